@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs, with apt-get, only the Debian packages this project needs that are missing.
+set -euo pipefail
+
+PACKAGES=(
+    cmake ninja-build g++ clang libclang-rt-14-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    zlib1g-dev libminizip-dev libfreetype-dev nlohmann-json3-dev libexpat1-dev
+    libpng-dev libcairo2-dev libsdl2-dev librtmidi-dev
+    libgl-dev libglu1-mesa-dev libfontconfig-dev fonts-dejavu-core
+    xvfb xauth
+)
+
+missing=()
+for package in "${PACKAGES[@]}"; do
+    if ! dpkg -s "$package" >/dev/null 2>&1; then
+        missing+=("$package")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+    SUDO="sudo"
+fi
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
