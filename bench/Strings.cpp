@@ -1,6 +1,7 @@
 // Strings: the UTF-8 <-> UTF-16 core routines against glibc's iconv on the same 1 MiB of mixed
 // text, the formatter, and appending many short pieces.
 #include "KXFramework/Utilities/Storage/PrintfFormatter.h"
+#include "KXFramework/Utilities/Storage/StringT.h"
 #include "KXFramework/Utilities/Storage/UtfConversion.h"
 
 #include <benchmark/benchmark.h>
@@ -20,7 +21,6 @@ const std::u16string& MixedWide()
             u"\u97F3\u8272\u30D7\u30EA\u30BB\u30C3\u30C8 ", u"Lead \U0001F3B9\U0001F3B6 ", u"Sequence step 16 of 64, gate 50% ",
         };
         std::u16string wide;
-        std::string probe;
         size_t utf8Bytes = 0;
         for (size_t i = 0; utf8Bytes < (1u << 20); ++i) {
             const std::u16string& piece = pieces[i % 7];
@@ -116,8 +116,52 @@ void BM_FormatAppend_Wide(benchmark::State& state)
     }
 }
 
+void BM_Format_Wide(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const KX::WideString s = KX::WideString::Format(u"Preset %s %I32d of %I64d: %.2Lf %hs", u"Init", 12, int64_t { 128 }, 0.5, "dB");
+        benchmark::DoNotOptimize(s.GetConstBuffer());
+    }
+}
+
+void BM_Format_Narrow(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const KX::NarrowString s = KX::NarrowString::Format("Preset %s %I32d of %I64d: %.2Lf %ls", "Init", 12, int64_t { 128 }, 0.5, u"dB");
+        benchmark::DoNotOptimize(s.GetConstBuffer());
+    }
+}
+
+// 100,000 short pieces appended one at a time.
+void BM_Append100k(benchmark::State& state)
+{
+    const KX::WideString piece(u"step 12, ");
+    for (auto _ : state) {
+        KX::WideString s;
+        for (int i = 0; i < 100000; ++i)
+            s += piece;
+        benchmark::DoNotOptimize(s.GetConstBuffer());
+    }
+    state.SetBytesProcessed(state.iterations() * 100000 * 9 * 2);
+}
+
+void BM_ConvertString_1MiB(benchmark::State& state)
+{
+    const KX::WideString wide(MixedWide().c_str());
+    for (auto _ : state) {
+        const KX::NarrowString narrow = wide.ToNarrow();
+        const KX::WideString back(narrow);
+        benchmark::DoNotOptimize(back.GetConstBuffer());
+    }
+    state.SetBytesProcessed(state.iterations() * 2 * static_cast<int64_t>(MixedNarrow().size()));
+}
+
 } // namespace
 
+BENCHMARK(BM_Format_Wide);
+BENCHMARK(BM_Format_Narrow);
+BENCHMARK(BM_Append100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertString_1MiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Utf16ToUtf8_Ours);
 BENCHMARK(BM_Utf16ToUtf8_Iconv);
 BENCHMARK(BM_Utf8ToUtf16_Ours);
