@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "KXFramework/Utilities/Storage/VariantBase.h"
+#include "KXFramework/Utilities/Storage/VariantFast.h"
 
 namespace {
 
@@ -39,6 +39,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (value.Deserialize(data, static_cast<uint32_t>(size)) != KX::S_OK)
         return 0;
     Walk(value, 0);
+    // The shared variant builds a tree from the same bytes; it must write them back unchanged
+    // unless the nesting was refused.
+    KX::VariantFast fast;
+    if (fast.Deserialize(data, static_cast<uint32_t>(size)) == KX::S_OK) {
+        (void)fast.ToText();
+        KX::VariantBase rendered;
+        fast.CopyTo(rendered);
+        if (fast.GetSerializedSize() != rendered.GetSerializedSize())
+            std::abort();
+    }
     KX::VariantBase copy(value);
     if (!(copy == value) || copy < value || value.Compare(copy) != 0)
         std::abort();
