@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "KXFramework/Utilities/Storage/StringT.h"
+
 #include <string>
 
 namespace {
@@ -14,8 +16,8 @@ struct Payload {
     std::string m_name;
 };
 
-std::string IndexText(const int& index) { return std::to_string(index); }
-std::string NameText(const Payload& payload) { return payload.m_name; }
+KX::StringT<char16_t, char> IndexText(const int& index) { return KX::StringT<char16_t, char>::FromInt(index); }
+KX::StringT<char16_t, char> NameText(const Payload& payload) { return KX::StringT<char16_t, char>(payload.m_name.c_str()); }
 
 } // namespace
 
@@ -45,7 +47,7 @@ TEST(Pair, TextFormIsThatOfTheFirstValue)
 {
     using IndexPair = KX::LPair<int, bool, &IndexText>;
     KX::RCPtr<IndexPair> pair(new IndexPair(7, true));
-    EXPECT_EQ(pair->ToString(), "7");
+    EXPECT_TRUE(pair->ToString() == u"7");
     EXPECT_TRUE(pair->m_second);
     EXPECT_EQ(pair->GetTag().Get(), nullptr);
     pair->SetTag(KX::RCPtr<KX::LRefCountedObject>(new KX::LHolder<int>));
@@ -53,5 +55,5 @@ TEST(Pair, TextFormIsThatOfTheFirstValue)
 
     using Named = KX::LWrapperStringable<Payload, &NameText>;
     KX::RCPtr<Named> named(new Named(Payload{1, "one"}));
-    EXPECT_EQ(named->ToString(), "one");
+    EXPECT_TRUE(named->ToString() == u"one");
 }
