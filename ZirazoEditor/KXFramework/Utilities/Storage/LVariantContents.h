@@ -27,6 +27,9 @@ public:
     // A private copy of the whole tree: new value blocks, new element lists.
     RCPtr<LVariantContents> DeepCopy() const;
 
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block);
+
 private:
     ~LVariantContents() override = default;
 

@@ -125,13 +125,13 @@ void VariantEx::ShareValue(const VariantEx& other)
 
 void* VariantEx::Allocate(uint32_t count)
 {
-    m_storage = ConstRCPtr<VariantStorage>(new VariantStorage(count));
+    m_storage = LIBuffer::Create(count, 0, true);
     return m_storage->GetData();
 }
 
 void VariantEx::Free(void*) { m_storage = nullptr; }
 
-const ConstRCPtr<VariantStorage>& VariantEx::GetBuffer() const
+const ConstRCPtr<LIBuffer>& VariantEx::GetBuffer() const
 {
     if (m_type != VariantBuffer && m_type != VariantString)
         ThrowRuntimeError("Runtime Error : KX::VariantEx::GetBuffer : "
@@ -229,6 +229,58 @@ bool VariantEx::LessEx(const VariantEx& other, uint32_t depth) const
     }
     default: return false;
     }
+}
+
+VariantType VariantEx::SetBuffer(const ConstRCPtr<LIBuffer>& buffer)
+{
+    Clear();
+    if (!buffer)
+        return VariantEmpty;
+    const uint32_t size = buffer->GetSize();
+    void* block = Allocate(size);
+    if (size)
+        std::memcpy(block, buffer->GetData(), size);
+    m_value.p = block;
+    m_size = size;
+    m_type = VariantBuffer;
+    return m_type;
+}
+
+VariantType VariantEx::Set(const StringT<char, char16_t>& text)
+{
+    return SetText(text.GetConstBuffer(), text.GetLength());
+}
+
+int32_t VariantEx::SerializeInto(ConstRCPtr<LIBuffer>& buffer, uint32_t offset) const
+{
+    uint32_t needed = GetSerializedSize() + offset;
+    if (buffer) {
+        if (buffer->GetSize() < needed)
+            const_cast<LIBuffer*>(buffer.Get())->SetSize(needed);
+        else
+            needed = buffer->GetSize();
+    } else {
+        buffer = CreateByteBuffer(needed, 0, true);
+    }
+    if (buffer->GetSize() < needed || buffer->GetSize() < offset + 1)
+        return Serialize(nullptr, 0);
+    return Serialize(buffer->GetData() + offset, needed - offset);
+}
+
+void VariantEx::ToStringA(StringT<char, char16_t>& receiver) const { receiver = ToText().c_str(); }
+
+void VariantEx::ToStringIndented(StringT<char, char16_t>& receiver, uint32_t depth) const
+{
+    std::string text;
+    ToTextIndented(text, depth);
+    receiver = text.c_str();
+}
+
+StringT<char16_t, char> VariantEx::ToString() const
+{
+    StringT<char, char16_t> narrow;
+    ToStringA(narrow);
+    return narrow.ToWide();
 }
 
 std::string VariantEx::ToText() const

@@ -5,11 +5,12 @@
 #include <string>
 
 #include "KXFramework/Utilities/Storage/VariantBase.h"
-#include "KXFramework/Utilities/Storage/VariantStorage.h"
+#include "KXFramework/Utilities/Storage/LIBuffer.h"
+#include "KXFramework/Utilities/Storage/StringT.h"
 
 namespace KX {
 
-class VariantEx : public VariantBase, public virtual IVariantT<VariantEx> {
+class VariantEx : public VariantBase, public virtual IVariantT<VariantEx>, public IStringable {
 public:
     VariantEx() noexcept = default;
     VariantEx(const VariantEx& other);
@@ -45,13 +46,22 @@ public:
     int32_t Compare(const VariantEx& other) const override;
 
     // The shared block of a buffer or a text; throws a runtime error for any other kind.
-    const ConstRCPtr<VariantStorage>& GetBuffer() const;
+    const ConstRCPtr<LIBuffer>& GetBuffer() const;
+    // A buffer value holding a private copy of the given buffer; a null buffer leaves it empty.
+    VariantType SetBuffer(const ConstRCPtr<LIBuffer>& buffer);
+    using VariantBase::SetBuffer;
+    VariantType Set(const StringT<char, char16_t>& text);
+    // Writes the blob into a shared buffer at the offset, creating or growing the buffer.
+    int32_t SerializeInto(ConstRCPtr<LIBuffer>& buffer, uint32_t offset) const;
     // Shares an existing value's storage: no byte is copied.
     void ShareValue(const VariantEx& other);
 
     // The text form, narrow (UTF-8). Arrays are written one element per line, indented.
     std::string ToText() const;
     void ToTextIndented(std::string& receiver, uint32_t depth) const;
+    void ToStringA(StringT<char, char16_t>& receiver) const;
+    void ToStringIndented(StringT<char, char16_t>& receiver, uint32_t depth) const;
+    StringT<char16_t, char> ToString() const override;
 
 protected:
     void* Allocate(uint32_t count) override;
@@ -61,7 +71,7 @@ private:
     bool LessEx(const VariantEx& other, uint32_t depth) const;
     bool IsText() const { return m_type == VariantString; }
 
-    ConstRCPtr<VariantStorage> m_storage;
+    ConstRCPtr<LIBuffer> m_storage;
 };
 
 } // namespace KX

@@ -367,6 +367,57 @@ bool VariantFast::operator==(const VariantFast& other) const { return ContentsEq
 
 int32_t VariantFast::Compare(const VariantFast& other) const { return ContentsCompare(Contents(), other.Contents()); }
 
+StringT<char16_t, char> VariantFast::ToString() const
+{
+    StringT<char, char16_t> narrow(ToText().c_str());
+    return narrow.ToWide();
+}
+
+void VariantFast::ToStringA(StringT<char, char16_t>& receiver) const { receiver = ToText().c_str(); }
+
+void VariantFast::ToStringIndented(StringT<char16_t, char>& receiver, uint32_t depth) const
+{
+    std::string text;
+    ToTextIndented(text, depth);
+    receiver = StringT<char, char16_t>(text.c_str()).ToWide();
+}
+
+VariantType VariantFast::Set(const StringT<char, char16_t>& text)
+{
+    RCPtr<LVariantEx> fresh(new LVariantEx());
+    fresh->Set(text);
+    Exchange(NewValueContents(fresh));
+    return VariantString;
+}
+
+int32_t VariantFast::SerializeInto(ConstRCPtr<LIBuffer>& buffer, uint32_t offset) const
+{
+    VariantEx rendered;
+    Render(Contents(), rendered);
+    if (rendered.GetType() == VariantBuffer) {
+        // The value's own block must not be the one written into.
+        VariantEx copy;
+        copy.SetBuffer(rendered.GetBuffer());
+        return copy.SerializeInto(buffer, offset);
+    }
+    return rendered.SerializeInto(buffer, offset);
+}
+
+int32_t VariantFast::GetElements(IArray<VariantFast>& receiver, uint32_t first, int32_t count) const
+{
+    const uint32_t total = GetElementCount();
+    if (first >= total) {
+        receiver.RemoveAll();
+        return 1;
+    }
+    const uint32_t rest = total - first;
+    const uint32_t taken = count < 0 || uint32_t(count) >= rest ? rest : uint32_t(count);
+    receiver.SetCount(taken);
+    for (uint32_t i = 0; i < taken; ++i)
+        GetElement(first + i, *receiver.At(i));
+    return 0;
+}
+
 std::string VariantFast::ToText() const
 {
     if (!IsArray())

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <string>
 
+#include "KXFramework/Utilities/Storage/IArray.h"
 #include "KXFramework/Utilities/Storage/LVariantContents.h"
 
 namespace KX {
@@ -82,6 +83,16 @@ public:
     bool operator==(const VariantFast& other) const override;
     bool operator<(const VariantFast& other) const override { return Compare(other) < 0; }
     int32_t Compare(const VariantFast& other) const override;
+
+    virtual StringT<char16_t, char> ToString() const;
+    virtual int32_t SerializeInto(ConstRCPtr<LIBuffer>& buffer, uint32_t offset) const;
+    // Copies `count` elements from `first` (all the rest when count is negative); 1 when first is
+    // past the end (the receiver is emptied).
+    virtual int32_t GetElements(IArray<VariantFast>& receiver, uint32_t first, int32_t count) const;
+
+    VariantType Set(const StringT<char, char16_t>& text);
+    void ToStringA(StringT<char, char16_t>& receiver) const;
+    void ToStringIndented(StringT<char16_t, char>& receiver, uint32_t depth) const;
 
     // The text form (UTF-8): the value's own, or the indented array layout.
     std::string ToText() const;

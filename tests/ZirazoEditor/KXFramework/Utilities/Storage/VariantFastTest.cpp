@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
+
+#include "KXFramework/Utilities/Storage/Array.h"
 
 using namespace KX;
 
@@ -167,4 +170,38 @@ TEST(VariantFast, AppendElements)
     VariantFast scalar = Make(3);
     EXPECT_EQ(scalar.AppendElements(more.begin(), more.end()), E_INVALIDARG);
     EXPECT_EQ(scalar.GetInt32(), 3);
+}
+
+TEST(VariantFast, SerializeIntoCreatesOrGrowsTheBuffer)
+{
+    const VariantFast text = Make("abc");
+    ConstRCPtr<LIBuffer> buffer;
+    EXPECT_EQ(text.SerializeInto(buffer, 0), 16);
+    ASSERT_TRUE(buffer);
+    EXPECT_EQ(buffer->GetSize(), 16u);
+    EXPECT_EQ(std::memcmp(buffer->GetData(), "\x10\0\0\0\x01\0\0\0\x0F\0\0\0abc", 16), 0);
+
+    ConstRCPtr<LIBuffer> small = CreateByteBuffer(2, 0, true);
+    EXPECT_EQ(text.SerializeInto(small, 4), 16);
+    EXPECT_EQ(small->GetSize(), 20u);
+    EXPECT_EQ(small->GetData()[4], 0x10);
+}
+
+TEST(VariantFast, GetElementsTakesARange)
+{
+    VariantFast four[] = {Make(1), Make(2), Make(3), Make(4)};
+    const VariantFast array(four, 4);
+    Array<VariantFast> out;
+    EXPECT_EQ(array.GetElements(out, 1, -1), 0);
+    ASSERT_EQ(out.GetCount(), 3u);
+    EXPECT_EQ(out.At(0)->GetInt32(), 2);
+    EXPECT_EQ(out.At(2)->GetInt32(), 4);
+    EXPECT_EQ(array.GetElements(out, 4, 1), 1);
+    EXPECT_EQ(out.GetCount(), 0u);
+}
+
+TEST(VariantFast, WideTextForm)
+{
+    EXPECT_TRUE(Make("abc").ToString() == u"abc");
+    EXPECT_TRUE(VariantEx(VariantBase(Make(int32_t(255)))).ToString() == u"255 (0x000000FF)");
 }
