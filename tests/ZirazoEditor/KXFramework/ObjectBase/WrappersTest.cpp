@@ -14,8 +14,10 @@ struct Payload {
     std::string m_name;
 };
 
-std::string IndexText(const int& index) { return std::to_string(index); }
-std::string NameText(const Payload& payload) { return payload.m_name; }
+using WideString = KX::StringT<char16_t, char>;
+
+WideString IndexText(const int& index) { return WideString(std::to_string(index).c_str()); }
+WideString NameText(const Payload& payload) { return WideString(payload.m_name.c_str()); }
 
 } // namespace
 
@@ -45,7 +47,7 @@ TEST(Pair, TextFormIsThatOfTheFirstValue)
 {
     using IndexPair = KX::LPair<int, bool, &IndexText>;
     KX::RCPtr<IndexPair> pair(new IndexPair(7, true));
-    EXPECT_EQ(pair->ToString(), "7");
+    EXPECT_EQ(std::u16string(pair->ToString().GetConstBuffer()), u"7");
     EXPECT_TRUE(pair->m_second);
     EXPECT_EQ(pair->GetTag().Get(), nullptr);
     pair->SetTag(KX::RCPtr<KX::LRefCountedObject>(new KX::LHolder<int>));
@@ -53,5 +55,5 @@ TEST(Pair, TextFormIsThatOfTheFirstValue)
 
     using Named = KX::LWrapperStringable<Payload, &NameText>;
     KX::RCPtr<Named> named(new Named(Payload{1, "one"}));
-    EXPECT_EQ(named->ToString(), "one");
+    EXPECT_EQ(std::u16string(named->ToString().GetConstBuffer()), u"one");
 }
