@@ -1,23 +1,21 @@
 #pragma once
 // The text type in which notification names are kept.
 
-#include <string>
-
 #include "KXFramework/ObjectBase/KXTypes.h"
+#include "KXFramework/Utilities/Storage/StringT.h"
 
 namespace KX {
 
-using NotificationNameString = std::u16string;
+using NotificationNameString = StringT<WideChar, char>;
 
 inline const WideChar* GetNameText(const NotificationNameString& name) noexcept
 {
-    return name.c_str();
+    return name.GetConstBuffer();
 }
 
 inline const NotificationNameString& GetEmptyNotificationName()
 {
-    static const NotificationNameString empty;
-    return empty;
+    return NotificationNameString::EmptyString();
 }
 
 } // namespace KX

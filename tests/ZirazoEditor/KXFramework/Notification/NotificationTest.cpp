@@ -60,7 +60,7 @@ TEST(Notification, CreateInternsAndKeepsPayload)
     EXPECT_EQ(notification->m_identifier, InternNotificationName(u"NID_VALUE_CHANGE"));
     EXPECT_EQ(notification->m_payload.Get(), payload.Get());
     EXPECT_FALSE(notification->IsPosted());
-    EXPECT_EQ(notification->GetName(), std::u16string(u"NID_VALUE_CHANGE"));
+    EXPECT_TRUE(notification->GetName() == u"NID_VALUE_CHANGE");
     payload = nullptr;
     notification = nullptr;
     EXPECT_EQ(destroyed.load(), 1);
