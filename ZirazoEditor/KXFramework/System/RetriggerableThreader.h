@@ -5,6 +5,7 @@
 
 #include "KXFramework/ObjectBase/RCPtr.h"
 #include "KXFramework/System/Event.h"
+#include "KXFramework/System/FastMutex.h"
 #include "KXFramework/System/LEvent.h"
 #include "KXFramework/System/Thread.h"
 #include "KXFramework/System/ThreadWorker.h"
