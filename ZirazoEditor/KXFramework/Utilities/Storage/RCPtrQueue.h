@@ -1,9 +1,10 @@
 #pragma once
 // A first-in first-out ring of counted pointers under an owner-given lock. One slot always stays
-// empty; a full ring grows by one slot at its read index, so the queued items keep their order.
+// empty; a full ring grows by one slot, and the queued items keep their order.
 
 #include <cstdint>
-#include <vector>
+#include <deque>
+#include <utility>
 
 #include "KXFramework/ObjectBase/RCPtr.h"
 
@@ -12,27 +13,24 @@ namespace KX {
 // Throws the runtime error of a dequeue from an empty ring; instanceName names the instance.
 [[noreturn]] void ThrowEmptyQueue(const char* instanceName, int line);
 
+// The ring is kept as a first-in first-out list plus its slot count: the count follows the ring
+// rule exactly (S slots hold S - 1 items, a full ring gains one slot), while no post ever moves
+// the items already queued, so posting and draining stay linear however far the UI lags.
 template <class T, uint32_t N, class M>
 class RCPtrQueue {
 public:
     // instanceName is how errors name this instance, e.g. "KX::RCPtrQueue<class KX::LNotification,256,class KX::Mutex>".
-    RCPtrQueue(M* lock, const char* instanceName) : m_slots(N), m_lock(lock), m_instanceName(instanceName)
-    {
-        m_slots.reserve(N);
-    }
+    RCPtrQueue(M* lock, const char* instanceName) : m_slotCount(N), m_lock(lock), m_instanceName(instanceName) {}
 
     // The number of queued items afterwards.
     uint32_t Enqueue(const RCPtr<T>& item)
     {
         Guard guard(m_lock);
-        if (m_slots.empty()) {
-            m_slots.resize(2);
-            m_write = m_read = 0;
-        }
-        if (CountLocked() == SlotCount() - 1)
-            Grow();
-        m_slots[m_write] = item;
-        m_write = (m_write + 1) % SlotCount();
+        if (m_slotCount == 0)
+            m_slotCount = 2;
+        if (CountLocked() == m_slotCount - 1)
+            ++m_slotCount;
+        m_items.push_back(item);
         return CountLocked();
     }
 
@@ -42,22 +40,21 @@ public:
         if (GetCount() < 1)
             ThrowEmptyQueue(m_instanceName, __LINE__);
         Guard guard(m_lock);
-        RCPtr<T> item = m_slots[m_read];
-        m_slots[m_read] = RCPtr<T>();
-        m_read = (m_read + 1) % SlotCount();
+        RCPtr<T> item = std::move(m_items.front());
+        m_items.pop_front();
         return item;
     }
 
     uint32_t GetCount() const
     {
         Guard guard(m_lock);
-        return m_slots.empty() ? 0 : CountLocked();
+        return CountLocked();
     }
 
     uint32_t GetSlotCount() const
     {
         Guard guard(m_lock);
-        return SlotCount();
+        return m_slotCount;
     }
 
 private:
@@ -71,28 +68,10 @@ private:
         M* m_lock;
     };
 
-    uint32_t SlotCount() const noexcept { return static_cast<uint32_t>(m_slots.size()); }
+    uint32_t CountLocked() const noexcept { return static_cast<uint32_t>(m_items.size()); }
 
-    uint32_t CountLocked() const noexcept
-    {
-        int64_t count = static_cast<int64_t>(m_write) - static_cast<int64_t>(m_read);
-        return static_cast<uint32_t>(count < 0 ? count + SlotCount() : count);
-    }
-
-    // Storage grows in whole blocks of N slots, so a grown ring reallocates once per N posts.
-    void Grow()
-    {
-        if (m_slots.size() == m_slots.capacity())
-            m_slots.reserve(m_slots.size() + N);
-        if (m_write > m_read)
-            ++m_write;
-        m_slots.insert(m_slots.begin() + m_read, RCPtr<T>());
-        m_read = (m_read + 1) % SlotCount();
-    }
-
-    std::vector<RCPtr<T>> m_slots;
-    uint32_t m_write = 0;
-    uint32_t m_read = 0;
+    std::deque<RCPtr<T>> m_items;
+    uint32_t m_slotCount;
     M* m_lock;
     const char* m_instanceName;
 };
