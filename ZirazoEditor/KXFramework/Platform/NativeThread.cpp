@@ -143,6 +143,11 @@ void NativeThread::Detach()
         m_handle->thread.detach();
 }
 
+bool NativeThread::IsCurrentThread() const
+{
+    return m_handle && m_handle->thread.get_id() == std::this_thread::get_id();
+}
+
 uint32_t NativeThread::GetExitCode() const noexcept
 {
     return m_shared->exitCode.load();

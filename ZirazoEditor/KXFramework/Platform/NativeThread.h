@@ -46,6 +46,8 @@ public:
     void Join();
     // Lets the thread run on by itself; its gate and exit code stay alive until it ends.
     void Detach();
+    // True on the thread itself.
+    bool IsCurrentThread() const;
     // The function's result once it has returned; 0 before.
     uint32_t GetExitCode() const noexcept;
 

@@ -10,6 +10,7 @@ RetriggerableThreader::RetriggerableThreader(const StringT<char16_t, char>& name
 
 RetriggerableThreader::~RetriggerableThreader()
 {
+    m_alive->store(false);
     Stop();
     // A threader that never ran is joined here, while its members still exist: the thread starts,
     // finds stop set and ends.
@@ -87,12 +88,15 @@ uint32_t RetriggerableThreader::ThreadLoop(void* parameter)
 
 void RetriggerableThreader::Loop()
 {
+    std::shared_ptr<std::atomic<bool>> alive = m_alive;
     if (m_stop.load())
         return;
     OnThreadStart();
     while (!m_stop.load()) {
         m_trigger.Wait(INFINITE);
         RunOne();
+        if (!alive->load())
+            return;
     }
     OnThreadEnd();
 }
@@ -101,16 +105,18 @@ void RetriggerableThreader::RunOne()
 {
     if (!m_busy.load())
         return;
-    if (!m_stop.load() && m_worker)
-        m_result.store(m_worker->Run(m_parameter));
-    m_parameter = nullptr;
-    m_worker = nullptr;
-    RCPtr<LEvent> done = m_doneEvent;
-    m_doneEvent = nullptr;
+    RCPtr<LThreadWorker> worker = std::move(m_worker);
+    RCPtr<LRefCountedObject> parameter = std::move(m_parameter);
+    if (!m_stop.load() && worker)
+        m_result.store(worker->Run(parameter));
+    RCPtr<LEvent> done = std::move(m_doneEvent);
     // Idle before the signal, so whoever the signal wakes finds the threader free.
     m_busy.store(false);
     if (done)
         done->Set();
+    // The item's references go last: dropping them may end the object that owns this threader.
+    parameter = nullptr;
+    worker = nullptr;
 }
 
 } // namespace KX

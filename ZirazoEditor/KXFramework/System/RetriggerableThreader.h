@@ -2,6 +2,7 @@
 // One thread that runs one work item each time it is triggered and can signal when it is done.
 
 #include <atomic>
+#include <memory>
 
 #include "KXFramework/ObjectBase/RCPtr.h"
 #include "KXFramework/System/Event.h"
@@ -53,6 +54,9 @@ private:
                  const RCPtr<LEvent>& doneEvent, int priority);
 
     std::atomic<bool> m_started{false};
+    // Cleared by the destructor; the loop holds its own reference, so it can tell when the last
+    // reference to the threader's owner went on this very thread.
+    std::shared_ptr<std::atomic<bool>> m_alive = std::make_shared<std::atomic<bool>>(true);
     Thread m_thread;
     Event m_trigger{true};
     RCPtr<LEvent> m_doneEvent;

@@ -52,6 +52,11 @@ Thread::Thread(ThreadFunction function, void* parameter) : m_state(std::make_sha
 
 Thread::~Thread()
 {
+    if (m_state->native->IsCurrentThread()) {
+        // Destroyed by its own function (its owner's last reference went there): it ends by itself.
+        m_state->native->Detach();
+        return;
+    }
     if (Join(kThreadJoinLimitMs)) {
         m_state->native->Join();
         return;
@@ -86,6 +91,9 @@ bool Thread::HasFinished()
 
 bool Thread::Join(uint32_t timeoutMs)
 {
+    // A thread cannot wait for its own end.
+    if (m_state->native->IsCurrentThread())
+        return false;
     {
         FastMutexGuard guard(&m_state->lock);
         if (FinishedLocked())

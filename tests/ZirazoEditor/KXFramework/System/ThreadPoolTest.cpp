@@ -219,3 +219,24 @@ TEST(EventGatedThreader, RunsAfterEveryWait)
     EXPECT_EQ(worker->m_threadEnds.load(), 1);
     EXPECT_EQ(worker->GetOrder().front(), 7);
 }
+
+TEST(ThreadPool, LastReleaseDuringAPassEndsThePoolCleanly)
+{
+    RCPtr<RecordingWorker> worker = MakeWorker();
+    worker->m_holdValue = 0;
+    {
+        RCPtr<Pool> pool(new Pool(1, THREAD_PRIORITY_NORMAL));
+        pool->QueueWork(worker, RecordingWorker::MakeTag(0), 5);
+        ASSERT_TRUE(worker->WaitForStarts(1));
+        pool->QueueWork(worker, RecordingWorker::MakeTag(1), 5);
+    }
+    // The queue threader's pass now holds the last references to the pool, so the pool ends on
+    // that thread; what is still queued then may be dropped, but nothing may hang or leak.
+    auto begin = std::chrono::steady_clock::now();
+    worker->m_release = true;
+    for (int i = 0; i < 5000 && worker->GetReferenceCount() > 1; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(worker->GetReferenceCount(), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(5));
+    EXPECT_GE(worker->m_runs.load(), 1);
+}
