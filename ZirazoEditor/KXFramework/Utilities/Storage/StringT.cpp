@@ -7,18 +7,7 @@
 
 #include <cstring>
 
-#if __has_include("KXFramework/ObjectBase/Exception.h")
 #include "KXFramework/ObjectBase/Exception.h"
-#else
-// Until the framework's exception unit is merged: the same texts, as a standard runtime_error.
-#include <stdexcept>
-#define KX_STRINGIZE_IMPL(x) #x
-#define KX_STRINGIZE(x) KX_STRINGIZE_IMPL(x)
-#define KX_SOURCE_POSITION(path) " : " path " : Line " KX_STRINGIZE(__LINE__)
-namespace KX {
-[[noreturn]] inline void ThrowRuntimeError(const char* text) { throw std::runtime_error(text); }
-}
-#endif
 
 namespace KX {
 namespace {
@@ -133,6 +122,21 @@ template <class C, class O>
 StringT<C, O>::StringT(O character) : m_buffer(EmptyBuffer())
 {
     AssignConverted(&character, character ? 1 : 0);
+}
+
+template <class C, class O>
+StringT<C, O>::StringT(const ConstRCPtr<LIBuffer>& buffer) requires(sizeof(C) == 1) : m_buffer(EmptyBuffer())
+{
+    if (!buffer || buffer->GetSize() == 0)
+        return;
+    const uint32_t size = buffer->GetSize();
+    const uint32_t length = BoundedLength(buffer->GetData(), size);
+    if (length == 0)
+        return;
+    if (length + 1 == size && buffer->IsShareable())
+        m_buffer = detail::StringStorage(buffer);
+    else
+        Assign(buffer->GetData(), static_cast<int32_t>(length));
 }
 
 template <class C, class O>
@@ -630,6 +634,60 @@ StringT<C, O> StringT<C, O>::Base64Encode(int32_t encoding, const void* bytes, u
 #include "KXFramework/Utilities/Storage/StringTEditing.inl"
 
 namespace KX {
+
+namespace {
+
+// Makes buffer hold at least size bytes (creating it when null); false when the heap cannot.
+bool ReserveBytes(ConstRCPtr<LIBuffer>& buffer, uint32_t size)
+{
+    if (!buffer)
+        buffer = CreateByteBuffer(size, 0, true);
+    else if (buffer->GetSize() < size)
+        buffer.GetPointee()->SetSize(size);
+    return buffer && buffer->GetSize() >= size;
+}
+
+HRESULT DecodeBase64Text(const char* text, uint32_t length, ConstRCPtr<LIBuffer>& buffer, uint32_t offset)
+{
+    if (length % 4 != 0)
+        return E_FAIL;
+    const uint64_t limit = uint64_t(offset) + uint64_t(length) / 4 * 3;
+    if (limit > 0xFFFFFFFFu || !ReserveBytes(buffer, static_cast<uint32_t>(limit)))
+        return E_FAIL;
+    if (length == 0)
+        return S_OK;
+    auto* out = reinterpret_cast<uint8_t*>(buffer->GetData()) + offset;
+    const uint32_t written = Base64DecodeBytes(text, length, out);
+    buffer.GetPointee()->SetSize(offset + written);
+    return S_OK;
+}
+
+HRESULT DecodeHexText(const char* text, uint32_t length, ConstRCPtr<LIBuffer>& buffer, uint32_t offset)
+{
+    if (length % 2 != 0)
+        return E_FAIL;
+    const uint64_t limit = uint64_t(offset) + length / 2;
+    if (limit > 0xFFFFFFFFu || !ReserveBytes(buffer, static_cast<uint32_t>(limit)))
+        return E_FAIL;
+    uint32_t written = 0;
+    return HexDecodeBytes(text, length, reinterpret_cast<uint8_t*>(buffer->GetData()) + offset, written);
+}
+
+} // namespace
+
+template <class C, class O>
+HRESULT StringT<C, O>::Base64Decode(int32_t encoding, ConstRCPtr<LIBuffer>& buffer, uint32_t offset) const
+{
+    if (encoding != 0 && encoding != 1)
+        return E_INVALIDARG;
+    if constexpr (sizeof(C) == 2) {
+        return ToNarrow().Base64Decode(encoding, buffer, offset);
+    } else {
+        if (encoding == 1)
+            return DecodeBase64Text(GetConstBuffer(), GetLength(), buffer, offset);
+        return DecodeHexText(GetConstBuffer(), GetLength(), buffer, offset);
+    }
+}
 
 template class StringT<char16_t, char>;
 template class StringT<char, char16_t>;

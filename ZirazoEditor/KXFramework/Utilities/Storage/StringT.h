@@ -29,6 +29,9 @@ public:
     StringT(const StringT<O, C>& other);
     // One character of the other width (a narrow byte counts as one-byte UTF-8 text).
     StringT(O character);
+    // The NUL-terminated text of a byte buffer (a variant's text payload): shares the buffer when
+    // it holds exactly the text and its NUL, else takes a private copy; the buffer is never changed.
+    explicit StringT(const ConstRCPtr<LIBuffer>& buffer) requires(sizeof(C) == 1);
     ~StringT();
 
     StringT& operator=(const StringT& other);
@@ -94,6 +97,10 @@ public:
 
     // --- bytes as text: encoding 0 hexadecimal, 1 Base64 ---
     static StringT Base64Encode(int32_t encoding, const void* bytes, uint32_t count);
+    // Decodes this text into buffer (created when null, grown when short) from offset on.
+    // E_INVALIDARG for another encoding; E_FAIL for a bad length or a bad hexadecimal digit.
+    // Base64 decoding ends quietly at "=" or a foreign character and trims the buffer.
+    HRESULT Base64Decode(int32_t encoding, ConstRCPtr<LIBuffer>& buffer, uint32_t offset) const;
 
     // --- editing (these change this string) ---
     bool Delete(uint32_t position, uint32_t count);
