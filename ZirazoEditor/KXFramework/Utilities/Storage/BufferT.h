@@ -3,6 +3,7 @@
 // grow geometrically. A block shrinks only when more than S = max(G, E - 1) bytes would be spare.
 
 #include "KXFramework/Utilities/Storage/Allocator.h"
+#include "KXFramework/Utilities/Storage/ByteFill.h"
 #include "KXFramework/Utilities/Storage/IBuffer.h"
 
 #include <cstring>
@@ -149,32 +150,13 @@ uint32_t BufferT<E, G, A, TPtr, F>::SetSize(uint32_t size)
 template <uint32_t E, uint32_t G, uint32_t A, class TPtr, AllocatorFunction F>
 HRESULT BufferT<E, G, A, TPtr, F>::FillBytes(uint8_t value, uint32_t offset, int32_t count)
 {
-    if (count < 0) {
-        if (m_size < offset)
-            return E_INVALIDARG;
-        count = static_cast<int32_t>(m_size - offset);
-    } else if (static_cast<uint64_t>(m_size) < static_cast<uint64_t>(offset) + static_cast<uint32_t>(count)) {
-        return E_INVALIDARG;
-    }
-    if (count > 0)
-        std::memset(static_cast<char*>(m_block) + offset, value, static_cast<uint32_t>(count));
-    return S_OK;
+    return ByteFill::Bytes(static_cast<char*>(m_block), m_size, value, offset, count);
 }
 
 template <uint32_t E, uint32_t G, uint32_t A, class TPtr, AllocatorFunction F>
 HRESULT BufferT<E, G, A, TPtr, F>::FillWords(uint16_t value, uint32_t offset, int32_t count)
 {
-    if (count < 0) {
-        if (m_size < offset)
-            return E_INVALIDARG;
-        count = static_cast<int32_t>((m_size - offset) / 2);
-    } else if (static_cast<uint64_t>(m_size) < static_cast<uint64_t>(offset) + 2u * static_cast<uint64_t>(count)) {
-        return E_INVALIDARG;
-    }
-    char* target = static_cast<char*>(m_block) + offset;
-    for (int32_t unit = 0; unit < count; ++unit)
-        std::memcpy(target + 2 * unit, &value, sizeof value);
-    return S_OK;
+    return ByteFill::Words(static_cast<char*>(m_block), m_size, value, offset, count);
 }
 
 } // namespace KX
