@@ -18,6 +18,10 @@ public:
     int16_t GetInt16() const { return static_cast<int16_t>(m_value); }
     uint16_t GetUInt16() const { return static_cast<uint16_t>(m_value); }
     bool operator==(const ParamValue& other) const = default;
+    bool operator<(const ParamValue& other) const
+    {
+        return m_type != other.m_type ? m_type < other.m_type : m_value < other.m_value;
+    }
 
 private:
     uint32_t m_type = 0;
