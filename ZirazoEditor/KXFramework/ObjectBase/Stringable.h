@@ -12,7 +12,14 @@
 
 namespace KX {
 
+template <class C, class O>
+class StringT;
+
 class IStringable {
+public:
+    // The object's text form as a wide string.
+    virtual StringT<char16_t, char> ToString() const = 0;
+
 protected:
     ~IStringable() = default;
 };
