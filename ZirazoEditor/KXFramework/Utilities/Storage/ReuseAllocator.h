@@ -49,6 +49,7 @@ private:
     static void* AllocFromHeap(std::size_t size);
     Buf* TakeBlock();
     bool IsPoolBlock(void* pointer, int32_t index) const;
+    void PushFree(Buf* block);
 
     ArrayBuffer<Buf*, N, 1600, 1, 8> m_blocks;
     ArrayBuffer<uint32_t, N, 1600, 1, 8> m_freeList;
@@ -127,6 +128,17 @@ bool ReuseAllocator<T, N>::IsPoolBlock(void* pointer, int32_t index) const
     return static_cast<uint32_t>(index) < m_blocks.GetCount() && (*m_blocks.At(static_cast<uint32_t>(index)))->storage == pointer;
 }
 
+// The free list only grows by its own steps here, so this costs no heap call once warmed up.
+template <class T, uint32_t N>
+void ReuseAllocator<T, N>::PushFree(Buf* block)
+{
+    const uint32_t position = m_freeList.GetCount();
+    if (m_freeList.SetCountRaw(position + 1) != static_cast<HRESULT>(position + 1))
+        return; // no room to remember it: the block stays out of circulation
+    *m_freeList.At(position) = static_cast<uint32_t>(block->index);
+    block->freeIndex = static_cast<int32_t>(position);
+}
+
 template <class T, uint32_t N>
 void ReuseAllocator<T, N>::Free(void* pointer)
 {
@@ -138,8 +150,7 @@ void ReuseAllocator<T, N>::Free(void* pointer)
         FastMutexGuard guard(m_lock.get());
         if (IsPoolBlock(pointer, index)) {
             Buf* block = *m_blocks.At(static_cast<uint32_t>(index));
-            block->freeIndex = static_cast<int32_t>(m_freeList.GetCount());
-            m_freeList.Add(static_cast<uint32_t>(index));
+            PushFree(block);
             std::memset(block->storage, kFreedFill, sizeof(T));
             return;
         }
