@@ -26,12 +26,12 @@ bool Contains(const uint32_t (&ids)[N], uint32_t paramId)
 bool IsBipolarParam(const LParameterizedModule::Key& param)
 {
     // Every entry of the bipolar table names a whole parameter, with an empty key.
-    return param.descriptor == LParameterizedModule::Value() && Contains(KX::kBipolarParamIDs, param.id);
+    return param.m_descriptor == LParameterizedModule::Value() && Contains(KX::kBipolarParamIDs, param.m_id);
 }
 
 bool IsContinuousParam(const LParameterizedModule::Key& param)
 {
-    return param.id <= kContinuousSearchBound && Contains(KX::kContinuousParamIDs, param.id);
+    return param.m_id <= kContinuousSearchBound && Contains(KX::kContinuousParamIDs, param.m_id);
 }
 
 bool IsStepRestFlagParam(uint32_t paramId)
@@ -42,7 +42,7 @@ bool IsStepRestFlagParam(uint32_t paramId)
 
 double ParamValueToControlValue(const LParameterizedModule::Key& param, const LParameterizedModule::Value& value)
 {
-    if (IsStepRestFlagParam(param.id))
+    if (IsStepRestFlagParam(param.m_id))
         return value.GetUInt16() == 0 ? 1.0 : 0.0;
     if (IsContinuousParam(param)) {
         const double x = value.GetInt16() / kScale;
@@ -53,7 +53,7 @@ double ParamValueToControlValue(const LParameterizedModule::Key& param, const LP
 
 LParameterizedModule::Value ControlValueToParamValue(const LParameterizedModule::Key& param, double controlValue)
 {
-    if (IsStepRestFlagParam(param.id))
+    if (IsStepRestFlagParam(param.m_id))
         return LParameterizedModule::Value(static_cast<int16_t>(controlValue == 0.0 ? 1 : 0));
     if (IsContinuousParam(param)) {
         const double y = IsBipolarParam(param) ? 2.0 * controlValue - 1.0 : controlValue;
