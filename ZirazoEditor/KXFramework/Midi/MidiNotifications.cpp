@@ -33,7 +33,11 @@ size_t MidiClientPool::DispatchToClientAt(size_t index, LMidiNotification& notif
         receiver = m_clients[index];
     }
     receiver->ReceiveNotification(notification);
+    // Clients may have left meanwhile: the walk goes on from where this one stands now.
     MutexGuard guard(&m_lock);
+    const auto now = std::find(m_clients.begin(), m_clients.end(), receiver);
+    if (now != m_clients.end())
+        return static_cast<size_t>(now - m_clients.begin());
     return std::min(index, m_clients.size());
 }
 
