@@ -1,10 +1,12 @@
 #pragma once
-// Counted pointers. A non-null pointer owns one reference of its pointee. Every store runs
-// Unshare: a pointee marked unshareable that has another holder is replaced by a private copy,
-// which is how writers get copy on write. P is T* for an ordinary pointer variable, or
-// std::atomic<T*> for one that several threads read and replace.
+// Counted pointers. A non-null pointer owns one reference of its pointee. Every store applies
+// copy on write: a pointee marked unshareable that has another holder is replaced by a private
+// copy (CreateCopy), which is how writers keep their buffer to themselves. P is T* for an
+// ordinary pointer variable, or std::atomic<T*> for one that several threads read and replace;
+// copy such a pointer before using its pointee, since another thread may replace it meanwhile.
 
 #include "KXFramework/ObjectBase/Exception.h"
+#include "KXFramework/ObjectBase/PointerSlotLock.h"
 #include "KXFramework/ObjectBase/RefCountedObject.h"
 #include "KXFramework/ObjectBase/TypeName.h"
 
@@ -16,23 +18,27 @@ namespace KX {
 
 template <class T, class P>
 class ConstRCPtr {
+    template <class U, class Q>
+    friend class ConstRCPtr;
+
 public:
     ConstRCPtr() noexcept = default;
     ConstRCPtr(std::nullptr_t) noexcept {}
-    ConstRCPtr(const T* pointee) { Adopt(const_cast<T*>(pointee)); }
-    ConstRCPtr(const ConstRCPtr& other) { Adopt(other.GetPointee()); }
+    ConstRCPtr(const T* pointee) { Exchange(MakeOwned(Referenced(const_cast<T*>(pointee)))); }
+    ConstRCPtr(const ConstRCPtr& other) { Exchange(MakeOwned(other.AcquirePointee())); }
     ConstRCPtr(ConstRCPtr&& other) noexcept { Exchange(other.Exchange(nullptr)); }
     // From a pointer to another type: a dynamic cast, so a pointee that is no T gives null.
     template <class U, class Q>
     explicit(!std::is_convertible_v<U*, T*>) ConstRCPtr(const ConstRCPtr<U, Q>& other)
     {
-        Adopt(dynamic_cast<T*>(other.GetPointee()));
+        Exchange(MakeOwned(CastAcquired(other.AcquirePointee())));
     }
     ~ConstRCPtr() { ReleasePointee(Exchange(nullptr)); }
 
     ConstRCPtr& operator=(const ConstRCPtr& other)
     {
-        Assign(other.GetPointee());
+        if (this != &other && GetPointee() != other.GetPointee())
+            Replace(MakeOwned(other.AcquirePointee()));
         return *this;
     }
     ConstRCPtr& operator=(ConstRCPtr&& other) noexcept
@@ -46,15 +52,20 @@ public:
     {
         return *this = ConstRCPtr(other);
     }
-    ConstRCPtr& operator=(const T* pointee) { return *this = ConstRCPtr(pointee); }
+    ConstRCPtr& operator=(const T* pointee)
+    {
+        if (GetPointee() != pointee)
+            Replace(MakeOwned(Referenced(const_cast<T*>(pointee))));
+        return *this;
+    }
     ConstRCPtr& operator=(std::nullptr_t)
     {
         ReleasePointee(Exchange(nullptr));
         return *this;
     }
 
-    // The copy-on-write step that every store runs on the pointer just stored.
-    void Unshare();
+    // Gives this pointer a private copy when its pointee is unshareable and held elsewhere too.
+    void Unshare() { Replace(MakeOwned(AcquirePointee())); }
 
     const T* Get() const { return GetPointee(); }
     const T* operator->() const { return GetPointee(); }
@@ -65,7 +76,7 @@ public:
     bool operator==(const ConstRCPtr<U, Q>& other) const { return Get() == other.Get(); }
     bool operator==(std::nullptr_t) const { return GetPointee() == nullptr; }
 
-    // The pointee without constness, for the counted-pointer family itself.
+    // The pointee without constness, for the counted-pointer family and its close users.
     T* GetPointee() const
     {
         if constexpr (IsStdAtomic<P>::value)
@@ -75,21 +86,44 @@ public:
     }
 
 private:
-    T* Exchange(T* pointee)
+    static constexpr bool kShared = IsStdAtomic<P>::value;
+
+    static LRefCountedObject* Base(T* pointee) { return pointee; }
+    static T* Referenced(T* pointee)
     {
-        if constexpr (IsStdAtomic<P>::value)
-            return m_pointee.exchange(pointee);
-        else
-            return std::exchange(m_pointee, pointee);
+        if (pointee)
+            Base(pointee)->AddRef();
+        return pointee;
     }
     static void ReleasePointee(T* pointee)
     {
         if (pointee)
-            static_cast<LRefCountedObject*>(pointee)->Release();
+            Base(pointee)->Release();
     }
-    void Adopt(T* pointee);
-    void Assign(T* pointee);
-    static T* CastCopy(LRefCountedObject* copy);
+    // The pointee with one reference added for the caller.
+    T* AcquirePointee() const
+    {
+        if constexpr (kShared) {
+            PointerSlotLock::Guard guard(&m_pointee);
+            return Referenced(m_pointee.load());
+        } else {
+            return Referenced(m_pointee);
+        }
+    }
+    T* Exchange(T* pointee)
+    {
+        if constexpr (kShared) {
+            PointerSlotLock::Guard guard(&m_pointee);
+            return m_pointee.exchange(pointee);
+        } else {
+            return std::exchange(m_pointee, pointee);
+        }
+    }
+    void Replace(T* owned) { ReleasePointee(Exchange(owned)); }
+    template <class U>
+    static T* CastAcquired(U* acquired);
+    static T* MakeOwned(T* referenced);
+    static T* CopyOf(T* referenced);
     [[noreturn]] static void ThrowCopyFailed();
 
     P m_pointee{nullptr};
@@ -125,62 +159,45 @@ public:
 };
 
 template <class T, class P>
-void ConstRCPtr<T, P>::Adopt(T* pointee)
+template <class U>
+T* ConstRCPtr<T, P>::CastAcquired(U* acquired)
 {
-    Exchange(pointee);
+    T* cast = dynamic_cast<T*>(acquired);
+    if (cast)
+        return cast;
+    if (acquired)
+        static_cast<LRefCountedObject*>(acquired)->Release();
+    return nullptr;
+}
+
+// Takes a pointer holding one added reference and returns one owning exactly one reference:
+// the same object, or a private copy when the object is unshareable and held elsewhere too.
+template <class T, class P>
+T* ConstRCPtr<T, P>::MakeOwned(T* referenced)
+{
+    if (!referenced || Base(referenced)->IsShareable() || Base(referenced)->GetReferenceCount() <= 1)
+        return referenced;
+    return CopyOf(referenced);
+}
+
+template <class T, class P>
+T* ConstRCPtr<T, P>::CopyOf(T* referenced)
+{
+    T* copy = nullptr;
     try {
-        Unshare();
+        ConstRCPtr<LRefCountedObject> created = Base(referenced)->CreateCopy();
+        if constexpr (std::is_same_v<T, LRefCountedObject>)
+            copy = Referenced(created.GetPointee());
+        else
+            copy = Referenced(dynamic_cast<T*>(created.GetPointee()));
     } catch (...) {
-        ReleasePointee(Exchange(nullptr));
+        ReleasePointee(referenced);
         throw;
     }
-}
-
-template <class T, class P>
-void ConstRCPtr<T, P>::Assign(T* pointee)
-{
-    T* previous = GetPointee();
-    if (previous == pointee)
-        return;
-    previous = Exchange(pointee);
-    try {
-        Unshare();
-    } catch (...) {
-        // A store that cannot be completed leaves the pointer as it was.
-        ReleasePointee(Exchange(previous));
-        throw;
-    }
-    ReleasePointee(previous);
-}
-
-template <class T, class P>
-T* ConstRCPtr<T, P>::CastCopy(LRefCountedObject* copy)
-{
-    if constexpr (std::is_same_v<T, LRefCountedObject>)
-        return copy;
-    else
-        return dynamic_cast<T*>(copy);
-}
-
-template <class T, class P>
-void ConstRCPtr<T, P>::Unshare()
-{
-    LRefCountedObject* pointee = GetPointee();
-    if (!pointee)
-        return;
-    pointee->AddRef();
-    if (pointee->IsShareable())
-        return;
-    pointee = GetPointee();
-    if (!pointee || pointee->GetReferenceCount() <= 1)
-        return;
-    ConstRCPtr<LRefCountedObject> copy = pointee->CreateCopy();
-    {
-        ConstRCPtr own(CastCopy(copy.GetPointee()));
-        *this = own;
-    }
-    if (!GetPointee())
+    ReleasePointee(referenced);
+    if (!copy)
         ThrowCopyFailed();
+    return copy;
 }
 
 template <class T, class P>

@@ -23,6 +23,8 @@ public:
     LRefCountedObject(const LRefCountedObject&) noexcept {}
     LRefCountedObject& operator=(const LRefCountedObject&) noexcept { return *this; }
 
+    // Default text form: a fixed text and the name of the dynamic type (defined with the strings).
+    StringT<char16_t, char> ToString() const override;
     void Undo() override;
     virtual bool IsSameObject(const LRefCountedObject* other) const;
     virtual int32_t AddRef();

@@ -13,8 +13,7 @@ namespace KX::Platform {
 // What the running thread and its owner share; the thread keeps its own reference, so a detached
 // thread never touches freed memory.
 struct NativeThread::Shared {
-    Function function = nullptr;
-    void* parameter = nullptr;
+    Body body;
     std::mutex gateLock;
     std::condition_variable gate;
     bool released = false;
@@ -29,24 +28,30 @@ struct NativeThread::Handle {
 
 void NativeThread::Entry(std::shared_ptr<Shared> shared)
 {
+    Body body;
     bool run = false;
     {
         std::unique_lock<std::mutex> lock(shared->gateLock);
         shared->gate.wait(lock, [&shared] { return shared->released; });
         run = shared->run;
+        body.swap(shared->body);
     }
     if (run)
-        shared->exitCode.store(shared->function(shared->parameter));
+        shared->exitCode.store(body());
 }
 
 NativeThread::NativeThread(Function function, void* parameter)
-    : m_shared(std::make_shared<Shared>()), m_handle(std::make_unique<Handle>())
+    : NativeThread(Body([function, parameter] { return function(parameter); }))
 {
-    m_shared->function = function;
-    m_shared->parameter = parameter;
+}
+
+NativeThread::NativeThread(Body body) : m_shared(std::make_shared<Shared>()), m_handle(std::make_unique<Handle>())
+{
+    m_shared->body = std::move(body);
     try {
         m_handle->thread = std::thread(&NativeThread::Entry, m_shared);
     } catch (const std::system_error&) {
+        m_shared->body = nullptr;
         m_handle.reset();
     }
 }
@@ -55,6 +60,10 @@ NativeThread::~NativeThread()
 {
     if (!m_handle || !m_handle->thread.joinable())
         return;
+    if (m_handle->thread.get_id() == std::this_thread::get_id()) {
+        m_handle->thread.detach();
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(m_shared->gateLock);
         if (!m_shared->released) {
@@ -132,6 +141,11 @@ void NativeThread::Detach()
 {
     if (m_handle && m_handle->thread.joinable())
         m_handle->thread.detach();
+}
+
+bool NativeThread::IsCurrentThread() const
+{
+    return m_handle && m_handle->thread.get_id() == std::this_thread::get_id();
 }
 
 uint32_t NativeThread::GetExitCode() const noexcept

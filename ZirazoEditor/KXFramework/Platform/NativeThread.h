@@ -3,6 +3,7 @@
 // The framework's thread class stands on it; only this layer knows that threads are POSIX threads.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace KX::Platform {
@@ -18,10 +19,14 @@ inline constexpr int kThreadPriorityTimeCritical = 15;
 class NativeThread {
 public:
     using Function = uint32_t (*)(void* parameter);
+    using Body = std::function<uint32_t()>;
 
     // Creates the thread; it waits at the start gate until Release. IsValid is false when the
     // system could not create it.
     NativeThread(Function function, void* parameter);
+    // The body is dropped as soon as it has run (or when the thread ends without running it),
+    // so what it holds does not live on in the gate.
+    explicit NativeThread(Body body);
     // Joins a released thread, or lets a held one go without running its function. A detached
     // thread is left alone.
     ~NativeThread();
@@ -41,6 +46,8 @@ public:
     void Join();
     // Lets the thread run on by itself; its gate and exit code stay alive until it ends.
     void Detach();
+    // True on the thread itself.
+    bool IsCurrentThread() const;
     // The function's result once it has returned; 0 before.
     uint32_t GetExitCode() const noexcept;
 

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -15,7 +17,7 @@ public:
     KX::ConstRCPtr<KX::LRefCountedObject> CreateCopy() const override { return new Counted(*this); }
 
     int m_value;
-    static inline int s_alive = 0;
+    static inline std::atomic<int> s_alive{0};
 
 protected:
     ~Counted() override { --s_alive; }
@@ -262,4 +264,25 @@ TEST(RefCountedObject, NullPointerReleasesNothing)
     empty = copy;
     EXPECT_FALSE(empty);
     EXPECT_TRUE(empty == nullptr);
+}
+
+TEST(RefCountedObject, ThreadsCopyAndDropReferencesSafely)
+{
+    KX::ConstRCPtr<Counted, std::atomic<Counted*>> shared(new Counted(1));
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < 4; ++thread) {
+        threads.emplace_back([&shared, thread] {
+            for (int round = 0; round < 5000; ++round) {
+                KX::ConstRCPtr<Counted> copy(shared);
+                if (thread == 0 && round % 100 == 0)
+                    shared = new Counted(round); // replaced while others read it
+                EXPECT_NE(copy.Get(), nullptr);
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(shared->GetReferenceCount(), 1);
+    shared = nullptr;
+    EXPECT_EQ(Counted::s_alive, 0);
 }
