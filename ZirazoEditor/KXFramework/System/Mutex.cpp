@@ -1,0 +1,7 @@
+#include "KXFramework/System/Mutex.h"
+
+namespace KX {
+
+Mutex::~Mutex() = default;
+
+} // namespace KX
