@@ -149,3 +149,40 @@ TEST_F(SimLoopback, AcrossTheSocket)
     }
     fs::remove_all(root);
 }
+
+TEST_F(SimLoopback, TheProgramServesAnEditorInAnotherProcess)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("brevandel-sim-program-" + std::to_string(std::random_device {}()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    fs::permissions(root, fs::perms::owner_all);
+    const std::string socketPath = (root / "run" / "midi-loopback").string();
+    {
+        KX::Platform::MidiLoopbackServer server(socketPath);
+        ASSERT_TRUE(server.Start());
+        std::atomic<int> exitCode { -1 };
+        const std::string command = std::string("'") + BREVANDEL_SIM_PATH + "' --socket '" + socketPath
+            + "' --device '" + DeviceName() + "' --firmware 1.2.3.4 --exit-with-editor < /dev/null 2>/dev/null";
+        std::thread program([&] { exitCode = std::system(command.c_str()); });
+        const bool attached = KX::Platform::Testing::WaitUntil(
+            [&] { return KX::Platform::Testing::FindInput(DeviceName()).has_value(); }, 10000);
+        if (attached) [&] {
+            SimEditorEnd editor;
+            ASSERT_TRUE(editor.Open(DeviceName()));
+            ASSERT_TRUE(editor.Send(kIdentityRequest));
+            ASSERT_TRUE(editor.Send(DataRequest(1, 15, 15)));
+            ASSERT_TRUE(editor.WaitForMessages(2));
+            const auto messages = editor.Messages();
+            EXPECT_EQ((Bytes { messages[0].begin() + 9, messages[0].begin() + 13 }), (Bytes { 1, 2, 3, 4 }));
+            SimPreset stored;
+            ASSERT_EQ(Codec::DecodePatch(Wire::DumpWords(messages[1]), stored), Codec::Status::Ok);
+            EXPECT_EQ(LSimInstrumentState::NameOf(stored), "Sim 16-16");
+        }();
+        server.Stop();   // the editor goes; the program ends with it
+        program.join();
+        ASSERT_TRUE(attached);
+        EXPECT_EQ(exitCode, 0);
+    }
+    fs::remove_all(root);
+}
