@@ -144,6 +144,7 @@ int main(int argc, char** argv)
 {
     const std::optional<Options> options = ParseOptions(argc, argv);
     if (!options) {
+        std::fputs("brevandel-sim: an unknown option, or an option without its value or with a bad one\n\n", stderr);
         std::fputs(kUsage, stderr);
         return 2;
     }

@@ -3,6 +3,8 @@
 #include "SimulatedInstrument.h"
 
 #include <charconv>
+#include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -12,6 +14,9 @@ namespace BrevandelSim {
 namespace {
 
 using Words = std::vector<std::string>;
+// A command's answer, or nullopt when its arguments are wrong.
+using Answer = std::optional<std::string>;
+using Command = std::function<Answer(LSimulatedInstrument&, const Words& args)>;
 
 Words Split(const std::string& line)
 {
@@ -31,6 +36,12 @@ std::optional<long> Number(const std::string& text, long lowest, long highest)
     return value;
 }
 
+// The optional argument at `index`, or the default when it is absent.
+std::optional<long> OptionalNumber(const Words& args, size_t index, long lowest, long highest, long fallback)
+{
+    return args.size() > index ? Number(args[index], lowest, highest) : std::optional<long>(fallback);
+}
+
 std::optional<bool> OnOff(const std::string& text)
 {
     if (text == "on")
@@ -42,21 +53,121 @@ std::optional<bool> OnOff(const std::string& text)
 
 std::optional<SimFault> FaultNamed(const std::string& name)
 {
-    if (name == "checksum")
-        return SimFault::BadChecksum;
-    if (name == "version")
-        return SimFault::WrongVersion;
-    if (name == "short")
-        return SimFault::ShortDump;
-    if (name == "split")
-        return SimFault::SplitSysex;
-    return std::nullopt;
+    static const std::map<std::string, SimFault> kFaults {
+        { "checksum", SimFault::BadChecksum },
+        { "version", SimFault::WrongVersion },
+        { "short", SimFault::ShortDump },
+        { "split", SimFault::SplitSysex },
+    };
+    const auto found = kFaults.find(name);
+    return found == kFaults.end() ? std::nullopt : std::optional<SimFault>(found->second);
 }
 
 std::string Sent(bool written) { return written ? "ok" : "not sent (no such parameter, silent or unplugged)"; }
 
-std::string Status(const LSimulatedInstrument& instrument)
+Answer Knob(LSimulatedInstrument& instrument, const Words& args)
 {
+    const auto id = args.size() == 2 ? Number(args[0], 0, 801) : std::nullopt;
+    const auto value = args.size() == 2 ? Number(args[1], -32768, 32767) : std::nullopt;
+    if (!id || !value)
+        return std::nullopt;
+    return Sent(instrument.TurnKnob(static_cast<int>(*id), static_cast<int16_t>(*value)));
+}
+
+Answer Burst(LSimulatedInstrument& instrument, const Words& args)
+{
+    const auto id = !args.empty() && args.size() <= 2 ? Number(args[0], 0, 801) : std::nullopt;
+    const auto count = OptionalNumber(args, 1, 1, 100000, LSimulatedInstrument::kBurstSize);
+    if (!id || !count)
+        return std::nullopt;
+    const auto last = instrument.TurnKnobBurst(static_cast<int>(*id), static_cast<size_t>(*count));
+    return last ? "sent, ending on " + std::to_string(*last) : std::string("no such parameter");
+}
+
+Answer Get(LSimulatedInstrument& instrument, const Words& args)
+{
+    const auto id = args.size() == 1 ? Number(args[0], 0, 801) : std::nullopt;
+    if (!id)
+        return std::nullopt;
+    const auto value = instrument.GetParamValue(static_cast<int>(*id));
+    return value ? std::to_string(*value) : std::string("the instrument holds no such parameter");
+}
+
+Answer Note(LSimulatedInstrument& instrument, const Words& args)
+{
+    if (args.size() != 3)
+        return std::nullopt;
+    const auto note = Number(args[0], 0, 127);
+    const auto velocity = Number(args[1], 0, 127);
+    const auto on = OnOff(args[2]);
+    if (!note || !velocity || !on)
+        return std::nullopt;
+    return Sent(instrument.PlayNote(static_cast<uint8_t>(*note), static_cast<uint8_t>(*velocity), *on));
+}
+
+Answer Hold(LSimulatedInstrument& instrument, const Words& args)
+{
+    const auto on = args.size() == 1 ? OnOff(args[0]) : std::nullopt;
+    if (!on)
+        return std::nullopt;
+    return Sent(instrument.PressHold(*on));
+}
+
+Answer Bend(LSimulatedInstrument& instrument, const Words& args)
+{
+    const auto position = args.size() == 1 ? Number(args[0], 0, 16383) : std::nullopt;
+    if (!position)
+        return std::nullopt;
+    return Sent(instrument.BendPitch(static_cast<uint16_t>(*position)));
+}
+
+Answer Fault(LSimulatedInstrument& instrument, const Words& args)
+{
+    const auto fault = !args.empty() && args.size() <= 2 ? FaultNamed(args[0]) : std::nullopt;
+    const auto times = OptionalNumber(args, 1, 1, 1000, 1);
+    if (!fault || !times)
+        return std::nullopt;
+    instrument.InjectFault(*fault, static_cast<int>(*times));
+    return "armed";
+}
+
+Answer Silence(LSimulatedInstrument& instrument, const Words& args)
+{
+    const auto on = args.size() == 1 ? OnOff(args[0]) : std::nullopt;
+    if (!on)
+        return std::nullopt;
+    instrument.SetSilent(*on);
+    return "ok";
+}
+
+Answer Plug(LSimulatedInstrument& instrument, const Words& args, bool in)
+{
+    if (!args.empty())
+        return std::nullopt;
+    return (in ? instrument.Replug() : instrument.Unplug()) ? "ok" : "not attached";
+}
+
+Answer Firmware(LSimulatedInstrument& instrument, const Words& args)
+{
+    const auto version = args.size() == 1 ? Wire::FirmwareVersion::Parse(args[0]) : std::nullopt;
+    if (!version)
+        return std::nullopt;
+    instrument.SetFirmwareVersion(*version);
+    return "ok";
+}
+
+Answer GlobalsVersion(LSimulatedInstrument& instrument, const Words& args)
+{
+    const auto version = args.size() == 1 ? Number(args[0], 0, 255) : std::nullopt;
+    if (!version || !instrument.SetGlobalsVersion(static_cast<uint8_t>(*version)))
+        return std::nullopt;
+    return "ok";
+}
+
+Answer Status(LSimulatedInstrument& instrument, const Words& args)
+{
+    if (!args.empty())
+        return std::nullopt;
     const SimCounters c = instrument.Counters();
     const auto version = instrument.GetFirmwareVersion().parts;
     std::ostringstream out;
@@ -67,6 +178,27 @@ std::string Status(const LSimulatedInstrument& instrument)
         << c.keepAlives << ", notes in " << c.channelMessages << ", rejected " << c.rejected << ", sent "
         << c.messagesSent << ", lost " << c.writesLost;
     return out.str();
+}
+
+const std::map<std::string, Command>& Commands()
+{
+    using namespace std::placeholders;
+    static const std::map<std::string, Command> kCommands {
+        { "knob", Knob },
+        { "burst", Burst },
+        { "get", Get },
+        { "note", Note },
+        { "hold", Hold },
+        { "bend", Bend },
+        { "fault", Fault },
+        { "silence", Silence },
+        { "unplug", std::bind(Plug, _1, _2, false) },
+        { "replug", std::bind(Plug, _1, _2, true) },
+        { "firmware", Firmware },
+        { "globals-version", GlobalsVersion },
+        { "status", Status },
+    };
+    return kCommands;
 }
 
 } // namespace
@@ -91,84 +223,21 @@ const char* LSimConsole::HelpText()
 
 std::string LSimConsole::Execute(const std::string& line)
 {
-    const Words w = Split(line);
-    if (w.empty())
+    Words words = Split(line);
+    if (words.empty())
         return "";
-    const std::string& command = w[0];
-    const size_t args = w.size() - 1;
-    if (command == "quit" || command == "exit") {
+    const std::string name = words.front();
+    if (name == "quit" || name == "exit") {
         m_quit = true;
         return "bye";
     }
-    if (command == "help")
+    if (name == "help")
         return HelpText();
-    if (command == "status" && args == 0)
-        return Status(m_instrument);
-    if (command == "knob" && args == 2) {
-        const auto id = Number(w[1], 0, 801);
-        const auto value = Number(w[2], -32768, 32767);
-        if (id && value)
-            return Sent(m_instrument.TurnKnob(static_cast<int>(*id), static_cast<int16_t>(*value)));
-    }
-    if (command == "burst" && (args == 1 || args == 2)) {
-        const auto id = Number(w[1], 0, 801);
-        const auto count = args == 2 ? Number(w[2], 1, 100000) : std::optional<long>(LSimulatedInstrument::kBurstSize);
-        if (id && count) {
-            const auto last = m_instrument.TurnKnobBurst(static_cast<int>(*id), static_cast<size_t>(*count));
-            return last ? "sent, ending on " + std::to_string(*last) : std::string("no such parameter");
-        }
-    }
-    if (command == "get" && args == 1) {
-        if (const auto id = Number(w[1], 0, 801)) {
-            const auto value = m_instrument.GetParamValue(static_cast<int>(*id));
-            return value ? std::to_string(*value) : std::string("the instrument holds no such parameter");
-        }
-    }
-    if (command == "note" && args == 3) {
-        const auto note = Number(w[1], 0, 127);
-        const auto velocity = Number(w[2], 0, 127);
-        const auto on = OnOff(w[3]);
-        if (note && velocity && on)
-            return Sent(m_instrument.PlayNote(static_cast<uint8_t>(*note), static_cast<uint8_t>(*velocity), *on));
-    }
-    if (command == "hold" && args == 1) {
-        if (const auto on = OnOff(w[1]))
-            return Sent(m_instrument.PressHold(*on));
-    }
-    if (command == "bend" && args == 1) {
-        if (const auto position = Number(w[1], 0, 16383))
-            return Sent(m_instrument.BendPitch(static_cast<uint16_t>(*position)));
-    }
-    if (command == "fault" && (args == 1 || args == 2)) {
-        const auto fault = FaultNamed(w[1]);
-        const auto times = args == 2 ? Number(w[2], 1, 1000) : std::optional<long>(1);
-        if (fault && times) {
-            m_instrument.InjectFault(*fault, static_cast<int>(*times));
-            return "armed";
-        }
-    }
-    if (command == "silence" && args == 1) {
-        if (const auto on = OnOff(w[1])) {
-            m_instrument.SetSilent(*on);
-            return "ok";
-        }
-    }
-    if ((command == "unplug" || command == "replug") && args == 0) {
-        const bool done = command == "unplug" ? m_instrument.Unplug() : m_instrument.Replug();
-        return done ? "ok" : "not attached";
-    }
-    if (command == "firmware" && args == 1) {
-        if (const auto version = Wire::FirmwareVersion::Parse(w[1])) {
-            m_instrument.SetFirmwareVersion(*version);
-            return "ok";
-        }
-    }
-    if (command == "globals-version" && args == 1) {
-        const auto version = Number(w[1], 2, 4);
-        if (version && m_instrument.SetGlobalsVersion(static_cast<uint8_t>(*version)))
-            return "ok";
-    }
-    return "? " + line + " (type help)";
+    const auto command = Commands().find(name);
+    if (command == Commands().end())
+        return "? " + line + " (type help)";
+    words.erase(words.begin());
+    return command->second(m_instrument, words).value_or("? " + line + " (type help)");
 }
 
 } // namespace BrevandelSim

@@ -49,7 +49,8 @@ LSimLoopbackLink::~LSimLoopbackLink()
 
 bool LSimLoopbackLink::Write(std::span<const uint8_t> bytes)
 {
-    return m_peer->Send(bytes.data(), bytes.size());
+    // A socket peer cannot tell that the far end drops what it sends while unplugged.
+    return m_plugged && m_peer->Send(bytes.data(), bytes.size());
 }
 
 bool LSimLoopbackLink::Unplug()
