@@ -207,8 +207,10 @@ void StringT<C, O>::Assign(const C* text, int32_t max)
         data[length] = 0;
         return;
     }
-    detail::StringStorage fresh = detail::StringStorage::Create(Bytes<C>(length + 1));
-    CopyUnits(static_cast<C*>(fresh.GetData()), text, length);
+    detail::StringStorage fresh = detail::StringStorage::Create(Bytes<C>(length + 1), false);
+    C* data = static_cast<C*>(fresh.GetData());
+    CopyUnits(data, text, length);
+    data[length] = 0;
     m_buffer = static_cast<detail::StringStorage&&>(fresh);
 }
 
@@ -326,8 +328,10 @@ StringT<C, O> StringT<C, O>::FromUnits(const C* text, uint32_t length)
 {
     if (length == 0)
         return StringT();
-    detail::StringStorage fresh = detail::StringStorage::Create(Bytes<C>(length + 1));
-    CopyUnits(static_cast<C*>(fresh.GetData()), text, length);
+    detail::StringStorage fresh = detail::StringStorage::Create(Bytes<C>(length + 1), false);
+    C* data = static_cast<C*>(fresh.GetData());
+    CopyUnits(data, text, length);
+    data[length] = 0;
     return StringT(static_cast<detail::StringStorage&&>(fresh), AdoptTag {});
 }
 
@@ -403,10 +407,11 @@ StringT<C, O> StringT<C, O>::operator+(const StringT& other) const
         return *this;
     if (length == 0)
         return other;
-    detail::StringStorage fresh = detail::StringStorage::Create(Bytes<C>(uint64_t(length) + otherLength + 1));
+    detail::StringStorage fresh = detail::StringStorage::Create(Bytes<C>(uint64_t(length) + otherLength + 1), false);
     C* data = static_cast<C*>(fresh.GetData());
     CopyUnits(data, GetConstBuffer(), length);
     CopyUnits(data + length, other.GetConstBuffer(), otherLength);
+    data[length + otherLength] = 0;
     return StringT(static_cast<detail::StringStorage&&>(fresh), AdoptTag {});
 }
 
@@ -481,7 +486,7 @@ HRESULT WidenText(const char* text, int32_t count, detail::StringStorage& out)
     if (!text || !text[0])
         return S_OK;
     const uint32_t bytes = count < 0 ? static_cast<uint32_t>(std::strlen(text)) + 1 : static_cast<uint32_t>(count);
-    detail::StringStorage fresh = detail::StringStorage::Create(Bytes<char16_t>(uint64_t(bytes) + 1));
+    detail::StringStorage fresh = detail::StringStorage::Create(Bytes<char16_t>(uint64_t(bytes) + 1), false);
     char16_t* first = static_cast<char16_t*>(fresh.GetData());
     char16_t* target = first;
     const char* source = text;
@@ -502,7 +507,7 @@ HRESULT NarrowText(const char16_t* text, int32_t count, detail::StringStorage& o
         return S_OK;
     const uint32_t units = count < 0 ? BoundedLength(text, 0x7FFFFFFFu) + 1 : static_cast<uint32_t>(count);
     const uint64_t room = uint64_t(units) * 3;
-    detail::StringStorage fresh = detail::StringStorage::Create(static_cast<uint32_t>(room + 1));
+    detail::StringStorage fresh = detail::StringStorage::Create(static_cast<uint32_t>(room + 1), false);
     char* first = static_cast<char*>(fresh.GetData());
     char* target = first;
     const char16_t* source = text;
