@@ -124,6 +124,11 @@ void LWinmmMidiComm::OnLastExternalRelease()
     CurrentService().ClearIf(this);
 }
 
+StringT<char16_t, char> LWinmmMidiComm::ToString() const
+{
+    return StringT<char16_t, char>(u"LWinmmMidiComm");
+}
+
 HRESULT LWinmmMidiComm::ReleaseInternalReferences()
 {
     return GetInternalReferenceCount() == 0 && GetReferenceCount() == 1 ? S_OK : E_FAIL;

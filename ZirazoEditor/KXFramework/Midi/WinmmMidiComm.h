@@ -34,6 +34,7 @@ public:
     bool RemoveCapturePort(LWinmmMidiCapturePort* port);
     bool RemoveRenderPort(LWinmmMidiRenderPort* port);
 
+    StringT<char16_t, char> ToString() const override;
     HRESULT ReleaseInternalReferences() override;
     void OnLastExternalRelease() override;
 

@@ -41,6 +41,7 @@ TEST_F(MidiService, OneServiceLivesWhileReferenced)
     EXPECT_NE(m_service.Get(), nullptr);
     (void)old; // the address may be reused; the service is new when the old one was destroyed
     EXPECT_EQ(m_service->GetInternalReferenceCount(), 1);
+    EXPECT_TRUE((m_service->ToString() == StringT<char16_t, char>(u"LWinmmMidiComm")));
 }
 
 TEST_F(MidiService, OpeningTheSameNameTwiceGivesTheSamePort)
