@@ -233,3 +233,17 @@ TEST(PatchConverters, LoadWithoutCollectorSetsTheEngine)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PatchConverters, EveryDeviceValueSurvivesTheValueField)
+{
+    // Scaled in double precision, about half of these came back one step toward zero.
+    for (int32_t v = -32768; v <= 32767; ++v) {
+        const float field = VX21::ParamValueToPatchValue(static_cast<int16_t>(v));
+        ASSERT_EQ(VX21::PatchValueToParamValue(field), v);
+        ASSERT_EQ(static_cast<int16_t>(PatchCodec::PatchValueToWord(field)), v);
+    }
+}
+
+} // namespace
