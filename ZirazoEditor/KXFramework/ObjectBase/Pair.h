@@ -3,6 +3,7 @@
 // its first value.
 
 #include "KXFramework/ObjectBase/TaggableObject.h"
+#include "KXFramework/Utilities/Storage/StringT.h"
 
 #include <type_traits>
 #include <utility>
@@ -18,12 +19,10 @@ struct Pair {
 template <class K, class V, auto ToStringFunction, class Base = LTaggableObject>
 class LPair : public Pair<K, V>, public virtual Base {
 public:
-    using TextForm = std::invoke_result_t<decltype(ToStringFunction), const K&>;
-
     LPair() = default;
     LPair(K first, V second) : Pair<K, V>{std::move(first), std::move(second)} {}
 
-    TextForm ToString() const { return ToStringFunction(this->m_first); }
+    StringT<char16_t, char> ToString() const override { return ToStringFunction(this->m_first); }
 
 protected:
     ~LPair() override = default;
@@ -33,8 +32,6 @@ protected:
 template <class T, auto ToStringFunction>
 class LWrapperStringable : public T, public virtual LTaggableObject {
 public:
-    using TextForm = std::invoke_result_t<decltype(ToStringFunction), const T&>;
-
     LWrapperStringable() = default;
     template <class... Args>
         requires(sizeof...(Args) > 0 && std::is_constructible_v<T, Args...>)
@@ -42,7 +39,7 @@ public:
     {
     }
 
-    TextForm ToString() const { return ToStringFunction(static_cast<const T&>(*this)); }
+    StringT<char16_t, char> ToString() const override { return ToStringFunction(static_cast<const T&>(*this)); }
 
 protected:
     ~LWrapperStringable() override = default;

@@ -1,9 +1,11 @@
 #pragma once
-// The counted character block under KX::StringT: one pointer wide, shared between copies of a
-// string, with the shareable flag that marks a block a string has locked for writing. StringT
-// reaches its buffer only through this handle.
+// The character buffer under KX::StringT: a counted pointer to the shared byte buffer, which
+// copies of a string share and which a string marks unshareable while it has it locked. StringT
+// reaches its buffer only through this handle; a buffer the heap cannot supply is reported as a
+// bad allocation here rather than as a short buffer.
 
-#include <atomic>
+#include "KXFramework/Utilities/Storage/LIBuffer.h"
+
 #include <cstdint>
 
 namespace KX::detail {
@@ -11,33 +13,28 @@ namespace KX::detail {
 class StringStorage {
 public:
     StringStorage() noexcept = default;
-    StringStorage(const StringStorage& other) noexcept;
-    StringStorage(StringStorage&& other) noexcept : m_block(other.m_block) { other.m_block = nullptr; }
-    StringStorage& operator=(const StringStorage& other) noexcept;
-    StringStorage& operator=(StringStorage&& other) noexcept;
-    ~StringStorage();
+    explicit StringStorage(ConstRCPtr<LIBuffer> buffer) noexcept : m_buffer(static_cast<ConstRCPtr<LIBuffer>&&>(buffer)) {}
 
-    // A new, shareable, zero-filled block of size bytes held by this handle alone.
-    static StringStorage Create(uint32_t size);
+    // A new, shareable buffer of size bytes held by this handle alone, zero-filled unless the
+    // caller writes every byte itself.
+    static StringStorage Create(uint32_t size, bool zeroFill = true);
 
-    bool IsNull() const noexcept { return m_block == nullptr; }
-    bool IsSameBlock(const StringStorage& other) const noexcept { return m_block == other.m_block; }
-    uint32_t GetSize() const noexcept;
-    void* GetData() const noexcept;
-    // Resizes in place, keeping the bytes; new bytes are undefined.
+    bool IsNull() const noexcept { return !m_buffer; }
+    bool IsSameBlock(const StringStorage& other) const noexcept { return m_buffer.Get() == other.m_buffer.Get(); }
+    uint32_t GetSize() const noexcept { return m_buffer.Get()->GetSize(); }
+    void* GetData() const noexcept { return m_buffer.Get()->GetData(); }
+    // Resizes keeping the bytes; new bytes are undefined.
     void SetSize(uint32_t size);
-    bool IsShareable() const noexcept;
-    void SetUnshareable(bool unshareable) noexcept;
-    int32_t GetRefCount() const noexcept;
-    // A new shareable block of size bytes holding as many of this block's bytes as fit.
+    bool IsShareable() const noexcept { return !m_buffer || m_buffer.Get()->IsShareable(); }
+    void SetUnshareable(bool unshareable) { m_buffer.GetPointee()->SetUnshareable(unshareable); }
+    int32_t GetRefCount() const noexcept { return m_buffer ? m_buffer.Get()->GetReferenceCount() : 0; }
+    // A new shareable buffer of size bytes holding as many of this buffer's bytes as fit.
     StringStorage SubBuffer(uint32_t size) const;
 
-private:
-    struct Block;
-    explicit StringStorage(Block* block) noexcept : m_block(block) {}
-    void Release() noexcept;
+    const ConstRCPtr<LIBuffer>& GetBuffer() const noexcept { return m_buffer; }
 
-    Block* m_block { nullptr };
+private:
+    ConstRCPtr<LIBuffer> m_buffer;
 };
 
 } // namespace KX::detail

@@ -17,7 +17,7 @@ public:
     KX::ConstRCPtr<KX::LRefCountedObject> CreateCopy() const override { return new Counted(*this); }
 
     int m_value;
-    static inline int s_alive = 0;
+    static inline std::atomic<int> s_alive{0};
 
 protected:
     ~Counted() override { --s_alive; }

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "KXFramework/Utilities/Storage/StringT.h"
-
 #include <string>
 
 namespace {
@@ -16,8 +14,10 @@ struct Payload {
     std::string m_name;
 };
 
-KX::StringT<char16_t, char> IndexText(const int& index) { return KX::StringT<char16_t, char>::FromInt(index); }
-KX::StringT<char16_t, char> NameText(const Payload& payload) { return KX::StringT<char16_t, char>(payload.m_name.c_str()); }
+using WideString = KX::StringT<char16_t, char>;
+
+WideString IndexText(const int& index) { return WideString(std::to_string(index).c_str()); }
+WideString NameText(const Payload& payload) { return WideString(payload.m_name.c_str()); }
 
 } // namespace
 
@@ -47,7 +47,7 @@ TEST(Pair, TextFormIsThatOfTheFirstValue)
 {
     using IndexPair = KX::LPair<int, bool, &IndexText>;
     KX::RCPtr<IndexPair> pair(new IndexPair(7, true));
-    EXPECT_TRUE(pair->ToString() == u"7");
+    EXPECT_EQ(std::u16string(pair->ToString().GetConstBuffer()), u"7");
     EXPECT_TRUE(pair->m_second);
     EXPECT_EQ(pair->GetTag().Get(), nullptr);
     pair->SetTag(KX::RCPtr<KX::LRefCountedObject>(new KX::LHolder<int>));
@@ -55,5 +55,5 @@ TEST(Pair, TextFormIsThatOfTheFirstValue)
 
     using Named = KX::LWrapperStringable<Payload, &NameText>;
     KX::RCPtr<Named> named(new Named(Payload{1, "one"}));
-    EXPECT_TRUE(named->ToString() == u"one");
+    EXPECT_EQ(std::u16string(named->ToString().GetConstBuffer()), u"one");
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -357,6 +358,96 @@ TEST(StringT, DefaultTextFormOfCountedObjects)
     const WideString text = object->ToString();
     EXPECT_TRUE(text.StartsWith(WideString("LRefCountedObject::ToString() not overridden. Returning TypeName: class ")));
     EXPECT_TRUE(text.EndsWith(WideString("NamedObject"))) << text.ToNarrow().GetConstBuffer();
+}
+
+} // namespace
+
+namespace {
+
+std::string BufferBytes(const KX::ConstRCPtr<KX::LIBuffer>& buffer)
+{
+    return std::string(buffer->GetData(), buffer->GetSize());
+}
+
+TEST(StringTDecode, Base64IntoANewBuffer)
+{
+    const char* texts[] = { "", "Zg==", "Zm8=", "Zm9v", "Zm9vYg==", "Zm9vYmE=" };
+    for (uint32_t n = 0; n <= 5; ++n) {
+        KX::ConstRCPtr<KX::LIBuffer> buffer;
+        EXPECT_EQ(NarrowString(texts[n]).Base64Decode(1, buffer, 0), KX::S_OK);
+        ASSERT_TRUE(buffer);
+        EXPECT_EQ(BufferBytes(buffer), std::string("fooba", n)) << n;
+    }
+}
+
+TEST(StringTDecode, Base64ErrorsAndQuietStop)
+{
+    KX::ConstRCPtr<KX::LIBuffer> buffer = KX::CreateByteBuffer(3, 0, true);
+    std::memcpy(buffer.GetPointee()->GetData(), "xyz", 3);
+    EXPECT_EQ(NarrowString("Zm9vY").Base64Decode(1, buffer, 0), KX::E_FAIL);
+    EXPECT_EQ(BufferBytes(buffer), "xyz");
+    EXPECT_EQ(NarrowString("Zm9v").Base64Decode(7, buffer, 0), KX::E_INVALIDARG);
+    EXPECT_EQ(NarrowString("Zm9v YmE").Base64Decode(1, buffer, 1), KX::S_OK);
+    EXPECT_EQ(BufferBytes(buffer), "xfoo");
+    EXPECT_EQ(WideString(u"Zm9vYmFy").Base64Decode(1, buffer, 2), KX::S_OK);
+    EXPECT_EQ(BufferBytes(buffer), "xffoobar");
+}
+
+TEST(StringTDecode, Hexadecimal)
+{
+    KX::ConstRCPtr<KX::LIBuffer> buffer;
+    EXPECT_EQ(NarrowString("4a4B").Base64Decode(0, buffer, 0), KX::S_OK);
+    EXPECT_EQ(BufferBytes(buffer), "JK");
+    EXPECT_EQ(NarrowString("414").Base64Decode(0, buffer, 0), KX::E_FAIL);
+    EXPECT_EQ(NarrowString("41zz").Base64Decode(0, buffer, 0), KX::E_FAIL);
+    EXPECT_EQ(BufferBytes(buffer), "AK");
+    EXPECT_EQ(NarrowString("43").Base64Decode(0, buffer, 0), KX::S_OK);
+    EXPECT_EQ(BufferBytes(buffer), "CK");
+}
+
+TEST(StringTDecode, NarrowStringFromAByteBuffer)
+{
+    KX::ConstRCPtr<KX::LIBuffer> exact = KX::CreateByteBuffer(4, 0, true);
+    std::memcpy(exact.GetPointee()->GetData(), "abc", 4);
+    const NarrowString shared(exact);
+    EXPECT_EQ(shared.GetConstBuffer(), exact->GetData());
+
+    KX::ConstRCPtr<KX::LIBuffer> roomy = KX::CreateByteBuffer(10, 0, true);
+    std::memcpy(roomy.GetPointee()->GetData(), "hi", 3);
+    const NarrowString copied(roomy);
+    EXPECT_STREQ(copied.GetConstBuffer(), "hi");
+    EXPECT_EQ(roomy->GetSize(), 10u);
+
+    KX::ConstRCPtr<KX::LIBuffer> unterminated = KX::CreateByteBuffer(3, 0, true);
+    std::memcpy(unterminated.GetPointee()->GetData(), "xyz", 3);
+    EXPECT_STREQ(NarrowString(unterminated).GetConstBuffer(), "xyz");
+    EXPECT_TRUE(NarrowString(KX::ConstRCPtr<KX::LIBuffer>()).IsEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(StringTThreads, CopiesOfOneBufferChangeIndependentlyOnManyThreads)
+{
+    const WideString shared(u"shared text");
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong { 0 };
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&shared, &wrong, t] {
+            for (int i = 0; i < 1000; ++i) {
+                WideString copy(shared);
+                copy += WideString::FromInt(t);
+                copy.Lock(0)[0] = u'S';
+                copy.Unlock();
+                if (copy.GetLength() != 12 || copy.GetConstBuffer()[0] != u'S')
+                    ++wrong;
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(shared, u"shared text");
 }
 
 } // namespace
