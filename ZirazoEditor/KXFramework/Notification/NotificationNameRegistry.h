@@ -1,0 +1,34 @@
+#pragma once
+// The process-wide registry behind notification identifiers and the lock that guards it (and the
+// notification pool). Entries are only appended and never change, so their text pointers and
+// the references handed out stay valid until the process ends.
+
+#include <deque>
+
+#include "KXFramework/Notification/NotificationName.h"
+#include "KXFramework/Notification/NotificationNameString.h"
+
+namespace KX {
+
+class Mutex;
+
+class NotificationNameRegistry {
+public:
+    // The entry whose text is exactly this identifier, or null.
+    const NotificationNameString* FindByIdentity(NotificationId identifier) const;
+    // The first entry with this text, or null.
+    const NotificationNameString* FindByText(const NotificationNameString& name) const;
+    const NotificationNameString& Append(const NotificationNameString& name);
+    size_t GetCount() const noexcept { return m_names.size(); }
+    const NotificationNameString& GetAt(size_t index) const { return m_names[index]; }
+
+private:
+    std::deque<NotificationNameString> m_names;
+};
+
+// Created on first use. Callers hold GetNotificationRegistryLock while they use it.
+NotificationNameRegistry& GetNotificationNameRegistry();
+// Re-entrant; guards the registry and the notification pool.
+Mutex& GetNotificationRegistryLock();
+
+} // namespace KX

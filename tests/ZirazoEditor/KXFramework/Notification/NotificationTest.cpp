@@ -1,0 +1,134 @@
+#include "KXFramework/Notification/Notification.h"
+
+#include <gtest/gtest.h>
+
+#include "KXFramework/Notification/NotificationNameRegistry.h"
+#include "NotificationTestSupport.h"
+
+using namespace KX;
+using KXTest::Probe;
+
+namespace {
+
+class PoolingOn : public ::testing::Test {
+protected:
+    void SetUp() override { LNotification::EnablePooling(true); }
+    void TearDown() override { LNotification::EnablePooling(false); }
+};
+
+} // namespace
+
+TEST(NotificationName, NullAndEmptyInternToNull)
+{
+    size_t before = GetNotificationNameRegistry().GetCount();
+    EXPECT_EQ(InternNotificationName(nullptr), nullptr);
+    EXPECT_EQ(InternNotificationName(u""), nullptr);
+    EXPECT_EQ(GetNotificationNameRegistry().GetCount(), before);
+}
+
+TEST(NotificationName, SameTextGivesSameIdentifier)
+{
+    std::u16string first = u"NID_IDLE";
+    std::u16string second = u"NID_IDLE";
+    NotificationId a = InternNotificationName(first.c_str());
+    NotificationId b = InternNotificationName(second.c_str());
+    EXPECT_NE(a, nullptr);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, first.c_str());
+    EXPECT_EQ(InternNotificationName(a), a);
+    EXPECT_NE(InternNotificationName(u"nid_idle"), a);
+}
+
+TEST(NotificationName, RegistryKeepsOrderOfFirstInterning)
+{
+    NotificationId one = InternNotificationName(u"NID_TEST_ORDER_ONE");
+    NotificationId two = InternNotificationName(u"NID_TEST_ORDER_TWO");
+    InternNotificationName(u"NID_TEST_ORDER_ONE");
+    const NotificationNameRegistry& registry = GetNotificationNameRegistry();
+    size_t count = registry.GetCount();
+    ASSERT_GE(count, 2u);
+    EXPECT_EQ(GetNameText(registry.GetAt(count - 2)), one);
+    EXPECT_EQ(GetNameText(registry.GetAt(count - 1)), two);
+}
+
+TEST(Notification, CreateInternsAndKeepsPayload)
+{
+    std::atomic<int> destroyed{0};
+    ConstRCPtr<LRefCountedObject> payload(new Probe(&destroyed));
+    RCPtr<LNotification> notification = KXTest::MakeNotification(u"NID_VALUE_CHANGE", payload);
+    ASSERT_TRUE(notification);
+    EXPECT_EQ(notification->m_identifier, InternNotificationName(u"NID_VALUE_CHANGE"));
+    EXPECT_EQ(notification->m_payload.Get(), payload.Get());
+    EXPECT_FALSE(notification->IsPosted());
+    EXPECT_TRUE(notification->GetName() == u"NID_VALUE_CHANGE");
+    payload = nullptr;
+    notification = nullptr;
+    EXPECT_EQ(destroyed.load(), 1);
+}
+
+TEST(Notification, NullOrEmptyNameGivesNothing)
+{
+    EXPECT_FALSE(KXTest::MakeNotification(nullptr));
+    EXPECT_FALSE(KXTest::MakeNotification(u""));
+}
+
+TEST_F(PoolingOn, NullNameGivesNothingAlsoWhenPooled)
+{
+    KXTest::MakeNotification(u"NID_POOLED");
+    EXPECT_FALSE(KXTest::MakeNotification(nullptr));
+}
+
+TEST_F(PoolingOn, ReleasedNotificationIsRecycledWithNewContents)
+{
+    std::atomic<int> destroyed{0};
+    RCPtr<LNotification> first = KXTest::MakeNotification(u"NID_A", ConstRCPtr<LRefCountedObject>(new Probe(&destroyed)));
+    LNotification* address = first.Get();
+    first = nullptr;
+    EXPECT_EQ(destroyed.load(), 1);
+    ConstRCPtr<LRefCountedObject> payload(new Probe(nullptr));
+    RCPtr<LNotification> second = KXTest::MakeNotification(u"NID_B", payload);
+    EXPECT_EQ(second.Get(), address);
+    EXPECT_EQ(second->m_identifier, InternNotificationName(u"NID_B"));
+    EXPECT_EQ(second->m_payload.Get(), payload.Get());
+    EXPECT_FALSE(second->IsPosted());
+    EXPECT_EQ(second->GetReferenceCount(), 1);
+}
+
+TEST_F(PoolingOn, PoolIsLastInFirstOut)
+{
+    RCPtr<LNotification> a = KXTest::MakeNotification(u"NID_A");
+    RCPtr<LNotification> b = KXTest::MakeNotification(u"NID_A");
+    RCPtr<LNotification> c = KXTest::MakeNotification(u"NID_A");
+    const LNotification* order[] = {a.Get(), b.Get(), c.Get()};
+    a = nullptr;
+    b = nullptr;
+    c = nullptr;
+    EXPECT_EQ(KXTest::MakeNotification(u"NID_A").Get(), order[2]);
+    RCPtr<LNotification> x = KXTest::MakeNotification(u"NID_A");
+    RCPtr<LNotification> y = KXTest::MakeNotification(u"NID_A");
+    RCPtr<LNotification> z = KXTest::MakeNotification(u"NID_A");
+    EXPECT_EQ(x.Get(), order[2]);
+    EXPECT_EQ(y.Get(), order[1]);
+    EXPECT_EQ(z.Get(), order[0]);
+}
+
+TEST_F(PoolingOn, PostedMarkNeverLeavesThePool)
+{
+    RCPtr<LNotification> notification = KXTest::MakeNotification(u"NID_A");
+    LNotification* address = notification.Get();
+    notification->m_posted = true;
+    notification = nullptr;
+    RCPtr<LNotification> again = KXTest::MakeNotification(u"NID_B");
+    EXPECT_EQ(again.Get(), address);
+    EXPECT_FALSE(again->IsPosted());
+    EXPECT_EQ(again->m_identifier, InternNotificationName(u"NID_B"));
+}
+
+
+TEST(Notification, NameOfAnUnknownIdentifierIsEmpty)
+{
+    static const WideChar notInterned[] = u"NID_NEVER_INTERNED_BY_THIS_POINTER";
+    RCPtr<LNotification> notification = KXTest::MakeNotification(u"NID_A");
+    notification->m_identifier = notInterned;
+    EXPECT_TRUE(notification->GetName().IsEmpty());
+}
