@@ -1,6 +1,7 @@
 #include "KXFramework/Utilities/Storage/VariantFast.h"
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "KXFramework/Utilities/Storage/UtfConversion.h"
@@ -18,9 +19,9 @@ const VariantEx& EmptyValue()
     return empty;
 }
 
-ContentsPtr NewValueContents(const ConstRCPtr<LVariantEx>& value)
+ContentsPtr NewValueContents(ConstRCPtr<LVariantEx> value)
 {
-    return ContentsPtr(new LVariantContents(value));
+    return ContentsPtr(new LVariantContents(std::move(value)));
 }
 
 // Renders contents as nested blobs; values are shared, not copied, on the way.
@@ -136,7 +137,7 @@ bool BuildArray(const uint8_t* data, uint32_t size, uint32_t depth, ContentsPtr&
     for (size_t i = 0; i < offsets.size(); ++i)
         if (!BuildBlob(data + offsets[i], size - offsets[i], depth + 1, array->EditElements()[i]))
             return false;
-    out = array;
+    out = std::move(array);
     return true;
 }
 
@@ -151,7 +152,7 @@ bool BuildBlob(const uint8_t* bytes, uint32_t available, uint32_t depth, Content
     RCPtr<LVariantEx> value(new LVariantEx());
     value->Deserialize(bytes, available);
     if (value->GetType() != VariantEmpty)
-        out = NewValueContents(value);
+        out = NewValueContents(std::move(value));
     return true;
 }
 
