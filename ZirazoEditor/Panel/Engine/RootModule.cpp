@@ -64,7 +64,19 @@ LRootModule::~LRootModule()
     if (m_link) {
         m_link->SetReceiving(false);
         m_link->Disconnect();
+        // The link keeps no reference on its receiver and may outlive this root: it must not be
+        // left pointing at it, and a report already under way is waited for.
+        if (m_link->GetReceiver() == this)
+            m_link->SetReceiver(nullptr);
+        m_link->Synchronize();
     }
+}
+
+void LRootModule::ReleaseChangeCallback()
+{
+    MutexGuard guard(&m_valueLock);
+    m_callback = nullptr;
+    m_callbackContext = nullptr;
 }
 
 void LRootModule::CreateDevice()

@@ -64,6 +64,8 @@ public:
     VariantFast GetStoredValue(const ParamKey& key);
 
     bool IsOffline() const { return m_offline.load(); }
+    // Called by the engine as it goes, since the root is counted and may be held longer.
+    void ReleaseChangeCallback();
 
 protected:
     explicit LRootModule(bool offline);

@@ -60,8 +60,10 @@ LRootModuleEngine::~LRootModuleEngine()
 {
     StopWorker();
     m_worker.Stop();
-    if (const RCPtr<KX::LRootModule> root = Root())
+    if (const RCPtr<KX::LRootModule> root = Root()) {
         root->DetachDevice();
+        root->ReleaseChangeCallback();
+    }
     m_packSyncer = nullptr;
     m_packLibrary = nullptr;
     m_presetLibrary = nullptr;
