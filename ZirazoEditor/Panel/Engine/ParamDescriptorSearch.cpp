@@ -4,14 +4,14 @@ namespace KX {
 
 bool ParamDescriptorLess(const ParamDescriptor& a, const ParamDescriptor& b)
 {
-    if (a.id != b.id)
-        return a.id < b.id;
-    return a.descriptor < b.descriptor;
+    if (a.m_id != b.m_id)
+        return a.m_id < b.m_id;
+    return a.m_descriptor < b.m_descriptor;
 }
 
 bool ParamDescriptorEqual(const ParamDescriptor& a, const ParamDescriptor& b)
 {
-    return a.id == b.id && a.descriptor == b.descriptor;
+    return a.m_id == b.m_id && a.m_descriptor == b.m_descriptor;
 }
 
 int32_t FindParamDescriptor(const ParamDescriptor& key, const IArray<ParamDescriptor>& sorted)

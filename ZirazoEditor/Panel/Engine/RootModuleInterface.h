@@ -6,10 +6,10 @@
 // top of the tree (the root module), which keeps the values and talks to the instrument.
 
 #include "KXFramework/ObjectBase/RCPtr.h"
-#include "Panel/Engine/ModuleParamStandIn.h"
+#include "KXFramework/Utilities/Storage/ParamValues.h"
+#include "KXFramework/Utilities/Storage/RCPtrArray.h"
 
 #include <cstdint>
-#include <vector>
 
 class LParameterizedModule;
 
@@ -17,8 +17,8 @@ class LParameterizedModule;
 // top does not (a tree of views) sends no pass-through value and reads every id on refresh.
 class ModuleTreeRoot {
 public:
-    using Key = KX::ModuleStandIn::ParamKey;
-    using Value = KX::ModuleStandIn::ParamValue;
+    using Key = KX::ParamDescriptorT<KX::VariantFast>;
+    using Value = KX::VariantFast;
 
     // Hands a pass-through value to the device link; the result is the link's.
     virtual KX::HRESULT SendPassThroughParamValue(const Key& key, const Value& value) = 0;
@@ -31,12 +31,12 @@ protected:
 
 // The children of one kind that a module holds, in index order.
 template <class T>
-using ModuleChildArray = std::vector<KX::RCPtr<T>>;
+using ModuleChildArray = KX::RCPtrArray<T, 1, 0>;
 
 class LParameterizedModule : public virtual KX::LRefCountedObject {
 public:
-    using Key = KX::ModuleStandIn::ParamKey;     // the parameter: id and sub-value key
-    using Value = KX::ModuleStandIn::ParamValue; // a parameter value in device form
+    using Key = KX::ParamDescriptorT<KX::VariantFast>; // the parameter: id and sub-value key
+    using Value = KX::VariantFast;                      // a parameter value in device form
 
     // Pass-through ids (-256 .. -129) belong to no module; every module hands them on.
     static constexpr uint32_t kFirstPassThroughParamID = 0xFFFFFF00u;
@@ -71,7 +71,7 @@ public:
     uint32_t GetFirstParamID() const { return m_firstParamId; }
     uint32_t GetInstanceIndex() const { return m_instanceIndex; }
 
-    static uint32_t GetKeyParamID(const Key& key) { return key.id; }
+    static uint32_t GetKeyParamID(const Key& key) { return key.m_id; }
     static Key MakeKey(uint32_t paramId) { return Key{paramId, Value()}; }
 
 protected:
@@ -96,14 +96,14 @@ protected:
     template <class T>
     static KX::RCPtr<T> ChildAt(const ModuleChildArray<T>& children, uint32_t index)
     {
-        return index < children.size() ? children[index] : KX::RCPtr<T>();
+        return index < children.GetCount() ? *children.GetAt(index) : KX::RCPtr<T>();
     }
     template <class T>
     static void FillChildren(ModuleChildArray<T>& children, uint32_t count, KX::RCPtr<T> (*create)())
     {
-        children.resize(count);
+        children.SetCount(count);
         for (uint32_t i = 0; i < count; ++i)
-            children[i] = create();
+            *children.GetAt(i) = create();
     }
 
 private:

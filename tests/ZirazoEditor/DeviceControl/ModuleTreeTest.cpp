@@ -18,6 +18,8 @@
 
 namespace {
 
+using Value = LParameterizedModule::Value;
+
 // The module ranges as the instrument defines them, written out independently of the table the
 // modules are generated from.
 struct Range {
@@ -184,39 +186,39 @@ TEST_F(Tree, ReadsOutsideTheRangeThrowAndSetsReturnMinusOne)
     EXPECT_EQ(WithoutLine(ThrownText([&] { octave->GetParamValueDefault(159); })),
               "Logic Error : KX::LKeyboardOctave::GetParamValueDefault : "
               "ZirazoEditor/DeviceControl/GeneratedCode/Engine/Src/KeyboardOctave");
-    EXPECT_EQ(octave->SetParamValueLocal(key, int16_t(1), false), -1);
-    EXPECT_EQ(octave->SetParamValueLocal(LParameterizedModule::MakeKey(0xFFFFFF80u), int16_t(1), false), -1);
+    EXPECT_EQ(octave->SetParamValueLocal(key, Value(int16_t(1)), false), -1);
+    EXPECT_EQ(octave->SetParamValueLocal(LParameterizedModule::MakeKey(0xFFFFFF80u), Value(int16_t(1)), false), -1);
     EXPECT_EQ(WithoutLine(ThrownText([&] { octave->GetParamValueLocal(LParameterizedModule::MakeKey(0xFFFFFF80u)); })),
               "Logic Error : KX::LKeyboardOctave::GetParamValueLocal : "
               "ZirazoEditor/DeviceControl/GeneratedCode/Engine/Src/KeyboardOctave");
     const auto sequence = device->GetSequence();
-    EXPECT_EQ(sequence->SetParamValueLocal(LParameterizedModule::MakeKey(163), int16_t(1), false), -1);
+    EXPECT_EQ(sequence->SetParamValueLocal(LParameterizedModule::MakeKey(163), Value(int16_t(1)), false), -1);
     EXPECT_TRUE(root->m_sets.empty());
 }
 
 TEST_F(Tree, TheDeviceOwnsNoIdAndThrowsTheBaseText)
 {
     const auto key = LParameterizedModule::MakeKey(5);
-    EXPECT_EQ(WithoutLine(ThrownText([&] { device->SetParamValueLocal(key, int16_t(1), false); })),
+    EXPECT_EQ(WithoutLine(ThrownText([&] { device->SetParamValueLocal(key, Value(int16_t(1)), false); })),
               "Logic Error : LParameterizedModule::SetParamValueLocal : ZirazoEditor/Panel/Engine/RootModuleInterface");
     EXPECT_EQ(WithoutLine(ThrownText([&] { device->GetParamValueLocal(key); })),
               "Logic Error : LParameterizedModule::GetParamValueLocal : ZirazoEditor/Panel/Engine/RootModuleInterface");
     EXPECT_TRUE(device->GetParamValueDefault(5).IsEmpty());
     // A pass-through id goes on to the root's set.
-    EXPECT_EQ(device->SetParamValueLocal(LParameterizedModule::MakeKey(0xFFFFFF10u), int16_t(3), false), 0);
+    EXPECT_EQ(device->SetParamValueLocal(LParameterizedModule::MakeKey(0xFFFFFF10u), Value(int16_t(3)), false), 0);
     ASSERT_EQ(root->m_sets.size(), 1u);
 }
 
 TEST_F(Tree, ValuesTravelToTheRootUnchanged)
 {
     const auto osc2 = device->GetZirazo()->GetOSC2();
-    EXPECT_EQ(osc2->SetParamValueLocal(LParameterizedModule::MakeKey(45), int16_t(-8191), true), 0);
+    EXPECT_EQ(osc2->SetParamValueLocal(LParameterizedModule::MakeKey(45), Value(int16_t(-8191)), true), 0);
     ASSERT_EQ(root->m_sets.size(), 1u);
     EXPECT_EQ(root->m_sets[0].id, 45u);
     EXPECT_EQ(root->m_sets[0].value.GetInt16(), -8191);
     EXPECT_TRUE(root->m_sets[0].fromDevice);
     EXPECT_EQ(osc2->GetParamValueLocal(LParameterizedModule::MakeKey(45)).GetInt16(), -8191);
-    root->m_values[45] = int16_t(7);
+    root->m_values[45] = Value(int16_t(7));
     EXPECT_EQ(osc2->GetParamValueLocal(LParameterizedModule::MakeKey(45)).GetInt16(), 7);
 }
 
@@ -224,19 +226,19 @@ TEST_F(Tree, PassThroughIdsAreSentOnlyWhenTheyDoNotComeFromTheDevice)
 {
     const auto arp = device->GetZirazo()->GetArp();
     const auto key = LParameterizedModule::MakeKey(0xFFFFFF00u);
-    EXPECT_EQ(arp->SetParamValueLocal(key, int16_t(1), true), 1);
+    EXPECT_EQ(arp->SetParamValueLocal(key, Value(int16_t(1)), true), 1);
     EXPECT_TRUE(root->m_sent.empty());
-    EXPECT_EQ(arp->SetParamValueLocal(key, int16_t(1), false), 1);
+    EXPECT_EQ(arp->SetParamValueLocal(key, Value(int16_t(1)), false), 1);
     ASSERT_EQ(root->m_sent.size(), 1u);
     EXPECT_EQ(root->m_sent[0].id, 0xFFFFFF00u);
-    EXPECT_EQ(arp->SetParamValueLocal(LParameterizedModule::MakeKey(0xFFFFFF7Fu), int16_t(1), false), 1);
-    EXPECT_EQ(arp->SetParamValueLocal(LParameterizedModule::MakeKey(0xFFFFFFFFu), int16_t(1), false), -1);
+    EXPECT_EQ(arp->SetParamValueLocal(LParameterizedModule::MakeKey(0xFFFFFF7Fu), Value(int16_t(1)), false), 1);
+    EXPECT_EQ(arp->SetParamValueLocal(LParameterizedModule::MakeKey(0xFFFFFFFFu), Value(int16_t(1)), false), -1);
     EXPECT_TRUE(root->m_sets.empty());
 }
 
 TEST_F(Tree, WalksReadEveryIdOnceAndChangeNothing)
 {
-    root->m_values[7] = int16_t(11);
+    root->m_values[7] = Value(int16_t(11));
     device->RefreshParamValues();
     EXPECT_EQ(root->m_reads, 802);
     device->ResetParamValues();
@@ -250,13 +252,13 @@ TEST(ModuleBase, AModuleWithoutParentAnswersEmpty)
 {
     const auto mixer = KX::LMixer::Create();
     const auto key = LParameterizedModule::MakeKey(0);
-    EXPECT_EQ(mixer->StoreParamValue(key, int16_t(1)), KX::E_FAIL);
+    EXPECT_EQ(mixer->StoreParamValue(key, Value(int16_t(1))), KX::E_FAIL);
     EXPECT_TRUE(mixer->GetStoredParamValue(key).IsEmpty());
     EXPECT_TRUE(mixer->GetParamValue(key).IsEmpty());
-    EXPECT_EQ(mixer->SetParamValue(key, int16_t(1), false), -1);
+    EXPECT_EQ(mixer->SetParamValue(key, Value(int16_t(1)), false), -1);
     EXPECT_EQ(mixer->GetRootModule().Get(), mixer.Get());
     // Unnumbered, the mixer sits at 0 and owns 0 .. 3.
-    EXPECT_EQ(mixer->SetParamValueLocal(key, int16_t(1), false), -1);
+    EXPECT_EQ(mixer->SetParamValueLocal(key, Value(int16_t(1)), false), -1);
     EXPECT_EQ(mixer->CheckParam(0), 1);
 }
 
@@ -270,4 +272,37 @@ TEST(ModuleBase, AFreshPresetHasAllChildrenUnnumbered)
     }
     EXPECT_TRUE(zirazo->GetArp()->GetArpRests(63));
     EXPECT_FALSE(zirazo->GetModulatation(9));
+}
+
+namespace {
+
+// A view of the envelope section that has only its amplifier envelope.
+class EnvelopesView : public IEnvelopes {
+public:
+    static KX::RCPtr<EnvelopesView> Create() { return KX::RCPtr<EnvelopesView>(new EnvelopesView()); }
+    KX::RCPtr<IEnvelope> GetEnvelope(uint32_t index) override
+    {
+        return index == 1 ? KX::RCPtr<IEnvelope>(m_amp) : KX::RCPtr<IEnvelope>();
+    }
+
+private:
+    EnvelopesView() : IEnvelopes(5) {}
+    KX::RCPtr<KX::LEnvelope> m_amp = KX::LEnvelope::Create();
+};
+
+} // namespace
+
+TEST(ModuleView, AViewIsNumberedAndSearchedByTheSameInterfaceCode)
+{
+    const auto top = TestRootModule::Create();
+    const auto view = EnvelopesView::Create();
+    view->SetFirstParamID(top.Get(), 24, 0);
+    EXPECT_EQ(view->GetEnvelope(1)->GetFirstParamID(), 33u);
+    EXPECT_EQ(view->GetEnvelope(1)->GetInstanceIndex(), 1u);
+    EXPECT_EQ(view->GetParamModule(26).Get(), view.Get());
+    EXPECT_FALSE(view->GetParamModule(30)); // envelope 0 is missing: the null module
+    EXPECT_EQ(view->GetParamModule(36).Get(), view->GetEnvelope(1).Get());
+    EXPECT_FALSE(view->GetConstEnvelope(0));
+    view->RefreshParamValues();
+    EXPECT_EQ(top->m_reads, 4); // the one envelope's own ids; the view itself reads nothing
 }

@@ -30,19 +30,19 @@ public:
     }
     int32_t SetParamValue(const Key& key, const Value& value, bool fromDevice) override
     {
-        m_sets.push_back({key.id, value, fromDevice});
-        m_values[key.id] = value;
+        m_sets.push_back({key.m_id, value, fromDevice});
+        m_values[key.m_id] = value;
         return 0;
     }
     Value GetParamValue(const Key& key) override
     {
         ++m_reads;
-        auto it = m_values.find(key.id);
+        auto it = m_values.find(key.m_id);
         return it == m_values.end() ? Value() : it->second;
     }
     KX::HRESULT SendPassThroughParamValue(const Key& key, const Value& value) override
     {
-        m_sent.push_back({key.id, value, false});
+        m_sent.push_back({key.m_id, value, false});
         return 0;
     }
     bool IsDeviceReadParam(uint32_t) override { return false; }

@@ -124,3 +124,11 @@ TEST_F(PoolingOn, PostedMarkNeverLeavesThePool)
     EXPECT_EQ(again->m_identifier, InternNotificationName(u"NID_B"));
 }
 
+
+TEST(Notification, NameOfAnUnknownIdentifierIsEmpty)
+{
+    static const WideChar notInterned[] = u"NID_NEVER_INTERNED_BY_THIS_POINTER";
+    RCPtr<LNotification> notification = KXTest::MakeNotification(u"NID_A");
+    notification->m_identifier = notInterned;
+    EXPECT_TRUE(notification->GetName().IsEmpty());
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The MIDI port service: ports found and opened by name, sending, status checks, and the
+// distributor through which captured input and port status changes reach its clients.
+
+#include "KXFramework/Midi/MidiFilter.h"
+#include "KXFramework/Midi/MidiNotifications.h"
+#include "KXFramework/Midi/MidiPortNames.h"
+#include "KXFramework/ObjectBase/Wrapper.h"
+
+#include <span>
+#include <vector>
+
+namespace KX {
+
+inline constexpr const char* NID_MIDI_DATA_CAPTURED = "NID_MIDI_DATA_CAPTURED";
+inline constexpr const char* NID_MIDI_INPUT_CONNECTION_STATUS_CHANGED = "NID_MIDI_INPUT_CONNECTION_STATUS_CHANGED";
+inline constexpr const char* NID_MIDI_OUTPUT_CONNECTION_STATUS_CHANGED = "NID_MIDI_OUTPUT_CONNECTION_STATUS_CHANGED";
+
+using LMidiByteBuffer = LWrapper<std::vector<int8_t>>;
+using MidiPortRef = RCPtr<LRefCountedObject>; // a port, opaque to callers
+
+class LMidiCommInterface : public LMidiNotificationDistributor {
+public:
+    // The one live service of the process (made when there is none).
+    static RCPtr<LMidiCommInterface> Create();
+
+    // S_OK unchanged, S_FALSE changed (notified), E_INVALIDARG for a port of the other kind.
+    virtual HRESULT RefreshCapturePortStatus(const MidiPortRef& port) = 0;
+    virtual HRESULT RefreshRenderPortStatus(const MidiPortRef& port) = 0;
+    virtual HRESULT RefreshPortStatus() = 0;
+    virtual HRESULT GetCapturePortNames(MidiPortNameList& names, std::vector<int32_t>& entries);
+    virtual HRESULT GetRenderPortNames(MidiPortNameList& names, std::vector<int32_t>& entries);
+    virtual HRESULT GetTimeStamp(double& seconds) = 0;
+    // S_OK, S_FALSE (several partial matches; the shortest was taken) or E_FAIL (port empty).
+    virtual HRESULT OpenCapturePort(const std::u16string& name, MidiPortRef& port, bool allowPartial) = 0;
+    virtual HRESULT OpenRenderPort(const std::u16string& name, MidiPortRef& port, bool allowPartial) = 0;
+    // The number of bytes sent, or E_INVALIDARG / E_FAIL.
+    virtual HRESULT SendMessage(const MidiPortRef& port, const ConstRCPtr<LMidiByteBuffer>& bytes) = 0;
+    virtual HRESULT SendBuffer(const MidiPortRef& port, std::span<const int8_t> message) = 0;
+    virtual RCPtr<LMidiNotificationCenter> SetCaptureNotificationCenter(const RCPtr<LMidiNotificationCenter>& center) = 0;
+    virtual RCPtr<LMidiNotificationCenter> GetCaptureNotificationCenter() = 0;
+    virtual RCPtr<LMidiNotificationCenter> SetStatusNotificationCenter(const RCPtr<LMidiNotificationCenter>& center) = 0;
+    virtual RCPtr<LMidiNotificationCenter> GetStatusNotificationCenter() = 0;
+    // Keyed by the address of the receiver registered for NID_MIDI_DATA_CAPTURED.
+    virtual ConstRCPtr<LIMidiFilter> GetMidiFilter(uintptr_t key) = 0;
+    virtual HRESULT SetMidiFilter(uintptr_t key, const ConstRCPtr<LIMidiFilter>& filter) = 0;
+};
+
+} // namespace KX
