@@ -72,13 +72,6 @@ protected:
     ~LRootModule() override;
 
 private:
-    // The value being set through the module chain: the chain carries the module value form,
-    // which may not hold every variant, so the root stores the original when it comes back.
-    struct InFlight {
-        const ParamKey* key = nullptr;
-        const VariantFast* value = nullptr;
-    };
-
     RCPtr<LParameterizedModule> FindOwningModule(int32_t id);
     void InitializeParamCache();
     void HandleDeviceElement(const VariantFast& element);
@@ -91,7 +84,6 @@ private:
     RCPtr<LParamCache> m_cache;
     Mutex m_valueLock;
     Array<ParamValueT<VariantFast>> m_changes; // one entry, overwritten for every announcement
-    InFlight m_inFlight;
 };
 
 } // namespace KX
