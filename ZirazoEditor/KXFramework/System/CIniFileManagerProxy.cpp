@@ -1,0 +1,335 @@
+#include "KXFramework/System/CIniFileManagerProxy.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+namespace KX {
+
+namespace {
+
+using WString = IIniFileManager::WString;
+
+std::string Utf8(const WString& text)
+{
+    const StringT<char, char16_t> narrow = text.ToNarrow();
+    return std::string(narrow.GetConstBuffer(), narrow.GetLength());
+}
+
+WString Wide(const std::string& text) { return StringT<char, char16_t>(text.c_str()).ToWide(); }
+
+std::string Escaped(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
+// A document that exists but cannot be read is kept under a name no later save touches.
+void KeepDamagedAside(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::string aside = path + ".damaged";
+    for (int n = 1; fs::exists(aside, ec) && n < 1000; ++n)
+        aside = path + ".damaged." + std::to_string(n);
+    fs::rename(path, aside, ec);
+    if (ec)
+        std::fprintf(stderr, "Settings document %s cannot be read and could not be kept aside (%s); "
+                             "using the default document\n", path.c_str(), ec.message().c_str());
+    else
+        std::fprintf(stderr, "Settings document %s cannot be read; kept as %s, using the default document\n",
+                     path.c_str(), aside.c_str());
+}
+
+int32_t TruncatedReal(float value)
+{
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int32_t>(std::clamp<double>(std::trunc(value), std::numeric_limits<int32_t>::min(),
+                                                   std::numeric_limits<int32_t>::max()));
+}
+
+} // namespace
+
+CIniFileManagerProxy::CIniFileManagerProxy() { m_data.owner = this; }
+
+CIniFileManagerProxy::~CIniFileManagerProxy() = default;
+
+int32_t CIniFileManagerProxy::Initialize(const WString&) { return 0; }
+
+CIniFileManagerProxy::IniFileInfo* CIniFileManagerProxy::FindSettingsFile(Handle handle) const
+{
+    for (auto it = m_data.files.rbegin(); it != m_data.files.rend(); ++it)
+        if (it->get() == handle)
+            return it->get();
+    return nullptr;
+}
+
+XNode* CIniFileManagerProxy::Find(IniFileInfo& file, const WString& key, uint32_t flags) const
+{
+    return file.document->FindPath(file.keyPrefix + Utf8(key), flags);
+}
+
+XNodeRoot CIniFileManagerProxy::OpenDocument(const std::string& path, const std::string& application)
+{
+    if (XNodeRoot document = XNode::Load(path, nullptr))
+        return document;
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec))
+        KeepDamagedAside(path);
+    // The name is escaped: a name holding "&" or "<" must not make the default unparsable.
+    const std::string text = "<dict><key>Application</key><string>" + Escaped(application) + "</string></dict>";
+    return XNode::Parse(text.data(), text.size(), nullptr, nullptr);
+}
+
+int32_t CIniFileManagerProxy::OpenSettingsFile(const WString& path, const WString& version,
+                                               const WString& application, Handle& handle)
+{
+    handle = nullptr;
+    const std::string utf8Path = Utf8(path);
+    for (auto it = m_data.files.rbegin(); it != m_data.files.rend(); ++it)
+        if ((*it)->path == utf8Path) {
+            handle = it->get();
+            return 1;
+        }
+    auto file = std::make_unique<IniFileInfo>();
+    file->path = utf8Path;
+    file->keyPrefix = Utf8(version);
+    std::replace(file->keyPrefix.begin(), file->keyPrefix.end(), '.', '_');
+    file->keyPrefix += '.';
+    file->document = OpenDocument(utf8Path, Utf8(application));
+    if (!file->document)
+        return -1;
+    handle = file.get();
+    m_data.files.push_back(std::move(file));
+    return 0;
+}
+
+int32_t CIniFileManagerProxy::Write(IniFileInfo& file)
+{
+    try {
+        return file.document->Save(file.path) == 0 ? 0 : -1;
+    } catch (...) {
+        return -1;
+    }
+}
+
+int32_t CIniFileManagerProxy::SaveSettingsFile(Handle handle)
+{
+    IniFileInfo* file = FindSettingsFile(handle);
+    if (!file)
+        return NotOpen;
+    if (!file->modified)
+        return 0;
+    if (Write(*file) != 0)
+        return -1;
+    file->modified = false;
+    return 0;
+}
+
+int32_t CIniFileManagerProxy::CloseSettingsFile(Handle handle, bool save)
+{
+    if (!FindSettingsFile(handle))
+        return NotOpen;
+    const int32_t result = save ? SaveSettingsFile(handle) : 0;
+    auto& files = m_data.files;
+    files.erase(std::find_if(files.begin(), files.end(), [&](const auto& f) { return f.get() == handle; }));
+    return result;
+}
+
+int32_t CIniFileManagerProxy::CloseAll()
+{
+    while (!m_data.files.empty()) {
+        std::unique_ptr<IniFileInfo> file = std::move(m_data.files.back());
+        m_data.files.pop_back();
+        if (file->modified)
+            Write(*file);
+    }
+    return 0;
+}
+
+bool CIniFileManagerProxy::HasKey(Handle handle, const WString& key)
+{
+    IniFileInfo* file = FindSettingsFile(handle);
+    return file && Find(*file, key, 0);
+}
+
+int32_t CIniFileManagerProxy::GetInt(Handle handle, const WString& key, int32_t defaultValue, int32_t& value)
+{
+    value = defaultValue;
+    IniFileInfo* file = FindSettingsFile(handle);
+    if (!file)
+        return NotOpen;
+    if (const XNode* node = Find(*file, key, 0)) {
+        switch (node->GetKind()) {
+        case XNode::Boolean: value = node->GetBoolean() ? 1 : 0; break;
+        case XNode::Integer: value = node->GetInteger(); break;
+        case XNode::Real: value = TruncatedReal(node->GetReal()); break;
+        default: value = 0; break;
+        }
+    }
+    return 0;
+}
+
+int32_t CIniFileManagerProxy::SetInt(Handle handle, const WString& key, int32_t value)
+{
+    IniFileInfo* file = FindSettingsFile(handle);
+    if (!file)
+        return NotOpen;
+    XNode* node = Find(*file, key, XNode::PathCreate);
+    if (!node)
+        return -1;
+    node->SetKind(XNode::Integer);
+    node->SetInteger(value);
+    file->modified = true;
+    return 0;
+}
+
+int32_t CIniFileManagerProxy::GetString(Handle handle, const WString& key, const WString& defaultValue, WString& value)
+{
+    value = defaultValue;
+    IniFileInfo* file = FindSettingsFile(handle);
+    if (!file)
+        return NotOpen;
+    if (const XNode* node = Find(*file, key, 0))
+        value = Wide(node->GetText());
+    return 0;
+}
+
+int32_t CIniFileManagerProxy::SetString(Handle handle, const WString& key, const WString& value)
+{
+    IniFileInfo* file = FindSettingsFile(handle);
+    if (!file)
+        return NotOpen;
+    XNode* node = Find(*file, key, XNode::PathCreate);
+    if (!node)
+        return -1;
+    node->SetString(Utf8(value));
+    file->modified = true;
+    return 0;
+}
+
+int32_t CIniFileManagerProxy::GetChildCount(Handle handle, const WString& key, int32_t& count)
+{
+    count = 0;
+    IniFileInfo* file = FindSettingsFile(handle);
+    if (!file)
+        return NotOpen;
+    const XNode* node = Find(*file, key, 0);
+    if (!node)
+        return -1;
+    count = static_cast<int32_t>(node->GetCount());
+    return 0;
+}
+
+int32_t CIniFileManagerProxy::GetKeyAt(Handle handle, const WString& key, int32_t index, WString& name)
+{
+    name = WString();
+    IniFileInfo* file = FindSettingsFile(handle);
+    if (!file)
+        return NotOpen;
+    const XNode* node = Find(*file, key, 0);
+    if (!node || index < 0 || (node->GetKind() != XNode::Dict && node->GetKind() != XNode::Array))
+        return -1;
+    const XNode* entry = node->GetAt(static_cast<uint32_t>(index));
+    if (!entry)
+        return -1;
+    name = Wide(entry->GetName());
+    return 0;
+}
+
+int32_t CIniFileManagerProxy::GetArrayCount(Handle handle, const WString& key, int32_t& count)
+{
+    count = 0;
+    IniFileInfo* file = FindSettingsFile(handle);
+    if (!file)
+        return NotOpen;
+    const XNode* node = Find(*file, key, 0);
+    if (!node || node->GetKind() != XNode::Array)
+        return -1;
+    count = static_cast<int32_t>(node->GetCount(true));
+    return 0;
+}
+
+int32_t CIniFileManagerProxy::SetArrayCount(Handle handle, const WString& key, int32_t count)
+{
+    IniFileInfo* file = FindSettingsFile(handle);
+    if (!file)
+        return NotOpen;
+    XNode* node = count >= 0 ? Find(*file, key, XNode::PathCreate) : nullptr;
+    if (!node)
+        return -1;
+    node->SetKind(XNode::Array);
+    node->SetCount(static_cast<uint32_t>(count));
+    for (uint32_t i = 0; i < static_cast<uint32_t>(count); ++i)
+        if (!node->GetAt(i)) {
+            XNodeRoot empty = XNode::CreateRoot(XNode::String);
+            node->SetAt(i, empty.release()); // the array now holds it
+        }
+    file->modified = true;
+    return 0;
+}
+
+int32_t CIniFileManagerProxy::GetArrayString(Handle handle, const WString& key, int32_t index, WString& value)
+{
+    value = WString();
+    IniFileInfo* file = FindSettingsFile(handle);
+    if (!file)
+        return NotOpen;
+    const XNode* node = Find(*file, key, 0);
+    if (!node || node->GetKind() != XNode::Array || index < 0)
+        return -1;
+    const XNode* element = node->GetAt(static_cast<uint32_t>(index));
+    if (!element)
+        return -1;
+    value = Wide(element->GetText());
+    return 0;
+}
+
+int32_t CIniFileManagerProxy::SetArrayString(Handle handle, const WString& key, int32_t index, const WString& value)
+{
+    IniFileInfo* file = FindSettingsFile(handle);
+    if (!file)
+        return NotOpen;
+    XNode* node = index >= 0 ? Find(*file, key, XNode::PathCreate) : nullptr;
+    if (!node)
+        return -1;
+    node->SetKind(XNode::Array);
+    if (static_cast<uint32_t>(index) >= node->GetCount(true) && SetArrayCount(handle, key, index + 1) != 0)
+        return -1;
+    XNode* element = node->GetAt(static_cast<uint32_t>(index));
+    if (!element)
+        return -1;
+    element->SetString(Utf8(value));
+    file->modified = true;
+    return 0;
+}
+
+int32_t CIniFileManagerProxy::RemoveArrayItem(Handle handle, const WString& key, int32_t index)
+{
+    IniFileInfo* file = FindSettingsFile(handle);
+    if (!file)
+        return NotOpen;
+    XNode* node = Find(*file, key, 0);
+    if (!node || node->GetKind() != XNode::Array || index < 0 || static_cast<uint32_t>(index) >= node->GetCount(true))
+        return -1;
+    XNode* element = node->GetAt(static_cast<uint32_t>(index));
+    if (!element)
+        return -1;
+    node->RemoveChild(element);
+    file->modified = true;
+    return 0;
+}
+
+} // namespace KX

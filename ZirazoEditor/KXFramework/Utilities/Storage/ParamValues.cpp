@@ -1,0 +1,42 @@
+#include "KXFramework/Utilities/Storage/ParamValues.h"
+
+namespace KX {
+
+StringT<char16_t, char> ParamDescriptorToString(const ParamDescriptorT<VariantFast>& record)
+{
+    return StringT<char16_t, char>::FromUInt(record.m_id);
+}
+
+ParamDescriptorEx::ParamDescriptorEx(const VariantFast& id, const VariantFast& descriptor)
+{
+    const VariantFast pair[] = {id, descriptor};
+    SetArray(pair, 2);
+}
+
+std::string ParamDescriptorEx::ToTextForm() const
+{
+    return "ParamID = " + std::to_string(GetElement(0).GetInt32()) + ", Descriptor = " + GetElement(1).ToText();
+}
+
+StringT<char16_t, char> ParamDescriptorEx::ToString() const
+{
+    return StringT<char, char16_t>(ToTextForm().c_str()).ToWide();
+}
+
+std::string ParamValuesEx::ToTextForm() const
+{
+    std::string text;
+    for (uint32_t n = GetElementCount(); n-- > 0;) {
+        const VariantFast entry = GetElement(n);
+        const ParamDescriptorEx descriptor(entry.GetElement(1), entry.GetElement(2));
+        text += "\n" + std::to_string(n) + ":" + descriptor.ToTextForm() + ", Value = " + entry.GetElement(0).ToText();
+    }
+    return text;
+}
+
+StringT<char16_t, char> ParamValuesEx::ToString() const
+{
+    return StringT<char, char16_t>(ToTextForm().c_str()).ToWide();
+}
+
+} // namespace KX

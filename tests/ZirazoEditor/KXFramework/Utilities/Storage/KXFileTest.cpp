@@ -1,0 +1,201 @@
+#include "KXFramework/Utilities/Storage/KXFile.h"
+
+#include "KXFramework/ObjectBase/Exception.h"
+#include "KXFramework/Utilities/Storage/Array.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using KX::WideString;
+
+namespace {
+
+WideString W(const std::string& text)
+{
+    WideString wide;
+    wide.AssignNarrow(text.c_str(), static_cast<int32_t>(text.size()));
+    return wide;
+}
+
+std::string N(const WideString& text)
+{
+    const KX::NarrowString narrow = text.ToNarrow();
+    return std::string(narrow.GetConstBuffer(), narrow.GetLength());
+}
+
+std::string ErrorText(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const KX::ExceptionBase& error) {
+        return error.What();
+    }
+    return "";
+}
+
+} // namespace
+
+struct PathCase {
+    const char* function;
+    const char* input;
+    const char* expected;
+};
+
+class PathFunctions : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(PathFunctions, SplitAsTheCallersExpect)
+{
+    const PathCase& c = GetParam();
+    const std::string function = c.function;
+    WideString result;
+    if (function == "GetFileExtension")
+        result = KX::GetFileExtension(W(c.input));
+    else if (function == "RemoveFileExtension")
+        result = KX::RemoveFileExtension(W(c.input));
+    else if (function == "GetFileName")
+        result = KX::GetFileName(W(c.input));
+    else if (function == "GetFolderPath")
+        result = KX::GetFolderPath(W(c.input));
+    else if (function == "MakeValidFileName")
+        result = KX::MakeValidFileName(W(c.input));
+    EXPECT_EQ(N(result), c.expected) << function << "(" << c.input << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PathFunctions, ::testing::Values(
+    PathCase{"GetFileExtension", "/a.b/file", "b/file"},
+    PathCase{"GetFileExtension", "/dir/file", "/dir/file"},
+    PathCase{"GetFileExtension", "x.txt", "txt"},
+    PathCase{"GetFileExtension", "name.", "name."},
+    PathCase{"RemoveFileExtension", ".profile", ".profile"},
+    PathCase{"RemoveFileExtension", "a.tar.gz", "a.tar"},
+    PathCase{"RemoveFileExtension", "plain", "plain"},
+    PathCase{"GetFileName", "/dir/", "/dir/"},
+    PathCase{"GetFileName", "a/b\\c", "c"},
+    PathCase{"GetFileName", "name", "name"},
+    PathCase{"GetFolderPath", "a\\b", "a\\b"},
+    PathCase{"GetFolderPath", "a/b/c.txt", "a/b"},
+    PathCase{"GetFolderPath", "c.txt", "c.txt"},
+    PathCase{"MakeValidFileName", "Varn/Zuvav: Brevandel", "Varn_Zuvav_ Brevandel"},
+    PathCase{"MakeValidFileName", "\\/:*?\"<>|&;,^()x", "_______________x"}));
+
+TEST(File, OpensOnceAndKeepsTheFirstPath)
+{
+    KXTest::TempFolder temp;
+    KX::File file;
+    EXPECT_EQ(file.Open(W(temp.Path().string()), W("y.txt"), KX::kFileReadWriteCreate), KX::S_OK);
+    EXPECT_EQ(N(file.GetPath()), temp / "y.txt");
+    EXPECT_EQ(file.Open(W(temp / "other"), WideString(), KX::kFileReadWriteCreate), KX::S_FALSE);
+    EXPECT_EQ(N(file.GetPath()), temp / "y.txt");
+}
+
+TEST(File, RefusesMissingFilesAndEmptyPaths)
+{
+    KXTest::TempFolder temp;
+    KX::File file;
+    EXPECT_EQ(file.Open(W(temp / "missing"), WideString(), KX::kFileRead), KX::E_FAIL);
+    EXPECT_FALSE(file.IsOpen());
+    const std::string text = ErrorText([&] { file.Open(WideString(), WideString(), KX::kFileRead); });
+    EXPECT_EQ(text.rfind("Runtime Error : invalid pathname : KX::File::Open : "
+                         "ZirazoEditor/KXFramework/Utilities/Storage/KXFile : Line ", 0), 0u) << text;
+}
+
+TEST(File, ReadsToTheEndAndRefusesWritesWhenReadOnly)
+{
+    KXTest::TempFolder temp;
+    temp.WriteFile("ten", "0123456789");
+    KX::File file(W(temp / "ten"), WideString(), KX::kFileRead);
+    char buffer[100];
+    EXPECT_EQ(file.Read(buffer, 100, 0), 10);
+    EXPECT_EQ(file.Read(buffer, 100, -1), 0);
+    EXPECT_EQ(file.GetLength(), 10u);
+    const std::string text = ErrorText([&] { file.Write("x", 1, 0); });
+    EXPECT_EQ(text.rfind("Runtime Error : file is read only : KX::File::Write : ", 0), 0u) << text;
+    EXPECT_EQ(KXTest::TempFolder::ReadFile(temp / "ten"), "0123456789");
+}
+
+TEST(File, WritesAtOffsetsAndTruncates)
+{
+    KXTest::TempFolder temp;
+    {
+        KX::File file(W(temp / "f"), WideString(), KX::kFileReadWriteCreate);
+        EXPECT_EQ(file.Write("abcdef", 6, -1), 6);
+        EXPECT_EQ(file.Write("XY", 2, 1), 2);
+        EXPECT_EQ(file.Trunc(4), KX::S_OK);
+        EXPECT_EQ(file.Seek(0, 2), 4);
+    }
+    EXPECT_EQ(KXTest::TempFolder::ReadFile(temp / "f"), "aXYd");
+}
+
+TEST(File, DeleteOnCloseRemovesTheFile)
+{
+    KXTest::TempFolder temp;
+    {
+        KX::File file(W(temp / "scratch"), WideString(), KX::kFileReadWriteCreate | KX::kFileDeleteOnClose);
+        ASSERT_TRUE(file.IsOpen());
+    }
+    EXPECT_FALSE(std::filesystem::exists(temp / "scratch"));
+}
+
+TEST(Folders, CreateFolderPathMakesTheMissingPart)
+{
+    KXTest::TempFolder temp;
+    const WideString deep = W(temp / "a/b/c");
+    EXPECT_EQ(KX::CreateFolderPath(deep), KX::S_OK);
+    EXPECT_TRUE(KX::FolderExists(deep));
+    EXPECT_TRUE(KX::FolderExists(W(temp / "a/b/")));
+    EXPECT_EQ(KX::CreateFolderPath(deep), KX::S_FALSE);
+    temp.WriteFile("file", "x");
+    EXPECT_EQ(KX::CreateFolderPath(W(temp / "file")), KX::E_FAIL);
+    EXPECT_TRUE(KX::FolderExists(W("/")));
+}
+
+TEST(Folders, ListFilesAndSubfolders)
+{
+    KXTest::TempFolder temp;
+    temp.WriteFile("one.txt", "1");
+    temp.WriteFile(".hidden", "2");
+    temp.WriteFile("two.bin", "3");
+    temp.WriteFile("sub/inner.txt", "4");
+    std::filesystem::create_directories(temp.Path() / ".dot");
+    KX::Array<WideString> files;
+    EXPECT_EQ(KX::GetFolderContents(W(temp.Path().string()), W("*.*"), files), 3);
+    EXPECT_EQ(KX::GetFolderContents(W(temp.Path().string()), W("*.txt"), files), 1);
+    EXPECT_EQ(N(*files.GetAt(0)), temp / "one.txt");
+    KX::Array<WideString> folders;
+    EXPECT_EQ(KX::GetSubfolders(W(temp.Path().string() + "/"), folders), 1);
+    EXPECT_EQ(N(*folders.GetAt(0)), temp / "sub");
+    EXPECT_EQ(KX::GetFolderContents(W(temp / "none"), W("*.*"), files), KX::E_NOTIMPL);
+    EXPECT_EQ(KX::GetSubfolders(W(temp / "none"), folders), KX::E_INVALIDARG);
+}
+
+TEST(Folders, DeleteFolderNeverFollowsALinkOutOfIt)
+{
+    KXTest::TempFolder outside;
+    outside.WriteFile("keep.txt", "precious");
+    KXTest::TempFolder temp;
+    temp.WriteFile("tree/a/b.txt", "x");
+    temp.WriteFile("tree/.hidden", "y");
+    std::filesystem::create_directory_symlink(outside.Path(), temp.Path() / "tree/a/link");
+    EXPECT_EQ(KX::DeleteFolder(W(temp / "tree")), KX::S_OK);
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() / "tree"));
+    EXPECT_EQ(KXTest::TempFolder::ReadFile(outside / "keep.txt"), "precious");
+    EXPECT_EQ(KX::DeleteFolder(W(temp / "tree")), KX::E_FAIL);
+}
+
+TEST(Files, CopyRemoveAndModificationTime)
+{
+    KXTest::TempFolder temp;
+    temp.WriteFile("src", "content");
+    temp.WriteFile("dst", "a much longer old content");
+    EXPECT_EQ(KX::CopyFileTo(W(temp / "src"), W(temp / "dst"), false), KX::E_FAIL);
+    EXPECT_EQ(KX::CopyFileTo(W(temp / "src"), W(temp / "dst"), true), KX::S_OK);
+    EXPECT_EQ(KXTest::TempFolder::ReadFile(temp / "dst"), "content");
+    KX::FileDateTime time;
+    EXPECT_EQ(KX::GetFileModificationTime(W(temp / "dst"), time), KX::S_OK);
+    EXPECT_GE(time.year, 2024);
+    EXPECT_EQ(KX::GetFileModificationTime(W(temp / "none"), time), KX::E_INVALIDARG);
+    EXPECT_EQ(KX::RemoveFile(W(temp / "dst")), KX::S_OK);
+    EXPECT_EQ(KX::RemoveFile(W(temp / "dst")), KX::E_FAIL);
+}
