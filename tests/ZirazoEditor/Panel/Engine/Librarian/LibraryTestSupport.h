@@ -113,8 +113,10 @@ protected:
         KX::LNotificationCenterManager::GetInstance()->ProcessAllQueues(false);
     }
 
+    // Only what is posted from now on is recorded.
     void Listen(const KX::WideChar* center)
     {
+        KX::LNotificationCenterManager::GetInstance()->ProcessAllQueues(false);
         m_recorder = KX::RCPtr<NotificationRecorder>(new NotificationRecorder());
         KX::RCPtr<KX::LNotificationDistributor> distributor(
             KX::LNotificationCenterManager::GetInstance()->GetCenter(KX::NotificationNameString(center)));
