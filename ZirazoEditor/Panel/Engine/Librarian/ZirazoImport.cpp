@@ -109,8 +109,11 @@ HRESULT LZirazoLibrary::WriteSysexDumpAsZirazo(const WideString& source, const W
 int32_t LZirazoLibrary::FinishImport(const WideString& name, const WideString& destination)
 {
     ValueArray values;
-    // Only a file read completely is written back: a partial list would cut the copy short.
-    const bool complete = Read(destination, values) == kZirazoLoadOk;
+    // A damaged file makes no entry: its copy goes and the caller gets the load result.
+    if (const int32_t read = Read(destination, values); read != kZirazoLoadOk) {
+        RemoveFile(destination);
+        return read;
+    }
     WideString author = u"Unknown";
     WideString notes;
     ZirazoTags tags;
@@ -120,7 +123,7 @@ int32_t LZirazoLibrary::FinishImport(const WideString& name, const WideString& d
         if (element.m_id >= kLibraryInfoIdCount)
             continue;
         ++seen;
-        if (element.m_id == 0 && complete) {
+        if (element.m_id == 0) {
             element.m_value = MakeZirazoText(name);
             Write(destination, values);
         } else if (element.m_id == 4) {
