@@ -63,9 +63,9 @@ public:
         RCPtr<Entry> stored;
         LoadEntryAt(index, stored);
         m_entries.push_back(stored);
+        // The document was saved right after the write; nothing has changed in it since.
         if (stored)
             Post(NID_ZIRAZO_LIBRARY_ENTRY_ADDED, ConstRCPtr<LRefCountedObject>(stored));
-        Settings().SaveSettingsFile(m_document);
         return index;
     }
 

@@ -82,6 +82,9 @@ int32_t LZirazoLibrary::ImportZirazoFile(const WideString& name, const WideStrin
         if (Failed(CopyFileTo(path, destination, false)))
             return E_FAIL;
     } else if (HasExtension(path, u"syx")) {
+        // Like a copied preset file, a decoded dump never replaces a preset that is already there.
+        if (PathExists(destination))
+            return E_FAIL;
         if (const HRESULT written = WriteSysexDumpAsZirazo(path, destination); Failed(written))
             return written;
     } else {

@@ -1,6 +1,8 @@
 #include "Panel/UI/DriverCommon/ZirazoManager.h"
 
 #include "KXFramework/Notification/Notification.h"
+#include "KXFramework/ObjectBase/Pair.h"
+#include "KXFramework/System/LIniFileManager.h"
 #include "tests/ZirazoEditor/Panel/Engine/Librarian/FakeParamEngine.h"
 #include "tests/support/TempFolder.h"
 
@@ -248,4 +250,30 @@ TEST(ZirazoFile, LoadMessageIds)
     EXPECT_TRUE(WideString(GetZirazoFileLoadMessageId(-2)) == u"SETTINGS_FILE_LOAD_NEWER_MESSAGE");
     EXPECT_TRUE(WideString(GetZirazoFileLoadMessageId(-3)) == u"SETTINGS_FILE_LOAD_CORRUPT_MESSAGE");
     EXPECT_TRUE(WideString(GetZirazoFileLoadMessageId(-4)) == u"SETTINGS_FILE_LOAD_WRONG_DEVICE_MESSAGE");
+}
+
+TEST_F(ZirazoFileTest, GlobalLoadRequestLoadsThePathIntoTheEngine)
+{
+    m_folder.WriteFile("p.varnbrevandel", Header() + Int16Record(7, 123));
+    using PathPayload = LWrapperStringable<WideString, StringToString>;
+    RCPtr<LNotification> notification;
+    LNotification::Create(notification, NID_GLOBAL_LOAD_CONTROL_PANEL_SETTINGS,
+                          ConstRCPtr<LRefCountedObject>(new PathPayload(Path())));
+    LibrarianHost::GetApplicationNotificationCenter()->SendNotification(notification);
+    ASSERT_EQ(m_engine.m_values.count(7), 1u);
+    EXPECT_EQ(m_engine.m_values[7].GetInt16(), 123);
+}
+
+TEST_F(ZirazoFileTest, LastFolderGoesToTheUserSettings)
+{
+    IIniFileManager& settings = LibrarianHost::GetSettingsManager();
+    IIniFileManager::Handle document = nullptr;
+    ASSERT_GE(settings.OpenSettingsFile(Path("UserSettings.ini"), u"1_0_0", u"Velmora", document), 0);
+    LibrarianHost::SetUserSettingsFile(document);
+    m_manager->SetZirazoLastFolderPath(u"/home/me/presets");
+    WideString stored;
+    settings.GetString(document, kZirazoLastFolderPathKey, WideString(), stored);
+    EXPECT_TRUE(stored == u"/home/me/presets");
+    LibrarianHost::SetUserSettingsFile(nullptr);
+    settings.CloseSettingsFile(document, false);
 }
