@@ -28,6 +28,18 @@ static void ConversionSweepAllIds(benchmark::State& state)
 }
 BENCHMARK(ConversionSweepAllIds);
 
+// Device to control only, over values built beforehand: the cost of the conversion itself,
+// without making a variant for each result.
+static void DeviceToControlSweepAllIds(benchmark::State& state)
+{
+    const LParameterizedModule::Value value(int16_t(4095));
+    for (auto _ : state)
+        for (uint32_t id = 0; id < 802; ++id)
+            benchmark::DoNotOptimize(ParamValueToControlValue(LParameterizedModule::MakeKey(id), value));
+    state.SetItemsProcessed(state.iterations() * 802);
+}
+BENCHMARK(DeviceToControlSweepAllIds);
+
 static void CreateAndNumberTree(benchmark::State& state)
 {
     for (auto _ : state) {

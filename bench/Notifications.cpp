@@ -85,18 +85,26 @@ using Pool = TThreadPool<RetriggerableThreader>;
 
 class StampWorker : public LThreadWorker {
 public:
+    explicit StampWorker(bool plainName) : m_plainName(plainName) {}
+    // The pool names its worker thread after the item's worker; the default text form spells the
+    // type name, an override can be a constant.
+    StringT<char16_t, char> ToString() const override
+    {
+        return m_plainName ? StringT<char16_t, char>(u"StampWorker") : LThreadWorker::ToString();
+    }
     int Run(const RCPtr<LRefCountedObject>&) override
     {
         m_ran.store(std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_release);
         return 0;
     }
     std::atomic<int64_t> m_ran{0};
+    bool m_plainName;
 };
 
 void QueueWorkToRun(benchmark::State& state)
 {
     RCPtr<Pool> pool(new Pool(1, THREAD_PRIORITY_TIME_CRITICAL));
-    RCPtr<StampWorker> worker(new StampWorker());
+    RCPtr<StampWorker> worker(new StampWorker(state.range(0) != 0));
     RCPtr<LRefCountedObject> none;
     for (auto _ : state) {
         worker->m_ran = 0;
@@ -110,6 +118,7 @@ void QueueWorkToRun(benchmark::State& state)
         std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
 }
-BENCHMARK(QueueWorkToRun)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// Argument 0: the worker keeps the default text form; 1: it names itself.
+BENCHMARK(QueueWorkToRun)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

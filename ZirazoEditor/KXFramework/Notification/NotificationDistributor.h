@@ -1,6 +1,7 @@
 #pragma once
 // Delivers notifications synchronously to the clients registered with it, per identifier, newest
 // registration first, on the caller's thread and with no framework lock held.
+// The client pool and registration classes are defined in NotificationClientPool.h.
 
 #include <atomic>
 #include <vector>

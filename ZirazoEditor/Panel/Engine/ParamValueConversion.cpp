@@ -2,9 +2,8 @@
 
 #include "DeviceControl/GeneratedCode/Engine/Src/ParamTable.h"
 
-#include <algorithm>
+#include <array>
 #include <cmath>
-#include <iterator>
 
 namespace {
 
@@ -15,23 +14,39 @@ constexpr uint32_t kStepParamCount = 9;
 // Ids above this bound skip the search; it is one above the last id on purpose.
 constexpr uint32_t kContinuousSearchBound = 802;
 
-template <size_t N>
-bool Contains(const uint32_t (&ids)[N], uint32_t paramId)
+// Membership of the two id lists as flags per id, so that every conversion costs one load
+// instead of a search; built once, on first use, from the generated lists.
+enum : uint8_t { kContinuousFlag = 1, kBipolarFlag = 2 };
+
+struct ParamClassFlags {
+    ParamClassFlags()
+    {
+        for (uint32_t id : KX::kContinuousParamIDs)
+            flags[id] |= kContinuousFlag;
+        for (uint32_t id : KX::kBipolarParamIDs)
+            flags[id] |= kBipolarFlag;
+    }
+    std::array<uint8_t, KX::kParamIDCount> flags{};
+};
+
+bool HasFlag(uint32_t paramId, uint8_t flag)
 {
-    return std::find(std::begin(ids), std::end(ids), paramId) != std::end(ids);
+    static const ParamClassFlags classes;
+    return paramId < KX::kParamIDCount && (classes.flags[paramId] & flag) != 0;
 }
 
 } // namespace
 
 bool IsBipolarParam(const LParameterizedModule::Key& param)
 {
-    // Every entry of the bipolar table names a whole parameter, with an empty key.
-    return param.m_descriptor == LParameterizedModule::Value() && Contains(KX::kBipolarParamIDs, param.m_id);
+    // Every entry of the bipolar table names a whole parameter, with an empty key, and only an
+    // empty variant equals an empty variant.
+    return param.m_descriptor.IsEmpty() && HasFlag(param.m_id, kBipolarFlag);
 }
 
 bool IsContinuousParam(const LParameterizedModule::Key& param)
 {
-    return param.m_id <= kContinuousSearchBound && Contains(KX::kContinuousParamIDs, param.m_id);
+    return param.m_id <= kContinuousSearchBound && HasFlag(param.m_id, kContinuousFlag);
 }
 
 bool IsStepRestFlagParam(uint32_t paramId)

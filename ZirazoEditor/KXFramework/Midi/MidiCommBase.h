@@ -1,0 +1,67 @@
+#pragma once
+// The platform-neutral half of the MIDI port service: the capture pool that takes every capture
+// off the driver's thread, the input filters per client, the two optional centers, and filtered
+// newest-first delivery of each capture to the service's clients.
+
+#include "KXFramework/Midi/MidiCaptureNotificationData.h"
+#include "KXFramework/Midi/MidiCommInterface.h"
+#include "KXFramework/System/ThreadPool.h"
+#include "KXFramework/System/ThreadWorker.h"
+
+#include <memory>
+#include <vector>
+
+namespace KX {
+
+class LMidiCommBase : public LMidiCommInterface, public LThreadWorker {
+    using LNotificationClientPool = LNotificationDistributor::LNotificationClientPool;
+
+public:
+    static constexpr int kCapturePriority = 15; // time critical
+    static constexpr WideChar kCapturePoolName[] = u"MidiCommBaseThreadPool";
+    using CapturePool = TThreadPool<RetriggerableThreader>;
+
+    HRESULT GetTimeStamp(double& seconds) override;
+    RCPtr<LNotificationCenter> SetCaptureNotificationCenter(const RCPtr<LNotificationCenter>& center) override;
+    RCPtr<LNotificationCenter> GetCaptureNotificationCenter() override;
+    RCPtr<LNotificationCenter> SetStatusNotificationCenter(const RCPtr<LNotificationCenter>& center) override;
+    RCPtr<LNotificationCenter> GetStatusNotificationCenter() override;
+    ConstRCPtr<LIMidiFilter> GetMidiFilter(uintptr_t key) override;
+    HRESULT SetMidiFilter(uintptr_t key, const ConstRCPtr<LIMidiFilter>& filter) override;
+
+    // From an input port, on the driver's callback thread.
+    void QueueCapture(const RCPtr<LMidiCaptureNotificationData>& capture);
+    // The work for one capture, on the capture pool's thread.
+    int Run(const RCPtr<LRefCountedObject>& parameter) override;
+    void DistributeCapture(LMidiCaptureNotificationData& capture);
+
+    const CapturePool& GetCapturePool() const { return *m_capturePool; }
+
+protected:
+    LMidiCommBase();
+    ~LMidiCommBase() override;
+
+    int FindFilterIndex(uintptr_t key) const; // under the filter lock
+
+private:
+    struct MidiFilterEntry {
+        uintptr_t key;
+        ConstRCPtr<LIMidiFilter> filter;
+    };
+
+    bool Passes(uintptr_t key, const LMidiCaptureNotificationData& capture);
+    static ConstRCPtr<LIMidiFilter> CopyOf(const ConstRCPtr<LIMidiFilter>& filter);
+
+    std::vector<MidiFilterEntry> m_filters;
+    mutable Mutex m_filterLock;
+    RCPtr<LNotificationCenter> m_captureCenter;
+    Mutex m_captureCenterLock;
+    RCPtr<LNotificationCenter> m_statusCenter;
+    Mutex m_statusCenterLock;
+    // Hands the pool's work to this service without counting it, so that the service's last
+    // reference never goes on the pool's own thread (which would have to join itself).
+    RCPtr<LThreadWorker> m_captureWorker;
+    RCPtr<CapturePool> m_capturePool;
+};
+
+} // namespace KX

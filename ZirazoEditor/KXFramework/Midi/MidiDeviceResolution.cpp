@@ -1,0 +1,45 @@
+#include "KXFramework/Midi/MidiDeviceResolution.h"
+
+namespace KX {
+namespace {
+
+int FindExact(const MidiPortNameList& devices, const std::u16string& name)
+{
+    for (size_t id = 0; id < devices.size(); ++id) {
+        if (devices[id] == name)
+            return static_cast<int>(id);
+    }
+    return -1;
+}
+
+int FindNumbered(const MidiPortNameList& devices, const std::u16string& requestedName)
+{
+    const auto [base, index] = SplitNumberedPortName(requestedName);
+    const std::u16string lowerBase = MidiLowerCase(base);
+    int candidate = 0;
+    for (size_t id = 0; id < devices.size(); ++id) {
+        const std::u16string lowerName = MidiLowerCase(devices[id]);
+        const size_t at = lowerName.find(lowerBase);
+        if (at == std::u16string::npos || at + lowerBase.size() != lowerName.size())
+            continue;
+        if (candidate++ == index)
+            return static_cast<int>(id);
+    }
+    return -1;
+}
+
+} // namespace
+
+int ResolveMidiDevice(const MidiPortNameList& devices, const std::u16string& requestedName, std::u16string& deviceName)
+{
+    if (!deviceName.empty())
+        return FindExact(devices, deviceName);
+    int id = FindExact(devices, requestedName);
+    if (id < 0)
+        id = FindNumbered(devices, requestedName);
+    if (id >= 0)
+        deviceName = devices[static_cast<size_t>(id)];
+    return id;
+}
+
+} // namespace KX

@@ -1,0 +1,60 @@
+#pragma once
+// KX::LClipboard: the framework's one clipboard service. It hands the four edit requests of the
+// "application" center to the control that takes edit commands, and puts text (or an object of
+// this program, as a private marker) on the system clipboard and reads text back, skipping the
+// read while the clipboard's sequence number is unchanged.
+
+#include "KXFramework/Notification/NotificationClient.h"
+#include "KXFramework/Notification/NotificationHandler.h"
+#include "KXFramework/System/EditTarget.h"
+
+#include <atomic>
+
+namespace KX {
+
+inline constexpr WideChar NID_EDIT_CUT_REQ[] = u"NID_EDIT_CUT_REQ";
+inline constexpr WideChar NID_EDIT_COPY_REQ[] = u"NID_EDIT_COPY_REQ";
+inline constexpr WideChar NID_EDIT_PASTE_REQ[] = u"NID_EDIT_PASTE_REQ";
+inline constexpr WideChar NID_EDIT_DELETE_REQ[] = u"NID_EDIT_DELETE_REQ";
+
+class LClipboard : public LNotificationClient {
+public:
+    LClipboard() = default;
+
+    // Registers the four edit handlers with the "application" center; S_OK or E_FAIL.
+    HRESULT Initialize();
+    void SetEditTargetFinder(EditTargetFinder finder) { m_findEditTarget = std::move(finder); }
+
+    // The edit target's result, or 1 when nothing was done.
+    int ForwardEditRequest(int command);
+    bool CanPerformEditRequest(int command);
+
+    // The clipboard's text object, an object put there by this program, or null.
+    RCPtr<LRefCountedObject> GetText();
+    // S_OK, S_FALSE when called while a SetText runs, or E_FAIL.
+    HRESULT SetText(const RCPtr<LRefCountedObject>& object);
+
+    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
+                             const RCPtr<LNotification>& notification) override;
+    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
+    HRESULT ReleaseInternalReferences() override;
+
+protected:
+    ~LClipboard() override = default;
+
+private:
+    int OnCut(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&);
+    int OnCopy(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&);
+    int OnPaste(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&);
+    int OnDelete(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&);
+    HRESULT PutOnClipboard(const LRefCountedObject* object);
+
+    RCPtr<LNotificationHandler<LClipboard>> m_handler;
+    uint32_t m_sequence = 0;
+    RCPtr<LRefCountedObject> m_contents;
+    bool m_initialised = false;
+    bool m_writing = false;
+    EditTargetFinder m_findEditTarget;
+};
+
+} // namespace KX

@@ -1,0 +1,28 @@
+#include "KXFramework/System/Timing.h"
+
+#include "KXFramework/Platform/HighResolutionClock.h"
+
+namespace KX {
+
+int64_t GetHighResolutionTime()
+{
+    // The base is fixed by the first call; a function-local static makes that call thread-safe.
+    static const int64_t base = Platform::MonotonicNanoseconds();
+    return (Platform::MonotonicNanoseconds() - base) / 1000;
+}
+
+void Stopwatch::Start()
+{
+    m_start = GetHighResolutionTime();
+    m_running = true;
+}
+
+void Stopwatch::Stop()
+{
+    m_stop = GetHighResolutionTime();
+    m_running = false;
+}
+
+int64_t Stopwatch::GetElapsed() const { return (m_running ? GetHighResolutionTime() : m_stop) - m_start; }
+
+} // namespace KX

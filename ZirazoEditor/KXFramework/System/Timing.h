@@ -1,0 +1,25 @@
+#pragma once
+// The microsecond clock and the stopwatch on it.
+
+#include <cstdint>
+
+namespace KX {
+
+// Microseconds since the first call in the process.
+int64_t GetHighResolutionTime();
+
+class Stopwatch {
+public:
+    void Start();
+    void Stop();
+    // Clock minus start while running, else stop minus start.
+    int64_t GetElapsed() const;
+    bool IsRunning() const { return m_running; }
+
+private:
+    int64_t m_start = 0;
+    int64_t m_stop = 0;
+    bool m_running = false;
+};
+
+} // namespace KX

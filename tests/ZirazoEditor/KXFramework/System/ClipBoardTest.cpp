@@ -1,0 +1,117 @@
+#include "KXFramework/System/ClipBoard.h"
+
+#include "KXFramework/Notification/NotificationCenterManager.h"
+#include "KXFramework/Platform/Clipboard.h"
+#include "KXFramework/System/ShellOpen.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class RecordingTarget : public KX::IEditTarget {
+public:
+    bool CanPerformEdit(int command) override { return command != 3 || m_canPaste; }
+    int PerformEdit(int command) override
+    {
+        m_performed.push_back(command);
+        return 7;
+    }
+    bool m_canPaste = false;
+    std::vector<int> m_performed;
+};
+
+KX::RCPtr<KX::LRefCountedObject> Text(const char16_t* text)
+{
+    return KX::RCPtr<KX::LRefCountedObject>(new KX::WrappedString(KX::WideString(text)));
+}
+
+KX::WideString TextOf(const KX::RCPtr<KX::LRefCountedObject>& object)
+{
+    const auto* text = dynamic_cast<const KX::WrappedString*>(object.Get());
+    return text ? KX::WideString(*text) : KX::WideString(u"<not text>");
+}
+
+void SendOnApplicationCenter(const char16_t* name)
+{
+    KX::RCPtr<KX::LNotificationCenter> center = KX::LNotificationCenterManager::GetInstance()->GetCenter(KX::kApplicationCenterName);
+    KX::RCPtr<KX::LNotification> notification;
+    KX::LNotification::Create(notification, name, nullptr);
+    center->SendNotification(notification);
+}
+
+// The same behaviour on both backends: in-process, and SDL's clipboard under the X server.
+class Clipboard : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() && !KX::Platform::StartSdlVideo())
+            GTEST_SKIP() << "no display for SDL's clipboard";
+        m_clipboard = KX::RCPtr<KX::LClipboard>(new KX::LClipboard());
+    }
+    void TearDown() override
+    {
+        m_clipboard = nullptr;
+        if (GetParam())
+            KX::Platform::StopSdlVideo();
+    }
+    KX::RCPtr<KX::LClipboard> m_clipboard;
+};
+
+} // namespace
+
+TEST_P(Clipboard, SetThenGetReturnsTheSameText)
+{
+    const auto text = Text(u"Init Zirazo \u00e9\u20ac");
+    ASSERT_EQ(m_clipboard->SetText(text), KX::S_OK);
+    EXPECT_EQ(m_clipboard->GetText().Get(), text.Get());  // unchanged sequence: no read
+    std::string raw;
+    KX::Platform::GetClipboard().GetText(raw);
+    EXPECT_EQ(raw, "Init Zirazo \xc3\xa9\xe2\x82\xac");
+}
+
+TEST_P(Clipboard, AnotherWriterChangesTheSequenceAndTheText)
+{
+    m_clipboard->SetText(Text(u"ours"));
+    KX::Platform::IClipboard& system = KX::Platform::GetClipboard();
+    const uint32_t before = system.GetSequenceNumber();
+    system.Empty();
+    system.SetText("theirs");
+    EXPECT_NE(system.GetSequenceNumber(), before);
+    EXPECT_TRUE(TextOf(m_clipboard->GetText()) == u"theirs");
+}
+
+TEST_P(Clipboard, ObjectsTravelAsAPrivateMarker)
+{
+    KX::RCPtr<KX::LRefCountedObject> object(new KX::LTaggableObject());
+    ASSERT_EQ(m_clipboard->SetText(object), KX::S_OK);
+    EXPECT_TRUE(KX::Platform::GetClipboard().HasPrivateMarker());
+    EXPECT_EQ(m_clipboard->GetText().Get(), object.Get());
+    EXPECT_EQ(m_clipboard->SetText(nullptr), KX::S_OK);
+    EXPECT_EQ(m_clipboard->SetText(Text(u"after")), KX::S_OK);
+    EXPECT_TRUE(TextOf(m_clipboard->GetText()) == u"after");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, Clipboard, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? std::string("Sdl") : std::string("InProcess"); });
+
+TEST(ClipboardEditRequests, ReachTheFocusedEditTarget)
+{
+    KX::RCPtr<KX::LClipboard> clipboard(new KX::LClipboard());
+    RecordingTarget target;
+    clipboard->SetEditTargetFinder([&target] { return &target; });
+    SendOnApplicationCenter(KX::NID_EDIT_COPY_REQ);  // not yet initialised: ignored
+    EXPECT_TRUE(target.m_performed.empty());
+    ASSERT_EQ(clipboard->Initialize(), KX::S_OK);
+    SendOnApplicationCenter(KX::NID_EDIT_COPY_REQ);
+    SendOnApplicationCenter(KX::NID_EDIT_CUT_REQ);
+    SendOnApplicationCenter(KX::NID_EDIT_DELETE_REQ);
+    SendOnApplicationCenter(KX::NID_EDIT_PASTE_REQ);  // the target cannot paste now
+    EXPECT_EQ(target.m_performed, (std::vector<int>{2, 1, 0}));
+    EXPECT_FALSE(clipboard->CanPerformEditRequest(3));
+    EXPECT_EQ(clipboard->ForwardEditRequest(2), 7);
+    clipboard->SetEditTargetFinder([] { return static_cast<KX::IEditTarget*>(nullptr); });
+    EXPECT_EQ(clipboard->ForwardEditRequest(2), 1);
+    clipboard->ReleaseInternalReferences();
+}

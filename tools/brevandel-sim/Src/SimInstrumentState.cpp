@@ -1,0 +1,176 @@
+#include "SimInstrumentState.h"
+
+#include "SimPatchLayout.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <initializer_list>
+
+namespace BrevandelSim {
+
+namespace {
+
+constexpr int kMaxNameLength = 24;
+constexpr int kGlobalChannelByte = 3;   // the MIDI channel, global parameter 789
+
+// Small, reproducible generator; the contents only need to differ from field to field.
+class Scrambler
+{
+public:
+    explicit Scrambler(uint32_t seed) : m_state(seed * 2654435761u + 1) {}
+
+    int Next(int lowest, int highest)
+    {
+        m_state = m_state * 1664525u + 1013904223u;
+        const uint32_t span = static_cast<uint32_t>(highest - lowest + 1);
+        return lowest + static_cast<int>((m_state >> 8) % span);
+    }
+
+private:
+    uint32_t m_state;
+};
+
+template <class Preset, class Globals>
+auto FieldPointer(Preset& preset, Globals& globals, Layout::Field field) -> decltype(&preset.main.flags[0]);
+
+// A random value that its field can hold; fields that hold no parameter stay 0, as in the editor's records.
+int16_t ScrambledValue(Layout::Area area, Scrambler& scrambler)
+{
+    switch (area) {
+    case Layout::Area::MainFlag:
+    case Layout::Area::SequenceFlag:
+    case Layout::Area::GlobalFlag: return static_cast<int16_t>(scrambler.Next(0, 1));
+    case Layout::Area::MainByte:
+    case Layout::Area::SequenceByte:
+    case Layout::Area::GlobalByte: return static_cast<int16_t>(scrambler.Next(0, 127));
+    default: return static_cast<int16_t>(scrambler.Next(-8191, 8191));
+    }
+}
+
+void ScrambleParams(SimPreset& preset, SimGlobalRecord& globals, Scrambler& scrambler, int firstId, int lastId)
+{
+    for (int id = firstId; id <= lastId; ++id) {
+        const Layout::Field where = Layout::FieldOf(id);
+        if (int16_t* field = FieldPointer(preset, globals, where))
+            *field = ScrambledValue(where.area, scrambler);
+    }
+}
+
+// Preset and Globals are the records, const or not.
+template <class Preset, class Globals>
+auto FieldPointer(Preset& preset, Globals& globals, Layout::Field field) -> decltype(&preset.main.flags[0])
+{
+    switch (field.area) {
+    case Layout::Area::MainFlag: return &preset.main.flags[field.index];
+    case Layout::Area::MainByte: return &preset.main.bytes[field.index];
+    case Layout::Area::MainValue: return &preset.main.values[field.index];
+    case Layout::Area::SequenceFlag: return &preset.sequence.flags[field.index];
+    case Layout::Area::SequenceByte: return &preset.sequence.bytes[field.index];
+    case Layout::Area::SequenceValue: return &preset.sequence.values[field.index];
+    case Layout::Area::GlobalFlag: return &globals.flags[field.index];
+    case Layout::Area::GlobalByte: return &globals.bytes[field.index];
+    case Layout::Area::GlobalValue: return &globals.values[field.index];
+    case Layout::Area::Name:
+    case Layout::Area::None: break;
+    }
+    return nullptr;
+}
+
+int16_t FitToField(Layout::Area area, int16_t value)
+{
+    switch (area) {
+    case Layout::Area::MainFlag:
+    case Layout::Area::SequenceFlag:
+    case Layout::Area::GlobalFlag: return value != 0 ? 1 : 0;
+    case Layout::Area::MainByte:
+    case Layout::Area::SequenceByte:
+    case Layout::Area::GlobalByte: return static_cast<int16_t>(value & 0xFF);
+    default: return value;
+    }
+}
+
+} // namespace
+
+LSimInstrumentState::LSimInstrumentState() = default;
+
+bool LSimInstrumentState::IsSlot(int bank, int preset) noexcept
+{
+    return bank >= 0 && bank < kBanks && preset >= 0 && preset < kPresetsPerBank;
+}
+
+SimPreset& LSimInstrumentState::Stored(int bank, int preset)
+{
+    return m_stored.at(static_cast<size_t>(bank * kPresetsPerBank + preset));
+}
+
+const SimPreset& LSimInstrumentState::Stored(int bank, int preset) const
+{
+    return m_stored.at(static_cast<size_t>(bank * kPresetsPerBank + preset));
+}
+
+std::optional<int16_t> LSimInstrumentState::GetParam(int id) const
+{
+    const int16_t* field = FieldPointer(m_current, m_globals, Layout::FieldOf(id));
+    if (!field)
+        return std::nullopt;
+    return *field;
+}
+
+bool LSimInstrumentState::SetParam(int id, int16_t value)
+{
+    const Layout::Field where = Layout::FieldOf(id);
+    int16_t* field = FieldPointer(m_current, m_globals, where);
+    if (!field)
+        return false;
+    *field = FitToField(where.area, value);
+    return true;
+}
+
+std::string LSimInstrumentState::NameOf(const SimPreset& preset)
+{
+    std::string name;
+    for (uint16_t word : preset.main.name) {
+        for (char c : { static_cast<char>(word & 0xFF), static_cast<char>(word >> 8) }) {
+            if (c == '\0')
+                return name;
+            name.push_back(c);
+        }
+    }
+    return name;
+}
+
+void LSimInstrumentState::SetName(SimPreset& preset, std::string_view name)
+{
+    preset.main.name.fill(0);
+    const size_t length = std::min<size_t>(name.size(), kMaxNameLength);
+    for (size_t i = 0; i < length; ++i) {
+        const auto c = static_cast<uint8_t>(name[i]);
+        uint16_t& word = preset.main.name[i / 2];
+        word = static_cast<uint16_t>(i % 2 == 0 ? (word & 0xFF00) | c : (word & 0x00FF) | (c << 8));
+    }
+}
+
+void LSimInstrumentState::FillFactoryContents(uint32_t seed)
+{
+    constexpr int kLastPresetId = 770;
+    constexpr int kLastGlobalId = 801;
+    Scrambler scrambler(seed);
+    SimGlobalRecord unused;
+    for (int bank = 0; bank < kBanks; ++bank) {
+        for (int slot = 0; slot < kPresetsPerBank; ++slot) {
+            SimPreset& preset = Stored(bank, slot);
+            preset = {};
+            ScrambleParams(preset, unused, scrambler, 1, kLastPresetId);
+            char name[16];
+            std::snprintf(name, sizeof name, "Sim %02d-%02d", bank + 1, slot + 1);
+            SetName(preset, name);
+        }
+    }
+    m_current = Stored(0, 0);
+    m_globals = {};
+    SimPreset none;
+    ScrambleParams(none, m_globals, scrambler, kLastPresetId + 1, kLastGlobalId);
+    m_globals.bytes[kGlobalChannelByte] = 0;
+}
+
+} // namespace BrevandelSim
