@@ -2,6 +2,7 @@
 // pool -> filtered distribution to a client.
 
 #include "KXFramework/Midi/WinmmMidiComm.h"
+#include "KXFramework/Notification/NotificationClient.h"
 #include "KXFramework/Platform/MidiLoopback.h"
 
 #include <benchmark/benchmark.h>
@@ -13,14 +14,18 @@ using namespace KX;
 
 namespace {
 
-class CountingClient : public IMidiNotificationReceiver {
+class CountingClient : public LNotificationClient {
 public:
-    explicit CountingClient(LMidiNotificationDistributor& service) : m_service(service)
+    static RCPtr<CountingClient> Create(LNotificationDistributor& service)
     {
-        m_service.RegisterNotification(this, NID_MIDI_DATA_CAPTURED);
+        RCPtr<CountingClient> client(new CountingClient);
+        client->RegisterNotification(RCPtr<LNotificationDistributor>(&service), NID_MIDI_DATA_CAPTURED);
+        return client;
     }
-    ~CountingClient() override { m_service.RemoveRegistration(this, NID_MIDI_DATA_CAPTURED); }
-    void ReceiveNotification(LMidiNotification&) override { count.fetch_add(1, std::memory_order_release); }
+    void ReceiveNotification(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&) override
+    {
+        count.fetch_add(1, std::memory_order_release);
+    }
     void WaitFor(uint64_t target) const
     {
         while (count.load(std::memory_order_acquire) < target)
@@ -28,9 +33,6 @@ public:
     }
 
     std::atomic<uint64_t> count{0};
-
-private:
-    LMidiNotificationDistributor& m_service;
 };
 
 struct Road {
@@ -42,7 +44,7 @@ struct Road {
     std::unique_ptr<Platform::MidiLoopbackPeer> peer = Platform::MidiLoopbackPeer::Attach("Varn Brevandel");
     RCPtr<LWinmmMidiComm> service = LWinmmMidiComm::Create();
     MidiPortRef port;
-    CountingClient client{*service};
+    RCPtr<CountingClient> client = CountingClient::Create(*service);
 };
 
 void BM_CapturesPerSecond(benchmark::State& state)
@@ -56,9 +58,9 @@ void BM_CapturesPerSecond(benchmark::State& state)
     for (auto _ : state) {
         road.peer->Send(notes);
         sent += burst;
-        road.client.WaitFor(sent);
+        road.client->WaitFor(sent);
     }
-    state.counters["lost"] = static_cast<double>(sent - road.client.count.load());
+    state.counters["lost"] = static_cast<double>(sent - road.client->count.load());
     state.SetItemsProcessed(static_cast<int64_t>(sent));
 }
 BENCHMARK(BM_CapturesPerSecond)->Arg(1)->Arg(100)->Arg(10000)->UseRealTime();
@@ -70,7 +72,7 @@ void BM_ShortMessageLatency(benchmark::State& state)
     uint64_t sent = 0;
     for (auto _ : state) {
         road.peer->Send(note, sizeof note);
-        road.client.WaitFor(++sent);
+        road.client->WaitFor(++sent);
     }
     state.SetItemsProcessed(static_cast<int64_t>(sent));
 }
@@ -85,7 +87,7 @@ void BM_SysExDumpPerSecond(benchmark::State& state)
     uint64_t sent = 0;
     for (auto _ : state) {
         road.peer->Send(dump);
-        road.client.WaitFor(++sent);
+        road.client->WaitFor(++sent);
     }
     state.SetBytesProcessed(static_cast<int64_t>(sent * dump.size()));
 }

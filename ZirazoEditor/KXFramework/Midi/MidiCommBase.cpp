@@ -1,5 +1,8 @@
 #include "KXFramework/Midi/MidiCommBase.h"
 
+#include "KXFramework/Notification/Notification.h"
+#include "KXFramework/Notification/NotificationClientPool.h"
+
 namespace KX {
 
 LMidiCommBase::LMidiCommBase()
@@ -18,29 +21,29 @@ HRESULT LMidiCommBase::GetTimeStamp(double& seconds)
     return E_NOTIMPL;
 }
 
-RCPtr<LMidiNotificationCenter> LMidiCommBase::SetCaptureNotificationCenter(const RCPtr<LMidiNotificationCenter>& center)
+RCPtr<LNotificationCenter> LMidiCommBase::SetCaptureNotificationCenter(const RCPtr<LNotificationCenter>& center)
 {
     MutexGuard guard(&m_captureCenterLock);
-    RCPtr<LMidiNotificationCenter> previous = m_captureCenter;
+    RCPtr<LNotificationCenter> previous = m_captureCenter;
     m_captureCenter = center;
     return previous;
 }
 
-RCPtr<LMidiNotificationCenter> LMidiCommBase::GetCaptureNotificationCenter()
+RCPtr<LNotificationCenter> LMidiCommBase::GetCaptureNotificationCenter()
 {
     MutexGuard guard(&m_captureCenterLock);
     return m_captureCenter;
 }
 
-RCPtr<LMidiNotificationCenter> LMidiCommBase::SetStatusNotificationCenter(const RCPtr<LMidiNotificationCenter>& center)
+RCPtr<LNotificationCenter> LMidiCommBase::SetStatusNotificationCenter(const RCPtr<LNotificationCenter>& center)
 {
     MutexGuard guard(&m_statusCenterLock);
-    RCPtr<LMidiNotificationCenter> previous = m_statusCenter;
+    RCPtr<LNotificationCenter> previous = m_statusCenter;
     m_statusCenter = center;
     return previous;
 }
 
-RCPtr<LMidiNotificationCenter> LMidiCommBase::GetStatusNotificationCenter()
+RCPtr<LNotificationCenter> LMidiCommBase::GetStatusNotificationCenter()
 {
     MutexGuard guard(&m_statusCenterLock);
     return m_statusCenter;
@@ -92,8 +95,10 @@ int32_t LMidiCommBase::Run(const RCPtr<LRefCountedObject>& parameter)
     RCPtr<LMidiCaptureNotificationData> capture(parameter);
     if (!capture)
         return 0;
-    if (RCPtr<LMidiNotificationCenter> center = GetCaptureNotificationCenter())
-        center->PostNotification(LMidiNotification::Create(NID_MIDI_DATA_CAPTURED, parameter));
+    if (RCPtr<LNotificationCenter> center = GetCaptureNotificationCenter()) {
+        RCPtr<LNotification> notification;
+        center->PostNotification(LNotification::Create(notification, NID_MIDI_DATA_CAPTURED, parameter));
+    }
     DistributeCapture(*capture);
     return 0;
 }
@@ -108,30 +113,22 @@ bool LMidiCommBase::Passes(uintptr_t key, const LMidiCaptureNotificationData& ca
 
 void LMidiCommBase::DistributeCapture(LMidiCaptureNotificationData& capture)
 {
-    MidiClientPool* pool = FindClientPool(InternMidiNotificationName(NID_MIDI_DATA_CAPTURED));
+    const RCPtr<LNotificationClientPool> pool = FindClientPool(InternNotificationName(NID_MIDI_DATA_CAPTURED));
     if (!pool)
         return;
-    RCPtr<LMidiNotification> notification;
-    size_t count;
-    {
-        MutexGuard guard(&pool->GetLock());
-        count = pool->GetCount();
-    }
-    for (ptrdiff_t index = static_cast<ptrdiff_t>(count) - 1; index >= 0; --index) {
-        IMidiNotificationReceiver* client;
-        {
-            MutexGuard guard(&pool->GetLock());
-            if (static_cast<size_t>(index) >= pool->GetCount()) {
-                index = static_cast<ptrdiff_t>(pool->GetCount());
-                continue;
-            }
-            client = pool->GetAt(static_cast<size_t>(index));
+    const RCPtr<LNotificationDistributor> self(this);
+    RCPtr<LNotification> notification;
+    for (int32_t index = pool->GetCount() - 1; index >= 0; --index) {
+        const RCPtr<LNotificationClient> client = pool->GetClientAt(index);
+        if (!client) {
+            index = pool->GetCount(); // clients left meanwhile
+            continue;
         }
-        if (!Passes(reinterpret_cast<uintptr_t>(client), capture))
+        if (!Passes(reinterpret_cast<uintptr_t>(client.Get()), capture))
             continue;
         if (!notification)
-            notification = LMidiNotification::Create(NID_MIDI_DATA_CAPTURED, RCPtr<LRefCountedObject>(&capture));
-        index = static_cast<ptrdiff_t>(pool->DispatchToClientAt(static_cast<size_t>(index), *notification));
+            LNotification::Create(notification, NID_MIDI_DATA_CAPTURED, ConstRCPtr<LRefCountedObject>(&capture));
+        index = pool->DispatchToClientAt(self, index, notification);
     }
 }
 

@@ -13,15 +13,17 @@
 namespace KX {
 
 class LMidiCommBase : public LMidiCommInterface, public IMidiCaptureWorker {
+    using LNotificationClientPool = LNotificationDistributor::LNotificationClientPool;
+
 public:
     static constexpr int kCapturePriority = 15; // time critical
     static constexpr const char* kCapturePoolName = "MidiCommBaseThreadPool";
 
     HRESULT GetTimeStamp(double& seconds) override;
-    RCPtr<LMidiNotificationCenter> SetCaptureNotificationCenter(const RCPtr<LMidiNotificationCenter>& center) override;
-    RCPtr<LMidiNotificationCenter> GetCaptureNotificationCenter() override;
-    RCPtr<LMidiNotificationCenter> SetStatusNotificationCenter(const RCPtr<LMidiNotificationCenter>& center) override;
-    RCPtr<LMidiNotificationCenter> GetStatusNotificationCenter() override;
+    RCPtr<LNotificationCenter> SetCaptureNotificationCenter(const RCPtr<LNotificationCenter>& center) override;
+    RCPtr<LNotificationCenter> GetCaptureNotificationCenter() override;
+    RCPtr<LNotificationCenter> SetStatusNotificationCenter(const RCPtr<LNotificationCenter>& center) override;
+    RCPtr<LNotificationCenter> GetStatusNotificationCenter() override;
     ConstRCPtr<LIMidiFilter> GetMidiFilter(uintptr_t key) override;
     HRESULT SetMidiFilter(uintptr_t key, const ConstRCPtr<LIMidiFilter>& filter) override;
 
@@ -50,9 +52,9 @@ private:
 
     std::vector<MidiFilterEntry> m_filters;
     mutable Mutex m_filterLock;
-    RCPtr<LMidiNotificationCenter> m_captureCenter;
+    RCPtr<LNotificationCenter> m_captureCenter;
     Mutex m_captureCenterLock;
-    RCPtr<LMidiNotificationCenter> m_statusCenter;
+    RCPtr<LNotificationCenter> m_statusCenter;
     Mutex m_statusCenterLock;
     // Last, so that it stops before anything it delivers to goes.
     std::unique_ptr<MidiCapturePool> m_capturePool;

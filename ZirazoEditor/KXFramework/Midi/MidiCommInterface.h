@@ -3,8 +3,9 @@
 // distributor through which captured input and port status changes reach its clients.
 
 #include "KXFramework/Midi/MidiFilter.h"
-#include "KXFramework/Midi/MidiNotifications.h"
 #include "KXFramework/Midi/MidiPortNames.h"
+#include "KXFramework/Notification/NotificationCenter.h"
+#include "KXFramework/Notification/NotificationDistributor.h"
 #include "KXFramework/ObjectBase/Wrapper.h"
 
 #include <span>
@@ -12,14 +13,14 @@
 
 namespace KX {
 
-inline constexpr const char* NID_MIDI_DATA_CAPTURED = "NID_MIDI_DATA_CAPTURED";
-inline constexpr const char* NID_MIDI_INPUT_CONNECTION_STATUS_CHANGED = "NID_MIDI_INPUT_CONNECTION_STATUS_CHANGED";
-inline constexpr const char* NID_MIDI_OUTPUT_CONNECTION_STATUS_CHANGED = "NID_MIDI_OUTPUT_CONNECTION_STATUS_CHANGED";
+inline constexpr WideChar NID_MIDI_DATA_CAPTURED[] = u"NID_MIDI_DATA_CAPTURED";
+inline constexpr WideChar NID_MIDI_INPUT_CONNECTION_STATUS_CHANGED[] = u"NID_MIDI_INPUT_CONNECTION_STATUS_CHANGED";
+inline constexpr WideChar NID_MIDI_OUTPUT_CONNECTION_STATUS_CHANGED[] = u"NID_MIDI_OUTPUT_CONNECTION_STATUS_CHANGED";
 
 using LMidiByteBuffer = LWrapper<std::vector<int8_t>>;
 using MidiPortRef = RCPtr<LRefCountedObject>; // a port, opaque to callers
 
-class LMidiCommInterface : public LMidiNotificationDistributor {
+class LMidiCommInterface : public LNotificationDistributor {
 public:
     // The one live service of the process (made when there is none).
     static RCPtr<LMidiCommInterface> Create();
@@ -37,11 +38,11 @@ public:
     // The number of bytes sent, or E_INVALIDARG / E_FAIL.
     virtual HRESULT SendMessage(const MidiPortRef& port, const ConstRCPtr<LMidiByteBuffer>& bytes) = 0;
     virtual HRESULT SendBuffer(const MidiPortRef& port, std::span<const int8_t> message) = 0;
-    virtual RCPtr<LMidiNotificationCenter> SetCaptureNotificationCenter(const RCPtr<LMidiNotificationCenter>& center) = 0;
-    virtual RCPtr<LMidiNotificationCenter> GetCaptureNotificationCenter() = 0;
-    virtual RCPtr<LMidiNotificationCenter> SetStatusNotificationCenter(const RCPtr<LMidiNotificationCenter>& center) = 0;
-    virtual RCPtr<LMidiNotificationCenter> GetStatusNotificationCenter() = 0;
-    // Keyed by the address of the receiver registered for NID_MIDI_DATA_CAPTURED.
+    virtual RCPtr<LNotificationCenter> SetCaptureNotificationCenter(const RCPtr<LNotificationCenter>& center) = 0;
+    virtual RCPtr<LNotificationCenter> GetCaptureNotificationCenter() = 0;
+    virtual RCPtr<LNotificationCenter> SetStatusNotificationCenter(const RCPtr<LNotificationCenter>& center) = 0;
+    virtual RCPtr<LNotificationCenter> GetStatusNotificationCenter() = 0;
+    // Keyed by the address of the client (LNotificationClient) registered for NID_MIDI_DATA_CAPTURED.
     virtual ConstRCPtr<LIMidiFilter> GetMidiFilter(uintptr_t key) = 0;
     virtual HRESULT SetMidiFilter(uintptr_t key, const ConstRCPtr<LIMidiFilter>& filter) = 0;
 };

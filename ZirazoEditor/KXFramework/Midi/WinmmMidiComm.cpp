@@ -2,6 +2,8 @@
 
 #include "KXFramework/Midi/MidiConnectionStatusChangedNotificationData.h"
 
+#include "KXFramework/Notification/Notification.h"
+
 #include <type_traits>
 
 namespace KX {
@@ -192,7 +194,7 @@ HRESULT LWinmmMidiComm::OpenRenderPort(const std::u16string& name, MidiPortRef& 
 }
 
 template <class Port>
-HRESULT LWinmmMidiComm::RefreshStatus(const MidiPortRef& reference, const char* notificationName)
+HRESULT LWinmmMidiComm::RefreshStatus(const MidiPortRef& reference, const WideChar* notificationName)
 {
     RCPtr<Port> port(reference);
     if (!port)
@@ -207,9 +209,12 @@ HRESULT LWinmmMidiComm::RefreshStatus(const MidiPortRef& reference, const char* 
         return S_OK;
     const RCPtr<LRefCountedObject> payload(
         LMidiConnectionStatusChangedNotificationData::Create(port.Get(), port->GetName(), nowConnected ? 1 : 0));
-    if (RCPtr<LMidiNotificationCenter> center = GetStatusNotificationCenter())
-        center->PostNotification(LMidiNotification::Create(notificationName, payload));
-    SendNotification(LMidiNotification::Create(notificationName, payload));
+    if (RCPtr<LNotificationCenter> center = GetStatusNotificationCenter()) {
+        RCPtr<LNotification> posted;
+        center->PostNotification(LNotification::Create(posted, notificationName, payload));
+    }
+    RCPtr<LNotification> sent;
+    SendNotification(LNotification::Create(sent, notificationName, payload));
     return S_FALSE;
 }
 

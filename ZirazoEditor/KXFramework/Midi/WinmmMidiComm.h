@@ -50,7 +50,7 @@ private:
     HRESULT OpenPort(PublicContainedReferenceArray<Port>& list, const std::u16string& name, MidiPortRef& port,
                      bool allowPartial);
     template <class Port>
-    HRESULT RefreshStatus(const MidiPortRef& reference, const char* notificationName);
+    HRESULT RefreshStatus(const MidiPortRef& reference, const WideChar* notificationName);
     HRESULT SendLong(LWinmmMidiRenderPort& port, const int8_t* data, size_t length);
 
     PublicContainedReferenceArray<LWinmmMidiCapturePort> m_capturePorts;

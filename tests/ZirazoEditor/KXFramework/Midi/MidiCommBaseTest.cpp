@@ -1,5 +1,7 @@
 #include "MidiServiceRig.h"
 
+#include "KXFramework/Notification/NotificationCenter.h"
+
 #include <gtest/gtest.h>
 
 using namespace KX;
@@ -19,24 +21,6 @@ private:
     bool m_pass;
 };
 
-class RecordingCenter : public LMidiNotificationCenter {
-public:
-    static RCPtr<RecordingCenter> Create() { return RCPtr<RecordingCenter>(new RecordingCenter); }
-    HRESULT PostNotification(const RCPtr<LMidiNotification>& notification) override
-    {
-        std::lock_guard guard(m_lock);
-        posted.push_back(notification);
-        return S_OK;
-    }
-    size_t Count()
-    {
-        std::lock_guard guard(m_lock);
-        return posted.size();
-    }
-    std::mutex m_lock;
-    std::vector<RCPtr<LMidiNotification>> posted;
-};
-
 RCPtr<LMidiCaptureNotificationData> Capture(std::initializer_list<int> bytes)
 {
     auto capture = LMidiCaptureNotificationData::Create(nullptr, nullptr);
@@ -47,7 +31,7 @@ RCPtr<LMidiCaptureNotificationData> Capture(std::initializer_list<int> bytes)
 
 uintptr_t KeyOf(const RecordingClient& client)
 {
-    return reinterpret_cast<uintptr_t>(static_cast<const IMidiNotificationReceiver*>(&client));
+    return reinterpret_cast<uintptr_t>(static_cast<const LNotificationClient*>(&client));
 }
 
 class MidiCommBaseTest : public ::testing::Test {
@@ -69,31 +53,31 @@ TEST_F(MidiCommBaseTest, TheCapturePoolIsOneTimeCriticalWorker)
 TEST_F(MidiCommBaseTest, DeliveryGoesNewestFirstThroughFiltersWithOneNotification)
 {
     std::vector<int> order;
-    RecordingClient older(*m_service, NID_MIDI_DATA_CAPTURED);
-    RecordingClient middle(*m_service, NID_MIDI_DATA_CAPTURED);
-    RecordingClient newer(*m_service, NID_MIDI_DATA_CAPTURED);
-    older.onReceive = [&] { order.push_back(1); };
-    middle.onReceive = [&] { order.push_back(2); };
-    newer.onReceive = [&] { order.push_back(3); };
-    m_service->SetMidiFilter(KeyOf(middle), FixedFilter::Create(false));
+    auto older = RecordingClient::Create(*m_service, NID_MIDI_DATA_CAPTURED);
+    auto middle = RecordingClient::Create(*m_service, NID_MIDI_DATA_CAPTURED);
+    auto newer = RecordingClient::Create(*m_service, NID_MIDI_DATA_CAPTURED);
+    older->onReceive = [&] { order.push_back(1); };
+    middle->onReceive = [&] { order.push_back(2); };
+    newer->onReceive = [&] { order.push_back(3); };
+    m_service->SetMidiFilter(KeyOf(*middle), FixedFilter::Create(false));
     m_service->DistributeCapture(*Capture({0xF8}));
     EXPECT_EQ(order, (std::vector<int>{3, 1}));
-    ASSERT_EQ(newer.Notifications().size(), 1u);
-    EXPECT_EQ(newer.Notifications()[0], older.Notifications()[0]) << "one notification object per capture";
-    EXPECT_TRUE(middle.Notifications().empty());
+    ASSERT_EQ(newer->Notifications().size(), 1u);
+    EXPECT_EQ(newer->Notifications()[0], older->Notifications()[0]) << "one notification object per capture";
+    EXPECT_TRUE(middle->Notifications().empty());
 }
 
 TEST_F(MidiCommBaseTest, AClientLeavingDuringDeliveryEndsTheWalkSafely)
 {
-    auto first = std::make_unique<RecordingClient>(*m_service, NID_MIDI_DATA_CAPTURED);
-    auto second = std::make_unique<RecordingClient>(*m_service, NID_MIDI_DATA_CAPTURED);
-    RecordingClient third(*m_service, NID_MIDI_DATA_CAPTURED);
-    third.onReceive = [&] {
-        m_service->RemoveRegistration(first.get(), NID_MIDI_DATA_CAPTURED);
-        m_service->RemoveRegistration(second.get(), NID_MIDI_DATA_CAPTURED);
+    auto first = RecordingClient::Create(*m_service, NID_MIDI_DATA_CAPTURED);
+    auto second = RecordingClient::Create(*m_service, NID_MIDI_DATA_CAPTURED);
+    auto third = RecordingClient::Create(*m_service, NID_MIDI_DATA_CAPTURED);
+    third->onReceive = [&] {
+        first->RemoveRegistration(RCPtr<LNotificationDistributor>(m_service), NID_MIDI_DATA_CAPTURED);
+        second->RemoveRegistration(RCPtr<LNotificationDistributor>(m_service), NID_MIDI_DATA_CAPTURED);
     };
     m_service->DistributeCapture(*Capture({0xF8}));
-    EXPECT_EQ(third.Notifications().size(), 1u);
+    EXPECT_EQ(third->Notifications().size(), 1u);
     EXPECT_TRUE(first->Notifications().empty());
     EXPECT_TRUE(second->Notifications().empty());
 }
@@ -118,14 +102,18 @@ TEST_F(MidiCommBaseTest, FiltersAreSetReplacedRemovedAndCopied)
 
 TEST_F(MidiCommBaseTest, QueuedCapturesArePostedToTheCaptureCenterOnceSet)
 {
-    RecordingClient client(*m_service, NID_MIDI_DATA_CAPTURED);
+    auto client = RecordingClient::Create(*m_service, NID_MIDI_DATA_CAPTURED);
     m_service->QueueCapture(Capture({0xF8}));
-    ASSERT_TRUE(client.WaitForCaptures(1));
-    auto center = RecordingCenter::Create();
+    ASSERT_TRUE(client->WaitForCaptures(1));
+    auto center = LNotificationCenter::Create(NotificationNameString(u"midi test"));
     EXPECT_FALSE(m_service->SetCaptureNotificationCenter(center));
     m_service->QueueCapture(Capture({0xFA}));
-    ASSERT_TRUE(client.WaitForCaptures(2));
-    EXPECT_EQ(center->Count(), 1u);
+    ASSERT_TRUE(client->WaitForCaptures(2));
+    EXPECT_EQ(center->GetQueuedCount(), 1u);
+    auto drained = RecordingClient::Create(*center, NID_MIDI_DATA_CAPTURED);
+    center->ProcessQueue(false);
+    ASSERT_EQ(drained->Captures().size(), 1u);
+    EXPECT_EQ(drained->Captures()[0], Bytes({0xFA}));
     EXPECT_EQ(m_service->GetCaptureNotificationCenter().Get(), center.Get());
     EXPECT_EQ(m_service->SetCaptureNotificationCenter(nullptr).Get(), center.Get());
 }

@@ -4,6 +4,8 @@
 #include "KXFramework/Midi/MidiCaptureNotificationData.h"
 #include "KXFramework/Midi/MidiConnectionStatusChangedNotificationData.h"
 #include "KXFramework/Midi/WinmmMidiComm.h"
+#include "KXFramework/Notification/Notification.h"
+#include "KXFramework/Notification/NotificationClient.h"
 #include "KXFramework/Platform/MidiPlatform.h"
 
 #include <chrono>
@@ -14,26 +16,29 @@
 
 namespace KX::Testing {
 
-class RecordingClient : public IMidiNotificationReceiver {
+// Registered for one notification as long as it lives (the tests hold it through RecordingClient::Ptr).
+class RecordingClient : public LNotificationClient {
 public:
-    RecordingClient(LMidiNotificationDistributor& service, const char* name) : m_service(service), m_name(name)
+    using Ptr = RCPtr<RecordingClient>;
+    static Ptr Create(LNotificationDistributor& service, const WideChar* name)
     {
-        m_service.RegisterNotification(this, name);
+        Ptr client(new RecordingClient);
+        client->RegisterNotification(RCPtr<LNotificationDistributor>(&service), name);
+        return client;
     }
-    ~RecordingClient() override { m_service.RemoveRegistration(this, m_name); }
 
-    void ReceiveNotification(LMidiNotification& notification) override
+    void ReceiveNotification(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification) override
     {
         if (onReceive)
             onReceive();
         std::lock_guard guard(m_lock);
-        m_notifications.push_back(&notification);
-        if (auto capture = RCPtr<LMidiCaptureNotificationData>(notification.GetPayload())) {
+        m_notifications.push_back(notification.Get());
+        if (auto capture = ConstRCPtr<LMidiCaptureNotificationData>(notification->GetPayload())) {
             const int8_t* data = capture->GetData();
             m_captures.emplace_back(data, data + capture->GetCount());
             m_times.push_back(capture->GetTimeStamp());
         }
-        if (auto status = RCPtr<LMidiConnectionStatusChangedNotificationData>(notification.GetPayload()))
+        if (auto status = ConstRCPtr<LMidiConnectionStatusChangedNotificationData>(notification->GetPayload()))
             m_statuses.push_back(status->GetStatus());
         m_changed.notify_all();
     }
@@ -58,7 +63,7 @@ public:
         std::lock_guard guard(m_lock);
         return m_statuses;
     }
-    std::vector<const LMidiNotification*> Notifications()
+    std::vector<const LNotification*> Notifications()
     {
         std::lock_guard guard(m_lock);
         return m_notifications;
@@ -66,12 +71,14 @@ public:
 
     std::function<void()> onReceive;
 
+protected:
+    ~RecordingClient() override = default;
+
 private:
-    LMidiNotificationDistributor& m_service;
-    const char* m_name;
+    RecordingClient() = default;
     std::mutex m_lock;
     std::condition_variable m_changed;
-    std::vector<const LMidiNotification*> m_notifications;
+    std::vector<const LNotification*> m_notifications;
     std::vector<std::vector<int8_t>> m_captures;
     std::vector<double> m_times;
     std::vector<int> m_statuses;

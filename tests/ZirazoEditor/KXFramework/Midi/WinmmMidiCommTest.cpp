@@ -104,53 +104,53 @@ TEST_F(MidiService, DuplicateDevicesAreTellApartByNumber)
     EXPECT_EQ(m_service->GetCapturePortNames(names, entries), S_OK);
     EXPECT_EQ(names, (MidiPortNameList{u"Twin (1)", u"Twin (2)"}));
     EXPECT_EQ(entries.size(), 2u);
-    RecordingClient client(*m_service, NID_MIDI_DATA_CAPTURED);
+    auto client = RecordingClient::Create(*m_service, NID_MIDI_DATA_CAPTURED);
     MidiPortRef port;
     ASSERT_EQ(m_service->OpenCapturePort(u"Twin (2)", port, false), S_OK);
     EXPECT_EQ(RCPtr<LWinmmMidiCapturePort>(port)->GetName(), u"Twin");
     first->Send({0xF8});
     second->Send({0xFA});
-    ASSERT_TRUE(client.WaitForCaptures(1));
-    EXPECT_EQ(client.Captures()[0], Bytes({0xFA}));
+    ASSERT_TRUE(client->WaitForCaptures(1));
+    EXPECT_EQ(client->Captures()[0], Bytes({0xFA}));
 }
 
 TEST_F(MidiService, ShortMessagesArriveWithTheirLengthsAndTime)
 {
     auto peer = MidiLoopbackPeer::Attach("Varn Brevandel");
-    RecordingClient client(*m_service, NID_MIDI_DATA_CAPTURED);
+    auto client = RecordingClient::Create(*m_service, NID_MIDI_DATA_CAPTURED);
     MidiPortRef port;
     ASSERT_EQ(m_service->OpenCapturePort(u"Varn Brevandel", port, false), S_OK);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     peer->Send({0xC5, 0x10, 0xF8, 0xF2, 0x01, 0x02, 0xF3, 0x05, 0x90, 0x3C, 0x00, 0xB0, 0x49, 0x7F, 0xE0, 0x00, 0x40});
-    ASSERT_TRUE(client.WaitForCaptures(7));
+    ASSERT_TRUE(client->WaitForCaptures(7));
     const std::vector<std::vector<int8_t>> expected = {Bytes({0xC5, 0x10}), Bytes({0xF8}), Bytes({0xF2, 0x01, 0x02}),
         Bytes({0xF3, 0x05}), Bytes({0x90, 0x3C, 0x00}), Bytes({0xB0, 0x49, 0x7F}), Bytes({0xE0, 0x00, 0x40})};
-    EXPECT_EQ(client.Captures(), expected);
-    EXPECT_GE(client.Times()[0], 0.02);
-    EXPECT_LT(client.Times()[0], 1.0);
+    EXPECT_EQ(client->Captures(), expected);
+    EXPECT_GE(client->Times()[0], 0.02);
+    EXPECT_LT(client->Times()[0], 1.0);
 }
 
 TEST_F(MidiService, SysExSplitOverBuffersArrivesAsOneCapture)
 {
     auto peer = MidiLoopbackPeer::Attach("Varn Brevandel");
-    RecordingClient client(*m_service, NID_MIDI_DATA_CAPTURED);
+    auto client = RecordingClient::Create(*m_service, NID_MIDI_DATA_CAPTURED);
     MidiPortRef port;
     ASSERT_EQ(m_service->OpenCapturePort(u"Varn Brevandel", port, false), S_OK);
     peer->Send(Unsigned(SysExBytes(600)));
     peer->Send(Unsigned(SysExBytes(256)));
     peer->Send(Unsigned(SysExBytes(978)));
-    ASSERT_TRUE(client.WaitForCaptures(3));
-    const auto captures = client.Captures();
+    ASSERT_TRUE(client->WaitForCaptures(3));
+    const auto captures = client->Captures();
     EXPECT_EQ(captures[0], SysExBytes(600));
     EXPECT_EQ(captures[1], SysExBytes(256));
     EXPECT_EQ(captures[2], SysExBytes(978));
-    EXPECT_EQ(client.Times()[0], 0.0);
+    EXPECT_EQ(client->Times()[0], 0.0);
 }
 
 TEST_F(MidiService, EndlessSysExIsCappedAndInputRecovers)
 {
     auto peer = MidiLoopbackPeer::Attach("Varn Brevandel");
-    RecordingClient client(*m_service, NID_MIDI_DATA_CAPTURED);
+    auto client = RecordingClient::Create(*m_service, NID_MIDI_DATA_CAPTURED);
     MidiPortRef port;
     ASSERT_EQ(m_service->OpenCapturePort(u"Varn Brevandel", port, false), S_OK);
     std::vector<uint8_t> endless(70 * 1024, 0x11);
@@ -158,16 +158,16 @@ TEST_F(MidiService, EndlessSysExIsCappedAndInputRecovers)
     peer->Send(endless);
     peer->Send({0x22, 0x33, 0xF7}); // the end of the dropped message
     peer->Send(Unsigned(SysExBytes(17)));
-    ASSERT_TRUE(client.WaitForCaptures(1));
+    ASSERT_TRUE(client->WaitForCaptures(1));
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_EQ(client.Captures().size(), 1u);
-    EXPECT_EQ(client.Captures()[0], SysExBytes(17));
+    ASSERT_EQ(client->Captures().size(), 1u);
+    EXPECT_EQ(client->Captures()[0], SysExBytes(17));
 }
 
 TEST_F(MidiService, ClosingDoesNotRequeueBuffers)
 {
     auto peer = MidiLoopbackPeer::Attach("Varn Brevandel");
-    RecordingClient client(*m_service, NID_MIDI_DATA_CAPTURED);
+    auto client = RecordingClient::Create(*m_service, NID_MIDI_DATA_CAPTURED);
     MidiPortRef reference;
     ASSERT_EQ(m_service->OpenCapturePort(u"Varn Brevandel", reference, false), S_OK);
     RCPtr<LWinmmMidiCapturePort> port(reference);
@@ -181,37 +181,37 @@ TEST_F(MidiService, ClosingDoesNotRequeueBuffers)
     EXPECT_EQ(port->Open(), 0u);
     EXPECT_EQ(Platform::MidiInStart(port->GetHandle()), 0u);
     peer->Send(Unsigned(SysExBytes(10)));
-    ASSERT_TRUE(client.WaitForCaptures(1));
-    EXPECT_EQ(client.Captures()[0], SysExBytes(10)) << "nothing of the cut message survives";
+    ASSERT_TRUE(client->WaitForCaptures(1));
+    EXPECT_EQ(client->Captures()[0], SysExBytes(10)) << "nothing of the cut message survives";
 }
 
 TEST_F(MidiService, UnplugAndReplugAreReportedOnceEach)
 {
     auto peer = MidiLoopbackPeer::Attach("Varn Brevandel");
-    RecordingClient inputs(*m_service, NID_MIDI_INPUT_CONNECTION_STATUS_CHANGED);
-    RecordingClient outputs(*m_service, NID_MIDI_OUTPUT_CONNECTION_STATUS_CHANGED);
-    RecordingClient data(*m_service, NID_MIDI_DATA_CAPTURED);
+    auto inputs = RecordingClient::Create(*m_service, NID_MIDI_INPUT_CONNECTION_STATUS_CHANGED);
+    auto outputs = RecordingClient::Create(*m_service, NID_MIDI_OUTPUT_CONNECTION_STATUS_CHANGED);
+    auto data = RecordingClient::Create(*m_service, NID_MIDI_DATA_CAPTURED);
     MidiPortRef input, output;
     ASSERT_EQ(m_service->OpenCapturePort(u"Varn Brevandel", input, false), S_OK);
     ASSERT_EQ(m_service->OpenRenderPort(u"Varn Brevandel", output, false), S_OK);
     EXPECT_EQ(m_service->RefreshPortStatus(), S_OK);
-    EXPECT_TRUE(inputs.Statuses().empty());
+    EXPECT_TRUE(inputs->Statuses().empty());
 
     peer->Unplug();
     EXPECT_EQ(m_service->RefreshPortStatus(), S_OK);
     EXPECT_EQ(m_service->RefreshPortStatus(), S_OK);
-    EXPECT_EQ(inputs.Statuses(), std::vector<int>{0});
-    EXPECT_EQ(outputs.Statuses(), std::vector<int>{0});
+    EXPECT_EQ(inputs->Statuses(), std::vector<int>{0});
+    EXPECT_EQ(outputs->Statuses(), std::vector<int>{0});
     EXPECT_EQ(m_service->SendBuffer(output, Bytes({0xF8})), E_FAIL);
 
     peer->Replug();
     EXPECT_EQ(m_service->RefreshCapturePortStatus(input), S_FALSE);
     EXPECT_EQ(m_service->RefreshPortStatus(), S_OK);
-    EXPECT_EQ(inputs.Statuses(), (std::vector<int>{0, 1}));
-    EXPECT_EQ(outputs.Statuses(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(inputs->Statuses(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(outputs->Statuses(), (std::vector<int>{0, 1}));
 
     peer->Send({0x90, 0x3C, 0x40});
-    ASSERT_TRUE(data.WaitForCaptures(1)) << "the capture port was started again";
+    ASSERT_TRUE(data->WaitForCaptures(1)) << "the capture port was started again";
     EXPECT_EQ(m_service->SendBuffer(output, Bytes({0xF8})), 1);
     std::vector<uint8_t> received;
     EXPECT_TRUE(peer->Receive(received, 1000));
@@ -223,13 +223,13 @@ TEST_F(MidiService, PortsOfTheWrongKindAreInvalid)
     MidiPortRef input, output;
     ASSERT_EQ(m_service->OpenCapturePort(u"Varn Brevandel", input, false), S_OK);
     ASSERT_EQ(m_service->OpenRenderPort(u"Varn Brevandel", output, false), S_OK);
-    RecordingClient client(*m_service, NID_MIDI_INPUT_CONNECTION_STATUS_CHANGED);
+    auto client = RecordingClient::Create(*m_service, NID_MIDI_INPUT_CONNECTION_STATUS_CHANGED);
     EXPECT_EQ(m_service->RefreshCapturePortStatus(output), E_INVALIDARG);
     EXPECT_EQ(m_service->RefreshRenderPortStatus(input), E_INVALIDARG);
     EXPECT_EQ(m_service->RefreshRenderPortStatus(nullptr), E_INVALIDARG);
     EXPECT_EQ(m_service->SendBuffer(input, Bytes({0xF8})), E_INVALIDARG);
     EXPECT_EQ(m_service->SendBuffer(output, {}), E_INVALIDARG);
-    EXPECT_TRUE(client.Statuses().empty());
+    EXPECT_TRUE(client->Statuses().empty());
 }
 
 TEST_F(MidiService, SendResultsFollowTheStatusByte)

@@ -1,0 +1,60 @@
+#include "Panel/Engine/ParamValueApply.h"
+
+#include "Panel/Engine/ParamValueConversion.h"
+
+#include <atomic>
+
+namespace {
+
+std::atomic<VX21::EngineParamSetter> g_engineSetter{nullptr};
+
+bool FindEntryValue(const KX::ParamValuesT<KX::VariantFast>& values, const KX::ParamValueIndexMap& map,
+                    uint32_t paramId, KX::VariantFast& value)
+{
+    const auto found = map.find(paramId);
+    if (found == map.end())
+        return false;
+    const KX::VariantFast entry = values.GetElement(found->second);
+    return entry.GetElement(0, value) == 0;
+}
+
+} // namespace
+
+void VX21::SetEngineParamSetter(EngineParamSetter setter) { g_engineSetter.store(setter); }
+
+KX::HRESULT ApplyParamValue(uint32_t paramId, uint16_t value, ParamValueCollector* collector)
+{
+    const KX::ParamDescriptorT<KX::VariantFast> param{paramId, KX::VariantFast()};
+    if (collector) {
+        KX::VariantFast unsignedValue;
+        unsignedValue.Set(value);
+        KX::ParamValuesT<KX::VariantFast> one;
+        one.SetValue(param, unsignedValue);
+        collector->CollectParamValues(one);
+        return KX::S_OK;
+    }
+    const VX21::EngineParamSetter setter = g_engineSetter.load();
+    if (!setter)
+        return KX::E_FAIL;
+    return setter(param, KX::VariantFast(static_cast<int16_t>(value)));
+}
+
+bool LookupParamValueAsInt16(const KX::ParamValuesT<KX::VariantFast>& values, const KX::ParamValueIndexMap& map,
+                             uint32_t paramId, int16_t& output)
+{
+    KX::VariantFast value;
+    if (!FindEntryValue(values, map, paramId, value))
+        return false;
+    output = value.GetInt16();
+    return true;
+}
+
+bool LookupParamValueAsDouble(const KX::ParamValuesT<KX::VariantFast>& values, const KX::ParamValueIndexMap& map,
+                              uint32_t paramId, double& output)
+{
+    int16_t device = 0;
+    if (!LookupParamValueAsInt16(values, map, paramId, device))
+        return false;
+    output = ParamValueToControlValue(LParameterizedModule::MakeKey(paramId), LParameterizedModule::Value(device));
+    return true;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Which preset parameter every field of a decoded patch holds, and the converters between patch
+// records and parameter values. Loading a field is the inverse of storing it, so a preset sent
+// as a patch and read back comes back unchanged.
+
+#include "Panel/Engine/ParamValueApply.h"
+#include "Panel/Engine/PatchRecords.h"
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace VX21 {
+using PatchOffsetMap = std::unordered_map<uint32_t, uint16_t>;
+// Parameter id to field index, for the individually placed parameters.
+const PatchOffsetMap& PatchFlagOffsets();
+const PatchOffsetMap& PatchValueOffsets();
+const PatchOffsetMap& PatchByteOffsets();
+const PatchOffsetMap& SequenceValueOffsets();
+const PatchOffsetMap& SequenceByteOffsets();
+
+// A value field from a device value and back (single precision, the codec's own scale).
+float ParamValueToPatchValue(int16_t value);
+int16_t PatchValueToParamValue(float value);
+} // namespace VX21
+
+namespace KX {
+// Id to the index of its first entry in the set; later entries of the same id are ignored.
+ParamValueIndexMap MakeValueIndexMap(const ParamValuesT<VariantFast>& values);
+} // namespace KX
+
+void BuildPatchRecordFromParams(PatchMainRecord& main, PatchSequenceRecord& sequence,
+                                const KX::ParamValuesT<KX::VariantFast>& values);
+void StorePatchValues(float* mainValues, float* sequenceValues, const KX::ParamValuesT<KX::VariantFast>& values);
+void StorePatchBytes(int16_t* mainBytes, int16_t* sequenceBytes, const KX::ParamValuesT<KX::VariantFast>& values);
+void StorePatchFlags(int16_t* mainFlags, int16_t* sequenceFlags, const KX::ParamValuesT<KX::VariantFast>& values);
+// The preset name's 12 words (two characters each, low byte first); untouched without id 0.
+void StorePatchName(uint16_t* nameWords, const KX::ParamValuesT<KX::VariantFast>& values);
+
+void LoadPatchFlags(const int16_t* mainFlags, const int16_t* sequenceFlags, ParamValueCollector* collector);
+void LoadPatchBytes(const int16_t* mainBytes, const int16_t* sequenceBytes, ParamValueCollector* collector);
