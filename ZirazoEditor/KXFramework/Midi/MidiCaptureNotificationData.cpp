@@ -1,52 +1,17 @@
 #include "KXFramework/Midi/MidiCaptureNotificationData.h"
 
+#include "KXFramework/Utilities/Storage/ReuseAllocator.h"
+
 #include <cstring>
-#include <mutex>
-#include <new>
 
 namespace KX {
 namespace {
 
-// Blocks of the payload's size, reused most recently freed first.
-class CaptureBlockPool {
-public:
-    void* Take(size_t size)
-    {
-        std::lock_guard guard(m_lock);
-        if (size == m_blockSize && !m_free.empty()) {
-            void* block = m_free.back();
-            m_free.pop_back();
-            return block;
-        }
-        m_blockSize = size;
-        ++m_made;
-        return ::operator new(size);
-    }
-    void Give(void* block)
-    {
-        if (!block)
-            return;
-        std::lock_guard guard(m_lock);
-        std::memset(block, 0x7D, m_blockSize);
-        m_free.push_back(block);
-    }
-    size_t Made()
-    {
-        std::lock_guard guard(m_lock);
-        return m_made;
-    }
-
-private:
-    std::mutex m_lock;
-    std::vector<void*> m_free;
-    size_t m_blockSize{0};
-    size_t m_made{0};
-};
-
-CaptureBlockPool& Pool()
+// Locked: captures are made on the driver's thread and released on others. Never destroyed, since
+// captures may still be released while static objects are torn down.
+ReuseAllocator<LMidiCaptureNotificationData, 16>& Pool()
 {
-    // Never destroyed: captures may be released by threads that outlive static destruction.
-    static CaptureBlockPool* pool = new CaptureBlockPool;
+    static auto* pool = new ReuseAllocator<LMidiCaptureNotificationData, 16>(true);
     return *pool;
 }
 
@@ -54,17 +19,17 @@ CaptureBlockPool& Pool()
 
 void* LMidiCaptureNotificationData::operator new(size_t size)
 {
-    return Pool().Take(size);
+    return Pool().Alloc(size);
 }
 
 void LMidiCaptureNotificationData::operator delete(void* block)
 {
-    Pool().Give(block);
+    Pool().Free(block);
 }
 
 size_t LMidiCaptureNotificationData::PooledBlockCount()
 {
-    return Pool().Made();
+    return Pool().GetBlockCount();
 }
 
 RCPtr<LMidiCaptureNotificationData> LMidiCaptureNotificationData::Create(const LRefCountedObject* sourcePort,

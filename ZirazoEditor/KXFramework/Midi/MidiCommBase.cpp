@@ -4,15 +4,32 @@
 #include "KXFramework/Notification/NotificationClientPool.h"
 
 namespace KX {
+namespace {
+
+class CaptureWorker : public LThreadWorker {
+public:
+    explicit CaptureWorker(LMidiCommBase& service) : m_service(service) {}
+    int Run(const RCPtr<LRefCountedObject>& parameter) override { return m_service.Run(parameter); }
+
+protected:
+    ~CaptureWorker() override = default;
+
+private:
+    LMidiCommBase& m_service;
+};
+
+} // namespace
 
 LMidiCommBase::LMidiCommBase()
-    : m_capturePool(std::make_unique<MidiCapturePool>(kCapturePoolName, kCapturePriority))
+    : m_captureWorker(new CaptureWorker(*this)), m_capturePool(new CapturePool(1, kCapturePriority))
 {
+    m_capturePool->SetName(StringT<char16_t, char>(kCapturePoolName));
 }
 
+// The pool stops (and its worker finishes the capture in hand) before anything it delivers to goes.
 LMidiCommBase::~LMidiCommBase()
 {
-    m_capturePool.reset();
+    m_capturePool->Stop();
 }
 
 HRESULT LMidiCommBase::GetTimeStamp(double& seconds)
@@ -87,10 +104,10 @@ int LMidiCommBase::FindFilterIndex(uintptr_t key) const
 
 void LMidiCommBase::QueueCapture(const RCPtr<LMidiCaptureNotificationData>& capture)
 {
-    m_capturePool->QueueWork(this, RCPtr<LRefCountedObject>(capture), kCapturePriority);
+    m_capturePool->QueueWork(m_captureWorker, RCPtr<LRefCountedObject>(capture), kCapturePriority);
 }
 
-int32_t LMidiCommBase::Run(const RCPtr<LRefCountedObject>& parameter)
+int LMidiCommBase::Run(const RCPtr<LRefCountedObject>& parameter)
 {
     RCPtr<LMidiCaptureNotificationData> capture(parameter);
     if (!capture)

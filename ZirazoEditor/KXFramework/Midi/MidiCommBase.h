@@ -4,20 +4,22 @@
 // newest-first delivery of each capture to the service's clients.
 
 #include "KXFramework/Midi/MidiCaptureNotificationData.h"
-#include "KXFramework/Midi/MidiCapturePool.h"
 #include "KXFramework/Midi/MidiCommInterface.h"
+#include "KXFramework/System/ThreadPool.h"
+#include "KXFramework/System/ThreadWorker.h"
 
 #include <memory>
 #include <vector>
 
 namespace KX {
 
-class LMidiCommBase : public LMidiCommInterface, public IMidiCaptureWorker {
+class LMidiCommBase : public LMidiCommInterface, public LThreadWorker {
     using LNotificationClientPool = LNotificationDistributor::LNotificationClientPool;
 
 public:
     static constexpr int kCapturePriority = 15; // time critical
-    static constexpr const char* kCapturePoolName = "MidiCommBaseThreadPool";
+    static constexpr WideChar kCapturePoolName[] = u"MidiCommBaseThreadPool";
+    using CapturePool = TThreadPool<RetriggerableThreader>;
 
     HRESULT GetTimeStamp(double& seconds) override;
     RCPtr<LNotificationCenter> SetCaptureNotificationCenter(const RCPtr<LNotificationCenter>& center) override;
@@ -30,10 +32,10 @@ public:
     // From an input port, on the driver's callback thread.
     void QueueCapture(const RCPtr<LMidiCaptureNotificationData>& capture);
     // The work for one capture, on the capture pool's thread.
-    int32_t Run(const RCPtr<LRefCountedObject>& parameter) override;
+    int Run(const RCPtr<LRefCountedObject>& parameter) override;
     void DistributeCapture(LMidiCaptureNotificationData& capture);
 
-    const MidiCapturePool& GetCapturePool() const { return *m_capturePool; }
+    const CapturePool& GetCapturePool() const { return *m_capturePool; }
 
 protected:
     LMidiCommBase();
@@ -56,8 +58,10 @@ private:
     Mutex m_captureCenterLock;
     RCPtr<LNotificationCenter> m_statusCenter;
     Mutex m_statusCenterLock;
-    // Last, so that it stops before anything it delivers to goes.
-    std::unique_ptr<MidiCapturePool> m_capturePool;
+    // Hands the pool's work to this service without counting it, so that the service's last
+    // reference never goes on the pool's own thread (which would have to join itself).
+    RCPtr<LThreadWorker> m_captureWorker;
+    RCPtr<CapturePool> m_capturePool;
 };
 
 } // namespace KX

@@ -6,10 +6,9 @@
 #include "KXFramework/Midi/MidiPortNames.h"
 #include "KXFramework/Notification/NotificationCenter.h"
 #include "KXFramework/Notification/NotificationDistributor.h"
-#include "KXFramework/ObjectBase/Wrapper.h"
-
-#include <span>
-#include <vector>
+#include "KXFramework/Utilities/Storage/IArray.h"
+#include "KXFramework/Utilities/Storage/LIBuffer.h"
+#include "KXFramework/Utilities/Storage/StringT.h"
 
 namespace KX {
 
@@ -17,7 +16,7 @@ inline constexpr WideChar NID_MIDI_DATA_CAPTURED[] = u"NID_MIDI_DATA_CAPTURED";
 inline constexpr WideChar NID_MIDI_INPUT_CONNECTION_STATUS_CHANGED[] = u"NID_MIDI_INPUT_CONNECTION_STATUS_CHANGED";
 inline constexpr WideChar NID_MIDI_OUTPUT_CONNECTION_STATUS_CHANGED[] = u"NID_MIDI_OUTPUT_CONNECTION_STATUS_CHANGED";
 
-using LMidiByteBuffer = LWrapper<std::vector<int8_t>>;
+using MidiPortName = StringT<char16_t, char>;
 using MidiPortRef = RCPtr<LRefCountedObject>; // a port, opaque to callers
 
 class LMidiCommInterface : public LNotificationDistributor {
@@ -29,15 +28,16 @@ public:
     virtual HRESULT RefreshCapturePortStatus(const MidiPortRef& port) = 0;
     virtual HRESULT RefreshRenderPortStatus(const MidiPortRef& port) = 0;
     virtual HRESULT RefreshPortStatus() = 0;
-    virtual HRESULT GetCapturePortNames(MidiPortNameList& names, std::vector<int32_t>& entries);
-    virtual HRESULT GetRenderPortNames(MidiPortNameList& names, std::vector<int32_t>& entries);
+    // entries is only emptied and sized to the names.
+    virtual HRESULT GetCapturePortNames(IArray<MidiPortName>& names, IArray<int32_t>& entries);
+    virtual HRESULT GetRenderPortNames(IArray<MidiPortName>& names, IArray<int32_t>& entries);
     virtual HRESULT GetTimeStamp(double& seconds) = 0;
     // S_OK, S_FALSE (several partial matches; the shortest was taken) or E_FAIL (port empty).
-    virtual HRESULT OpenCapturePort(const std::u16string& name, MidiPortRef& port, bool allowPartial) = 0;
-    virtual HRESULT OpenRenderPort(const std::u16string& name, MidiPortRef& port, bool allowPartial) = 0;
+    virtual HRESULT OpenCapturePort(const MidiPortName& name, MidiPortRef& port, bool allowPartial) = 0;
+    virtual HRESULT OpenRenderPort(const MidiPortName& name, MidiPortRef& port, bool allowPartial) = 0;
     // The number of bytes sent, or E_INVALIDARG / E_FAIL.
-    virtual HRESULT SendMessage(const MidiPortRef& port, const ConstRCPtr<LMidiByteBuffer>& bytes) = 0;
-    virtual HRESULT SendBuffer(const MidiPortRef& port, std::span<const int8_t> message) = 0;
+    virtual HRESULT SendMessage(const MidiPortRef& port, const ConstRCPtr<LIBuffer>& bytes) = 0;
+    virtual HRESULT SendBuffer(const MidiPortRef& port, const IArray<signed char>& message) = 0;
     virtual RCPtr<LNotificationCenter> SetCaptureNotificationCenter(const RCPtr<LNotificationCenter>& center) = 0;
     virtual RCPtr<LNotificationCenter> GetCaptureNotificationCenter() = 0;
     virtual RCPtr<LNotificationCenter> SetStatusNotificationCenter(const RCPtr<LNotificationCenter>& center) = 0;

@@ -78,18 +78,35 @@ RCPtr<LMidiCommInterface> LMidiCommInterface::Create()
     return RCPtr<LMidiCommInterface>(LWinmmMidiComm::Create());
 }
 
-HRESULT LMidiCommInterface::GetCapturePortNames(MidiPortNameList& names, std::vector<int32_t>& entries)
+namespace {
+
+std::u16string ToText(const MidiPortName& name)
 {
-    const HRESULT result = LWinmmMidiComm::GetCaptureDeviceNames(names);
-    entries.assign(names.size(), 0);
+    return std::u16string(name.GetConstBuffer(), name.GetLength());
+}
+
+HRESULT FillNames(HRESULT (*enumerate)(MidiPortNameList&), IArray<MidiPortName>& names, IArray<int32_t>& entries)
+{
+    MidiPortNameList found;
+    const HRESULT result = enumerate(found);
+    names.RemoveAll();
+    for (const std::u16string& name : found)
+        names.Add(MidiPortName(name.c_str()));
+    entries.RemoveAll();
+    entries.SetCount(names.GetCount());
     return result;
 }
 
-HRESULT LMidiCommInterface::GetRenderPortNames(MidiPortNameList& names, std::vector<int32_t>& entries)
+} // namespace
+
+HRESULT LMidiCommInterface::GetCapturePortNames(IArray<MidiPortName>& names, IArray<int32_t>& entries)
 {
-    const HRESULT result = LWinmmMidiComm::GetRenderDeviceNames(names);
-    entries.assign(names.size(), 0);
-    return result;
+    return FillNames(&LWinmmMidiComm::GetCaptureDeviceNames, names, entries);
+}
+
+HRESULT LMidiCommInterface::GetRenderPortNames(IArray<MidiPortName>& names, IArray<int32_t>& entries)
+{
+    return FillNames(&LWinmmMidiComm::GetRenderDeviceNames, names, entries);
 }
 
 RCPtr<LWinmmMidiComm> LWinmmMidiComm::Create()
@@ -105,6 +122,11 @@ RCPtr<LWinmmMidiComm> LWinmmMidiComm::Create()
 void LWinmmMidiComm::OnLastExternalRelease()
 {
     CurrentService().ClearIf(this);
+}
+
+StringT<char16_t, char> LWinmmMidiComm::ToString() const
+{
+    return StringT<char16_t, char>(u"LWinmmMidiComm");
 }
 
 HRESULT LWinmmMidiComm::ReleaseInternalReferences()
@@ -183,14 +205,14 @@ HRESULT LWinmmMidiComm::OpenPort(PublicContainedReferenceArray<Port>& list, cons
     return matches > 1 ? S_FALSE : S_OK;
 }
 
-HRESULT LWinmmMidiComm::OpenCapturePort(const std::u16string& name, MidiPortRef& port, bool allowPartial)
+HRESULT LWinmmMidiComm::OpenCapturePort(const MidiPortName& name, MidiPortRef& port, bool allowPartial)
 {
-    return OpenPort(m_capturePorts, name, port, allowPartial);
+    return OpenPort(m_capturePorts, ToText(name), port, allowPartial);
 }
 
-HRESULT LWinmmMidiComm::OpenRenderPort(const std::u16string& name, MidiPortRef& port, bool allowPartial)
+HRESULT LWinmmMidiComm::OpenRenderPort(const MidiPortName& name, MidiPortRef& port, bool allowPartial)
 {
-    return OpenPort(m_renderPorts, name, port, allowPartial);
+    return OpenPort(m_renderPorts, ToText(name), port, allowPartial);
 }
 
 template <class Port>
@@ -202,8 +224,9 @@ HRESULT LWinmmMidiComm::RefreshStatus(const MidiPortRef& reference, const WideCh
     const bool wasConnected = port->GetHandle() != nullptr;
     const std::u16string name = port->GetName().empty() ? port->GetRequestedName() : port->GetName();
     MidiPortRef reopened;
-    const HRESULT opened = std::is_same_v<Port, LWinmmMidiCapturePort> ? OpenCapturePort(name, reopened, false)
-                                                                       : OpenRenderPort(name, reopened, false);
+    const HRESULT opened = std::is_same_v<Port, LWinmmMidiCapturePort>
+                               ? OpenPort(m_capturePorts, name, reopened, false)
+                               : OpenPort(m_renderPorts, name, reopened, false);
     const bool nowConnected = opened >= 0 && reopened;
     if (nowConnected == wasConnected)
         return S_OK;
@@ -246,16 +269,16 @@ HRESULT LWinmmMidiComm::RefreshPortStatus()
     return result;
 }
 
-HRESULT LWinmmMidiComm::SendMessage(const MidiPortRef& port, const ConstRCPtr<LMidiByteBuffer>& bytes)
+HRESULT LWinmmMidiComm::SendMessage(const MidiPortRef& port, const ConstRCPtr<LIBuffer>& bytes)
 {
     if (!bytes)
         return E_INVALIDARG;
-    return SendMidiBytes(port, bytes->data(), bytes->size());
+    return SendMidiBytes(port, reinterpret_cast<const int8_t*>(bytes->GetData()), bytes->GetSize());
 }
 
-HRESULT LWinmmMidiComm::SendBuffer(const MidiPortRef& port, std::span<const int8_t> message)
+HRESULT LWinmmMidiComm::SendBuffer(const MidiPortRef& port, const IArray<signed char>& message)
 {
-    return SendMidiBytes(port, message.data(), message.size());
+    return SendMidiBytes(port, message.GetData(), message.GetCount());
 }
 
 HRESULT LWinmmMidiComm::SendMidiBytes(const MidiPortRef& reference, const int8_t* data, size_t length)

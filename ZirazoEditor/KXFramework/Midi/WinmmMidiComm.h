@@ -19,10 +19,10 @@ public:
     HRESULT RefreshCapturePortStatus(const MidiPortRef& port) override;
     HRESULT RefreshRenderPortStatus(const MidiPortRef& port) override;
     HRESULT RefreshPortStatus() override;
-    HRESULT OpenCapturePort(const std::u16string& name, MidiPortRef& port, bool allowPartial) override;
-    HRESULT OpenRenderPort(const std::u16string& name, MidiPortRef& port, bool allowPartial) override;
-    HRESULT SendMessage(const MidiPortRef& port, const ConstRCPtr<LMidiByteBuffer>& bytes) override;
-    HRESULT SendBuffer(const MidiPortRef& port, std::span<const int8_t> message) override;
+    HRESULT OpenCapturePort(const MidiPortName& name, MidiPortRef& port, bool allowPartial) override;
+    HRESULT OpenRenderPort(const MidiPortName& name, MidiPortRef& port, bool allowPartial) override;
+    HRESULT SendMessage(const MidiPortRef& port, const ConstRCPtr<LIBuffer>& bytes) override;
+    HRESULT SendBuffer(const MidiPortRef& port, const IArray<signed char>& message) override;
     HRESULT SendMidiBytes(const MidiPortRef& port, const int8_t* data, size_t length);
 
     static HRESULT GetCaptureDeviceNames(MidiPortNameList& names);
@@ -34,6 +34,7 @@ public:
     bool RemoveCapturePort(LWinmmMidiCapturePort* port);
     bool RemoveRenderPort(LWinmmMidiRenderPort* port);
 
+    StringT<char16_t, char> ToString() const override;
     HRESULT ReleaseInternalReferences() override;
     void OnLastExternalRelease() override;
 

@@ -128,6 +128,17 @@ private:
         Emit(m_out, line);
     }
 
+    // Empty slots and nodes without a kind write nothing, so they do not make a container
+    // non-empty: otherwise a load and save would not give the same text twice.
+    bool HasWritableChild(const XNode& node) const
+    {
+        for (const XNode* child : node.m_children)
+            if (child && child->GetKind() != XNode::None &&
+                (!(child->m_flags & XNode::Volatile) || (m_flags & XNode::WriteVolatileNodes)))
+                return true;
+        return false;
+    }
+
     void OpenContainer(const XNode& node, uint32_t depth, std::string& line, const std::string& attributes)
     {
         // The reader refuses deeper documents, so writing one would lose it at the next load.
@@ -136,7 +147,7 @@ private:
             return;
         }
         line += std::string("<") + ContainerName(node.GetKind()) + attributes;
-        if (node.GetCount(m_flags & XNode::WriteVolatileNodes) == 0) {
+        if (!HasWritableChild(node)) {
             line += "/>\n";
             Emit(m_out, line);
             return;

@@ -52,9 +52,15 @@ bool LookupParamValueAsInt16(const KX::ParamValuesT<KX::VariantFast>& values, co
 bool LookupParamValueAsDouble(const KX::ParamValuesT<KX::VariantFast>& values, const KX::ParamValueIndexMap& map,
                               uint32_t paramId, double& output)
 {
-    int16_t device = 0;
-    if (!LookupParamValueAsInt16(values, map, paramId, device))
+    KX::VariantFast value;
+    if (!FindEntryValue(values, map, paramId, value))
         return false;
-    output = ParamValueToControlValue(LParameterizedModule::MakeKey(paramId), LParameterizedModule::Value(device));
+    const auto key = LParameterizedModule::MakeKey(paramId);
+    // An integer parameter's control form is its value itself; reading it as a double keeps a
+    // value that arrived as a fraction from being rounded before the caller truncates it.
+    if (!IsStepRestFlagParam(paramId) && !IsContinuousParam(key))
+        output = value.GetDouble();
+    else
+        output = ParamValueToControlValue(key, LParameterizedModule::Value(value.GetInt16()));
     return true;
 }

@@ -15,7 +15,9 @@ ParamDescriptorEx::ParamDescriptorEx(const VariantFast& id, const VariantFast& d
 
 std::string ParamDescriptorEx::ToTextForm() const
 {
-    return "ParamID = " + std::to_string(GetElement(0).GetInt32()) + ", Descriptor = " + GetElement(1).ToText();
+    std::string text = "ParamID = ";
+    text.append(std::to_string(GetElement(0).GetInt32())).append(", Descriptor = ").append(GetElement(1).ToText());
+    return text;
 }
 
 StringT<char16_t, char> ParamDescriptorEx::ToString() const
@@ -29,7 +31,8 @@ std::string ParamValuesEx::ToTextForm() const
     for (uint32_t n = GetElementCount(); n-- > 0;) {
         const VariantFast entry = GetElement(n);
         const ParamDescriptorEx descriptor(entry.GetElement(1), entry.GetElement(2));
-        text += "\n" + std::to_string(n) + ":" + descriptor.ToTextForm() + ", Value = " + entry.GetElement(0).ToText();
+        text.append("\n").append(std::to_string(n)).append(":").append(descriptor.ToTextForm());
+        text.append(", Value = ").append(entry.GetElement(0).ToText());
     }
     return text;
 }

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "KXFramework/ObjectBase/Wrapper.h"
 #include "KXFramework/Utilities/Storage/VariantFast.h"
 
 namespace KX {
@@ -104,6 +105,19 @@ public:
 
     StringT<char16_t, char> ToString() const override;
     std::string ToTextForm() const;
+};
+
+// The counted value set: its text is the set's own, not the default text of counted objects.
+template <>
+class LWrapper<ParamValuesEx, LRefCountedObject> : public ParamValuesEx, public virtual LRefCountedObject {
+public:
+    LWrapper() = default;
+    explicit LWrapper(const VariantFast& values) : ParamValuesEx(values) {}
+
+    StringT<char16_t, char> ToString() const override { return ParamValuesEx::ToString(); }
+
+protected:
+    ~LWrapper() override = default;
 };
 
 } // namespace KX

@@ -4,9 +4,9 @@
 
 namespace KX::detail {
 
-StringStorage StringStorage::Create(uint32_t size)
+StringStorage StringStorage::Create(uint32_t size, bool zeroFill)
 {
-    StringStorage storage(LIBuffer::Create(size, 0, true));
+    StringStorage storage(LIBuffer::Create(size, 0, zeroFill));
     if (storage.GetSize() != size || !storage.GetData())
         ThrowBadAlloc("bad allocation");
     return storage;

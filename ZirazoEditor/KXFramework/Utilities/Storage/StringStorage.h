@@ -15,8 +15,9 @@ public:
     StringStorage() noexcept = default;
     explicit StringStorage(ConstRCPtr<LIBuffer> buffer) noexcept : m_buffer(static_cast<ConstRCPtr<LIBuffer>&&>(buffer)) {}
 
-    // A new, shareable, zero-filled buffer of size bytes held by this handle alone.
-    static StringStorage Create(uint32_t size);
+    // A new, shareable buffer of size bytes held by this handle alone, zero-filled unless the
+    // caller writes every byte itself.
+    static StringStorage Create(uint32_t size, bool zeroFill = true);
 
     bool IsNull() const noexcept { return !m_buffer; }
     bool IsSameBlock(const StringStorage& other) const noexcept { return m_buffer.Get() == other.m_buffer.Get(); }

@@ -125,7 +125,7 @@ StringT<C, O>::StringT(O character) : m_buffer(EmptyBuffer())
 }
 
 template <class C, class O>
-StringT<C, O>::StringT(const ConstRCPtr<LIBuffer>& buffer) requires(sizeof(C) == 1) : m_buffer(EmptyBuffer())
+StringT<C, O>::StringT(const ConstRCPtr<LIBuffer>& buffer) : m_buffer(EmptyBuffer())
 {
     if (!buffer || buffer->GetSize() == 0)
         return;
@@ -133,10 +133,14 @@ StringT<C, O>::StringT(const ConstRCPtr<LIBuffer>& buffer) requires(sizeof(C) ==
     const uint32_t length = BoundedLength(buffer->GetData(), size);
     if (length == 0)
         return;
-    if (length + 1 == size && buffer->IsShareable())
-        m_buffer = detail::StringStorage(buffer);
-    else
-        Assign(buffer->GetData(), static_cast<int32_t>(length));
+    if constexpr (sizeof(C) == 1) {
+        if (length + 1 == size && buffer->IsShareable())
+            m_buffer = detail::StringStorage(buffer);
+        else
+            Assign(buffer->GetData(), static_cast<int32_t>(length));
+    } else {
+        AssignNarrow(buffer->GetData(), static_cast<int32_t>(length));
+    }
 }
 
 template <class C, class O>
@@ -203,8 +207,10 @@ void StringT<C, O>::Assign(const C* text, int32_t max)
         data[length] = 0;
         return;
     }
-    detail::StringStorage fresh = detail::StringStorage::Create(Bytes<C>(length + 1));
-    CopyUnits(static_cast<C*>(fresh.GetData()), text, length);
+    detail::StringStorage fresh = detail::StringStorage::Create(Bytes<C>(length + 1), false);
+    C* data = static_cast<C*>(fresh.GetData());
+    CopyUnits(data, text, length);
+    data[length] = 0;
     m_buffer = static_cast<detail::StringStorage&&>(fresh);
 }
 
@@ -322,8 +328,10 @@ StringT<C, O> StringT<C, O>::FromUnits(const C* text, uint32_t length)
 {
     if (length == 0)
         return StringT();
-    detail::StringStorage fresh = detail::StringStorage::Create(Bytes<C>(length + 1));
-    CopyUnits(static_cast<C*>(fresh.GetData()), text, length);
+    detail::StringStorage fresh = detail::StringStorage::Create(Bytes<C>(length + 1), false);
+    C* data = static_cast<C*>(fresh.GetData());
+    CopyUnits(data, text, length);
+    data[length] = 0;
     return StringT(static_cast<detail::StringStorage&&>(fresh), AdoptTag {});
 }
 
@@ -399,10 +407,11 @@ StringT<C, O> StringT<C, O>::operator+(const StringT& other) const
         return *this;
     if (length == 0)
         return other;
-    detail::StringStorage fresh = detail::StringStorage::Create(Bytes<C>(uint64_t(length) + otherLength + 1));
+    detail::StringStorage fresh = detail::StringStorage::Create(Bytes<C>(uint64_t(length) + otherLength + 1), false);
     C* data = static_cast<C*>(fresh.GetData());
     CopyUnits(data, GetConstBuffer(), length);
     CopyUnits(data + length, other.GetConstBuffer(), otherLength);
+    data[length + otherLength] = 0;
     return StringT(static_cast<detail::StringStorage&&>(fresh), AdoptTag {});
 }
 
@@ -469,71 +478,120 @@ StringT<C, O> StringT<C, O>::Mid(int32_t start) const
 
 // ---------------------------------------------------------------- conversions between widths
 
-template <class C, class O>
-HRESULT StringT<C, O>::AssignNarrow(const char* text, int32_t count) requires(sizeof(C) == 2)
+namespace {
+
+// The UTF-8 text converted into a new wide buffer; out stays null when nothing was converted.
+HRESULT WidenText(const char* text, int32_t count, detail::StringStorage& out)
 {
-    if (!text || !text[0]) {
-        m_buffer = EmptyBuffer();
+    if (!text || !text[0])
         return S_OK;
-    }
     const uint32_t bytes = count < 0 ? static_cast<uint32_t>(std::strlen(text)) + 1 : static_cast<uint32_t>(count);
-    detail::StringStorage fresh = detail::StringStorage::Create(Bytes<C>(uint64_t(bytes) + 1));
+    detail::StringStorage fresh = detail::StringStorage::Create(Bytes<char16_t>(uint64_t(bytes) + 1), false);
     char16_t* first = static_cast<char16_t*>(fresh.GetData());
     char16_t* target = first;
     const char* source = text;
     const uint32_t result = Utf8ToUtf16(source, text + bytes, target, first + bytes);
     const uint32_t length = BoundedLength(first, static_cast<uint32_t>(target - first));
-    if (length == 0) {
-        m_buffer = EmptyBuffer();
-    } else {
-        fresh.SetSize(Bytes<C>(length + 1));
+    if (length > 0) {
+        fresh.SetSize(Bytes<char16_t>(length + 1));
         first[length] = 0;
-        m_buffer = static_cast<detail::StringStorage&&>(fresh);
+        out = static_cast<detail::StringStorage&&>(fresh);
     }
     return result == ConversionOK ? S_OK : E_FAIL;
 }
 
-template <class C, class O>
-HRESULT StringT<C, O>::AssignWide(const char16_t* text, int32_t count) requires(sizeof(C) == 1)
+// The UTF-16 text converted into a new narrow buffer; out stays null when nothing was converted.
+HRESULT NarrowText(const char16_t* text, int32_t count, detail::StringStorage& out)
 {
-    if (!text || !text[0]) {
-        m_buffer = EmptyBuffer();
+    if (!text || !text[0])
         return S_OK;
-    }
-    uint32_t units = static_cast<uint32_t>(count);
-    if (count < 0)
-        units = BoundedLength(text, 0x7FFFFFFFu) + 1;
+    const uint32_t units = count < 0 ? BoundedLength(text, 0x7FFFFFFFu) + 1 : static_cast<uint32_t>(count);
     const uint64_t room = uint64_t(units) * 3;
-    detail::StringStorage fresh = detail::StringStorage::Create(static_cast<uint32_t>(room + 1));
+    detail::StringStorage fresh = detail::StringStorage::Create(static_cast<uint32_t>(room + 1), false);
     char* first = static_cast<char*>(fresh.GetData());
     char* target = first;
     const char16_t* source = text;
     const uint32_t result = Utf16ToUtf8(source, text + units, target, first + room);
     const uint32_t length = BoundedLength(first, static_cast<uint32_t>(target - first));
-    if (length == 0) {
-        m_buffer = EmptyBuffer();
-    } else {
+    if (length > 0) {
         fresh.SetSize(length + 1);
         first[length] = 0;
-        m_buffer = static_cast<detail::StringStorage&&>(fresh);
+        out = static_cast<detail::StringStorage&&>(fresh);
     }
     return result == ConversionOK ? S_OK : E_FAIL;
 }
 
+} // namespace
+
+
 template <class C, class O>
-StringT<O, C> StringT<C, O>::ToNarrow() const requires(sizeof(C) == 2)
+void StringT<C, O>::AssignNarrowCount(const char* text, int32_t max)
 {
-    StringT<O, C> narrow;
-    narrow.AssignWide(GetConstBuffer(), static_cast<int32_t>(GetLength()));
-    return narrow;
+    if constexpr (sizeof(C) == 2)
+        AssignOtherCount(text, max);
+    else
+        Assign(text, max);
 }
 
 template <class C, class O>
-StringT<O, C> StringT<C, O>::ToWide() const requires(sizeof(C) == 1)
+void StringT<C, O>::AssignWideCount(const char16_t* text, int32_t max)
 {
-    StringT<O, C> wide;
-    wide.AssignNarrow(GetConstBuffer(), static_cast<int32_t>(GetLength()));
-    return wide;
+    if constexpr (sizeof(C) == 1)
+        AssignOtherCount(text, max);
+    else
+        Assign(text, max);
+}
+
+template <class C, class O>
+HRESULT StringT<C, O>::AssignNarrow(const char* text, int32_t count)
+{
+    if constexpr (sizeof(C) == 1) {
+        Assign(text, count < 0 ? kWholeText : count);
+        return S_OK;
+    } else {
+        detail::StringStorage converted;
+        const HRESULT result = WidenText(text, count, converted);
+        m_buffer = converted.IsNull() ? EmptyBuffer() : static_cast<detail::StringStorage&&>(converted);
+        return result;
+    }
+}
+
+template <class C, class O>
+HRESULT StringT<C, O>::AssignWide(const char16_t* text, int32_t count)
+{
+    if constexpr (sizeof(C) == 2) {
+        Assign(text, count < 0 ? kWholeText : count);
+        return S_OK;
+    } else {
+        detail::StringStorage converted;
+        const HRESULT result = NarrowText(text, count, converted);
+        m_buffer = converted.IsNull() ? EmptyBuffer() : static_cast<detail::StringStorage&&>(converted);
+        return result;
+    }
+}
+
+template <class C, class O>
+StringT<char, char16_t> StringT<C, O>::ToNarrow() const
+{
+    if constexpr (sizeof(C) == 1) {
+        return *this;
+    } else {
+        StringT<char, char16_t> narrow;
+        narrow.AssignWide(GetConstBuffer(), static_cast<int32_t>(GetLength()));
+        return narrow;
+    }
+}
+
+template <class C, class O>
+StringT<char16_t, char> StringT<C, O>::ToWide() const
+{
+    if constexpr (sizeof(C) == 2) {
+        return *this;
+    } else {
+        StringT<char16_t, char> wide;
+        wide.AssignNarrow(GetConstBuffer(), static_cast<int32_t>(GetLength()));
+        return wide;
+    }
 }
 
 // ---------------------------------------------------------------- numbers

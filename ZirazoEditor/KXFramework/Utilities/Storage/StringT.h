@@ -31,7 +31,8 @@ public:
     StringT(O character);
     // The NUL-terminated text of a byte buffer (a variant's text payload): shares the buffer when
     // it holds exactly the text and its NUL, else takes a private copy; the buffer is never changed.
-    explicit StringT(const ConstRCPtr<LIBuffer>& buffer) requires(sizeof(C) == 1);
+    // (A wide string reads the bytes as UTF-8.)
+    explicit StringT(const ConstRCPtr<LIBuffer>& buffer);
     ~StringT();
 
     StringT& operator=(const StringT& other);
@@ -44,8 +45,9 @@ public:
     void Assign(const C* text, int32_t max = kWholeText);
     // Converts at most max units of other-width text (AssignNarrowCount / AssignWideCount).
     void AssignOtherCount(const O* text, int32_t max);
-    void AssignNarrowCount(const char* text, int32_t max) requires(sizeof(C) == 2) { AssignOtherCount(text, max); }
-    void AssignWideCount(const char16_t* text, int32_t max) requires(sizeof(C) == 1) { AssignOtherCount(text, max); }
+    // The two names of AssignOtherCount; on the string of that same width they are Assign.
+    void AssignNarrowCount(const char* text, int32_t max);
+    void AssignWideCount(const char16_t* text, int32_t max);
 
     // --- access ---
     uint32_t GetLength() const noexcept;
@@ -82,10 +84,12 @@ public:
     StringT Mid(int32_t start) const;
 
     // --- conversions between the widths: E_FAIL when the conversion stopped early ---
-    HRESULT AssignNarrow(const char* text, int32_t count) requires(sizeof(C) == 2);
-    HRESULT AssignWide(const char16_t* text, int32_t count) requires(sizeof(C) == 1);
-    StringT<O, C> ToNarrow() const requires(sizeof(C) == 2);
-    StringT<O, C> ToWide() const requires(sizeof(C) == 1);
+    // A negative count converts the whole text and its NUL. On the string of the same width as
+    // the text these copy it.
+    HRESULT AssignNarrow(const char* text, int32_t count);
+    HRESULT AssignWide(const char16_t* text, int32_t count);
+    StringT<char, char16_t> ToNarrow() const;
+    StringT<char16_t, char> ToWide() const;
 
     // --- numbers ---
     static StringT FromInt(int32_t value, int32_t width = -1);

@@ -70,6 +70,32 @@ void CopyAsciiRun16To8(const char16_t*& s, const char16_t* sEnd, unsigned char*&
         *d++ = static_cast<unsigned char>(*s++);
 }
 
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The common two- and three-byte forms whose every continuation byte is legal, decoded without
+// the general table; false leaves the sequence to the general path.
+bool DecodeCommonUtf8(const unsigned char*& s, const unsigned char* sEnd, char16_t*& d, char16_t* dEnd)
+{
+    if (d >= dEnd)
+        return false;
+    const unsigned char lead = *s;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        if (sEnd - s < 2 || !IsContinuation(s[1]))
+            return false;
+        *d++ = static_cast<char16_t>(((lead & 0x1F) << 6) | (s[1] & 0x3F));
+        s += 2;
+        return true;
+    }
+    if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED) {
+        if (sEnd - s < 3 || !IsContinuation(s[1]) || !IsContinuation(s[2]))
+            return false;
+        *d++ = static_cast<char16_t>(((lead & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F));
+        s += 3;
+        return true;
+    }
+    return false;
+}
+
 uint32_t DecodeUtf8(const unsigned char* s, int extra)
 {
     static constexpr unsigned char kLeadMask[4] = { 0x7F, 0x1F, 0x0F, 0x07 };
@@ -129,6 +155,21 @@ uint32_t Utf16ToUtf8(const char16_t*& source, const char16_t* sourceEnd, char*& 
             continue;
         }
         uint32_t codePoint = *s;
+        if (codePoint < 0x800 && dEnd - d >= 2) {
+            d[0] = static_cast<unsigned char>(0xC0 | (codePoint >> 6));
+            d[1] = static_cast<unsigned char>(0x80 | (codePoint & 0x3F));
+            d += 2;
+            ++s;
+            continue;
+        }
+        if ((codePoint < 0xD800 || codePoint > 0xDFFF) && dEnd - d >= 3) {
+            d[0] = static_cast<unsigned char>(0xE0 | (codePoint >> 12));
+            d[1] = static_cast<unsigned char>(0x80 | ((codePoint >> 6) & 0x3F));
+            d[2] = static_cast<unsigned char>(0x80 | (codePoint & 0x3F));
+            d += 3;
+            ++s;
+            continue;
+        }
         int consumed = 1;
         if (IsHighSurrogate(codePoint)) {
             if (s + 1 >= sourceEnd) {
@@ -165,6 +206,8 @@ uint32_t Utf8ToUtf16(const char*& source, const char* sourceEnd, char16_t*& targ
             CopyAsciiRun8To16(s, sEnd, d, targetEnd);
             continue;
         }
+        if (DecodeCommonUtf8(s, sEnd, d, targetEnd))
+            continue;
         const int extra = Utf8TrailingBytes(*s);
         if (sEnd - s <= extra) {
             result = SourceExhausted;

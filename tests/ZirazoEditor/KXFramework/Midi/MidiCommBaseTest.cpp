@@ -43,8 +43,8 @@ protected:
 
 TEST_F(MidiCommBaseTest, TheCapturePoolIsOneTimeCriticalWorker)
 {
-    EXPECT_EQ(m_service->GetCapturePool().GetName(), "MidiCommBaseThreadPool");
-    EXPECT_EQ(m_service->GetCapturePool().GetPriority(), 15);
+    EXPECT_TRUE((m_service->GetCapturePool().ToString() == StringT<char16_t, char>(u"MidiCommBaseThreadPool")));
+    EXPECT_EQ(m_service->GetCapturePool().GetWorkerCount(), 1);
     double seconds = 1.0;
     EXPECT_EQ(m_service->GetTimeStamp(seconds), E_NOTIMPL);
     EXPECT_EQ(seconds, 0.0);

@@ -7,6 +7,7 @@
 #include "KXFramework/Notification/Notification.h"
 #include "KXFramework/Notification/NotificationClient.h"
 #include "KXFramework/Platform/MidiPlatform.h"
+#include "KXFramework/Utilities/Storage/Array.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -99,6 +100,15 @@ inline std::vector<int8_t> SysExBytes(size_t length)
         message[i] = static_cast<int8_t>(i % 0x80);
     message.front() = static_cast<int8_t>(0xF0);
     message.back() = static_cast<int8_t>(0xF7);
+    return message;
+}
+
+// The array form the service sends.
+inline Array<signed char> Message(const std::vector<int8_t>& bytes)
+{
+    Array<signed char> message;
+    for (int8_t byte : bytes)
+        message.Add(byte);
     return message;
 }
 

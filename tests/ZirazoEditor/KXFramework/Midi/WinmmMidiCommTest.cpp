@@ -41,6 +41,7 @@ TEST_F(MidiService, OneServiceLivesWhileReferenced)
     EXPECT_NE(m_service.Get(), nullptr);
     (void)old; // the address may be reused; the service is new when the old one was destroyed
     EXPECT_EQ(m_service->GetInternalReferenceCount(), 1);
+    EXPECT_TRUE((m_service->ToString() == StringT<char16_t, char>(u"LWinmmMidiComm")));
 }
 
 TEST_F(MidiService, OpeningTheSameNameTwiceGivesTheSamePort)
@@ -82,7 +83,7 @@ TEST_F(MidiService, OpenResultsForExactAndPartialNames)
     };
     for (const Case& c : cases) {
         MidiPortRef port;
-        EXPECT_EQ(m_service->OpenCapturePort(c.name, port, c.partial), c.result);
+        EXPECT_EQ(m_service->OpenCapturePort(c.name.c_str(), port, c.partial), c.result);
         if (c.opened.empty())
             EXPECT_FALSE(port);
         else
@@ -99,11 +100,13 @@ TEST_F(MidiService, DuplicateDevicesAreTellApartByNumber)
 {
     auto first = MidiLoopbackPeer::Attach("Twin");
     auto second = MidiLoopbackPeer::Attach("Twin");
-    MidiPortNameList names;
-    std::vector<int32_t> entries;
+    Array<MidiPortName> names;
+    Array<int32_t> entries;
     EXPECT_EQ(m_service->GetCapturePortNames(names, entries), S_OK);
-    EXPECT_EQ(names, (MidiPortNameList{u"Twin (1)", u"Twin (2)"}));
-    EXPECT_EQ(entries.size(), 2u);
+    ASSERT_EQ(names.GetCount(), 2u);
+    EXPECT_TRUE((*names.GetAt(0) == MidiPortName(u"Twin (1)")));
+    EXPECT_TRUE((*names.GetAt(1) == MidiPortName(u"Twin (2)")));
+    EXPECT_EQ(entries.GetCount(), 2u);
     auto client = RecordingClient::Create(*m_service, NID_MIDI_DATA_CAPTURED);
     MidiPortRef port;
     ASSERT_EQ(m_service->OpenCapturePort(u"Twin (2)", port, false), S_OK);
@@ -202,7 +205,7 @@ TEST_F(MidiService, UnplugAndReplugAreReportedOnceEach)
     EXPECT_EQ(m_service->RefreshPortStatus(), S_OK);
     EXPECT_EQ(inputs->Statuses(), std::vector<int>{0});
     EXPECT_EQ(outputs->Statuses(), std::vector<int>{0});
-    EXPECT_EQ(m_service->SendBuffer(output, Bytes({0xF8})), E_FAIL);
+    EXPECT_EQ(m_service->SendBuffer(output, Message(Bytes({0xF8}))), E_FAIL);
 
     peer->Replug();
     EXPECT_EQ(m_service->RefreshCapturePortStatus(input), S_FALSE);
@@ -212,7 +215,7 @@ TEST_F(MidiService, UnplugAndReplugAreReportedOnceEach)
 
     peer->Send({0x90, 0x3C, 0x40});
     ASSERT_TRUE(data->WaitForCaptures(1)) << "the capture port was started again";
-    EXPECT_EQ(m_service->SendBuffer(output, Bytes({0xF8})), 1);
+    EXPECT_EQ(m_service->SendBuffer(output, Message(Bytes({0xF8}))), 1);
     std::vector<uint8_t> received;
     EXPECT_TRUE(peer->Receive(received, 1000));
 }
@@ -227,8 +230,8 @@ TEST_F(MidiService, PortsOfTheWrongKindAreInvalid)
     EXPECT_EQ(m_service->RefreshCapturePortStatus(output), E_INVALIDARG);
     EXPECT_EQ(m_service->RefreshRenderPortStatus(input), E_INVALIDARG);
     EXPECT_EQ(m_service->RefreshRenderPortStatus(nullptr), E_INVALIDARG);
-    EXPECT_EQ(m_service->SendBuffer(input, Bytes({0xF8})), E_INVALIDARG);
-    EXPECT_EQ(m_service->SendBuffer(output, {}), E_INVALIDARG);
+    EXPECT_EQ(m_service->SendBuffer(input, Message(Bytes({0xF8}))), E_INVALIDARG);
+    EXPECT_EQ(m_service->SendBuffer(output, Array<signed char>()), E_INVALIDARG);
     EXPECT_TRUE(client->Statuses().empty());
 }
 
@@ -237,12 +240,14 @@ TEST_F(MidiService, SendResultsFollowTheStatusByte)
     auto peer = MidiLoopbackPeer::Attach("Varn Brevandel");
     MidiPortRef output;
     ASSERT_EQ(m_service->OpenRenderPort(u"Varn Brevandel", output, false), S_OK);
-    EXPECT_EQ(m_service->SendBuffer(output, Bytes({0x90, 0x3C, 0x40})), 3);
-    EXPECT_EQ(m_service->SendBuffer(output, Bytes({0xC1, 0x05})), 2);
-    EXPECT_EQ(m_service->SendBuffer(output, Bytes({0xF8})), 1);
+    EXPECT_EQ(m_service->SendBuffer(output, Message(Bytes({0x90, 0x3C, 0x40}))), 3);
+    EXPECT_EQ(m_service->SendBuffer(output, Message(Bytes({0xC1, 0x05}))), 2);
+    EXPECT_EQ(m_service->SendBuffer(output, Message(Bytes({0xF8}))), 1);
     const auto sysEx = SysExBytes(17);
-    EXPECT_EQ(m_service->SendBuffer(output, sysEx), 17);
-    RCPtr<LMidiByteBuffer> buffer(new LMidiByteBuffer(SysExBytes(978)));
+    EXPECT_EQ(m_service->SendBuffer(output, Message(sysEx)), 17);
+    const auto dump = SysExBytes(978);
+    ConstRCPtr<LIBuffer> buffer = LIBuffer::Create(978);
+    std::copy(dump.begin(), dump.end(), buffer->GetData());
     EXPECT_EQ(m_service->SendMessage(output, buffer), 978);
     const std::vector<std::vector<uint8_t>> expected = {{0x90, 0x3C, 0x40}, {0xC1, 0x05}, {0xF8}, Unsigned(sysEx),
                                                         Unsigned(SysExBytes(978))};
@@ -262,13 +267,13 @@ TEST_F(MidiService, ATimedOutLongMessageFailsOnceWithoutASecondWait)
     const auto start = std::chrono::steady_clock::now();
     {
         const auto sysEx = SysExBytes(300); // gone once the send returns: the layer keeps its own copy
-        EXPECT_EQ(m_service->SendBuffer(output, sysEx), E_FAIL);
+        EXPECT_EQ(m_service->SendBuffer(output, Message(sysEx)), E_FAIL);
     }
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, std::chrono::milliseconds(9900));
     EXPECT_LT(waited, std::chrono::milliseconds(12000));
     peer->HoldCompletion(false);
     const auto next = std::chrono::steady_clock::now();
-    EXPECT_EQ(m_service->SendBuffer(output, Bytes({0xF8})), 1);
+    EXPECT_EQ(m_service->SendBuffer(output, Message(Bytes({0xF8}))), 1);
     EXPECT_LT(std::chrono::steady_clock::now() - next, std::chrono::milliseconds(500));
 }

@@ -85,3 +85,12 @@ TEST(ParamValues, SetsRoundTripAsBlobs)
     EXPECT_TRUE(back == set);
     EXPECT_EQ(back.GetElementCount(), 802u);
 }
+
+TEST(ParamValues, CountedSetKeepsItsText)
+{
+    const VariantFast e0[] = {VariantFast(int32_t(1)), VariantFast(int32_t(10)), VariantFast()};
+    const VariantFast entries[] = {VariantFast(e0, 3)};
+    RCPtr<LWrapper<ParamValuesEx, LRefCountedObject>> counted(
+        new LWrapper<ParamValuesEx, LRefCountedObject>(VariantFast(entries, 1)));
+    EXPECT_TRUE(counted->ToString() == u"\n0:ParamID = 10, Descriptor = <empty>, Value = 1 (0x00000001)");
+}

@@ -118,8 +118,9 @@ TEST(StringEditing, CaseConversionIgnoresTheLocale)
     EXPECT_STREQ(NarrowString("ab\xC3\xA9z").ToUpper().GetConstBuffer(), "AB\xC3\xA9Z");
     for (char16_t unit = 0; unit < 0xFFFF; ++unit) {
         const char16_t lower = KX::ToLowerUnit(unit);
-        if (lower != unit)
+        if (lower != unit) {
             EXPECT_EQ(int(KX::ToLowerUnit(lower)), int(lower)) << int(unit);
+        }
     }
 }
 

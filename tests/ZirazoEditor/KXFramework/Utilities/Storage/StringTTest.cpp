@@ -425,3 +425,29 @@ TEST(StringTDecode, NarrowStringFromAByteBuffer)
 }
 
 } // namespace
+
+namespace {
+
+TEST(StringTThreads, CopiesOfOneBufferChangeIndependentlyOnManyThreads)
+{
+    const WideString shared(u"shared text");
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong { 0 };
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&shared, &wrong, t] {
+            for (int i = 0; i < 1000; ++i) {
+                WideString copy(shared);
+                copy += WideString::FromInt(t);
+                copy.Lock(0)[0] = u'S';
+                copy.Unlock();
+                if (copy.GetLength() != 12 || copy.GetConstBuffer()[0] != u'S')
+                    ++wrong;
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(shared, u"shared text");
+}
+
+} // namespace
