@@ -10,6 +10,7 @@
 #include "KXFramework/Utilities/Storage/Array.h"
 #include "Panel/Engine/DeviceCommunicationInterfaceMidiMemberData.h"
 #include "Panel/Engine/DeviceProtocolNotifications.h"
+#include "Panel/Engine/RootModuleEngine.h"
 #include "Panel/Engine/SysexMessageBuilders.h"
 
 #include <chrono>
@@ -35,6 +36,24 @@ const Record* PayloadOf(const RCPtr<LNotification>& notification)
     return dynamic_cast<const VX21Payload<Record>*>(notification->GetPayload().Get());
 }
 
+// The engine's three calls the link makes, on the engine itself.
+class RootModuleEngineAccess : public DeviceLinkStandIn::Engine {
+public:
+    explicit RootModuleEngineAccess(LRootModuleEngine* engine) : m_engine(engine) {}
+    int32_t ConnectToDevice(const VariantBase& deviceId, bool retry) override
+    {
+        return m_engine->ConnectToDevice(deviceId, retry);
+    }
+    int32_t Disconnect() override { return m_engine->Disconnect(); }
+    int32_t GetParamValue(int32_t paramId, VariantFast& value) override
+    {
+        return m_engine->GetParamValue(ParamKey{static_cast<uint32_t>(paramId), VariantFast()}, value);
+    }
+
+private:
+    LRootModuleEngine* m_engine; // not counted: the engine owns the link
+};
+
 } // namespace
 
 // ---- the interface ---------------------------------------------------------------------------
@@ -42,6 +61,15 @@ const Record* PayloadOf(const RCPtr<LNotification>& notification)
 RCPtr<Self> Self::Create()
 {
     return RCPtr<Self>(new Self());
+}
+
+RCPtr<LDeviceCommunicationBase>& Self::CreateForEngine(RCPtr<LDeviceCommunicationBase>& out, LRootModuleEngine* engine)
+{
+    RCPtr<Self> link = Create();
+    if (engine != nullptr)
+        link->SetEngine(std::make_unique<RootModuleEngineAccess>(engine));
+    out = link;
+    return out;
 }
 
 Self::LDeviceCommunicationInterfaceMidi() : m_data(new MemberData(this)) {}
@@ -53,20 +81,24 @@ Self::~LDeviceCommunicationInterfaceMidi()
     m_data = nullptr;
 }
 
-bool Self::IsConnected() const
+bool Self::IsConnected()
 {
     return m_data->BothPortsOpen();
 }
 
-int32_t Self::EnumerateDevices(const VariantFast&, VariantFast& devices)
+int32_t Self::EnumerateDevices(DeviceList& devices, int32_t)
 {
-    VariantFast identifier;
-    identifier.Set(static_cast<uint32_t>(0));
-    devices.SetArray(&identifier, 1);
+    devices.SetCount(1);
+    devices.GetAt(0)->Set(static_cast<uint32_t>(0));
     return 0;
 }
 
-HRESULT Self::RequestDeviceData(const VariantFast&)
+HRESULT Self::GetProperty(const ParamKey& key, VariantFast& out)
+{
+    return LDeviceCommunicationBase::GetProperty(key, out);
+}
+
+HRESULT Self::RequestDeviceData(const VariantBase&)
 {
     m_data->OpenDevicePorts();
     if (!m_data->BothPortsOpen())
@@ -83,13 +115,13 @@ HRESULT Self::RequestDeviceData(const VariantFast&)
     return S_OK;
 }
 
-int32_t Self::SendParameterChange(uint32_t paramId, const VariantFast& value)
+HRESULT Self::SendParameterChange(const ParamKey& key, const VariantFast& value)
 {
     VariantFast copy(value);
-    return m_data->SendParameterValue(&paramId, copy);
+    return m_data->SendParameterValue(&key.m_id, copy);
 }
 
-int32_t Self::SendParameterChanges(const VariantFast& values)
+HRESULT Self::SendParameterChanges(const ParamValuesT<VariantFast>& values)
 {
     const uint32_t n = values.IsArray() ? values.GetElementCount() : 0;
     if (n == 0)
@@ -124,7 +156,7 @@ bool Self::Connect(bool, uint32_t)
     return IsConnected();
 }
 
-int32_t Self::ConnectCurrentDevice(VariantFast& deviceId)
+int32_t Self::ConnectCurrentDevice(VariantBase& deviceId)
 {
     deviceId.Set(static_cast<uint32_t>(0));
     return Connect(true, 500) ? 0 : -3;
@@ -136,16 +168,15 @@ int32_t Self::Disconnect()
     return 0;
 }
 
-int32_t Self::GetDeviceInfo(const VariantFast&, uint8_t* block)
+int32_t Self::GetDeviceInfo(const VariantBase&, uint8_t (&info)[kDeviceInfoSize])
 {
-    if (block != nullptr)
-        std::memset(block, 0, kDeviceInfoBytes);
+    std::memset(info, 0, kDeviceInfoSize);
     return 0;
 }
 
-void Self::SetEngine(DeviceLinkStandIn::Engine* engine)
+void Self::SetEngine(std::unique_ptr<DeviceLinkStandIn::Engine> engine)
 {
-    m_data->m_engine.store(engine);
+    m_data->m_engine = std::move(engine);
 }
 
 void Self::SetUserSettings(LIniFileManager* settings, void* userSettingsHandle)
@@ -260,9 +291,8 @@ bool Data::OpenPort(bool capture, const WString& configured)
 {
     const auto open = [&](const WString& name) {
         MidiPortRef port;
-        const std::u16string text = ToStd(name);
-        const HRESULT result = capture ? m_service->OpenCapturePort(text, port, false)
-                                       : m_service->OpenRenderPort(text, port, false);
+        const HRESULT result = capture ? m_service->OpenCapturePort(name, port, false)
+                                       : m_service->OpenRenderPort(name, port, false);
         if (Failed(result) || !port)
             return false;
         std::lock_guard guard(m_portLock);
@@ -288,8 +318,7 @@ bool Data::OpenDevicePorts()
 
 HRESULT Data::SendThrough(const MidiPortRef& render, const MidiMessage& message)
 {
-    return m_service->SendBuffer(render, std::span<const int8_t>(reinterpret_cast<const int8_t*>(message.GetData()),
-                                                                 message.GetCount()));
+    return m_service->SendBuffer(render, message);
 }
 
 HRESULT Data::SendToDevice(const MidiMessage& message)
@@ -372,7 +401,7 @@ int Data::RefreshPorts(const RCPtr<LRefCountedObject>&)
     m_service->RefreshPortStatus();
     if (BothPortsOpen()) {
         (void)SendToDevice(SysexTemplateMessage);
-    } else if (DeviceLinkStandIn::Engine* engine = m_engine.load()) {
+    } else if (DeviceLinkStandIn::Engine* engine = m_engine.get()) {
         engine->ConnectToDevice(m_deviceId, false);
     }
     PublishPortList(true);
@@ -420,7 +449,7 @@ int Data::OnInputConnectionStatusChanged(const Distributor&, const Notified& not
     const auto* status = notification ? dynamic_cast<const LMidiConnectionStatusChangedNotificationData*>(
                                             notification->GetPayload().Get())
                                       : nullptr;
-    DeviceLinkStandIn::Engine* engine = m_engine.load();
+    DeviceLinkStandIn::Engine* engine = m_engine.get();
     if (status == nullptr || engine == nullptr)
         return 1;
     if (status->GetStatus() == 1)
@@ -474,7 +503,7 @@ int Data::OnImportPatchMessage(const Distributor&, const Notified& notification)
 
 uint8_t Data::ReadMidiChannel() const
 {
-    DeviceLinkStandIn::Engine* engine = m_engine.load();
+    DeviceLinkStandIn::Engine* engine = m_engine.get();
     if (engine == nullptr)
         return 0;
     VariantFast channel;

@@ -134,7 +134,7 @@ void Data::HandleParameterValue(const MidiMessage& message)
     ParamValuesT<VariantFast> values;
     values.SetValue(ParamDescriptorT<VariantFast>{static_cast<uint32_t>(paramId), VariantFast()},
                     VariantFast(static_cast<int16_t>(value)));
-    if (DeviceLinkStandIn::Receiver* receiver = m_owner->GetReceiver())
+    if (DeviceCommunicationReceiver* receiver = m_owner->GetReceiver())
         receiver->OnDeviceData(values);
 }
 

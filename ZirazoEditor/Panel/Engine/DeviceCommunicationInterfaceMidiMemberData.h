@@ -13,6 +13,7 @@
 #include "Panel/Engine/MidiMessage.h"
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 class LDeviceCommunicationInterfaceMidi::MemberData : public KX::LNotificationClient, public KX::LThreadWorker {
@@ -71,7 +72,8 @@ public:
     WString GetCapturePortNameInUse() const;
     WString GetRenderPortNameInUse() const;
 
-    std::atomic<DeviceLinkStandIn::Engine*> m_engine{nullptr};
+    // Set before the worker starts; read by the worker, the capture and the UI thread.
+    std::unique_ptr<DeviceLinkStandIn::Engine> m_engine;
     std::atomic<KX::LIniFileManager*> m_settings{nullptr};
     std::atomic<void*> m_settingsHandle{nullptr};
 
@@ -91,7 +93,7 @@ private:
     void HandleParameterValue(const KX::MidiMessage& message);
     void HandleDump(int32_t type, const int8_t* data, uint32_t count);
 
-    KX::VariantFast m_deviceId;
+    KX::VariantBase m_deviceId;
     KX::RCPtr<KX::LMidiCommInterface> m_service;
     LDeviceCommunicationInterfaceMidi* m_owner; // not counted: the owner holds this object
     mutable std::mutex m_portLock; // the two references are read and replaced from several threads

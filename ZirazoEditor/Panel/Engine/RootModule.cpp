@@ -37,7 +37,7 @@ ModuleKey ToModuleKey(const ParamKey& key)
 
 ParamKey FromModuleKey(const ModuleKey& key)
 {
-    return ParamKey{key.id, FromModuleValue(key.descriptor)};
+    return ParamKey{key.m_id, FromModuleValue(key.m_descriptor)};
 }
 
 bool IsPassThroughId(int32_t id)
@@ -88,7 +88,7 @@ RCPtr<LParameterizedModule> LRootModule::GetParamModule(uint32_t paramId)
 
 int32_t LRootModule::SetParamValue(const Key& key, const Value& value, bool)
 {
-    if (m_inFlight.key && m_inFlight.key->m_id == key.id)
+    if (m_inFlight.key && m_inFlight.key->m_id == key.m_id)
         return StoreValue(*m_inFlight.key, *m_inFlight.value);
     return StoreValue(FromModuleKey(key), FromModuleValue(value));
 }

@@ -85,7 +85,7 @@ Bytes GlobalsDump(uint8_t version)
     return dump;
 }
 
-class DeviceLinkParser : public ::testing::Test {
+class MidiDeviceLinkParser : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -137,7 +137,7 @@ protected:
 
 } // namespace
 
-TEST_F(DeviceLinkParser, NotesOnEveryChannel)
+TEST_F(MidiDeviceLinkParser, NotesOnEveryChannel)
 {
     struct Case {
         Bytes bytes;
@@ -157,7 +157,7 @@ TEST_F(DeviceLinkParser, NotesOnEveryChannel)
     }
 }
 
-TEST_F(DeviceLinkParser, PitchWheelPositions)
+TEST_F(MidiDeviceLinkParser, PitchWheelPositions)
 {
     const std::pair<Bytes, double> cases[] = {
         {{0xE0, 0x00, 0x40}, 8192.0 / 16383.0}, {{0xE0, 0x7F, 0x7F}, 1.0}, {{0xE5, 0x00, 0x00}, 0.0}};
@@ -168,7 +168,7 @@ TEST_F(DeviceLinkParser, PitchWheelPositions)
     }
 }
 
-TEST_F(DeviceLinkParser, HoldButtonHeldAndReleasedOtherControllersIgnored)
+TEST_F(MidiDeviceLinkParser, HoldButtonHeldAndReleasedOtherControllersIgnored)
 {
     EXPECT_TRUE(Only<HoldStateOnDeviceChangedNotificationData>(Feed({0xB0, 0x49, 0x7F}),
                                                                VX21_HOLD_BUTTON_STATE_CHANGED_NOTIFICATION)
@@ -182,7 +182,7 @@ TEST_F(DeviceLinkParser, HoldButtonHeldAndReleasedOtherControllersIgnored)
     EXPECT_TRUE(Feed({0xB0, 0x40, 0x7F}).empty()) << "sustain";
 }
 
-TEST_F(DeviceLinkParser, ShortUnknownAndMalformedMessagesAreDroppedWithoutEffect)
+TEST_F(MidiDeviceLinkParser, ShortUnknownAndMalformedMessagesAreDroppedWithoutEffect)
 {
     const Bytes cases[] = {
         {0xA0, 0x3C, 0x10},                    // polyphonic pressure
@@ -204,7 +204,7 @@ TEST_F(DeviceLinkParser, ShortUnknownAndMalformedMessagesAreDroppedWithoutEffect
     EXPECT_TRUE(m_receiver.Values().empty());
 }
 
-TEST_F(DeviceLinkParser, ParameterValueReachesTheReceiverById)
+TEST_F(MidiDeviceLinkParser, ParameterValueReachesTheReceiverById)
 {
     EXPECT_TRUE(Feed(ParameterValue(0x1C, 0x1B, 8191)).empty()) << "nothing is posted for a value";
     EXPECT_TRUE(Feed(ParameterValue(0x1C, 0x1B, static_cast<uint16_t>(-8191))).empty());
@@ -214,7 +214,7 @@ TEST_F(DeviceLinkParser, ParameterValueReachesTheReceiverById)
     EXPECT_EQ(values[1], (std::pair<int32_t, int16_t>{6, -8191}));
 }
 
-TEST_F(DeviceLinkParser, DumpsAreDecodedAndPosted)
+TEST_F(MidiDeviceLinkParser, DumpsAreDecodedAndPosted)
 {
     PatchMainRecord main;
     PatchSequenceRecord sequence;
@@ -241,7 +241,7 @@ TEST_F(DeviceLinkParser, DumpsAreDecodedAndPosted)
     }
 }
 
-TEST_F(DeviceLinkParser, RejectedDumpsPostNothing)
+TEST_F(MidiDeviceLinkParser, RejectedDumpsPostNothing)
 {
     PatchMainRecord main;
     PatchSequenceRecord sequence;
@@ -256,7 +256,7 @@ TEST_F(DeviceLinkParser, RejectedDumpsPostNothing)
     EXPECT_TRUE(Feed(wrongVersion).empty());
 }
 
-TEST_F(DeviceLinkParser, NothingIsHandledWithoutAReceiver)
+TEST_F(MidiDeviceLinkParser, NothingIsHandledWithoutAReceiver)
 {
     m_link->SetReceiver(nullptr);
     PatchMainRecord main;
@@ -303,7 +303,7 @@ TEST(DeviceIdentityReply, ParsesTheIdentityReplyAndChecksItsLength)
     EXPECT_FALSE(IsAcceptedDeviceVersion({1, 0, 0, 11}));
 }
 
-TEST_F(DeviceLinkParser, IdentityReplyOfTheWrongLengthLeavesTheCheckWaiting)
+TEST_F(MidiDeviceLinkParser, IdentityReplyOfTheWrongLengthLeavesTheCheckWaiting)
 {
     // A 36-byte reply with a correct length field is not an identity reply at all.
     Bytes longer = IdentityReply({2, 0, 0, 0}, 0x1A);
@@ -317,7 +317,7 @@ TEST_F(DeviceLinkParser, IdentityReplyOfTheWrongLengthLeavesTheCheckWaiting)
 }
 
 // The whole road over the loopback: the instrument's bytes reach the parser on the capture thread.
-TEST_F(DeviceLinkParser, OverTheLoopbackValuesAndDumpsArrive)
+TEST_F(MidiDeviceLinkParser, OverTheLoopbackValuesAndDumpsArrive)
 {
     ScriptedPeer instrument;
     PatchMainRecord main;
@@ -325,7 +325,7 @@ TEST_F(DeviceLinkParser, OverTheLoopbackValuesAndDumpsArrive)
     FillRecords(main, sequence);
     instrument.SetAnswer(0x00, CurrentPatchDump(main, sequence));
     instrument.SetAnswer(0x04, GlobalsDump(4));
-    ASSERT_EQ(m_link->RequestDeviceData(VariantFast()), S_OK);
+    ASSERT_EQ(m_link->RequestDeviceData(VariantBase()), S_OK);
     instrument.Send(ParameterValue(0x1C, 0x1B, 1000));
     instrument.Send({0x93, 0x40, 0x50});
     ASSERT_TRUE(WaitUntil([&] { return m_receiver.Values().size() == 1; }));

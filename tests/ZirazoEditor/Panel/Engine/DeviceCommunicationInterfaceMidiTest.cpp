@@ -31,6 +31,11 @@ VariantFast Entry(int32_t id, int16_t value)
     return VariantFast(parts, 3);
 }
 
+ParamKey Key(uint32_t id)
+{
+    return ParamKey{id, VariantFast()};
+}
+
 template <class Record>
 void PostRequest(const WideChar* name, const Record& record)
 {
@@ -41,15 +46,17 @@ void PostRequest(const WideChar* name, const Record& record)
     CenterRecorder::Center()->PostNotification(notification);
 }
 
-class DeviceLink : public ::testing::Test {
+class MidiDeviceLink : public ::testing::Test {
 protected:
     void SetUp() override
     {
         Platform::MidiUseSystemDevices(false);
         CenterRecorder::Center()->DiscardQueued();
         m_link = LDeviceCommunicationInterfaceMidi::Create();
-        m_engine.link = m_link.Get();
-        m_link->SetEngine(&m_engine);
+        auto engine = std::make_unique<RecordingEngine>();
+        m_engine = engine.get();
+        m_engine->link = m_link.Get();
+        m_link->SetEngine(std::move(engine));
         m_link->SetReceiver(&m_receiver);
     }
     void TearDown() override
@@ -61,7 +68,7 @@ protected:
 
     LDeviceCommunicationInterfaceMidi::MemberData& Data() { return m_link->GetMemberData(); }
 
-    RecordingEngine m_engine;
+    RecordingEngine* m_engine{nullptr}; // the link owns it
     RecordingReceiver m_receiver;
     RCPtr<LDeviceCommunicationInterfaceMidi> m_link;
 };
@@ -97,33 +104,37 @@ private:
 
 } // namespace
 
-TEST_F(DeviceLink, FixedAnswers)
+TEST_F(MidiDeviceLink, FixedAnswers)
 {
     EXPECT_EQ(m_link->GetCommunicationType(), 3);
     EXPECT_EQ(m_link->OpenDevice(), 0);
-    VariantFast devices;
-    EXPECT_EQ(m_link->EnumerateDevices(VariantFast(), devices), 0);
-    ASSERT_EQ(devices.GetElementCount(), 1u);
-    EXPECT_EQ(devices.GetElement(0).GetType(), VariantUInt32);
-    EXPECT_EQ(devices.GetElement(0).GetUInt32(), 0u);
-    uint8_t block[LDeviceCommunicationInterfaceMidi::kDeviceInfoBytes];
+    Array<VariantBase> devices;
+    devices.SetCount(3);
+    EXPECT_EQ(m_link->EnumerateDevices(devices, 0), 0);
+    ASSERT_EQ(devices.GetCount(), 1u);
+    EXPECT_EQ(devices.GetAt(0)->GetType(), VariantUInt32);
+    EXPECT_EQ(devices.GetAt(0)->GetUInt32(), 0u);
+    uint8_t block[kDeviceInfoSize];
     std::fill(std::begin(block), std::end(block), 0xAA);
-    EXPECT_EQ(m_link->GetDeviceInfo(VariantFast(), block), 0);
+    EXPECT_EQ(m_link->GetDeviceInfo(VariantBase(), block), 0);
     EXPECT_TRUE(std::all_of(std::begin(block), std::end(block), [](uint8_t b) { return b == 0; }));
-    EXPECT_EQ(m_link->ReadDeviceData(VariantFast()), E_FAIL);
-    EXPECT_EQ(m_link->SetParamRanges(VariantFast()), 1);
+    EXPECT_EQ(m_link->ReadDeviceData(0, 0), E_FAIL);
+    EXPECT_EQ(m_link->SetParamRanges(ParamRangesT<VariantFast>()), 1);
+    VariantFast version;
+    EXPECT_EQ(m_link->GetProperty(ParamKey{static_cast<uint32_t>(kParamIDLinkVersion), VariantFast()}, version), S_OK);
+    EXPECT_EQ(version.GetUInt32(), kLinkInterfaceVersion);
 }
 
-TEST_F(DeviceLink, WithoutInstrumentTheRequestFailsAndNothingOpens)
+TEST_F(MidiDeviceLink, WithoutInstrumentTheRequestFailsAndNothingOpens)
 {
-    EXPECT_EQ(m_link->RequestDeviceData(VariantFast()), E_FAIL);
+    EXPECT_EQ(m_link->RequestDeviceData(VariantBase()), E_FAIL);
     EXPECT_FALSE(m_link->IsConnected());
-    VariantFast id;
+    VariantBase id;
     EXPECT_EQ(m_link->ConnectCurrentDevice(id), -3);
     EXPECT_EQ(id.GetUInt32(), 0u);
 }
 
-TEST_F(DeviceLink, OpensByStoredNameAndFallsBackToTheDefault)
+TEST_F(MidiDeviceLink, OpensByStoredNameAndFallsBackToTheDefault)
 {
     ScriptedPeer instrument;
     ScriptedPeer other("Other Synth");
@@ -150,7 +161,7 @@ TEST_F(DeviceLink, OpensByStoredNameAndFallsBackToTheDefault)
     }
 }
 
-TEST_F(DeviceLink, IdentityVersionsAcceptedAndRefused)
+TEST_F(MidiDeviceLink, IdentityVersionsAcceptedAndRefused)
 {
     ScriptedPeer instrument;
     struct Case {
@@ -164,7 +175,7 @@ TEST_F(DeviceLink, IdentityVersionsAcceptedAndRefused)
     for (const Case& c : cases) {
         instrument.SetVersion(c.version);
         instrument.Clear();
-        EXPECT_EQ(m_link->RequestDeviceData(VariantFast()), c.accepted ? S_OK : E_FAIL) << int(c.version[3]);
+        EXPECT_EQ(m_link->RequestDeviceData(VariantBase()), c.accepted ? S_OK : E_FAIL) << int(c.version[3]);
         EXPECT_EQ(m_link->IsConnected(), c.accepted);
         const auto sent = instrument.Messages();
         if (c.accepted) {
@@ -178,42 +189,42 @@ TEST_F(DeviceLink, IdentityVersionsAcceptedAndRefused)
     }
 }
 
-TEST_F(DeviceLink, NoIdentityReplyWithinTwoSecondsLeavesTheLinkDown)
+TEST_F(MidiDeviceLink, NoIdentityReplyWithinTwoSecondsLeavesTheLinkDown)
 {
     ScriptedPeer instrument;
     instrument.SetAnswersIdentity(false);
     const auto start = Clock::now();
-    EXPECT_EQ(m_link->RequestDeviceData(VariantFast()), E_FAIL);
+    EXPECT_EQ(m_link->RequestDeviceData(VariantBase()), E_FAIL);
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
     EXPECT_GE(waited, 1990);
     EXPECT_LT(waited, 3000);
     EXPECT_FALSE(m_link->IsConnected());
 }
 
-TEST_F(DeviceLink, SingleChangesSkipTheNameAndRefuseKeylessIds)
+TEST_F(MidiDeviceLink, SingleChangesSkipTheNameAndRefuseKeylessIds)
 {
     ScriptedPeer instrument;
-    ASSERT_EQ(m_link->RequestDeviceData(VariantFast()), S_OK);
+    ASSERT_EQ(m_link->RequestDeviceData(VariantBase()), S_OK);
     ASSERT_TRUE(instrument.WaitForMessages(3));
     instrument.Clear();
-    EXPECT_EQ(m_link->SendParameterChange(0, VariantFast(static_cast<int16_t>(5))), 1);
-    EXPECT_EQ(m_link->SendParameterChange(158, VariantFast(static_cast<int16_t>(5))), E_INVALIDARG);
-    EXPECT_EQ(m_link->SendParameterChange(6, VariantFast(static_cast<int16_t>(8191))), 17);
+    EXPECT_EQ(m_link->SendParameterChange(Key(0), VariantFast(static_cast<int16_t>(5))), 1);
+    EXPECT_EQ(m_link->SendParameterChange(Key(158), VariantFast(static_cast<int16_t>(5))), E_INVALIDARG);
+    EXPECT_EQ(m_link->SendParameterChange(Key(6), VariantFast(static_cast<int16_t>(8191))), 17);
     ASSERT_TRUE(instrument.WaitForMessages(1));
     EXPECT_EQ(instrument.Messages()[0].bytes, ToBytes(BuildParameterChangeMessage(3611, 8191)));
     EXPECT_EQ(instrument.Messages().size(), 1u);
 }
 
-TEST_F(DeviceLink, BatchStopsAtAnIdWithoutKeyAndPacesItsEntries)
+TEST_F(MidiDeviceLink, BatchStopsAtAnIdWithoutKeyAndPacesItsEntries)
 {
     ScriptedPeer instrument;
-    ASSERT_EQ(m_link->RequestDeviceData(VariantFast()), S_OK);
+    ASSERT_EQ(m_link->RequestDeviceData(VariantBase()), S_OK);
     ASSERT_TRUE(instrument.WaitForMessages(3));
     instrument.Clear();
 
-    EXPECT_EQ(m_link->SendParameterChanges(VariantFast(nullptr, 0)), E_FAIL);
+    EXPECT_EQ(m_link->SendParameterChanges(ParamValuesT<VariantFast>()), E_FAIL);
     const VariantFast stopping[] = {Entry(6, 100), Entry(4, 1), Entry(7, 2)};
-    EXPECT_EQ(m_link->SendParameterChanges(VariantFast(stopping, 3)), E_INVALIDARG);
+    EXPECT_EQ(m_link->SendParameterChanges(ParamValuesT<VariantFast>(VariantFast(stopping, 3))), E_INVALIDARG);
     ASSERT_TRUE(instrument.WaitForMessages(1));
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     ASSERT_EQ(instrument.Messages().size(), 1u) << "id 7 comes after the stop";
@@ -222,7 +233,7 @@ TEST_F(DeviceLink, BatchStopsAtAnIdWithoutKeyAndPacesItsEntries)
     instrument.Clear();
     const VariantFast paced[] = {Entry(0, 0), Entry(6, 1), Entry(7, 2), Entry(8, 3), Entry(9, 4)};
     const auto start = Clock::now();
-    EXPECT_EQ(m_link->SendParameterChanges(VariantFast(paced, 5)), 17);
+    EXPECT_EQ(m_link->SendParameterChanges(ParamValuesT<VariantFast>(VariantFast(paced, 5))), 17);
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(25)) << "5 ms after each of five entries";
     ASSERT_TRUE(instrument.WaitForMessages(4));
     const auto got = instrument.Messages();
@@ -231,14 +242,14 @@ TEST_F(DeviceLink, BatchStopsAtAnIdWithoutKeyAndPacesItsEntries)
         EXPECT_GE(got[i].at - got[i - 1].at, std::chrono::microseconds(4000)) << i;
 }
 
-TEST_F(DeviceLink, RequestHandlersSendTheirMessagesByteForByte)
+TEST_F(MidiDeviceLink, RequestHandlersSendTheirMessagesByteForByte)
 {
     ScriptedPeer instrument;
-    ASSERT_EQ(m_link->RequestDeviceData(VariantFast()), S_OK);
+    ASSERT_EQ(m_link->RequestDeviceData(VariantBase()), S_OK);
     ASSERT_TRUE(instrument.WaitForMessages(3));
     instrument.Clear();
     auto recorder = CenterRecorder::Create({VX21_IMPORT_PATCH_RESULT_NOTIFICATION});
-    m_engine.channel = 2;
+    m_engine->channel = 2;
 
     PatchMainRecord main;
     PatchSequenceRecord sequence;
@@ -260,7 +271,7 @@ TEST_F(DeviceLink, RequestHandlersSendTheirMessagesByteForByte)
     // A request of a known name with a payload of another type does nothing.
     PostRequest(NID_TRIGGER_HOLD_BUTTON_ON_DEVICE_REQ, TriggerNoteOnDeviceNotificationData{1, 1, true});
     recorder->Drain(); // the handlers run here and post their results
-    m_engine.channel = 0;
+    m_engine->channel = 0;
     PostRequest(NID_TRIGGER_HOLD_BUTTON_ON_DEVICE_REQ, TriggerHoldOnDeviceNotificationData{false});
     const auto results = recorder->Drain();
     Array<VariantFast> place;
@@ -295,7 +306,7 @@ TEST_F(DeviceLink, RequestHandlersSendTheirMessagesByteForByte)
     }
 }
 
-TEST_F(DeviceLink, ImportRequestWhileDisconnectedReportsTheFailure)
+TEST_F(MidiDeviceLink, ImportRequestWhileDisconnectedReportsTheFailure)
 {
     auto recorder = CenterRecorder::Create({VX21_IMPORT_PATCH_RESULT_NOTIFICATION});
     PostRequest(VX21_IMPORT_PATCH_MESSAGE_NOTIFICATION, VX21ImportPatchRequestNotificationData{});
@@ -305,12 +316,12 @@ TEST_F(DeviceLink, ImportRequestWhileDisconnectedReportsTheFailure)
     EXPECT_EQ(**dynamic_cast<const LHolder<int>*>(results[0].payload.Get()), E_FAIL);
 }
 
-TEST_F(DeviceLink, WorkerPublishesPortListsOncePerChange)
+TEST_F(MidiDeviceLink, WorkerPublishesPortListsOncePerChange)
 {
     ScriptedPeer instrument;
     auto recorder = CenterRecorder::Create(
         {VX21_MIDI_INPUT_PORTS_CHANGED_NOTIFICATION, VX21_MIDI_OUTPUT_PORTS_CHANGED_NOTIFICATION});
-    m_engine.link = nullptr; // passes ask the engine to connect; it does nothing here
+    m_engine->link = nullptr; // passes ask the engine to connect; it does nothing here
     EXPECT_FALSE(m_link->Connect(true, 500));
     ASSERT_TRUE(WaitUntil([&] { return Data().GetPassCount() >= 1 && !Data().IsPassRunning(); }));
     auto first = recorder->Drain();
@@ -320,7 +331,7 @@ TEST_F(DeviceLink, WorkerPublishesPortListsOncePerChange)
     ASSERT_EQ(inputs->portNames.GetCount(), 1u);
     EXPECT_TRUE(*inputs->portNames.GetAt(0) == u"Varn Brevandel");
     EXPECT_TRUE(inputs->nameInUse.IsEmpty());
-    EXPECT_GE(m_engine.connects.load(), 1);
+    EXPECT_GE(m_engine->connects.load(), 1);
 
     EXPECT_FALSE(m_link->Connect(true, 500)) << "a second Connect starts nothing";
     const int32_t passes = Data().GetPassCount();
@@ -336,12 +347,12 @@ TEST_F(DeviceLink, WorkerPublishesPortListsOncePerChange)
     EXPECT_EQ(now->portNames.GetCount(), 2u);
 }
 
-TEST_F(DeviceLink, WorkerConnectsKeepsAliveAndDisconnectsOnUnplug)
+TEST_F(MidiDeviceLink, WorkerConnectsKeepsAliveAndDisconnectsOnUnplug)
 {
     ScriptedPeer instrument;
     m_link->Connect(true, 500);
     ASSERT_TRUE(WaitUntil([&] { return m_link->IsConnected(); }));
-    EXPECT_EQ(m_engine.connects.load(), 1);
+    EXPECT_EQ(m_engine->connects.load(), 1);
     ASSERT_TRUE(WaitUntil([&] {
         for (const auto& m : instrument.Messages(true))
             if (ScriptedPeer::IsKeepAlive(m.bytes))
@@ -350,17 +361,17 @@ TEST_F(DeviceLink, WorkerConnectsKeepsAliveAndDisconnectsOnUnplug)
     }, 2000)) << "a connected pass sends the keep-alive";
 
     instrument.Peer().Unplug();
-    ASSERT_TRUE(WaitUntil([&] { return m_engine.disconnects.load() >= 1; }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return m_engine->disconnects.load() >= 1; }, 2000));
     EXPECT_FALSE(m_link->IsConnected());
     instrument.Peer().Replug();
     ASSERT_TRUE(WaitUntil([&] { return m_link->IsConnected(); }, 4000)) << "reconnects by itself";
 }
 
-TEST_F(DeviceLink, DestructionWaitsForARunningPass)
+TEST_F(MidiDeviceLink, DestructionWaitsForARunningPass)
 {
     std::atomic<bool> inPass{false}, passEnded{false};
-    m_engine.link = nullptr;
-    m_engine.onConnect = [&] {
+    m_engine->link = nullptr;
+    m_engine->onConnect = [&] {
         inPass = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         passEnded = true;
@@ -371,7 +382,7 @@ TEST_F(DeviceLink, DestructionWaitsForARunningPass)
     EXPECT_TRUE(passEnded.load());
 }
 
-TEST_F(DeviceLink, DestructionBeforeConnectDoesNotWait)
+TEST_F(MidiDeviceLink, DestructionBeforeConnectDoesNotWait)
 {
     const auto start = Clock::now();
     m_link = nullptr;

@@ -144,7 +144,7 @@ private:
 // The engine's part in a connection: drop the link, then ask it for the device's data.
 class RecordingEngine : public DeviceLinkStandIn::Engine {
 public:
-    int32_t ConnectToDevice(const KX::VariantFast&, bool) override
+    int32_t ConnectToDevice(const KX::VariantBase&, bool) override
     {
         ++connects;
         if (onConnect)
@@ -152,7 +152,7 @@ public:
         if (link == nullptr)
             return 0;
         link->Disconnect();
-        lastResult = link->RequestDeviceData(KX::VariantFast());
+        lastResult = link->RequestDeviceData(KX::VariantBase());
         return lastResult;
     }
     int32_t Disconnect() override
@@ -177,17 +177,17 @@ public:
     std::atomic<int> channel{0};
 };
 
-class RecordingReceiver : public DeviceLinkStandIn::Receiver {
+class RecordingReceiver : public DeviceCommunicationReceiver {
 public:
-    int32_t OnDeviceData(const KX::ParamValuesT<KX::VariantFast>& values) override
+    void OnDeviceData(const KX::ParamValuesT<KX::VariantFast>& values) override
     {
         std::lock_guard guard(m_lock);
         for (uint32_t i = 0; i < values.GetElementCount(); ++i) {
             const KX::VariantFast entry = values.GetElement(i);
             m_values.emplace_back(entry.GetElement(1).GetInt32(), entry.GetElement(0).GetInt16());
         }
-        return 0;
     }
+    KX::HRESULT OnDeviceNotice(int32_t, int32_t, int32_t) override { return KX::S_OK; }
     std::vector<std::pair<int32_t, int16_t>> Values()
     {
         std::lock_guard guard(m_lock);
