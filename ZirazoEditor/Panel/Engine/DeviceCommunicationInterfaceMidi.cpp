@@ -78,6 +78,7 @@ Self::~LDeviceCommunicationInterfaceMidi()
 {
     SetReceiving(false);
     m_data->StopWorker();
+    m_data->Detach();
     m_data = nullptr;
 }
 
@@ -390,6 +391,12 @@ void Data::StopWorker()
     m_worker = nullptr;
     m_workerStarted.store(false);
     m_stopRequested.store(false);
+}
+
+void Data::Detach()
+{
+    m_owner.store(nullptr);
+    UnregisterAll();
 }
 
 int Data::RefreshPorts(const RCPtr<LRefCountedObject>&)

@@ -53,7 +53,8 @@ MidiMessage ToMessage(const int8_t* data, uint32_t count)
 
 int Data::OnMidiDataCaptured(const Distributor&, const Notified& notification)
 {
-    if (m_owner == nullptr || m_owner->GetReceiver() == nullptr || !notification)
+    LDeviceCommunicationInterfaceMidi* owner = m_owner.load();
+    if (owner == nullptr || owner->GetReceiver() == nullptr || !notification)
         return 1;
     const auto* capture = dynamic_cast<const LMidiCaptureNotificationData*>(notification->GetPayload().Get());
     if (capture == nullptr || capture->GetCount() == 0)
@@ -134,7 +135,8 @@ void Data::HandleParameterValue(const MidiMessage& message)
     ParamValuesT<VariantFast> values;
     values.SetValue(ParamDescriptorT<VariantFast>{static_cast<uint32_t>(paramId), VariantFast()},
                     VariantFast(static_cast<int16_t>(value)));
-    if (DeviceCommunicationReceiver* receiver = m_owner->GetReceiver())
+    LDeviceCommunicationInterfaceMidi* owner = m_owner.load();
+    if (DeviceCommunicationReceiver* receiver = owner != nullptr ? owner->GetReceiver() : nullptr)
         receiver->OnDeviceData(values);
 }
 

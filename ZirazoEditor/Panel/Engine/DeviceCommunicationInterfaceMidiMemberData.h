@@ -42,6 +42,9 @@ public:
     int RefreshPorts(const KX::RCPtr<KX::LRefCountedObject>& parameter);
     int Run(const KX::RCPtr<KX::LRefCountedObject>& parameter) override { return RefreshPorts(parameter); }
 
+    // The owner is going: no capture or request reaches it any more.
+    void Detach();
+
     bool StartWorker();
     // Returns once no pass runs any more and the worker thread has ended.
     void StopWorker();
@@ -63,7 +66,7 @@ public:
     // Posts to the application notification center.
     void Post(const char16_t* name, const KX::ConstRCPtr<KX::LRefCountedObject>& payload);
 
-    LDeviceCommunicationInterfaceMidi* GetOwner() const { return m_owner; }
+    LDeviceCommunicationInterfaceMidi* GetOwner() const { return m_owner.load(); }
     const KX::RCPtr<KX::LMidiCommInterface>& GetService() const { return m_service; }
     int32_t GetPassCount() const { return m_passCount.load(); }
     bool IsPassRunning() const { return m_passRunning.load(); }
@@ -95,7 +98,7 @@ private:
 
     KX::VariantBase m_deviceId;
     KX::RCPtr<KX::LMidiCommInterface> m_service;
-    LDeviceCommunicationInterfaceMidi* m_owner; // not counted: the owner holds this object
+    std::atomic<LDeviceCommunicationInterfaceMidi*> m_owner; // not counted: the owner holds this object
     mutable std::mutex m_portLock; // the two references are read and replaced from several threads
     KX::MidiPortRef m_capturePort;
     KX::MidiPortRef m_renderPort;
