@@ -3,6 +3,7 @@
 
 #include "KXFramework/Platform/MidiPlatform.h"
 #include "Panel/Engine/DeviceProtocolNotifications.h"
+#include "Panel/Engine/ParamValueConversion.h"
 #include "Panel/Engine/PatchRecordConverters.h"
 #include "Panel/Engine/RootModuleEngine.h"
 #include "SimLoopbackLink.h"
@@ -10,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
+#include <type_traits>
 
 using namespace KX;
 using namespace DeviceLinkTesting;
@@ -221,4 +224,64 @@ TEST_F(EngineOverMidi, InjectedFaultsLeaveTheEngineRunningWithItsValues)
     EXPECT_FALSE(WaitForPosted(VX21_IMPORT_PATCH_RECEIVED_FROM_DEVICE_NOTIFICATION, 300));
     m_instrument.SetSilent(false);
     EXPECT_EQ(EngineValue(6), 777);
+}
+
+TEST_F(EngineOverMidi, StoreAndReadBackOfASlotIsLossless)
+{
+    Start();
+    ASSERT_EQ(m_engine->GetConnectionState(), State::Connected);
+    const auto current = WaitForPosted(VX21_PATCH_RECIEVED_NOTIFICATION);
+    ASSERT_TRUE(current);
+    const auto& patch = *dynamic_cast<const VX21Payload<VX21PatchRecievedNotificationData>*>(current.Get());
+
+    // Every parameter of the preset, rest flags included; the continuous ones moved elsewhere in
+    // their range, so that the slot's old contents cannot pass for the new.
+    std::vector<VariantFast> entries;
+    for (int32_t id = 0; id <= 770; ++id) {
+        int16_t value = m_instrument.GetParamValue(id).value_or(0);
+        const LParameterizedModule::Key key{static_cast<uint32_t>(id), VariantFast()};
+        if (IsBipolarParam(key))
+            value = static_cast<int16_t>(-value);
+        else if (IsContinuousParam(key))
+            value = static_cast<int16_t>(8191 - value);
+        const VariantFast items[] = {VariantFast(value), VariantFast(id), VariantFast()};
+        entries.emplace_back(items, 3);
+    }
+    VX21ImportPatchRequestNotificationData store{};
+    store.main = patch.main;
+    store.sequence = patch.sequence;
+    BuildPatchRecordFromParams(store.main, store.sequence,
+                               ParamValuesT<VariantFast>(VariantFast(entries.data(), static_cast<uint32_t>(entries.size()))));
+    store.bank = 3;
+    store.preset = 9;
+    const auto post = [](const WideChar* name, const auto& record) {
+        using Record = std::decay_t<decltype(record)>;
+        RCPtr<VX21Payload<Record>> payload(new VX21Payload<Record>());
+        static_cast<Record&>(*payload) = record;
+        RCPtr<LNotification> notification;
+        LNotification::Create(notification, name, ConstRCPtr<LRefCountedObject>(payload));
+        CenterRecorder::Center()->PostNotification(notification);
+    };
+    post(VX21_IMPORT_PATCH_MESSAGE_NOTIFICATION, store);
+    m_recorder->Drain();
+    ASSERT_TRUE(WaitUntil([&] { return m_instrument.Counters().stores == 1; }));
+    post(VX21_REMOTE_PATCH_REQUEST, VX21RemotePatchRequestNotificationData{3, 9});
+    const auto back = WaitForPosted(VX21_IMPORT_PATCH_RECEIVED_FROM_DEVICE_NOTIFICATION);
+    ASSERT_TRUE(back);
+    const auto& read = *dynamic_cast<const VX21Payload<VX21ImportPatchRecievedNotificationData>*>(back.Get());
+    EXPECT_EQ(read.bank, 3);
+    EXPECT_EQ(read.preset, 9);
+    const auto sent = PatchValues(store.main, store.sequence);
+    const auto got = PatchValues(read.main, read.sequence);
+    EXPECT_EQ(got.size(), sent.size());
+    int differing = 0;
+    for (const auto& [id, value] : sent) {
+        const auto it = got.find(id);
+        if (it == got.end() || it->second != value)
+            if (++differing <= 8)
+                ADD_FAILURE() << "parameter " << id << ": " << value << " stored, "
+                              << (it == got.end() ? -99999 : it->second) << " read back";
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(std::memcmp(read.main.name, store.main.name, sizeof store.main.name), 0);
 }
