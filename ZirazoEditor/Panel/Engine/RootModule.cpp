@@ -1,44 +1,12 @@
 #include "Panel/Engine/RootModule.h"
 
 #include "DeviceControl/GeneratedCode/Engine/Src/Device.h"
+#include "Panel/Engine/ParamValuesExOps.h"
 
-#include <type_traits>
 
 namespace KX {
 
 namespace {
-
-using ModuleKey = LParameterizedModule::Key;
-using ModuleValue = LParameterizedModule::Value;
-
-// The module chain has a value form of its own; these cross between it and the variants.
-template <class V>
-V ToModuleValue(const VariantFast& value)
-{
-    if constexpr (std::is_same_v<V, VariantFast>)
-        return value;
-    else
-        return value.IsEmpty() ? V() : V(value.GetInt16());
-}
-
-template <class V>
-VariantFast FromModuleValue(const V& value)
-{
-    if constexpr (std::is_same_v<V, VariantFast>)
-        return value;
-    else
-        return value.IsEmpty() ? VariantFast() : VariantFast(value.GetInt16());
-}
-
-ModuleKey ToModuleKey(const ParamKey& key)
-{
-    return ModuleKey{key.m_id, ToModuleValue<ModuleValue>(key.m_descriptor)};
-}
-
-ParamKey FromModuleKey(const ModuleKey& key)
-{
-    return ParamKey{key.m_id, FromModuleValue(key.m_descriptor)};
-}
 
 bool IsPassThroughId(int32_t id)
 {
@@ -64,7 +32,19 @@ LRootModule::~LRootModule()
     if (m_link) {
         m_link->SetReceiving(false);
         m_link->Disconnect();
+        // The link keeps no reference on its receiver and may outlive this root: it must not be
+        // left pointing at it, and a report already under way is waited for.
+        if (m_link->GetReceiver() == this)
+            m_link->SetReceiver(nullptr);
+        m_link->Synchronize();
     }
+}
+
+void LRootModule::ReleaseChangeCallback()
+{
+    MutexGuard guard(&m_valueLock);
+    m_callback = nullptr;
+    m_callbackContext = nullptr;
 }
 
 void LRootModule::CreateDevice()
@@ -88,14 +68,12 @@ RCPtr<LParameterizedModule> LRootModule::GetParamModule(uint32_t paramId)
 
 int32_t LRootModule::SetParamValue(const Key& key, const Value& value, bool)
 {
-    if (m_inFlight.key && m_inFlight.key->m_id == key.m_id)
-        return StoreValue(*m_inFlight.key, *m_inFlight.value);
-    return StoreValue(FromModuleKey(key), FromModuleValue(value));
+    return StoreValue(key, value);
 }
 
 LRootModule::Value LRootModule::GetParamValue(const Key& key)
 {
-    return ToModuleValue<Value>(GetStoredValue(FromModuleKey(key)));
+    return GetStoredValue(key);
 }
 
 void LRootModule::RefreshParamValues()
@@ -112,12 +90,12 @@ void LRootModule::ResetParamValues()
 
 HRESULT LRootModule::StoreParamValue(const Key& key, const Value& value)
 {
-    return StoreValue(FromModuleKey(key), FromModuleValue(value));
+    return StoreValue(key, value);
 }
 
 LRootModule::Value LRootModule::GetStoredParamValue(const Key& key)
 {
-    return ToModuleValue<Value>(GetStoredValue(FromModuleKey(key)));
+    return GetStoredValue(key);
 }
 
 int32_t LRootModule::StoreValue(const ParamKey& key, const VariantFast& value)
@@ -185,12 +163,8 @@ HRESULT LRootModule::SetParam(const ParamKey& key, const VariantFast& value)
     if (m_offline.load())
         return StoreValue(key, value);
     HRESULT result = E_FAIL;
-    if (const RCPtr<LParameterizedModule> module = FindOwningModule(static_cast<int32_t>(key.m_id))) {
-        const InFlight saved = m_inFlight;
-        m_inFlight = InFlight{&key, &value};
-        result = module->SetParamValueLocal(ToModuleKey(key), ToModuleValue<Value>(value), false);
-        m_inFlight = saved;
-    }
+    if (const RCPtr<LParameterizedModule> module = FindOwningModule(static_cast<int32_t>(key.m_id)))
+        result = module->SetParamValueLocal(key, value, false);
     if (m_link)
         result = m_link->SendParameterChange(key, value);
     return result;
@@ -206,13 +180,13 @@ HRESULT LRootModule::GetParam(const ParamKey& key, VariantFast& out)
         out = GetStoredValue(key);
         return S_OK;
     }
-    // Generated modules keep no values: their read climbs to this root's cache, which is read
-    // here directly so that the full variant comes back.
-    if (!GetConstParamModule(key.m_id)) {
+    const RCPtr<LParameterizedModule> module = GetParamModule(key.m_id);
+    if (!module) {
         out.Clear();
         return E_FAIL;
     }
-    out = GetStoredValue(key);
+    // The read climbs the parent chain back to this root's cache.
+    out = module->GetParamValueLocal(key);
     return S_OK;
 }
 
@@ -252,7 +226,7 @@ void LRootModule::InitializeParamCache()
     for (uint32_t index = 0; index < kParamCount; ++index) {
         const uint32_t id = GetFirstParamID() + index;
         if (const RCPtr<LParameterizedModule> module = GetParamModule(id))
-            m_cache->SetValueAt(index, VariantFast(), FromModuleValue(module->GetParamValueDefault(id)), false);
+            m_cache->SetValueAt(index, VariantFast(), module->GetParamValueDefault(id), false);
     }
 }
 
@@ -275,11 +249,8 @@ HRESULT LRootModule::ConnectDevice(const VariantBase& device)
         return E_INVALIDARG;
     }
     m_offline.store(false);
-    VariantFast rangeItems[2];
-    rangeItems[0].Set(static_cast<int32_t>(GetFirstParamID()));
-    rangeItems[1].Set(static_cast<int32_t>(kParamCount));
-    const VariantFast oneRange(rangeItems, 2);
-    m_link->SetParamRanges(ParamRangesT<VariantFast>(VariantFast(&oneRange, 1)));
+    const ParamRange range{static_cast<int32_t>(GetFirstParamID()), static_cast<int32_t>(kParamCount)};
+    m_link->SetParamRanges(MakeParamRanges(&range, 1));
     VariantFast property3;
     GetParam(ParamKey{static_cast<uint32_t>(kParamIDDeviceProperty3), VariantFast()}, property3);
     m_link->WriteParamValue(ParamValueT<VariantFast>{static_cast<uint32_t>(kParamIDDeviceState), VariantFast(), property3});
@@ -331,10 +302,7 @@ void LRootModule::HandleDeviceElement(const VariantFast& element)
     else if (id == kParamIDConnected && value.GetBool())
         RefreshParamValues();
     if (module) {
-        const InFlight saved = m_inFlight;
-        m_inFlight = InFlight{&key, &value};
-        module->SetParamValueLocal(ToModuleKey(key), ToModuleValue<Value>(value), true);
-        m_inFlight = saved;
+        module->SetParamValueLocal(key, value, true);
     } else {
         // Device properties (the connection report among them) reach the engine directly.
         NotifyParamChanged(key, value, 0);
@@ -348,7 +316,7 @@ HRESULT LRootModule::OnDeviceNotice(int32_t, int32_t, int32_t)
 
 HRESULT LRootModule::SendPassThroughParamValue(const Key& key, const Value& value)
 {
-    return m_link ? m_link->SendParameterChange(FromModuleKey(key), FromModuleValue(value)) : E_FAIL;
+    return m_link ? m_link->SendParameterChange(key, value) : E_FAIL;
 }
 
 } // namespace KX

@@ -64,19 +64,14 @@ public:
     VariantFast GetStoredValue(const ParamKey& key);
 
     bool IsOffline() const { return m_offline.load(); }
+    // Called by the engine as it goes, since the root is counted and may be held longer.
+    void ReleaseChangeCallback();
 
 protected:
     explicit LRootModule(bool offline);
     ~LRootModule() override;
 
 private:
-    // The value being set through the module chain: the chain carries the module value form,
-    // which may not hold every variant, so the root stores the original when it comes back.
-    struct InFlight {
-        const ParamKey* key = nullptr;
-        const VariantFast* value = nullptr;
-    };
-
     RCPtr<LParameterizedModule> FindOwningModule(int32_t id);
     void InitializeParamCache();
     void HandleDeviceElement(const VariantFast& element);
@@ -89,7 +84,6 @@ private:
     RCPtr<LParamCache> m_cache;
     Mutex m_valueLock;
     Array<ParamValueT<VariantFast>> m_changes; // one entry, overwritten for every announcement
-    InFlight m_inFlight;
 };
 
 } // namespace KX

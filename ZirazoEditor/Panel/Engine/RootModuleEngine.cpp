@@ -4,7 +4,7 @@
 #include "KXFramework/ObjectBase/Exception.h"
 #include "KXFramework/ObjectBase/Holder.h"
 #include "Panel/Engine/DeviceCommunicationInterfaceMidi.h"
-#include "Panel/Engine/ParamValueSet.h"
+#include "Panel/Engine/ParamValuesExOps.h"
 
 #include <chrono>
 #include <thread>
@@ -61,8 +61,10 @@ LRootModuleEngine::~LRootModuleEngine()
 {
     StopWorker();
     m_worker.Stop();
-    if (const RCPtr<KX::LRootModule> root = Root())
+    if (const RCPtr<KX::LRootModule> root = Root()) {
         root->DetachDevice();
+        root->ReleaseChangeCallback();
+    }
     m_packSyncer = nullptr;
     m_packLibrary = nullptr;
     m_presetLibrary = nullptr;
@@ -266,11 +268,7 @@ int32_t LRootModuleEngine::PublishParamStates(const KX::ParamDescriptorsT<Varian
 
 int32_t LRootModuleEngine::PublishAllParamStates()
 {
-    VariantFast range[2];
-    range[0].Set(GetFirstParamID());
-    range[1].Set(static_cast<int32_t>(kParamCount));
-    const VariantFast oneRange(range, 2);
-    return PublishParamStates(KX::ParamDescriptorsT<VariantFast>(VariantFast(&oneRange, 1)));
+    return PublishParamStates(KX::MakeParamDescriptors({GetFirstParamID(), static_cast<int32_t>(kParamCount)}));
 }
 
 int32_t LRootModuleEngine::GetParamValues(uint32_t firstId, uint32_t count, KX::IArray<ParamValue>& values,
@@ -312,14 +310,8 @@ void LRootModuleEngine::PostParamStateChanges(ParamValueList& values)
         }
         return;
     }
-    std::vector<VariantFast> entries;
-    entries.reserve(count);
-    for (uint32_t i = 0; i < count; ++i) {
-        const ParamValue& entry = *values.GetAt(i);
-        entries.push_back(KX::ParamValueSetT<VariantFast>::MakeEntry(entry.m_value, entry.m_id, entry.m_descriptor));
-    }
     KX::ParamValuesEx set;
-    set.SetArray(entries.data(), count);
+    KX::SetFromParamValues(set, values.GetData(), count);
     PostNotification(NID_PARAM_MODULE_STATE_CHANGE, KX::ConstRCPtr<KX::LRefCountedObject>(new StateChangeSet(set)));
 }
 

@@ -7,9 +7,9 @@
 
 #include "KXFramework/ObjectBase/RCPtr.h"
 #include "KXFramework/Utilities/Storage/ParamValues.h"
+#include "KXFramework/Utilities/Storage/RCPtrArray.h"
 
 #include <cstdint>
-#include <vector>
 
 class LParameterizedModule;
 
@@ -31,7 +31,7 @@ protected:
 
 // The children of one kind that a module holds, in index order.
 template <class T>
-using ModuleChildArray = std::vector<KX::RCPtr<T>>;
+using ModuleChildArray = KX::RCPtrArray<T, 1, 0>;
 
 class LParameterizedModule : public virtual KX::LRefCountedObject {
 public:
@@ -96,14 +96,14 @@ protected:
     template <class T>
     static KX::RCPtr<T> ChildAt(const ModuleChildArray<T>& children, uint32_t index)
     {
-        return index < children.size() ? children[index] : KX::RCPtr<T>();
+        return index < children.GetCount() ? *children.GetAt(index) : KX::RCPtr<T>();
     }
     template <class T>
     static void FillChildren(ModuleChildArray<T>& children, uint32_t count, KX::RCPtr<T> (*create)())
     {
-        children.resize(count);
+        children.SetCount(count);
         for (uint32_t i = 0; i < count; ++i)
-            children[i] = create();
+            *children.GetAt(i) = create();
     }
 
 private:

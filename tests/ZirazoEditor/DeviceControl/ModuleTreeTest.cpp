@@ -273,3 +273,36 @@ TEST(ModuleBase, AFreshPresetHasAllChildrenUnnumbered)
     EXPECT_TRUE(zirazo->GetArp()->GetArpRests(63));
     EXPECT_FALSE(zirazo->GetModulatation(9));
 }
+
+namespace {
+
+// A view of the envelope section that has only its amplifier envelope.
+class EnvelopesView : public IEnvelopes {
+public:
+    static KX::RCPtr<EnvelopesView> Create() { return KX::RCPtr<EnvelopesView>(new EnvelopesView()); }
+    KX::RCPtr<IEnvelope> GetEnvelope(uint32_t index) override
+    {
+        return index == 1 ? KX::RCPtr<IEnvelope>(m_amp) : KX::RCPtr<IEnvelope>();
+    }
+
+private:
+    EnvelopesView() : IEnvelopes(5) {}
+    KX::RCPtr<KX::LEnvelope> m_amp = KX::LEnvelope::Create();
+};
+
+} // namespace
+
+TEST(ModuleView, AViewIsNumberedAndSearchedByTheSameInterfaceCode)
+{
+    const auto top = TestRootModule::Create();
+    const auto view = EnvelopesView::Create();
+    view->SetFirstParamID(top.Get(), 24, 0);
+    EXPECT_EQ(view->GetEnvelope(1)->GetFirstParamID(), 33u);
+    EXPECT_EQ(view->GetEnvelope(1)->GetInstanceIndex(), 1u);
+    EXPECT_EQ(view->GetParamModule(26).Get(), view.Get());
+    EXPECT_FALSE(view->GetParamModule(30)); // envelope 0 is missing: the null module
+    EXPECT_EQ(view->GetParamModule(36).Get(), view->GetEnvelope(1).Get());
+    EXPECT_FALSE(view->GetConstEnvelope(0));
+    view->RefreshParamValues();
+    EXPECT_EQ(top->m_reads, 4); // the one envelope's own ids; the view itself reads nothing
+}

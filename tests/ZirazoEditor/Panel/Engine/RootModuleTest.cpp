@@ -174,3 +174,11 @@ TEST_F(RootFixture, ConnectDeviceChecksTheLinkVersion)
         m_root->DetachDevice();
     }
 }
+
+TEST_F(RootFixture, ALinkThatOutlivesItsRootNoLongerReportsToIt)
+{
+    Build(false);
+    m_root = nullptr;
+    EXPECT_EQ(m_link->GetReceiver(), nullptr);
+    EXPECT_FALSE(m_link->ReportConnectionStatus(1));
+}
