@@ -1,0 +1,215 @@
+#pragma once
+// The library template behind the preset and pack libraries: an ordered list of named entries,
+// mirrored element for element in the "Entries" array of a library document, every change
+// announced by a notification posted on the library's center.
+
+#include "KXFramework/Notification/Notification.h"
+#include "KXFramework/System/LIniFileManager.h"
+#include "Panel/Engine/Librarian/LibrarianHost.h"
+#include "Panel/Engine/Librarian/LibrarianLibraryEntry.h"
+
+#include <utility>
+#include <vector>
+
+namespace KX {
+
+inline constexpr WideChar NID_ZIRAZO_LIBRARY_ENTRY_ADDED[] = u"NID_ZIRAZO_LIBRARY_ENTRY_ADDED";
+inline constexpr WideChar NID_ZIRAZO_LIBRARY_ENTRY_MODIFIED[] = u"NID_ZIRAZO_LIBRARY_ENTRY_MODIFIED";
+inline constexpr WideChar NID_ZIRAZO_LIBRARY_ENTRY_REMOVED[] = u"NID_ZIRAZO_LIBRARY_ENTRY_REMOVED";
+inline constexpr WideChar kLibraryEntriesKey[] = u"Entries";
+inline constexpr WideChar kLibraryDocumentVersion[] = u"1_0_0";
+
+template <class T>
+class LLibrarianEngine : public virtual LRefCountedObject {
+public:
+    using Entry = LLibrarianLibraryEntry<T>;
+    using ModifiedData = LLibrarianEntryModifiedData<T>;
+
+    // The number of slots; a slot is empty where a stored element could not be read.
+    uint32_t GetCount() const { return static_cast<uint32_t>(m_entries.size()); }
+    RCPtr<Entry> GetAt(uint32_t index) const { return index < m_entries.size() ? m_entries[index] : RCPtr<Entry>(); }
+    // Changes only the list, never the document.
+    HRESULT Swap(uint32_t a, uint32_t b)
+    {
+        if (a >= GetCount() || b >= GetCount())
+            return E_INVALIDARG;
+        std::swap(m_entries[a], m_entries[b]);
+        return S_OK;
+    }
+
+    // The first slot whose name matches ignoring letter case, or -1.
+    int32_t FindEntryByName(const WideString& name) const
+    {
+        for (size_t i = 0; i < m_entries.size(); ++i)
+            if (m_entries[i] && NamesMatch(m_entries[i]->GetName(), name))
+                return static_cast<int32_t>(i);
+        return -1;
+    }
+
+    // The new index, or that of an equal entry of the name; E_FAIL for a different entry of the
+    // name or an element the document refused; E_INVALIDARG when no entry can be made.
+    int32_t AddEntry(const WideString& name, const ConstRCPtr<T>& descriptor)
+    {
+        RCPtr<Entry> entry = Entry::CreateCopyNamed(name, descriptor);
+        if (!entry || Failed(CheckEntryName(name)))
+            return E_INVALIDARG;
+        if (const int32_t existing = FindEntryByName(name); existing >= 0)
+            return IsSameEntry(*m_entries[existing], *entry) ? existing : E_FAIL;
+        const int32_t index = static_cast<int32_t>(m_entries.size());
+        // Nothing is appended for an element that was not written, so list and document stay aligned.
+        if (SetElement(index, *entry) < 0)
+            return E_FAIL;
+        Settings().SaveSettingsFile(m_document);
+        RCPtr<Entry> stored;
+        LoadEntryAt(index, stored);
+        m_entries.push_back(stored);
+        // The document was saved right after the write; nothing has changed in it since.
+        if (stored)
+            Post(NID_ZIRAZO_LIBRARY_ENTRY_ADDED, ConstRCPtr<LRefCountedObject>(stored));
+        return index;
+    }
+
+    int32_t ModifyEntry(const WideString& name, const ConstRCPtr<T>& descriptor)
+    {
+        const int32_t index = FindEntryByName(name);
+        if (index < 0)
+            return E_FAIL;
+        RCPtr<Entry> entry = m_entries[index];
+        RCPtr<Entry> old = Entry::CreateCopyNamed(entry->GetName(), entry->GetDescriptor());
+        if (name.IsEmpty() || !descriptor)
+            return E_INVALIDARG;
+        const WideString previousName = entry->GetName();
+        const ConstRCPtr<T> previousDescriptor = entry->GetDescriptor();
+        entry->SetName(name);
+        entry->SetDescriptor(descriptor->Clone());
+        if (const int32_t hook = OnModifyEntry(name, descriptor); hook < 0) {
+            // The file did not follow, so neither does the entry.
+            entry->SetName(previousName);
+            entry->SetDescriptor(previousDescriptor);
+            return hook;
+        }
+        SaveEntry(index, *entry);
+        Post(NID_ZIRAZO_LIBRARY_ENTRY_MODIFIED, ConstRCPtr<LRefCountedObject>(new ModifiedData(old, entry)));
+        return index;
+    }
+
+    int32_t RenameEntry(const WideString& oldName, const WideString& newName)
+    {
+        if (Failed(CheckEntryName(newName)) || FindEntryByName(newName) >= 0)
+            return E_INVALIDARG;
+        const int32_t index = FindEntryByName(oldName);
+        if (index < 0)
+            return E_FAIL;
+        RCPtr<Entry> entry = m_entries[index];
+        RCPtr<Entry> snapshot = Entry::CreateCopyNamed(entry->GetName(), entry->GetDescriptor());
+        const WideString previousName = entry->GetName();
+        const ConstRCPtr<T> previousDescriptor = entry->GetDescriptor();
+        entry->SetName(newName);
+        if (const int32_t hook = OnRenameEntry(oldName, newName); hook < 0) {
+            entry->SetName(previousName);
+            entry->SetDescriptor(previousDescriptor);
+            return hook;
+        }
+        SaveEntry(index, *entry);
+        Post(NID_ZIRAZO_LIBRARY_ENTRY_MODIFIED, ConstRCPtr<LRefCountedObject>(new ModifiedData(snapshot, entry)));
+        return index;
+    }
+
+    // The new number of slots; E_INVALIDARG for an unknown name, 1 when the entry may not go.
+    int32_t RemoveEntry(const WideString& name, RCPtr<T>& descriptor)
+    {
+        const int32_t index = FindEntryByName(name);
+        if (index < 0)
+            return E_INVALIDARG;
+        if (!CanRemoveEntry(static_cast<uint32_t>(index)))
+            return 1;
+        if (Settings().RemoveArrayItem(m_document, kLibraryEntriesKey, index) < 0)
+            return E_FAIL;
+        OnRemoveEntry(name, descriptor);
+        RCPtr<Entry> removed = m_entries[index];
+        m_entries.erase(m_entries.begin() + index);
+        descriptor = removed->GetDescriptor()->Clone();
+        Post(NID_ZIRAZO_LIBRARY_ENTRY_REMOVED, ConstRCPtr<LRefCountedObject>(removed));
+        Settings().SaveSettingsFile(m_document);
+        return static_cast<int32_t>(m_entries.size());
+    }
+
+    int32_t SaveEntry(uint32_t index, const Entry& entry)
+    {
+        const int32_t written = SetElement(static_cast<int32_t>(index), entry);
+        return written < 0 ? written : Settings().SaveSettingsFile(m_document);
+    }
+
+    int32_t LoadEntryAt(uint32_t index, RCPtr<Entry>& entry)
+    {
+        WideString text;
+        const int32_t read = Settings().GetArrayString(m_document, kLibraryEntriesKey, static_cast<int32_t>(index), text);
+        entry = read < 0 ? RCPtr<Entry>() : Entry::FromBase64(text);
+        return read;
+    }
+
+    uint32_t GetStoredEntryCount()
+    {
+        int32_t count = 0;
+        if (Settings().GetArrayCount(m_document, kLibraryEntriesKey, count) < 0 || count < 0)
+            return 0;
+        return static_cast<uint32_t>(count);
+    }
+
+protected:
+    LLibrarianEngine(const WideString& path, const WideString& version)
+    {
+        Settings().OpenSettingsFile(path, version, LibrarianHost::GetProductName(), m_document);
+        m_entries.resize(GetStoredEntryCount());
+        for (uint32_t i = 0; i < m_entries.size(); ++i)
+            LoadEntryAt(i, m_entries[i]);
+    }
+    ~LLibrarianEngine() override
+    {
+        if (m_document != nullptr)
+            Settings().CloseSettingsFile(m_document, true);
+    }
+
+    virtual int32_t OnRemoveEntry(const WideString& name, RCPtr<T>& descriptor) = 0;
+    virtual int32_t OnRenameEntry(const WideString& oldName, const WideString& newName) = 0;
+    virtual int32_t OnModifyEntry(const WideString& name, const ConstRCPtr<T>& descriptor) = 0;
+    virtual bool CanRemoveEntry(uint32_t) { return true; }
+    virtual RCPtr<LNotificationCenter> GetNotificationCenter() { return LibrarianHost::GetApplicationNotificationCenter(); }
+    // Names that a library cannot hold (E_INVALIDARG); every name by default.
+    virtual HRESULT CheckEntryName(const WideString&) const { return S_OK; }
+
+    RCPtr<Entry> GetMutableAt(uint32_t index) { return GetAt(index); }
+
+private:
+    static IIniFileManager& Settings() { return LibrarianHost::GetSettingsManager(); }
+
+    static bool NamesMatch(const WideString& a, const WideString& b)
+    {
+        return a.GetConstBuffer() == b.GetConstBuffer() || a.Compare(b, false) == 0;
+    }
+
+    static bool IsSameEntry(const Entry& stored, const Entry& candidate)
+    {
+        return NamesMatch(stored.GetName(), candidate.GetName()) && stored.GetDescriptor() && candidate.GetDescriptor()
+               && candidate.GetDescriptor()->IsEqual(*stored.GetDescriptor());
+    }
+
+    int32_t SetElement(int32_t index, const Entry& entry)
+    {
+        return Settings().SetArrayString(m_document, kLibraryEntriesKey, index, Entry::ToBase64(entry));
+    }
+
+    void Post(const WideChar* name, const ConstRCPtr<LRefCountedObject>& payload)
+    {
+        RCPtr<LNotificationCenter> center = GetNotificationCenter();
+        RCPtr<LNotification> notification;
+        LNotification::Create(notification, name, payload);
+        if (center && notification)
+            center->PostNotification(notification);
+    }
+
+    std::vector<RCPtr<Entry>> m_entries;
+    IIniFileManager::Handle m_document = nullptr;
+};
+
+} // namespace KX

@@ -1,0 +1,93 @@
+#include "Panel/Engine/Librarian/PatchRecordValues.h"
+
+#include <cstring>
+
+namespace KX {
+
+namespace {
+
+SysexPatchDecoder g_decoder = nullptr;
+PatchParamOffsetLookup g_offsets = nullptr;
+
+struct Source {
+    const uint8_t* record;
+    uint32_t size;
+};
+
+// Reads outside the record give an empty value rather than stray bytes.
+VariantFast Word16(Source source, uint32_t offset)
+{
+    if (offset + 2 > source.size)
+        return VariantFast();
+    const uint16_t word = static_cast<uint16_t>(source.record[offset] | source.record[offset + 1] << 8);
+    return VariantFast(static_cast<int16_t>(word));
+}
+
+VariantFast Float16(Source source, uint32_t offset)
+{
+    if (offset + 4 > source.size)
+        return VariantFast();
+    float value;
+    std::memcpy(&value, source.record + offset, 4);
+    const auto scaled = static_cast<int64_t>(static_cast<double>(value) * 8191.0);
+    return VariantFast(static_cast<int16_t>(static_cast<uint16_t>(scaled & 0xFFFF)));
+}
+
+VariantFast PresetName(Source record1)
+{
+    char name[25] = {};
+    for (uint32_t i = 0; i < 24 && record1.record[i] != 0; ++i)
+        name[i] = static_cast<char>(record1.record[i]);
+    VariantFast value;
+    value.Set(name);
+    return value;
+}
+
+VariantFast FromOffsetMaps(uint32_t id, Source r1, Source r2)
+{
+    uint32_t offset = 0;
+    if (g_offsets == nullptr)
+        return VariantFast();
+    if (g_offsets(0, id, offset))
+        return Float16(r1, 252 + offset);
+    if (g_offsets(1, id, offset))
+        return Word16(r1, 24 + offset);
+    if (g_offsets(2, id, offset))
+        return Word16(r1, 194 + offset);
+    if (g_offsets(3, id, offset))
+        return Float16(r2, 1256 + offset);
+    if (g_offsets(4, id, offset))
+        return Word16(r2, 768 + offset);
+    return VariantFast();
+}
+
+} // namespace
+
+void SetSysexPatchDecoder(SysexPatchDecoder decoder) { g_decoder = decoder; }
+SysexPatchDecoder GetSysexPatchDecoder() { return g_decoder; }
+void SetPatchParamOffsetLookup(PatchParamOffsetLookup lookup) { g_offsets = lookup; }
+
+VariantFast GetPatchRecordParamValue(uint32_t id, const uint8_t* record1, const uint8_t* record2)
+{
+    static constexpr uint32_t kStepBases[8] = {0, 128, 256, 384, 640, 774, 902, 1030};
+    const Source r1{record1, kPatchRecord1Size};
+    const Source r2{record2, kPatchRecord2Size};
+    if (id == 0)
+        return PresetName(r1);
+    if (id >= 1 && id <= 3)
+        return Word16(r1, 242 + 2 * (id - 1));
+    if (id >= 92 && id <= 155)
+        return Word16(r1, 2 * (id - 63));
+    if (id >= 163 && id <= 738) {
+        const uint32_t step = (id - 163) / 9;
+        const uint32_t field = (id - 163) % 9;
+        return field < 8 ? Word16(r2, kStepBases[field] + 2 * step) : Float16(r2, 1260 + 4 * step);
+    }
+    if (id >= 739 && id <= 770) {
+        const uint32_t j = (id - 739) / 2;
+        return Word16(r2, (id % 2 == 1 ? 512 : 1158) + 2 * j);
+    }
+    return FromOffsetMaps(id, r1, r2);
+}
+
+} // namespace KX

@@ -1,0 +1,53 @@
+#pragma once
+// The library's record of one preset: where its file lies and the author, notes, tags and
+// favourite mark kept about it. The entry holds the name.
+
+#include "KXFramework/ObjectBase/RCPtr.h"
+#include "KXFramework/Utilities/Storage/ParamValues.h"
+#include "KXFramework/Utilities/Storage/SimpleFixedArray.h"
+
+namespace KX {
+
+using ZirazoTags = SimpleFixedArray<uint8_t, 3>;
+
+class LZirazoDescriptor : public virtual LRefCountedObject {
+public:
+    using ValueList = IArray<ParamValueT<VariantFast>>;
+
+    // The file path is re-rooted into the presets folder: only its file name is kept.
+    static void Create(RCPtr<LZirazoDescriptor>& out, const WideString& path, const WideString& author,
+                       const WideString& notes, const IArray<uint8_t>& tags, bool favourite);
+    static RCPtr<LZirazoDescriptor> Create(const WideString& path, const WideString& author,
+                                           const WideString& notes, const IArray<uint8_t>& tags, bool favourite);
+
+    // The descriptor contract of the library template.
+    RCPtr<LZirazoDescriptor> Clone() const;
+    void ToVariant(VariantFast& out) const;
+    static RCPtr<LZirazoDescriptor> FromVariant(const VariantFast& value);
+    bool IsEqual(const LZirazoDescriptor& other) const;
+
+    const WideString& GetFilePath() const { return m_filePath; }
+    const WideString& GetAuthor() const { return m_author; }
+    const WideString& GetNotes() const { return m_notes; }
+    const ZirazoTags& GetTags() const { return m_tags; }
+    bool IsFavourite() const { return m_favourite; }
+    void SetFavourite(bool favourite) { m_favourite = favourite; }
+
+private:
+    LZirazoDescriptor() = default;
+    ~LZirazoDescriptor() override = default;
+
+    WideString m_filePath;
+    WideString m_author;
+    WideString m_notes;
+    ZirazoTags m_tags;
+    bool m_favourite = false;
+};
+
+// Readers of the library information held in a preset's values (ids 1-3 tags, 4 author, 5 notes).
+// S_OK, or E_INVALIDARG (the output untouched) when the list lacks the ids.
+HRESULT ReadZirazoTags(const LZirazoDescriptor::ValueList& values, ZirazoTags& tags);
+HRESULT ReadZirazoAuthor(const LZirazoDescriptor::ValueList& values, WideString& author);
+HRESULT ReadZirazoNotes(const LZirazoDescriptor::ValueList& values, WideString& notes);
+
+} // namespace KX

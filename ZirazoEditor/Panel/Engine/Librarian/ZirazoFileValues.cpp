@@ -1,0 +1,39 @@
+#include "Panel/Engine/Librarian/ZirazoFileValues.h"
+
+namespace KX::ZirazoFileValues {
+
+namespace {
+
+RCPtr<LZirazoManager> MakeManager()
+{
+    RCPtr<LZirazoManager> manager;
+    LZirazoManager::Create(manager);
+    return manager;
+}
+
+} // namespace
+
+WideString ZirazoPath(const WideString& folder, const WideString& name) { return folder + u"/" + name + kZirazoFileExtension; }
+
+int32_t Read(const WideString& path, ValueArray& values) { return MakeManager()->ReadZirazoFile(path, values); }
+
+HRESULT Write(const WideString& path, const ValueArray& values) { return MakeManager()->WriteZirazoFile(path, values); }
+
+bool SetFirst(ValueArray& values, uint32_t id, const VariantFast& value)
+{
+    for (uint32_t i = 0; i < values.GetCount(); ++i)
+        if (values.GetAt(i)->m_id == id) {
+            values.GetAt(i)->m_value = value;
+            return true;
+        }
+    return false;
+}
+
+VariantFast Tag(const IArray<uint8_t>& tags, uint32_t slot)
+{
+    VariantFast value;
+    value.Set(slot < tags.GetCount() ? *tags.GetAt(slot) : uint8_t{0});
+    return value;
+}
+
+} // namespace KX::ZirazoFileValues

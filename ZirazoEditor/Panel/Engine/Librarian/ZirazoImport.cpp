@@ -1,0 +1,145 @@
+// Imports into the preset library: preset files are copied, SysEx patch dumps decoded and
+// written as new preset files; either way the new file takes the import name.
+#include "KXFramework/Utilities/Storage/KXFile.h"
+#include "Panel/Engine/Librarian/PatchRecordValues.h"
+#include "Panel/Engine/Librarian/ZirazoFileValues.h"
+#include "Panel/Engine/Librarian/ZirazoLibrary.h"
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace KX {
+
+using namespace ZirazoFileValues;
+
+namespace {
+
+constexpr uint32_t kDumpFormatByte = 4;
+constexpr uint32_t kDumpFirstWordByte = 23;
+constexpr size_t kDumpMinimumSize = 17;
+constexpr uint32_t kPresetModuleParamCount = 771;
+constexpr uint32_t kLibraryInfoIdCount = 6;
+
+std::string NativePath(const WideString& path)
+{
+    const NarrowString narrow = path.ToNarrow();
+    return std::string(narrow.GetConstBuffer(), narrow.GetLength());
+}
+
+bool ReadWholeFile(const WideString& path, std::vector<uint8_t>& bytes)
+{
+    std::ifstream in(NativePath(path), std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// One 16-bit word per group of three bytes (4 + 6 + 6 bits) from byte 23; the last byte is no group.
+std::vector<uint16_t> DumpWords(const std::vector<uint8_t>& bytes)
+{
+    const size_t groups = bytes.size() < 24 ? 0 : (bytes.size() - 24) / 3;
+    std::vector<uint16_t> words(groups);
+    for (size_t g = 0; g < groups; ++g) {
+        const uint8_t* group = bytes.data() + kDumpFirstWordByte + 3 * g;
+        words[g] = static_cast<uint16_t>(group[0] << 12 | (group[1] & 0x3F) << 6 | (group[2] & 0x3F));
+    }
+    return words;
+}
+
+ValueArray PresetFromPatch(const uint8_t* record1, const uint8_t* record2)
+{
+    ValueArray values;
+    for (uint32_t id = 0; id < kPresetModuleParamCount; ++id) {
+        VariantFast value;
+        if (id == 5)
+            value.Set("");
+        else if (id == 158)
+            value.Set(uint16_t{0});
+        else if (id != 4) // the dump carries no author
+            value = GetPatchRecordParamValue(id, record1, record2);
+        values.Add(LZirazoManager::ParamValue{id, VariantFast(), value});
+    }
+    return values;
+}
+
+bool HasExtension(const WideString& path, const WideChar* extension)
+{
+    const WideString file = GetFileName(path);
+    return file.Find(u'.', 0) >= 0 && GetFileExtension(file) == extension;
+}
+
+} // namespace
+
+int32_t LZirazoLibrary::ImportZirazoFile(const WideString& name, const WideString& path)
+{
+    if (!IsValidZirazoName(name))
+        return E_INVALIDARG;
+    const WideString destination = ZirazoPath(LibrarianHost::GetFolder(LibrarianHost::kZirazosFolder), name);
+    if (HasExtension(path, u"varnbrevandel")) {
+        if (Failed(CopyFileTo(path, destination, false)))
+            return E_FAIL;
+    } else if (HasExtension(path, u"syx")) {
+        // Like a copied preset file, a decoded dump never replaces a preset that is already there.
+        if (PathExists(destination))
+            return E_FAIL;
+        if (const HRESULT written = WriteSysexDumpAsZirazo(path, destination); Failed(written))
+            return written;
+    } else {
+        return E_INVALIDARG;
+    }
+    return FinishImport(name, destination);
+}
+
+HRESULT LZirazoLibrary::WriteSysexDumpAsZirazo(const WideString& source, const WideString& destination)
+{
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(source, bytes) || bytes.size() < kDumpMinimumSize)
+        return E_INVALIDARG;
+    const std::vector<uint16_t> words = DumpWords(bytes);
+    std::vector<uint8_t> record1(kPatchRecord1Size), record2(kPatchRecord2Size);
+    SysexPatchDecoder decode = GetSysexPatchDecoder();
+    if (decode == nullptr
+        || decode(bytes[kDumpFormatByte], words.data(), static_cast<uint32_t>(words.size()), record1.data(),
+                  record2.data())
+               != 0)
+        return E_FAIL;
+    return Failed(Write(destination, PresetFromPatch(record1.data(), record2.data()))) ? E_FAIL : S_OK;
+}
+
+int32_t LZirazoLibrary::FinishImport(const WideString& name, const WideString& destination)
+{
+    ValueArray values;
+    // A damaged file makes no entry: its copy goes and the caller gets the load result.
+    if (const int32_t read = Read(destination, values); read != kZirazoLoadOk) {
+        RemoveFile(destination);
+        return read;
+    }
+    WideString author = u"Unknown";
+    WideString notes;
+    ZirazoTags tags;
+    uint32_t seen = 0;
+    for (uint32_t i = 0; i < values.GetCount() && seen < kLibraryInfoIdCount; ++i) {
+        LZirazoManager::ParamValue& element = *values.GetAt(i);
+        if (element.m_id >= kLibraryInfoIdCount)
+            continue;
+        ++seen;
+        if (element.m_id == 0) {
+            element.m_value = MakeZirazoText(name);
+            Write(destination, values);
+        } else if (element.m_id == 4) {
+            author = ZirazoTextOf(element.m_value);
+            if (author.IsEmpty())
+                author = u"Unknown";
+        } else if (element.m_id == 5) {
+            notes = ZirazoTextOf(element.m_value);
+        } else if (element.m_id >= 1 && element.m_id <= 3 && element.m_value.GetUInt8() != 0 && tags.GetCount() < 3) {
+            tags.Add(element.m_value.GetUInt8());
+        }
+    }
+    return AddEntry(name, LZirazoDescriptor::Create(destination, author, notes, tags, false));
+}
+
+} // namespace KX

@@ -1,0 +1,243 @@
+#include "Panel/Engine/Librarian/ZirazoLibrary.h"
+
+#include "KXFramework/Platform/ResourceTable.h"
+#include "KXFramework/Utilities/Storage/KXFile.h"
+#include "Panel/Engine/Librarian/ZirazoFileValues.h"
+
+#include <cstdio>
+#include <string>
+
+namespace KX {
+
+using namespace ZirazoFileValues;
+
+const WideChar* const kFactoryZirazoNames[kFactoryZirazoCount] = {
+    u"Init Zirazo",       u"2 AM",              u"Analog Sunset",    u"Bottom of the 2nd", u"Deep Star",
+    u"Duophonic Descent", u"Elastic Runner",    u"Ethereal Twin",    u"Follow The Leader", u"Fuzzy Rezz",
+    u"Happy Accident",    u"In The Reeds",      u"Low Flow",         u"Midnight Oils",     u"Popcan",
+    u"Radiant Rotunda",   u"Rezitate",          u"Rubber band",      u"Solar Flair",       u"Spring Has Sprung",
+    u"The 2nd is a 5th",  u"Thunder Drum",      u"Trigger Happy",    u"Velvet Hammer",
+};
+
+namespace {
+
+constexpr uint32_t kPresetModuleParamCount = 771;
+constexpr uint32_t kNameId = 0;
+constexpr uint32_t kAuthorId = 4;
+constexpr uint32_t kNotesId = 5;
+
+WideString PresetsFolder() { return LibrarianHost::GetFolder(LibrarianHost::kZirazosFolder); }
+
+std::string NativePath(const WideString& path)
+{
+    const NarrowString narrow = path.ToNarrow();
+    return std::string(narrow.GetConstBuffer(), narrow.GetLength());
+}
+
+WideString FactoryResourceName(const WideString& name)
+{
+    WideString resource = name.ToUpper();
+    resource.ReplaceChars(u" ", u'_');
+    return resource;
+}
+
+// Creates the file only when nothing is there, so that no existing file is ever replaced.
+bool WriteNewFile(const WideString& path, const unsigned char* data, size_t size)
+{
+    const std::string native = NativePath(path);
+    std::FILE* file = std::fopen(native.c_str(), "wbx");
+    if (file == nullptr)
+        return false;
+    const bool written = std::fwrite(data, 1, size, file) == size;
+    const bool closed = std::fclose(file) == 0;
+    if (written && closed)
+        return true;
+    std::remove(native.c_str());
+    return false;
+}
+
+void SetLibraryInfo(ValueArray& values, const LZirazoDescriptor& descriptor)
+{
+    SetFirst(values, kAuthorId, MakeZirazoText(descriptor.GetAuthor()));
+    SetFirst(values, kNotesId, MakeZirazoText(descriptor.GetNotes()));
+    for (uint32_t slot = 0; slot < 3; ++slot)
+        SetFirst(values, 1 + slot, Tag(descriptor.GetTags(), slot));
+}
+
+ZirazoTags ReadEngineTags(IZirazoParamEngine& engine)
+{
+    ZirazoTags tags;
+    for (uint32_t id = 1; id <= 3; ++id) {
+        VariantFast value;
+        engine.GetParamValue(id, value);
+        if (!value.IsEmpty() && value.GetUInt8() != 0)
+            tags.Add(value.GetUInt8());
+    }
+    return tags;
+}
+
+} // namespace
+
+bool IsValidZirazoName(const WideString& name)
+{
+    const uint32_t length = name.GetLength();
+    if (length == 0 || name == u"." || name == u"..")
+        return false;
+    const WideChar* units = name.GetConstBuffer();
+    for (uint32_t i = 0; i < length; ++i)
+        if (units[i] == u'/' || units[i] == u'\\' || units[i] == u':' || units[i] == 0)
+            return false;
+    return true;
+}
+
+void LZirazoLibrary::Create(RCPtr<LZirazoLibrary>& out)
+{
+    const WideString folder = LibrarianHost::GetFolder(LibrarianHost::kDocumentsProductFolder);
+    CreateFolderPath(PresetsFolder());
+    out = RCPtr<LZirazoLibrary>(new LZirazoLibrary(folder + u"/" + kZirazoLibraryFileName, kLibraryDocumentVersion));
+    if (out->GetStoredEntryCount() == 0)
+        out->InstallFactoryZirazos();
+}
+
+void LZirazoLibrary::InstallFactoryZirazos()
+{
+    const WideString folder = LibrarianHost::GetFolder(LibrarianHost::kDocumentsProductFolder);
+    for (const WideChar* name : kFactoryZirazoNames) {
+        WideString path;
+        if (Failed(InstallFactoryZirazoFile(folder, name, path)))
+            continue;
+        ImportZirazoFile(name, path);
+        RemoveFile(path);
+    }
+}
+
+HRESULT LZirazoLibrary::InstallFactoryZirazoFile(const WideString& folder, const WideString& name, WideString& path)
+{
+    Platform::ResourceEntry resource;
+    const WideString resourceName = FactoryResourceName(name);
+    if (!Platform::FindResource(kFactoryZirazoResourceType, resourceName.GetConstBuffer(), resource) || resource.size == 0)
+        return E_FAIL;
+    // A user's file of that name stays as it is: the factory copy goes to a free name beside it.
+    for (int32_t attempt = 0; attempt < 100; ++attempt) {
+        const WideString stem = attempt == 0 ? name : name + u" (" + WideString::FromInt(attempt) + u")";
+        const WideString file = ZirazoPath(folder, stem);
+        if (PathExists(file))
+            continue;
+        if (!WriteNewFile(file, resource.data, resource.size))
+            return E_FAIL;
+        path = file;
+        return S_OK;
+    }
+    return E_FAIL;
+}
+
+int32_t LZirazoLibrary::SaveCurrentZirazo(const WideString& name, const WideString& author)
+{
+    if (!IsValidZirazoName(name) || FindEntryByName(name) >= 0)
+        return E_INVALIDARG;
+    const WideString file = ZirazoPath(PresetsFolder(), name);
+    if (PathExists(file))
+        return E_FAIL;
+    IZirazoParamEngine* engine = LibrarianHost::GetParamEngine();
+    if (engine == nullptr)
+        return E_FAIL;
+    engine->SetParamValue(kNameId, MakeZirazoText(name));
+    engine->SetParamValue(kAuthorId, MakeZirazoText(author));
+    ValueArray values;
+    engine->GetParamValues(ParamRange{0, static_cast<int32_t>(kPresetModuleParamCount)}, values, -1);
+    // Offline the engine refuses the two sets; the file still carries what the user typed.
+    SetFirst(values, kNameId, MakeZirazoText(name));
+    SetFirst(values, kAuthorId, MakeZirazoText(author));
+    if (Failed(Write(file, values)))
+        return E_FAIL;
+    const ZirazoTags tags = ReadEngineTags(*engine);
+    return AddEntry(name, LZirazoDescriptor::Create(file, author, WideString(), tags, false));
+}
+
+int32_t LZirazoLibrary::DuplicateEntry(const WideString& sourceName, const WideString& newName,
+                                       const WideString& newAuthor)
+{
+    const int32_t index = FindEntryByName(sourceName);
+    if (index < 0 || !IsValidZirazoName(newName))
+        return E_INVALIDARG;
+    const ConstRCPtr<LZirazoDescriptor> source = GetAt(static_cast<uint32_t>(index))->GetDescriptor();
+    if (!FileExists(source->GetFilePath()))
+        return E_FAIL;
+    const WideString file = ZirazoPath(GetFolderPath(source->GetFilePath()), newName);
+    if (PathExists(file))
+        return E_INVALIDARG;
+    if (Failed(CopyFileTo(source->GetFilePath(), file, false)))
+        return E_FAIL;
+    ValueArray values;
+    if (Read(file, values) != kZirazoLoadOk) {
+        RemoveFile(file);
+        return E_FAIL;
+    }
+    SetFirst(values, kNameId, MakeZirazoText(newName));
+    SetFirst(values, kAuthorId, MakeZirazoText(newAuthor));
+    for (uint32_t slot = 0; slot < 3; ++slot)
+        SetFirst(values, 1 + slot, Tag(source->GetTags(), slot));
+    if (Failed(Write(file, values))) {
+        RemoveFile(file);
+        return E_FAIL;
+    }
+    RCPtr<LZirazoDescriptor> copy =
+        LZirazoDescriptor::Create(file, newAuthor, source->GetNotes(), source->GetTags(), source->IsFavourite());
+    return AddEntry(newName, copy);
+}
+
+int32_t LZirazoLibrary::OnRemoveEntry(const WideString& name, RCPtr<LZirazoDescriptor>&)
+{
+    const int32_t index = FindEntryByName(name);
+    if (index < 0)
+        return E_INVALIDARG;
+    return Failed(RemoveFile(GetAt(static_cast<uint32_t>(index))->GetDescriptor()->GetFilePath())) ? E_FAIL : S_OK;
+}
+
+int32_t LZirazoLibrary::OnRenameEntry(const WideString&, const WideString& newName)
+{
+    const int32_t index = FindEntryByName(newName);
+    if (index < 0)
+        return E_FAIL;
+    RCPtr<Entry> entry = GetMutableAt(static_cast<uint32_t>(index));
+    const ConstRCPtr<LZirazoDescriptor> old = entry->GetDescriptor();
+    const WideString file = ZirazoPath(GetFolderPath(old->GetFilePath()), newName);
+    if (PathExists(file))
+        return E_INVALIDARG;
+    if (Failed(CopyFileTo(old->GetFilePath(), file, false)))
+        return E_FAIL;
+    // The old file goes only once the new one holds the new name, so a failure loses nothing.
+    ValueArray values;
+    const bool renamed = Read(file, values) == kZirazoLoadOk && SetFirst(values, kNameId, MakeZirazoText(newName))
+                         && Succeeded(Write(file, values));
+    if (!renamed) {
+        RemoveFile(file);
+        return E_FAIL;
+    }
+    RemoveFile(old->GetFilePath());
+    entry->SetDescriptor(
+        LZirazoDescriptor::Create(file, old->GetAuthor(), old->GetNotes(), old->GetTags(), old->IsFavourite()));
+    return S_OK;
+}
+
+int32_t LZirazoLibrary::OnModifyEntry(const WideString&, const ConstRCPtr<LZirazoDescriptor>& descriptor)
+{
+    ValueArray values;
+    // A file that cannot be read completely is never written back from what was read of it.
+    if (Read(descriptor->GetFilePath(), values) != kZirazoLoadOk)
+        return E_FAIL;
+    SetLibraryInfo(values, *descriptor);
+    return Write(descriptor->GetFilePath(), values);
+}
+
+RCPtr<LNotificationCenter> LZirazoLibrary::GetNotificationCenter()
+{
+    return LibrarianHost::GetNotificationCenter(kZirazoLibraryCenterName);
+}
+
+HRESULT LZirazoLibrary::CheckEntryName(const WideString& name) const
+{
+    return IsValidZirazoName(name) ? S_OK : E_INVALIDARG;
+}
+
+} // namespace KX

@@ -1,0 +1,52 @@
+#pragma once
+// The user's library of presets: one entry per preset file in the presets folder, kept in
+// "ZirazoLibrary.xml". Removing, renaming and modifying an entry deletes, moves or rewrites its
+// file; the first start installs the factory presets.
+
+#include "Panel/Engine/Librarian/LibrarianEngine.h"
+#include "Panel/Engine/Librarian/ZirazoDescriptor.h"
+
+namespace KX {
+
+inline constexpr WideChar kZirazoLibraryCenterName[] = u"Zirazo Library Notification Center";
+inline constexpr WideChar kZirazoLibraryFileName[] = u"ZirazoLibrary.xml";
+inline constexpr WideChar kFactoryZirazoResourceType[] = u"BREVANDEL_ZIRAZO";
+inline constexpr uint32_t kFactoryZirazoCount = 24;
+
+// The factory presets in the order of installation; the first can never be removed.
+extern const WideChar* const kFactoryZirazoNames[kFactoryZirazoCount];
+
+// False for names that cannot be a file name: empty, ".", "..", or holding "/", "\", ":" or NUL.
+bool IsValidZirazoName(const WideString& name);
+
+class LZirazoLibrary : public LLibrarianEngine<LZirazoDescriptor> {
+public:
+    static void Create(RCPtr<LZirazoLibrary>& out);
+
+    // Writes the factory preset out of the resources to a new file in folder (never over an
+    // existing one) and hands out its path; E_FAIL when the resource is missing or not written.
+    HRESULT InstallFactoryZirazoFile(const WideString& folder, const WideString& name, WideString& path);
+    // The live preset as a new file and entry, holding the given name and author.
+    int32_t SaveCurrentZirazo(const WideString& name, const WideString& author);
+    int32_t DuplicateEntry(const WideString& sourceName, const WideString& newName, const WideString& newAuthor);
+    // A preset file (".varnbrevandel") or a SysEx patch dump (".syx") as a new entry named name.
+    int32_t ImportZirazoFile(const WideString& name, const WideString& path);
+
+protected:
+    int32_t OnRemoveEntry(const WideString& name, RCPtr<LZirazoDescriptor>& descriptor) override;
+    int32_t OnRenameEntry(const WideString& oldName, const WideString& newName) override;
+    int32_t OnModifyEntry(const WideString& name, const ConstRCPtr<LZirazoDescriptor>& descriptor) override;
+    bool CanRemoveEntry(uint32_t index) override { return index != 0; }
+    RCPtr<LNotificationCenter> GetNotificationCenter() override;
+    HRESULT CheckEntryName(const WideString& name) const override;
+
+private:
+    LZirazoLibrary(const WideString& path, const WideString& version) : LLibrarianEngine(path, version) {}
+    ~LZirazoLibrary() override = default;
+
+    void InstallFactoryZirazos();
+    HRESULT WriteSysexDumpAsZirazo(const WideString& source, const WideString& destination);
+    int32_t FinishImport(const WideString& name, const WideString& destination);
+};
+
+} // namespace KX

@@ -1,0 +1,322 @@
+#include "Panel/UI/DriverCommon/ZirazoManager.h"
+
+#include "KXFramework/Notification/Notification.h"
+#include "KXFramework/ObjectBase/Pair.h"
+#include "KXFramework/System/LIniFileManager.h"
+#include "KXFramework/Utilities/Storage/VariantBlob.h"
+#include "Panel/Engine/Librarian/LibrarianHost.h"
+
+#include <cstdio>
+#include <string>
+
+namespace KX {
+
+namespace {
+
+using PathPayload = LWrapperStringable<WideString, StringToString>;
+
+constexpr uint32_t kBufferGranularity = 512;
+
+std::string NativePath(const WideString& path)
+{
+    const NarrowString narrow = path.ToNarrow();
+    return std::string(narrow.GetConstBuffer(), narrow.GetLength());
+}
+
+// Closes on every path out; the result of an explicit Close is what writers report.
+class FileHandle {
+public:
+    FileHandle(const std::string& path, const char* mode) : m_file(std::fopen(path.c_str(), mode)) {}
+    ~FileHandle() { Close(); }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+
+    std::FILE* Get() const { return m_file; }
+    bool Close()
+    {
+        if (m_file == nullptr)
+            return true;
+        const bool closed = std::fclose(m_file) == 0;
+        m_file = nullptr;
+        return closed;
+    }
+
+private:
+    std::FILE* m_file;
+};
+
+bool WriteAll(std::FILE* file, const void* data, size_t size) { return std::fwrite(data, 1, size, file) == size; }
+
+bool ReadWord(std::FILE* file, uint32_t& word)
+{
+    uint8_t bytes[4];
+    if (std::fread(bytes, 1, 4, file) != 4)
+        return false;
+    word = VariantBlob::ReadWord(bytes);
+    return true;
+}
+
+int32_t CheckHeader(const uint32_t (&header)[3])
+{
+    if (header[1] != 0 || header[2] != 0)
+        return kZirazoLoadWrongDevice;
+    if (header[0] > kZirazoFileVersion)
+        return kZirazoLoadNewer;
+    if (header[0] < kZirazoFileVersion)
+        return kZirazoLoadOlder;
+    return kZirazoLoadOk;
+}
+
+void AppendToList(LZirazoManager&, void* context, uint32_t id, const VariantFast& value)
+{
+    static_cast<LZirazoManager::ValueList*>(context)->Add(LZirazoManager::ParamValue{id, VariantFast(), value});
+}
+
+void SetInEngine(LZirazoManager&, void*, uint32_t id, const VariantFast& value)
+{
+    if (IZirazoParamEngine* engine = LibrarianHost::GetParamEngine())
+        engine->SetParamValue(id, value);
+}
+
+HRESULT CollectCurrentValues(const Array<ParamRange>& ranges, Array<LZirazoManager::ParamValue>& values)
+{
+    IZirazoParamEngine* engine = LibrarianHost::GetParamEngine();
+    for (uint32_t r = 0; r < ranges.GetCount(); ++r) {
+        if (engine == nullptr)
+            return E_FAIL;
+        engine->GetParamValues(*ranges.GetAt(r), values, static_cast<int32_t>(values.GetCount()));
+    }
+    return S_OK;
+}
+
+} // namespace
+
+void LZirazoManager::Create(RCPtr<LZirazoManager>& out)
+{
+    out = RCPtr<LZirazoManager>(new LZirazoManager());
+    RCPtr<LNotificationDistributor> center(LibrarianHost::GetApplicationNotificationCenter());
+    const HRESULT registered = center ? out->m_handler->RegisterNotification(
+                                            &LZirazoManager::OnGlobalLoadControlPanelSettings, center,
+                                            NID_GLOBAL_LOAD_CONTROL_PANEL_SETTINGS)
+                                      : E_INVALIDARG;
+    KX_CHECK_RESULT(registered, "KX::LZirazoManager::Create", "ZirazoEditor/Panel/UI/DriverCommon/ZirazoManager");
+    IZirazoParamEngine* engine = LibrarianHost::GetParamEngine();
+    out->m_writeRanges.Add(ParamRange{engine ? static_cast<int32_t>(engine->GetFirstParamID()) : 0, kZirazoParamCount});
+    out->m_created = true;
+}
+
+LZirazoManager::LZirazoManager() : m_handler(new LNotificationHandler<LZirazoManager>(this)) {}
+
+HRESULT LZirazoManager::EncodeZirazoRecord(uint32_t id, const VariantFast& value, std::vector<uint8_t>& buffer)
+{
+    const uint32_t blobSize = value.GetSerializedSize();
+    const uint32_t length = blobSize + kZirazoRecordHeadSize;
+    if (buffer.capacity() < length)
+        buffer.reserve((length + kBufferGranularity - 1) / kBufferGranularity * kBufferGranularity);
+    buffer.resize(length);
+    VariantBlob::WriteWord(buffer.data(), length);
+    VariantBlob::WriteWord(buffer.data() + 4, 0);
+    VariantBlob::WriteWord(buffer.data() + 8, id);
+    return value.Serialize(buffer.data() + kZirazoRecordHeadSize, blobSize) < 0 ? E_FAIL : S_OK;
+}
+
+int32_t LZirazoManager::DecodeZirazoRecord(const uint8_t* record, uint32_t size, uint32_t& id, VariantFast& value)
+{
+    if (size < kZirazoRecordHeadSize)
+        return kZirazoLoadCorrupt;
+    const uint32_t length = VariantBlob::ReadWord(record);
+    if (length > size || VariantBlob::ReadWord(record + 4) != 0 || length < kZirazoRecordHeadSize + 4)
+        return kZirazoLoadCorrupt;
+    id = VariantBlob::ReadWord(record + 8);
+    if (Failed(value.Deserialize(record + kZirazoRecordHeadSize, length - kZirazoRecordHeadSize)))
+        return kZirazoLoadCorrupt;
+    return kZirazoLoadOk;
+}
+
+HRESULT LZirazoManager::WriteZirazoFile(const WideString& path, const ValueList& values)
+{
+    // Written beside the target and renamed over it, so a failed write never leaves a cut file.
+    const std::string target = NativePath(path);
+    const std::string temporary = target + ".writing";
+    FileHandle file(temporary, "wb");
+    if (file.Get() == nullptr)
+        return E_FAIL;
+    const uint8_t header[12] = {kZirazoFileVersion, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    bool written = WriteAll(file.Get(), header, sizeof header);
+    std::vector<uint8_t> buffer;
+    for (uint32_t i = 0; written && i < values.GetCount(); ++i) {
+        const ParamValue& element = *values.GetAt(i);
+        written = Succeeded(EncodeZirazoRecord(element.m_id, element.m_value, buffer))
+                  && WriteAll(file.Get(), buffer.data(), buffer.size());
+    }
+    written = std::fflush(file.Get()) == 0 && file.Close() && written;
+    if (!written || std::rename(temporary.c_str(), target.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return E_FAIL;
+    }
+    return S_OK;
+}
+
+HRESULT LZirazoManager::WriteCurrentZirazoFile(const WideString& path)
+{
+    Array<ParamValue> values;
+    if (Failed(CollectCurrentValues(m_writeRanges, values)))
+        return E_FAIL;
+    return WriteZirazoFile(path, values);
+}
+
+HRESULT LZirazoManager::WriteCurrentZirazoFile(const WideString& path, const Array<ParamRange>& ranges)
+{
+    m_writeRanges = ranges;
+    return WriteCurrentZirazoFile(path);
+}
+
+int32_t LZirazoManager::ReadZirazoFile(const WideString& path, ValueList& values)
+{
+    return ReadRecords(path, &values, &AppendToList, &values);
+}
+
+int32_t LZirazoManager::ReadCurrentZirazoFile(const WideString& path)
+{
+    return ReadRecords(path, nullptr, &SetInEngine, nullptr);
+}
+
+int32_t LZirazoManager::ReadRecords(const WideString& path, ValueList* list, Sink sink, void* context)
+{
+    FileHandle file(NativePath(path), "rb");
+    if (file.Get() == nullptr || std::fseek(file.Get(), 0, SEEK_END) != 0)
+        return kZirazoLoadCorrupt;
+    const long fileSize = std::ftell(file.Get());
+    std::rewind(file.Get());
+    uint32_t header[3];
+    if (fileSize < 12 || !ReadWord(file.Get(), header[0]) || !ReadWord(file.Get(), header[1])
+        || !ReadWord(file.Get(), header[2]))
+        return kZirazoLoadCorrupt;
+    if (const int32_t checked = CheckHeader(header); checked != kZirazoLoadOk)
+        return checked;
+    if (list != nullptr)
+        list->RemoveAll();
+    std::vector<uint8_t> record;
+    record.reserve(kBufferGranularity);
+    long position = 12;
+    VariantFast value;
+    while (position < fileSize) {
+        uint32_t length = 0;
+        if (!ReadWord(file.Get(), length) || length < 4)
+            return kZirazoLoadCorrupt;
+        // The length comes from the file: never trust it past the bytes that are there.
+        if (static_cast<uint64_t>(length) > static_cast<uint64_t>(fileSize - position))
+            return kZirazoLoadCorrupt;
+        if (record.capacity() < length)
+            record.reserve((length + kBufferGranularity - 1) / kBufferGranularity * kBufferGranularity);
+        record.resize(length);
+        VariantBlob::WriteWord(record.data(), length);
+        if (std::fread(record.data() + 4, 1, length - 4, file.Get()) != length - 4)
+            return kZirazoLoadCorrupt;
+        position += length;
+        uint32_t id = 0;
+        if (DecodeZirazoRecord(record.data(), length, id, value) != kZirazoLoadOk)
+            return kZirazoLoadCorrupt;
+        if (!IsParamIdExcluded(static_cast<int32_t>(id)))
+            sink(*this, context, id, value);
+    }
+    return kZirazoLoadOk;
+}
+
+int32_t LZirazoManager::LoadCurrentZirazoFile(const WideString& path, const Array<ParamRange>& ranges)
+{
+    m_readRanges = ranges;
+    Announce(NID_ZIRAZOFILE_PRE_LOAD, nullptr);
+    const int32_t result = ReadCurrentZirazoFile(path);
+    Announce(NID_ZIRAZOFILE_POST_LOAD, ConstRCPtr<LRefCountedObject>(new LZirazoFileLoadNotificationData(result)));
+    return result;
+}
+
+void LZirazoManager::Announce(const WideChar* name, const ConstRCPtr<LRefCountedObject>& payload)
+{
+    RCPtr<LNotification> notification;
+    LNotification::Create(notification, name, payload);
+    SendNotification(notification);
+}
+
+void LZirazoManager::SetExcludedParamIds(const Array<int32_t>& ids, bool replace)
+{
+    if (replace)
+        m_excludedIds.RemoveAll();
+    for (uint32_t i = 0; i < ids.GetCount(); ++i)
+        m_excludedIds.Add(*ids.GetAt(i));
+}
+
+bool LZirazoManager::IsParamIdExcluded(int32_t id) const
+{
+    for (uint32_t i = 0; i < m_excludedIds.GetCount(); ++i)
+        if (*m_excludedIds.GetAt(i) == id)
+            return true;
+    if (m_readRanges.GetCount() == 0)
+        return false;
+    for (uint32_t i = 0; i < m_readRanges.GetCount(); ++i)
+        if (m_readRanges.GetAt(i)->Contains(id))
+            return false;
+    return true;
+}
+
+void LZirazoManager::SetZirazoLastFolderPath(const WideString& folder)
+{
+    if (IIniFileManager::Handle settings = LibrarianHost::GetUserSettingsFile())
+        LibrarianHost::GetSettingsManager().SetString(settings, kZirazoLastFolderPathKey, folder);
+}
+
+void LZirazoManager::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
+                                         const RCPtr<LNotification>& notification)
+{
+    if (m_created && m_handler)
+        m_handler->Dispatch(distributor, notification);
+}
+
+HRESULT LZirazoManager::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor,
+                                               const WideChar* name)
+{
+    if (m_handler)
+        m_handler->UnregisterNotification(distributor.Get(), name);
+    return LNotificationClient::UnregisterNotification(distributor, name);
+}
+
+HRESULT LZirazoManager::ReleaseInternalReferences()
+{
+    UnregisterAllClients();
+    return LNotificationClient::ReleaseInternalReferences();
+}
+
+int LZirazoManager::OnGlobalLoadControlPanelSettings(const RCPtr<LNotificationDistributor>&,
+                                                     const RCPtr<LNotification>& notification)
+{
+    ConstRCPtr<PathPayload> path(notification->GetPayload());
+    if (!path)
+        return 0;
+    Array<ParamRange> all;
+    all.Add(ParamRange{0, kZirazoParamCount});
+    LoadCurrentZirazoFile(*path.Get(), all);
+    return 1;
+}
+
+const WideChar* GetZirazoFileLoadMessageId(int32_t result)
+{
+    switch (result) {
+    case kZirazoLoadOlder: return u"SETTINGS_FILE_LOAD_OLDER_MESSAGE";
+    case kZirazoLoadNewer: return u"SETTINGS_FILE_LOAD_NEWER_MESSAGE";
+    case kZirazoLoadCorrupt: return u"SETTINGS_FILE_LOAD_CORRUPT_MESSAGE";
+    case kZirazoLoadWrongDevice: return u"SETTINGS_FILE_LOAD_WRONG_DEVICE_MESSAGE";
+    default: return nullptr;
+    }
+}
+
+void ShowZirazoFileLoadMessage(int32_t result)
+{
+    // English texts of the application string table; the table itself arrives with the shell.
+    static constexpr WideChar kText[] = u"Settings file is not compatible with this vesion of the Control Panel.";
+    static constexpr uint32_t kIconError = 0x10;
+    if (GetZirazoFileLoadMessageId(result) != nullptr)
+        LibrarianHost::ShowMessageBox(kText, u"Zirazo File Load", kIconError);
+}
+
+} // namespace KX

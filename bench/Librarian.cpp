@@ -1,0 +1,137 @@
+// The preset library: first start, opening and growing a large library, importing many files.
+#include "KXFramework/Utilities/Storage/KXFile.h"
+#include "Panel/Engine/Librarian/ZirazoLibrary.h"
+#include "Panel/UI/DriverCommon/ZirazoManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+
+using namespace KX;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Documents {
+public:
+    Documents()
+    {
+        std::random_device random;
+        m_path = fs::temp_directory_path() / ("kxbench-" + std::to_string(random()));
+        fs::create_directories(m_path);
+        setenv("XDG_DOCUMENTS_DIR", m_path.c_str(), 1);
+    }
+    ~Documents() { fs::remove_all(m_path); }
+    void Clear()
+    {
+        fs::remove_all(m_path);
+        fs::create_directories(m_path);
+    }
+    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
+
+private:
+    fs::path m_path;
+};
+
+WideString Wide(const std::string& text)
+{
+    WideString wide;
+    wide.AssignNarrow(text.c_str(), static_cast<int32_t>(text.size()));
+    return wide;
+}
+
+WideString EntryName(int i) { return WideString(u"Preset ") + WideString::FromInt(i); }
+
+// A library document of count entries, written at once.
+void WriteLibrary(int count)
+{
+    const WideString folder = LibrarianHost::GetFolder(LibrarianHost::kDocumentsProductFolder);
+    CreateFolderPath(LibrarianHost::GetFolder(LibrarianHost::kZirazosFolder));
+    IIniFileManager& settings = LibrarianHost::GetSettingsManager();
+    IIniFileManager::Handle document = nullptr;
+    settings.OpenSettingsFile(folder + u"/" + kZirazoLibraryFileName, kLibraryDocumentVersion,
+                              LibrarianHost::GetProductName(), document);
+    ZirazoTags tags;
+    tags.Add(3);
+    for (int i = 0; i < count; ++i) {
+        auto entry = LLibrarianLibraryEntry<LZirazoDescriptor>::CreateCopyNamed(
+            EntryName(i), LZirazoDescriptor::Create(EntryName(i) + kZirazoFileExtension, u"Author", u"Notes", tags, false));
+        settings.SetArrayString(document, kLibraryEntriesKey, i, LLibrarianLibraryEntry<LZirazoDescriptor>::ToBase64(*entry));
+    }
+    settings.CloseSettingsFile(document, true);
+}
+
+void BM_FirstStart(benchmark::State& state)
+{
+    Documents documents;
+    for (auto _ : state) {
+        state.PauseTiming();
+        documents.Clear();
+        state.ResumeTiming();
+        RCPtr<LZirazoLibrary> library;
+        LZirazoLibrary::Create(library);
+        benchmark::DoNotOptimize(library->GetCount());
+    }
+}
+BENCHMARK(BM_FirstStart)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_Open5000(benchmark::State& state)
+{
+    Documents documents;
+    WriteLibrary(5000);
+    for (auto _ : state) {
+        RCPtr<LZirazoLibrary> library;
+        LZirazoLibrary::Create(library);
+        benchmark::DoNotOptimize(library->GetCount());
+        state.PauseTiming();
+        library = nullptr;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Open5000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_AddTo5000(benchmark::State& state)
+{
+    Documents documents;
+    WriteLibrary(5000);
+    RCPtr<LZirazoLibrary> library;
+    LZirazoLibrary::Create(library);
+    ZirazoTags tags;
+    int i = 5000;
+    for (auto _ : state) {
+        const WideString name = EntryName(i++);
+        benchmark::DoNotOptimize(
+            library->AddEntry(name, LZirazoDescriptor::Create(name + kZirazoFileExtension, u"A", u"N", tags, false)));
+    }
+}
+BENCHMARK(BM_AddTo5000)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_Import1000(benchmark::State& state)
+{
+    Documents documents;
+    Array<LZirazoManager::ParamValue> values;
+    for (uint32_t id = 0; id < 802; ++id)
+        values.Add({id, VariantFast(), VariantFast(static_cast<int16_t>(id))});
+    RCPtr<LZirazoManager> manager;
+    LZirazoManager::Create(manager);
+    fs::create_directories(documents / "in");
+    for (int i = 0; i < 1000; ++i)
+        manager->WriteZirazoFile(Wide(documents / ("in/" + std::to_string(i) + ".varnbrevandel")), values);
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(documents / "Varn");
+        WriteLibrary(1);
+        RCPtr<LZirazoLibrary> library;
+        LZirazoLibrary::Create(library);
+        state.ResumeTiming();
+        for (int i = 0; i < 1000; ++i)
+            library->ImportZirazoFile(EntryName(i), Wide(documents / ("in/" + std::to_string(i) + ".varnbrevandel")));
+        benchmark::DoNotOptimize(library->GetCount());
+    }
+}
+BENCHMARK(BM_Import1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace

@@ -1,0 +1,175 @@
+#include "Panel/Engine/Librarian/LibrarianEngine.h"
+
+#include "Panel/Engine/Librarian/ZirazoDescriptor.h"
+#include "tests/ZirazoEditor/Panel/Engine/Librarian/LibraryTestSupport.h"
+
+using namespace KX;
+using namespace KXTest;
+
+namespace {
+
+constexpr WideChar kCenter[] = u"Test Library Notification Center";
+
+// A library whose hooks touch no file, as the pack library's do.
+class TestLibrary : public LLibrarianEngine<LZirazoDescriptor> {
+public:
+    static RCPtr<TestLibrary> Open(const std::string& path) { return RCPtr<TestLibrary>(new TestLibrary(path)); }
+    int32_t m_hookResult = 1;
+
+protected:
+    int32_t OnRemoveEntry(const WideString&, RCPtr<LZirazoDescriptor>&) override { return 1; }
+    int32_t OnRenameEntry(const WideString&, const WideString&) override { return m_hookResult; }
+    int32_t OnModifyEntry(const WideString&, const ConstRCPtr<LZirazoDescriptor>&) override { return m_hookResult; }
+    RCPtr<LNotificationCenter> GetNotificationCenter() override { return LibrarianHost::GetNotificationCenter(kCenter); }
+
+private:
+    explicit TestLibrary(const std::string& path) : LLibrarianEngine(Wide(path), kLibraryDocumentVersion) {}
+};
+
+RCPtr<LZirazoDescriptor> Descriptor(const char* file, const char* author = "Ann")
+{
+    return LZirazoDescriptor::Create(Wide(file), Wide(author), Wide("notes"), ZirazoTags(), false);
+}
+
+class LibrarianEngineTest : public LibraryFolderTest {
+protected:
+    LibrarianEngineTest() { Listen(kCenter); }
+    RCPtr<TestLibrary> Reopen()
+    {
+        m_library = nullptr;
+        m_library = TestLibrary::Open(m_document);
+        return m_library;
+    }
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (uint32_t i = 0; i < m_library->GetCount(); ++i)
+            names.push_back(m_library->GetAt(i) ? Narrow(m_library->GetAt(i)->GetName()) : "<empty>");
+        return names;
+    }
+
+    std::string m_document = m_folder / "Library.xml";
+    RCPtr<TestLibrary> m_library = TestLibrary::Open(m_document);
+};
+
+using NameList = std::vector<std::string>;
+
+} // namespace
+
+TEST_F(LibrarianEngineTest, ReloadEqualsTheStateBefore)
+{
+    EXPECT_EQ(m_library->AddEntry(u"Bass", Descriptor("Bass.varnbrevandel")), 0);
+    EXPECT_EQ(m_library->AddEntry(u"Lead", Descriptor("Lead.varnbrevandel", "Bob")), 1);
+    EXPECT_EQ(m_library->AddEntry(u"Pad", Descriptor("Pad.varnbrevandel")), 2);
+    m_library->RenameEntry(u"Lead", u"Lead 2");
+    RCPtr<LZirazoDescriptor> removed;
+    EXPECT_EQ(m_library->RemoveEntry(u"bass", removed), 2);
+    EXPECT_EQ(Narrow(removed->GetFilePath()), m_presets + "/Bass.varnbrevandel");
+    const RCPtr<LZirazoDescriptor> before = m_library->GetAt(0)->GetDescriptor()->Clone();
+
+    Reopen();
+    EXPECT_EQ(Names(), (NameList{"Lead 2", "Pad"}));
+    EXPECT_TRUE(m_library->GetAt(0)->GetDescriptor()->IsEqual(*before));
+    EXPECT_EQ(m_library->GetStoredEntryCount(), 2u);
+}
+
+TEST_F(LibrarianEngineTest, ExistingNamesIgnoringCase)
+{
+    ASSERT_EQ(m_library->AddEntry(u"Bass", Descriptor("Bass.varnbrevandel")), 0);
+    Drain();
+    m_recorder->m_names.clear();
+    EXPECT_EQ(m_library->AddEntry(u"BASS", Descriptor("bass.varnbrevandel")), 0);
+    EXPECT_EQ(m_library->AddEntry(u"bass", Descriptor("Bass.varnbrevandel", "Bob")), E_FAIL);
+    EXPECT_EQ(m_library->AddEntry(u"", Descriptor("x.varnbrevandel")), E_INVALIDARG);
+    EXPECT_EQ(m_library->AddEntry(u"X", ConstRCPtr<LZirazoDescriptor>()), E_INVALIDARG);
+    EXPECT_TRUE(Drain().empty());
+    EXPECT_EQ(m_library->GetCount(), 1u);
+    EXPECT_EQ(m_library->GetStoredEntryCount(), 1u);
+    EXPECT_EQ(m_library->FindEntryByName(u"bAsS"), 0);
+    EXPECT_EQ(m_library->FindEntryByName(u"Lead"), -1);
+}
+
+TEST_F(LibrarianEngineTest, NotificationsArePostedNeverSent)
+{
+    m_library->AddEntry(u"Bass", Descriptor("Bass.varnbrevandel"));
+    m_library->ModifyEntry(u"bass", Descriptor("Bass.varnbrevandel", "Bob"));
+    RCPtr<LZirazoDescriptor> removed;
+    m_library->RemoveEntry(u"Bass", removed);
+    EXPECT_TRUE(m_recorder->m_names.empty());
+    EXPECT_EQ(Drain(), (NameList{"NID_ZIRAZO_LIBRARY_ENTRY_ADDED", "NID_ZIRAZO_LIBRARY_ENTRY_MODIFIED",
+                              "NID_ZIRAZO_LIBRARY_ENTRY_REMOVED"}));
+    ConstRCPtr<LLibrarianEntryModifiedData<LZirazoDescriptor>> modified(m_recorder->m_payloads[1]);
+    ASSERT_TRUE(modified);
+    EXPECT_EQ(Narrow(modified->m_oldEntry->GetName()), "Bass");
+    EXPECT_EQ(Narrow(modified->m_oldEntry->GetDescriptor()->GetAuthor()), "Ann");
+    EXPECT_EQ(Narrow(modified->m_newEntry->GetName()), "bass");
+    EXPECT_EQ(Narrow(modified->m_newEntry->GetDescriptor()->GetAuthor()), "Bob");
+}
+
+TEST_F(LibrarianEngineTest, ModifyAndRenameResults)
+{
+    m_library->AddEntry(u"Bass", Descriptor("Bass.varnbrevandel"));
+    m_library->AddEntry(u"Lead", Descriptor("Lead.varnbrevandel"));
+    EXPECT_EQ(m_library->ModifyEntry(u"Pad", Descriptor("Pad.varnbrevandel")), E_FAIL);
+    EXPECT_EQ(m_library->ModifyEntry(u"Bass", ConstRCPtr<LZirazoDescriptor>()), E_INVALIDARG);
+    EXPECT_EQ(m_library->RenameEntry(u"Bass", u"BASS"), E_INVALIDARG);
+    EXPECT_EQ(m_library->RenameEntry(u"Bass", u"lead"), E_INVALIDARG);
+    EXPECT_EQ(m_library->RenameEntry(u"Pad", u"Keys"), E_FAIL);
+    EXPECT_EQ(m_library->RenameEntry(u"bass", u"Keys"), 0);
+    EXPECT_EQ(Names(), (NameList{"Keys", "Lead"}));
+}
+
+TEST_F(LibrarianEngineTest, FailedHookLeavesEntryDocumentAndListenersAsBefore)
+{
+    m_library->AddEntry(u"Bass", Descriptor("Bass.varnbrevandel"));
+    Drain();
+    m_recorder->m_names.clear();
+    m_library->m_hookResult = E_INVALIDARG;
+    EXPECT_EQ(m_library->RenameEntry(u"Bass", u"Bass 2"), E_INVALIDARG);
+    EXPECT_EQ(m_library->ModifyEntry(u"bass", Descriptor("Bass.varnbrevandel", "Bob")), E_INVALIDARG);
+    EXPECT_EQ(Names(), (NameList{"Bass"}));
+    EXPECT_EQ(Narrow(m_library->GetAt(0)->GetDescriptor()->GetAuthor()), "Ann");
+    EXPECT_TRUE(Drain().empty());
+    Reopen();
+    EXPECT_EQ(Names(), (NameList{"Bass"}));
+    EXPECT_EQ(Narrow(m_library->GetAt(0)->GetDescriptor()->GetAuthor()), "Ann");
+}
+
+TEST_F(LibrarianEngineTest, UnreadableElementsKeepTheirSlot)
+{
+    m_library->AddEntry(u"Bass", Descriptor("Bass.varnbrevandel"));
+    m_library->AddEntry(u"Lead", Descriptor("Lead.varnbrevandel"));
+    IIniFileManager& settings = LibrarianHost::GetSettingsManager();
+    IIniFileManager::Handle document = nullptr;
+    settings.OpenSettingsFile(Wide(m_document), kLibraryDocumentVersion, LibrarianHost::GetProductName(), document);
+    settings.SetArrayString(document, kLibraryEntriesKey, 0, u"abc");
+    settings.SaveSettingsFile(document);
+    Reopen();
+    EXPECT_EQ(Names(), (NameList{"<empty>", "Lead"}));
+    EXPECT_EQ(m_library->FindEntryByName(u"Bass"), -1);
+    EXPECT_EQ(m_library->AddEntry(u"Pad", Descriptor("Pad.varnbrevandel")), 2);
+    EXPECT_EQ(m_library->GetStoredEntryCount(), 3u);
+}
+
+TEST_F(LibrarianEngineTest, SwapChangesOnlyTheList)
+{
+    m_library->AddEntry(u"Bass", Descriptor("Bass.varnbrevandel"));
+    m_library->AddEntry(u"Lead", Descriptor("Lead.varnbrevandel"));
+    EXPECT_EQ(m_library->Swap(0, 2), E_INVALIDARG);
+    EXPECT_EQ(m_library->Swap(0, 1), S_OK);
+    EXPECT_EQ(Names(), (NameList{"Lead", "Bass"}));
+    Reopen();
+    EXPECT_EQ(Names(), (NameList{"Bass", "Lead"}));
+}
+
+TEST_F(LibrarianEngineTest, EntryTextCodec)
+{
+    using Entry = LLibrarianLibraryEntry<LZirazoDescriptor>;
+    RCPtr<Entry> entry = Entry::CreateCopyNamed(u"Grüße", Descriptor("G.varnbrevandel"));
+    const RCPtr<Entry> back = Entry::FromBase64(Entry::ToBase64(*entry));
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->GetName() == entry->GetName());
+    EXPECT_TRUE(back->GetDescriptor()->IsEqual(*entry->GetDescriptor()));
+    for (const char16_t* bad : {u"", u"abc", u"AAAA", u"!!!!"})
+        EXPECT_FALSE(Entry::FromBase64(bad));
+}

@@ -1,0 +1,179 @@
+#include "Panel/Engine/Librarian/PatchRecordValues.h"
+#include "Panel/Engine/Librarian/ZirazoLibrary.h"
+
+#include "tests/ZirazoEditor/Panel/Engine/Librarian/LibraryTestSupport.h"
+
+#include <cstring>
+#include <filesystem>
+
+using namespace KX;
+using namespace KXTest;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint8_t kFormatCode = 0x11;
+
+// Lays the words out as little-endian 16-bit values from record 1 byte 0, then record 2 byte 0.
+int32_t FakeDecoder(uint32_t format, const uint16_t* words, uint32_t count, uint8_t* record1, uint8_t* record2)
+{
+    if (format != kFormatCode)
+        return 1;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint8_t* at = i < 212 ? record1 + 2 * i : record2 + 2 * (i - 212);
+        if (i >= 212 + 794)
+            break;
+        at[0] = static_cast<uint8_t>(words[i]);
+        at[1] = static_cast<uint8_t>(words[i] >> 8);
+    }
+    return 0;
+}
+
+std::string DumpOf(const std::vector<uint16_t>& words, uint8_t format = kFormatCode)
+{
+    std::string bytes(23, '\0');
+    bytes[4] = static_cast<char>(format);
+    for (uint16_t word : words) {
+        bytes += static_cast<char>(word >> 12);
+        bytes += static_cast<char>((word >> 6) & 0x3F);
+        bytes += static_cast<char>(word & 0x3F);
+    }
+    return bytes + '\xF7';
+}
+
+class ZirazoImportTest : public LibraryFolderTest {
+protected:
+    ZirazoImportTest()
+    {
+        SetSysexPatchDecoder(&FakeDecoder);
+        LZirazoLibrary::Create(m_library);
+    }
+    ~ZirazoImportTest() override { SetSysexPatchDecoder(nullptr); }
+
+    std::string WritePreset(const std::string& file, const ValueArray& values)
+    {
+        m_folder.WriteFile(file, "");
+        EXPECT_EQ(MakeManager()->WriteZirazoFile(Wide(m_folder / file), values), S_OK);
+        return m_folder / file;
+    }
+    int32_t Import(const char16_t* name, const std::string& path) { return m_library->ImportZirazoFile(name, Wide(path)); }
+
+    RCPtr<LZirazoLibrary> m_library;
+};
+
+} // namespace
+
+TEST_F(ZirazoImportTest, PresetFileTakesTheImportName)
+{
+    const std::string source = WritePreset("in/Stored.varnbrevandel", MakePreset("Stored", "Ann", "dark", 5, 0, 9));
+    const std::string before = TempFolder::ReadFile(source);
+    const int32_t index = Import(u"Imported", source);
+    ASSERT_EQ(index, 24);
+    EXPECT_EQ(TempFolder::ReadFile(source), before);
+    EXPECT_EQ(TextOf(ReadPreset(PresetPath("Imported")), 0), "Imported");
+    const auto descriptor = m_library->GetAt(24)->GetDescriptor();
+    EXPECT_EQ(Narrow(descriptor->GetAuthor()), "Ann");
+    EXPECT_EQ(Narrow(descriptor->GetNotes()), "dark");
+    ASSERT_EQ(descriptor->GetTags().GetCount(), 2u);
+    EXPECT_EQ(*descriptor->GetTags().GetAt(0), 5);
+    EXPECT_EQ(*descriptor->GetTags().GetAt(1), 9);
+}
+
+TEST_F(ZirazoImportTest, RefusalsLeaveEverythingAsItWas)
+{
+    const std::string source = WritePreset("in/A.varnbrevandel", MakePreset("A", "", ""));
+    m_folder.WriteFile("in/A.VARNBREVANDEL", TempFolder::ReadFile(source));
+    m_folder.WriteFile("in/noext", TempFolder::ReadFile(source));
+    EXPECT_EQ(Import(u"X", m_folder / "in/A.VARNBREVANDEL"), E_INVALIDARG);
+    EXPECT_EQ(Import(u"X", m_folder / "in/noext"), E_INVALIDARG);
+    EXPECT_EQ(Import(u"Low Flow", source), E_FAIL);
+    EXPECT_EQ(TextOf(ReadPreset(PresetPath("Low Flow")), 0), "Low Flow");
+
+    // Damaged files give their load result and leave no entry and no file behind.
+    struct Case {
+        std::string bytes;
+        int32_t expected;
+    };
+    const std::string header = std::string("\x02\0\0\0\0\0\0\0\0\0\0\0", 12);
+    const Case damaged[] = {
+        {std::string("\x01\0\0\0\0\0\0\0\0\0\0\0", 12), -1},
+        {std::string("\x03\0\0\0\0\0\0\0\0\0\0\0", 12), -2},
+        {header + "\x1A", -3},
+        {std::string("\x02\0\0\0\x01\0\0\0\0\0\0\0", 12), -4},
+    };
+    for (const Case& c : damaged) {
+        m_folder.WriteFile("in/D.varnbrevandel", c.bytes);
+        EXPECT_EQ(Import(u"Damaged", m_folder / "in/D.varnbrevandel"), c.expected);
+        EXPECT_FALSE(fs::exists(PresetPath("Damaged")));
+    }
+    EXPECT_EQ(m_library->GetCount(), 24u);
+}
+
+TEST_F(ZirazoImportTest, PresetWithoutAuthorIsUnknown)
+{
+    ValueArray values = MakePreset("A", "", "");
+    values.Remove(4, 1);
+    EXPECT_EQ(Import(u"No Author", WritePreset("in/A.varnbrevandel", values)), 24);
+    EXPECT_EQ(Narrow(m_library->GetAt(24)->GetDescriptor()->GetAuthor()), "Unknown");
+}
+
+TEST_F(ZirazoImportTest, SysexDumpBecomesAPresetFile)
+{
+    std::vector<uint16_t> words(300, 0);
+    words[0] = 'D' | 'u' << 8;
+    words[1] = 'm' | 'p' << 8;
+    words[121] = 4;     // record 1 byte 242: the first tag
+    words[29] = 0x1234; // record 1 byte 58: parameter 92
+    m_folder.WriteFile("in/patch.syx", DumpOf(words));
+    const int32_t index = Import(u"From Dump", m_folder / "in/patch.syx");
+    ASSERT_EQ(index, 24);
+    const ValueArray values = ReadPreset(PresetPath("From Dump"));
+    ASSERT_EQ(values.GetCount(), 771u);
+    EXPECT_EQ(values.GetAt(770)->m_id, 770u);
+    EXPECT_EQ(TextOf(values, 0), "From Dump");
+    EXPECT_EQ(ValueOf(values, 158).GetType(), VariantUInt16);
+    EXPECT_EQ(ValueOf(values, 158).GetUInt16(), 0);
+    EXPECT_EQ(ValueOf(values, 5).GetType(), VariantString);
+    EXPECT_EQ(TextOf(values, 5), "");
+    EXPECT_EQ(ValueOf(values, 92).GetInt16(), 0x1234);
+    EXPECT_EQ(ValueOf(values, 92).GetType(), VariantInt16);
+    const auto descriptor = m_library->GetAt(24)->GetDescriptor();
+    EXPECT_EQ(Narrow(descriptor->GetAuthor()), "Unknown");
+    ASSERT_EQ(descriptor->GetTags().GetCount(), 1u);
+    EXPECT_EQ(*descriptor->GetTags().GetAt(0), 4);
+}
+
+TEST_F(ZirazoImportTest, SysexDumpSizesAndDecoderFailures)
+{
+    m_folder.WriteFile("in/short.syx", std::string(16, '\0'));
+    EXPECT_EQ(Import(u"Short", m_folder / "in/short.syx"), E_INVALIDARG);
+    EXPECT_EQ(Import(u"Missing", m_folder / "in/missing.syx"), E_INVALIDARG);
+    m_folder.WriteFile("in/patch.syx", DumpOf({1, 2, 3}));
+    EXPECT_EQ(Import(u"Low Flow", m_folder / "in/patch.syx"), E_FAIL);
+    EXPECT_EQ(TextOf(ReadPreset(PresetPath("Low Flow")), 0), "Low Flow");
+    EXPECT_EQ(ReadPreset(PresetPath("Low Flow")).GetCount(), 802u);
+    m_folder.WriteFile("in/bad.syx", DumpOf({1, 2, 3}, 0x22));
+    EXPECT_EQ(Import(u"Bad", m_folder / "in/bad.syx"), E_FAIL);
+    EXPECT_FALSE(fs::exists(PresetPath("Bad")));
+    // 24 bytes hold no word group; the decoder still runs on none.
+    m_folder.WriteFile("in/empty.syx", DumpOf({}) );
+    EXPECT_EQ(Import(u"Empty", m_folder / "in/empty.syx"), 24);
+    EXPECT_EQ(m_library->GetCount(), 25u);
+}
+
+TEST(PatchRecordValues, TableOfSources)
+{
+    std::vector<uint8_t> record1(kPatchRecord1Size), record2(kPatchRecord2Size);
+    const float level = 0.5f;
+    std::memcpy(record2.data() + 1512, &level, 4);
+    record2[512] = 0x34;
+    record2[513] = 0x12;
+    record2[1158] = 0xFF;
+    record2[1159] = 0xFF;
+    record2[128 + 2] = 7;
+    EXPECT_EQ(GetPatchRecordParamValue(738, record1.data(), record2.data()).GetInt16(), 4095);
+    EXPECT_EQ(GetPatchRecordParamValue(739, record1.data(), record2.data()).GetInt16(), 0x1234);
+    EXPECT_EQ(GetPatchRecordParamValue(740, record1.data(), record2.data()).GetInt16(), -1);
+    EXPECT_EQ(GetPatchRecordParamValue(163 + 9 + 1, record1.data(), record2.data()).GetInt16(), 7);
+    EXPECT_TRUE(GetPatchRecordParamValue(60, record1.data(), record2.data()).IsEmpty());
+}
