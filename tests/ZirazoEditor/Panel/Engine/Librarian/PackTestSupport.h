@@ -11,6 +11,7 @@
 #include <minizip/zip.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <utility>
 
@@ -72,7 +73,7 @@ protected:
         KX::LZirazoLibrary::Create(m_zirazos);
         KX::LibrarianLibraries::SetZirazoLibrary(m_zirazos);
         if (withoutFactoryPack && !std::filesystem::exists(m_product + "/FactoryLibrary.zip"))
-            m_folder.WriteFile("Varn/Velmora/FactoryLibrary.zip", "not an archive");
+            std::ofstream(m_product + "/FactoryLibrary.zip") << "not an archive";
         KX::LZirazoPackLibrary::Create(m_packs);
         KX::LibrarianLibraries::SetPackLibrary(m_packs);
     }

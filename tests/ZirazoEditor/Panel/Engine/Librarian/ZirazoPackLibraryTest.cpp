@@ -49,18 +49,33 @@ TEST_F(ZirazoPackLibraryTest, FactoryPackInstallsOnTheFirstStartOnly)
     ASSERT_EQ(m_packs->GetCount(), 1u);
     const ConstRCPtr<LPackDescriptor> pack = m_packs->GetAt(0)->GetDescriptor();
     std::set<std::string> distinct;
+    std::set<std::string> sounds;
     for (uint32_t k = 0; k < kPackZirazoCount; ++k) {
         const std::string name = Narrow(*pack->GetZirazoNames().GetAt(k));
         EXPECT_EQ(k >= 240, name == "Init Zirazo") << k;
         EXPECT_GE(m_zirazos->FindEntryByName(Wide(name)), 0) << name;
         distinct.insert(name);
+        if (k < 240) {
+            ValueArray values = ReadPreset(PresetPath(name));
+            EXPECT_EQ(values.GetCount(), 802u) << name;
+            EXPECT_EQ(TextOf(values, 0), name);
+            EXPECT_EQ(TextOf(values, 4), "Varn Sound Team");
+            std::string sound;
+            for (uint32_t id = 6; id < values.GetCount(); ++id)
+                sound += std::to_string(ValueOf(values, id).GetInt16()) + ",";
+            sounds.insert(sound);
+        }
     }
     EXPECT_EQ(distinct.size(), 241u);
+    EXPECT_EQ(sounds.size(), 240u);
+    for (const WideChar* factory : kFactoryZirazoNames)
+        EXPECT_TRUE(factory == std::u16string(u"Init Zirazo") || distinct.count(Narrow(factory)) == 0) << Narrow(factory);
+    EXPECT_EQ(Narrow(m_packs->GetAt(0)->GetName()), "Factory Library");
+    EXPECT_EQ(Narrow(pack->GetAuthor()), "Varn Sound Team");
     EXPECT_EQ(m_zirazos->GetCount(), kFactoryZirazoCount + 240);
     EXPECT_TRUE(std::filesystem::exists(m_product + "/FactoryLibrary.zip"));
     EXPECT_FALSE(std::filesystem::exists(ExtractionFolder()));
 
-    std::vector<std::string> removed;
     RCPtr<LPackDescriptor> out;
     ASSERT_EQ(m_packs->RemoveEntry(m_packs->GetAt(0)->GetName(), out), 0);
     Start(false);
