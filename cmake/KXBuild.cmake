@@ -1,5 +1,6 @@
 # Shared build helpers: warnings, sanitizers and the folder-globbing library and test functions.
 
+option(KX_FUZZ "Build libFuzzer targets (clang only)" OFF)
 set(KX_SANITIZE "" CACHE STRING "Sanitizer build: empty, 'address' (ASan+UBSan) or 'thread' (TSan)")
 
 add_library(kx_options INTERFACE)
@@ -14,6 +15,12 @@ if(KX_SANITIZE STREQUAL "address")
 elseif(KX_SANITIZE STREQUAL "thread")
     target_compile_options(kx_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
     target_link_options(kx_options INTERFACE -fsanitize=thread)
+endif()
+
+# Fuzz builds instrument every library, so that libFuzzer sees the coverage of the code under test.
+if(KX_FUZZ)
+    target_compile_options(kx_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+    target_link_options(kx_options INTERFACE -fsanitize=address,undefined)
 endif()
 
 # kx_glob_sources(OUT dir...): every .cpp below the given folders (relative to the project root).

@@ -48,9 +48,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     KX::VariantFast fast;
     if (fast.Deserialize(data, static_cast<uint32_t>(size)) == KX::S_OK) {
         (void)fast.ToText();
+        // The tree read straight from the bytes equals the one built from the variant, and its
+        // direct writer gives the bytes of the rendered variant.
+        KX::VariantFast built;
+        built.Set(value);
         KX::VariantBase rendered;
         fast.CopyTo(rendered);
-        if (fast.GetSerializedSize() != rendered.GetSerializedSize())
+        std::vector<uint8_t> direct(fast.GetSerializedSize()), viaRender(rendered.GetSerializedSize());
+        if (fast.Serialize(direct.data(), static_cast<uint32_t>(direct.size())) != static_cast<int32_t>(direct.size()))
+            std::abort();
+        rendered.Serialize(viaRender.data(), static_cast<uint32_t>(viaRender.size()));
+        if (direct != viaRender || fast.GetElementCount() != built.GetElementCount())
             std::abort();
     }
     KX::VariantBase copy(value);

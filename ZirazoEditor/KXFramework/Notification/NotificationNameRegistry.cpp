@@ -36,7 +36,9 @@ NotificationNameRegistry& GetNotificationNameRegistry()
 
 Mutex& GetNotificationRegistryLock()
 {
-    static Mutex lock;
+    // Exit-time destructors (the center manager and its queues) still take this lock, so it
+    // lives until the process ends.
+    static Mutex& lock = *new Mutex();
     return lock;
 }
 

@@ -44,7 +44,9 @@ private:
 
 Mutex& GetNotificationQueueLock()
 {
-    static Mutex lock;
+    // Exit-time destructors (the center manager and its queues) still take this lock, so it
+    // lives until the process ends.
+    static Mutex& lock = *new Mutex();
     return lock;
 }
 

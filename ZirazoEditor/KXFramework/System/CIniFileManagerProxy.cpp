@@ -1,5 +1,7 @@
 #include "KXFramework/System/CIniFileManagerProxy.h"
 
+#include "KXFramework/Utilities/Storage/Utf8Text.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -12,14 +14,6 @@ namespace KX {
 namespace {
 
 using WString = IIniFileManager::WString;
-
-std::string Utf8(const WString& text)
-{
-    const StringT<char, char16_t> narrow = text.ToNarrow();
-    return std::string(narrow.GetConstBuffer(), narrow.GetLength());
-}
-
-WString Wide(const std::string& text) { return StringT<char, char16_t>(text.c_str()).ToWide(); }
 
 std::string Escaped(const std::string& text)
 {
@@ -78,7 +72,7 @@ CIniFileManagerProxy::IniFileInfo* CIniFileManagerProxy::FindSettingsFile(Handle
 
 XNode* CIniFileManagerProxy::Find(IniFileInfo& file, const WString& key, uint32_t flags) const
 {
-    return file.document->FindPath(file.keyPrefix + Utf8(key), flags);
+    return file.document->FindPath(file.keyPrefix + ToUtf8(key), flags);
 }
 
 XNodeRoot CIniFileManagerProxy::OpenDocument(const std::string& path, const std::string& application)
@@ -97,7 +91,7 @@ int32_t CIniFileManagerProxy::OpenSettingsFile(const WString& path, const WStrin
                                                const WString& application, Handle& handle)
 {
     handle = nullptr;
-    const std::string utf8Path = Utf8(path);
+    const std::string utf8Path = ToUtf8(path);
     for (auto it = m_data.files.rbegin(); it != m_data.files.rend(); ++it)
         if ((*it)->path == utf8Path) {
             handle = it->get();
@@ -105,10 +99,10 @@ int32_t CIniFileManagerProxy::OpenSettingsFile(const WString& path, const WStrin
         }
     auto file = std::make_unique<IniFileInfo>();
     file->path = utf8Path;
-    file->keyPrefix = Utf8(version);
+    file->keyPrefix = ToUtf8(version);
     std::replace(file->keyPrefix.begin(), file->keyPrefix.end(), '.', '_');
     file->keyPrefix += '.';
-    file->document = OpenDocument(utf8Path, Utf8(application));
+    file->document = OpenDocument(utf8Path, ToUtf8(application));
     if (!file->document)
         return -1;
     handle = file.get();
@@ -203,7 +197,7 @@ int32_t CIniFileManagerProxy::GetString(Handle handle, const WString& key, const
     if (!file)
         return NotOpen;
     if (const XNode* node = Find(*file, key, 0))
-        value = Wide(node->GetText());
+        value = FromUtf8(node->GetText());
     return 0;
 }
 
@@ -215,7 +209,7 @@ int32_t CIniFileManagerProxy::SetString(Handle handle, const WString& key, const
     XNode* node = Find(*file, key, XNode::PathCreate);
     if (!node)
         return -1;
-    node->SetString(Utf8(value));
+    node->SetString(ToUtf8(value));
     file->modified = true;
     return 0;
 }
@@ -245,7 +239,7 @@ int32_t CIniFileManagerProxy::GetKeyAt(Handle handle, const WString& key, int32_
     const XNode* entry = node->GetAt(static_cast<uint32_t>(index));
     if (!entry)
         return -1;
-    name = Wide(entry->GetName());
+    name = FromUtf8(entry->GetName());
     return 0;
 }
 
@@ -293,7 +287,7 @@ int32_t CIniFileManagerProxy::GetArrayString(Handle handle, const WString& key, 
     const XNode* element = node->GetAt(static_cast<uint32_t>(index));
     if (!element)
         return -1;
-    value = Wide(element->GetText());
+    value = FromUtf8(element->GetText());
     return 0;
 }
 
@@ -311,7 +305,7 @@ int32_t CIniFileManagerProxy::SetArrayString(Handle handle, const WString& key, 
     XNode* element = node->GetAt(static_cast<uint32_t>(index));
     if (!element)
         return -1;
-    element->SetString(Utf8(value));
+    element->SetString(ToUtf8(value));
     file->modified = true;
     return 0;
 }

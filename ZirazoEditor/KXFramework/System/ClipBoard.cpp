@@ -4,16 +4,11 @@
 #include "KXFramework/Notification/NotificationCenterManager.h"
 #include "KXFramework/Platform/Clipboard.h"
 #include "KXFramework/System/ShellOpen.h"
+#include "KXFramework/Utilities/Storage/Utf8Text.h"
 
 namespace KX {
 
 namespace {
-
-std::string Utf8(const WideString& text)
-{
-    const NarrowString narrow = text.ToNarrow();
-    return std::string(narrow.GetConstBuffer(), narrow.GetLength());
-}
 
 RCPtr<LRefCountedObject> MakeTextObject(const std::string& utf8)
 {
@@ -117,7 +112,7 @@ HRESULT LClipboard::PutOnClipboard(const LRefCountedObject* object)
     HRESULT result = E_FAIL;
     if (clipboard.Empty()) {
         const auto* text = dynamic_cast<const WrappedString*>(object);
-        const bool stored = text ? clipboard.SetText(Utf8(*text)) : clipboard.SetPrivateMarker();
+        const bool stored = text ? clipboard.SetText(ToUtf8(*text)) : clipboard.SetPrivateMarker();
         result = stored ? S_OK : E_FAIL;
     }
     clipboard.Close();

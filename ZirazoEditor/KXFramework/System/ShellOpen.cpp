@@ -1,6 +1,7 @@
 #include "KXFramework/System/ShellOpen.h"
 
 #include "KXFramework/Platform/HighResolutionClock.h"
+#include "KXFramework/Utilities/Storage/Utf8Text.h"
 
 #include <cctype>
 
@@ -22,8 +23,7 @@ bool IsAddress(const std::string& text)
 
 HRESULT ShellOpen(const WideString& pathOrAddress)
 {
-    const NarrowString narrow = pathOrAddress.ToNarrow();
-    const std::string target(narrow.GetConstBuffer(), narrow.GetLength());
+    const std::string target = ToUtf8(pathOrAddress);
     if (target.empty() || (!IsAddress(target) && !Platform::LocalPathExists(target)))
         return E_FAIL;
     return Platform::StartDesktopOpener(target) ? S_OK : E_FAIL;

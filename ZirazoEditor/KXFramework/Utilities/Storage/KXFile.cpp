@@ -2,6 +2,7 @@
 
 #include "KXFramework/ObjectBase/Exception.h"
 #include "KXFramework/Platform/PosixFiles.h"
+#include "KXFramework/Utilities/Storage/Utf8Text.h"
 
 #include <string>
 
@@ -10,19 +11,6 @@ namespace KX {
 namespace {
 
 constexpr WideChar kSeparator = u'/';
-
-std::string Utf8(const WideString& text)
-{
-    const NarrowString narrow = text.ToNarrow();
-    return std::string(narrow.GetConstBuffer(), narrow.GetLength());
-}
-
-WideString Wide(const std::string& text)
-{
-    WideString wide;
-    wide.AssignNarrow(text.c_str(), static_cast<int32_t>(text.size()));
-    return wide;
-}
 
 int32_t LastIndexOf(const WideString& text, WideChar a, WideChar b)
 {
@@ -38,7 +26,7 @@ WideString JoinPath(const WideString& folder, const std::string& name)
     WideString joined = folder;
     if (!EndsWithBackslash(joined))
         joined += kSeparator;
-    return joined + Wide(name);
+    return joined + FromUtf8(name);
 }
 
 // Glob match of "*" and "?" as the folder listing patterns use them; "*.*" matches every name.
@@ -63,7 +51,7 @@ bool MatchesPattern(const char* name, const char* pattern)
     return !*name;
 }
 
-Platform::PathKind KindOf(const WideString& path) { return Platform::GetPathKind(Utf8(path)); }
+Platform::PathKind KindOf(const WideString& path) { return Platform::GetPathKind(ToUtf8(path)); }
 
 } // namespace
 
@@ -98,7 +86,7 @@ HRESULT File::Open(const WideString& folderOrPath, const WideString& name, int32
     options.write = (flags & kFileWrite) != 0;
     options.create = (flags & kFileCreate) != 0;
     options.exclusive = (flags & kFileExclusive) != 0;
-    const int descriptor = Platform::OpenFile(Utf8(m_path), options);
+    const int descriptor = Platform::OpenFile(ToUtf8(m_path), options);
     if (descriptor < 0)
         return E_FAIL;
     RCPtr<LHolder<int>> holder(new LHolder<int>());
@@ -113,7 +101,7 @@ HRESULT File::Close()
         return S_OK;
     Platform::CloseFile(**m_descriptor);
     if (m_flags & kFileDeleteOnClose)
-        Platform::UnlinkFile(Utf8(m_path));
+        Platform::UnlinkFile(ToUtf8(m_path));
     m_descriptor = nullptr;
     return S_OK;
 }
@@ -219,8 +207,8 @@ HRESULT CreateFolderPath(const WideString& path)
     const WideChar* units = path.GetConstBuffer();
     for (uint32_t i = 1; i < path.GetLength(); ++i)
         if (units[i] == u'/' || units[i] == u'\\')
-            Platform::MakeFolder(Utf8(path.Mid(0, i)));
-    Platform::MakeFolder(Utf8(path));
+            Platform::MakeFolder(ToUtf8(path.Mid(0, i)));
+    Platform::MakeFolder(ToUtf8(path));
     return KindOf(path) == Platform::PathKind::Folder ? S_OK : E_FAIL;
 }
 
@@ -230,8 +218,8 @@ HRESULT GetFolderContents(const WideString& folder, const WideString& pattern, I
     if (!FolderExists(folder))
         return E_NOTIMPL;
     std::vector<Platform::FolderEntry> entries;
-    const int status = Platform::ListFolder(Utf8(folder), entries);
-    const std::string wanted = Utf8(pattern);
+    const int status = Platform::ListFolder(ToUtf8(folder), entries);
+    const std::string wanted = ToUtf8(pattern);
     for (const auto& entry : entries)
         if (!entry.isFolder && MatchesPattern(entry.name.c_str(), wanted.c_str()))
             files.Add(JoinPath(folder, entry.name));
@@ -244,7 +232,7 @@ HRESULT GetSubfolders(const WideString& folder, IArray<WideString>& folders)
     if (!FolderExists(folder))
         return E_INVALIDARG;
     std::vector<Platform::FolderEntry> entries;
-    const int status = Platform::ListFolder(Utf8(folder), entries);
+    const int status = Platform::ListFolder(ToUtf8(folder), entries);
     for (const auto& entry : entries)
         if (entry.isFolder && entry.name[0] != '.')
             folders.Add(JoinPath(folder, entry.name));
@@ -272,7 +260,7 @@ void DeleteFolderTree(const std::string& folder)
 
 HRESULT DeleteFolder(const WideString& path)
 {
-    std::string target = Utf8(path);
+    std::string target = ToUtf8(path);
     while (target.size() > 1 && target.back() == '/')
         target.pop_back();
     if (Platform::IsSymbolicLink(target))
@@ -293,7 +281,7 @@ HRESULT RemoveFile(const WideString& path)
 {
     if (!FileExists(path))
         return E_FAIL;
-    return Platform::UnlinkFile(Utf8(path)) == 0 ? S_OK : E_FAIL;
+    return Platform::UnlinkFile(ToUtf8(path)) == 0 ? S_OK : E_FAIL;
 }
 
 HRESULT CopyFileTo(const WideString& source, const WideString& target, bool overwrite)
@@ -360,10 +348,10 @@ WideString MakeValidFileName(const WideString& text)
 WideString GetLongPath(const WideString& path)
 {
     // There are no short names here: the resolved form of an existing path, else the path itself.
-    const std::string resolved = Platform::ResolvePath(Utf8(path));
+    const std::string resolved = Platform::ResolvePath(ToUtf8(path));
     if (resolved.empty() || resolved.size() > 259)
         return path;
-    return Wide(resolved);
+    return FromUtf8(resolved);
 }
 
 HRESULT GetFileModificationTime(const WideString& path, FileDateTime& time)
@@ -371,7 +359,7 @@ HRESULT GetFileModificationTime(const WideString& path, FileDateTime& time)
     if (!FileExists(path))
         return E_INVALIDARG;
     Platform::LocalTime local;
-    if (Platform::GetModificationTime(Utf8(path), local) != 0)
+    if (Platform::GetModificationTime(ToUtf8(path), local) != 0)
         return E_FAIL;
     time = {local.year, local.month, local.dayOfWeek, local.day, local.hour, local.minute, local.second, local.millisecond};
     return S_OK;

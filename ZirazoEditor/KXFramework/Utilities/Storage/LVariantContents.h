@@ -3,6 +3,7 @@
 // array as a list of element contents (a null entry is an empty element). Contents are never
 // changed once a second holder can see them; a change works on new contents.
 
+#include <utility>
 #include <vector>
 
 #include "KXFramework/ObjectBase/RCPtr.h"
@@ -16,7 +17,7 @@ public:
 
     // An array of `count` empty elements.
     explicit LVariantContents(uint32_t count = 0) : m_elements(count) {}
-    explicit LVariantContents(const ConstRCPtr<LVariantEx>& value) : m_value(value) {}
+    explicit LVariantContents(ConstRCPtr<LVariantEx> value) : m_value(std::move(value)) {}
 
     const ConstRCPtr<LVariantEx>& GetValue() const { return m_value; }
     bool IsArray() const { return !m_value; }

@@ -14,7 +14,7 @@ namespace {
 
 enum class SizePrefix { None, Char, Short, Long, LongLong, Pointer, LongDouble };
 
-struct Spec {
+struct Conversion {
     bool left = false;
     bool plus = false;
     bool space = false;
@@ -45,15 +45,15 @@ int ParseNumber(const C*& p)
 }
 
 template <class C>
-void ParseFlags(const C*& p, Spec& spec)
+void ParseFlags(const C*& p, Conversion& conversion)
 {
     for (;; ++p) {
         switch (*p) {
-        case '-': spec.left = true; break;
-        case '+': spec.plus = true; break;
-        case ' ': spec.space = true; break;
-        case '#': spec.alternate = true; break;
-        case '0': spec.zero = true; break;
+        case '-': conversion.left = true; break;
+        case '+': conversion.plus = true; break;
+        case ' ': conversion.space = true; break;
+        case '#': conversion.alternate = true; break;
+        case '0': conversion.zero = true; break;
         default: return;
         }
     }
@@ -69,39 +69,39 @@ bool Matches(const C* p, const char* word)
 }
 
 template <class C>
-void ParseSize(const C*& p, Spec& spec)
+void ParseSize(const C*& p, Conversion& conversion)
 {
     switch (*p) {
     case 'h':
         ++p;
-        spec.size = SizePrefix::Short;
+        conversion.size = SizePrefix::Short;
         if (*p == 'h') {
             ++p;
-            spec.size = SizePrefix::Char;
+            conversion.size = SizePrefix::Char;
         }
         return;
     case 'l':
         ++p;
-        spec.size = SizePrefix::Long;
+        conversion.size = SizePrefix::Long;
         if (*p == 'l') {
             ++p;
-            spec.size = SizePrefix::LongLong;
+            conversion.size = SizePrefix::LongLong;
         }
         return;
-    case 'w': ++p; spec.size = SizePrefix::Long; return;
-    case 'L': ++p; spec.size = SizePrefix::LongDouble; return;
-    case 'q': ++p; spec.size = SizePrefix::LongLong; return;
-    case 'z': case 'j': case 't': ++p; spec.size = SizePrefix::Pointer; return;
+    case 'w': ++p; conversion.size = SizePrefix::Long; return;
+    case 'L': ++p; conversion.size = SizePrefix::LongDouble; return;
+    case 'q': ++p; conversion.size = SizePrefix::LongLong; return;
+    case 'z': case 'j': case 't': ++p; conversion.size = SizePrefix::Pointer; return;
     case 'I':
         if (Matches(p, "I32")) {
             p += 3;
-            spec.size = SizePrefix::None;
+            conversion.size = SizePrefix::None;
         } else if (Matches(p, "I64")) {
             p += 3;
-            spec.size = SizePrefix::LongLong;
+            conversion.size = SizePrefix::LongLong;
         } else {
             ++p;
-            spec.size = SizePrefix::Pointer;
+            conversion.size = SizePrefix::Pointer;
         }
         return;
     default: return;
@@ -110,36 +110,36 @@ void ParseSize(const C*& p, Spec& spec)
 
 // Reads one conversion specification after its '%'; the '*' arguments are taken from args.
 template <class C>
-Spec ParseSpec(const C*& p, va_list& args)
+Conversion ParseConversion(const C*& p, va_list& args)
 {
-    Spec spec;
-    ParseFlags(p, spec);
+    Conversion conversion;
+    ParseFlags(p, conversion);
     if (*p == '*') {
         ++p;
-        spec.width = va_arg(args, int);
-        if (spec.width < 0) {
-            spec.left = true;
-            spec.width = spec.width == INT32_MIN ? 0x7FFFFFFF : -spec.width;
+        conversion.width = va_arg(args, int);
+        if (conversion.width < 0) {
+            conversion.left = true;
+            conversion.width = conversion.width == INT32_MIN ? 0x7FFFFFFF : -conversion.width;
         }
     } else {
-        spec.width = ParseNumber(p);
+        conversion.width = ParseNumber(p);
     }
     if (*p == '.') {
         ++p;
         if (*p == '*') {
             ++p;
-            spec.precision = va_arg(args, int);
-            if (spec.precision < 0)
-                spec.precision = -1;
+            conversion.precision = va_arg(args, int);
+            if (conversion.precision < 0)
+                conversion.precision = -1;
         } else {
-            spec.precision = ParseNumber(p);
+            conversion.precision = ParseNumber(p);
         }
     }
-    ParseSize(p, spec);
-    spec.conversion = (*p > 0 && *p < 0x80) ? static_cast<char>(*p) : '\0';
+    ParseSize(p, conversion);
+    conversion.conversion = (*p > 0 && *p < 0x80) ? static_cast<char>(*p) : '\0';
     if (*p)
         ++p;
-    return spec;
+    return conversion;
 }
 
 template <class C>
@@ -151,12 +151,12 @@ void Pad(FormatOutput<C>& out, int width, size_t used, C fill = ' ')
 
 // Writes prefix + zeros + body with the width and the '-' flag; all parts are ASCII.
 template <class C>
-void WriteField(FormatOutput<C>& out, const Spec& spec, const char* prefix, size_t prefixLength,
+void WriteField(FormatOutput<C>& out, const Conversion& conversion, const char* prefix, size_t prefixLength,
     size_t zeros, const char* body, size_t bodyLength)
 {
     const size_t used = prefixLength + zeros + bodyLength;
-    if (!spec.left)
-        Pad(out, spec.width, used);
+    if (!conversion.left)
+        Pad(out, conversion.width, used);
     C* place = out.Extend(used);
     for (size_t i = 0; i < prefixLength; ++i)
         *place++ = static_cast<C>(prefix[i]);
@@ -164,8 +164,8 @@ void WriteField(FormatOutput<C>& out, const Spec& spec, const char* prefix, size
         *place++ = '0';
     for (size_t i = 0; i < bodyLength; ++i)
         *place++ = static_cast<C>(static_cast<unsigned char>(body[i]));
-    if (spec.left)
-        Pad(out, spec.width, used);
+    if (conversion.left)
+        Pad(out, conversion.width, used);
 }
 
 size_t ToDigits(uint64_t value, unsigned base, bool upper, char* end)
@@ -180,43 +180,43 @@ size_t ToDigits(uint64_t value, unsigned base, bool upper, char* end)
 }
 
 template <class C>
-void WriteInteger(FormatOutput<C>& out, const Spec& spec, uint64_t magnitude, bool negative, bool isSigned)
+void WriteInteger(FormatOutput<C>& out, const Conversion& conversion, uint64_t magnitude, bool negative, bool isSigned)
 {
-    const char conv = spec.conversion;
+    const char conv = conversion.conversion;
     const unsigned base = (conv == 'x' || conv == 'X' || conv == 'p') ? 16 : (conv == 'o' ? 8 : 10);
     char digitBuffer[24];
     char* end = digitBuffer + sizeof digitBuffer;
-    size_t digitCount = (spec.precision == 0 && magnitude == 0) ? 0 : ToDigits(magnitude, base, conv != 'x', end);
+    size_t digitCount = (conversion.precision == 0 && magnitude == 0) ? 0 : ToDigits(magnitude, base, conv != 'x', end);
 
     char prefix[3];
     size_t prefixLength = 0;
     if (isSigned && negative)
         prefix[prefixLength++] = '-';
-    else if (isSigned && spec.plus)
+    else if (isSigned && conversion.plus)
         prefix[prefixLength++] = '+';
-    else if (isSigned && spec.space)
+    else if (isSigned && conversion.space)
         prefix[prefixLength++] = ' ';
-    if (spec.alternate && base == 16 && conv != 'p' && magnitude != 0) {
+    if (conversion.alternate && base == 16 && conv != 'p' && magnitude != 0) {
         prefix[prefixLength++] = '0';
         prefix[prefixLength++] = conv;
     }
 
     size_t zeros = 0;
-    if (spec.precision > 0 && static_cast<size_t>(spec.precision) > digitCount)
-        zeros = static_cast<size_t>(spec.precision) - digitCount;
-    if (spec.alternate && base == 8 && zeros == 0 && (digitCount == 0 || end[-static_cast<ptrdiff_t>(digitCount)] != '0'))
+    if (conversion.precision > 0 && static_cast<size_t>(conversion.precision) > digitCount)
+        zeros = static_cast<size_t>(conversion.precision) - digitCount;
+    if (conversion.alternate && base == 8 && zeros == 0 && (digitCount == 0 || end[-static_cast<ptrdiff_t>(digitCount)] != '0'))
         zeros = 1;
-    if (spec.zero && !spec.left && spec.precision < 0) {
+    if (conversion.zero && !conversion.left && conversion.precision < 0) {
         const size_t used = prefixLength + zeros + digitCount;
-        if (static_cast<size_t>(spec.width) > used)
-            zeros += static_cast<size_t>(spec.width) - used;
+        if (static_cast<size_t>(conversion.width) > used)
+            zeros += static_cast<size_t>(conversion.width) - used;
     }
-    WriteField(out, spec, prefix, prefixLength, zeros, end - digitCount, digitCount);
+    WriteField(out, conversion, prefix, prefixLength, zeros, end - digitCount, digitCount);
 }
 
-int64_t ReadSigned(const Spec& spec, va_list& args)
+int64_t ReadSigned(const Conversion& conversion, va_list& args)
 {
-    switch (spec.size) {
+    switch (conversion.size) {
     case SizePrefix::Char: return static_cast<signed char>(va_arg(args, int));
     case SizePrefix::Short: return static_cast<short>(va_arg(args, int));
     case SizePrefix::LongLong: return va_arg(args, long long);
@@ -225,9 +225,9 @@ int64_t ReadSigned(const Spec& spec, va_list& args)
     }
 }
 
-uint64_t ReadUnsigned(const Spec& spec, va_list& args)
+uint64_t ReadUnsigned(const Conversion& conversion, va_list& args)
 {
-    switch (spec.size) {
+    switch (conversion.size) {
     case SizePrefix::Char: return static_cast<unsigned char>(va_arg(args, unsigned));
     case SizePrefix::Short: return static_cast<unsigned short>(va_arg(args, unsigned));
     case SizePrefix::LongLong: return va_arg(args, unsigned long long);
@@ -247,26 +247,26 @@ std::chars_format FloatStyle(char lower)
 }
 
 // The printf text of |value| (no sign), without locale.
-std::string FloatBody(const Spec& spec, double magnitude)
+std::string FloatBody(const Conversion& conversion, double magnitude)
 {
-    const char lower = static_cast<char>(spec.conversion | 0x20);
-    const bool upper = spec.conversion != lower;
+    const char lower = static_cast<char>(conversion.conversion | 0x20);
+    const bool upper = conversion.conversion != lower;
     std::string body;
     if (!std::isfinite(magnitude)) {
         body = std::isnan(magnitude) ? "nan" : "inf";
-    } else if (spec.alternate && lower != 'a') {
+    } else if (conversion.alternate && lower != 'a') {
         char format[16];
         std::snprintf(format, sizeof format, "%%#.*%c", lower);
-        const int precision = spec.precision < 0 ? 6 : std::min(spec.precision, kMaxFloatPrecision);
+        const int precision = conversion.precision < 0 ? 6 : std::min(conversion.precision, kMaxFloatPrecision);
         body.resize(static_cast<size_t>(std::snprintf(nullptr, 0, format, precision, magnitude)));
         std::snprintf(body.data(), body.size() + 1, format, precision, magnitude);
     } else {
-        const int precision = std::min(spec.precision < 0 ? 6 : spec.precision, kMaxFloatPrecision);
+        const int precision = std::min(conversion.precision < 0 ? 6 : conversion.precision, kMaxFloatPrecision);
         body.resize(static_cast<size_t>(330 + precision));
         char* first = body.data();
         char* last = first + body.size();
         const auto style = FloatStyle(lower);
-        const auto result = (lower == 'a' && spec.precision < 0)
+        const auto result = (lower == 'a' && conversion.precision < 0)
             ? std::to_chars(first, last, magnitude, style)
             : std::to_chars(first, last, magnitude, style, precision);
         body.resize(static_cast<size_t>(result.ptr - first));
@@ -279,26 +279,26 @@ std::string FloatBody(const Spec& spec, double magnitude)
 }
 
 template <class C>
-void WriteFloat(FormatOutput<C>& out, const Spec& spec, double value)
+void WriteFloat(FormatOutput<C>& out, const Conversion& conversion, double value)
 {
-    const std::string body = FloatBody(spec, std::fabs(value));
+    const std::string body = FloatBody(conversion, std::fabs(value));
     char prefix[4];
     size_t prefixLength = 0;
     if (std::signbit(value) && !std::isnan(value))
         prefix[prefixLength++] = '-';
-    else if (spec.plus)
+    else if (conversion.plus)
         prefix[prefixLength++] = '+';
-    else if (spec.space)
+    else if (conversion.space)
         prefix[prefixLength++] = ' ';
-    if ((spec.conversion | 0x20) == 'a' && std::isfinite(value)) {
+    if ((conversion.conversion | 0x20) == 'a' && std::isfinite(value)) {
         prefix[prefixLength++] = '0';
-        prefix[prefixLength++] = spec.conversion == 'A' ? 'X' : 'x';
+        prefix[prefixLength++] = conversion.conversion == 'A' ? 'X' : 'x';
     }
     size_t zeros = 0;
     const size_t used = prefixLength + body.size();
-    if (spec.zero && !spec.left && std::isfinite(value) && static_cast<size_t>(spec.width) > used)
-        zeros = static_cast<size_t>(spec.width) - used;
-    WriteField(out, spec, prefix, prefixLength, zeros, body.data(), body.size());
+    if (conversion.zero && !conversion.left && std::isfinite(value) && static_cast<size_t>(conversion.width) > used)
+        zeros = static_cast<size_t>(conversion.width) - used;
+    WriteField(out, conversion, prefix, prefixLength, zeros, body.data(), body.size());
 }
 
 template <class C>
@@ -312,13 +312,13 @@ size_t BoundedLength(const C* text, int precision)
 }
 
 template <class C>
-void WriteText(FormatOutput<C>& out, const Spec& spec, const C* text, size_t length)
+void WriteText(FormatOutput<C>& out, const Conversion& conversion, const C* text, size_t length)
 {
-    if (!spec.left)
-        Pad(out, spec.width, length);
+    if (!conversion.left)
+        Pad(out, conversion.width, length);
     out.Append(text, length);
-    if (spec.left)
-        Pad(out, spec.width, length);
+    if (conversion.left)
+        Pad(out, conversion.width, length);
 }
 
 std::u16string Widen(const char* text, size_t length)
@@ -343,7 +343,7 @@ std::string Narrow(const char16_t* text, size_t length)
 
 // Text of the other width, converted; the precision counts units of the result.
 template <class C, class O>
-void WriteOtherText(FormatOutput<C>& out, const Spec& spec, const O* text)
+void WriteOtherText(FormatOutput<C>& out, const Conversion& conversion, const O* text)
 {
     size_t length = 0;
     while (text[length])
@@ -353,32 +353,32 @@ void WriteOtherText(FormatOutput<C>& out, const Spec& spec, const O* text)
         converted = Widen(text, length);
     else
         converted = Narrow(text, length);
-    WriteText(out, spec, converted.data(), BoundedLength(converted.c_str(), spec.precision));
+    WriteText(out, conversion, converted.data(), BoundedLength(converted.c_str(), conversion.precision));
 }
 
 // Whether a %s / %S / %c / %C argument has the other width than the format.
 template <class C>
-bool TakesOtherWidth(const Spec& spec)
+bool TakesOtherWidth(const Conversion& conversion)
 {
-    const bool upper = spec.conversion == 'S' || spec.conversion == 'C';
-    if (spec.size == SizePrefix::Short)
+    const bool upper = conversion.conversion == 'S' || conversion.conversion == 'C';
+    if (conversion.size == SizePrefix::Short)
         return sizeof(C) == 2;
-    if (spec.size == SizePrefix::Long)
+    if (conversion.size == SizePrefix::Long)
         return sizeof(C) == 1;
     return upper;
 }
 
 template <class C>
-void WriteString(FormatOutput<C>& out, const Spec& spec, va_list& args)
+void WriteString(FormatOutput<C>& out, const Conversion& conversion, va_list& args)
 {
     using O = std::conditional_t<sizeof(C) == 2, char, char16_t>;
-    if (TakesOtherWidth<C>(spec)) {
+    if (TakesOtherWidth<C>(conversion)) {
         const O* text = va_arg(args, const O*);
         if (!text) {
             static constexpr O kNull[] = { '(', 'n', 'u', 'l', 'l', ')', 0 };
             text = kNull;
         }
-        WriteOtherText(out, spec, text);
+        WriteOtherText(out, conversion, text);
         return;
     }
     const C* text = va_arg(args, const C*);
@@ -386,26 +386,26 @@ void WriteString(FormatOutput<C>& out, const Spec& spec, va_list& args)
         static constexpr C kNull[] = { '(', 'n', 'u', 'l', 'l', ')', 0 };
         text = kNull;
     }
-    WriteText(out, spec, text, BoundedLength(text, spec.precision));
+    WriteText(out, conversion, text, BoundedLength(text, conversion.precision));
 }
 
 template <class C>
-void WriteChar(FormatOutput<C>& out, const Spec& spec, va_list& args)
+void WriteChar(FormatOutput<C>& out, const Conversion& conversion, va_list& args)
 {
     const unsigned value = va_arg(args, unsigned);
-    if (!TakesOtherWidth<C>(spec)) {
+    if (!TakesOtherWidth<C>(conversion)) {
         const C unit = static_cast<C>(value);
-        WriteText(out, spec, &unit, 1);
+        WriteText(out, conversion, &unit, 1);
         return;
     }
     if constexpr (sizeof(C) == 2) {
         const char byte = static_cast<char>(value);
         const std::u16string wide = Widen(&byte, 1);
-        WriteText(out, spec, wide.data(), wide.size());
+        WriteText(out, conversion, wide.data(), wide.size());
     } else {
         const char16_t unit = static_cast<char16_t>(value);
         const std::string narrow = Narrow(&unit, 1);
-        WriteText(out, spec, narrow.data(), narrow.size());
+        WriteText(out, conversion, narrow.data(), narrow.size());
     }
 }
 
@@ -416,27 +416,27 @@ void WriteLiteral(FormatOutput<C>& out, const C* from, const C* to)
 }
 
 template <class C>
-void WriteConversion(FormatOutput<C>& out, Spec spec, const C* specStart, const C* specEnd, va_list& args)
+void WriteConversion(FormatOutput<C>& out, Conversion conversion, const C* specStart, const C* specEnd, va_list& args)
 {
-    switch (spec.conversion) {
+    switch (conversion.conversion) {
     case 'd': case 'i': {
-        const int64_t value = ReadSigned(spec, args);
+        const int64_t value = ReadSigned(conversion, args);
         const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-        WriteInteger(out, spec, magnitude, value < 0, true);
+        WriteInteger(out, conversion, magnitude, value < 0, true);
         return;
     }
     case 'u': case 'o': case 'x': case 'X':
-        WriteInteger(out, spec, ReadUnsigned(spec, args), false, false);
+        WriteInteger(out, conversion, ReadUnsigned(conversion, args), false, false);
         return;
     case 'p':
-        spec.precision = static_cast<int>(sizeof(void*) * 2);
-        WriteInteger(out, spec, reinterpret_cast<uintptr_t>(va_arg(args, void*)), false, false);
+        conversion.precision = static_cast<int>(sizeof(void*) * 2);
+        WriteInteger(out, conversion, reinterpret_cast<uintptr_t>(va_arg(args, void*)), false, false);
         return;
     case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
-        WriteFloat(out, spec, va_arg(args, double));
+        WriteFloat(out, conversion, va_arg(args, double));
         return;
-    case 's': case 'S': WriteString(out, spec, args); return;
-    case 'c': case 'C': WriteChar(out, spec, args); return;
+    case 's': case 'S': WriteString(out, conversion, args); return;
+    case 'c': case 'C': WriteChar(out, conversion, args); return;
     case 'n': (void)va_arg(args, void*); return;
     case '%': out.Append('%'); return;
     default: WriteLiteral(out, specStart, specEnd); return;
@@ -461,8 +461,8 @@ void FormatAppendV(FormatOutput<C>& out, const C* format, va_list args)
         if (!*p)
             break;
         const C* specStart = p++;
-        const Spec spec = ParseSpec(p, ap);
-        WriteConversion(out, spec, specStart, p, ap);
+        const Conversion conversion = ParseConversion(p, ap);
+        WriteConversion(out, conversion, specStart, p, ap);
     }
     va_end(ap);
 }

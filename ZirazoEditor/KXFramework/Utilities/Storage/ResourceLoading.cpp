@@ -1,6 +1,7 @@
 #include "KXFramework/Utilities/Storage/ResourceLoading.h"
 
 #include "KXFramework/Platform/ResourceTable.h"
+#include "KXFramework/Utilities/Storage/Utf8Text.h"
 
 #include <cstring>
 #include <filesystem>
@@ -17,8 +18,7 @@ bool IsResourceName(const WideString& dataName)
 
 std::filesystem::path PathOf(const WideString& text)
 {
-    const NarrowString narrow = text.ToNarrow();
-    return std::filesystem::path(std::string(narrow.GetConstBuffer(), narrow.GetLength()));
+    return std::filesystem::path(ToUtf8(text));
 }
 
 // The file's bytes; E_FAIL when nothing is there or the read breaks off. A path whose existence

@@ -494,7 +494,7 @@ HRESULT WidenText(const char* text, int32_t count, detail::StringStorage& out)
     const uint32_t length = BoundedLength(first, static_cast<uint32_t>(target - first));
     if (length > 0) {
         fresh.SetSize(Bytes<char16_t>(length + 1));
-        first[length] = 0;
+        static_cast<char16_t*>(fresh.GetData())[length] = 0;  // resizing may move the block
         out = static_cast<detail::StringStorage&&>(fresh);
     }
     return result == ConversionOK ? S_OK : E_FAIL;
@@ -515,7 +515,7 @@ HRESULT NarrowText(const char16_t* text, int32_t count, detail::StringStorage& o
     const uint32_t length = BoundedLength(first, static_cast<uint32_t>(target - first));
     if (length > 0) {
         fresh.SetSize(length + 1);
-        first[length] = 0;
+        static_cast<char*>(fresh.GetData())[length] = 0;  // resizing may move the block
         out = static_cast<detail::StringStorage&&>(fresh);
     }
     return result == ConversionOK ? S_OK : E_FAIL;

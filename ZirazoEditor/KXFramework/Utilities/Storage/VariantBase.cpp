@@ -275,6 +275,28 @@ uint32_t VariantBase::GetElementCount() const
     return count;
 }
 
+std::vector<uint32_t> VariantBase::ElementOffsets() const
+{
+    std::vector<uint32_t> offsets;
+    if (m_type != VariantArray)
+        return offsets;
+    const auto* data = static_cast<const uint8_t*>(m_value.p);
+    for (uint64_t offset = 0; offset + 4 < m_size;) {
+        const uint32_t stated = VariantBlob::ReadWord(data + offset);
+        if (stated < VariantBlob::HeaderSize || stated > m_size - offset)
+            break;
+        offsets.push_back(static_cast<uint32_t>(offset));
+        offset += stated;
+    }
+    return offsets;
+}
+
+void VariantBase::ReadElementAt(uint32_t offset, VariantBase& receiver) const
+{
+    receiver.Clear();
+    receiver.Deserialize(static_cast<const uint8_t*>(m_value.p) + offset, m_size - offset);
+}
+
 int32_t VariantBase::GetElement(uint32_t index, VariantBase& receiver) const
 {
     receiver.Clear();
@@ -526,17 +548,16 @@ bool VariantBase::LessArrays(const VariantBase& other, uint32_t depth) const
     // Too deep to descend: fall back to the bytes, which still gives a strict order.
     if (depth >= MaxNesting)
         return ByteCompare(m_value.p, m_size, other.m_value.p, other.m_size) < 0;
-    const uint32_t countA = GetElementCount();
-    const uint32_t countB = other.GetElementCount();
-    const uint32_t common = std::min(countA, countB);
+    const std::vector<uint32_t> a = ElementOffsets();
+    const std::vector<uint32_t> b = other.ElementOffsets();
     VariantBase x, y;
-    for (uint32_t i = 0; i < common; ++i) {
-        GetElement(i, x);
-        other.GetElement(i, y);
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        ReadElementAt(a[i], x);
+        other.ReadElementAt(b[i], y);
         if (!(x == y))
             return x.LessThan(y, depth + 1);
     }
-    return countA < countB;
+    return a.size() < b.size();
 }
 
 bool VariantBase::LessMixedWide(const VariantBase& other) const

@@ -3,6 +3,8 @@
 // arrays in one heap block obtained through Allocate/Free (so a derived class can keep the block
 // elsewhere). An array's block is the concatenation of its elements' blobs.
 
+#include <vector>
+
 #include "KXFramework/Utilities/Storage/IVariant.h"
 
 namespace KX {
@@ -77,6 +79,10 @@ protected:
     virtual void Free(void* block);
 
     bool LessThan(const VariantBase& other, uint32_t depth) const;
+    // Where each whole element of an array's data begins: one walk instead of one per element.
+    std::vector<uint32_t> ElementOffsets() const;
+    // Reads the element at an offset that ElementOffsets gave.
+    void ReadElementAt(uint32_t offset, VariantBase& receiver) const;
 
     union Value {
         bool b;

@@ -217,15 +217,16 @@ bool VariantEx::LessEx(const VariantEx& other, uint32_t depth) const
     case VariantArray: {
         if (depth >= MaxNesting)
             return VariantBase::operator<(other);
-        const uint32_t countA = GetElementCount(), countB = other.GetElementCount();
+        const std::vector<uint32_t> a = ElementOffsets();
+        const std::vector<uint32_t> b = other.ElementOffsets();
         VariantEx x, y;
-        for (uint32_t i = 0; i < std::min(countA, countB); ++i) {
-            GetElement(i, x);
-            other.GetElement(i, y);
+        for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+            ReadElementAt(a[i], x);
+            other.ReadElementAt(b[i], y);
             if (!(x == y))
                 return x.LessEx(y, depth + 1);
         }
-        return countA < countB;
+        return a.size() < b.size();
     }
     default: return false;
     }
@@ -319,19 +320,19 @@ void VariantEx::ToTextIndented(std::string& receiver, uint32_t depth) const
         receiver = ToText();
         return;
     }
-    const uint32_t count = GetElementCount();
-    if (count == 0) {
+    const std::vector<uint32_t> offsets = ElementOffsets();
+    if (offsets.empty()) {
         receiver = "<empty array>";
         return;
     }
-    receiver = Formatted("array(%u):", count);
+    receiver = Formatted("array(%u):", static_cast<uint32_t>(offsets.size()));
     if (depth >= MaxNesting)
         return; // deeper than any stored value may be: the elements are not shown
     const std::string indentation((size_t(depth) + 1) * 2, ' ');
     VariantEx element;
     std::string text;
-    for (uint32_t i = 0; i < count; ++i) {
-        GetElement(i, element);
+    for (uint32_t i = 0; i < offsets.size(); ++i) {
+        ReadElementAt(offsets[i], element);
         element.ToTextIndented(text, depth + 1);
         receiver += "\n" + indentation + "[" + std::to_string(i) + "] " + text;
     }

@@ -1,6 +1,7 @@
 #include "KXFramework/Utilities/Storage/VariantFast.h"
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "KXFramework/Utilities/Storage/UtfConversion.h"
@@ -18,9 +19,9 @@ const VariantEx& EmptyValue()
     return empty;
 }
 
-ContentsPtr NewValueContents(const ConstRCPtr<LVariantEx>& value)
+ContentsPtr NewValueContents(ConstRCPtr<LVariantEx> value)
 {
-    return ContentsPtr(new LVariantContents(value));
+    return ContentsPtr(new LVariantContents(std::move(value)));
 }
 
 // Renders contents as nested blobs; values are shared, not copied, on the way.
@@ -100,6 +101,77 @@ int32_t ContentsCompare(const LVariantContents* a, const LVariantContents* b)
         if (const int32_t order = ContentsCompare(x[i].Get(), y[i].Get()))
             return order;
     return 0;
+}
+
+
+// True when the bytes hold a readable array header (either version).
+bool IsArrayBlob(const uint8_t* bytes, uint32_t available)
+{
+    if (!bytes || available < VariantBlob::HeaderSize)
+        return false;
+    const uint32_t total = VariantBlob::ReadWord(bytes);
+    const uint32_t version = VariantBlob::ReadWord(bytes + 4);
+    const uint32_t tag = VariantBlob::ReadWord(bytes + 8);
+    if (total > available || total < VariantBlob::HeaderSize)
+        return false;
+    return (version == VariantBlob::CurrentVersion && tag == VariantArray) || (version == 0 && tag == 10);
+}
+
+bool BuildBlob(const uint8_t* bytes, uint32_t available, uint32_t depth, ContentsPtr& out);
+
+// The tree of an array's element data, read straight from the bytes (no copy of nested payloads).
+// The walk stops where an element is damaged, as GetElementCount does. False when too deep.
+bool BuildArray(const uint8_t* data, uint32_t size, uint32_t depth, ContentsPtr& out)
+{
+    if (depth >= VariantBase::MaxNesting)
+        return false;
+    std::vector<uint32_t> offsets;
+    for (uint64_t offset = 0; offset + 4 < size;) {
+        const uint32_t stated = VariantBlob::ReadWord(data + offset);
+        if (stated < VariantBlob::HeaderSize || stated > size - offset)
+            break;
+        offsets.push_back(static_cast<uint32_t>(offset));
+        offset += stated;
+    }
+    RCPtr<LVariantContents> array(new LVariantContents(static_cast<uint32_t>(offsets.size())));
+    for (size_t i = 0; i < offsets.size(); ++i)
+        if (!BuildBlob(data + offsets[i], size - offsets[i], depth + 1, array->EditElements()[i]))
+            return false;
+    out = std::move(array);
+    return true;
+}
+
+bool BuildBlob(const uint8_t* bytes, uint32_t available, uint32_t depth, ContentsPtr& out)
+{
+    out = nullptr;
+    if (IsArrayBlob(bytes, available))
+        return BuildArray(bytes + VariantBlob::HeaderSize, VariantBlob::ReadWord(bytes) - VariantBlob::HeaderSize,
+                          depth, out);
+    // A fresh value reads the blob as a VariantBase would: a failed reading leaves it empty (or a
+    // buffer for the reserved tags), and an empty value is an empty element.
+    RCPtr<LVariantEx> value(new LVariantEx());
+    value->Deserialize(bytes, available);
+    if (value->GetType() != VariantEmpty)
+        out = NewValueContents(std::move(value));
+    return true;
+}
+
+// Writes the blob of a tree straight into the output, which has room for SerializedSize bytes.
+uint8_t* WriteTree(const LVariantContents* contents, uint8_t* out, uint32_t size)
+{
+    const VariantType type = TypeOf(contents);
+    if (type != VariantArray && type != VariantReference12 && type != VariantReference13 && type != VariantEmpty) {
+        const int32_t written = contents->GetValue()->Serialize(out, size);
+        return out + written;
+    }
+    VariantBlob::WriteWord(out, size);
+    VariantBlob::WriteWord(out + 4, VariantBlob::CurrentVersion);
+    VariantBlob::WriteWord(out + 8, type == VariantArray ? VariantArray : VariantEmpty);
+    uint8_t* at = out + VariantBlob::HeaderSize;
+    if (type == VariantArray)
+        for (const auto& element : contents->GetElements())
+            at = WriteTree(element.Get(), at, SerializedSize(element.Get()));
+    return at;
 }
 
 } // namespace
@@ -187,25 +259,11 @@ bool VariantFast::Build(const VariantBase& source, uint32_t depth)
         Exchange(NewValueContents(ConstRCPtr<LVariantEx>(new LVariantEx(source))));
         return true;
     }
-    if (depth >= VariantBase::MaxNesting)
-        return false;
-    // One pass over the element blobs, stopping where the data is damaged, as the element walk does.
-    const uint32_t count = source.GetElementCount();
-    RCPtr<LVariantContents> array(new LVariantContents(count));
     uint32_t size = 0;
     const auto* data = static_cast<const uint8_t*>(source.GetData(size));
-    uint32_t offset = 0;
-    VariantBase element;
-    VariantFast built;
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint32_t stated = VariantBlob::ReadWord(data + offset);
-        element.Clear();
-        element.Deserialize(data + offset, size - offset);
-        if (!built.Build(element, depth + 1))
-            return false;
-        array->EditElements()[i] = built.Contents();
-        offset += stated;
-    }
+    ContentsPtr array;
+    if (!BuildArray(data, size, depth, array))
+        return false;
     Exchange(array);
     return true;
 }
@@ -339,19 +397,28 @@ uint32_t VariantFast::GetSerializedSize() const { return SerializedSize(Contents
 
 int32_t VariantFast::Serialize(void* output, uint32_t capacity) const
 {
-    VariantEx rendered;
-    Render(Contents(), rendered);
-    return rendered.Serialize(output, capacity);
+    const uint64_t size = SerializedSize(Contents());
+    if (!output || capacity < size || size > uint64_t(INT32_MAX))
+        return E_FAIL;
+    WriteTree(Contents(), static_cast<uint8_t*>(output), static_cast<uint32_t>(size));
+    return static_cast<int32_t>(size);
 }
 
 HRESULT VariantFast::Deserialize(const void* input, uint32_t available)
 {
+    const auto* bytes = static_cast<const uint8_t*>(input);
+    if (IsArrayBlob(bytes, available)) {
+        ContentsPtr tree;
+        if (!BuildBlob(bytes, available, 0, tree)) {
+            Clear();
+            return E_FAIL; // nested deeper than any stored value may be: damaged
+        }
+        Exchange(tree);
+        return S_OK;
+    }
     VariantBase read;
     const HRESULT result = read.Deserialize(input, available);
-    if (!Build(read, 0)) {
-        Clear();
-        return E_FAIL; // nested deeper than any stored value may be: damaged
-    }
+    Set(read);
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "KXFramework/Platform/PosixFiles.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"
+#include "KXFramework/Utilities/Storage/Utf8Text.h"
 
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
@@ -16,23 +17,10 @@ namespace {
 constexpr uint32_t kTransferSize = 65536;
 constexpr int kUnsafeEntryName = UNZ_BADZIPFILE;
 
-std::string Utf8(const WideString& text)
-{
-    const NarrowString narrow = text.ToNarrow();
-    return std::string(narrow.GetConstBuffer(), narrow.GetLength());
-}
-
-WideString Wide(const std::string& text)
-{
-    WideString wide;
-    wide.AssignNarrow(text.c_str(), static_cast<int32_t>(text.size()));
-    return wide;
-}
-
 uint32_t DosDateTime(const WideString& path)
 {
     Platform::LocalTime time;
-    if (Platform::GetModificationTime(Utf8(path), time) != 0 || time.year < 1980)
+    if (Platform::GetModificationTime(ToUtf8(path), time) != 0 || time.year < 1980)
         return 0;
     const uint32_t date = static_cast<uint32_t>(((time.year - 1980) << 9) | (time.month << 5) | time.day);
     const uint32_t clock = static_cast<uint32_t>((time.hour << 11) | (time.minute << 5) | (time.second / 2));
@@ -56,7 +44,7 @@ bool PackOne(zipFile archive, const Pair<WideString, WideString>& entry, std::ve
 {
     zip_fileinfo info{};
     info.dosDate = DosDateTime(entry.m_first);
-    const std::string name = Utf8(entry.m_second);
+    const std::string name = ToUtf8(entry.m_second);
     if (zipOpenNewFileInZip3(archive, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
                              Z_DEFLATED, 1, 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0) != ZIP_OK)
         return false;
@@ -137,7 +125,7 @@ HRESULT CreateZipArchive(const WideString& archivePath, const ZipSourceList& fil
 {
     zlib_filefunc_def access;
     fill_fopen_filefunc(&access);
-    zipFile archive = zipOpen2(Utf8(archivePath).c_str(), APPEND_STATUS_CREATE, nullptr, &access);
+    zipFile archive = zipOpen2(ToUtf8(archivePath).c_str(), APPEND_STATUS_CREATE, nullptr, &access);
     if (!archive)
         return E_FAIL;
     std::vector<char> buffer(kTransferSize);
@@ -159,12 +147,12 @@ HRESULT ExtractZipArchive(const WideString& archivePath, const WideString& targe
         return E_INVALIDARG;
     zlib_filefunc_def access;
     fill_fopen_filefunc(&access);
-    unzFile archive = unzOpen2(Utf8(archivePath).c_str(), &access);
+    unzFile archive = unzOpen2(ToUtf8(archivePath).c_str(), &access);
     if (!archive)
         return E_FAIL;
     unz_global_info global{};
     bool extracted = unzGetGlobalInfo(archive, &global) == UNZ_OK && AllEntryNamesSafe(archive);
-    const std::string secret = Utf8(password);
+    const std::string secret = ToUtf8(password);
     for (uLong entry = 0; extracted && entry < global.number_entry; ++entry) {
         extracted = ExtractZipEntry(archive, targetFolder, true, secret.empty() ? nullptr : secret.c_str()) == UNZ_OK;
         if (extracted && entry + 1 < global.number_entry)
@@ -187,7 +175,7 @@ int ExtractZipEntry(void* unzipHandle, const WideString& targetFolder, bool crea
     const std::string rawName(buffer.data());
     if (!IsSafeZipEntryName(NarrowString(rawName.c_str())))
         return kUnsafeEntryName;
-    const WideString name = Wide(ForwardSlashes(rawName));
+    const WideString name = FromUtf8(ForwardSlashes(rawName));
     WideString destination = targetFolder;
     if (!EndsWithBackslash(destination))
         destination += u'/';
@@ -215,7 +203,7 @@ int ExtractZipEntry(void* unzipHandle, const WideString& targetFolder, bool crea
         unzCloseCurrentFile(archive);
         return result;
     }
-    Platform::SetModificationTime(Utf8(destination), FromDosDateTime(info.dosDate));
+    Platform::SetModificationTime(ToUtf8(destination), FromDosDateTime(info.dosDate));
     return unzCloseCurrentFile(archive);
 }
 

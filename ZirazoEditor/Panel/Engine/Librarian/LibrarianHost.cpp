@@ -1,5 +1,6 @@
 #include "Panel/Engine/Librarian/LibrarianHost.h"
 
+#include "KXFramework/Application/Version.h"
 #include "KXFramework/Notification/NotificationCenterManager.h"
 #include "KXFramework/System/LIniFileManager.h"
 
@@ -8,10 +9,6 @@
 namespace KX::LibrarianHost {
 
 namespace {
-
-// The version resource's values; one place until the shell reads them from it.
-constexpr WideChar kCompanyName[] = u"Varn";
-constexpr WideChar kProductName[] = u"Velmora";
 
 IZirazoParamEngine* g_engine = nullptr;
 IIniFileManager::Handle g_userSettings = nullptr;
@@ -57,13 +54,19 @@ RCPtr<LNotificationCenter> GetApplicationNotificationCenter() { return GetNotifi
 
 const WideString& GetProductName()
 {
-    static const WideString name(kProductName);
+    static const WideString name = Version().GetProductName();
+    return name;
+}
+
+static const WideString& GetCompanyName()
+{
+    static const WideString name = Version().GetStringFileInfo("CompanyName");
     return name;
 }
 
 WideString GetFolder(int32_t id)
 {
-    const WideString product = GetDocumentsFolder() + u"/" + kCompanyName + u"/" + kProductName;
+    const WideString product = GetDocumentsFolder() + u"/" + GetCompanyName() + u"/" + GetProductName();
     if (id == kDocumentsProductFolder)
         return product;
     if (id == kZirazosFolder)

@@ -1,13 +1,16 @@
 #include "Panel/Engine/Librarian/PatchRecordValues.h"
 
+#include "Panel/Engine/PatchCodec.h"
+#include "Panel/Engine/PatchRecordConverters.h"
+
 #include <cstring>
 
 namespace KX {
 
 namespace {
 
-SysexPatchDecoder g_decoder = nullptr;
-PatchParamOffsetLookup g_offsets = nullptr;
+static_assert(sizeof(PatchMainRecord) == kPatchRecord1Size && sizeof(PatchSequenceRecord) == kPatchRecord2Size,
+              "the decoded records are read by byte offset");
 
 struct Source {
     const uint8_t* record;
@@ -43,29 +46,47 @@ VariantFast PresetName(Source record1)
     return value;
 }
 
+bool Lookup(const VX21::PatchOffsetMap& map, uint32_t id, uint32_t fieldSize, uint32_t& offset)
+{
+    const auto found = map.find(id);
+    if (found == map.end())
+        return false;
+    offset = found->second * fieldSize;
+    return true;
+}
+
+// The individually placed parameters, in the order of the codec's five maps.
 VariantFast FromOffsetMaps(uint32_t id, Source r1, Source r2)
 {
     uint32_t offset = 0;
-    if (g_offsets == nullptr)
-        return VariantFast();
-    if (g_offsets(0, id, offset))
+    if (Lookup(VX21::PatchValueOffsets(), id, 4, offset))
         return Float16(r1, 252 + offset);
-    if (g_offsets(1, id, offset))
+    if (Lookup(VX21::PatchFlagOffsets(), id, 2, offset))
         return Word16(r1, 24 + offset);
-    if (g_offsets(2, id, offset))
+    if (Lookup(VX21::PatchByteOffsets(), id, 2, offset))
         return Word16(r1, 194 + offset);
-    if (g_offsets(3, id, offset))
+    if (Lookup(VX21::SequenceValueOffsets(), id, 4, offset))
         return Float16(r2, 1256 + offset);
-    if (g_offsets(4, id, offset))
+    if (Lookup(VX21::SequenceByteOffsets(), id, 2, offset))
         return Word16(r2, 768 + offset);
     return VariantFast();
 }
 
 } // namespace
 
-void SetSysexPatchDecoder(SysexPatchDecoder decoder) { g_decoder = decoder; }
-SysexPatchDecoder GetSysexPatchDecoder() { return g_decoder; }
-void SetPatchParamOffsetLookup(PatchParamOffsetLookup lookup) { g_offsets = lookup; }
+int32_t DecodeSysexPatchRecords(uint32_t formatCode, const uint16_t* words, uint32_t wordCount, uint8_t* record1,
+                                uint8_t* record2)
+{
+    PatchMainRecord main{};
+    PatchSequenceRecord sequence{};
+    const uint16_t count = wordCount > 0xFFFF ? 0xFFFF : static_cast<uint16_t>(wordCount);
+    const int32_t result = DecodeSysexPatch(static_cast<int32_t>(formatCode), words, count, main, sequence);
+    if (result == 0) {
+        std::memcpy(record1, &main, kPatchRecord1Size);
+        std::memcpy(record2, &sequence, kPatchRecord2Size);
+    }
+    return result;
+}
 
 VariantFast GetPatchRecordParamValue(uint32_t id, const uint8_t* record1, const uint8_t* record2)
 {

@@ -100,11 +100,9 @@ HRESULT LZirazoLibrary::WriteSysexDumpAsZirazo(const WideString& source, const W
         return E_INVALIDARG;
     const std::vector<uint16_t> words = DumpWords(bytes);
     std::vector<uint8_t> record1(kPatchRecord1Size), record2(kPatchRecord2Size);
-    SysexPatchDecoder decode = GetSysexPatchDecoder();
-    if (decode == nullptr
-        || decode(bytes[kDumpFormatByte], words.data(), static_cast<uint32_t>(words.size()), record1.data(),
-                  record2.data())
-               != 0)
+    if (DecodeSysexPatchRecords(bytes[kDumpFormatByte], words.data(), static_cast<uint32_t>(words.size()),
+                                record1.data(), record2.data())
+        != 0)
         return E_FAIL;
     return Failed(Write(destination, PresetFromPatch(record1.data(), record2.data()))) ? E_FAIL : S_OK;
 }

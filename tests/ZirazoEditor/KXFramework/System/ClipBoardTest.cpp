@@ -41,60 +41,57 @@ void SendOnApplicationCenter(const char16_t* name)
     center->SendNotification(notification);
 }
 
-// The same behaviour on both backends: in-process, and SDL's clipboard under the X server.
-class Clipboard : public ::testing::TestWithParam<bool> {
-protected:
-    void SetUp() override
-    {
-        if (GetParam() && !KX::Platform::StartSdlVideo())
-            GTEST_SKIP() << "no display for SDL's clipboard";
-        m_clipboard = KX::RCPtr<KX::LClipboard>(new KX::LClipboard());
-    }
-    void TearDown() override
-    {
-        m_clipboard = nullptr;
-        if (GetParam())
-            KX::Platform::StopSdlVideo();
-    }
-    KX::RCPtr<KX::LClipboard> m_clipboard;
-};
-
-} // namespace
-
-TEST_P(Clipboard, SetThenGetReturnsTheSameText)
+void SetThenGetReturnsTheSameText(KX::LClipboard& clipboard)
 {
     const auto text = Text(u"Init Zirazo \u00e9\u20ac");
-    ASSERT_EQ(m_clipboard->SetText(text), KX::S_OK);
-    EXPECT_EQ(m_clipboard->GetText().Get(), text.Get());  // unchanged sequence: no read
+    ASSERT_EQ(clipboard.SetText(text), KX::S_OK);
+    EXPECT_EQ(clipboard.GetText().Get(), text.Get());  // unchanged sequence: no read
     std::string raw;
     KX::Platform::GetClipboard().GetText(raw);
     EXPECT_EQ(raw, "Init Zirazo \xc3\xa9\xe2\x82\xac");
 }
 
-TEST_P(Clipboard, AnotherWriterChangesTheSequenceAndTheText)
+void AnotherWriterChangesTheSequenceAndTheText(KX::LClipboard& clipboard)
 {
-    m_clipboard->SetText(Text(u"ours"));
+    clipboard.SetText(Text(u"ours"));
     KX::Platform::IClipboard& system = KX::Platform::GetClipboard();
     const uint32_t before = system.GetSequenceNumber();
     system.Empty();
     system.SetText("theirs");
     EXPECT_NE(system.GetSequenceNumber(), before);
-    EXPECT_TRUE(TextOf(m_clipboard->GetText()) == u"theirs");
+    EXPECT_TRUE(TextOf(clipboard.GetText()) == u"theirs");
 }
 
-TEST_P(Clipboard, ObjectsTravelAsAPrivateMarker)
+void ObjectsTravelAsAPrivateMarker(KX::LClipboard& clipboard)
 {
     KX::RCPtr<KX::LRefCountedObject> object(new KX::LTaggableObject());
-    ASSERT_EQ(m_clipboard->SetText(object), KX::S_OK);
+    ASSERT_EQ(clipboard.SetText(object), KX::S_OK);
     EXPECT_TRUE(KX::Platform::GetClipboard().HasPrivateMarker());
-    EXPECT_EQ(m_clipboard->GetText().Get(), object.Get());
-    EXPECT_EQ(m_clipboard->SetText(nullptr), KX::S_OK);
-    EXPECT_EQ(m_clipboard->SetText(Text(u"after")), KX::S_OK);
-    EXPECT_TRUE(TextOf(m_clipboard->GetText()) == u"after");
+    EXPECT_EQ(clipboard.GetText().Get(), object.Get());
+    EXPECT_EQ(clipboard.SetText(nullptr), KX::S_OK);
+    EXPECT_EQ(clipboard.SetText(Text(u"after")), KX::S_OK);
+    EXPECT_TRUE(TextOf(clipboard.GetText()) == u"after");
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, Clipboard, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? std::string("Sdl") : std::string("InProcess"); });
+KX::RCPtr<KX::LClipboard> NewClipboard() { return KX::RCPtr<KX::LClipboard>(new KX::LClipboard()); }
+
+} // namespace
+
+TEST(Clipboard, SetThenGetReturnsTheSameText) { SetThenGetReturnsTheSameText(*NewClipboard()); }
+TEST(Clipboard, AnotherWriterChangesTheSequenceAndTheText) { AnotherWriterChangesTheSequenceAndTheText(*NewClipboard()); }
+TEST(Clipboard, ObjectsTravelAsAPrivateMarker) { ObjectsTravelAsAPrivateMarker(*NewClipboard()); }
+
+// The X server's clipboard is shared by every process on the display, so all of SDL's cases run
+// in this one test (one process), one after the other.
+TEST(Clipboard, SdlBackendUnderTheXServer)
+{
+    if (!KX::Platform::StartSdlVideo())
+        GTEST_SKIP() << "no display for SDL's clipboard";
+    SetThenGetReturnsTheSameText(*NewClipboard());
+    AnotherWriterChangesTheSequenceAndTheText(*NewClipboard());
+    ObjectsTravelAsAPrivateMarker(*NewClipboard());
+    KX::Platform::StopSdlVideo();
+}
 
 TEST(ClipboardEditRequests, ReachTheFocusedEditTarget)
 {

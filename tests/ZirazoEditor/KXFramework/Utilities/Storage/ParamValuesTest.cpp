@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "KXFramework/ObjectBase/Pair.h"
+#include "KXFramework/Utilities/Storage/Array.h"
+
 using namespace KX;
 
 namespace {
@@ -93,4 +96,17 @@ TEST(ParamValues, CountedSetKeepsItsText)
     RCPtr<LWrapper<ParamValuesEx, LRefCountedObject>> counted(
         new LWrapper<ParamValuesEx, LRefCountedObject>(VariantFast(entries, 1)));
     EXPECT_TRUE(counted->ToString() == u"\n0:ParamID = 10, Descriptor = <empty>, Value = 1 (0x00000001)");
+}
+
+TEST(ParamValues, RecordsLiveInArraysAndPairs)
+{
+    Array<ParamValueT<VariantFast>> records;
+    records.Add(ParamValueT<VariantFast> { 12, VariantFast(), VariantFast(int32_t(4096)) });
+    ParamValueT<VariantFast> copy = *records.At(0);
+    copy.m_value.Set(int32_t(1));
+    EXPECT_EQ(records.At(0)->m_value.GetInt32(), 4096);
+
+    using DescriptorPair = LPair<ParamDescriptorT<VariantFast>, VariantFast, &ParamDescriptorToString, LTaggableObject>;
+    RCPtr<DescriptorPair> pair(new DescriptorPair(ParamDescriptorT<VariantFast> { 33, VariantFast() }, VariantFast(int32_t(5))));
+    EXPECT_TRUE(pair->ToString() == u"33");
 }

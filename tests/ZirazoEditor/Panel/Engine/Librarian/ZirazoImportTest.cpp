@@ -1,4 +1,6 @@
 #include "Panel/Engine/Librarian/PatchRecordValues.h"
+#include "Panel/Engine/PatchCodec.h"
+#include "Panel/Engine/PatchRecordConverters.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
 
 #include "tests/ZirazoEditor/Panel/Engine/Librarian/LibraryTestSupport.h"
@@ -12,22 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint8_t kFormatCode = 0x11;
-
-// Lays the words out as little-endian 16-bit values from record 1 byte 0, then record 2 byte 0.
-int32_t FakeDecoder(uint32_t format, const uint16_t* words, uint32_t count, uint8_t* record1, uint8_t* record2)
-{
-    if (format != kFormatCode)
-        return 1;
-    for (uint32_t i = 0; i < count; ++i) {
-        uint8_t* at = i < 212 ? record1 + 2 * i : record2 + 2 * (i - 212);
-        if (i >= 212 + 794)
-            break;
-        at[0] = static_cast<uint8_t>(words[i]);
-        at[1] = static_cast<uint8_t>(words[i] >> 8);
-    }
-    return 0;
-}
+constexpr uint8_t kFormatCode = PatchCodec::kEncodedVersion;
 
 std::string DumpOf(const std::vector<uint16_t>& words, uint8_t format = kFormatCode)
 {
@@ -43,12 +30,7 @@ std::string DumpOf(const std::vector<uint16_t>& words, uint8_t format = kFormatC
 
 class ZirazoImportTest : public LibraryFolderTest {
 protected:
-    ZirazoImportTest()
-    {
-        SetSysexPatchDecoder(&FakeDecoder);
-        LZirazoLibrary::Create(m_library);
-    }
-    ~ZirazoImportTest() override { SetSysexPatchDecoder(nullptr); }
+    ZirazoImportTest() { LZirazoLibrary::Create(m_library); }
 
     std::string WritePreset(const std::string& file, const ValueArray& values)
     {
@@ -117,14 +99,27 @@ TEST_F(ZirazoImportTest, PresetWithoutAuthorIsUnknown)
     EXPECT_EQ(Narrow(m_library->GetAt(24)->GetDescriptor()->GetAuthor()), "Unknown");
 }
 
+// The dump of a patch as the instrument sends it, encoded by the patch codec.
+std::string EncodedDump(const PatchMainRecord& main, const PatchSequenceRecord& sequence)
+{
+    std::vector<uint16_t> words(2048);
+    uint16_t count = 0;
+    EXPECT_EQ(EncodeSysexPatch(main, sequence, words.data(), count, static_cast<uint16_t>(words.size())), 0);
+    words.resize(count);
+    return DumpOf(words);
+}
+
 TEST_F(ZirazoImportTest, SysexDumpBecomesAPresetFile)
 {
-    std::vector<uint16_t> words(300, 0);
-    words[0] = 'D' | 'u' << 8;
-    words[1] = 'm' | 'p' << 8;
-    words[121] = 4;     // record 1 byte 242: the first tag
-    words[29] = 0x1234; // record 1 byte 58: parameter 92
-    m_folder.WriteFile("in/patch.syx", DumpOf(words));
+    PatchMainRecord main{};
+    PatchSequenceRecord sequence{};
+    main.name[0] = 'D' | 'u' << 8;
+    main.name[1] = 'm' | 'p' << 8;
+    main.bytes[24] = 4; // record 1 byte 242: the first tag
+    ASSERT_FALSE(VX21::PatchFlagOffsets().empty());
+    const auto [flagId, flagIndex] = *VX21::PatchFlagOffsets().begin();
+    main.flags[flagIndex] = 1;
+    m_folder.WriteFile("in/patch.syx", EncodedDump(main, sequence));
     const int32_t index = Import(u"From Dump", m_folder / "in/patch.syx");
     ASSERT_EQ(index, 24);
     const ValueArray values = ReadPreset(PresetPath("From Dump"));
@@ -135,8 +130,8 @@ TEST_F(ZirazoImportTest, SysexDumpBecomesAPresetFile)
     EXPECT_EQ(ValueOf(values, 158).GetUInt16(), 0);
     EXPECT_EQ(ValueOf(values, 5).GetType(), VariantString);
     EXPECT_EQ(TextOf(values, 5), "");
-    EXPECT_EQ(ValueOf(values, 92).GetInt16(), 0x1234);
-    EXPECT_EQ(ValueOf(values, 92).GetType(), VariantInt16);
+    EXPECT_EQ(ValueOf(values, flagId).GetInt16(), 1);
+    EXPECT_EQ(ValueOf(values, flagId).GetType(), VariantInt16);
     const auto descriptor = m_library->GetAt(24)->GetDescriptor();
     EXPECT_EQ(Narrow(descriptor->GetAuthor()), "Unknown");
     ASSERT_EQ(descriptor->GetTags().GetCount(), 1u);
@@ -155,10 +150,10 @@ TEST_F(ZirazoImportTest, SysexDumpSizesAndDecoderFailures)
     m_folder.WriteFile("in/bad.syx", DumpOf({1, 2, 3}, 0x22));
     EXPECT_EQ(Import(u"Bad", m_folder / "in/bad.syx"), E_FAIL);
     EXPECT_FALSE(fs::exists(PresetPath("Bad")));
-    // 24 bytes hold no word group; the decoder still runs on none.
-    m_folder.WriteFile("in/empty.syx", DumpOf({}) );
-    EXPECT_EQ(Import(u"Empty", m_folder / "in/empty.syx"), 24);
-    EXPECT_EQ(m_library->GetCount(), 25u);
+    // 24 bytes hold no word group, which the codec does not decode.
+    m_folder.WriteFile("in/empty.syx", DumpOf({}));
+    EXPECT_EQ(Import(u"Empty", m_folder / "in/empty.syx"), E_FAIL);
+    EXPECT_EQ(m_library->GetCount(), 24u);
 }
 
 TEST(PatchRecordValues, TableOfSources)
@@ -175,5 +170,5 @@ TEST(PatchRecordValues, TableOfSources)
     EXPECT_EQ(GetPatchRecordParamValue(739, record1.data(), record2.data()).GetInt16(), 0x1234);
     EXPECT_EQ(GetPatchRecordParamValue(740, record1.data(), record2.data()).GetInt16(), -1);
     EXPECT_EQ(GetPatchRecordParamValue(163 + 9 + 1, record1.data(), record2.data()).GetInt16(), 7);
-    EXPECT_TRUE(GetPatchRecordParamValue(60, record1.data(), record2.data()).IsEmpty());
+    EXPECT_TRUE(GetPatchRecordParamValue(800, record1.data(), record2.data()).IsEmpty());
 }

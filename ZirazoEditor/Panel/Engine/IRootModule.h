@@ -1,0 +1,26 @@
+#pragma once
+// The top of a parameter-module tree: where values are stored, announced and handed to the link.
+
+#include "Panel/Engine/DeviceCommunicationBase.h"
+#include "Panel/Engine/RootModuleInterface.h"
+
+class IDevice;
+
+class IRootModule : public LParameterizedModule {
+public:
+    virtual void NotifyParamChanged(const KX::ParamKey& key, const KX::VariantFast& value, int32_t flag) = 0;
+    virtual KX::RCPtr<LDeviceCommunicationBase> GetDeviceCommunication() { return {}; }
+    virtual KX::ConstRCPtr<LParameterizedModule> GetConstPassThroughModule(uint32_t paramId)
+    {
+        return GetPassThroughModule(paramId);
+    }
+    virtual KX::RCPtr<LParameterizedModule> GetPassThroughModule(uint32_t) { return {}; }
+    virtual KX::HRESULT SetParam(const KX::ParamKey& key, const KX::VariantFast& value) = 0;
+    virtual KX::HRESULT GetParam(const KX::ParamKey& key, KX::VariantFast& out) = 0;
+    virtual KX::ConstRCPtr<IDevice> GetConstDevice() = 0;
+    virtual KX::RCPtr<IDevice> GetDevice() = 0;
+
+protected:
+    IRootModule() : LParameterizedModule(0) {}
+    ~IRootModule() override = default;
+};

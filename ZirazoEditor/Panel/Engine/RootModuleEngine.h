@@ -1,0 +1,151 @@
+#pragma once
+// The one object through which the editor reaches the instrument's parameters: it owns the device
+// link, the root module and the parameter cache, keeps the connection state, runs the connection
+// worker and turns every value change of the model into a posted notification.
+
+#include "KXFramework/Notification/NotificationClient.h"
+#include "KXFramework/Notification/NotificationHandler.h"
+#include "KXFramework/ObjectBase/Pair.h"
+#include "KXFramework/ObjectBase/Wrapper.h"
+#include "KXFramework/System/Event.h"
+#include "KXFramework/System/Mutex.h"
+#include "KXFramework/System/RetriggerableThreader.h"
+#include "KXFramework/System/ThreadWorker.h"
+#include "Panel/Engine/EngineShellStandIn.h"
+#include "Panel/Engine/RootModule.h"
+
+#include <atomic>
+#include <memory>
+
+
+inline constexpr KX::WideChar NID_PARAM_MODULE_CHANGE_REQ[] = u"NID_PARAM_MODULE_CHANGE_REQ";
+inline constexpr KX::WideChar NID_PARAM_MODULE_STATE_CHANGE[] = u"NID_PARAM_MODULE_STATE_CHANGE";
+inline constexpr KX::WideChar NID_DEVICE_CONNECTION_STATE_CHANGE[] = u"NID_DEVICE_CONNECTION_STATE_CHANGE";
+inline constexpr KX::WideChar NID_REMOTE_DEVICE_LIST_CHANGE[] = u"NID_REMOTE_DEVICE_LIST_CHANGE";
+
+class LRootModuleEngine : public KX::LNotificationClient, public KX::LThreadWorker {
+public:
+    enum DeviceConnectionState : int32_t {
+        Disconnected = 0,
+        ConnectPending = 1,
+        ConnectionLost = 2,
+        Connected = 3,
+    };
+
+    using ParamKey = KX::ParamKey;
+    using ParamValue = KX::ParamValueT<KX::VariantFast>;
+    using ParamValueList = KX::IArray<ParamValue>;
+    using StateChangePair = KX::LPair<ParamKey, KX::VariantFast, &KX::ParamDescriptorToString, KX::LTaggableObject>;
+    using StateChangeSet = KX::LWrapper<KX::ParamValuesEx, KX::LRefCountedObject>;
+
+    static constexpr uint32_t kParamCount = KX::LRootModule::kParamCount;
+    static constexpr uint32_t kWorkerPeriodMs = 1500;
+    static constexpr int32_t kDefaultRequestIntervalMs = 67;
+
+    LRootModuleEngine();
+
+    void ReceiveNotification(const KX::RCPtr<KX::LNotificationDistributor>& distributor,
+                             const KX::RCPtr<KX::LNotification>& notification) override;
+    KX::HRESULT UnregisterNotification(const KX::RCPtr<KX::LNotificationDistributor>& distributor,
+                                       const KX::WideChar* name) override;
+    KX::HRESULT ReleaseInternalReferences() override;
+
+    virtual KX::HRESULT Initialize(int32_t firstParamId);
+    virtual void Uninitialize();
+    virtual bool IsReady();
+    virtual KX::HRESULT SetParamValue(const ParamKey& key, const KX::IVariant& value);
+    virtual KX::HRESULT GetParamValue(const ParamKey& key, KX::VariantFast& out);
+    virtual int32_t PublishParamStates(const KX::ParamDescriptorsT<KX::VariantFast>& descriptors);
+    virtual int32_t GetParamValues(uint32_t firstId, uint32_t count, KX::IArray<ParamValue>& values, int32_t start);
+    virtual KX::HRESULT QueueParamRequest(const ParamKey& key);
+    virtual void SetParamRequestInterval(int32_t milliseconds);
+    virtual int32_t GetParamRequestInterval();
+    virtual KX::HRESULT EnumerateDevices(KX::IArray<KX::VariantBase>& devices);
+    virtual KX::HRESULT GetRemoteDevices(KX::IArray<KX::VariantBase>& devices);
+    virtual int32_t SetDeviceTypeFilter(const KX::IArray<unsigned long>& types);
+    virtual KX::HRESULT ConnectToDevice(const KX::VariantBase& device, bool retry);
+    virtual KX::HRESULT Disconnect();
+    virtual void GetCurrentDevice(KX::VariantBase& device);
+    virtual DeviceConnectionState GetConnectionState();
+    virtual KX::HRESULT GetDeviceInfo(const KX::VariantBase& device, uint8_t (&info)[KX::kDeviceInfoSize]);
+    virtual KX::HRESULT EnableDevicePolling(bool on);
+    virtual void SetAutoReconnect(bool on);
+    virtual bool IsDeviceReadParam(uint32_t paramId);
+    virtual bool IsStateSuppressedParam(uint32_t paramId);
+    virtual KX::RCPtr<LDeviceCommunicationBase>& GetDeviceCommunication(KX::RCPtr<LDeviceCommunicationBase>& out);
+    virtual int32_t PublishAllParamStates();
+    virtual KX::RCPtr<LParamCache>& CreateParamCache(KX::RCPtr<LParamCache>& out);
+    virtual KX::RCPtr<KX::LRootModule>& CreateRootModule(KX::RCPtr<KX::LRootModule>& out, bool offline);
+    virtual KX::RCPtr<LDeviceCommunicationBase>& CreateDeviceCommunication(KX::RCPtr<LDeviceCommunicationBase>& out);
+    virtual void PostParamStateChanges(ParamValueList& values);
+
+    int32_t GetFirstParamID();
+    KX::RCPtr<KX::LRootModule> GetRootModule();
+
+    // The librarian the views read directly.
+    KX::RCPtr<KX::EngineStandIn::LZirazoLibraryStandIn> m_presetLibrary;
+    KX::RCPtr<KX::EngineStandIn::LZirazoPackLibraryStandIn> m_packLibrary;
+    KX::RCPtr<KX::EngineStandIn::LPackLibrarySyncerStandIn> m_packSyncer;
+
+protected:
+    ~LRootModuleEngine() override;
+
+    virtual bool IsDeviceAvailable(const KX::VariantBase& device);
+    virtual bool IsCurrentDeviceAvailable();
+    virtual void UpdateConnectionState();
+    virtual KX::HRESULT StartWorker();
+    virtual void StopWorkerIfIdle();
+    virtual bool StopWorker();
+
+    int Run(const KX::RCPtr<KX::LRefCountedObject>& parameter) override;
+    int OnParamModuleChangeRequest(const KX::RCPtr<KX::LNotificationDistributor>& distributor,
+                                   const KX::RCPtr<KX::LNotification>& notification);
+
+    // The pass period of the worker; fixed in the product, shorter in tests.
+    uint32_t m_workerPeriodMs = kWorkerPeriodMs;
+
+private:
+    // Every reference is stored under the engine lock and read through the shared slot, so a
+    // reader never copies a pointer that another thread is replacing.
+    struct Members {
+        KX::RCPtr<LDeviceCommunicationBase, std::atomic<LDeviceCommunicationBase*>> link;
+        KX::RCPtr<LParamCache, std::atomic<LParamCache*>> cache;
+        KX::RCPtr<KX::LRootModule, std::atomic<KX::LRootModule*>> root;
+    };
+
+    static void ParamChangeCallback(void* context, KX::LRootModule::ChangeList& changes, int32_t flag);
+    KX::RCPtr<LDeviceCommunicationBase> Link();
+    KX::RCPtr<KX::LRootModule> Root();
+    KX::RCPtr<KX::LNotificationCenter> Center();
+    void PostNotification(const KX::WideChar* name, const KX::ConstRCPtr<KX::LRefCountedObject>& payload);
+    void PostConnectionState(DeviceConnectionState state);
+    void PostDeviceCount(uint32_t count);
+    bool IsWorkerRunning();
+    void RunWorkerPass(KX::Array<KX::VariantBase>& devices, uint32_t& quickPasses, bool& fullScanPending);
+    void ReconnectStep();
+    void WorkerSleep(uint32_t milliseconds);
+
+    KX::RCPtr<KX::LNotificationHandler<LRootModuleEngine>> m_handlers;
+    std::atomic<bool> m_initialized{false};
+    std::atomic<bool> m_deviceOpenFailed{false};
+    std::atomic<bool> m_workerStopped{true};
+    std::atomic<bool> m_connectPending{false};
+    std::atomic<bool> m_autoReconnect{false};
+    std::atomic<bool> m_devicePolling{false};
+    std::atomic<bool> m_pollingProbed{false};
+    std::atomic<bool> m_connecting{false};
+    std::atomic<int32_t> m_pollingProbeResult{0};
+    std::atomic<int32_t> m_connectionState{Disconnected};
+    KX::Array<KX::VariantBase> m_remoteDevices;
+    KX::VariantBase m_currentDevice;
+    KX::RetriggerableThreader m_worker;
+    KX::Event m_workerWake{true};
+    KX::VariantBase m_lostDevice;
+    KX::Mutex m_lock;
+    KX::Array<ParamKey> m_pendingRequests;
+    std::atomic<int32_t> m_requestInterval{kDefaultRequestIntervalMs};
+    std::atomic<uint32_t> m_lastRequestTime{0};
+    KX::Array<unsigned long> m_deviceTypes;
+    KX::RCPtr<KX::LNotificationCenter, std::atomic<KX::LNotificationCenter*>> m_center;
+    std::unique_ptr<Members> m_members;
+};
