@@ -134,16 +134,11 @@ TEST_F(EngineOverMidi, ConnectsAndReceivesTheCurrentPresetAndGlobals)
     ASSERT_NE(record, nullptr);
     const auto values = PatchValues(record->main, record->sequence);
     EXPECT_GT(values.size(), 600u);
-    // The sequencer steps' rest flags (163 + 9k) are loaded inverted by the editor's converters and
-    // held as sent by the simulator; which reading the instrument means is still open, so they are
-    // counted apart rather than compared.
+    // Every value equals the instrument's, the sequencer steps' rest flags (163 + 9k) included.
     const auto isStepRestFlag = [](int32_t id) { return id >= 163 && id < 163 + 9 * 64 && (id - 163) % 9 == 0; };
     int differing = 0, restFlags = 0;
     for (const auto& [id, value] : values) {
-        if (isStepRestFlag(id)) {
-            ++restFlags;
-            continue;
-        }
+        restFlags += isStepRestFlag(id) ? 1 : 0;
         const auto expected = m_instrument.GetParamValue(id);
         if (!expected || *expected != value) {
             if (++differing <= 5)
