@@ -7,5 +7,6 @@ scripts/build.sh build
 if [ -x build/velmora/velmora ]; then
     exec build/velmora/velmora "$@"
 fi
-echo "Velmora: the framework libraries and their tests are built (build/)."
-echo "The editor window does not exist yet; ./test.sh runs every test."
+echo "Velmora: the framework, the device engine and the librarian are built in build/."
+echo "The editor window does not exist yet; ./test.sh runs every test, including the engine"
+echo "against the simulated instrument (build/tools/brevandel-sim/brevandel-sim --help)."
