@@ -1,0 +1,153 @@
+#include "Panel/Engine/Librarian/PackLibrarySyncer.h"
+
+#include "KXFramework/Midi/PublicContainedReference.h"
+#include "Panel/Engine/Librarian/LibrarianLibraries.h"
+#include "Panel/Engine/Librarian/ZirazoLibrary.h"
+#include "Panel/Engine/Librarian/ZirazoPackLibrary.h"
+
+namespace KX {
+
+namespace {
+
+PublicContainedReference<LPackLibrarySyncer, LPackLibrarySyncer>& InstanceSlot()
+{
+    static PublicContainedReference<LPackLibrarySyncer, LPackLibrarySyncer> slot;
+    return slot;
+}
+
+// Rewrites a pack whose names changed; the result of ModifyEntry, or 0 when nothing changed.
+int32_t ModifyPackNames(LZirazoPackLibrary& packs, const LLibrarianLibraryEntry<LPackDescriptor>& pack,
+                        const WideStringArray& names, bool changed)
+{
+    if (!changed)
+        return 0;
+    return packs.ModifyEntry(pack.GetName(), LPackDescriptor::Create(pack.GetDescriptor()->GetAuthor(), names));
+}
+
+// The first preset that can stand in for a removed one; empty when the library holds none.
+WideString ReplacementName(const LZirazoLibrary& zirazos)
+{
+    for (uint32_t i = 0; i < zirazos.GetCount(); ++i)
+        if (const auto entry = zirazos.GetAt(i))
+            return entry->GetName();
+    return WideString();
+}
+
+} // namespace
+
+RCPtr<LPackLibrarySyncer> LPackLibrarySyncer::GetInstance()
+{
+    RCPtr<LPackLibrarySyncer> syncer;
+    if (InstanceSlot().Get(syncer) == 0)
+        return syncer;
+    syncer = RCPtr<LPackLibrarySyncer>(new LPackLibrarySyncer());
+    InstanceSlot().StoreIfEmpty(syncer);
+    syncer->Initialize();
+    return syncer;
+}
+
+void LPackLibrarySyncer::OnLastExternalRelease() { InstanceSlot().ClearIf(this); }
+
+HRESULT LPackLibrarySyncer::Initialize()
+{
+    m_handlers = RCPtr<LNotificationHandler<LPackLibrarySyncer>>(new LNotificationHandler<LPackLibrarySyncer>(this));
+    if (!m_handlers)
+        return E_FAIL;
+    RCPtr<LNotificationDistributor> center(LibrarianHost::GetNotificationCenter(kZirazoLibraryCenterName));
+    m_handlers->RegisterNotification(&LPackLibrarySyncer::OnZirazoEntryRemoved, center,
+                                     NID_ZIRAZO_LIBRARY_ENTRY_REMOVED, LNotificationDistributor::kLatestPostedOnly);
+    m_handlers->RegisterNotification(&LPackLibrarySyncer::OnZirazoEntryModified, center,
+                                     NID_ZIRAZO_LIBRARY_ENTRY_MODIFIED, 0);
+    m_enabled = 1;
+    return S_OK;
+}
+
+void LPackLibrarySyncer::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
+                                             const RCPtr<LNotification>& notification)
+{
+    if (m_handlers && m_enabled != 0)
+        m_handlers->Dispatch(distributor, notification);
+}
+
+HRESULT LPackLibrarySyncer::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor,
+                                                   const WideChar* name)
+{
+    if (m_handlers)
+        m_handlers->UnregisterNotification(distributor.Get(), name);
+    return LNotificationClient::UnregisterNotification(distributor, name);
+}
+
+int LPackLibrarySyncer::OnZirazoEntryRemoved(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    ValidatePackZirazoNames();
+    return 1;
+}
+
+int LPackLibrarySyncer::OnZirazoEntryModified(const RCPtr<LNotificationDistributor>&,
+                                              const RCPtr<LNotification>& notification)
+{
+    const auto* data =
+        dynamic_cast<const LLibrarianEntryModifiedData<LZirazoDescriptor>*>(notification->GetPayload().Get());
+    if (data == nullptr || !data->m_oldEntry || !data->m_newEntry)
+        return 1;
+    const WideString& oldName = data->m_oldEntry->GetName();
+    const WideString& newName = data->m_newEntry->GetName();
+    if (oldName.GetConstBuffer() != newName.GetConstBuffer() && !(oldName == newName))
+        RenameZirazoInPacks(oldName, newName);
+    return 1;
+}
+
+HRESULT LPackLibrarySyncer::ValidatePackZirazoNames()
+{
+    const RCPtr<LZirazoPackLibrary> packs = LibrarianLibraries::GetPackLibrary();
+    const RCPtr<LZirazoLibrary> zirazos = LibrarianLibraries::GetZirazoLibrary();
+    if (!packs || !zirazos)
+        return S_OK;
+    // Slot 0 is the preset that is never removed, but a slot may be empty where the document
+    // held an unreadable element; then the first readable preset stands in, and with none there is
+    // nothing a slot could take.
+    const WideString replacement = ReplacementName(*zirazos);
+    if (replacement.IsEmpty())
+        return S_OK;
+    HRESULT result = S_OK;
+    for (uint32_t i = 0; i < packs->GetCount(); ++i) {
+        const auto pack = packs->GetAt(i);
+        if (!pack || !pack->GetDescriptor())
+            continue;
+        WideStringArray names(pack->GetDescriptor()->GetZirazoNames());
+        bool changed = false;
+        for (uint32_t k = 0; k < names.GetCount(); ++k) {
+            if (zirazos->FindEntryByName(*names.GetAt(k)) >= 0)
+                continue;
+            *names.GetAt(k) = replacement;
+            changed = true;
+        }
+        if (ModifyPackNames(*packs, *pack, names, changed) < 0)
+            result = E_FAIL;
+    }
+    return result;
+}
+
+HRESULT LPackLibrarySyncer::RenameZirazoInPacks(const WideString& oldName, const WideString& newName)
+{
+    const RCPtr<LZirazoPackLibrary> packs = LibrarianLibraries::GetPackLibrary();
+    if (!packs)
+        return S_OK;
+    for (uint32_t i = 0; i < packs->GetCount(); ++i) {
+        const auto pack = packs->GetAt(i);
+        if (!pack || !pack->GetDescriptor())
+            continue;
+        WideStringArray names(pack->GetDescriptor()->GetZirazoNames());
+        bool changed = false;
+        for (uint32_t k = 0; k < names.GetCount(); ++k) {
+            if (!(*names.GetAt(k) == oldName))
+                continue;
+            *names.GetAt(k) = newName;
+            changed = true;
+        }
+        ModifyPackNames(*packs, *pack, names, changed);
+    }
+    return S_OK;
+}
+
+} // namespace KX

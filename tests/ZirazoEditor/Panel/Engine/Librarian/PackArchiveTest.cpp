@@ -1,0 +1,210 @@
+#include "Panel/Engine/Librarian/PackArchive.h"
+
+#include "tests/ZirazoEditor/Panel/Engine/Librarian/PackTestSupport.h"
+
+#include <minizip/unzip.h>
+
+#include <cstring>
+
+using namespace KX;
+using namespace KXTest;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> ZipEntries(const std::string& path)
+{
+    std::vector<std::string> names;
+    unzFile zip = unzOpen(path.c_str());
+    if (zip == nullptr)
+        return names;
+    for (int at = unzGoToFirstFile(zip); at == UNZ_OK; at = unzGoToNextFile(zip)) {
+        char name[512];
+        unz_file_info info{};
+        unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0);
+        names.emplace_back(name);
+    }
+    unzClose(zip);
+    return names;
+}
+
+std::string ZipEntryBytes(const std::string& path, const std::string& entry)
+{
+    unzFile zip = unzOpen(path.c_str());
+    std::string bytes;
+    if (zip != nullptr && unzLocateFile(zip, entry.c_str(), 1) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
+        char buffer[4096];
+        for (int n; (n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0;)
+            bytes.append(buffer, static_cast<size_t>(n));
+        unzCloseCurrentFile(zip);
+    }
+    if (zip != nullptr)
+        unzClose(zip);
+    return bytes;
+}
+
+uint32_t WordAt(const std::string& bytes, size_t offset)
+{
+    uint32_t word = 0;
+    std::memcpy(&word, bytes.data() + offset, 4);
+    return word;
+}
+
+class PackArchiveTest : public PackFolderTest {
+protected:
+    // A pack "Live" over 20 user presets, slot 5 naming its preset in another letter case.
+    void StartWithLivePack()
+    {
+        Start();
+        m_names = AddZirazos("Tone ", 20);
+        WideStringArray slots = PackNames(m_names);
+        *slots.GetAt(5) = u"TONE 6";
+        ASSERT_GE(m_packs->AddPack(u"Live", u"Ann", slots), 0);
+        m_archive = m_folder / "out/Live.zip";
+        fs::create_directories(m_folder.Path() / "out");
+    }
+    // Moves the test to a fresh documents folder, as on another computer.
+    void MoveToAnotherComputer()
+    {
+        m_other = std::make_unique<TempFolder>();
+        setenv("XDG_DOCUMENTS_DIR", m_other->Path().c_str(), 1);
+        m_product = (m_other->Path() / "Varn" / "Velmora").string();
+        m_presets = m_product + "/Zirazos";
+        Start();
+    }
+
+    std::vector<std::string> m_names;
+    std::string m_archive;
+    std::unique_ptr<TempFolder> m_other;
+};
+
+} // namespace
+
+TEST_F(PackArchiveTest, ExportWritesEachDistinctPresetOnceAndTheManifestLast)
+{
+    StartWithLivePack();
+    ASSERT_EQ(ExportLibraryPackArchive(u"live", Wide(m_archive)), S_OK);
+    const std::vector<std::string> entries = ZipEntries(m_archive);
+    ASSERT_EQ(entries.size(), 21u);
+    for (size_t i = 0; i < 20; ++i)
+        EXPECT_EQ(entries[i], m_names[i] + ".varnbrevandel");
+    EXPECT_EQ(entries.back(), "libraryInfo.brevandelLibrary");
+    EXPECT_FALSE(fs::exists(m_product + "/libraryInfo.brevandelLibrary"));
+    EXPECT_EQ(ZipEntryBytes(m_archive, "Tone 3.varnbrevandel"), TempFolder::ReadFile(PresetPath("Tone 3")));
+
+    // The blob of [uint32 1, pack name, [uint32 0, author, 256 names]].
+    const std::string blob = ZipEntryBytes(m_archive, "libraryInfo.brevandelLibrary");
+    ASSERT_GT(blob.size(), 24u);
+    EXPECT_EQ(WordAt(blob, 0), blob.size());
+    EXPECT_EQ(WordAt(blob, 4), 1u);
+    EXPECT_EQ(WordAt(blob, 8), static_cast<uint32_t>(VariantArray));
+    PackArchiveManifest manifest;
+    ASSERT_EQ(PackArchiveManifest::FromBlob(reinterpret_cast<const uint8_t*>(blob.data()),
+                                            static_cast<uint32_t>(blob.size()), manifest),
+              S_OK);
+    EXPECT_EQ(manifest.m_version, 1u);
+    EXPECT_EQ(Narrow(manifest.m_packName), "Live");
+    EXPECT_TRUE(manifest.m_descriptor->IsEqual(*PackOf(u"Live")));
+}
+
+TEST_F(PackArchiveTest, ImportOnAnotherComputerGivesTheSamePack)
+{
+    StartWithLivePack();
+    ASSERT_EQ(ExportLibraryPackArchive(u"Live", Wide(m_archive)), S_OK);
+    const ConstRCPtr<LPackDescriptor> original = PackOf(u"Live");
+    MoveToAnotherComputer();
+    RCPtr<LPackLibaryImportData> data;
+    ASSERT_EQ(ReadLibraryPackArchive(Wide(m_archive), data), S_OK);
+    EXPECT_EQ(Narrow(data->GetPackName()), "Live");
+    EXPECT_TRUE(fs::exists(ExtractionFolder()));
+    ASSERT_EQ(m_packs->CommitLibraryPackImport(data), 0);
+    EXPECT_FALSE(data);
+    EXPECT_FALSE(fs::exists(ExtractionFolder()));
+    ASSERT_TRUE(PackOf(u"Live"));
+    EXPECT_TRUE(PackOf(u"Live")->IsEqual(*original));
+    EXPECT_EQ(m_zirazos->GetCount(), kFactoryZirazoCount + 20);
+    EXPECT_EQ(TempFolder::ReadFile(PresetPath("Tone 7")),
+              TempFolder::ReadFile(m_folder.Path() / "Varn/Velmora/Zirazos/Tone 7.varnbrevandel"));
+}
+
+TEST_F(PackArchiveTest, ExportFailuresWriteNoArchive)
+{
+    StartWithLivePack();
+    EXPECT_EQ(ExportLibraryPackArchive(u"Nope", Wide(m_archive)), E_INVALIDARG);
+    fs::remove(PresetPath("Tone 20"));
+    EXPECT_EQ(ExportLibraryPackArchive(u"Live", Wide(m_archive)), E_FAIL);
+    EXPECT_FALSE(fs::exists(m_archive));
+    LibrarianLibraries::SetPackLibrary(RCPtr<LZirazoPackLibrary>());
+    EXPECT_EQ(ExportLibraryPackArchive(u"Live", Wide(m_archive)), E_FAIL);
+}
+
+TEST_F(PackArchiveTest, ImportOfAMissingFileIsInvalid)
+{
+    Start();
+    RCPtr<LPackLibaryImportData> data;
+    EXPECT_EQ(ReadLibraryPackArchive(Wide(m_folder / "none.zip"), data), E_INVALIDARG);
+}
+
+TEST_F(PackArchiveTest, HostileArchivesAreRefusedAndWriteNothingOutside)
+{
+    Start();
+    const WideStringArray good = PackNames({"A"});
+    WideStringArray traversal = PackNames({"A"});
+    *traversal.GetAt(3) = u"../x";
+    const std::string manifest = ManifestBlob("Evil", good);
+    const std::string preset = "preset";
+    const std::string info = "libraryInfo.brevandelLibrary";
+    const std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> cases = {
+        {"traversal entry", {{"A.varnbrevandel", preset}, {"../escaped.varnbrevandel", preset}, {info, manifest}}},
+        {"nested traversal", {{"A.varnbrevandel", preset}, {"sub/../../escaped", preset}, {info, manifest}}},
+        {"absolute entry", {{"A.varnbrevandel", preset}, {"/tmp/escaped.varnbrevandel", preset}, {info, manifest}}},
+        {"folder entry", {{"A.varnbrevandel", preset}, {"sub/A.varnbrevandel", preset}, {info, manifest}}},
+        {"backslash entry", {{"A.varnbrevandel", preset}, {"..\\escaped", preset}, {info, manifest}}},
+        {"drive entry", {{"A.varnbrevandel", preset}, {"C:escaped", preset}, {info, manifest}}},
+        {"manifest names ../x", {{"A.varnbrevandel", preset}, {"../x.varnbrevandel", preset},
+                                 {info, ManifestBlob("Evil", traversal)}}},
+        {"entry not in manifest", {{"A.varnbrevandel", preset}, {"B.varnbrevandel", preset}, {info, manifest}}},
+        {"missing preset", {{info, manifest}}},
+        {"missing manifest", {{"A.varnbrevandel", preset}}},
+        {"damaged manifest", {{"A.varnbrevandel", preset}, {info, "garbage"}}},
+    };
+    const std::set<std::string> before = TreeOf(m_folder.Path());
+    for (const auto& [what, entries] : cases) {
+        const std::string archive = (m_folder.Path().parent_path() / ("kxtest-hostile-" + std::to_string(getpid()) + ".zip")).string();
+        WriteZip(archive, entries);
+        RCPtr<LPackLibaryImportData> data;
+        EXPECT_EQ(ReadLibraryPackArchive(Wide(archive), data), E_FAIL) << what;
+        EXPECT_FALSE(data) << what;
+        fs::remove(archive);
+        EXPECT_EQ(TreeOf(m_folder.Path()), before) << what;
+        EXPECT_FALSE(fs::exists(m_product + "/escaped.varnbrevandel")) << what;
+        EXPECT_FALSE(fs::exists(m_product + "/x.varnbrevandel")) << what;
+    }
+    EXPECT_EQ(m_packs->GetCount(), 0u);
+    EXPECT_EQ(m_zirazos->GetCount(), kFactoryZirazoCount);
+}
+
+TEST_F(PackArchiveTest, StaleExtractedFilesAreNeverUsed)
+{
+    Start();
+    const WideStringArray names = PackNames({"A", "B"});
+    m_folder.WriteFile("Varn/Velmora/tmpLibImportExtract/B.varnbrevandel", "left by an earlier import");
+    const std::string archive = m_folder / "two.zip";
+    WriteZip(archive, {{"A.varnbrevandel", "a"}, {"libraryInfo.brevandelLibrary", ManifestBlob("Two", names)}});
+    RCPtr<LPackLibaryImportData> data;
+    EXPECT_EQ(ReadLibraryPackArchive(Wide(archive), data), E_FAIL);
+    EXPECT_FALSE(fs::exists(ExtractionFolder()));
+}
+
+TEST_F(PackArchiveTest, ACommitThatCannotImportAPresetAddsNoPack)
+{
+    Start();
+    const std::string archive = m_folder / "bad.zip";
+    WriteZip(archive, {{"A.varnbrevandel", "not a preset"},
+                       {"libraryInfo.brevandelLibrary", ManifestBlob("Bad", PackNames({"A"}))}});
+    RCPtr<LPackLibaryImportData> data;
+    ASSERT_EQ(ReadLibraryPackArchive(Wide(archive), data), S_OK);
+    EXPECT_EQ(m_packs->CommitLibraryPackImport(data), E_FAIL);
+    EXPECT_EQ(m_packs->GetCount(), 0u);
+    EXPECT_FALSE(fs::exists(ExtractionFolder()));
+}
