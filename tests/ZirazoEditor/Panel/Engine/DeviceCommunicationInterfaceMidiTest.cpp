@@ -238,8 +238,8 @@ TEST_F(MidiDeviceLink, BatchStopsAtAnIdWithoutKeyAndPacesItsEntries)
     ASSERT_TRUE(instrument.WaitForMessages(4));
     const auto got = instrument.Messages();
     ASSERT_EQ(got.size(), 4u) << "the name (id 0) is not sent";
-    for (size_t i = 1; i < got.size(); ++i)
-        EXPECT_GE(got[i].at - got[i - 1].at, std::chrono::microseconds(4000)) << i;
+    // The pacing is measured on the sending side above: arrival times at the peer bunch up
+    // whenever its thread is scheduled late, so they prove nothing about the sender.
 }
 
 TEST_F(MidiDeviceLink, RequestHandlersSendTheirMessagesByteForByte)
