@@ -13,6 +13,7 @@
 
 #include <minizip/unzip.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -183,10 +184,13 @@ HRESULT ExportLibraryPackArchive(const WideString& packName, const WideString& a
         return E_FAIL;
     }
     files.Add(Pair<WideString, WideString>(manifestPath, WideString(kPackManifestName)));
-    const HRESULT written = CreateZipArchive(archivePath, files);
+    // Written beside the target and renamed over it, so a failed export leaves no half archive and
+    // never destroys a file that was there before.
+    const WideString partial = archivePath + u".part";
+    const HRESULT written = CreateZipArchive(partial, files);
     RemoveFile(manifestPath);
-    if (Failed(written)) {
-        RemoveFile(archivePath);
+    if (Failed(written) || std::rename(ToUtf8(partial).c_str(), ToUtf8(archivePath).c_str()) != 0) {
+        RemoveFile(partial);
         return E_FAIL;
     }
     return S_OK;
