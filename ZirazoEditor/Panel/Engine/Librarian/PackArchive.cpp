@@ -174,7 +174,7 @@ HRESULT ExportLibraryPackArchive(const WideString& packName, const WideString& a
             return E_FAIL;
         const WideString& path = zirazo->GetDescriptor()->GetFilePath();
         if (listed.insert(path).second)
-            files.Add(Pair<WideString, WideString>(path, ZirazoFileName(zirazo->GetName())));
+            files.Add(Pair<WideString, WideString>{path, ZirazoFileName(zirazo->GetName())});
     }
 
     CreateFolderPath(DocumentsFolder());
@@ -183,7 +183,7 @@ HRESULT ExportLibraryPackArchive(const WideString& packName, const WideString& a
         RemoveFile(manifestPath);
         return E_FAIL;
     }
-    files.Add(Pair<WideString, WideString>(manifestPath, WideString(kPackManifestName)));
+    files.Add(Pair<WideString, WideString>{manifestPath, WideString(kPackManifestName)});
     // Written beside the target and renamed over it, so a failed export leaves no half archive and
     // never destroys a file that was there before.
     const WideString partial = archivePath + u".part";
