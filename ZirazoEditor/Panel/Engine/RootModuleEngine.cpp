@@ -3,6 +3,7 @@
 #include "KXFramework/Notification/Notification.h"
 #include "KXFramework/ObjectBase/Exception.h"
 #include "KXFramework/ObjectBase/Holder.h"
+#include "Panel/Engine/DeviceCommunicationInterfaceMidi.h"
 #include "Panel/Engine/ParamValuesExOps.h"
 
 #include <chrono>
@@ -200,12 +201,10 @@ RCPtr<KX::LRootModule>& LRootModuleEngine::CreateRootModule(RCPtr<KX::LRootModul
     return out;
 }
 
-// The MIDI link replaces this when it lands; until then there is no link, so the model starts in
-// its offline form.
+// The instrument is reached over MIDI; the link is bound to this engine.
 RCPtr<LDeviceCommunicationBase>& LRootModuleEngine::CreateDeviceCommunication(RCPtr<LDeviceCommunicationBase>& out)
 {
-    out = nullptr;
-    return out;
+    return LDeviceCommunicationInterfaceMidi::CreateForEngine(out, this);
 }
 
 RCPtr<LDeviceCommunicationBase>& LRootModuleEngine::GetDeviceCommunication(RCPtr<LDeviceCommunicationBase>& out)

@@ -89,6 +89,10 @@ int16_t FitToField(Layout::Area area, int16_t value)
     }
 }
 
+// A sequencer step's rest flag (ids 163 + 9k) travels in a patch record as the rest button's state:
+// 1 when the step rests, which is a parameter value of 0. Its parameter changes carry the value.
+bool IsStepRestFlag(int id) { return id >= 163 && id < 163 + 9 * 64 && (id - 163) % 9 == 0; }
+
 } // namespace
 
 LSimInstrumentState::LSimInstrumentState() = default;
@@ -113,6 +117,8 @@ std::optional<int16_t> LSimInstrumentState::GetParam(int id) const
     const int16_t* field = FieldPointer(m_current, m_globals, Layout::FieldOf(id));
     if (!field)
         return std::nullopt;
+    if (IsStepRestFlag(id))
+        return static_cast<int16_t>(*field == 0 ? 1 : 0);
     return *field;
 }
 
@@ -122,7 +128,7 @@ bool LSimInstrumentState::SetParam(int id, int16_t value)
     int16_t* field = FieldPointer(m_current, m_globals, where);
     if (!field)
         return false;
-    *field = FitToField(where.area, value);
+    *field = IsStepRestFlag(id) ? static_cast<int16_t>(value == 0 ? 1 : 0) : FitToField(where.area, value);
     return true;
 }
 

@@ -31,6 +31,12 @@ WideString GetDocumentsFolder()
     return FromEnvironment("HOME") + u"/Documents";
 }
 
+const WideString& GetCompanyName()
+{
+    static const WideString name = Version().GetStringFileInfo("CompanyName");
+    return name;
+}
+
 } // namespace
 
 void SetParamEngine(IZirazoParamEngine* engine) { g_engine = engine; }
@@ -55,12 +61,6 @@ RCPtr<LNotificationCenter> GetApplicationNotificationCenter() { return GetNotifi
 const WideString& GetProductName()
 {
     static const WideString name = Version().GetProductName();
-    return name;
-}
-
-static const WideString& GetCompanyName()
-{
-    static const WideString name = Version().GetStringFileInfo("CompanyName");
     return name;
 }
 

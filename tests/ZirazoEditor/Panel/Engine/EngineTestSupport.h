@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
 #include <mutex>
 #include <vector>
 
@@ -77,11 +80,31 @@ public:
         info[KX::kDeviceInfoAvailableOffset] = m_available.load() ? 1 : 0;
         return 0;
     }
-    int32_t WaitForDeviceListChange(const KX::DeviceTypeList&, KX::DeviceList&, uint32_t, uint32_t, uint32_t,
-                                    uint32_t, uint32_t, uint32_t) override
+    // Without polling support every call fails, as the MIDI link's does. With it, a call without
+    // time-out is the probe; a quick pass waits a little and reports no change.
+    int32_t WaitForDeviceListChange(const KX::DeviceTypeList&, KX::DeviceList&, uint32_t timeoutMs, uint32_t,
+                                    uint32_t, uint32_t, uint32_t, uint32_t) override
     {
-        m_listProbes.fetch_add(1);
-        return -1;
+        if (!m_pollingSupported.load() || timeoutMs == 0) {
+            m_listProbes.fetch_add(1);
+            return m_pollingSupported.load() ? 0 : -1;
+        }
+        Log('Q');
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 1;
+    }
+    int32_t ScanDevices(const KX::DeviceTypeList&, KX::DeviceList& devices, uint32_t, uint32_t) override
+    {
+        Log('S');
+        KX::VariantBase device;
+        device.Set(static_cast<uint32_t>(7));
+        devices.Add(device);
+        return 0;
+    }
+    std::string PassLog()
+    {
+        std::lock_guard<std::mutex> guard(m_sentLock);
+        return m_passes;
     }
 
     // Hands values to the attached receiver, as the capture thread does.
@@ -90,6 +113,11 @@ public:
         KX::ParamValuesT<KX::VariantFast> set;
         set.SetValue(KX::ParamKey{static_cast<uint32_t>(id), KX::VariantFast()}, value);
         GetReceiver()->OnDeviceData(set);
+    }
+    void Log(char pass)
+    {
+        std::lock_guard<std::mutex> guard(m_sentLock);
+        m_passes.push_back(pass);
     }
     std::vector<SentValue> Sent()
     {
@@ -107,6 +135,7 @@ public:
     std::atomic<bool> m_connected{true};
     std::atomic<bool> m_available{false};
     std::atomic<int32_t> m_version{-1}; // -1: the base's answer
+    std::atomic<bool> m_pollingSupported{false};
     std::atomic<int> m_disconnects{0};
     std::atomic<int> m_requests{0};
     std::atomic<int> m_listProbes{0};
@@ -117,6 +146,7 @@ public:
 private:
     std::mutex m_sentLock;
     std::vector<SentValue> m_sent;
+    std::string m_passes;
 };
 
 // Keeps every notification the center delivers to it.
@@ -156,6 +186,7 @@ protected:
         m_listener = new Listener;
         m_listener->RegisterNotification(m_center, NID_PARAM_MODULE_STATE_CHANGE);
         m_listener->RegisterNotification(m_center, NID_DEVICE_CONNECTION_STATE_CHANGE);
+        m_listener->RegisterNotification(m_center, NID_REMOTE_DEVICE_LIST_CHANGE);
     }
     void TearDown() override
     {

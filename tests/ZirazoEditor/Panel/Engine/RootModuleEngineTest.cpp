@@ -277,3 +277,35 @@ TEST_F(EngineFixture, DeviceDataAndEditsFromTwoThreads)
     m_engine->GetParamValue(Key(149), out);
     EXPECT_EQ(out.GetInt16(), kRounds - 1);
 }
+
+TEST_F(EngineFixture, PollingRunsEightQuickPassesBetweenFullScans)
+{
+    Start(true);
+    m_link->m_pollingSupported.store(true);
+    EXPECT_EQ(m_engine->EnableDevicePolling(true), 0);
+    for (int i = 0; i < 2000 && m_link->PassLog().find("SQQQQQQQQS") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(m_engine->EnableDevicePolling(false), 0);
+    const std::string passes = m_link->PassLog();
+    EXPECT_EQ(passes.substr(0, 18), "QQQQQQQQSQQQQQQQQS");
+    EXPECT_EQ(m_link->m_listProbes.load(), 1);
+    // Only the first scan changed the list.
+    const auto changes = Take(NID_REMOTE_DEVICE_LIST_CHANGE);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(**dynamic_cast<const KX::LHolder<unsigned int>*>(changes[0]->m_payload.Get()), 1u);
+}
+
+TEST_F(EngineFixture, GetParamValuesFillsARangeFromTheStartIndex)
+{
+    Start(true);
+    m_engine->SetParamValue(Key(5), VariantFast(int16_t(55)));
+    KX::Array<LRootModuleEngine::ParamValue> values;
+    values.SetCount(1);
+    EXPECT_EQ(m_engine->GetParamValues(4, 3, values, 1), 0);
+    ASSERT_EQ(values.GetCount(), 4u);
+    EXPECT_EQ(values.GetAt(2)->m_id, 5u);
+    EXPECT_EQ(values.GetAt(2)->m_value.GetInt16(), 55);
+    EXPECT_EQ(m_engine->GetParamValues(4, 2, values, -1), 0);
+    EXPECT_EQ(values.GetCount(), 2u);
+    EXPECT_EQ(values.GetAt(0)->m_id, 4u);
+}

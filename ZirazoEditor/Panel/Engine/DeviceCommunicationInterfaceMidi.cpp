@@ -1,0 +1,540 @@
+#include "Panel/Engine/DeviceCommunicationInterfaceMidi.h"
+
+#include "KXFramework/Midi/MidiConnectionStatusChangedNotificationData.h"
+#include "KXFramework/Midi/WinmmMidiComm.h"
+#include "KXFramework/Notification/Notification.h"
+#include "KXFramework/Notification/NotificationCenterManager.h"
+#include "KXFramework/ObjectBase/Exception.h"
+#include "KXFramework/ObjectBase/Holder.h"
+#include "KXFramework/System/LIniFileManager.h"
+#include "KXFramework/Utilities/Storage/Array.h"
+#include "Panel/Engine/DeviceCommunicationInterfaceMidiMemberData.h"
+#include "Panel/Engine/DeviceProtocolNotifications.h"
+#include "Panel/Engine/RootModuleEngine.h"
+#include "Panel/Engine/SysexMessageBuilders.h"
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+using namespace KX;
+using Self = LDeviceCommunicationInterfaceMidi;
+using Data = LDeviceCommunicationInterfaceMidi::MemberData;
+
+namespace {
+
+std::u16string ToStd(const StringT<char16_t, char>& text)
+{
+    return std::u16string(text.GetConstBuffer(), text.GetLength());
+}
+
+template <class Record>
+const Record* PayloadOf(const RCPtr<LNotification>& notification)
+{
+    if (!notification)
+        return nullptr;
+    return dynamic_cast<const VX21Payload<Record>*>(notification->GetPayload().Get());
+}
+
+// The engine's three calls the link makes, on the engine itself.
+class RootModuleEngineAccess : public DeviceLinkStandIn::Engine {
+public:
+    explicit RootModuleEngineAccess(LRootModuleEngine* engine) : m_engine(engine) {}
+    int32_t ConnectToDevice(const VariantBase& deviceId, bool retry) override
+    {
+        return m_engine->ConnectToDevice(deviceId, retry);
+    }
+    int32_t Disconnect() override { return m_engine->Disconnect(); }
+    int32_t GetParamValue(int32_t paramId, VariantFast& value) override
+    {
+        return m_engine->GetParamValue(ParamKey{static_cast<uint32_t>(paramId), VariantFast()}, value);
+    }
+
+private:
+    LRootModuleEngine* m_engine; // not counted: the engine owns the link
+};
+
+} // namespace
+
+// ---- the interface ---------------------------------------------------------------------------
+
+RCPtr<Self> Self::Create()
+{
+    return RCPtr<Self>(new Self());
+}
+
+RCPtr<LDeviceCommunicationBase>& Self::CreateForEngine(RCPtr<LDeviceCommunicationBase>& out, LRootModuleEngine* engine)
+{
+    RCPtr<Self> link = Create();
+    if (engine != nullptr)
+        link->SetEngine(std::make_unique<RootModuleEngineAccess>(engine));
+    out = link;
+    return out;
+}
+
+Self::LDeviceCommunicationInterfaceMidi() : m_data(new MemberData(this)) {}
+
+Self::~LDeviceCommunicationInterfaceMidi()
+{
+    SetReceiving(false);
+    m_data->StopWorker();
+    m_data->Detach();
+    m_data = nullptr;
+}
+
+bool Self::IsConnected()
+{
+    return m_data->BothPortsOpen();
+}
+
+int32_t Self::EnumerateDevices(DeviceList& devices, int32_t)
+{
+    devices.SetCount(1);
+    devices.GetAt(0)->Set(static_cast<uint32_t>(0));
+    return 0;
+}
+
+HRESULT Self::GetProperty(const ParamKey& key, VariantFast& out)
+{
+    return LDeviceCommunicationBase::GetProperty(key, out);
+}
+
+HRESULT Self::RequestDeviceData(const VariantBase&)
+{
+    m_data->OpenDevicePorts();
+    if (!m_data->BothPortsOpen())
+        return E_FAIL;
+    if (Failed(m_data->CheckDeviceIdentity())) {
+        m_data->ClosePorts();
+        return E_FAIL;
+    }
+    const Array<VariantFast> none;
+    // Failures of the two requests are not reported: the answers are what counts, and a link that
+    // broke on the way is seen by the next worker pass.
+    (void)m_data->SendToDevice(BuildDataRequestMessage(VX21::kRequestCurrentPatch, none));
+    (void)m_data->SendToDevice(BuildDataRequestMessage(VX21::kRequestGlobalSettings, none));
+    return S_OK;
+}
+
+HRESULT Self::SendParameterChange(const ParamKey& key, const VariantFast& value)
+{
+    VariantFast copy(value);
+    return m_data->SendParameterValue(&key.m_id, copy);
+}
+
+HRESULT Self::SendParameterChanges(const ParamValuesT<VariantFast>& values)
+{
+    const uint32_t n = values.IsArray() ? values.GetElementCount() : 0;
+    if (n == 0)
+        return E_FAIL;
+    int32_t result = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const VariantFast entry = values.GetElement(i);
+        int32_t id = -1;
+        VariantFast value;
+        if (entry.IsArray() && entry.GetElementCount() == 3) {
+            id = entry.GetElement(1).GetInt32();
+            value.Set(entry.GetElement(0).GetInt16());
+        }
+        if (id == 0) {
+            result = 1;
+        } else {
+            const uint16_t key = GetSysexParamKeyForParameter(static_cast<uint32_t>(id));
+            if (key == VX21::kNoSysexKey)
+                return E_INVALIDARG;
+            result = m_data->SendToDevice(BuildParameterChangeMessage(key, static_cast<uint16_t>(value.GetInt16())));
+            if (result < 0)
+                return result;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(MemberData::kParameterPacingMs));
+    }
+    return result;
+}
+
+bool Self::Connect(bool, uint32_t)
+{
+    m_data->StartWorker();
+    return IsConnected();
+}
+
+int32_t Self::ConnectCurrentDevice(VariantBase& deviceId)
+{
+    deviceId.Set(static_cast<uint32_t>(0));
+    return Connect(true, 500) ? 0 : -3;
+}
+
+int32_t Self::Disconnect()
+{
+    m_data->ClosePorts();
+    return 0;
+}
+
+int32_t Self::GetDeviceInfo(const VariantBase&, uint8_t (&info)[kDeviceInfoSize])
+{
+    std::memset(info, 0, kDeviceInfoSize);
+    return 0;
+}
+
+void Self::SetEngine(std::unique_ptr<DeviceLinkStandIn::Engine> engine)
+{
+    m_data->m_engine = std::move(engine);
+}
+
+void Self::SetUserSettings(LIniFileManager* settings, void* userSettingsHandle)
+{
+    m_data->m_settingsHandle.store(userSettingsHandle);
+    m_data->m_settings.store(settings);
+}
+
+// ---- member data -----------------------------------------------------------------------------
+
+Data::MemberData(LDeviceCommunicationInterfaceMidi* owner) : m_owner(owner)
+{
+    m_deviceId.Set(static_cast<uint32_t>(0));
+    m_service = LMidiCommInterface::Create();
+    if (!m_service)
+        ThrowRuntimeError("Runtime Error : Null Pointer : Cannot get MIDI Communication Interface!"
+            KX_ERROR_TAIL("LDeviceCommunicationInterfaceMidi::MemberData::MemberData",
+                          "ZirazoEditor/Panel/Engine/DeviceCommunicationInterfaceMidi"));
+    m_applicationCenter = LNotificationCenterManager::GetInstance()->GetCenter(kApplicationCenterName);
+    m_handlers = RCPtr<Handlers>(new Handlers(this));
+    const RCPtr<LNotificationDistributor> service(m_service);
+    const RCPtr<LNotificationDistributor> center(m_applicationCenter);
+    m_handlers->RegisterNotification(&MemberData::OnMidiDataCaptured, service, NID_MIDI_DATA_CAPTURED);
+    m_handlers->RegisterNotification(&MemberData::OnInputConnectionStatusChanged, service,
+                                     NID_MIDI_INPUT_CONNECTION_STATUS_CHANGED);
+    m_handlers->RegisterNotification(&MemberData::OnImportPatchMessage, center, VX21_IMPORT_PATCH_MESSAGE_NOTIFICATION);
+    m_handlers->RegisterNotification(&MemberData::OnRemotePatchRequest, center, VX21_REMOTE_PATCH_REQUEST);
+    m_handlers->RegisterNotification(&MemberData::OnLoadZirazoOnDeviceRequest, center,
+                                     VX21_LOAD_ZIRAZO_ON_DEVICE_REQUEST);
+    m_handlers->RegisterNotification(&MemberData::OnTriggerNote, center, NID_TRIGGER_NOTE_ON_DEVICE_REQ);
+    m_handlers->RegisterNotification(&MemberData::OnTriggerPitchBend, center, NID_TRIGGER_PITCH_BEND_ON_DEVICE_REQ);
+    m_handlers->RegisterNotification(&MemberData::OnTriggerHoldButton, center, NID_TRIGGER_HOLD_BUTTON_ON_DEVICE_REQ);
+}
+
+Data::~MemberData() = default;
+
+void Data::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
+                               const RCPtr<LNotification>& notification)
+{
+    if (m_handlers)
+        m_handlers->Dispatch(distributor, notification);
+}
+
+MidiPortRef Data::CapturePort() const
+{
+    std::lock_guard guard(m_portLock);
+    return m_capturePort;
+}
+
+MidiPortRef Data::RenderPort() const
+{
+    std::lock_guard guard(m_portLock);
+    return m_renderPort;
+}
+
+bool Data::BothPortsOpen() const
+{
+    std::lock_guard guard(m_portLock);
+    return m_capturePort && m_renderPort;
+}
+
+Data::WString Data::GetCapturePortNameInUse() const
+{
+    std::lock_guard guard(m_portLock);
+    return m_capturePortNameInUse;
+}
+
+Data::WString Data::GetRenderPortNameInUse() const
+{
+    std::lock_guard guard(m_portLock);
+    return m_renderPortNameInUse;
+}
+
+void Data::ClosePorts()
+{
+    MidiPortRef capture, render;
+    {
+        std::lock_guard guard(m_portLock);
+        capture = std::move(m_capturePort);
+        render = std::move(m_renderPort);
+        m_capturePort = nullptr;
+        m_renderPort = nullptr;
+    }
+    // Released outside the lock: a port closes its device as it goes.
+    capture = nullptr;
+    render = nullptr;
+}
+
+Data::WString Data::ReadPortName(const char16_t* key) const
+{
+    LIniFileManager* settings = m_settings.load();
+    if (settings == nullptr)
+        return WString(kDefaultPortName);
+    WString value;
+    if (settings->GetString(m_settingsHandle.load(), WString(key), WString(kDefaultPortName), value) < 0 ||
+        value.IsEmpty())
+        return WString(kDefaultPortName);
+    return value;
+}
+
+Data::WString Data::ReadInputPortName() const
+{
+    return ReadPortName(u"InputPortName");
+}
+
+Data::WString Data::ReadOutputPortName() const
+{
+    return ReadPortName(u"OutputPortName");
+}
+
+bool Data::OpenPort(bool capture, const WString& configured)
+{
+    const auto open = [&](const WString& name) {
+        MidiPortRef port;
+        const HRESULT result = capture ? m_service->OpenCapturePort(name, port, false)
+                                       : m_service->OpenRenderPort(name, port, false);
+        if (Failed(result) || !port)
+            return false;
+        std::lock_guard guard(m_portLock);
+        (capture ? m_capturePort : m_renderPort) = port;
+        (capture ? m_capturePortNameInUse : m_renderPortNameInUse) = name;
+        return true;
+    };
+    if (open(configured))
+        return true;
+    return !(configured == kDefaultPortName) && open(WString(kDefaultPortName));
+}
+
+bool Data::OpenDevicePorts()
+{
+    if (!m_service)
+        return false;
+    ClosePorts();
+    if (!OpenPort(true, ReadInputPortName()))
+        return false;
+    OpenPort(false, ReadOutputPortName());
+    return BothPortsOpen();
+}
+
+HRESULT Data::SendThrough(const MidiPortRef& render, const MidiMessage& message)
+{
+    return m_service->SendBuffer(render, message);
+}
+
+HRESULT Data::SendToDevice(const MidiMessage& message)
+{
+    if (!CapturePort())
+        return E_FAIL;
+    MidiPortRef render = RenderPort();
+    if (!render)
+        return E_FAIL;
+    const HRESULT first = SendThrough(render, message);
+    if (first >= 0)
+        return first;
+    if (!OpenDevicePorts())
+        return first;
+    const HRESULT second = SendThrough(RenderPort(), message);
+    if (second < 0)
+        ClosePorts();
+    return second;
+}
+
+HRESULT Data::CheckDeviceIdentity()
+{
+    const MidiMessage request = BuildIdentityRequest();
+    m_identityLight.SetRed();
+    const HRESULT sent = SendToDevice(request);
+    if (sent < 0)
+        return sent;
+    if (m_identityLight.Wait(kIdentityWaitMs) != 0)
+        return E_FAIL;
+    return IsAcceptedDeviceVersion(m_identity.version) ? S_OK : E_FAIL;
+}
+
+int32_t Data::SendParameterValue(const uint32_t* paramId, const VariantFast& value)
+{
+    if (paramId == nullptr)
+        return E_INVALIDARG;
+    if (*paramId == 0)
+        return 1;
+    const uint16_t key = GetSysexParamKeyForParameter(*paramId);
+    if (key == VX21::kNoSysexKey)
+        return E_INVALIDARG;
+    return SendToDevice(BuildParameterChangeMessage(key, static_cast<uint16_t>(value.GetInt16())));
+}
+
+// ---- the worker ------------------------------------------------------------------------------
+
+bool Data::StartWorker()
+{
+    bool expected = false;
+    if (!m_workerStarted.compare_exchange_strong(expected, true))
+        return false;
+    m_gate = RCPtr<LEvent>(new LEvent());
+    // The worker's reference back to this object is internal: it must not keep the registrations
+    // (and so this object) alive once the owner lets go.
+    IncrementInternalReferences();
+    m_worker = RCPtr<LEventGatedThreader>(
+        new LEventGatedThreader(m_gate, RCPtr<LThreadWorker>(this), nullptr, kWorkerPeriodMs, 0));
+    m_gate->Set();
+    return true;
+}
+
+void Data::StopWorker()
+{
+    if (!m_worker)
+        return;
+    m_stopRequested.store(true);
+    DecrementInternalReferences();
+    // Its destruction opens the gate and joins the thread, so a pass under way ends first.
+    m_worker = nullptr;
+    m_workerStarted.store(false);
+    m_stopRequested.store(false);
+}
+
+void Data::Detach()
+{
+    m_owner.store(nullptr);
+    UnregisterAll();
+}
+
+int Data::RefreshPorts(const RCPtr<LRefCountedObject>&)
+{
+    m_passCount.fetch_add(1);
+    if (m_stopRequested.load())
+        return 0;
+    m_passRunning.store(true);
+    m_service->RefreshPortStatus();
+    if (BothPortsOpen()) {
+        (void)SendToDevice(SysexTemplateMessage);
+    } else if (DeviceLinkStandIn::Engine* engine = m_engine.get()) {
+        engine->ConnectToDevice(m_deviceId, false);
+    }
+    PublishPortList(true);
+    PublishPortList(false);
+    m_passRunning.store(false);
+    return 0;
+}
+
+void Data::PublishPortList(bool capture)
+{
+    MidiPortNameList names;
+    if (Failed(capture ? LWinmmMidiComm::GetCaptureDeviceNames(names) : LWinmmMidiComm::GetRenderDeviceNames(names)))
+        return;
+    StringArrayT<char16_t, char>& stored = capture ? m_capturePortNames : m_renderPortNames;
+    bool same = stored.GetCount() == names.size();
+    for (uint32_t i = 0; same && i < names.size(); ++i)
+        same = ToStd(*stored.GetAt(i)) == names[i];
+    if (same)
+        return;
+    stored.SetCount(0);
+    for (const std::u16string& name : names)
+        stored.Add(WString(name.c_str()));
+    RCPtr<VX21Payload<MidiPortsListChangedNotificationData>> payload(
+        new VX21Payload<MidiPortsListChangedNotificationData>());
+    payload->portNames = stored;
+    payload->nameInUse = capture ? GetCapturePortNameInUse() : GetRenderPortNameInUse();
+    Post(capture ? VX21_MIDI_INPUT_PORTS_CHANGED_NOTIFICATION : VX21_MIDI_OUTPUT_PORTS_CHANGED_NOTIFICATION,
+         ConstRCPtr<LRefCountedObject>(payload));
+}
+
+void Data::Post(const char16_t* name, const ConstRCPtr<LRefCountedObject>& payload)
+{
+    if (!m_applicationCenter)
+        return;
+    RCPtr<LNotification> notification;
+    LNotification::Create(notification, name, payload);
+    if (notification)
+        m_applicationCenter->PostNotification(notification);
+}
+
+// ---- handlers of status changes and of the user interface's requests ------------------------
+
+int Data::OnInputConnectionStatusChanged(const Distributor&, const Notified& notification)
+{
+    const auto* status = notification ? dynamic_cast<const LMidiConnectionStatusChangedNotificationData*>(
+                                            notification->GetPayload().Get())
+                                      : nullptr;
+    DeviceLinkStandIn::Engine* engine = m_engine.get();
+    if (status == nullptr || engine == nullptr)
+        return 1;
+    if (status->GetStatus() == 1)
+        engine->ConnectToDevice(m_deviceId, false);
+    else
+        engine->Disconnect();
+    return 1;
+}
+
+int Data::OnLoadZirazoOnDeviceRequest(const Distributor&, const Notified& notification)
+{
+    const auto* request = PayloadOf<VX21LoadPatchOnDeviceRequestNotificationData>(notification);
+    if (request != nullptr && request->bank < VX21::kSlotsPerBank && request->preset < VX21::kSlotsPerBank)
+        (void)SendToDevice(BuildLoadZirazoMessage(request->bank, request->preset));
+    return 1;
+}
+
+int Data::OnRemotePatchRequest(const Distributor&, const Notified& notification)
+{
+    const auto* request = PayloadOf<VX21RemotePatchRequestNotificationData>(notification);
+    if (request == nullptr)
+        return 1;
+    Array<VariantFast> place;
+    VariantFast bank, preset;
+    bank.Set(request->bank);
+    preset.Set(request->preset);
+    place.Add(bank);
+    place.Add(preset);
+    const MidiMessage message = BuildDataRequestMessage(VX21::kRequestStoredPatch, place);
+    if (message.GetCount() > 0)
+        (void)SendToDevice(message);
+    return 1;
+}
+
+int Data::OnImportPatchMessage(const Distributor&, const Notified& notification)
+{
+    const auto* request = PayloadOf<VX21ImportPatchRequestNotificationData>(notification);
+    if (request == nullptr)
+        return 1;
+    const MidiMessage message = request->bank >= 0x80
+                                    ? BuildPatchDumpMessage(request->main, request->sequence)
+                                    : BuildStorePatchMessage(request->main, request->sequence, request->bank,
+                                                             request->preset);
+    if (message.GetCount() == 0)
+        return 1;
+    RCPtr<LHolder<int>> result(new LHolder<int>());
+    **result = SendToDevice(message);
+    Post(VX21_IMPORT_PATCH_RESULT_NOTIFICATION, ConstRCPtr<LRefCountedObject>(result));
+    return 1;
+}
+
+uint8_t Data::ReadMidiChannel() const
+{
+    DeviceLinkStandIn::Engine* engine = m_engine.get();
+    if (engine == nullptr)
+        return 0;
+    VariantFast channel;
+    engine->GetParamValue(kMidiChannelParameter, channel);
+    return channel.GetUInt8();
+}
+
+int Data::OnTriggerNote(const Distributor&, const Notified& notification)
+{
+    if (const auto* request = PayloadOf<TriggerNoteOnDeviceNotificationData>(notification))
+        (void)SendToDevice(BuildNoteMessage(ReadMidiChannel(), request->note, request->velocity, request->on));
+    return 1;
+}
+
+int Data::OnTriggerHoldButton(const Distributor&, const Notified& notification)
+{
+    if (const auto* request = PayloadOf<TriggerHoldOnDeviceNotificationData>(notification))
+        (void)SendToDevice(BuildHoldButtonMessage(ReadMidiChannel(), request->hold));
+    return 1;
+}
+
+int Data::OnTriggerPitchBend(const Distributor&, const Notified& notification)
+{
+    if (const auto* request = PayloadOf<TriggerPitchBendOnDeviceNotificationData>(notification))
+        (void)SendToDevice(BuildPitchBendMessage(ReadMidiChannel(), request->position));
+    return 1;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The editor's link to the instrument over MIDI: opens the instrument's two ports by name, checks
+// its identity and firmware, asks for its current patch and global settings, sends edits, and
+// turns what it sends into notifications. A worker keeps the link alive every 500 ms.
+
+#include "Panel/Engine/DeviceCommunicationBase.h"
+#include "Panel/Engine/DeviceCommunicationLinkStandIn.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace KX {
+class LIniFileManager;
+}
+class LRootModuleEngine;
+
+class LDeviceCommunicationInterfaceMidi : public LDeviceCommunicationBase {
+public:
+    class MemberData;
+
+    static constexpr int32_t kCommunicationType = 3;
+
+    // Throws "Runtime Error" when there is no MIDI service.
+    static KX::RCPtr<LDeviceCommunicationInterfaceMidi> Create();
+    // The engine's link: created for it and bound to it.
+    static KX::RCPtr<LDeviceCommunicationBase>& CreateForEngine(KX::RCPtr<LDeviceCommunicationBase>& out,
+                                                                 LRootModuleEngine* engine);
+
+    int32_t GetCommunicationType() override { return kCommunicationType; }
+    KX::HRESULT OpenDevice() override { return 0; }
+    bool IsConnected() override;
+    // The list becomes one entry: the device identifier (unsigned 32-bit 0).
+    int32_t EnumerateDevices(KX::DeviceList& devices, int32_t flags) override;
+    // Opens the ports, checks identity and version, asks for the current patch and the globals.
+    KX::HRESULT RequestDeviceData(const KX::VariantBase& device) override;
+    int32_t SetParamRanges(const KX::ParamRangesT<KX::VariantFast>&) override { return 1; }
+    int32_t RequestParamValues(const KX::ParamDescriptorsT<KX::VariantFast>&) override { return 1; }
+    int32_t WriteParamValue(const KX::ParamValueT<KX::VariantFast>&) override { return 1; }
+    int32_t ReadDeviceData(int32_t, int32_t) override { return KX::E_FAIL; }
+    int32_t WriteDeviceData(int32_t, int32_t) override { return KX::E_FAIL; }
+    KX::HRESULT GetProperty(const KX::ParamKey& key, KX::VariantFast& out) override;
+    KX::HRESULT SendParameterChange(const KX::ParamKey& key, const KX::VariantFast& value) override;
+    // Entries [value, id, unused], one message each and 5 ms apart; stops at the first id without a
+    // key (E_INVALIDARG) or failed send.
+    KX::HRESULT SendParameterChanges(const KX::ParamValuesT<KX::VariantFast>& values) override;
+    // Starts the worker on the first call; the link state.
+    bool Connect(bool retry, uint32_t timeoutMs) override;
+    int32_t ConnectCurrentDevice(KX::VariantBase& device) override;
+    int32_t Disconnect() override;
+    int32_t GetDeviceInfo(const KX::VariantBase& device, uint8_t (&info)[KX::kDeviceInfoSize]) override;
+    int32_t GetDeviceState(KX::VariantFast&) override { return KX::E_FAIL; }
+    int32_t SetDeviceState(const KX::VariantFast&) override { return KX::E_FAIL; }
+
+    // What the application object provides in the running editor: the engine the link asks to
+    // (re)connect and reads the MIDI channel from, and the user settings with the port names.
+    void SetEngine(std::unique_ptr<DeviceLinkStandIn::Engine> engine);
+    void SetUserSettings(KX::LIniFileManager* settings, void* userSettingsHandle);
+
+    MemberData& GetMemberData() const { return *m_data; }
+
+protected:
+    LDeviceCommunicationInterfaceMidi();
+    ~LDeviceCommunicationInterfaceMidi() override;
+
+private:
+    KX::RCPtr<MemberData> m_data;
+};

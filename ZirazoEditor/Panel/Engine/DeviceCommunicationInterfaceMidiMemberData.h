@@ -1,0 +1,119 @@
+#pragma once
+// The private state of the MIDI link: its ports, its worker, the identity hand-over and the
+// handlers of what the MIDI service and the user interface send it.
+
+#include "KXFramework/Midi/MidiCommInterface.h"
+#include "KXFramework/Notification/NotificationClient.h"
+#include "KXFramework/Notification/NotificationHandler.h"
+#include "KXFramework/System/EventGatedThreader.h"
+#include "KXFramework/System/TrafficLight.h"
+#include "KXFramework/Utilities/Storage/StringArrayT.h"
+#include "Panel/Engine/DeviceCommunicationInterfaceMidi.h"
+#include "Panel/Engine/DeviceIdentity.h"
+#include "Panel/Engine/MidiMessage.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+class LDeviceCommunicationInterfaceMidi::MemberData : public KX::LNotificationClient, public KX::LThreadWorker {
+public:
+    using WString = KX::StringT<char16_t, char>;
+    using Handlers = KX::LNotificationHandler<MemberData>;
+
+    static constexpr uint32_t kWorkerPeriodMs = 500;
+    static constexpr uint32_t kIdentityWaitMs = 2000;
+    static constexpr uint32_t kParameterPacingMs = 5;
+    static constexpr int32_t kMidiChannelParameter = 789;
+    static constexpr const char16_t* kDefaultPortName = u"Varn Brevandel";
+
+    explicit MemberData(LDeviceCommunicationInterfaceMidi* owner);
+
+    bool OpenDevicePorts();
+    void ClosePorts();
+    bool BothPortsOpen() const;
+    KX::HRESULT SendToDevice(const KX::MidiMessage& message);
+    KX::HRESULT CheckDeviceIdentity();
+    int32_t SendParameterValue(const uint32_t* paramId, const KX::VariantFast& value);
+    WString ReadInputPortName() const;
+    WString ReadOutputPortName() const;
+
+    // One worker pass: port re-check, keep-alive or reconnect, port-list publication.
+    int RefreshPorts(const KX::RCPtr<KX::LRefCountedObject>& parameter);
+    int Run(const KX::RCPtr<KX::LRefCountedObject>& parameter) override { return RefreshPorts(parameter); }
+
+    // The owner is going: no capture or request reaches it any more.
+    void Detach();
+
+    bool StartWorker();
+    // Returns once no pass runs any more and the worker thread has ended.
+    void StopWorker();
+
+    void ReceiveNotification(const KX::RCPtr<KX::LNotificationDistributor>& distributor,
+                             const KX::RCPtr<KX::LNotification>& notification) override;
+
+    using Notified = KX::RCPtr<KX::LNotification>;
+    using Distributor = KX::RCPtr<KX::LNotificationDistributor>;
+    int OnMidiDataCaptured(const Distributor& distributor, const Notified& notification);
+    int OnInputConnectionStatusChanged(const Distributor& distributor, const Notified& notification);
+    int OnLoadZirazoOnDeviceRequest(const Distributor& distributor, const Notified& notification);
+    int OnRemotePatchRequest(const Distributor& distributor, const Notified& notification);
+    int OnImportPatchMessage(const Distributor& distributor, const Notified& notification);
+    int OnTriggerHoldButton(const Distributor& distributor, const Notified& notification);
+    int OnTriggerNote(const Distributor& distributor, const Notified& notification);
+    int OnTriggerPitchBend(const Distributor& distributor, const Notified& notification);
+
+    // Posts to the application notification center.
+    void Post(const char16_t* name, const KX::ConstRCPtr<KX::LRefCountedObject>& payload);
+
+    LDeviceCommunicationInterfaceMidi* GetOwner() const { return m_owner.load(); }
+    const KX::RCPtr<KX::LMidiCommInterface>& GetService() const { return m_service; }
+    int32_t GetPassCount() const { return m_passCount.load(); }
+    bool IsPassRunning() const { return m_passRunning.load(); }
+    bool IsWorkerStarted() const { return m_workerStarted.load(); }
+    const DeviceIdentity& GetIdentity() const { return m_identity; }
+    WString GetCapturePortNameInUse() const;
+    WString GetRenderPortNameInUse() const;
+
+    // Set before the worker starts; read by the worker, the capture and the UI thread.
+    std::unique_ptr<DeviceLinkStandIn::Engine> m_engine;
+    std::atomic<KX::LIniFileManager*> m_settings{nullptr};
+    std::atomic<void*> m_settingsHandle{nullptr};
+
+protected:
+    ~MemberData() override;
+
+private:
+    KX::MidiPortRef CapturePort() const;
+    KX::MidiPortRef RenderPort() const;
+    KX::HRESULT SendThrough(const KX::MidiPortRef& render, const KX::MidiMessage& message);
+    void SendRequest(const KX::MidiMessage& request);
+    bool OpenPort(bool capture, const WString& configured);
+    WString ReadPortName(const char16_t* key) const;
+    void PublishPortList(bool capture);
+    uint8_t ReadMidiChannel() const;
+    void HandleSystemMessage(const int8_t* data, uint32_t count);
+    void HandleParameterValue(const KX::MidiMessage& message);
+    void HandleDump(int32_t type, const int8_t* data, uint32_t count);
+
+    KX::VariantBase m_deviceId;
+    KX::RCPtr<KX::LMidiCommInterface> m_service;
+    std::atomic<LDeviceCommunicationInterfaceMidi*> m_owner; // not counted: the owner holds this object
+    mutable std::mutex m_portLock; // the two references are read and replaced from several threads
+    KX::MidiPortRef m_capturePort;
+    KX::MidiPortRef m_renderPort;
+    KX::RCPtr<KX::LEventGatedThreader> m_worker;
+    KX::RCPtr<KX::LEvent> m_gate;
+    std::atomic<bool> m_workerStarted{false};
+    std::atomic<bool> m_stopRequested{false};
+    std::atomic<int32_t> m_passCount{0};
+    std::atomic<bool> m_passRunning{false};
+    KX::TrafficLight m_identityLight;
+    DeviceIdentity m_identity;
+    KX::StringArrayT<char16_t, char> m_capturePortNames;
+    KX::StringArrayT<char16_t, char> m_renderPortNames;
+    WString m_capturePortNameInUse;
+    WString m_renderPortNameInUse;
+    KX::RCPtr<Handlers> m_handlers;
+    KX::RCPtr<KX::LNotificationCenter> m_applicationCenter;
+};

@@ -1,0 +1,106 @@
+#pragma once
+// What the instrument link reports to the editor and what the editor asks of it: the notification
+// names and their payload records. Each payload travels as KX::LWrapper<Record>; a handler finds
+// it by a dynamic cast and ignores a payload of any other type.
+
+#include "KXFramework/ObjectBase/KXTypes.h"
+#include "KXFramework/ObjectBase/Wrapper.h"
+#include "KXFramework/Utilities/Storage/StringArrayT.h"
+#include "KXFramework/Utilities/Storage/StringT.h"
+#include "Panel/Engine/PatchRecords.h"
+
+#include <cstdint>
+
+// Posted by the link to the application notification center ("RECIEVED" is the names' own spelling).
+inline constexpr KX::WideChar VX21_KEY_PRESS_NOTIFICATION[] = u"VX21_KEY_PRESS_NOTIFICATION";
+inline constexpr KX::WideChar VX21_PITCH_WHEEL_MOVED_NOTIFICATION[] = u"VX21_PITCH_WHEEL_MOVED_NOTIFICATION";
+inline constexpr KX::WideChar VX21_HOLD_BUTTON_STATE_CHANGED_NOTIFICATION[] =
+    u"VX21_HOLD_BUTTON_STATE_CHANGED_NOTIFICATION";
+inline constexpr KX::WideChar VX21_PATCH_RECIEVED_NOTIFICATION[] = u"VX21_PATCH_RECIEVED_NOTIFICATION";
+inline constexpr KX::WideChar VX21_IMPORT_PATCH_RECEIVED_FROM_DEVICE_NOTIFICATION[] =
+    u"VX21_IMPORT_PATCH_RECEIVED_FROM_DEVICE_NOTIFICATION";
+inline constexpr KX::WideChar VX21_GLOBAL_SETTINGS_RECIEVED_NOTIFICATION[] =
+    u"VX21_GLOBAL_SETTINGS_RECIEVED_NOTIFICATION";
+inline constexpr KX::WideChar VX21_IMPORT_PATCH_RESULT_NOTIFICATION[] = u"VX21_IMPORT_PATCH_RESULT_NOTIFICATION";
+inline constexpr KX::WideChar VX21_MIDI_INPUT_PORTS_CHANGED_NOTIFICATION[] =
+    u"VX21_MIDI_INPUT_PORTS_CHANGED_NOTIFICATION";
+inline constexpr KX::WideChar VX21_MIDI_OUTPUT_PORTS_CHANGED_NOTIFICATION[] =
+    u"VX21_MIDI_OUTPUT_PORTS_CHANGED_NOTIFICATION";
+
+// Requests the link handles when the UI thread drains the application center.
+inline constexpr KX::WideChar VX21_IMPORT_PATCH_MESSAGE_NOTIFICATION[] = u"VX21_IMPORT_PATCH_MESSAGE_NOTIFICATION";
+inline constexpr KX::WideChar VX21_REMOTE_PATCH_REQUEST[] = u"VX21_REMOTE_PATCH_REQUEST";
+inline constexpr KX::WideChar VX21_LOAD_ZIRAZO_ON_DEVICE_REQUEST[] = u"VX21_LOAD_ZIRAZO_ON_DEVICE_REQUEST";
+inline constexpr KX::WideChar NID_TRIGGER_NOTE_ON_DEVICE_REQ[] = u"NID_TRIGGER_NOTE_ON_DEVICE_REQ";
+inline constexpr KX::WideChar NID_TRIGGER_PITCH_BEND_ON_DEVICE_REQ[] = u"NID_TRIGGER_PITCH_BEND_ON_DEVICE_REQ";
+inline constexpr KX::WideChar NID_TRIGGER_HOLD_BUTTON_ON_DEVICE_REQ[] = u"NID_TRIGGER_HOLD_BUTTON_ON_DEVICE_REQ";
+
+struct VX21MidiKeyPressNotificationData {
+    uint8_t status{0x80}; // 0x90 note-on, 0x80 note-off; never a channel
+    uint8_t note{0};
+    uint8_t velocity{0};
+};
+
+struct VX21DevicePitchWheelMovedNotificationData {
+    double position{0.0}; // 0.0 lowest to 1.0 highest
+};
+
+struct HoldStateOnDeviceChangedNotificationData {
+    bool held{false};
+};
+
+struct VX21PatchRecievedNotificationData {
+    PatchMainRecord main;
+    PatchSequenceRecord sequence;
+};
+
+struct VX21ImportPatchRecievedNotificationData {
+    int16_t bank{0};
+    int16_t preset{0};
+    PatchMainRecord main;
+    PatchSequenceRecord sequence;
+};
+
+struct VX21GlobalParameteresRecievedNotificationData {
+    GlobalSettingsRecord globals;
+};
+
+struct VX21ImportPatchRequestNotificationData {
+    uint8_t bank{0x80}; // 128 or more: the instrument's edit buffer rather than a stored place
+    uint8_t preset{0};
+    PatchMainRecord main;
+    PatchSequenceRecord sequence;
+};
+
+struct VX21RemotePatchRequestNotificationData {
+    uint8_t bank{0};
+    uint8_t preset{0};
+};
+
+struct VX21LoadPatchOnDeviceRequestNotificationData {
+    uint8_t bank{0};
+    uint8_t preset{0};
+};
+
+struct TriggerNoteOnDeviceNotificationData {
+    uint8_t note{0};
+    uint8_t velocity{0};
+    bool on{false};
+};
+
+struct TriggerPitchBendOnDeviceNotificationData {
+    double position{0.5};
+};
+
+struct TriggerHoldOnDeviceNotificationData {
+    bool hold{false};
+};
+
+struct MidiPortsListChangedNotificationData {
+    KX::StringArrayT<char16_t, char> portNames;
+    KX::StringT<char16_t, char> nameInUse; // empty until a port of that direction was opened
+};
+
+// The counted forms the notifications carry.
+template <class Record>
+using VX21Payload = KX::LWrapper<Record, KX::LRefCountedObject>;
