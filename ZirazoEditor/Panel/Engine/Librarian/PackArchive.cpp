@@ -2,6 +2,7 @@
 
 #include "KXFramework/Utilities/Storage/Array.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"
+#include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "KXFramework/Utilities/Storage/ZipArchive.h"
 #include "Panel/Engine/Librarian/LibrarianHost.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
@@ -12,6 +13,7 @@
 
 #include <minizip/unzip.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -24,17 +26,11 @@ namespace {
 // A pack names at most 256 presets, and the manifest comes beside them.
 constexpr uLong kMaxPackEntryCount = kPackZirazoCount + 1;
 
-std::string NativePath(const WideString& path)
-{
-    const NarrowString narrow = path.ToNarrow();
-    return std::string(narrow.GetConstBuffer(), narrow.GetLength());
-}
-
 WideString DocumentsFolder() { return LibrarianHost::GetFolder(LibrarianHost::kDocumentsProductFolder); }
 
 bool ReadWholeFile(const WideString& path, std::vector<uint8_t>& bytes)
 {
-    std::ifstream in(NativePath(path), std::ios::binary);
+    std::ifstream in(ToUtf8(path), std::ios::binary);
     if (!in)
         return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -43,7 +39,7 @@ bool ReadWholeFile(const WideString& path, std::vector<uint8_t>& bytes)
 
 bool WriteWholeFile(const WideString& path, const std::vector<uint8_t>& bytes)
 {
-    std::ofstream out(NativePath(path), std::ios::binary | std::ios::trunc);
+    std::ofstream out(ToUtf8(path), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out.flush());
 }
@@ -52,7 +48,7 @@ bool WriteWholeFile(const WideString& path, const std::vector<uint8_t>& bytes)
 // a pack archive can.
 bool ListEntryNames(const WideString& archivePath, std::vector<std::string>& names)
 {
-    unzFile archive = unzOpen(NativePath(archivePath).c_str());
+    unzFile archive = unzOpen(ToUtf8(archivePath).c_str());
     if (archive == nullptr)
         return false;
     unz_global_info global{};
@@ -178,7 +174,7 @@ HRESULT ExportLibraryPackArchive(const WideString& packName, const WideString& a
             return E_FAIL;
         const WideString& path = zirazo->GetDescriptor()->GetFilePath();
         if (listed.insert(path).second)
-            files.Add(Pair<WideString, WideString>(path, ZirazoFileName(zirazo->GetName())));
+            files.Add(Pair<WideString, WideString>{path, ZirazoFileName(zirazo->GetName())});
     }
 
     CreateFolderPath(DocumentsFolder());
@@ -187,11 +183,14 @@ HRESULT ExportLibraryPackArchive(const WideString& packName, const WideString& a
         RemoveFile(manifestPath);
         return E_FAIL;
     }
-    files.Add(Pair<WideString, WideString>(manifestPath, WideString(kPackManifestName)));
-    const HRESULT written = CreateZipArchive(archivePath, files);
+    files.Add(Pair<WideString, WideString>{manifestPath, WideString(kPackManifestName)});
+    // Written beside the target and renamed over it, so a failed export leaves no half archive and
+    // never destroys a file that was there before.
+    const WideString partial = archivePath + u".part";
+    const HRESULT written = CreateZipArchive(partial, files);
     RemoveFile(manifestPath);
-    if (Failed(written)) {
-        RemoveFile(archivePath);
+    if (Failed(written) || std::rename(ToUtf8(partial).c_str(), ToUtf8(archivePath).c_str()) != 0) {
+        RemoveFile(partial);
         return E_FAIL;
     }
     return S_OK;
@@ -230,8 +229,7 @@ HRESULT ReadLibraryPackArchive(const WideString& archivePath, RCPtr<LPackLibaryI
     // Each entry must be the manifest or the file of a preset the manifest names.
     std::map<WideString, WideString> entryByName; // upper-cased entry name -> entry name
     for (const std::string& name : entries) {
-        WideString wide;
-        wide.AssignNarrow(name.c_str(), static_cast<int32_t>(name.size()));
+        const WideString wide = FromUtf8(name);
         entryByName[wide.ToUpper()] = wide;
     }
     std::map<WideString, WideString> zirazoFiles;

@@ -2,6 +2,7 @@
 
 #include "KXFramework/Platform/ResourceTable.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"
+#include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
 #include "Panel/Engine/Librarian/PackArchive.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
@@ -14,12 +15,6 @@ namespace KX {
 
 namespace {
 
-std::string NativePath(const WideString& path)
-{
-    const NarrowString narrow = path.ToNarrow();
-    return std::string(narrow.GetConstBuffer(), narrow.GetLength());
-}
-
 WideString DocumentsFolder() { return LibrarianHost::GetFolder(LibrarianHost::kDocumentsProductFolder); }
 
 } // namespace
@@ -29,7 +24,7 @@ bool WriteFactoryPackArchive(const WideString& path)
     Platform::ResourceEntry resource;
     if (!Platform::FindResource(kFactoryPackResourceType, kFactoryPackResourceName, resource) || resource.size == 0)
         return false;
-    const std::string native = NativePath(path);
+    const std::string native = ToUtf8(path);
     std::FILE* file = std::fopen(native.c_str(), "wb");
     if (file == nullptr)
         return false;

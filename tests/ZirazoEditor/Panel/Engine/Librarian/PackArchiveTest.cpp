@@ -131,9 +131,14 @@ TEST_F(PackArchiveTest, ExportFailuresWriteNoArchive)
 {
     StartWithLivePack();
     EXPECT_EQ(ExportLibraryPackArchive(u"Nope", Wide(m_archive)), E_INVALIDARG);
+    EXPECT_EQ(ExportLibraryPackArchive(u"Live", Wide(m_folder / "missing/Live.zip")), E_FAIL);
+    EXPECT_FALSE(fs::exists(m_folder / "missing"));
+    // A failed export leaves a file that was already there as it was.
+    m_folder.WriteFile("out/Live.zip", "older archive");
     fs::remove(PresetPath("Tone 20"));
     EXPECT_EQ(ExportLibraryPackArchive(u"Live", Wide(m_archive)), E_FAIL);
-    EXPECT_FALSE(fs::exists(m_archive));
+    EXPECT_EQ(TempFolder::ReadFile(m_archive), "older archive");
+    EXPECT_FALSE(fs::exists(m_archive + ".part"));
     LibrarianLibraries::SetPackLibrary(RCPtr<LZirazoPackLibrary>());
     EXPECT_EQ(ExportLibraryPackArchive(u"Live", Wide(m_archive)), E_FAIL);
 }
