@@ -12,10 +12,33 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
 namespace {
+
+// Each engine installs its libraries into the user's documents: the run gets a folder of its own.
+struct PrivateDocuments {
+    PrivateDocuments()
+    {
+        std::random_device random;
+        m_path = std::filesystem::temp_directory_path() / ("kxbench-" + std::to_string(random()));
+        std::filesystem::create_directories(m_path);
+        setenv("HOME", m_path.c_str(), 1);
+        setenv("XDG_DOCUMENTS_DIR", (m_path / "Documents").c_str(), 1);
+    }
+    ~PrivateDocuments()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    std::filesystem::path m_path;
+};
+const PrivateDocuments g_documents;
 
 class CountingLink : public LDeviceCommunicationBase {
 public:

@@ -10,22 +10,4 @@ RCPtr<LNotificationCenter> GetApplicationNotificationCenter()
     return manager ? RCPtr<LNotificationCenter>(manager->FindCenter(kApplicationCenterName)) : RCPtr<LNotificationCenter>();
 }
 
-RCPtr<LZirazoLibraryStandIn>& CreateZirazoLibrary(RCPtr<LZirazoLibraryStandIn>& out)
-{
-    out = new LZirazoLibraryStandIn;
-    return out;
-}
-
-RCPtr<LZirazoPackLibraryStandIn>& CreateZirazoPackLibrary(RCPtr<LZirazoPackLibraryStandIn>& out)
-{
-    out = new LZirazoPackLibraryStandIn;
-    return out;
-}
-
-RCPtr<LPackLibrarySyncerStandIn>& CreatePackLibrarySyncer(RCPtr<LPackLibrarySyncerStandIn>& out)
-{
-    out = new LPackLibrarySyncerStandIn;
-    return out;
-}
-
 } // namespace KX::EngineStandIn

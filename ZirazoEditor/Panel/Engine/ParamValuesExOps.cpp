@@ -68,7 +68,7 @@ ParamRangesT<VariantFast> MakeParamRanges(const ParamRange* ranges, uint32_t cou
     std::vector<VariantFast> rows;
     rows.reserve(count);
     for (uint32_t i = 0; ranges && i < count; ++i) {
-        const VariantFast pair[] = {VariantFast(ranges[i].m_first), VariantFast(ranges[i].m_count)};
+        const VariantFast pair[] = {VariantFast(ranges[i].m_firstId), VariantFast(ranges[i].m_count)};
         rows.emplace_back(pair, 2);
     }
     return ParamRangesT<VariantFast>(VariantFast(rows.data(), static_cast<uint32_t>(rows.size())));

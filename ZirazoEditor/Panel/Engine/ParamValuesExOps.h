@@ -4,6 +4,7 @@
 // They are free functions because the shapes themselves are plain variants that add no data.
 
 #include "KXFramework/Utilities/Storage/ParamValues.h"
+#include "Panel/UI/DriverCommon/ParamRange.h"
 
 #include <cstdint>
 
@@ -24,12 +25,6 @@ int32_t RemoveValue(ParamValuesEx& set, const ParamDescriptor& descriptor);
 int32_t RemoveValue(ParamValuesEx& set, const ParamDescriptorEx& descriptor);
 // One entry per record, in the records' order (not sorted); -4 and no change for none.
 int32_t SetFromParamValues(ParamValuesEx& set, const ParamValueT<VariantFast>* records, uint32_t count);
-
-// One row of a range table: the ids first .. first + count - 1.
-struct ParamRange {
-    int32_t m_first;
-    int32_t m_count;
-};
 
 ParamRangesT<VariantFast> MakeParamRanges(const ParamRange* ranges, uint32_t count);
 // The descriptors [first + j, empty key] of one range.

@@ -4,6 +4,12 @@
 #include "KXFramework/ObjectBase/Exception.h"
 #include "KXFramework/ObjectBase/Holder.h"
 #include "Panel/Engine/DeviceCommunicationInterfaceMidi.h"
+#include "Panel/Engine/EngineShellStandIn.h"
+#include "Panel/Engine/Librarian/LibrarianLibraries.h"
+#include "Panel/Engine/Librarian/PackLibrarySyncer.h"
+#include "Panel/Engine/Librarian/RootModuleEngineParams.h"
+#include "Panel/Engine/Librarian/ZirazoLibrary.h"
+#include "Panel/Engine/Librarian/ZirazoPackLibrary.h"
 #include "Panel/Engine/ParamValuesExOps.h"
 
 #include <chrono>
@@ -65,9 +71,7 @@ LRootModuleEngine::~LRootModuleEngine()
         root->DetachDevice();
         root->ReleaseChangeCallback();
     }
-    m_packSyncer = nullptr;
-    m_packLibrary = nullptr;
-    m_presetLibrary = nullptr;
+    ReleaseLibraries();
     m_members.reset();
 }
 
@@ -144,10 +148,38 @@ HRESULT LRootModuleEngine::Initialize(int32_t firstParamId)
     if (!m_deviceOpenFailed.load() && devices.GetCount() > 0)
         (void)ConnectToDevice(*devices.GetAt(0), false);
 
-    KX::EngineStandIn::CreateZirazoLibrary(m_presetLibrary);
-    KX::EngineStandIn::CreateZirazoPackLibrary(m_packLibrary);
-    KX::EngineStandIn::CreatePackLibrarySyncer(m_packSyncer);
+    CreateLibraries();
     return KX::S_OK;
+}
+
+// The factory pack is built from the preset library, so that one must be registered first; the
+// syncer comes last so that the factory installs are not taken for user edits.
+void LRootModuleEngine::CreateLibraries()
+{
+    if (!m_librarianParams)
+        m_librarianParams = std::make_unique<KX::RootModuleEngineParams>(*this);
+    KX::LibrarianHost::SetParamEngine(m_librarianParams.get());
+
+    KX::LZirazoLibrary::Create(m_presetLibrary);
+    KX::LibrarianLibraries::SetZirazoLibrary(m_presetLibrary);
+    KX::LZirazoPackLibrary::Create(m_packLibrary);
+    KX::LibrarianLibraries::SetPackLibrary(m_packLibrary);
+    m_packSyncer = KX::LPackLibrarySyncer::GetInstance();
+}
+
+// Registrations that another engine has taken over since are left to that engine.
+void LRootModuleEngine::ReleaseLibraries()
+{
+    m_packSyncer = nullptr;
+    if (m_packLibrary && KX::LibrarianLibraries::GetPackLibrary() == m_packLibrary)
+        KX::LibrarianLibraries::SetPackLibrary(nullptr);
+    m_packLibrary = nullptr;
+    if (m_presetLibrary && KX::LibrarianLibraries::GetZirazoLibrary() == m_presetLibrary)
+        KX::LibrarianLibraries::SetZirazoLibrary(nullptr);
+    m_presetLibrary = nullptr;
+    if (m_librarianParams && KX::LibrarianHost::GetParamEngine() == m_librarianParams.get())
+        KX::LibrarianHost::SetParamEngine(nullptr);
+    m_librarianParams.reset();
 }
 
 void LRootModuleEngine::Uninitialize() {}

@@ -3,6 +3,7 @@
 // link, the root module and the parameter cache, keeps the connection state, runs the connection
 // worker and turns every value change of the model into a posted notification.
 
+#include "KXFramework/Notification/NotificationCenter.h"
 #include "KXFramework/Notification/NotificationClient.h"
 #include "KXFramework/Notification/NotificationHandler.h"
 #include "KXFramework/ObjectBase/Pair.h"
@@ -11,12 +12,18 @@
 #include "KXFramework/System/Mutex.h"
 #include "KXFramework/System/RetriggerableThreader.h"
 #include "KXFramework/System/ThreadWorker.h"
-#include "Panel/Engine/EngineShellStandIn.h"
 #include "Panel/Engine/RootModule.h"
 
 #include <atomic>
 #include <memory>
 
+
+namespace KX {
+class LZirazoLibrary;
+class LZirazoPackLibrary;
+class LPackLibrarySyncer;
+class RootModuleEngineParams;
+} // namespace KX
 
 inline constexpr KX::WideChar NID_PARAM_MODULE_CHANGE_REQ[] = u"NID_PARAM_MODULE_CHANGE_REQ";
 inline constexpr KX::WideChar NID_PARAM_MODULE_STATE_CHANGE[] = u"NID_PARAM_MODULE_STATE_CHANGE";
@@ -83,9 +90,9 @@ public:
     KX::RCPtr<KX::LRootModule> GetRootModule();
 
     // The librarian the views read directly.
-    KX::RCPtr<KX::EngineStandIn::LZirazoLibraryStandIn> m_presetLibrary;
-    KX::RCPtr<KX::EngineStandIn::LZirazoPackLibraryStandIn> m_packLibrary;
-    KX::RCPtr<KX::EngineStandIn::LPackLibrarySyncerStandIn> m_packSyncer;
+    KX::RCPtr<KX::LZirazoLibrary> m_presetLibrary;
+    KX::RCPtr<KX::LZirazoPackLibrary> m_packLibrary;
+    KX::RCPtr<KX::LPackLibrarySyncer> m_packSyncer;
 
 protected:
     ~LRootModuleEngine() override;
@@ -124,6 +131,8 @@ private:
     void RunWorkerPass(KX::Array<KX::VariantBase>& devices, uint32_t& quickPasses, bool& fullScanPending);
     void ReconnectStep();
     void WorkerSleep(uint32_t milliseconds);
+    void CreateLibraries();
+    void ReleaseLibraries();
 
     KX::RCPtr<KX::LNotificationHandler<LRootModuleEngine>> m_handlers;
     std::atomic<bool> m_initialized{false};
@@ -148,4 +157,6 @@ private:
     KX::Array<unsigned long> m_deviceTypes;
     KX::RCPtr<KX::LNotificationCenter, std::atomic<KX::LNotificationCenter*>> m_center;
     std::unique_ptr<Members> m_members;
+    // The preset files' view of this engine, handed to the librarian while the libraries live.
+    std::unique_ptr<KX::RootModuleEngineParams> m_librarianParams;
 };

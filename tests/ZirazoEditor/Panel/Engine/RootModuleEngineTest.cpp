@@ -2,6 +2,11 @@
 
 #include "KXFramework/ObjectBase/Exception.h"
 #include "KXFramework/ObjectBase/Holder.h"
+#include "Panel/Engine/Librarian/LibrarianHost.h"
+#include "Panel/Engine/Librarian/LibrarianLibraries.h"
+#include "Panel/Engine/Librarian/PackLibrarySyncer.h"
+#include "Panel/Engine/Librarian/ZirazoLibrary.h"
+#include "Panel/Engine/Librarian/ZirazoPackLibrary.h"
 
 #include <chrono>
 #include <thread>
@@ -81,6 +86,33 @@ TEST_F(EngineFixture, InitializePublishesAllValuesInOneNotificationAndConnects)
     EXPECT_EQ(m_engine->GetConnectionState(), LRootModuleEngine::Connected);
     EXPECT_EQ(StatesPosted(), std::vector<int32_t>{LRootModuleEngine::Connected});
     EXPECT_TRUE(m_engine->m_presetLibrary && m_engine->m_packLibrary && m_engine->m_packSyncer);
+}
+
+TEST_F(EngineFixture, InitializeInstallsTheFactoryLibrariesAndDestructionClearsTheirRegistrations)
+{
+    Start(false);
+    const KX::RCPtr<KX::LZirazoLibrary> presets = m_engine->m_presetLibrary;
+    const KX::RCPtr<KX::LZirazoPackLibrary> packs = m_engine->m_packLibrary;
+    ASSERT_TRUE(presets && packs && m_engine->m_packSyncer);
+
+    // The factory presets come first, in install order; the factory pack's own sounds follow.
+    ASSERT_EQ(presets->GetCount(), KX::kFactoryZirazoCount + 240);
+    for (uint32_t i = 0; i < KX::kFactoryZirazoCount; ++i)
+        EXPECT_TRUE(presets->GetAt(i)->GetName() == KX::WideString(KX::kFactoryZirazoNames[i])) << i;
+    ASSERT_EQ(packs->GetCount(), 1u);
+    EXPECT_TRUE(packs->GetAt(0)->GetName() == KX::WideString(u"Factory Library"));
+    EXPECT_TRUE(packs->GetAt(0)->GetDescriptor()->GetAuthor() == KX::WideString(u"Varn Sound Team"));
+
+    EXPECT_TRUE(KX::LibrarianLibraries::GetZirazoLibrary() == presets);
+    EXPECT_TRUE(KX::LibrarianLibraries::GetPackLibrary() == packs);
+    EXPECT_TRUE(KX::LPackLibrarySyncer::GetInstance() == m_engine->m_packSyncer);
+    ASSERT_NE(KX::LibrarianHost::GetParamEngine(), nullptr);
+    EXPECT_EQ(KX::LibrarianHost::GetParamEngine()->GetFirstParamID(), 0u);
+
+    m_engine = nullptr;
+    EXPECT_FALSE(KX::LibrarianLibraries::GetZirazoLibrary());
+    EXPECT_FALSE(KX::LibrarianLibraries::GetPackLibrary());
+    EXPECT_EQ(KX::LibrarianHost::GetParamEngine(), nullptr);
 }
 
 TEST(Engine, InitializeWithoutApplicationCenterThrowsFailedResult)

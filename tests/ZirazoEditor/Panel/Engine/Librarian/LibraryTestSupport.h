@@ -102,6 +102,8 @@ class LibraryFolderTest : public ::testing::Test {
 protected:
     LibraryFolderTest()
     {
+        if (const char* previous = std::getenv("XDG_DOCUMENTS_DIR"))
+            m_previousDocuments = previous;
         setenv("XDG_DOCUMENTS_DIR", m_folder.Path().c_str(), 1);
         m_product = (m_folder.Path() / "Varn" / "Velmora").string();
         m_presets = m_product + "/Zirazos";
@@ -111,6 +113,11 @@ protected:
         if (m_recorder)
             m_recorder->UnregisterAll();
         KX::LNotificationCenterManager::GetInstance()->ProcessAllQueues(false);
+        // Later tests in this process must not write into this test's removed folder.
+        if (m_previousDocuments.empty())
+            unsetenv("XDG_DOCUMENTS_DIR");
+        else
+            setenv("XDG_DOCUMENTS_DIR", m_previousDocuments.c_str(), 1);
     }
 
     // Only what is posted from now on is recorded.
@@ -131,6 +138,7 @@ protected:
     }
     std::string PresetPath(const std::string& name) const { return m_presets + "/" + name + ".varnbrevandel"; }
 
+    std::string m_previousDocuments;
     TempFolder m_folder;
     FakeParamEngine m_engine;
     std::string m_product;
