@@ -1,5 +1,7 @@
 #include "KXFramework/Platform/MidiInDevice.h"
 
+#include "KXFramework/Platform/MidiHeaderState.h"
+
 #include "KXFramework/Platform/MidiLog.h"
 
 namespace KX::Platform {
@@ -33,11 +35,10 @@ bool MidiInDevice::IsAvailable() const
 
 uint32_t MidiInDevice::PrepareHeader(MidiHeader* header)
 {
-    if (!header || !header->data || header->bufferLength == 0)
+    if (!IsUsableMidiHeader(header))
         return MidiResult::InvalidParam;
     std::lock_guard guard(m_lock);
-    header->flags |= MidiHeaderFlag::Prepared;
-    return MidiResult::NoError;
+    return MarkMidiHeaderPrepared(*header);
 }
 
 uint32_t MidiInDevice::UnprepareHeader(MidiHeader* header)
@@ -45,15 +46,12 @@ uint32_t MidiInDevice::UnprepareHeader(MidiHeader* header)
     if (!header)
         return MidiResult::InvalidParam;
     std::lock_guard guard(m_lock);
-    if (header->flags & MidiHeaderFlag::InQueue)
-        return MidiResult::StillPlaying;
-    header->flags &= ~MidiHeaderFlag::Prepared;
-    return MidiResult::NoError;
+    return MarkMidiHeaderUnprepared(*header);
 }
 
 uint32_t MidiInDevice::AddBuffer(MidiHeader* header)
 {
-    if (!header || !header->data || header->bufferLength == 0)
+    if (!IsUsableMidiHeader(header))
         return MidiResult::InvalidParam;
     std::lock_guard guard(m_lock);
     if (m_closed)

@@ -1,5 +1,7 @@
 #include "KXFramework/Platform/MidiOutDevice.h"
 
+#include "KXFramework/Platform/MidiHeaderState.h"
+
 namespace KX::Platform {
 
 size_t MidiShortMessageLength(uint8_t status)
@@ -42,11 +44,10 @@ uint32_t MidiOutDevice::ShortMsg(uint32_t message)
 
 uint32_t MidiOutDevice::PrepareHeader(MidiHeader* header)
 {
-    if (!header || !header->data || header->bufferLength == 0)
+    if (!IsUsableMidiHeader(header))
         return MidiResult::InvalidParam;
     std::lock_guard guard(m_lock);
-    header->flags |= MidiHeaderFlag::Prepared;
-    return MidiResult::NoError;
+    return MarkMidiHeaderPrepared(*header);
 }
 
 uint32_t MidiOutDevice::UnprepareHeader(MidiHeader* header)
@@ -54,15 +55,12 @@ uint32_t MidiOutDevice::UnprepareHeader(MidiHeader* header)
     if (!header)
         return MidiResult::InvalidParam;
     std::lock_guard guard(m_lock);
-    if (header->flags & MidiHeaderFlag::InQueue)
-        return MidiResult::StillPlaying;
-    header->flags &= ~MidiHeaderFlag::Prepared;
-    return MidiResult::NoError;
+    return MarkMidiHeaderUnprepared(*header);
 }
 
 uint32_t MidiOutDevice::LongMsg(MidiHeader* header)
 {
-    if (!header || !header->data || header->bufferLength == 0)
+    if (!IsUsableMidiHeader(header))
         return MidiResult::InvalidParam;
     {
         std::lock_guard guard(m_lock);

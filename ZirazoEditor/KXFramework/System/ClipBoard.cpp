@@ -24,40 +24,19 @@ HRESULT LClipboard::Initialize()
     m_handler = RCPtr<LNotificationHandler<LClipboard>>(new LNotificationHandler<LClipboard>(this));
     RCPtr<LNotificationDistributor> center(LNotificationCenterManager::GetInstance()->GetCenter(kApplicationCenterName));
     try {
-        KX_CHECK_RESULT(m_handler->RegisterNotification(&LClipboard::OnCut, center, NID_EDIT_CUT_REQ),
+        KX_CHECK_RESULT(m_handler->RegisterNotification(&LClipboard::OnEditRequest<1>, center, NID_EDIT_CUT_REQ),
                         "KX::LClipboard::Initialize", "ZirazoEditor/KXFramework/System/ClipBoard");
-        KX_CHECK_RESULT(m_handler->RegisterNotification(&LClipboard::OnCopy, center, NID_EDIT_COPY_REQ),
+        KX_CHECK_RESULT(m_handler->RegisterNotification(&LClipboard::OnEditRequest<2>, center, NID_EDIT_COPY_REQ),
                         "KX::LClipboard::Initialize", "ZirazoEditor/KXFramework/System/ClipBoard");
-        KX_CHECK_RESULT(m_handler->RegisterNotification(&LClipboard::OnPaste, center, NID_EDIT_PASTE_REQ),
+        KX_CHECK_RESULT(m_handler->RegisterNotification(&LClipboard::OnEditRequest<3>, center, NID_EDIT_PASTE_REQ),
                         "KX::LClipboard::Initialize", "ZirazoEditor/KXFramework/System/ClipBoard");
-        KX_CHECK_RESULT(m_handler->RegisterNotification(&LClipboard::OnDelete, center, NID_EDIT_DELETE_REQ),
+        KX_CHECK_RESULT(m_handler->RegisterNotification(&LClipboard::OnEditRequest<0>, center, NID_EDIT_DELETE_REQ),
                         "KX::LClipboard::Initialize", "ZirazoEditor/KXFramework/System/ClipBoard");
     } catch (const std::exception&) {
         return E_FAIL;
     }
     m_initialised = true;
     return S_OK;
-}
-
-int LClipboard::OnCut(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
-{
-    ForwardEditRequest(1);
-    return 1;
-}
-int LClipboard::OnCopy(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
-{
-    ForwardEditRequest(2);
-    return 1;
-}
-int LClipboard::OnPaste(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
-{
-    ForwardEditRequest(3);
-    return 1;
-}
-int LClipboard::OnDelete(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
-{
-    ForwardEditRequest(0);
-    return 1;
 }
 
 int LClipboard::ForwardEditRequest(int command)

@@ -43,10 +43,13 @@ protected:
     ~LClipboard() override = default;
 
 private:
-    int OnCut(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&);
-    int OnCopy(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&);
-    int OnPaste(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&);
-    int OnDelete(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&);
+    // The handler of one edit request: forwards its command and reports it handled.
+    template <int Command>
+    int OnEditRequest(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+    {
+        ForwardEditRequest(Command);
+        return 1;
+    }
     HRESULT PutOnClipboard(const LRefCountedObject* object);
 
     RCPtr<LNotificationHandler<LClipboard>> m_handler;

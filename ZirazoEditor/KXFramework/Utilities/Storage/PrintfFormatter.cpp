@@ -108,7 +108,7 @@ void ParseSize(const C*& p, Conversion& conversion)
     }
 }
 
-// Reads one conversion specification after its '%'; the '*' arguments are taken from args.
+// Reads one conversion (flags, width, precision, size, type) after its '%'; the '*' arguments are taken from args.
 template <class C>
 Conversion ParseConversion(const C*& p, va_list& args)
 {
@@ -416,7 +416,7 @@ void WriteLiteral(FormatOutput<C>& out, const C* from, const C* to)
 }
 
 template <class C>
-void WriteConversion(FormatOutput<C>& out, Conversion conversion, const C* specStart, const C* specEnd, va_list& args)
+void WriteConversion(FormatOutput<C>& out, Conversion conversion, const C* conversionStart, const C* conversionEnd, va_list& args)
 {
     switch (conversion.conversion) {
     case 'd': case 'i': {
@@ -439,7 +439,7 @@ void WriteConversion(FormatOutput<C>& out, Conversion conversion, const C* specS
     case 'c': case 'C': WriteChar(out, conversion, args); return;
     case 'n': (void)va_arg(args, void*); return;
     case '%': out.Append('%'); return;
-    default: WriteLiteral(out, specStart, specEnd); return;
+    default: WriteLiteral(out, conversionStart, conversionEnd); return;
     }
 }
 
@@ -460,9 +460,9 @@ void FormatAppendV(FormatOutput<C>& out, const C* format, va_list args)
         WriteLiteral(out, literal, p);
         if (!*p)
             break;
-        const C* specStart = p++;
+        const C* conversionStart = p++;
         const Conversion conversion = ParseConversion(p, ap);
-        WriteConversion(out, conversion, specStart, p, ap);
+        WriteConversion(out, conversion, conversionStart, p, ap);
     }
     va_end(ap);
 }
