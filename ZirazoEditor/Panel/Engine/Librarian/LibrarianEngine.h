@@ -75,16 +75,15 @@ public:
         if (index < 0)
             return E_FAIL;
         RCPtr<Entry> entry = m_entries[index];
-        RCPtr<Entry> old = Entry::CreateCopyNamed(entry->GetName(), entry->GetDescriptor());
         if (name.IsEmpty() || !descriptor)
             return E_INVALIDARG;
-        const WideString previousName = entry->GetName();
+        RCPtr<Entry> old = Entry::CreateCopyNamed(entry->GetName(), entry->GetDescriptor());
         const ConstRCPtr<T> previousDescriptor = entry->GetDescriptor();
         entry->SetName(name);
         entry->SetDescriptor(descriptor->Clone());
         if (const int32_t hook = OnModifyEntry(name, descriptor); hook < 0) {
             // The file did not follow, so neither does the entry.
-            entry->SetName(previousName);
+            entry->SetName(old->GetName());
             entry->SetDescriptor(previousDescriptor);
             return hook;
         }
@@ -102,12 +101,9 @@ public:
             return E_FAIL;
         RCPtr<Entry> entry = m_entries[index];
         RCPtr<Entry> snapshot = Entry::CreateCopyNamed(entry->GetName(), entry->GetDescriptor());
-        const WideString previousName = entry->GetName();
-        const ConstRCPtr<T> previousDescriptor = entry->GetDescriptor();
         entry->SetName(newName);
         if (const int32_t hook = OnRenameEntry(oldName, newName); hook < 0) {
-            entry->SetName(previousName);
-            entry->SetDescriptor(previousDescriptor);
+            entry->SetName(snapshot->GetName());  // only the name changed
             return hook;
         }
         SaveEntry(index, *entry);
