@@ -18,14 +18,6 @@ using namespace DeviceLinkTesting;
 
 namespace {
 
-Bytes ToBytes(const MidiMessage& message)
-{
-    Bytes bytes;
-    for (uint32_t i = 0; i < message.GetCount(); ++i)
-        bytes.push_back(message.ByteAt(i));
-    return bytes;
-}
-
 Bytes ParameterValue(uint8_t keyHigh, uint8_t keyLow, uint16_t value)
 {
     Bytes m{0xF0, 0x04, 0x31, 0x12, keyHigh, keyLow, 0, 0, 0};

@@ -17,14 +17,6 @@ using namespace DeviceLinkTesting;
 
 namespace {
 
-Bytes ToBytes(const MidiMessage& message)
-{
-    Bytes bytes;
-    for (uint32_t i = 0; i < message.GetCount(); ++i)
-        bytes.push_back(message.ByteAt(i));
-    return bytes;
-}
-
 VariantFast Entry(int32_t id, int16_t value)
 {
     const VariantFast parts[] = {VariantFast(value), VariantFast(id), VariantFast()};

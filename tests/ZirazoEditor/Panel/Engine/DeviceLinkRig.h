@@ -8,6 +8,7 @@
 #include "KXFramework/Platform/MidiLoopback.h"
 #include "Panel/Engine/DeviceCommunicationInterfaceMidi.h"
 #include "Panel/Engine/DeviceCommunicationLinkStandIn.h"
+#include "Panel/Engine/MidiMessage.h"
 
 #include <array>
 #include <atomic>
@@ -22,6 +23,15 @@
 namespace DeviceLinkTesting {
 
 using Bytes = std::vector<uint8_t>;
+
+// The bytes of a built message, for comparing with what a peer received.
+inline Bytes ToBytes(const KX::MidiMessage& message)
+{
+    Bytes bytes;
+    for (uint32_t i = 0; i < message.GetCount(); ++i)
+        bytes.push_back(message.ByteAt(i));
+    return bytes;
+}
 using Clock = std::chrono::steady_clock;
 
 template <class Condition>
