@@ -1,5 +1,6 @@
 #include "KXFramework/Application/Version.h"
 
+#include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "KXFramework/ObjectBase/Exception.h"
 
 #include <gtest/gtest.h>
@@ -8,12 +9,6 @@ namespace {
 
 constexpr KX::VersionTranslation kGermanEnglish[] = {{0x0407, 0x04B0}, {0x0409, 0x04B0}};
 constexpr KX::VersionTranslation kGermanDutch[] = {{0x0407, 0x04B0}, {0x0413, 0x04B0}};
-
-std::string N(const KX::WideString& text)
-{
-    const KX::NarrowString narrow = text.ToNarrow();
-    return std::string(narrow.GetConstBuffer(), narrow.GetLength());
-}
 
 std::string ConstructionError(const KX::VersionModule& module)
 {
@@ -30,8 +25,8 @@ std::string ConstructionError(const KX::VersionModule& module)
 TEST(Version, ReadsTheProgramsValues)
 {
     KX::Version version;
-    EXPECT_EQ(N(version.GetProductName()), "Velmora");
-    EXPECT_EQ(N(version.GetStringFileInfo("CompanyName")), "Varn");
+    EXPECT_EQ(KX::ToUtf8(version.GetProductName()), "Velmora");
+    EXPECT_EQ(KX::ToUtf8(version.GetStringFileInfo("CompanyName")), "Varn");
     EXPECT_FALSE(version.GetStringFileInfo("ProductVersion").IsEmpty());
     EXPECT_TRUE(version.GetStringFileInfo("NoSuchValue").IsEmpty());
 }

@@ -1,4 +1,6 @@
 #include "KXFramework/System/ShellOpen.h"
+
+#include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "KXFramework/System/Timing.h"
 #include "KXFramework/Utilities/Storage/ColorF.h"
 #include "KXFramework/Utilities/Storage/RectT.h"
@@ -10,20 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
-
-namespace {
-std::string N(const KX::WideString& text)
-{
-    const KX::NarrowString narrow = text.ToNarrow();
-    return std::string(narrow.GetConstBuffer(), narrow.GetLength());
-}
-KX::WideString W(const std::string& text)
-{
-    KX::WideString wide;
-    wide.AssignNarrow(text.c_str(), static_cast<int32_t>(text.size()));
-    return wide;
-}
-} // namespace
 
 TEST(ColorF, HexTextOfTwoSixAndEightDigits)
 {
@@ -45,7 +33,7 @@ TEST(ColorF, PackingRoundsAndClampsButTextDoesNot)
 {
     const KX::ColorF color{1.2f, -0.1f, 0.5f, 1.0f};
     EXPECT_EQ(color.ToARGB(), 0xFFFF0080u);
-    EXPECT_EQ(N(color.ToHexText()), "0xff132ffffffe77f");
+    EXPECT_EQ(KX::ToUtf8(color.ToHexText()), "0xff132ffffffe77f");
 }
 
 TEST(RectT, RoundingClampsToTheIntegerRange)
@@ -86,8 +74,8 @@ TEST(ShellOpen, PassesThePathAsOneArgumentWithoutAShell)
     temp.WriteFile(std::filesystem::path(target).filename().string(), "doc");
     const std::string oldPath = std::getenv("PATH");
     setenv("PATH", ((temp / "bin") + ":" + oldPath).c_str(), 1);
-    EXPECT_EQ(KX::ShellOpen(W(target)), KX::S_OK);
-    EXPECT_EQ(KX::ShellOpen(W(temp / "missing.txt")), KX::E_FAIL);
+    EXPECT_EQ(KX::ShellOpen(KX::FromUtf8(target)), KX::S_OK);
+    EXPECT_EQ(KX::ShellOpen(KX::FromUtf8(temp / "missing.txt")), KX::E_FAIL);
     setenv("PATH", oldPath.c_str(), 1);
     for (int i = 0; i < 200 && !std::filesystem::exists(temp.Path() / "seen"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

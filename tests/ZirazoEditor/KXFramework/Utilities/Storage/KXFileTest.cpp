@@ -1,5 +1,6 @@
 #include "KXFramework/Utilities/Storage/KXFile.h"
 
+#include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "KXFramework/ObjectBase/Exception.h"
 #include "KXFramework/Utilities/Storage/Array.h"
 #include "tests/support/TempFolder.h"
@@ -11,19 +12,6 @@
 using KX::WideString;
 
 namespace {
-
-WideString W(const std::string& text)
-{
-    WideString wide;
-    wide.AssignNarrow(text.c_str(), static_cast<int32_t>(text.size()));
-    return wide;
-}
-
-std::string N(const WideString& text)
-{
-    const KX::NarrowString narrow = text.ToNarrow();
-    return std::string(narrow.GetConstBuffer(), narrow.GetLength());
-}
 
 std::string ErrorText(const std::function<void()>& action)
 {
@@ -51,16 +39,16 @@ TEST_P(PathFunctions, SplitAsTheCallersExpect)
     const std::string function = c.function;
     WideString result;
     if (function == "GetFileExtension")
-        result = KX::GetFileExtension(W(c.input));
+        result = KX::GetFileExtension(KX::FromUtf8(c.input));
     else if (function == "RemoveFileExtension")
-        result = KX::RemoveFileExtension(W(c.input));
+        result = KX::RemoveFileExtension(KX::FromUtf8(c.input));
     else if (function == "GetFileName")
-        result = KX::GetFileName(W(c.input));
+        result = KX::GetFileName(KX::FromUtf8(c.input));
     else if (function == "GetFolderPath")
-        result = KX::GetFolderPath(W(c.input));
+        result = KX::GetFolderPath(KX::FromUtf8(c.input));
     else if (function == "MakeValidFileName")
-        result = KX::MakeValidFileName(W(c.input));
-    EXPECT_EQ(N(result), c.expected) << function << "(" << c.input << ")";
+        result = KX::MakeValidFileName(KX::FromUtf8(c.input));
+    EXPECT_EQ(KX::ToUtf8(result), c.expected) << function << "(" << c.input << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PathFunctions, ::testing::Values(
@@ -84,17 +72,17 @@ TEST(File, OpensOnceAndKeepsTheFirstPath)
 {
     KXTest::TempFolder temp;
     KX::File file;
-    EXPECT_EQ(file.Open(W(temp.Path().string()), W("y.txt"), KX::kFileReadWriteCreate), KX::S_OK);
-    EXPECT_EQ(N(file.GetPath()), temp / "y.txt");
-    EXPECT_EQ(file.Open(W(temp / "other"), WideString(), KX::kFileReadWriteCreate), KX::S_FALSE);
-    EXPECT_EQ(N(file.GetPath()), temp / "y.txt");
+    EXPECT_EQ(file.Open(KX::FromUtf8(temp.Path().string()), KX::FromUtf8("y.txt"), KX::kFileReadWriteCreate), KX::S_OK);
+    EXPECT_EQ(KX::ToUtf8(file.GetPath()), temp / "y.txt");
+    EXPECT_EQ(file.Open(KX::FromUtf8(temp / "other"), WideString(), KX::kFileReadWriteCreate), KX::S_FALSE);
+    EXPECT_EQ(KX::ToUtf8(file.GetPath()), temp / "y.txt");
 }
 
 TEST(File, RefusesMissingFilesAndEmptyPaths)
 {
     KXTest::TempFolder temp;
     KX::File file;
-    EXPECT_EQ(file.Open(W(temp / "missing"), WideString(), KX::kFileRead), KX::E_FAIL);
+    EXPECT_EQ(file.Open(KX::FromUtf8(temp / "missing"), WideString(), KX::kFileRead), KX::E_FAIL);
     EXPECT_FALSE(file.IsOpen());
     const std::string text = ErrorText([&] { file.Open(WideString(), WideString(), KX::kFileRead); });
     EXPECT_EQ(text.rfind("Runtime Error : invalid pathname : KX::File::Open : "
@@ -105,7 +93,7 @@ TEST(File, ReadsToTheEndAndRefusesWritesWhenReadOnly)
 {
     KXTest::TempFolder temp;
     temp.WriteFile("ten", "0123456789");
-    KX::File file(W(temp / "ten"), WideString(), KX::kFileRead);
+    KX::File file(KX::FromUtf8(temp / "ten"), WideString(), KX::kFileRead);
     char buffer[100];
     EXPECT_EQ(file.Read(buffer, 100, 0), 10);
     EXPECT_EQ(file.Read(buffer, 100, -1), 0);
@@ -119,7 +107,7 @@ TEST(File, WritesAtOffsetsAndTruncates)
 {
     KXTest::TempFolder temp;
     {
-        KX::File file(W(temp / "f"), WideString(), KX::kFileReadWriteCreate);
+        KX::File file(KX::FromUtf8(temp / "f"), WideString(), KX::kFileReadWriteCreate);
         EXPECT_EQ(file.Write("abcdef", 6, -1), 6);
         EXPECT_EQ(file.Write("XY", 2, 1), 2);
         EXPECT_EQ(file.Trunc(4), KX::S_OK);
@@ -132,7 +120,7 @@ TEST(File, DeleteOnCloseRemovesTheFile)
 {
     KXTest::TempFolder temp;
     {
-        KX::File file(W(temp / "scratch"), WideString(), KX::kFileReadWriteCreate | KX::kFileDeleteOnClose);
+        KX::File file(KX::FromUtf8(temp / "scratch"), WideString(), KX::kFileReadWriteCreate | KX::kFileDeleteOnClose);
         ASSERT_TRUE(file.IsOpen());
     }
     EXPECT_FALSE(std::filesystem::exists(temp / "scratch"));
@@ -141,14 +129,14 @@ TEST(File, DeleteOnCloseRemovesTheFile)
 TEST(Folders, CreateFolderPathMakesTheMissingPart)
 {
     KXTest::TempFolder temp;
-    const WideString deep = W(temp / "a/b/c");
+    const WideString deep = KX::FromUtf8(temp / "a/b/c");
     EXPECT_EQ(KX::CreateFolderPath(deep), KX::S_OK);
     EXPECT_TRUE(KX::FolderExists(deep));
-    EXPECT_TRUE(KX::FolderExists(W(temp / "a/b/")));
+    EXPECT_TRUE(KX::FolderExists(KX::FromUtf8(temp / "a/b/")));
     EXPECT_EQ(KX::CreateFolderPath(deep), KX::S_FALSE);
     temp.WriteFile("file", "x");
-    EXPECT_EQ(KX::CreateFolderPath(W(temp / "file")), KX::E_FAIL);
-    EXPECT_TRUE(KX::FolderExists(W("/")));
+    EXPECT_EQ(KX::CreateFolderPath(KX::FromUtf8(temp / "file")), KX::E_FAIL);
+    EXPECT_TRUE(KX::FolderExists(KX::FromUtf8("/")));
 }
 
 TEST(Folders, ListFilesAndSubfolders)
@@ -160,14 +148,14 @@ TEST(Folders, ListFilesAndSubfolders)
     temp.WriteFile("sub/inner.txt", "4");
     std::filesystem::create_directories(temp.Path() / ".dot");
     KX::Array<WideString> files;
-    EXPECT_EQ(KX::GetFolderContents(W(temp.Path().string()), W("*.*"), files), 3);
-    EXPECT_EQ(KX::GetFolderContents(W(temp.Path().string()), W("*.txt"), files), 1);
-    EXPECT_EQ(N(*files.GetAt(0)), temp / "one.txt");
+    EXPECT_EQ(KX::GetFolderContents(KX::FromUtf8(temp.Path().string()), KX::FromUtf8("*.*"), files), 3);
+    EXPECT_EQ(KX::GetFolderContents(KX::FromUtf8(temp.Path().string()), KX::FromUtf8("*.txt"), files), 1);
+    EXPECT_EQ(KX::ToUtf8(*files.GetAt(0)), temp / "one.txt");
     KX::Array<WideString> folders;
-    EXPECT_EQ(KX::GetSubfolders(W(temp.Path().string() + "/"), folders), 1);
-    EXPECT_EQ(N(*folders.GetAt(0)), temp / "sub");
-    EXPECT_EQ(KX::GetFolderContents(W(temp / "none"), W("*.*"), files), KX::E_NOTIMPL);
-    EXPECT_EQ(KX::GetSubfolders(W(temp / "none"), folders), KX::E_INVALIDARG);
+    EXPECT_EQ(KX::GetSubfolders(KX::FromUtf8(temp.Path().string() + "/"), folders), 1);
+    EXPECT_EQ(KX::ToUtf8(*folders.GetAt(0)), temp / "sub");
+    EXPECT_EQ(KX::GetFolderContents(KX::FromUtf8(temp / "none"), KX::FromUtf8("*.*"), files), KX::E_NOTIMPL);
+    EXPECT_EQ(KX::GetSubfolders(KX::FromUtf8(temp / "none"), folders), KX::E_INVALIDARG);
 }
 
 TEST(Folders, DeleteFolderNeverFollowsALinkOutOfIt)
@@ -178,10 +166,10 @@ TEST(Folders, DeleteFolderNeverFollowsALinkOutOfIt)
     temp.WriteFile("tree/a/b.txt", "x");
     temp.WriteFile("tree/.hidden", "y");
     std::filesystem::create_directory_symlink(outside.Path(), temp.Path() / "tree/a/link");
-    EXPECT_EQ(KX::DeleteFolder(W(temp / "tree")), KX::S_OK);
+    EXPECT_EQ(KX::DeleteFolder(KX::FromUtf8(temp / "tree")), KX::S_OK);
     EXPECT_FALSE(std::filesystem::exists(temp.Path() / "tree"));
     EXPECT_EQ(KXTest::TempFolder::ReadFile(outside / "keep.txt"), "precious");
-    EXPECT_EQ(KX::DeleteFolder(W(temp / "tree")), KX::E_FAIL);
+    EXPECT_EQ(KX::DeleteFolder(KX::FromUtf8(temp / "tree")), KX::E_FAIL);
 }
 
 TEST(Files, CopyRemoveAndModificationTime)
@@ -189,13 +177,13 @@ TEST(Files, CopyRemoveAndModificationTime)
     KXTest::TempFolder temp;
     temp.WriteFile("src", "content");
     temp.WriteFile("dst", "a much longer old content");
-    EXPECT_EQ(KX::CopyFileTo(W(temp / "src"), W(temp / "dst"), false), KX::E_FAIL);
-    EXPECT_EQ(KX::CopyFileTo(W(temp / "src"), W(temp / "dst"), true), KX::S_OK);
+    EXPECT_EQ(KX::CopyFileTo(KX::FromUtf8(temp / "src"), KX::FromUtf8(temp / "dst"), false), KX::E_FAIL);
+    EXPECT_EQ(KX::CopyFileTo(KX::FromUtf8(temp / "src"), KX::FromUtf8(temp / "dst"), true), KX::S_OK);
     EXPECT_EQ(KXTest::TempFolder::ReadFile(temp / "dst"), "content");
     KX::FileDateTime time;
-    EXPECT_EQ(KX::GetFileModificationTime(W(temp / "dst"), time), KX::S_OK);
+    EXPECT_EQ(KX::GetFileModificationTime(KX::FromUtf8(temp / "dst"), time), KX::S_OK);
     EXPECT_GE(time.year, 2024);
-    EXPECT_EQ(KX::GetFileModificationTime(W(temp / "none"), time), KX::E_INVALIDARG);
-    EXPECT_EQ(KX::RemoveFile(W(temp / "dst")), KX::S_OK);
-    EXPECT_EQ(KX::RemoveFile(W(temp / "dst")), KX::E_FAIL);
+    EXPECT_EQ(KX::GetFileModificationTime(KX::FromUtf8(temp / "none"), time), KX::E_INVALIDARG);
+    EXPECT_EQ(KX::RemoveFile(KX::FromUtf8(temp / "dst")), KX::S_OK);
+    EXPECT_EQ(KX::RemoveFile(KX::FromUtf8(temp / "dst")), KX::E_FAIL);
 }

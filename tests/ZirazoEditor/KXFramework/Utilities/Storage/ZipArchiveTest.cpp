@@ -1,5 +1,6 @@
 #include "KXFramework/Utilities/Storage/ZipArchive.h"
 
+#include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "KXFramework/Utilities/Storage/Array.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"
 #include "tests/support/TempFolder.h"
@@ -15,18 +16,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-WideString W(const std::string& text)
-{
-    WideString wide;
-    wide.AssignNarrow(text.c_str(), static_cast<int32_t>(text.size()));
-    return wide;
-}
-
 using SourceList = KX::Array<KX::Pair<WideString, WideString>>;
 
 void AddSource(SourceList& list, const std::string& path, const std::string& name)
 {
-    list.Add({W(path), W(name)});
+    list.Add({KX::FromUtf8(path), KX::FromUtf8(name)});
 }
 
 // Writes an archive with raw entry names, as a hostile or foreign tool would.
@@ -61,10 +55,10 @@ TEST(ZipArchive, RoundTripKeepsNamesContentsAndTimes)
     SourceList sources;
     AddSource(sources, temp / "src/a.bin", "dir/a.bin");
     AddSource(sources, temp / "src/b.txt", "b.txt");
-    ASSERT_EQ(KX::CreateZipArchive(W(temp / "pack.zip"), sources), KX::S_OK);
+    ASSERT_EQ(KX::CreateZipArchive(KX::FromUtf8(temp / "pack.zip"), sources), KX::S_OK);
 
     fs::create_directory(temp.Path() / "out");
-    ASSERT_EQ(KX::ExtractZipArchive(W(temp / "pack.zip"), W(temp / "out"), WideString()), KX::S_OK);
+    ASSERT_EQ(KX::ExtractZipArchive(KX::FromUtf8(temp / "pack.zip"), KX::FromUtf8(temp / "out"), WideString()), KX::S_OK);
     EXPECT_EQ(KXTest::TempFolder::ReadFile(temp.Path() / "out/dir/a.bin"), std::string(200000, 'a') + "tail");
     // A bare entry name lands in a folder of its own name.
     EXPECT_EQ(KXTest::TempFolder::ReadFile(temp.Path() / "out/b.txt/b.txt"), "bee");
@@ -79,9 +73,9 @@ TEST(ZipArchive, MissingSourceStopsPackingWithAFailure)
     AddSource(sources, temp / "one", "one");
     AddSource(sources, temp / "missing", "missing");
     AddSource(sources, temp / "one", "never");
-    EXPECT_EQ(KX::CreateZipArchive(W(temp / "p.zip"), sources), KX::E_FAIL);
+    EXPECT_EQ(KX::CreateZipArchive(KX::FromUtf8(temp / "p.zip"), sources), KX::E_FAIL);
     fs::create_directory(temp.Path() / "out");
-    KX::ExtractZipArchive(W(temp / "p.zip"), W(temp / "out"), WideString());
+    KX::ExtractZipArchive(KX::FromUtf8(temp / "p.zip"), KX::FromUtf8(temp / "out"), WideString());
     EXPECT_TRUE(fs::exists(temp.Path() / "out/one/one"));
     EXPECT_FALSE(fs::exists(temp.Path() / "out/never"));
 }
@@ -89,12 +83,12 @@ TEST(ZipArchive, MissingSourceStopsPackingWithAFailure)
 TEST(ZipArchive, ArgumentFailures)
 {
     KXTest::TempFolder temp;
-    EXPECT_EQ(KX::ExtractZipArchive(W(std::string(256, 'x')), W(temp.Path().string()), WideString()), KX::E_INVALIDARG);
-    EXPECT_EQ(KX::ExtractZipArchive(W(temp / "none.zip"), W(temp.Path().string()), WideString()), KX::E_INVALIDARG);
+    EXPECT_EQ(KX::ExtractZipArchive(KX::FromUtf8(std::string(256, 'x')), KX::FromUtf8(temp.Path().string()), WideString()), KX::E_INVALIDARG);
+    EXPECT_EQ(KX::ExtractZipArchive(KX::FromUtf8(temp / "none.zip"), KX::FromUtf8(temp.Path().string()), WideString()), KX::E_INVALIDARG);
     temp.WriteFile("garbage.zip", "this is not an archive");
-    EXPECT_EQ(KX::ExtractZipArchive(W(temp / "garbage.zip"), W(temp.Path().string()), WideString()), KX::E_FAIL);
+    EXPECT_EQ(KX::ExtractZipArchive(KX::FromUtf8(temp / "garbage.zip"), KX::FromUtf8(temp.Path().string()), WideString()), KX::E_FAIL);
     WriteRawArchive(temp / "ok.zip", {{"a.txt", "a"}});
-    EXPECT_EQ(KX::ExtractZipArchive(W(temp / "ok.zip"), W(temp / "no-such-folder"), WideString()), KX::E_FAIL);
+    EXPECT_EQ(KX::ExtractZipArchive(KX::FromUtf8(temp / "ok.zip"), KX::FromUtf8(temp / "no-such-folder"), WideString()), KX::E_FAIL);
 }
 
 TEST(ZipArchive, DamagedCheckSumFails)
@@ -110,7 +104,7 @@ TEST(ZipArchive, DamagedCheckSumFails)
     bytes[central + 16] ^= 0x55;
     temp.WriteFile("d.zip", bytes);
     fs::create_directory(temp.Path() / "out");
-    EXPECT_EQ(KX::ExtractZipArchive(W(temp / "d.zip"), W(temp / "out"), WideString()), KX::E_FAIL);
+    EXPECT_EQ(KX::ExtractZipArchive(KX::FromUtf8(temp / "d.zip"), KX::FromUtf8(temp / "out"), WideString()), KX::E_FAIL);
 }
 
 TEST(ZipArchive, ExtractingOverALongerFileLeavesNoTail)
@@ -118,7 +112,7 @@ TEST(ZipArchive, ExtractingOverALongerFileLeavesNoTail)
     KXTest::TempFolder temp;
     WriteRawArchive(temp / "s.zip", {{"x/f.txt", "short"}});
     temp.WriteFile("out/x/f.txt", "a much longer stale content");
-    ASSERT_EQ(KX::ExtractZipArchive(W(temp / "s.zip"), W(temp / "out"), WideString()), KX::S_OK);
+    ASSERT_EQ(KX::ExtractZipArchive(KX::FromUtf8(temp / "s.zip"), KX::FromUtf8(temp / "out"), WideString()), KX::S_OK);
     EXPECT_EQ(KXTest::TempFolder::ReadFile(temp.Path() / "out/x/f.txt"), "short");
 }
 
@@ -129,7 +123,7 @@ TEST_P(HostileZipArchive, IsRefusedAndWritesNothing)
     KXTest::TempFolder temp;
     WriteRawArchive(temp / "h.zip", {{"fine.txt", "fine"}, {GetParam(), "evil"}});
     fs::create_directory(temp.Path() / "target");
-    EXPECT_EQ(KX::ExtractZipArchive(W(temp / "h.zip"), W(temp / "target"), WideString()), KX::E_FAIL);
+    EXPECT_EQ(KX::ExtractZipArchive(KX::FromUtf8(temp / "h.zip"), KX::FromUtf8(temp / "target"), WideString()), KX::E_FAIL);
     EXPECT_TRUE(fs::is_empty(temp.Path() / "target"));
     int files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(temp.Path()))
