@@ -5,6 +5,7 @@ cd "$(dirname "$0")/.."
 folder="$1"; shift
 # ccache (when present) shares objects between checkouts of this tree at other paths.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(pwd)}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 if [ ! -f "$folder/build.ninja" ]; then
     launcher=()
     if command -v ccache >/dev/null 2>&1; then
