@@ -18,8 +18,9 @@ elseif(KX_SANITIZE STREQUAL "thread")
 endif()
 
 # Fuzz builds instrument every library, so that libFuzzer sees the coverage of the code under test.
+# Undefined behaviour stops the run as in the sanitizer build; otherwise libFuzzer counts it as no crash.
 if(KX_FUZZ)
-    target_compile_options(kx_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+    target_compile_options(kx_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined)
     target_link_options(kx_options INTERFACE -fsanitize=address,undefined)
 endif()
 

@@ -10,4 +10,6 @@ fi
 cmake --build build-fuzz --target "fuzz_${name}" --parallel "$(nproc)"
 work="build-fuzz/corpus-${name}"
 mkdir -p "$work"
-exec "build-fuzz/fuzz/fuzz_${name}" "$work" "fuzz/corpus/${name}" -max_total_time="$seconds" -print_final_stats=1
+# Findings (crash-*, leak-*) go beside the work corpus, not into the source tree.
+exec "build-fuzz/fuzz/fuzz_${name}" "$work" "fuzz/corpus/${name}" -max_total_time="$seconds" -print_final_stats=1 \
+    -artifact_prefix="build-fuzz/"

@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -53,6 +54,7 @@ private:
                 Handle(frame);
             MidiLoopbackHub::Instance().Remove(m_device);
         }
+        // Only now, with the device gone, may the server stop counting this peer (see Admit).
         m_finished = true;
     }
 
@@ -201,11 +203,27 @@ private:
             ::close(fd);
             return;
         }
-        auto connection = std::make_shared<PeerConnection>(fd);
-        connection->Run();
-        std::lock_guard guard(m_lock);
-        ForgetFinished();
-        m_connections.push_back(std::move(connection));
+        Admit(std::make_shared<PeerConnection>(fd));
+    }
+
+    // The one place a connection joins the count, and the rule it keeps: counted before it can be
+    // seen. Its thread, which plugs the device, starts only once the connection is in the list,
+    // and it marks itself finished only after its device has gone; so whoever finds the device
+    // finds its peer counted.
+    void Admit(const std::shared_ptr<PeerConnection>& connection)
+    {
+        {
+            std::lock_guard guard(m_lock);
+            ForgetFinished();
+            m_connections.push_back(connection);
+        }
+        try {
+            connection->Run();
+        } catch (const std::system_error& failure) {
+            MidiLog(std::string("MIDI loopback: no thread for a peer: ") + failure.what());
+            std::lock_guard guard(m_lock);
+            std::erase(m_connections, connection);
+        }
     }
 
     void ForgetFinished()

@@ -79,12 +79,9 @@ void StoreControlFields(Field* main, Field* sequence, const KX::ParamValuesT<KX:
         ForEachRuleByte(rule);
 }
 
-// The device value a field stands for: the inverse of the control form it was stored in, which
-// for a step's rest flag is inverted and for every other flag and byte the field itself.
 void LoadField(uint32_t id, int16_t field, ParamValueCollector* collector)
 {
-    const auto device = ControlValueToParamValue(LParameterizedModule::MakeKey(id), field);
-    ApplyParamValue(id, device.GetUInt16(), collector);
+    ApplyParamValue(id, static_cast<uint16_t>(VX21::PatchFieldToParamValue(id, field)), collector);
 }
 
 VX21::PatchOffsetMap MakeMap(std::initializer_list<std::pair<const uint32_t, uint16_t>> rows) { return rows; }
@@ -139,6 +136,13 @@ const VX21::PatchOffsetMap& VX21::SequenceByteOffsets()
 float VX21::ParamValueToPatchValue(int16_t value) { return PatchCodec::WordToPatchValue(static_cast<uint16_t>(value)); }
 
 int16_t VX21::PatchValueToParamValue(float value) { return static_cast<int16_t>(PatchCodec::PatchValueToWord(value)); }
+
+// Flags and bytes were stored from the control form of their value, so the device value is that
+// control form converted back; no flag or byte parameter is a continuous one.
+int16_t VX21::PatchFieldToParamValue(uint32_t id, int16_t field)
+{
+    return ControlValueToParamValue(LParameterizedModule::MakeKey(id), field).GetInt16();
+}
 
 KX::ParamValueIndexMap KX::MakeValueIndexMap(const ParamValuesT<VariantFast>& values)
 {

@@ -21,6 +21,11 @@ const PatchOffsetMap& SequenceByteOffsets();
 // A value field from a device value and back (single precision, the codec's own scale).
 float ParamValueToPatchValue(int16_t value);
 int16_t PatchValueToParamValue(float value);
+// The device value a flag or byte field of parameter id holds: the inverse of storing it, so a
+// sequencer step's rest flag comes back inverted and every other field as it stands. Whoever
+// reads a decoded patch (the live loaders, the import of a dump file) converts fields through
+// this and PatchValueToParamValue, so that one dump gives one set of values on every road.
+int16_t PatchFieldToParamValue(uint32_t id, int16_t field);
 } // namespace VX21
 
 namespace KX {

@@ -1,7 +1,7 @@
 #include "KXFramework/Utilities/Storage/NumberParsing.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cstdlib>
 #include <cmath>
 #include <string>
 
@@ -41,11 +41,28 @@ std::string NumberCandidate(const C* p)
     return text;
 }
 
-// from_chars reports overflow and underflow alike; tell them apart by the decimal exponent.
+// Exponents beyond this are far past the range of a double either way, so longer ones need not be
+// told apart; saturating there keeps every sum below well inside 64 bits.
+constexpr int64_t kExponentLimit = int64_t{1} << 40;
+
+// The exponent after its mark: optional sign and decimal digits, of any length.
+int64_t SaturatedExponent(const char* p, const char* last)
+{
+    const bool negative = p < last && *p == '-';
+    if (p < last && (*p == '+' || *p == '-'))
+        ++p;
+    int64_t value = 0;
+    for (; p < last && *p >= '0' && *p <= '9'; ++p)
+        value = std::min(value * 10 + (*p - '0'), kExponentLimit);
+    return negative ? -value : value;
+}
+
+// from_chars reports overflow and underflow alike; tell them apart by where the first significant
+// digit stands once the exponent is applied (a hexadecimal digit is worth four binary places).
 bool Overflows(const char* first, const char* last, bool hex)
 {
-    long digitsBeforePoint = 0;
-    long zerosAfterPoint = 0;
+    int64_t digitsBeforePoint = 0;
+    int64_t zerosAfterPoint = 0;
     bool seenPoint = false;
     bool seenSignificant = false;
     const char* p = first;
@@ -62,11 +79,9 @@ bool Overflows(const char* first, const char* last, bool hex)
                 ++digitsBeforePoint;
         }
     }
-    long exponent = 0;
-    if (p < last)
-        exponent = std::strtol(std::string(p + 1, last).c_str(), nullptr, 10);
-    const long magnitude = digitsBeforePoint > 0 ? digitsBeforePoint : -zerosAfterPoint;
-    return magnitude + exponent > 0;
+    const int64_t exponent = p < last ? SaturatedExponent(p + 1, last) : 0;
+    const int64_t digits = digitsBeforePoint > 0 ? digitsBeforePoint : -zerosAfterPoint;
+    return (hex ? 4 : 1) * digits + exponent > 0;
 }
 
 double ParseMagnitude(const std::string& text)

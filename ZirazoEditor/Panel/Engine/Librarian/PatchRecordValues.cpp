@@ -17,23 +17,23 @@ struct Source {
     uint32_t size;
 };
 
-// Reads outside the record give an empty value rather than stray bytes.
-VariantFast Word16(Source source, uint32_t offset)
+// Reads outside the record give an empty value rather than stray bytes. Fields convert to values
+// exactly as the live loaders convert them.
+VariantFast Field16(uint32_t id, Source source, uint32_t offset)
 {
     if (offset + 2 > source.size)
         return VariantFast();
     const uint16_t word = static_cast<uint16_t>(source.record[offset] | source.record[offset + 1] << 8);
-    return VariantFast(static_cast<int16_t>(word));
+    return VariantFast(VX21::PatchFieldToParamValue(id, static_cast<int16_t>(word)));
 }
 
-VariantFast Float16(Source source, uint32_t offset)
+VariantFast ValueField(Source source, uint32_t offset)
 {
     if (offset + 4 > source.size)
         return VariantFast();
     float value;
     std::memcpy(&value, source.record + offset, 4);
-    const auto scaled = static_cast<int64_t>(static_cast<double>(value) * 8191.0);
-    return VariantFast(static_cast<int16_t>(static_cast<uint16_t>(scaled & 0xFFFF)));
+    return VariantFast(VX21::PatchValueToParamValue(value));
 }
 
 VariantFast PresetName(Source record1)
@@ -60,15 +60,15 @@ VariantFast FromOffsetMaps(uint32_t id, Source r1, Source r2)
 {
     uint32_t offset = 0;
     if (Lookup(VX21::PatchValueOffsets(), id, 4, offset))
-        return Float16(r1, 252 + offset);
+        return ValueField(r1, 252 + offset);
     if (Lookup(VX21::PatchFlagOffsets(), id, 2, offset))
-        return Word16(r1, 24 + offset);
+        return Field16(id, r1, 24 + offset);
     if (Lookup(VX21::PatchByteOffsets(), id, 2, offset))
-        return Word16(r1, 194 + offset);
+        return Field16(id, r1, 194 + offset);
     if (Lookup(VX21::SequenceValueOffsets(), id, 4, offset))
-        return Float16(r2, 1256 + offset);
+        return ValueField(r2, 1256 + offset);
     if (Lookup(VX21::SequenceByteOffsets(), id, 2, offset))
-        return Word16(r2, 768 + offset);
+        return Field16(id, r2, 768 + offset);
     return VariantFast();
 }
 
@@ -96,17 +96,17 @@ VariantFast GetPatchRecordParamValue(uint32_t id, const uint8_t* record1, const 
     if (id == 0)
         return PresetName(r1);
     if (id >= 1 && id <= 3)
-        return Word16(r1, 242 + 2 * (id - 1));
+        return Field16(id, r1, 242 + 2 * (id - 1));
     if (id >= 92 && id <= 155)
-        return Word16(r1, 2 * (id - 63));
+        return Field16(id, r1, 2 * (id - 63));
     if (id >= 163 && id <= 738) {
         const uint32_t step = (id - 163) / 9;
         const uint32_t field = (id - 163) % 9;
-        return field < 8 ? Word16(r2, kStepBases[field] + 2 * step) : Float16(r2, 1260 + 4 * step);
+        return field < 8 ? Field16(id, r2, kStepBases[field] + 2 * step) : ValueField(r2, 1260 + 4 * step);
     }
     if (id >= 739 && id <= 770) {
         const uint32_t j = (id - 739) / 2;
-        return Word16(r2, (id % 2 == 1 ? 512 : 1158) + 2 * j);
+        return Field16(id, r2, (id % 2 == 1 ? 512 : 1158) + 2 * j);
     }
     return FromOffsetMaps(id, r1, r2);
 }

@@ -141,3 +141,43 @@ TEST_F(MidiLoopbackSocket, UnplugAndReplugTravelOverTheSocket)
     peer.reset();
     ASSERT_TRUE(WaitUntil([] { return !FindInput("Socket Plug"); }));
 }
+
+// Looks without sleeping, so that the first moment the condition holds is the one seen.
+template <class Condition>
+bool SpinUntil(Condition condition, int timeoutMs = 5000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition())
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+    return true;
+}
+
+TEST_F(MidiLoopbackSocket, AConnectionIsCountedBeforeItsDeviceIsVisible)
+{
+    MidiLoopbackServer server(m_socket);
+    ASSERT_TRUE(server.Start());
+    // Whoever sees the device must find its peer counted: looked at the moment the device shows,
+    // over and over, while other threads keep the server's count busy.
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> counters;
+    for (int i = 0; i < 3; ++i)
+        counters.emplace_back([&] {
+            while (!stop)
+                server.PeerCount();
+        });
+    int uncounted = 0;
+    for (int round = 0; round < 200; ++round) {
+        auto peer = MidiLoopbackPeer::Connect(m_socket, "Counted Plug");
+        ASSERT_NE(peer, nullptr);
+        ASSERT_TRUE(SpinUntil([] { return FindInput("Counted Plug").has_value(); }));
+        uncounted += server.PeerCount() == 1 ? 0 : 1;
+        peer.reset();
+        ASSERT_TRUE(SpinUntil([&] { return server.PeerCount() == 0; }));
+        EXPECT_FALSE(FindInput("Counted Plug")) << "a device goes before its peer stops being counted";
+    }
+    stop = true;
+    for (auto& counter : counters)
+        counter.join();
+    EXPECT_EQ(uncounted, 0);
+}

@@ -2,6 +2,8 @@
 
 #include "Panel/Engine/PatchCodec.h"
 
+#include "tests/ZirazoEditor/Panel/Engine/PatchDumpSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -31,64 +33,26 @@ KX::VariantFast Text(const char* text)
     return v;
 }
 
-class MapCollector : public ParamValueCollector {
-public:
-    void CollectParamValues(const KX::ParamValuesT<KX::VariantFast>& values) override
-    {
-        ASSERT_EQ(values.GetElementCount(), 1u);
-        const KX::VariantFast entry = values.GetElement(0);
-        EXPECT_EQ(entry.GetElement(0).GetType(), KX::VariantUInt16);
-        const uint32_t id = static_cast<uint32_t>(entry.GetElement(1).GetInt32());
-        EXPECT_EQ(m_values.count(id), 0u) << "id handed on twice: " << id;
-        m_values[id] = entry.GetElement(0).GetInt16();
-        m_order.push_back(id);
-    }
-    std::map<uint32_t, int16_t> m_values;
-    std::vector<uint32_t> m_order;
-};
-
-std::vector<uint32_t> LoadedIds(bool flags)
-{
-    PatchMainRecord main;
-    PatchSequenceRecord sequence;
-    MapCollector collector;
-    if (flags)
-        LoadPatchFlags(main.flags, sequence.flags, &collector);
-    else
-        LoadPatchBytes(main.bytes, sequence.bytes, &collector);
-    return collector.m_order;
-}
-
-std::vector<uint32_t> ValueIds()
-{
-    std::vector<uint32_t> ids;
-    for (const auto& [id, field] : VX21::PatchValueOffsets())
-        ids.push_back(id);
-    for (const auto& [id, field] : VX21::SequenceValueOffsets())
-        ids.push_back(id);
-    for (uint32_t k = 0; k < 64; ++k)
-        ids.push_back(171 + 9 * k);
-    return ids;
-}
+using KXTest::FieldIds;
 
 TEST(PatchConverters, FieldCountsOfTheCorrespondence)
 {
     EXPECT_EQ(VX21::PatchFlagOffsets().size(), 21u);
     EXPECT_EQ(VX21::PatchValueOffsets().size(), 42u);
     EXPECT_EQ(VX21::PatchByteOffsets().size(), 25u);
-    EXPECT_EQ(LoadedIds(true).size(), 421u);
-    EXPECT_EQ(LoadedIds(false).size(), 238u);
-    EXPECT_EQ(ValueIds().size(), 108u);
+    EXPECT_EQ(FieldIds(true).size(), 421u);
+    EXPECT_EQ(FieldIds(false).size(), 238u);
+    EXPECT_EQ(KXTest::ValueFieldIds().size(), 108u);
 }
 
 TEST(PatchConverters, RoundTripOfEveryPresetParameter)
 {
     std::map<uint32_t, int16_t> sent;
-    for (uint32_t id : LoadedIds(true))
+    for (uint32_t id : FieldIds(true))
         sent[id] = static_cast<int16_t>((id * 7 / 3) % 2);
-    for (uint32_t id : LoadedIds(false))
+    for (uint32_t id : FieldIds(false))
         sent[id] = static_cast<int16_t>((id * 37) % 256);
-    for (uint32_t id : ValueIds())
+    for (const auto& [id, place] : KXTest::ValueFieldIds())
         sent[id] = static_cast<int16_t>(static_cast<int32_t>((id * 1237) % 16383) - 8191);
     ASSERT_EQ(sent.size(), 767u); // ids 1..770 but 4, 5 and 158
     for (uint32_t id = 1; id <= 770; ++id)
@@ -108,16 +72,7 @@ TEST(PatchConverters, RoundTripOfEveryPresetParameter)
     PatchSequenceRecord sequence2;
     ASSERT_EQ(DecodeSysexPatch(7, words, count, main2, sequence2), 0);
 
-    MapCollector collector;
-    LoadPatchFlags(main2.flags, sequence2.flags, &collector);
-    LoadPatchBytes(main2.bytes, sequence2.bytes, &collector);
-    for (const auto& [id, field] : VX21::PatchValueOffsets())
-        collector.m_values[id] = VX21::PatchValueToParamValue(main2.values[field]);
-    for (const auto& [id, field] : VX21::SequenceValueOffsets())
-        collector.m_values[id] = VX21::PatchValueToParamValue(sequence2.values[field]);
-    for (uint32_t k = 0; k < 64; ++k)
-        collector.m_values[171 + 9 * k] = VX21::PatchValueToParamValue(sequence2.values[1 + k]);
-    EXPECT_EQ(collector.m_values, sent);
+    EXPECT_EQ(KXTest::LiveValues(main2, sequence2), sent);
     EXPECT_EQ(main2.name[0], 0x6F52); // "Ro"
 }
 
@@ -131,11 +86,11 @@ TEST(PatchConverters, RestFlagTravelsInControlFormAndLoadsBack)
     EXPECT_EQ(sequence.flags[0], 1);
     EXPECT_EQ(sequence.flags[1], 0);
     EXPECT_EQ(sequence.flags[64], 1);
-    MapCollector collector;
+    KXTest::CollectedValues collector;
     LoadPatchFlags(main.flags, sequence.flags, &collector);
-    EXPECT_EQ(collector.m_values[163], 0);
-    EXPECT_EQ(collector.m_values[172], 1);
-    EXPECT_EQ(collector.m_values[164], 1);
+    EXPECT_EQ(collector.collected[163], 0);
+    EXPECT_EQ(collector.collected[172], 1);
+    EXPECT_EQ(collector.collected[164], 1);
 }
 
 TEST(PatchConverters, NameWords)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 
 using KX::WideString;
 
@@ -25,11 +26,16 @@ std::string ErrorText(const std::function<void()>& action)
 
 } // namespace
 
+// One call of a path function. A case prints as the function and what it checks, and CTest names
+// the test after that print, so the name stays the same from build to build.
 struct PathCase {
     const char* function;
+    const char* checks;
     const char* input;
     const char* expected;
 };
+
+void PrintTo(const PathCase& c, std::ostream* out) { *out << c.function << "_" << c.checks; }
 
 class PathFunctions : public ::testing::TestWithParam<PathCase> {};
 
@@ -52,21 +58,21 @@ TEST_P(PathFunctions, SplitAsTheCallersExpect)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PathFunctions, ::testing::Values(
-    PathCase{"GetFileExtension", "/a.b/file", "b/file"},
-    PathCase{"GetFileExtension", "/dir/file", "/dir/file"},
-    PathCase{"GetFileExtension", "x.txt", "txt"},
-    PathCase{"GetFileExtension", "name.", "name."},
-    PathCase{"RemoveFileExtension", ".profile", ".profile"},
-    PathCase{"RemoveFileExtension", "a.tar.gz", "a.tar"},
-    PathCase{"RemoveFileExtension", "plain", "plain"},
-    PathCase{"GetFileName", "/dir/", "/dir/"},
-    PathCase{"GetFileName", "a/b\\c", "c"},
-    PathCase{"GetFileName", "name", "name"},
-    PathCase{"GetFolderPath", "a\\b", "a\\b"},
-    PathCase{"GetFolderPath", "a/b/c.txt", "a/b"},
-    PathCase{"GetFolderPath", "c.txt", "c.txt"},
-    PathCase{"MakeValidFileName", "Varn/Zuvav: Brevandel", "Varn_Zuvav_ Brevandel"},
-    PathCase{"MakeValidFileName", "\\/:*?\"<>|&;,^()x", "_______________x"}));
+    PathCase{"GetFileExtension", "DotInAFolderName", "/a.b/file", "b/file"},
+    PathCase{"GetFileExtension", "NoDotGivesThePath", "/dir/file", "/dir/file"},
+    PathCase{"GetFileExtension", "AfterTheDot", "x.txt", "txt"},
+    PathCase{"GetFileExtension", "TrailingDotGivesThePath", "name.", "name."},
+    PathCase{"RemoveFileExtension", "LeadingDotIsNoExtension", ".profile", ".profile"},
+    PathCase{"RemoveFileExtension", "OnlyTheLastExtension", "a.tar.gz", "a.tar"},
+    PathCase{"RemoveFileExtension", "NoExtension", "plain", "plain"},
+    PathCase{"GetFileName", "TrailingSlashGivesThePath", "/dir/", "/dir/"},
+    PathCase{"GetFileName", "AfterEitherSeparator", "a/b\\c", "c"},
+    PathCase{"GetFileName", "NoFolder", "name", "name"},
+    PathCase{"GetFolderPath", "BackslashIsNoSeparator", "a\\b", "a\\b"},
+    PathCase{"GetFolderPath", "BeforeTheLastSlash", "a/b/c.txt", "a/b"},
+    PathCase{"GetFolderPath", "NoFolderGivesThePath", "c.txt", "c.txt"},
+    PathCase{"MakeValidFileName", "SlashAndColon", "Varn/Zuvav: Brevandel", "Varn_Zuvav_ Brevandel"},
+    PathCase{"MakeValidFileName", "EveryRefusedCharacter", "\\/:*?\"<>|&;,^()x", "_______________x"}));
 
 TEST(File, OpensOnceAndKeepsTheFirstPath)
 {

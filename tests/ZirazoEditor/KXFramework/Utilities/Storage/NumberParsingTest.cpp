@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -33,6 +35,44 @@ TEST(NumberParsing, DoublesFollowTheCRules)
     EXPECT_LT(KX::ParseDoubleC(u"-1e400"), 0.0);
     EXPECT_TRUE(std::isinf(KX::ParseDoubleC(u"INF")));
     EXPECT_TRUE(std::isnan(KX::ParseDoubleC(u"nan")));
+}
+
+TEST(NumberParsing, ExponentsOfAnyLengthSaturate)
+{
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const std::string ones(1000, '1');
+    const std::string zeros(399, '0');
+    const struct { std::string text; double value; } cases[] = {
+        { "10e99999999999999999999", kInf },
+        { "-10e99999999999999999999", -kInf },
+        { "1e+999999999999999999999999999999999999999", kInf },
+        { "0.01e-9999999999999999999999", 0.0 },
+        { "-0.01e-9999999999999999999999", -0.0 },
+        { "1e-99999999999999999999999999999999999999", 0.0 },
+        { "1e309", kInf },
+        { "2e-324", 0.0 },
+        { "1e0000000000000000000000000000005", 1e5 },
+        { "0000000000000000000000000000001e5", 1e5 },
+        { "0." + zeros + "1e400", 1.0 },
+        { "1e+5", 1e5 }, { "1e-5", 1e-5 }, { "+1E+0005", 1e5 }, { "-1e-0", -1.0 },
+        { "1e", 1.0 }, { "1e+", 1.0 }, { "1e-", 1.0 }, { "2.5e+x", 2.5 }, { "3e--4", 3.0 },
+        { "0x1p99999999999999999999", kInf },
+        { "0x1p-99999999999999999999", 0.0 },
+        { "0x" + ones + "p-1000", kInf }, // 2^3996 before the exponent
+        { "0x1p-1080", 0.0 },
+    };
+    for (const auto& c : cases) {
+        const double parsed = KX::ParseDoubleC(c.text.c_str());
+        if (std::isinf(c.value) || c.value == 0.0) {
+            EXPECT_EQ(parsed, c.value) << c.text.substr(0, 40);
+            EXPECT_EQ(std::signbit(parsed), std::signbit(c.value)) << c.text.substr(0, 40);
+        } else {
+            EXPECT_DOUBLE_EQ(parsed, c.value) << c.text.substr(0, 40);
+        }
+        const std::u16string wide(c.text.begin(), c.text.end());
+        EXPECT_EQ(std::signbit(KX::ParseDoubleC(wide.c_str())), std::signbit(parsed)) << c.text.substr(0, 40);
+        EXPECT_DOUBLE_EQ(KX::ParseDoubleC(wide.c_str()), parsed) << c.text.substr(0, 40);
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
 
 #include "tests/ZirazoEditor/Panel/Engine/Librarian/LibraryTestSupport.h"
+#include "tests/ZirazoEditor/Panel/Engine/PatchDumpSupport.h"
 
 #include <cstring>
 #include <filesystem>
@@ -13,20 +14,6 @@ using namespace KXTest;
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr uint8_t kFormatCode = PatchCodec::kEncodedVersion;
-
-std::string DumpOf(const std::vector<uint16_t>& words, uint8_t format = kFormatCode)
-{
-    std::string bytes(23, '\0');
-    bytes[4] = static_cast<char>(format);
-    for (uint16_t word : words) {
-        bytes += static_cast<char>(word >> 12);
-        bytes += static_cast<char>((word >> 6) & 0x3F);
-        bytes += static_cast<char>(word & 0x3F);
-    }
-    return bytes + '\xF7';
-}
 
 class ZirazoImportTest : public LibraryFolderTest {
 protected:
@@ -99,16 +86,6 @@ TEST_F(ZirazoImportTest, PresetWithoutAuthorIsUnknown)
     EXPECT_EQ(Narrow(m_library->GetAt(24)->GetDescriptor()->GetAuthor()), "Unknown");
 }
 
-// The dump of a patch as the instrument sends it, encoded by the patch codec.
-std::string EncodedDump(const PatchMainRecord& main, const PatchSequenceRecord& sequence)
-{
-    std::vector<uint16_t> words(2048);
-    uint16_t count = 0;
-    EXPECT_EQ(EncodeSysexPatch(main, sequence, words.data(), count, static_cast<uint16_t>(words.size())), 0);
-    words.resize(count);
-    return DumpOf(words);
-}
-
 TEST_F(ZirazoImportTest, SysexDumpBecomesAPresetFile)
 {
     PatchMainRecord main{};
@@ -119,7 +96,7 @@ TEST_F(ZirazoImportTest, SysexDumpBecomesAPresetFile)
     ASSERT_FALSE(VX21::PatchFlagOffsets().empty());
     const auto [flagId, flagIndex] = *VX21::PatchFlagOffsets().begin();
     main.flags[flagIndex] = 1;
-    m_folder.WriteFile("in/patch.syx", EncodedDump(main, sequence));
+    m_folder.WriteFile("in/patch.syx", DumpOf(EncodedWords(main, sequence)));
     const int32_t index = Import(u"From Dump", m_folder / "in/patch.syx");
     ASSERT_EQ(index, 24);
     const ValueArray values = ReadPreset(PresetPath("From Dump"));
@@ -170,5 +147,9 @@ TEST(PatchRecordValues, TableOfSources)
     EXPECT_EQ(GetPatchRecordParamValue(739, record1.data(), record2.data()).GetInt16(), 0x1234);
     EXPECT_EQ(GetPatchRecordParamValue(740, record1.data(), record2.data()).GetInt16(), -1);
     EXPECT_EQ(GetPatchRecordParamValue(163 + 9 + 1, record1.data(), record2.data()).GetInt16(), 7);
+    // A step's rest flag is stored in the inverted form its button shows, and loaded back inverted.
+    record2[2 * 5] = 1;
+    EXPECT_EQ(GetPatchRecordParamValue(163, record1.data(), record2.data()).GetInt16(), 1);
+    EXPECT_EQ(GetPatchRecordParamValue(163 + 9 * 5, record1.data(), record2.data()).GetInt16(), 0);
     EXPECT_TRUE(GetPatchRecordParamValue(800, record1.data(), record2.data()).IsEmpty());
 }
