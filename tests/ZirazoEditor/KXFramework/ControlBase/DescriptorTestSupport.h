@@ -11,6 +11,15 @@
 #include "KXFramework/ControlBase/RootWindow.h"
 
 #include <initializer_list>
+#include <ostream>
+
+namespace KX {
+// Failure messages show wide strings as their text.
+inline void PrintTo(const WideString& text, std::ostream* out)
+{
+    *out << '"' << text.ToNarrow().GetConstBuffer() << '"';
+}
+} // namespace KX
 
 namespace KX::Testing {
 
