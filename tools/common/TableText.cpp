@@ -26,9 +26,12 @@ std::vector<std::string> Split(const std::string& text, char separator)
 
 std::vector<TableLine> ReadTable(const std::string& path)
 {
-    std::ifstream in(path);
-    if (!in)
-        throw std::runtime_error(path + ": cannot be read");
+    return ParseTable(ReadFileText(path));
+}
+
+std::vector<TableLine> ParseTable(const std::string& content)
+{
+    std::istringstream in(content);
     std::vector<TableLine> lines;
     int number = 0;
     for (std::string line; std::getline(in, line);) {

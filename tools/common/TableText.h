@@ -18,6 +18,9 @@ struct TableLine {
     std::vector<std::string> fields; // split at "|"
 };
 
+// Every meaningful line of a table's text.
+std::vector<TableLine> ParseTable(const std::string& text);
+
 // Reads every meaningful line; a file that cannot be read throws.
 std::vector<TableLine> ReadTable(const std::string& path);
 
