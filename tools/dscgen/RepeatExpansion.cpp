@@ -84,13 +84,13 @@ std::vector<RepeatIndex> IndicesOf(const RepeatBlock& block)
     return indices;
 }
 
-// "base" or "base + step": the absolute offset for step number k.
-bool Stepped(const RepeatBlock& block, const std::string& key, int k, int& out)
+// "base" or "base + step": the value for step number k; a lone base steps by defaultStep.
+bool Stepped(const RepeatBlock& block, const std::string& key, int k, int defaultStep, int& out)
 {
     const RepeatKey* entry = block.Find(key);
     if (entry == nullptr)
         return false;
-    int base = 0, step = 0;
+    int base = 0, step = defaultStep;
     const std::string text = entry->values.empty() ? "" : entry->values[0];
     const int read = std::sscanf(text.c_str(), "%d + %d", &base, &step);
     if (read < 1)
@@ -116,14 +116,14 @@ void Place(Json& record, const RepeatBlock& block, const RepeatIndex& index, con
 {
     const std::string what = Describe("sub-control", record.value("name", ""));
     int value = 0;
-    if (Stepped(block, "lOrder", index.i, value))
+    if (Stepped(block, "lOrder", index.i, 1, value))
         LayoutPath(record, {"layout", "lOrder"}, origin, what) = value;
-    if (Stepped(block, "tabStop", index.i, value))
+    if (Stepped(block, "tabStop", index.i, 1, value))
         LayoutPath(record, {"layout", "tabStop"}, origin, what) = value;
     const bool grid = block.Find("grid") != nullptr;
-    if (Stepped(block, "x", grid ? index.col - 1 : index.i, value))
+    if (Stepped(block, "x", grid ? index.col - 1 : index.i, 0, value))
         LayoutPath(record, {"layout", "xPlacement", "position", "absOffset"}, origin, what) = value;
-    if (Stepped(block, "y", grid ? index.row - 1 : index.i, value))
+    if (Stepped(block, "y", grid ? index.row - 1 : index.i, 0, value))
         LayoutPath(record, {"layout", "yPlacement", "position", "absOffset"}, origin, what) = value;
 }
 
