@@ -1,5 +1,6 @@
 // The generator gives the same bytes every run, and the build's descriptor is what it gives.
 #include "TableText.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,9 @@ std::string RunProgram(const std::filesystem::path& folder, const std::string& n
 
 TEST(DscgenDeterminism, TwoRunsGiveEqualBytesAndEqualTheBuiltDescriptor)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("dscgen-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string first = RunProgram(folder, "first.dsc");
-    const std::string second = RunProgram(folder, "second.dsc");
-    std::filesystem::remove_all(folder);
+    const KXTest::TempFolder folder;
+    const std::string first = RunProgram(folder.Path(), "first.dsc");
+    const std::string second = RunProgram(folder.Path(), "second.dsc");
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(first, second);
     EXPECT_EQ(first, ToolText::ReadFileText(DSCGEN_BUILT_DESCRIPTOR));

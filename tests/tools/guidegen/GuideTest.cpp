@@ -1,6 +1,7 @@
 // The user guide: its text's blocks, the pages it is set on, the PDF's bytes, and a look at page 1.
 #include "GuideLayout.h"
 #include "TableText.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -71,16 +72,14 @@ TEST(GuidePdf, BuiltGuideIsAPdfAndTwoRunsGiveEqualBytes)
 {
     const std::string built = ToolText::ReadFileText(GUIDEGEN_BUILT_PDF);
     ASSERT_EQ(built.rfind("%PDF-", 0), 0u);
-    const auto folder = std::filesystem::temp_directory_path() / ("guidegen-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const KXTest::TempFolder folder;
     std::string runs[2];
     for (int i = 0; i < 2; ++i) {
-        const std::string out = (folder / ("run" + std::to_string(i) + ".pdf")).string();
+        const std::string out = folder / ("run" + std::to_string(i) + ".pdf");
         const std::string command = std::string("'") + GUIDEGEN_PROGRAM + "' '" + GUIDEGEN_TEXT + "' '" + out + "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
         runs[i] = ToolText::ReadFileText(out);
     }
-    std::filesystem::remove_all(folder);
     EXPECT_EQ(runs[0], runs[1]);
     EXPECT_EQ(runs[0], built);
     EXPECT_NE(built.find("(Velmora User Guide)"), std::string::npos);
