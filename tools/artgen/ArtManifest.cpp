@@ -10,14 +10,8 @@ namespace {
 
 int ToInt(const std::string& text, const std::string& where, int line)
 {
-    size_t used = 0;
     int value = 0;
-    try {
-        value = std::stoi(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != text.size())
+    if (!ToolText::ParseWholeNumber(text, value))
         ToolText::FailAt(where, line, "\"" + text + "\" is not a whole number");
     return value;
 }

@@ -161,14 +161,8 @@ std::string StyleTable::Text(const ImageRow& row, const std::string& key) const
 int StyleTable::Number(const ImageRow& row, const std::string& key) const
 {
     const std::string text = Text(row, key);
-    size_t used = 0;
     int value = 0;
-    try {
-        value = std::stoi(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used != text.size() || used == 0)
+    if (!ToolText::ParseWholeNumber(text, value))
         Fail(row.line, key + "=" + text + " is not a whole number");
     return value;
 }

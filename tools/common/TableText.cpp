@@ -62,6 +62,17 @@ void WriteFileBytes(const std::string& path, const std::string& bytes)
         throw std::runtime_error(path + ": cannot be written");
 }
 
+bool ParseWholeNumber(const std::string& text, int& out)
+{
+    size_t used = 0;
+    try {
+        out = std::stoi(text, &used);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return used != 0 && used == text.size();
+}
+
 void FailAt(const std::string& where, int line, const std::string& what)
 {
     throw std::runtime_error(where + ":" + std::to_string(line) + ": " + what);

@@ -30,6 +30,9 @@ std::string ReadFileText(const std::string& path);
 // Writes the file whole; a file that cannot be written throws.
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 
+// A whole decimal number that fills the text; false for anything else.
+bool ParseWholeNumber(const std::string& text, int& out);
+
 // "Style.table:12: what", the form every generator error takes.
 [[noreturn]] void FailAt(const std::string& where, int line, const std::string& what);
 

@@ -12,14 +12,8 @@ const std::set<std::string> kBlockKinds = {"FILMSTRIP", "SUBCONTROLS"};
 
 int ParseNumber(const std::string& text, const std::string& origin, const std::string& record)
 {
-    size_t used = 0;
     int value = 0;
-    try {
-        value = std::stoi(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != text.size())
+    if (!ToolText::ParseWholeNumber(text, value))
         Refuse(origin, record, "\"" + text + "\" is not a whole number");
     return value;
 }

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,15 @@ inline std::string RefusalOf(const std::vector<std::string>& extra, const std::s
         return error.what();
     }
     return "";
+}
+
+// A test-case label as a GoogleTest name: every character but letters and digits becomes "_".
+inline std::string TestName(std::string label)
+{
+    for (char& c : label)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return label;
 }
 
 } // namespace DscGenTest

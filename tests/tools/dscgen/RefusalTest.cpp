@@ -126,13 +126,8 @@ TEST_P(Refusals, NameFragmentRecordAndFault)
     EXPECT_THAT(RefusalOf(GetParam().fragments), testing::HasSubstr(GetParam().message));
 }
 
-INSTANTIATE_TEST_SUITE_P(Dscgen, Refusals, testing::ValuesIn(kCases), [](const auto& info) {
-    std::string name = info.param.label;
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Dscgen, Refusals, testing::ValuesIn(kCases),
+                         [](const auto& info) { return DscGenTest::TestName(info.param.label); });
 
 TEST(DscgenRefusals, TheBaseAloneIsAccepted)
 {

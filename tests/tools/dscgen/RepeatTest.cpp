@@ -144,12 +144,7 @@ TEST_P(RepeatRefusals, NameTheTableLineAndRecord)
     EXPECT_THAT(RefusalOf({}, GetParam().repeats), testing::HasSubstr(GetParam().message));
 }
 
-INSTANTIATE_TEST_SUITE_P(Dscgen, RepeatRefusals, testing::ValuesIn(kRepeatRefusals), [](const auto& info) {
-    std::string name = info.param.label;
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Dscgen, RepeatRefusals, testing::ValuesIn(kRepeatRefusals),
+                         [](const auto& info) { return DscGenTest::TestName(info.param.label); });
 
 } // namespace
