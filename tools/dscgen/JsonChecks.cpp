@@ -84,9 +84,11 @@ void OnlyKeys(const Json& object, std::initializer_list<const char*> keys, const
 {
     if (!object.is_object())
         where.Refuse("must be an object");
-    for (const auto& [key, value] : object.items())
+    for (auto item = object.begin(); item != object.end(); ++item) {
+        const std::string& key = item.key();
         if (std::none_of(keys.begin(), keys.end(), [&](const char* known) { return key == known; }))
             where.Refuse("unknown key \"" + key + "\", which the reader would skip");
+    }
 }
 
 void CheckColour(const Json& object, const std::string& key, const Where& where)
