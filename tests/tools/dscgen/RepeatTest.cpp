@@ -1,0 +1,150 @@
+// Repeats.table: counts, grids, numbered orders, stepped positions, per-index texts, filmstrips
+// and their look lists.
+#include "DscgenFixture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+using DscGenTest::Json;
+using DscGenTest::RefusalOf;
+using DscGenTest::RunJson;
+
+const Json& SkinSubControls(const Json& document)
+{
+    return document.at("skins").at(0).at("subControls");
+}
+
+std::string EnglishText(const Json& subControl, const std::string& id)
+{
+    for (const Json& entry : subControl.at("stringTable"))
+        if (entry.at("id") == id)
+            return entry.at("strings").at(0).at("text");
+    return "";
+}
+
+TEST(DscgenRepeats, CountNumbersNamesOrdersAndPositions)
+{
+    const Json document = RunJson({}, "SUBCONTROLS | Steps\ntemplate | cell\ninto | skin S\ncount | 16\n"
+                                      "name | step{n}\nlOrder | 10\ntabStop | 100\nx | 20 + 40\ny | 60\n");
+    const Json& subs = SkinSubControls(document);
+    ASSERT_EQ(subs.size(), 17u); // "panel" and the sixteen steps
+    for (int i = 0; i < 16; ++i) {
+        const Json& step = subs.at(1 + i);
+        EXPECT_EQ(step.at("name"), "step" + std::to_string(i + 1));
+        EXPECT_EQ(step.at("layout").at("lOrder"), 10 + i);
+        EXPECT_EQ(step.at("layout").at("tabStop"), 100 + i);
+        EXPECT_EQ(step.at("layout").at("xPlacement").at("position").at("absOffset"), 20 + 40 * i);
+        EXPECT_EQ(step.at("layout").at("yPlacement").at("position").at("absOffset"), 60);
+    }
+}
+
+TEST(DscgenRepeats, GridOfSixteenBySixteenGivesDistinctPathsStepsByRowAndColumn)
+{
+    const Json document = RunJson({R"({"controls": [{"class": "Test.Bank", "skin": "default", "lookList": [null]}]})"},
+                                  "SUBCONTROLS | Bank\ntemplate | cell\ninto | control Test.Bank default\n"
+                                  "grid | 16 x 16\nname | slot{row}_{col}\nlOrder | 0\nx | 4 + 30\ny | 8 + 20\n");
+    const Json& bank = document.at("controls").at(2);
+    ASSERT_EQ(bank.at("class"), "Test.Bank");
+    const Json& subs = bank.at("subControls");
+    ASSERT_EQ(subs.size(), 256u);
+    std::set<std::string> paths;
+    for (const Json& slot : subs)
+        paths.insert("Test.Bank/default/" + slot.at("name").get<std::string>());
+    EXPECT_EQ(paths.size(), 256u);
+    const Json& last = subs.at(255); // row 16, column 16
+    EXPECT_EQ(last.at("name"), "slot16_16");
+    EXPECT_EQ(last.at("layout").at("lOrder"), 255);
+    EXPECT_EQ(last.at("layout").at("xPlacement").at("position").at("absOffset"), 4 + 30 * 15);
+    EXPECT_EQ(last.at("layout").at("yPlacement").at("position").at("absOffset"), 8 + 20 * 15);
+    EXPECT_EQ(subs.at(17).at("name"), "slot2_2");
+}
+
+TEST(DscgenRepeats, TextsPerIndexAndFromAPattern)
+{
+    const Json document = RunJson({}, "SUBCONTROLS | Notes\ntemplate | cell\ninto | skin S\ncount | 3\n"
+                                      "name | note{i}\ntext | LABEL | Note {n}\ntexts | TIP | C | C# | D\n");
+    const Json& subs = SkinSubControls(document);
+    EXPECT_EQ(subs.at(1).at("name"), "note0");
+    EXPECT_EQ(EnglishText(subs.at(1), "LABEL"), "Note 1");
+    EXPECT_EQ(EnglishText(subs.at(2), "TIP"), "C#");
+    EXPECT_EQ(EnglishText(subs.at(3), "TIP"), "D");
+}
+
+TEST(DscgenRepeats, PlaceholdersReachEveryTextOfTheTemplate)
+{
+    const Json document = RunJson({R"({"templates": {"mod": {"name": "x", "class": "Test.Box", "skin": "default",
+        "createParams": [{"id": "INITIAL_VALUE", "type": "string", "value": "slot {n}"}], "layout": @LAYOUT@}}})"},
+                                  "SUBCONTROLS | Mods\ntemplate | mod\ninto | skin S\ncount | 9\nname | modSource{n}\n");
+    const Json& subs = SkinSubControls(document);
+    EXPECT_EQ(subs.at(9).at("name"), "modSource9");
+    EXPECT_EQ(subs.at(9).at("createParams").at(0).at("value"), "slot 9");
+}
+
+TEST(DscgenRepeats, FilmstripSpreadsFiveHundredTwelvePositionsOverTheFrames)
+{
+    const Json document = RunJson({R"({"controls": [{"class": "Test.Knob", "skin": "default", "lookList": "@Knob"}]})"},
+                                  "FILMSTRIP | Knob\nimage | strip.png\npositions | 512\n");
+    const Json& list = document.at("controls").at(2).at("lookList");
+    ASSERT_EQ(list.size(), 512u);
+    EXPECT_EQ(list.at(0), "Knob.0");
+    EXPECT_EQ(list.at(31), "Knob.0");
+    EXPECT_EQ(list.at(32), "Knob.1");
+    EXPECT_EQ(list.at(511), "Knob.15");
+    std::set<std::string> distinct(list.begin(), list.end());
+    EXPECT_EQ(distinct.size(), 16u);
+    // Frame 9 is column 1 of row 1 in the 8-column grid.
+    for (const Json& part : document.at("parts"))
+        if (part.at("name") == "Knob.9") {
+            EXPECT_EQ(part.at("imageLocX"), 8);
+            EXPECT_EQ(part.at("imageLocY"), 8);
+            EXPECT_EQ(part.at("width"), 8);
+        }
+}
+
+TEST(DscgenRepeats, FilmstripWithoutPositionsHasOneEntryPerFrame)
+{
+    const Json document = RunJson({R"({"controls": [{"class": "Test.Knob", "skin": "default", "lookList": "@Knob"}]})"},
+                                  "FILMSTRIP | Knob\nimage | strip.png\n");
+    EXPECT_EQ(document.at("controls").at(2).at("lookList").size(), 16u);
+}
+
+struct RepeatRefusal {
+    const char* label;
+    const char* repeats;
+    const char* message;
+};
+
+const RepeatRefusal kRepeatRefusals[] = {
+    {"name without a placeholder", "SUBCONTROLS | R\ntemplate | cell\ninto | skin S\ncount | 2\nname | same\n",
+     R"(Repeats.table:1 (R #2): skin "S", sub-control "same": defined twice (first in Repeats.table:1 (R #1)))"},
+    {"texts of the wrong count", "SUBCONTROLS | R\ntemplate | cell\ninto | skin S\ncount | 3\nname | r{n}\ntexts | T | a | b\n",
+     R"(Repeats.table:6: SUBCONTROLS "R": "texts" gives 2 texts for 3 repeats)"},
+    {"undefined template", "SUBCONTROLS | R\ntemplate | nope\ninto | skin S\ncount | 1\nname | r\n",
+     R"(Repeats.table:1: SUBCONTROLS "R": no fragment defines the template nope)"},
+    {"unknown owner", "SUBCONTROLS | R\ntemplate | cell\ninto | control Test.None default\ncount | 1\nname | r\n",
+     "there is no control record Test.None/default"},
+    {"image the manifest lacks", "FILMSTRIP | K\nimage | knob.png\n", R"(Repeats.table:1: FILMSTRIP "K": the art manifest has no image knob.png)"},
+    {"reference word from a pattern", "SUBCONTROLS | R\ntemplate | cell\ninto | skin S\ncount | 1\nname | ~WID~{n}\n",
+     R"(Repeats.table:1 (R #1): skin "S", sub-control "~WID~1": a name starting "~WID~")"},
+    {"count and grid", "SUBCONTROLS | R\ntemplate | cell\ninto | skin S\ncount | 2\ngrid | 2 x 2\nname | r{n}\n",
+     R"(give either "count" or "grid")"},
+    {"key before any block", "count | 2\n", R"(Repeats.table:1: "count" stands before any FILMSTRIP or SUBCONTROLS block)"},
+    {"block defined twice", "FILMSTRIP | K\nimage | strip.png\nFILMSTRIP | K\nimage | strip.png\n",
+     R"(Repeats.table:3: FILMSTRIP "K": defined twice)"},
+};
+
+class RepeatRefusals : public testing::TestWithParam<RepeatRefusal> {};
+
+TEST_P(RepeatRefusals, NameTheTableLineAndRecord)
+{
+    EXPECT_THAT(RefusalOf({}, GetParam().repeats), testing::HasSubstr(GetParam().message));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dscgen, RepeatRefusals, testing::ValuesIn(kRepeatRefusals),
+                         [](const auto& info) { return DscGenTest::TestName(info.param.label); });
+
+} // namespace

@@ -1,0 +1,130 @@
+// The generated application descriptor: the skeleton every later issue extends, its agreement
+// with the art manifest, and the names table of the paths that code binds.
+#include "ArtManifest.h"
+#include "TableText.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json BuiltDescriptor()
+{
+    return Json::parse(ToolText::ReadFileText(DSCGEN_BUILT_DESCRIPTOR));
+}
+
+const Json* FindNamed(const Json& list, const std::string& name)
+{
+    const Json* found = nullptr;
+    for (const Json& record : list)
+        if (record.value("name", "") == name)
+            found = &record; // the last of equal names, as the descriptor lookup takes it
+    return found;
+}
+
+const Json* FindControlRecord(const Json& document, const std::string& cls, const std::string& skin)
+{
+    for (const Json& record : document.at("controls"))
+        if (record.at("class") == cls && record.at("skin") == skin)
+            return &record;
+    return nullptr;
+}
+
+TEST(DscgenSkeleton, ApplicationSkinAndMainControl)
+{
+    const Json document = BuiltDescriptor();
+    EXPECT_EQ(document.at("version"), 2);
+    EXPECT_EQ(document.at("name"), "Velmora");
+    EXPECT_EQ(document.at("locales"), Json::array({9}));
+    ASSERT_EQ(document.at("skins").size(), 1u);
+    const Json& skin = document.at("skins").at(0);
+    EXPECT_EQ(skin.at("name"), "ZirazoEditor");
+    EXPECT_EQ(skin.at("font").at("family"), "DejaVu Sans");
+    const Json* main = FindNamed(skin.at("subControls"), "mainControl");
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->at("class"), "ZirazoEditor.MainControl");
+    const Json& x = main->at("layout").at("xPlacement");
+    const Json& y = main->at("layout").at("yPlacement");
+    EXPECT_EQ(x.at("size").at("absOffset"), 1280);
+    EXPECT_EQ(y.at("size").at("absOffset"), 800);
+    // Resizable: the minimum and maximum sizes differ.
+    EXPECT_NE(x.at("minSize").at("absOffset"), x.at("maxSize").at("absOffset"));
+    EXPECT_NE(y.at("minSize").at("absOffset"), y.at("maxSize").at("absOffset"));
+    const Json* record = FindControlRecord(document, "ZirazoEditor.MainControl", "default");
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->at("lookList"), Json::array({"Panel"}));
+}
+
+TEST(DscgenSkeleton, GlobalHotKeysOfTheShell)
+{
+    const std::map<std::string, std::string> expected = {
+        {"GHK.NID_EDIT_DELETE_REQ", "VKEY_DELETE"},
+        {"GHK_WIN.NID_EDIT_CUT_REQ", "Ctrl+VKEY_X"},
+        {"GHK_WIN.NID_EDIT_COPY_REQ", "Ctrl+VKEY_C"},
+        {"GHK_WIN.NID_EDIT_PASTE_REQ", "Ctrl+VKEY_V"},
+        {"GHK_WIN.NID_MENU_FILE_LOAD_ZIRAZO_FROM_FILE", "Ctrl+VKEY_O"},
+        {"GHK_WIN.NID_MENU_FILE_SAVE_ZIRAZO_TO_FILE", "Ctrl+VKEY_S"},
+    };
+    std::map<std::string, std::string> found;
+    const Json document = BuiltDescriptor();
+    for (const Json& entry : document.at("skins").at(0).at("stringTable"))
+        found[entry.at("id")] = entry.at("strings").at(0).at("text");
+    EXPECT_EQ(found, expected);
+}
+
+TEST(DscgenSkeleton, EveryImagePartLiesInsideItsManifestImage)
+{
+    const ArtGen::Manifest manifest = ArtGen::Manifest::Read(DSCGEN_BUILT_MANIFEST);
+    int imageParts = 0;
+    const Json document = BuiltDescriptor();
+    for (const Json& part : document.at("parts")) {
+        if (!part.contains("imageFile"))
+            continue;
+        ++imageParts;
+        const ArtGen::ManifestImage* image = manifest.FindImage(part.at("imageFile"));
+        ASSERT_NE(image, nullptr) << part.dump();
+        EXPECT_LE(part.at("imageLocX").get<int>() + part.at("width").get<int>(), image->width) << part.dump();
+        EXPECT_LE(part.at("imageLocY").get<int>() + part.at("height").get<int>(), image->height) << part.dump();
+    }
+    EXPECT_GE(imageParts, 128 + 4 + 12); // knob frames, button states, panel and bands
+}
+
+TEST(DscgenSkeleton, TheKnobStripServesFiveHundredTwelvePositions)
+{
+    const Json document = BuiltDescriptor();
+    int knobFrames = 0;
+    for (const Json& look : document.at("looks"))
+        knobFrames += look.at("name").get<std::string>().rfind("KnobMedium.", 0) == 0;
+    EXPECT_EQ(knobFrames, 128);
+}
+
+// Later issues add rows; each path must lead to a control of the named class.
+TEST(DscgenSkeleton, NamesTablePathsResolveToTheirClasses)
+{
+    const Json document = BuiltDescriptor();
+    const auto rows = ToolText::ReadTable(DSCGEN_NAMES_TABLE);
+    ASSERT_FALSE(rows.empty());
+    for (const ToolText::TableLine& row : rows) {
+        ASSERT_EQ(row.fields.size(), 2u) << row.text;
+        const std::vector<std::string> path = ToolText::Split(row.fields[0], '/');
+        ASSERT_GE(path.size(), 2u) << row.text;
+        const Json* skin = FindNamed(document.at("skins"), path[0]);
+        ASSERT_NE(skin, nullptr) << row.text;
+        const Json* control = FindNamed(skin->at("subControls"), path[1]);
+        for (size_t i = 2; control != nullptr && i < path.size(); ++i) {
+            const Json* record = FindControlRecord(document, control->at("class"), control->at("skin"));
+            control = record == nullptr || !record->contains("subControls") ? nullptr
+                                                                             : FindNamed(record->at("subControls"), path[i]);
+        }
+        ASSERT_NE(control, nullptr) << row.text;
+        EXPECT_EQ(control->at("class"), row.fields[1]) << row.text;
+    }
+}
+
+} // namespace
