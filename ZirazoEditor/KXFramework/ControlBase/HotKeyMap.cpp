@@ -1,8 +1,18 @@
 #include "KXFramework/ControlBase/HotKeyMap.h"
 
 #include "KXFramework/ControlBase/KeyNames.h"
+#include "KXFramework/ControlBase/StringTable.h"
 
 namespace KX {
+
+HRESULT HotKeyMap::AddFromStringTable(const ConstRCPtr<LStringTable>& table, const Text& prefix)
+{
+    if (!table)
+        return E_INVALIDARG;
+    StringPairArray entries;
+    table->GetAllStrings(entries);
+    return AddFromEntries(entries, prefix);
+}
 
 HRESULT HotKeyMap::AddFromEntries(const IArray<Entry>& entries, const Text& prefix)
 {

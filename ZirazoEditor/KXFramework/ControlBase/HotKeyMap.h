@@ -4,11 +4,14 @@
 
 #include "KXFramework/ControlBase/KeyCode.h"
 #include "KXFramework/ObjectBase/Pair.h"
+#include "KXFramework/ObjectBase/RCPtr.h"
 #include "KXFramework/Utilities/Storage/Array.h"
 
 #include <map>
 
 namespace KX {
+
+class LStringTable;
 
 class HotKeyMap {
 public:
@@ -16,6 +19,9 @@ public:
     // (identifier, text) entries as a string table lists them.
     using Entry = Pair<Text, Text>;
 
+    // E_INVALIDARG without a table; else binds the table's entries in its current language, as
+    // AddFromEntries does. Result 0.
+    HRESULT AddFromStringTable(const ConstRCPtr<LStringTable>& table, const Text& prefix);
     // Binds every entry whose identifier begins with the prefix and "." to the notification named
     // by the identifier after its last ".". Result 0.
     HRESULT AddFromEntries(const IArray<Entry>& entries, const Text& prefix);

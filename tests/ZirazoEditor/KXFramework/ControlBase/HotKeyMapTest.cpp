@@ -2,6 +2,7 @@
 #include "KXFramework/ControlBase/HotKeyMap.h"
 #include "KXFramework/ControlBase/KeyNames.h"
 #include "KXFramework/ControlBase/KeyParam.h"
+#include "KXFramework/ControlBase/StringTable.h"
 #include "KXFramework/Notification/Notification.h"
 #include "KXFramework/Notification/NotificationReceiver.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
@@ -45,6 +46,22 @@ TEST(HotKeyMap, FirstBindingOfAKeyWins)
     HotKeyMap windows;
     windows.AddFromEntries(entries, FromUtf8("GHK_WIN"));
     EXPECT_EQ(ToUtf8(windows.FindNotification(KeyCode::FromHotKey(115, KX::KeyModifiers::kAlt))), "NID_APP_EXIT_REQ");
+}
+
+TEST(HotKeyMap, BindsFromAStringTableInItsCurrentLanguage)
+{
+    KX::StringTableEntries entries;
+    entries[FromUtf8("GHK.NID_EDIT_DELETE_REQ")].strings[KX::kLanguageEnglish] = FromUtf8("VKEY_DELETE");
+    entries[FromUtf8("GHK.NID_EDIT_COPY_REQ")].strings[KX::kLanguageEnglish] = FromUtf8("Ctrl+VKEY_C");
+    entries[FromUtf8("TOOLTIP")].strings[KX::kLanguageEnglish] = FromUtf8("VKEY_F1");
+    const KX::RCPtr<KX::LStringTable> table = KX::LStringTable::Create(entries);
+    table->currentLanguage = KX::kLanguageEnglish;
+    HotKeyMap map;
+    EXPECT_EQ(map.AddFromStringTable(KX::ConstRCPtr<KX::LStringTable>(), FromUtf8("GHK")), KX::E_INVALIDARG);
+    EXPECT_EQ(map.AddFromStringTable(table, FromUtf8("GHK")), KX::S_OK);
+    EXPECT_EQ(ToUtf8(map.FindNotification(ParseKeyCombination(FromUtf8("VKEY_DELETE")))), "NID_EDIT_DELETE_REQ");
+    EXPECT_TRUE(map.HasNotification(FromUtf8("NID_EDIT_COPY_REQ")));
+    EXPECT_TRUE(map.FindNotification(ParseKeyCombination(FromUtf8("VKEY_F1"))).IsEmpty());
 }
 
 TEST(HotKeyMap, AddKeyCodeResults)
