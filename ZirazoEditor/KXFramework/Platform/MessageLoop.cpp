@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 namespace KX::Platform {
@@ -13,7 +15,29 @@ std::atomic<uint64_t> g_messages{0};
 std::mutex g_handlerLock;
 MessageLoop::EventHandler g_eventHandler;
 
+std::mutex g_wakeLock;
+std::condition_variable g_wake;
+bool g_wakePending = false;
+
 bool MessageWaiting() { return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE; }
+
+// With a window, SDL waits on the display connection. Without one SDL would look every
+// millisecond, so the loop sleeps the tick itself; the quit message wakes it at once, other
+// events (a signal's quit request) are seen within the tick.
+bool WaitForEvent(SDL_Event& event, uint32_t timeoutMs)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+        return SDL_WaitEventTimeout(&event, static_cast<int>(timeoutMs)) == 1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (SDL_PollEvent(&event) == 1)
+            return true;
+        std::unique_lock<std::mutex> hold(g_wakeLock);
+        if (!g_wakePending && g_wake.wait_until(hold, deadline) == std::cv_status::timeout)
+            return SDL_PollEvent(&event) == 1;
+        g_wakePending = false;
+    }
+}
 
 void RunIdle(const MessageLoop::Handlers& handlers)
 {
@@ -69,7 +93,7 @@ int32_t MessageLoop::Run(const Handlers& handlers)
     for (;;) {
         RunIdle(handlers);
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, static_cast<int>(kTickMs)) == 0) {
+        if (!WaitForEvent(event, kTickMs)) {
             ++g_messages; // the tick
             continue;
         }
@@ -87,6 +111,9 @@ void MessageLoop::PostQuitMessage(int32_t exitCode)
     event.type = g_quitEvent.load();
     event.user.code = exitCode;
     SDL_PushEvent(&event);
+    std::lock_guard<std::mutex> hold(g_wakeLock);
+    g_wakePending = true;
+    g_wake.notify_all();
 }
 
 void MessageLoop::SetEventHandler(EventHandler handler)
