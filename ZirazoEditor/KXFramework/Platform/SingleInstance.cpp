@@ -37,20 +37,6 @@ bool WaitFor(int fd, short events, int timeoutMs)
     return ready == 1;
 }
 
-bool SendAll(int fd, const std::vector<uint8_t>& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t sent = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR)
-            continue;
-        if (sent <= 0)
-            return false;
-        done += static_cast<size_t>(sent);
-    }
-    return true;
-}
-
 bool ReceiveAll(int fd, uint8_t* bytes, size_t count, int timeoutMs)
 {
     while (count > 0) {
@@ -127,7 +113,7 @@ bool SendHandOver(const std::string& socketPath, uint32_t code, const std::strin
     PutWord(frame, static_cast<uint32_t>(utf8Text.size() + 1));
     frame.insert(frame.end(), utf8Text.begin(), utf8Text.end());
     frame.push_back(0);
-    bool taken = SendAll(fd, frame);
+    bool taken = LoopbackSocket::WriteAll(fd, frame.data(), frame.size());
     if (taken) {
         ::shutdown(fd, SHUT_WR);
         uint8_t ignored = 0;
