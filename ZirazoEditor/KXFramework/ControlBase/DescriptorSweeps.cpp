@@ -114,7 +114,10 @@ uint32_t LControlDescriptor::RenameClass(const WideString& oldName, const WideSt
                         LSkinIdentifier::Intern(newName, descriptor.m_skinDescriptor->GetSkinName()));
             }
             ++count;
-        } else if (!isExcluded && descriptor.m_identifier && descriptor.GetOwnerClassName() == oldName) {
+        } else if (!isExcluded && !newName.IsEmpty() && descriptor.m_identifier
+            && descriptor.GetOwnerClassName() == oldName) {
+            // An empty new name only counts: re-filing owned controls under no class would move
+            // them into an application skin.
             descriptor.SetControlIdentifier(LControlIdentifier::Intern(newName, descriptor.GetOwnerSkinName(),
                 descriptor.GetControlName()));
         }

@@ -19,19 +19,30 @@ public:
         object->IncrementInternalReferences();
     }
 
-    // Takes that very object out, searching from the oldest entry.
+    // Takes that very object out. An object is listed once, so the search may run from both
+    // ends at once: releasing a whole population oldest first or newest first then finds each
+    // entry at once instead of walking the list.
     void Remove(const T* object)
     {
-        const uint32_t count = m_entries.GetCount();
-        const RCPtr<T>* entries = m_entries.GetData();
-        for (uint32_t index = 0; index < count; ++index) {
-            if (entries[index].Get() != object)
-                continue;
-            entries[index]->DecrementInternalReferences();
-            RCPtr<T> removed;
-            m_entries.RemoveItem(index, removed);
+        const int32_t index = Find(object);
+        if (index < 0)
             return;
+        Entry(static_cast<uint32_t>(index))->DecrementInternalReferences();
+        RCPtr<T> removed;
+        m_entries.RemoveItem(static_cast<uint32_t>(index), removed);
+    }
+
+    // The position of that very object, or -1.
+    int32_t Find(const T* object) const
+    {
+        const RCPtr<T>* entries = m_entries.GetData();
+        for (int64_t low = 0, high = static_cast<int64_t>(m_entries.GetCount()) - 1; low <= high; ++low, --high) {
+            if (entries[low].Get() == object)
+                return static_cast<int32_t>(low);
+            if (entries[high].Get() == object)
+                return static_cast<int32_t>(high);
         }
+        return -1;
     }
 
     const RCPtrArray<T>& GetEntries() const noexcept { return m_entries; }
