@@ -116,6 +116,16 @@ TEST(ControlLayout, SnapsToWholePixels)
     }
 }
 
+TEST(ControlLayout, PointsRoundHalfAwayFromZeroAndClamp)
+{
+    const PointT<int32_t> a = PointT<double>{2.5, -2.5}.Round();
+    EXPECT_EQ(a.x, 3);
+    EXPECT_EQ(a.y, -3);
+    const PointT<int32_t> b = PointT<double>{1e20, -1e20}.Round();
+    EXPECT_EQ(b.x, INT32_MAX);
+    EXPECT_EQ(b.y, INT32_MIN);
+}
+
 TEST(ControlLayout, TopLevelFramesComeFromTheScreenAndTheReferencePoint)
 {
     const RCPtr<LLayoutDescriptor> layout = MakeLayout();
