@@ -2,6 +2,21 @@
 
 namespace KX {
 
+StringT<char16_t, char> LPointParam::ToString() const
+{
+    return StringT<char16_t, char>::Format(u"point(%d, %d)", m_x, m_y);
+}
+
+StringT<char16_t, char> LPointWithModifiersParam::ToString() const
+{
+    return LPointParam::ToString() + StringT<char16_t, char>::Format(u"  modifiers: 0x%08x", static_cast<unsigned>(m_modifiers));
+}
+
+StringT<char16_t, char> LValueParam::ToString() const
+{
+    return StringT<char16_t, char>::Format(u"ValueParam = %lf", m_normalizedValue);
+}
+
 RCPtr<LPointWithModifiersParam> LPointWithModifiersParam::Create(PointT<int32_t> point, int32_t modifiers, int32_t sourceIndex)
 {
     return RCPtr<LPointWithModifiersParam>(new LPointWithModifiersParam(point, modifiers, sourceIndex));

@@ -7,6 +7,7 @@
 #include "KXFramework/ObjectBase/RCPtr.h"
 #include "KXFramework/Utilities/Storage/RectT.h"
 #include "KXFramework/Utilities/Storage/ReuseAllocator.h"
+#include "KXFramework/Utilities/Storage/StringT.h"
 
 #include <cstddef>
 
@@ -45,6 +46,8 @@ public:
     explicit LPointParam(PointT<int32_t> point) : m_x(point.x), m_y(point.y) {}
 
     PointT<int32_t> GetPoint() const noexcept { return {m_x, m_y}; }
+    // "point(x, y)", for logging.
+    StringT<char16_t, char> ToString() const override;
 
     // In the receiving control's coordinates.
     int32_t m_x = 0;
@@ -63,6 +66,8 @@ public:
     {
     }
     static RCPtr<LPointWithModifiersParam> Create(PointT<int32_t> point, int32_t modifiers, int32_t sourceIndex);
+    // The point's text and the modifier bits.
+    StringT<char16_t, char> ToString() const override;
 
     int32_t m_modifiers = 0;
     // The input source the event came from; 0 for the mouse.
@@ -133,6 +138,7 @@ class LValueParam : public virtual LRefCountedObject {
 
 public:
     LValueParam(double normalizedValue, double rangeValue) : m_normalizedValue(normalizedValue), m_rangeValue(rangeValue) {}
+    StringT<char16_t, char> ToString() const override;
 
     double m_normalizedValue = 0.0;
     // The value in the control's range units.

@@ -1,5 +1,7 @@
 #include "KXFramework/ControlBase/KeyParam.h"
 
+#include "KXFramework/ControlBase/Control.h"
+
 namespace KX {
 
 LKeyParam::LKeyParam(const KeyCode& key, int32_t fromKeyboard) : m_key(key), m_fromKeyboard(fromKeyboard) {}

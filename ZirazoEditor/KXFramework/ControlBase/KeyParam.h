@@ -3,8 +3,11 @@
 
 #include "KXFramework/ControlBase/KeyCode.h"
 #include "KXFramework/ObjectBase/RefCountedObject.h"
+#include "KXFramework/Utilities/Storage/RCPtrArray.h"
 
 namespace KX {
+
+class LControl;
 
 class LKeyParam : public LRefCountedObject {
 public:
@@ -20,6 +23,8 @@ public:
 
     KeyCode m_key;
     int32_t m_fromKeyboard = 1;
+    // The controls the event has visited on its way, so none handles it twice.
+    RCPtrArray<LControl> m_visited;
 
 protected:
     ~LKeyParam() override;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace KX {
 
@@ -75,17 +76,17 @@ void RectList::SortByTop()
     SortPhaseMergeBetweenBands();
 }
 
-// Neighbour swaps until a pass swaps nothing, so equal tops keep their order.
+// The order neighbour swaps would reach (equal tops keep their order), sorted stably at once.
 void RectList::SortPhaseOrderByTop()
 {
-    for (bool swapped = true; swapped;) {
-        swapped = false;
-        for (Node* node = m_first; node->next; node = node->next) {
-            if (node->next->rect.top < node->rect.top) {
-                std::swap(node->rect, node->next->rect);
-                swapped = true;
-            }
-        }
+    std::vector<PixelRect> rects;
+    for (Node* node = m_first; node; node = node->next)
+        rects.push_back(node->rect);
+    std::stable_sort(rects.begin(), rects.end(), [](const PixelRect& a, const PixelRect& b) { return a.top < b.top; });
+    Node* node = m_first;
+    for (const PixelRect& rect : rects) {
+        node->rect = rect;
+        node = node->next;
     }
 }
 

@@ -56,3 +56,30 @@ TEST(EventParams, ThePointChainSharesOnePoolPerClass)
 }
 
 } // namespace
+
+#include "ControlTestSupport.h"
+#include "KXFramework/ControlBase/SiblingKeyParam.h"
+
+namespace {
+
+TEST(EventParams, TextForms)
+{
+    EXPECT_EQ(KX::ToUtf8(KX::LPointWithModifiersParam::Create({3, -4}, 0x48, 0)->ToString()), "point(3, -4)  modifiers: 0x00000048");
+    const KX::RCPtr<KX::LValueParam> value(new KX::LValueParam(0.25, 5.0));
+    EXPECT_EQ(KX::ToUtf8(value->ToString()), "ValueParam = 0.250000");
+}
+
+TEST(EventParams, SiblingKeysCopyTheKeyAndAwaitAHandler)
+{
+    const KX::RCPtr<KX::LControl> sender = KX::testing::MakeControl(nullptr, "sender");
+    const KX::RCPtr<KX::LKeyParam> key(new KX::LKeyParam(KX::KeyCode::FromKey(39, true, true, KX::KeyModifiers::kShift | KX::KeyModifiers::kLeftShift), 1));
+    EXPECT_EQ(key->m_visited.GetCount(), 0u);
+    const KX::RCPtr<KX::LSiblingKeyParam> passed = KX::LSiblingKeyParam::Create(*key, sender);
+    EXPECT_EQ(passed->m_code, key->m_key.code);
+    EXPECT_EQ(passed->m_sides, KX::KeyCode::kSideLeftShift);
+    EXPECT_EQ(passed->m_repeat, 1u);
+    EXPECT_EQ(passed->m_sender, sender);
+    EXPECT_EQ(passed->m_pending, -1);
+}
+
+} // namespace
