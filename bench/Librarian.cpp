@@ -2,6 +2,7 @@
 #include "KXFramework/Utilities/Storage/KXFile.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
 #include "Panel/UI/DriverCommon/ZirazoManager.h"
+#include "tests/support/TestEngineApplication.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,9 @@
 #include <filesystem>
 #include <random>
 #include <string>
+
+// The libraries reach folders and settings through the application object; a double stands in.
+[[maybe_unused]] static KXTest::TestEngineApplication& g_application = KXTest::TestEngineApplication::Instance();
 
 using namespace KX;
 namespace fs = std::filesystem;
@@ -48,12 +52,13 @@ WideString EntryName(int i) { return WideString(u"Preset ") + WideString::FromIn
 // A library document of count entries, written at once.
 void WriteLibrary(int count)
 {
-    const WideString folder = LibrarianHost::GetFolder(LibrarianHost::kDocumentsProductFolder);
-    CreateFolderPath(LibrarianHost::GetFolder(LibrarianHost::kZirazosFolder));
-    IIniFileManager& settings = LibrarianHost::GetSettingsManager();
+    auto& application = KXTest::TestEngineApplication::Instance();
+    const WideString folder = application.GetFolder(IEngineApplication::kDocumentsProductFolder);
+    CreateFolderPath(application.GetFolder(IEngineApplication::kZirazosFolder));
+    IIniFileManager& settings = *application.GetSettingsManager().Get();
     IIniFileManager::Handle document = nullptr;
     settings.OpenSettingsFile(folder + u"/" + kZirazoLibraryFileName, kLibraryDocumentVersion,
-                              LibrarianHost::GetProductName(), document);
+                              application.GetProductName(), document);
     ZirazoTags tags;
     tags.Add(3);
     for (int i = 0; i < count; ++i) {

@@ -6,6 +6,7 @@
 #include "Panel/Engine/Librarian/PackArchive.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
 #include "Panel/Engine/Librarian/ZirazoPackLibrary.h"
+#include "tests/support/TestEngineApplication.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,9 @@
 #include <fstream>
 #include <random>
 #include <string>
+
+// The libraries reach folders and settings through the application object; a double stands in.
+[[maybe_unused]] static KXTest::TestEngineApplication& g_application = KXTest::TestEngineApplication::Instance();
 
 using namespace KX;
 namespace fs = std::filesystem;
@@ -49,7 +53,7 @@ public:
         LZirazoLibrary::Create(zirazos);
         LibrarianLibraries::SetZirazoLibrary(zirazos);
         if (!factoryPack)
-            std::ofstream(ToUtf8(LibrarianHost::GetFolder(LibrarianHost::kDocumentsProductFolder)) + "/FactoryLibrary.zip")
+            std::ofstream(ToUtf8(KXTest::TestEngineApplication::Instance().GetFolder(IEngineApplication::kDocumentsProductFolder)) + "/FactoryLibrary.zip")
                 << "none";
         RCPtr<LZirazoPackLibrary> packs;
         LZirazoPackLibrary::Create(packs);

@@ -2,6 +2,7 @@
 // nothing is written outside the extraction folder, and the folder is gone once the import data
 // (if any) is released.
 #include "Panel/Engine/Librarian/PackArchive.h"
+#include "tests/support/TestEngineApplication.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     namespace fs = std::filesystem;
+    // The archive code reaches its folders through the application object; the double serves.
+    [[maybe_unused]] static KXTest::TestEngineApplication& application = KXTest::TestEngineApplication::Instance();
     static const fs::path root = fs::temp_directory_path() / ("kxfuzz-pack-" + std::to_string(std::random_device{}()));
     const fs::path documents = root / "documents";
     const fs::path product = documents / "Varn" / "Velmora";

@@ -1,26 +1,50 @@
 #include "KXFramework/ControlBase/Control.h"
 
+#include "KXFramework/ControlBase/ControlClock.h"
+#include "KXFramework/ControlBase/ControlConditions.h"
 #include "KXFramework/ControlBase/ControlDescriptor.h"
+#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/ControlBase/EventParams.h"
+#include "KXFramework/ControlBase/LayoutDescriptor.h"
 #include "KXFramework/ControlBase/RootWindow.h"
 #include "KXFramework/ControlBase/StringTable.h"
+#include "KXFramework/Notification/NotificationCenter.h"
+#include "KXFramework/Renderer/FontRenderer/Font.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace KX {
 
-LControl::LControl(LControl* parent, const WideString& name) : m_name(name), m_parent(parent) {}
+// ---------------------------------------------------------------- construction and lifetime
+
+LControl::LControl(LControl* parent, const Text& name) : m_name(name)
+{
+    m_conditionsParam = RCPtr<LConditionsParam>(new LConditionsParam());
+    if (parent)
+        AttachToParent(RCPtr<LControl>(parent));
+}
 
 LControl::~LControl() = default;
 
-HRESULT LControl::ApplyDescriptor(const ConstRCPtr<LControlDescriptor>& descriptor)
+// While the constructor runs nobody holds the control yet, so it must not hold and drop itself.
+HRESULT LControl::AttachToParent(const RCPtr<LControl>& parent)
 {
-    m_descriptor = descriptor;
-    return S_OK;
-}
-
-void LControl::InitStringTable(const ConstRCPtr<LControlDescriptor>& descriptor)
-{
-    if (!descriptor || !descriptor->GetStringTable())
-        return;
-    m_stringTable = LStringTable::CreateForControl(descriptor->GetStringTable());
+    if (parent.Get() == m_parent.Get())
+        return S_FALSE;
+    RCPtr<LControl> keepAlive;
+    if (GetReferenceCount() > 0)
+        keepAlive = this;
+    if (m_parent) {
+        Invalidate({0.0, 0.0, m_size.x, m_size.y}, ClipsToParent());
+        m_parent->m_children.Remove(RCPtr<LControl>(this));
+    } else {
+        m_rootWindow = nullptr;
+    }
+    if (!parent)
+        return S_OK;
+    parent->FlushDeferredRemovals();
+    return parent->m_children.Add(RCPtr<LControl>(this));
 }
 
 HRESULT LControl::SetRootWindow(const RCPtr<LControl>& control, const RCPtr<LRootWindow>& rootWindow)
@@ -31,33 +55,231 @@ HRESULT LControl::SetRootWindow(const RCPtr<LControl>& control, const RCPtr<LRoo
     return S_OK;
 }
 
-const RCPtr<LControl>& LControl::GetChildControl(const WideString& name) const
+void LControl::Detach()
 {
-    static const RCPtr<LControl> noControl;
-    for (uint32_t index = m_children.GetCount(); index-- > 0;)
-        if ((*m_children.GetAt(index))->GetName() == name)
-            return (*m_children.GetAt(index));
-    return noControl;
+    m_children.RemoveAll();
+    UnregisterAll();
 }
 
-WideString LControl::ControlNameOf(const ConstRCPtr<LControlDescriptor>& descriptor)
+HRESULT LControl::ReleaseInternalReferences()
 {
-    return descriptor ? descriptor->GetControlName() : WideString();
+    Detach();
+    return LNotificationClient::ReleaseInternalReferences();
 }
 
+void LControl::FlushDeferredRemovals()
+{
+    RCPtrArray<LControl> removals(m_deferredRemovals);
+    m_deferredRemovals.RemoveAll();
+    for (uint32_t index = 0; index < removals.GetCount(); ++index)
+        if (const RCPtr<LControl>& removed = *removals.GetAt(index))
+            removed->Close();
+}
+
+LControl::Text LControl::ControlNameOf(const ConstRCPtr<LControlDescriptor>& descriptor)
+{
+    return descriptor ? descriptor->GetControlName() : Text();
+}
+
+// The constructor has linked the control to its parent already.
 void LControl::SetUpCreated(const RCPtr<LControl>& control, const ConstRCPtr<LControlDescriptor>& descriptor,
     const RCPtr<LRootWindow>& rootWindow)
 {
-    control->m_rootWindow = rootWindow;
+    if (!control->m_parent)
+        control->m_rootWindow = rootWindow;
     control->InitStringTable(descriptor);
     control->ApplyDescriptor(descriptor);
-    if (control->m_parent)
-        control->m_parent->AddChild(control);
 }
 
-void LControl::AddChild(const RCPtr<LControl>& child)
+void LControl::InitStringTable(const ConstRCPtr<LControlDescriptor>& descriptor)
 {
-    m_children.Add(child);
+    if (!descriptor || !descriptor->GetStringTable())
+        return;
+    m_stringTable = LStringTable::CreateForControl(descriptor->GetStringTable());
+}
+
+// ---------------------------------------------------------------- tree queries
+
+LControl* LControl::GetRootControl() const
+{
+    const LControl* control = this;
+    while (control->m_parent)
+        control = control->m_parent.Get();
+    return const_cast<LControl*>(control);
+}
+
+RCPtr<LRootWindow> LControl::GetRootWindowRef() const
+{
+    return GetRootControl()->m_rootWindow;
+}
+
+LControl::Text LControl::GetStringProperty(const Text& key) const
+{
+    Text text;
+    const ConstRCPtr<LStringTable>& table = GetStringTable();
+    if (table)
+        table->GetString(key, text);
+    return text;
+}
+
+uint32_t LControl::GetConditions() const
+{
+    using namespace ControlConditions;
+    const bool flags[] = {m_hasFocus, m_containsFocus, m_hover, m_capture, m_pressed[0], m_pressed[1],
+        m_pressed[2], m_dragging[0], m_dragging[1], m_dragging[2]};
+    uint32_t conditions = 0;
+    for (uint32_t bit = 0; bit < std::size(flags); ++bit)
+        if (flags[bit])
+            conditions |= 1u << bit;
+    if (IsEnabled(true))
+        conditions |= kEnabled;
+    if (IsDisplayed(true))
+        conditions |= kDisplayed;
+    if (m_hover || m_hot)
+        conditions |= kHoverOrHot;
+    return conditions;
+}
+
+// ---------------------------------------------------------------- notifications
+
+void LControl::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
+                                   const RCPtr<LNotification>& notification)
+{
+    if (m_initialized && m_handlers)
+        m_handlers->Dispatch(distributor, notification);
+}
+
+HRESULT LControl::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
+{
+    if (m_handlers)
+        m_handlers->UnregisterNotification(distributor.Get(), name);
+    return LNotificationClient::UnregisterNotification(distributor, name);
+}
+
+void LControl::SendControlNotification(const WideChar* name, const ConstRCPtr<LRefCountedObject>& payload)
+{
+    RCPtr<LNotification> notification;
+    LNotification::Create(notification, name, payload);
+    if (notification)
+        SendNotification(notification);
+}
+
+HRESULT LControl::RegisterNotifications()
+{
+    return S_OK;
+}
+
+HRESULT LControl::Initialize()
+{
+    if (!m_handlers)
+        m_handlers = RCPtr<LNotificationHandler<LControl>>(new LNotificationHandler<LControl>(this));
+    ApplyCreateParams();
+    return RegisterNotifications();
+}
+
+// ---------------------------------------------------------------- values and ranges
+
+bool LControl::SetText(const Text& text)
+{
+    if (m_text == text)
+        return false;
+    m_text = text;
+    return true;
+}
+
+double LControl::SetNormalizedValue(double value)
+{
+    const double clamped = std::isnan(value) ? m_normalizedValue : std::clamp(value, 0.0, 1.0);
+    if (clamped == m_normalizedValue)
+        return m_normalizedValue;
+    m_normalizedValue = clamped;
+    OnValueChanged();
+    const RCPtr<LValueParam> payload(new LValueParam(clamped, NormalizedToValue(clamped)));
+    SendControlNotification(NID_VALUE_CHANGE, ConstRCPtr<LRefCountedObject>(payload));
+    return m_normalizedValue;
+}
+
+void LControl::OnValueChanged() {}
+
+HRESULT LControl::SetRange(double minimum, double maximum, int32_t scale)
+{
+    const bool linear = scale == kLinearScale;
+    const bool logarithmic = scale == kLogarithmicScale && minimum > 0.0 && maximum > 0.0;
+    if (!linear && !logarithmic)
+        return E_INVALIDARG;
+    m_rangeMinimum = minimum;
+    m_rangeMaximum = maximum;
+    m_rangeScale = scale;
+    return S_OK;
+}
+
+double LControl::NormalizedToValue(double normalized) const
+{
+    if (m_rangeScale == kLogarithmicScale)
+        return m_rangeMinimum * std::pow(m_rangeMaximum / m_rangeMinimum, normalized);
+    return m_rangeMinimum + (m_rangeMaximum - m_rangeMinimum) * normalized;
+}
+
+double LControl::ValueToNormalized(double value) const
+{
+    const double low = std::min(m_rangeMinimum, m_rangeMaximum);
+    const double high = std::max(m_rangeMinimum, m_rangeMaximum);
+    const double clamped = std::clamp(value, low, high);
+    if (m_rangeMinimum == m_rangeMaximum)
+        return 0.0;
+    if (m_rangeScale == kLogarithmicScale)
+        return std::log(clamped / m_rangeMinimum) / std::log(m_rangeMaximum / m_rangeMinimum);
+    return (clamped - m_rangeMinimum) / (m_rangeMaximum - m_rangeMinimum);
+}
+
+double LControl::SetValue(double value)
+{
+    SetNormalizedValue(ValueToNormalized(value));
+    return NormalizedToValue(m_normalizedValue);
+}
+
+// ---------------------------------------------------------------- idle work and auto-scroll
+
+void LControl::StartIdleNotifications()
+{
+    ++m_idleRequests;
+}
+
+void LControl::StopIdleNotifications()
+{
+    if (m_idleRequests > 0)
+        --m_idleRequests;
+}
+
+HRESULT LControl::BeginAutoScroll(int32_t axis, double speed, double limitA, double limitB, const RCPtr<LControl>& target)
+{
+    if (axis < 0 || axis > 1)
+        return E_INVALIDARG;
+    AutoScroll& scroll = m_autoScroll[axis];
+    scroll.speed = speed;
+    scroll.minimumOffset = limitA;
+    scroll.maximumOffset = limitB;
+    scroll.target = target;
+    if (!scroll.active) {
+        scroll.active = true;
+        scroll.lastTime = ControlClock::GetTime();
+        StartIdleNotifications();
+    }
+    return S_OK;
+}
+
+HRESULT LControl::StopAutoScroll(int32_t axis)
+{
+    if (axis < 0 || axis > 1)
+        return E_INVALIDARG;
+    AutoScroll& scroll = m_autoScroll[axis];
+    scroll.target = nullptr;
+    if (!scroll.active)
+        return S_FALSE;
+    scroll.active = false;
+    m_inertia[axis].active = false;
+    StopIdleNotifications();
+    return S_OK;
 }
 
 } // namespace KX

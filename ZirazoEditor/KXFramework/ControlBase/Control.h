@@ -1,59 +1,467 @@
 #pragma once
-// KX::LControl: a live control made from a control descriptor. Its name is the control name of
-// that descriptor; it keeps a private copy of the descriptor's string table.
+// KX::LControl: the base of every skinned control. A control is a node of a counted tree: it owns
+// its children, holds a counted link to its parent (an internal reference of the parent, so the
+// parent's last outside release can still detach the children and break the cycle), carries its
+// own copy of its layout, and reports what happens to it as notifications of its own.
 
 #include "KXFramework/ControlBase/ControlCreateFunction.h"
+#include "KXFramework/ControlBase/ControlDescriptor.h"
+#include "KXFramework/ControlBase/EventParams.h"
+#include "KXFramework/ControlBase/HotKeyMap.h"
+#include "KXFramework/ControlBase/KeyParam.h"
+#include "KXFramework/ControlBase/LayoutDescriptor.h"
+#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/StringTable.h"
+#include "KXFramework/ControlBase/UITarget.h"
+#include "KXFramework/Notification/NotificationCenter.h"
+#include "KXFramework/Notification/NotificationClient.h"
+#include "KXFramework/Notification/NotificationDistributor.h"
+#include "KXFramework/Notification/NotificationHandler.h"
 #include "KXFramework/ObjectBase/RCPtr.h"
+#include "KXFramework/ObjectBase/TaggableObject.h"
+#include "KXFramework/Renderer/FontRenderer/Font.h"
+#include "KXFramework/Utilities/Storage/ArrayBuffer.h"
 #include "KXFramework/Utilities/Storage/RCPtrArray.h"
+#include "KXFramework/Utilities/Storage/RectT.h"
 #include "KXFramework/Utilities/Storage/StringT.h"
 
 namespace KX {
 
-class LStringTable;
+class LRenderer;
+class RectList;
 
-class LControl : public LRefCountedObject {
+class LControl : public LNotificationClient,
+                 public LNotificationDistributor,
+                 public LTaggableObject,
+                 public UITarget,
+                 public virtual LRefCountedObject {
 public:
+    using Text = StringT<char16_t, char>;
+
+    // Range scales of value controls.
+    static constexpr int32_t kLinearScale = 0;
+    static constexpr int32_t kLogarithmicScale = 1;
+    // Orders of the child list: insertion, paint, tab.
+    static constexpr int32_t kInsertionOrder = 0;
+    static constexpr int32_t kPaintOrder = 1;
+    static constexpr int32_t kTabOrder = 2;
+
+    // The children in insertion order, with paint and tab orders sorted lazily on the change count.
+    class ChildControlList {
+    public:
+        explicit ChildControlList(LControl* owner) : m_owner(owner) {}
+        ChildControlList(const ChildControlList&) = delete;
+        ChildControlList& operator=(const ChildControlList&) = delete;
+        virtual ~ChildControlList();
+
+        // E_INVALIDARG for an empty child, E_FAIL when a child of that name exists.
+        HRESULT Add(const RCPtr<LControl>& child);
+        HRESULT Remove(const RCPtr<LControl>& child);
+        HRESULT RemoveAll();
+        // Raises a Runtime Error for a bad index or order.
+        const RCPtr<LControl>& GetAt(uint32_t index, int32_t order = kInsertionOrder);
+        const RCPtr<LControl>& GetAt(uint32_t index, int32_t order = kInsertionOrder) const;
+        // The children array itself by layout order.
+        void Sort();
+        HRESULT RenameChild(const RCPtr<LControl>& child, const Text& name);
+        // The position in an order, searched from the end; -1 when not a child.
+        int32_t IndexOf(const LControl* child, int32_t order = kInsertionOrder) const;
+
+        uint32_t GetCount() const noexcept { return m_children.GetCount(); }
+        int32_t GetChangeCount() const noexcept { return m_changeCount; }
+        void MarkChanged() noexcept { ++m_changeCount; }
+
+    private:
+        void SortIndexesWhenStale() const;
+        uint32_t InsertionPositionFor(int32_t layoutOrder) const;
+        HRESULT RemoveAt(uint32_t position);
+        const RCPtr<LControl>& ChildAtPosition(uint32_t position) const;
+        bool NameIsTaken(const Text& name, const LControl* except) const;
+
+        RCPtrArray<LControl> m_children;
+        mutable ArrayBuffer<uint32_t> m_tabIndex;
+        mutable ArrayBuffer<uint32_t> m_paintIndex;
+        int32_t m_changeCount = 1;
+        mutable int32_t m_sortedAt = 0;
+        LControl* m_owner;
+    };
+
     // The create function registered for control class T (see ControlCreateFunction.h).
     template <class T>
     static RCPtr<LControl>& Create(RCPtr<LControl>& result, RCPtr<LControl>& parent,
         const ConstRCPtr<LControlDescriptor>& descriptor, RCPtr<LRootWindow>& rootWindow);
 
-    const StringT<char16_t, char>& GetName() const noexcept { return m_name; }
-    LControl* GetParent() const noexcept { return m_parent; }
-    const RCPtr<LRootWindow>& GetRootWindow() const noexcept { return m_rootWindow; }
-    const ConstRCPtr<LControlDescriptor>& GetDescriptor() const noexcept { return m_descriptor; }
-    const ConstRCPtr<LStringTable>& GetStringTable() const noexcept { return m_stringTable; }
-
-    // Takes over a control descriptor on a live control.
+    // ------------------------------------------------------------ virtual operations, slot order
+    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
+                             const RCPtr<LNotification>& notification) override;
+    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
+    // True when the text changed.
+    virtual bool SetText(const Text& text);
+    // The value kept in [0, 1]; NID_VALUE_CHANGE when it changed.
+    virtual double SetNormalizedValue(double value);
+    virtual void OnValueChanged();
+    // Scale 0 linear or 1 logarithmic (strictly positive bounds only); E_INVALIDARG otherwise.
+    virtual HRESULT SetRange(double minimum, double maximum, int32_t scale);
+    virtual RectT<double> GetActiveLookRect() const;
+    virtual void UpdateRenderCache();
+    virtual HRESULT ScrollRenderCache(PointT<double> oldOffset, PointT<double> newOffset);
+    virtual void UpdateRenderCacheDirty(LControl* child);
+    virtual double GetMinimumSize(int32_t axis);
+    virtual PointT<double> GetMinimumSize();
+    virtual double GetMaximumSize(int32_t axis);
+    virtual PointT<double> GetMaximumSize();
+    // Returns the flag now set.
+    virtual bool SetClip(bool clip);
+    virtual HRESULT SetScrollOffset(PointT<double> offset);
+    virtual HRESULT UpdateLayout();
+    virtual const ConstRCPtr<LStringTable>& GetStringTable() const;
+    virtual bool HasOwnStringTable() const;
+    virtual ConstRCPtr<LStringTable> GetEffectiveStringTable() const;
+    virtual bool CanPerformEdit(int32_t command);
+    virtual int32_t PerformEdit(int32_t command);
+    virtual HRESULT BeginDrag(int32_t mode, int32_t handles);
+    virtual HRESULT BeginDragOperation();
+    virtual HRESULT ApplyDragDelta();
+    virtual HRESULT DragMove(PointT<double> move);
+    virtual void OnDragMoved(PointT<double> move);
+    virtual HRESULT EndDrag();
+    virtual RCPtr<LControl> FindDropTarget(const RCPtr<LControl>& dragged, PointT<double> point);
+    virtual bool CanAcceptDrop(const RCPtr<LControl>& dragged);
+    virtual int32_t QueryDrop(const RCPtr<LControl>& dragged);
+    virtual RectT<double> GetClientInsets() const;
+    virtual RectT<double> GetClientSize() const;
+    virtual void GetDragBounds(RectT<double>& bounds);
+    virtual void OnDragEnter(const RCPtr<LControl>& dragged);
+    virtual void OnDragOver(const RCPtr<LControl>& dragged);
+    virtual void OnDragLeave(const RCPtr<LControl>& dragged);
+    virtual HRESULT OnDrop(const RCPtr<LControl>& dragged);
+    virtual HRESULT SetFocus(bool last);
+    virtual void SetNotFocusable(bool notFocusable);
+    virtual bool PassesFocusToChildren() const;
+    virtual void OnConditionsChanged();
+    virtual HRESULT Close();
+    virtual HRESULT NotifyClosing();
+    virtual HRESULT RegisterNotifications();
+    virtual void OnChildRemoved(const RCPtr<LControl>& child, uint32_t formerPosition);
+    virtual void SetVisible(bool visible);
+    virtual bool IsTransparentAt(PointT<double> point);
+    virtual uint32_t GetLookPixel(PointT<double> point, int32_t lookIndex);
+    virtual bool IsCommandEnabled(const Text& command);
+    virtual void OnContextMenuOpened();
+    virtual Text GetLookName(uint32_t index) const;
+    virtual HRESULT ShowLook(int32_t index);
+    virtual HRESULT AdjustWindowRect(RectT<int32_t>& windowRect);
+    virtual void SetEnabled(bool enabled);
     virtual HRESULT ApplyDescriptor(const ConstRCPtr<LControlDescriptor>& descriptor);
+    virtual HRESULT Paint(LRenderer& renderer, const RectList& dirty, RCPtrArray<LControl>* unclipped, bool unclippedPass);
+    virtual HRESULT InvalidateInParent(const RectT<double>& rootRect, bool clip, const RectT<double>& localRect);
+    virtual HRESULT Invalidate(const RectT<double>& rect, bool clip);
+    virtual RCPtr<LControl> HitTest(PointT<double> point);
+    virtual void OnFontChanged();
+    virtual HRESULT TakeFocusOnClick();
+    virtual void OnLeftButtonDown(const RCPtr<LMouseButtonParam>& press);
+    virtual void OnLeftButtonUp(const RCPtr<LMouseButtonParam>& release);
+    virtual void OnMiddleButtonDown(const RCPtr<LMouseButtonParam>& press);
+    virtual void OnMiddleButtonUp(const RCPtr<LMouseButtonParam>& release);
+    virtual void OnRightButtonDown(const RCPtr<LMouseButtonParam>& press);
+    virtual void OnRightButtonUp(const RCPtr<LMouseButtonParam>& release);
+    virtual void OnMouseMoveHook(const RCPtr<LPointWithModifiersParam>& move);
+    // 1: not handled.
+    virtual HRESULT OnMouseWheelHook(const RCPtr<LMouseWheelParam>& wheel);
+    virtual HRESULT OnMouseHWheelHook(const RCPtr<LMouseWheelParam>& wheel);
+    // By the button: 1 left, 2 middle, 4 right; E_INVALIDARG otherwise.
+    virtual HRESULT OnClick(const RCPtr<LMouseButtonParam>& release);
+    virtual HRESULT OnLeftClick(const RCPtr<LMouseButtonParam>& release);
+    virtual HRESULT OnMiddleClick(const RCPtr<LMouseButtonParam>& release);
+    virtual HRESULT OnRightClick(const RCPtr<LMouseButtonParam>& release);
+    virtual void OnLeftClickHook(const RCPtr<LMouseButtonParam>& release);
+    virtual void OnMiddleClickHook(const RCPtr<LMouseButtonParam>& release);
+    virtual void OnRightClickHook(const RCPtr<LMouseButtonParam>& release);
+    // The point is in the parent's coordinates.
+    virtual bool ContainsPoint(PointT<int32_t> point) const;
+    virtual RCPtr<LControl> GetNextTabStop(const RCPtr<LControl>& child, bool backwards) const;
+    virtual void RefreshFont();
+    virtual HRESULT SetScale(double x, double y, double factor);
+    virtual HRESULT SetScaleXY(double x, double y);
+    virtual HRESULT SetScaleFactor(double factor);
+    // 1: not handled.
+    virtual HRESULT OnKeyHook(const RCPtr<LKeyParam>& key);
+    virtual HRESULT OnSiblingKey(const RCPtr<LKeyParam>& key, const RCPtr<LControl>& sender);
+    virtual HRESULT OnKeyDown(const RCPtr<LKeyParam>& key);
+    virtual HRESULT OnTabKey(const RCPtr<LKeyParam>& key);
+    virtual void OrderSiblingKeyClients(RCPtrArray<LControl>& siblings);
+    virtual HRESULT OnParentScrolled(PointT<double> oldOffset, PointT<double> newOffset);
+    virtual HRESULT RequestLayout(LControl* child);
+    virtual void OnIdle();
+    virtual HRESULT DrawContent(LRenderer& renderer);
+    virtual HRESULT DrawOverlay(LRenderer& renderer);
+    virtual HRESULT CreateChildControls(const ConstRCPtr<LControlDescriptor>& descriptor);
+    virtual HRESULT Initialize();
+    virtual HRESULT ApplyCreateParams();
+    virtual RCPtr<LControl> CreateChildControl(const RCPtr<LControl>& existing, const ConstRCPtr<LControlDescriptor>& descriptor);
+    virtual void PostInitialize();
+    virtual Text GetToolTipText() const;
+    virtual void ShowToolTip(bool show);
+    virtual RectT<double> GetBoundsRect() const;
+
+    // ------------------------------------------------------------ UITarget
+    HRESULT OnMouseEnter(const RCPtr<LPointWithModifiersParam>& move) override;
+    HRESULT OnMouseMove(const RCPtr<LPointWithModifiersParam>& move) override;
+    HRESULT OnMouseDown(const RCPtr<LMouseButtonParam>& press) override;
+    HRESULT OnMouseUp(const RCPtr<LMouseButtonParam>& release) override;
+    HRESULT OnMouseLeave() override;
+    HRESULT BeginCapture(int32_t button, int32_t x, int32_t y) override;
+    HRESULT OnCaptureLost() override;
+    HRESULT OnKey(const RCPtr<LKeyParam>& key) override;
+    HRESULT OnMouseWheel(const RCPtr<LMouseWheelParam>& wheel) override;
+    HRESULT OnMouseHWheel(const RCPtr<LMouseWheelParam>& wheel) override;
+    HRESULT SyncWindowRect() override;
+    bool CanLoseFocus() override;
+    HRESULT OnKillFocus() override;
+    bool QueryDropFiles(const WideStringArray& files) override;
+    HRESULT DropFiles(const WideStringArray& files) override;
+
+    // ------------------------------------------------------------ the tree
+    // Result 1 when the parent is unchanged.
+    HRESULT AttachToParent(const RCPtr<LControl>& parent);
+    // Attaches a top-level control to its root window; E_FAIL for a control that has a parent.
+    static HRESULT SetRootWindow(const RCPtr<LControl>& control, const RCPtr<LRootWindow>& rootWindow);
+    // Removes all children and every registration; run by the last outside release.
+    void Detach();
+    HRESULT ReleaseInternalReferences() override;
+
+    const Text& GetName() const noexcept { return m_name; }
+    LControl* GetParent() const noexcept { return m_parent.Get(); }
+    const RCPtr<LControl>& GetParentRef() const noexcept { return m_parent; }
+    // The root window this very control holds; only a top-level control has one.
+    const RCPtr<LRootWindow>& GetRootWindow() const noexcept { return m_rootWindow; }
+    // The root window of the top-level ancestor.
+    RCPtr<LRootWindow> GetRootWindowRef() const;
+    LControl* GetRootControl() const;
+    const ConstRCPtr<LControlDescriptor>& GetDescriptor() const noexcept { return m_descriptor; }
     // Gives the control a private string table made from its descriptor's; the old one goes.
     // Nothing happens when the descriptor has no table.
     void InitStringTable(const ConstRCPtr<LControlDescriptor>& descriptor);
-    // Attaches a top-level control to its root window; E_FAIL for a control that has a parent.
-    static HRESULT SetRootWindow(const RCPtr<LControl>& control, const RCPtr<LRootWindow>& rootWindow);
+    void SetStringTable(const ConstRCPtr<LStringTable>& table) { m_stringTable = table; }
 
+    ChildControlList& GetChildren() noexcept { return m_children; }
+    const ChildControlList& GetChildren() const noexcept { return m_children; }
     uint32_t GetChildCount() const noexcept { return m_children.GetCount(); }
-    const RCPtr<LControl>& GetChildAt(uint32_t index) const { return (*m_children.GetAt(index)); }
+    const RCPtr<LControl>& GetChildAt(uint32_t index, int32_t order = kInsertionOrder) const { return m_children.GetAt(index, order); }
     // The direct child of that name, searched from the last child; the empty control when none.
-    const RCPtr<LControl>& GetChildControl(const StringT<char16_t, char>& name) const;
+    const RCPtr<LControl>& GetChildControl(const Text& name) const;
+    int32_t GetChildIndex(const LControl* child, int32_t order = kInsertionOrder) const { return m_children.IndexOf(child, order); }
+    // Every descendant depth first, each child before its own descendants; the count.
+    uint32_t GetAllDescendants(RCPtrArray<LControl>& descendants) const;
+    RCPtr<LControl> GetFocusedChild() const;
+    Text GetStringProperty(const Text& key) const;
+
+    // ------------------------------------------------------------ focus and tab stops
+    bool HasOrContainsFocus() const noexcept { return m_hasFocus || m_containsFocus; }
+    bool CanTakeFocus() const;
+    bool IsNotFocusable(bool recursive) const;
+    bool IsEnabled(bool recursive) const;
+    RCPtr<LControl> GetFirstTabStop() const;
+    RCPtr<LControl> GetLastTabStop() const;
+    void SetFocusScope(bool scope) noexcept { m_focusScope = scope; }
+    bool IsFocusScope() const noexcept { return m_focusScope; }
+    bool WantsTab() const noexcept { return m_wantsTab; }
+    uint32_t GetConditions() const;
+
+    // ------------------------------------------------------------ layout and geometry
+    const RCPtr<LLayoutDescriptor>& GetLayout() const noexcept { return m_layout; }
+    // The control's own layout; it is not copied, so the caller gives up changing it elsewhere.
+    void SetLayout(const RCPtr<LLayoutDescriptor>& layout);
+    PointT<double> GetPosition() const noexcept { return m_position; }
+    PointT<double> GetSize() const noexcept { return m_size; }
+    PointT<double> GetScrollOffset() const noexcept { return m_scrollOffset; }
+    // Moves and resizes the control (its rectangle in the parent's client coordinates).
+    HRESULT SetRect(const RectT<double>& rect);
+    RectT<double> GetRect() const noexcept { return {m_position.x, m_position.y, m_size.x, m_size.y}; }
+
+    // The rectangle from the layout: with a parent its frames; without one the screen rectangle,
+    // the client size and the reference point. E_INVALIDARG without a layout.
+    static HRESULT CalculateControlRect(const LLayoutDescriptor* layout, const LControl* parent,
+        const RectT<double>& screenRect, PointT<double> clientSize, PointT<double> referencePoint,
+        double scale, RectT<double>& result);
+    // 1 when the rectangle changed, 0 when not, E_FAIL when the anchor does not allow the change.
+    HRESULT ApplyMinimumSize(PointT<double>& position, PointT<double>& size);
+    HRESULT ApplyMaximumSize(PointT<double>& position, PointT<double>& size);
+    HRESULT GetPlacement(int32_t axis, PositionPlacement& position, SizePlacement& size) const;
+    HRESULT SetPlacement(int32_t axis, const PositionPlacement& position, const SizePlacement& size);
+    HRESULT GetSizeLimits(int32_t axis, LimitPlacement& minimum, LimitPlacement& maximum) const;
+    HRESULT SetSizeLimits(int32_t axis, const LimitPlacement& minimum, const LimitPlacement& maximum);
+    double GetScaleFactor() const;
+    float GetOwnScaleFactor() const noexcept { return m_scaleFactor; }
+    bool IsScalable(bool recursive) const;
+    PointT<double> GetRootPosition() const;
+    PointT<double> GetRootOffset() const;
+    PointT<double> GetPositionRelativeTo(const LControl& other, PointT<double> point) const;
+    // The client rectangle of the look at the index (-1: the showing look), else the whole control.
+    RectT<double> GetVisualPartRect(int32_t lookIndex) const;
+    RectT<int32_t> GetChildrenBoundingRect() const;
+    bool IsDisplayed(bool recursive) const;
+    HRESULT BeginGrowAnimation(int32_t axis);
+    bool IsGrowing(int32_t axis) const { return axis >= 0 && axis < 2 && m_sizeAnimation[axis].growing; }
+    // Snaps to whole pixels: negative extents made positive, then floor of both edges with a
+    // relative tolerance of 2^-52.
+    static RectT<double> SnapToPixels(const RectT<double>& rect);
+    int32_t GetUnclippedDescendantCount() const noexcept { return m_unclippedDescendants; }
+    void SuspendLayout(bool suspend) noexcept { m_layoutSuspended = suspend; }
+    bool IsLayoutSuspended() const noexcept { return m_layoutSuspended; }
+
+    // ------------------------------------------------------------ values and ranges
+    double GetNormalizedValue() const noexcept { return m_normalizedValue; }
+    double GetRangeMinimum() const noexcept { return m_rangeMinimum; }
+    double GetRangeMaximum() const noexcept { return m_rangeMaximum; }
+    int32_t GetRangeScale() const noexcept { return m_rangeScale; }
+    double NormalizedToValue(double normalized) const;
+    double ValueToNormalized(double value) const;
+    // The value actually applied, in range units.
+    double SetValue(double value);
+
+    // ------------------------------------------------------------ idle work and auto-scroll
+    HRESULT BeginAutoScroll(int32_t axis, double speed, double limitA, double limitB, const RCPtr<LControl>& target);
+    // 1 when the axis was not scrolling.
+    HRESULT StopAutoScroll(int32_t axis);
+    bool IsAutoScrolling(int32_t axis) const { return axis >= 0 && axis < 2 && m_autoScroll[axis].active; }
+    void StartIdleNotifications();
+    void StopIdleNotifications();
+    int32_t GetIdleRequestCount() const noexcept { return m_idleRequests; }
+
+    // ------------------------------------------------------------ small accessors
+    const Text& GetText() const noexcept { return m_text; }
+    const ConstRCPtr<LFont>& GetFont() const noexcept { return m_font; }
+    void SetFont(const ConstRCPtr<LFont>& font) { m_font = font; }
+    HotKeyMap& GetLocalHotKeys() noexcept { return m_localHotKeys; }
+    Text FindLocalHotKey(const KeyCode& key) const { return m_localHotKeys.FindNotification(key); }
+    bool IsInitialized() const noexcept { return m_initialized; }
+    void SetInitialized(bool initialized) noexcept { m_initialized = initialized; }
+    const RCPtr<LConditionsParam>& GetConditionsParam() const noexcept { return m_conditionsParam; }
+    float GetOpacity() const noexcept { return m_opacity; }
 
 protected:
-    LControl(LControl* parent, const StringT<char16_t, char>& name);
+    LControl(LControl* parent, const Text& name);
     ~LControl() override;
 
+    // Keeps the unclipped counts of the control and its ancestors.
+    void IncrementUnclippedCount(int32_t count);
+    // Sends a notification of the control's own to its registered clients.
+    void SendControlNotification(const WideChar* name, const ConstRCPtr<LRefCountedObject>& payload);
+
+    RCPtr<LNotificationHandler<LControl>> m_handlers;
+
 private:
-    static StringT<char16_t, char> ControlNameOf(const ConstRCPtr<LControlDescriptor>& descriptor);
+    struct SizeAnimation {
+        bool growing = false;
+        int32_t growStart = 0;
+        bool shrinking = false;
+        int32_t shrinkStart = 0;
+    };
+    struct AutoScroll {
+        bool active = false;
+        double lastTime = 0.0;
+        double speed = 0.0;
+        double minimumOffset = 0.0;
+        double maximumOffset = 0.0;
+        RCPtr<LControl> target;
+    };
+    struct Inertia {
+        bool active = false;
+        double velocity = 0.0;
+    };
+    struct DragState {
+        PointT<double> pressPosition;
+        RectT<double> startRect;
+        int32_t mode = 0;
+        int32_t handles = 0;
+        bool savedClip = false;
+        bool savedPositionKinds = false;
+        bool dropTargetSet = false;
+        RCPtr<LControl> dropTarget;
+    };
+
+    static Text ControlNameOf(const ConstRCPtr<LControlDescriptor>& descriptor);
     // The steps of Create that do not depend on the class.
     static void SetUpCreated(const RCPtr<LControl>& control, const ConstRCPtr<LControlDescriptor>& descriptor,
         const RCPtr<LRootWindow>& rootWindow);
-    void AddChild(const RCPtr<LControl>& child);
 
-    StringT<char16_t, char> m_name;
-    LControl* m_parent{nullptr};
-    RCPtr<LRootWindow> m_rootWindow;
+    void FlushDeferredRemovals();
+    bool ClipsToParent() const;
+    bool IsDocked(int32_t axis) const;
+    int32_t TabStop() const;
+    bool IsUsableTabStop() const;
+    bool CanTakeOrPassFocus() const;
+    RCPtr<LControl> WalkTabStops(uint32_t start, bool backwards) const;
+    HRESULT LayoutRect(RectT<double>& result);
+    HRESULT ApplyMinimumOnAxis(int32_t axis, double& position, double& size);
+    HRESULT ApplyMaximumOnAxis(int32_t axis, double& position, double& size);
+    double ChildrenExtent(int32_t axis, const Text& referenceName) const;
+    double MeasureTextExtent(int32_t axis) const;
+
+    // Declaration order follows the record the skin data and the tools were built against.
+    Text m_name;
     ConstRCPtr<LControlDescriptor> m_descriptor;
+    RCPtr<LLayoutDescriptor> m_layout;
+    bool m_followsParent = true;
+    bool m_hasSizeLimits = true;
+    PointT<double> m_position;
+    PointT<double> m_size;
+    PointT<double> m_scrollOffset;
+    float m_scaleFactor = 1.0f;
+    int32_t m_unclippedDescendants = 0;
+    RCPtr<LConditionsParam> m_conditionsParam;
+    bool m_hasFocus = false;
+    bool m_containsFocus = false;
+    bool m_hover = false;
+    bool m_capture = false;
+    bool m_pressed[3] = {false, false, false};
+    bool m_dragging[3] = {false, false, false};
+    bool m_hot = false;
+    bool m_ignoredByHitTest = false;
+    RCPtr<LMouseButtonParam> m_lastLeftPress;
+    DragState m_drag;
+    int32_t m_dragThreshold = 1;
+    int32_t m_lastMoveTime = 0;
+    int32_t m_previousMoveTime = 0;
+    double m_normalizedValue = 0.0;
+    double m_rangeMinimum = 0.0;
+    double m_rangeMaximum = 0.0;
+    int32_t m_rangeScale = kLinearScale;
+    float m_opacity = 1.0f;
+    RCPtr<LControl> m_parent;
+    RCPtr<LRootWindow> m_rootWindow;
     ConstRCPtr<LStringTable> m_stringTable;
-    RCPtrArray<LControl> m_children;
+    bool m_wantsTab = false;
+    HotKeyMap m_localHotKeys;
+    bool m_notFocusable = true;
+    bool m_focusScope = false;
+    bool m_inheritFont = false;
+    bool m_defaultFamily = false;
+    bool m_relativeSize = false;
+    bool m_defaultStyle = false;
+    bool m_relativeSizeGiven = false;
+    float m_relativeSizeFactor = 1.0f;
+    ConstRCPtr<LFont> m_font;
+    PointT<int32_t> m_textOverflow;
+    Text m_text;
+    RCPtr<LNotificationReceiver> m_eventTarget;
+    Text m_toolTipText;
+    bool m_useParentToolTip = false;
+    bool m_initialized = false;
+    bool m_layoutSuspended = false;
+    int32_t m_idleRequests = 0;
+    SizeAnimation m_sizeAnimation[2];
+    AutoScroll m_autoScroll[2];
+    int32_t m_pressTime = 0;
+    int32_t m_releaseTime = 0;
+    Inertia m_inertia[2];
+    double m_inertiaDecay = 1000.0;
+    int32_t m_cursor = 0;
+    int32_t m_savedCursor = 0;
+    RCPtrArray<LControl> m_deferredRemovals;
+    RCPtr<LNotificationCenter> m_notificationCenter;
+    ChildControlList m_children{this};
 };
 
 template <class T>

@@ -10,20 +10,6 @@
 namespace KX::Platform::LoopbackSocket {
 namespace {
 
-bool WriteAll(int fd, const uint8_t* bytes, size_t count)
-{
-    while (count > 0) {
-        const ssize_t written = ::send(fd, bytes, count, MSG_NOSIGNAL);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes += written;
-        count -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
 bool ReadAll(int fd, uint8_t* bytes, size_t count)
 {
     while (count > 0) {
@@ -47,6 +33,20 @@ std::string FolderOf(const std::string& path)
 }
 
 } // namespace
+
+bool WriteAll(int fd, const uint8_t* bytes, size_t count)
+{
+    while (count > 0) {
+        const ssize_t written = ::send(fd, bytes, count, MSG_NOSIGNAL);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes += written;
+        count -= static_cast<size_t>(written);
+    }
+    return true;
+}
 
 bool WriteFrame(int fd, uint8_t type, const uint8_t* payload, size_t count)
 {

@@ -22,6 +22,8 @@ struct Frame {
     std::vector<uint8_t> payload;
 };
 
+// Every byte, retried after interruptions; false when the peer is gone.
+bool WriteAll(int fd, const uint8_t* bytes, size_t count);
 bool WriteFrame(int fd, uint8_t type, const uint8_t* payload, size_t count);
 bool ReadFrame(int fd, Frame& frame); // false at the end of the stream or on a malformed frame
 

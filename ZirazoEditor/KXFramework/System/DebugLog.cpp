@@ -2,6 +2,8 @@
 
 #include "KXFramework/Platform/DebugOutput.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <iostream>
 
@@ -99,19 +101,25 @@ void DebugLog::OpenConsole()
 bool DebugLog::ConfigureFromCommandLine(const std::string& commandLine)
 {
     static const std::string kSwitch = "-DEBUG_CONSOLE";
-    const size_t at = commandLine.find(kSwitch);
-    if (at == std::string::npos)
+    static const std::string kPortSwitch = "-DEBUG_CONSOLE:";
+    std::string text = commandLine;
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (text.find(kSwitch) == std::string::npos)
         return false;
-    const size_t after = at + kSwitch.size();
-    if (after >= commandLine.size() || commandLine[after] != ':') {
+    const size_t portSwitch = text.find(kPortSwitch);
+    if (portSwitch == std::string::npos) {
         OpenConsole();
         return true;
     }
-    const size_t end = commandLine.find_first_of(" \t", after);
-    const std::string argument = commandLine.substr(after + 1, end == std::string::npos ? std::string::npos : end - after - 1);
-    const size_t colon = argument.find(':');
-    m_port = std::atoi(argument.substr(0, colon).c_str());
-    if (colon != std::string::npos && colon + 1 < argument.size())
-        m_host = argument.substr(colon + 1);
+    const size_t start = portSwitch + kPortSwitch.size();
+    const size_t end = std::min(text.find(' ', start), text.size());
+    const size_t colon = std::min(text.find(':', start), end);
+    // A port of one character is no port; nothing changes then.
+    if (colon > start + 1) {
+        if (colon + 1 < end)
+            m_host = text.substr(colon + 1, end - colon - 1);
+        m_port = std::atoi(text.substr(start, colon - start).c_str());
+    }
     return true;
 }

@@ -43,8 +43,10 @@ public:
     std::wostream& Wide() { return *m_wideOutput; }
 
     void OpenConsole();
-    // From the command line: "-DEBUG_CONSOLE" opens the console; "-DEBUG_CONSOLE:port[:host]"
-    // sends datagrams. Returns true when the line held either switch.
+    // From the command line, matched without regard to case: "-DEBUG_CONSOLE" opens the console
+    // unless the line holds "-DEBUG_CONSOLE:" anywhere; then its first occurrence gives the
+    // datagram port (at least two characters) up to the next ":" and, up to the next blank, the
+    // host, used upper-cased. Returns true when the line held either switch.
     bool ConfigureFromCommandLine(const std::string& commandLine);
 
     void SetHost(const std::string& host) { m_host = host; }

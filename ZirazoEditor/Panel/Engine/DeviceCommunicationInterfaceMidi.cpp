@@ -10,6 +10,7 @@
 #include "KXFramework/Utilities/Storage/Array.h"
 #include "Panel/Engine/DeviceCommunicationInterfaceMidiMemberData.h"
 #include "Panel/Engine/DeviceProtocolNotifications.h"
+#include "Panel/Engine/EngineApplication.h"
 #include "Panel/Engine/RootModuleEngine.h"
 #include "Panel/Engine/SysexMessageBuilders.h"
 
@@ -36,23 +37,12 @@ const Record* PayloadOf(const RCPtr<LNotification>& notification)
     return dynamic_cast<const VX21Payload<Record>*>(notification->GetPayload().Get());
 }
 
-// The engine's three calls the link makes, on the engine itself.
-class RootModuleEngineAccess : public DeviceLinkStandIn::Engine {
-public:
-    explicit RootModuleEngineAccess(LRootModuleEngine* engine) : m_engine(engine) {}
-    int32_t ConnectToDevice(const VariantBase& deviceId, bool retry) override
-    {
-        return m_engine->ConnectToDevice(deviceId, retry);
-    }
-    int32_t Disconnect() override { return m_engine->Disconnect(); }
-    int32_t GetParamValue(int32_t paramId, VariantFast& value) override
-    {
-        return m_engine->GetParamValue(ParamKey{static_cast<uint32_t>(paramId), VariantFast()}, value);
-    }
-
-private:
-    LRootModuleEngine* m_engine; // not counted: the engine owns the link
-};
+// The application's engine; null while there is none.
+LRootModuleEngine* ApplicationEngine()
+{
+    IEngineApplication* application = GetEngineApplication();
+    return application != nullptr ? application->GetEngine() : nullptr;
+}
 
 } // namespace
 
@@ -61,15 +51,6 @@ private:
 RCPtr<Self> Self::Create()
 {
     return RCPtr<Self>(new Self());
-}
-
-RCPtr<LDeviceCommunicationBase>& Self::CreateForEngine(RCPtr<LDeviceCommunicationBase>& out, LRootModuleEngine* engine)
-{
-    RCPtr<Self> link = Create();
-    if (engine != nullptr)
-        link->SetEngine(std::make_unique<RootModuleEngineAccess>(engine));
-    out = link;
-    return out;
 }
 
 Self::LDeviceCommunicationInterfaceMidi() : m_data(new MemberData(this)) {}
@@ -175,17 +156,6 @@ int32_t Self::GetDeviceInfo(const VariantBase&, uint8_t (&info)[kDeviceInfoSize]
     return 0;
 }
 
-void Self::SetEngine(std::unique_ptr<DeviceLinkStandIn::Engine> engine)
-{
-    m_data->m_engine = std::move(engine);
-}
-
-void Self::SetUserSettings(LIniFileManager* settings, void* userSettingsHandle)
-{
-    m_data->m_settingsHandle.store(userSettingsHandle);
-    m_data->m_settings.store(settings);
-}
-
 // ---- member data -----------------------------------------------------------------------------
 
 Data::MemberData(LDeviceCommunicationInterfaceMidi* owner) : m_owner(owner)
@@ -268,11 +238,13 @@ void Data::ClosePorts()
 
 Data::WString Data::ReadPortName(const char16_t* key) const
 {
-    LIniFileManager* settings = m_settings.load();
-    if (settings == nullptr)
+    IEngineApplication* application = GetEngineApplication();
+    IIniFileManager::Handle userSettings =
+        application != nullptr ? application->GetSettingsFiles(IEngineApplication::kUserSettings) : nullptr;
+    if (userSettings == nullptr)
         return WString(kDefaultPortName);
     WString value;
-    if (settings->GetString(m_settingsHandle.load(), WString(key), WString(kDefaultPortName), value) < 0 ||
+    if (application->GetSettingsManager()->GetString(userSettings, WString(key), WString(kDefaultPortName), value) < 0 ||
         value.IsEmpty())
         return WString(kDefaultPortName);
     return value;
@@ -408,7 +380,7 @@ int Data::RefreshPorts(const RCPtr<LRefCountedObject>&)
     m_service->RefreshPortStatus();
     if (BothPortsOpen()) {
         (void)SendToDevice(SysexTemplateMessage);
-    } else if (DeviceLinkStandIn::Engine* engine = m_engine.get()) {
+    } else if (LRootModuleEngine* engine = ApplicationEngine()) {
         engine->ConnectToDevice(m_deviceId, false);
     }
     PublishPortList(true);
@@ -456,7 +428,7 @@ int Data::OnInputConnectionStatusChanged(const Distributor&, const Notified& not
     const auto* status = notification ? dynamic_cast<const LMidiConnectionStatusChangedNotificationData*>(
                                             notification->GetPayload().Get())
                                       : nullptr;
-    DeviceLinkStandIn::Engine* engine = m_engine.get();
+    LRootModuleEngine* engine = ApplicationEngine();
     if (status == nullptr || engine == nullptr)
         return 1;
     if (status->GetStatus() == 1)
@@ -510,11 +482,11 @@ int Data::OnImportPatchMessage(const Distributor&, const Notified& notification)
 
 uint8_t Data::ReadMidiChannel() const
 {
-    DeviceLinkStandIn::Engine* engine = m_engine.get();
+    LRootModuleEngine* engine = ApplicationEngine();
     if (engine == nullptr)
         return 0;
     VariantFast channel;
-    engine->GetParamValue(kMidiChannelParameter, channel);
+    engine->GetParamValue(ParamKey{static_cast<uint32_t>(kMidiChannelParameter), VariantFast()}, channel);
     return channel.GetUInt8();
 }
 

@@ -2,17 +2,14 @@
 // The editor's link to the instrument over MIDI: opens the instrument's two ports by name, checks
 // its identity and firmware, asks for its current patch and global settings, sends edits, and
 // turns what it sends into notifications. A worker keeps the link alive every 500 ms.
+// The application object gives it the engine it asks to (re)connect and reads the MIDI channel
+// from, and the user settings with the port names.
 
 #include "Panel/Engine/DeviceCommunicationBase.h"
-#include "Panel/Engine/DeviceCommunicationLinkStandIn.h"
 
 #include <cstdint>
 #include <memory>
 
-namespace KX {
-class LIniFileManager;
-}
-class LRootModuleEngine;
 
 class LDeviceCommunicationInterfaceMidi : public LDeviceCommunicationBase {
 public:
@@ -22,9 +19,6 @@ public:
 
     // Throws "Runtime Error" when there is no MIDI service.
     static KX::RCPtr<LDeviceCommunicationInterfaceMidi> Create();
-    // The engine's link: created for it and bound to it.
-    static KX::RCPtr<LDeviceCommunicationBase>& CreateForEngine(KX::RCPtr<LDeviceCommunicationBase>& out,
-                                                                 LRootModuleEngine* engine);
 
     int32_t GetCommunicationType() override { return kCommunicationType; }
     KX::HRESULT OpenDevice() override { return 0; }
@@ -50,11 +44,6 @@ public:
     int32_t GetDeviceInfo(const KX::VariantBase& device, uint8_t (&info)[KX::kDeviceInfoSize]) override;
     int32_t GetDeviceState(KX::VariantFast&) override { return KX::E_FAIL; }
     int32_t SetDeviceState(const KX::VariantFast&) override { return KX::E_FAIL; }
-
-    // What the application object provides in the running editor: the engine the link asks to
-    // (re)connect and reads the MIDI channel from, and the user settings with the port names.
-    void SetEngine(std::unique_ptr<DeviceLinkStandIn::Engine> engine);
-    void SetUserSettings(KX::LIniFileManager* settings, void* userSettingsHandle);
 
     MemberData& GetMemberData() const { return *m_data; }
 

@@ -75,10 +75,6 @@ public:
     WString GetCapturePortNameInUse() const;
     WString GetRenderPortNameInUse() const;
 
-    // Set before the worker starts; read by the worker, the capture and the UI thread.
-    std::unique_ptr<DeviceLinkStandIn::Engine> m_engine;
-    std::atomic<KX::LIniFileManager*> m_settings{nullptr};
-    std::atomic<void*> m_settingsHandle{nullptr};
 
 protected:
     ~MemberData() override;

@@ -4,7 +4,7 @@
 #include "KXFramework/ObjectBase/Exception.h"
 #include "KXFramework/ObjectBase/Holder.h"
 #include "Panel/Engine/DeviceCommunicationInterfaceMidi.h"
-#include "Panel/Engine/EngineShellStandIn.h"
+#include "Panel/Engine/EngineApplication.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
 #include "Panel/Engine/Librarian/PackLibrarySyncer.h"
 #include "Panel/Engine/Librarian/RootModuleEngineParams.h"
@@ -87,6 +87,11 @@ RCPtr<KX::LRootModule> LRootModuleEngine::Root()
     return m_members ? RCPtr<KX::LRootModule>(m_members->root) : RCPtr<KX::LRootModule>();
 }
 
+KX::IZirazoParamEngine* LRootModuleEngine::GetLibrarianParams()
+{
+    return m_librarianParams.get();
+}
+
 RCPtr<KX::LRootModule> LRootModuleEngine::GetRootModule()
 {
     return Root();
@@ -103,7 +108,7 @@ HRESULT LRootModuleEngine::Initialize(int32_t firstParamId)
     if (!m_handlers)
         return KX::E_FAIL;
 
-    const RCPtr<KX::LNotificationCenter> center = KX::EngineStandIn::GetApplicationNotificationCenter();
+    const RCPtr<KX::LNotificationCenter> center = KX::FindApplicationNotificationCenter();
     HRESULT step = KX::E_INVALIDARG;
     if (center) {
         const RCPtr<KX::LNotificationDistributor> distributor(center);
@@ -158,7 +163,6 @@ void LRootModuleEngine::CreateLibraries()
 {
     if (!m_librarianParams)
         m_librarianParams = std::make_unique<KX::RootModuleEngineParams>(*this);
-    KX::LibrarianHost::SetParamEngine(m_librarianParams.get());
 
     KX::LZirazoLibrary::Create(m_presetLibrary);
     KX::LibrarianLibraries::SetZirazoLibrary(m_presetLibrary);
@@ -177,8 +181,6 @@ void LRootModuleEngine::ReleaseLibraries()
     if (m_presetLibrary && KX::LibrarianLibraries::GetZirazoLibrary() == m_presetLibrary)
         KX::LibrarianLibraries::SetZirazoLibrary(nullptr);
     m_presetLibrary = nullptr;
-    if (m_librarianParams && KX::LibrarianHost::GetParamEngine() == m_librarianParams.get())
-        KX::LibrarianHost::SetParamEngine(nullptr);
     m_librarianParams.reset();
 }
 
@@ -236,7 +238,8 @@ RCPtr<KX::LRootModule>& LRootModuleEngine::CreateRootModule(RCPtr<KX::LRootModul
 // The instrument is reached over MIDI; the link is bound to this engine.
 RCPtr<LDeviceCommunicationBase>& LRootModuleEngine::CreateDeviceCommunication(RCPtr<LDeviceCommunicationBase>& out)
 {
-    return LDeviceCommunicationInterfaceMidi::CreateForEngine(out, this);
+    out = LDeviceCommunicationInterfaceMidi::Create();
+    return out;
 }
 
 RCPtr<LDeviceCommunicationBase>& LRootModuleEngine::GetDeviceCommunication(RCPtr<LDeviceCommunicationBase>& out)

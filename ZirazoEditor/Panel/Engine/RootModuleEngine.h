@@ -23,6 +23,7 @@ class LZirazoLibrary;
 class LZirazoPackLibrary;
 class LPackLibrarySyncer;
 class RootModuleEngineParams;
+class IZirazoParamEngine;
 } // namespace KX
 
 inline constexpr KX::WideChar NID_PARAM_MODULE_CHANGE_REQ[] = u"NID_PARAM_MODULE_CHANGE_REQ";
@@ -88,6 +89,8 @@ public:
 
     int32_t GetFirstParamID();
     KX::RCPtr<KX::LRootModule> GetRootModule();
+    // The preset files' view of this engine while its libraries live; null otherwise.
+    KX::IZirazoParamEngine* GetLibrarianParams();
 
     // The librarian the views read directly.
     KX::RCPtr<KX::LZirazoLibrary> m_presetLibrary;

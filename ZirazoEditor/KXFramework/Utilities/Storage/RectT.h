@@ -8,9 +8,27 @@
 
 namespace KX {
 
+namespace detail {
+// Rounded half away from zero and clamped to the 32-bit range; NaN gives the smallest value.
+inline int32_t RoundToInt32(double v)
+{
+    if (!(v >= -2147483648.0))
+        return INT32_MIN;
+    if (v > 2147483647.0)
+        return INT32_MAX;
+    return static_cast<int32_t>(std::round(v));
+}
+} // namespace detail
+
 template <class T>
 struct PointT {
     T x{}, y{};
+
+    // Where control geometry becomes window pixels.
+    PointT<int32_t> Round() const requires(!std::is_integral_v<T>)
+    {
+        return {detail::RoundToInt32(static_cast<double>(x)), detail::RoundToInt32(static_cast<double>(y))};
+    }
 };
 
 template <class T>
@@ -28,15 +46,7 @@ struct RectT {
     }
 
 private:
-    static int32_t RoundComponent(T value)
-    {
-        const double v = static_cast<double>(value);
-        if (!(v >= -2147483648.0))
-            return INT32_MIN;
-        if (v > 2147483647.0)
-            return INT32_MAX;
-        return static_cast<int32_t>(std::round(v));
-    }
+    static int32_t RoundComponent(T value) { return detail::RoundToInt32(static_cast<double>(value)); }
 };
 
 // Each coordinate clamped to +-2^23, where a float still holds every integer.

@@ -4,8 +4,10 @@
 // announced by a notification posted on the library's center.
 
 #include "KXFramework/Notification/Notification.h"
+#include "KXFramework/Notification/NotificationCenterManager.h"
+#include "KXFramework/ObjectBase/Exception.h"
 #include "KXFramework/System/LIniFileManager.h"
-#include "Panel/Engine/Librarian/LibrarianHost.h"
+#include "Panel/Engine/EngineApplication.h"
 #include "Panel/Engine/Librarian/LibrarianLibraryEntry.h"
 
 #include <utility>
@@ -155,7 +157,11 @@ public:
 protected:
     LLibrarianEngine(const WideString& path, const WideString& version)
     {
-        Settings().OpenSettingsFile(path, version, LibrarianHost::GetProductName(), m_document);
+        IEngineApplication* application = GetEngineApplication();
+        if (application == nullptr)
+            ThrowRuntimeError("The application is not running.");
+        m_settings = application->GetSettingsManager();
+        Settings().OpenSettingsFile(path, version, application->GetProductName(), m_document);
         m_entries.resize(GetStoredEntryCount());
         for (uint32_t i = 0; i < m_entries.size(); ++i)
             LoadEntryAt(i, m_entries[i]);
@@ -170,14 +176,15 @@ protected:
     virtual int32_t OnRenameEntry(const WideString& oldName, const WideString& newName) = 0;
     virtual int32_t OnModifyEntry(const WideString& name, const ConstRCPtr<T>& descriptor) = 0;
     virtual bool CanRemoveEntry(uint32_t) { return true; }
-    virtual RCPtr<LNotificationCenter> GetNotificationCenter() { return LibrarianHost::GetApplicationNotificationCenter(); }
+    virtual RCPtr<LNotificationCenter> GetNotificationCenter() { return GetNamedNotificationCenter(kApplicationCenterName); }
     // Names that a library cannot hold (E_INVALIDARG); every name by default.
     virtual HRESULT CheckEntryName(const WideString&) const { return S_OK; }
 
     RCPtr<Entry> GetMutableAt(uint32_t index) { return GetAt(index); }
 
 private:
-    static IIniFileManager& Settings() { return LibrarianHost::GetSettingsManager(); }
+    // The library's own reference: its document is closed through it when the library goes.
+    IIniFileManager& Settings() const { return *m_settings.Get(); }
 
     static bool NamesMatch(const WideString& a, const WideString& b)
     {
@@ -205,6 +212,7 @@ private:
     }
 
     std::vector<RCPtr<Entry>> m_entries;
+    RCPtr<LIniFileManager> m_settings;
     IIniFileManager::Handle m_document = nullptr;
 };
 

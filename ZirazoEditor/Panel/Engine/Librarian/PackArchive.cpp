@@ -4,7 +4,7 @@
 #include "KXFramework/Utilities/Storage/KXFile.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "KXFramework/Utilities/Storage/ZipArchive.h"
-#include "Panel/Engine/Librarian/LibrarianHost.h"
+#include "Panel/Engine/EngineApplication.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
 #include "Panel/Engine/Librarian/ZirazoPackLibrary.h"
@@ -26,7 +26,7 @@ namespace {
 // A pack names at most 256 presets, and the manifest comes beside them.
 constexpr uLong kMaxPackEntryCount = kPackZirazoCount + 1;
 
-WideString DocumentsFolder() { return LibrarianHost::GetFolder(LibrarianHost::kDocumentsProductFolder); }
+WideString DocumentsFolder() { return GetApplicationFolder(IEngineApplication::kDocumentsProductFolder); }
 
 bool ReadWholeFile(const WideString& path, std::vector<uint8_t>& bytes)
 {

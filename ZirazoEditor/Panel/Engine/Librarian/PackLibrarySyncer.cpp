@@ -53,7 +53,7 @@ HRESULT LPackLibrarySyncer::Initialize()
     m_handlers = RCPtr<LNotificationHandler<LPackLibrarySyncer>>(new LNotificationHandler<LPackLibrarySyncer>(this));
     if (!m_handlers)
         return E_FAIL;
-    RCPtr<LNotificationDistributor> center(LibrarianHost::GetNotificationCenter(kZirazoLibraryCenterName));
+    RCPtr<LNotificationDistributor> center(GetNamedNotificationCenter(kZirazoLibraryCenterName));
     m_handlers->RegisterNotification(&LPackLibrarySyncer::OnZirazoEntryRemoved, center,
                                      NID_ZIRAZO_LIBRARY_ENTRY_REMOVED, LNotificationDistributor::kLatestPostedOnly);
     m_handlers->RegisterNotification(&LPackLibrarySyncer::OnZirazoEntryModified, center,

@@ -1,7 +1,7 @@
 #pragma once
 // The preset files' view of the root module engine.
 
-#include "Panel/Engine/Librarian/LibrarianHost.h"
+#include "Panel/Engine/Librarian/ZirazoParamEngine.h"
 
 class LRootModuleEngine;
 

@@ -1,6 +1,6 @@
 #include "Panel/Engine/Librarian/ZirazoDescriptor.h"
 
-#include "Panel/Engine/Librarian/LibrarianHost.h"
+#include "Panel/Engine/EngineApplication.h"
 #include "Panel/Engine/Librarian/ZirazoText.h"
 
 namespace KX {
@@ -49,7 +49,7 @@ void LZirazoDescriptor::Create(RCPtr<LZirazoDescriptor>& out, const WideString& 
                                const WideString& notes, const IArray<uint8_t>& tags, bool favourite)
 {
     out = RCPtr<LZirazoDescriptor>(new LZirazoDescriptor());
-    out->m_filePath = LibrarianHost::GetFolder(LibrarianHost::kZirazosFolder) + u"/" + FileNamePart(path);
+    out->m_filePath = GetApplicationFolder(IEngineApplication::kZirazosFolder) + u"/" + FileNamePart(path);
     out->m_author = author;
     out->m_notes = notes;
     for (uint32_t i = 0; i < tags.GetCount() && i < 3; ++i)

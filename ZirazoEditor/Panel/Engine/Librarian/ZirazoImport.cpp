@@ -77,7 +77,7 @@ int32_t LZirazoLibrary::ImportZirazoFile(const WideString& name, const WideStrin
 {
     if (!IsValidZirazoName(name))
         return E_INVALIDARG;
-    const WideString destination = ZirazoPath(LibrarianHost::GetFolder(LibrarianHost::kZirazosFolder), name);
+    const WideString destination = ZirazoPath(GetApplicationFolder(IEngineApplication::kZirazosFolder), name);
     if (HasExtension(path, u"varnbrevandel")) {
         if (Failed(CopyFileTo(path, destination, false)))
             return E_FAIL;

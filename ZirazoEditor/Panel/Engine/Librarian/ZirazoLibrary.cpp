@@ -2,7 +2,9 @@
 
 #include "KXFramework/Platform/ResourceTable.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"
+#include "Panel/Engine/EngineApplication.h"
 #include "Panel/Engine/Librarian/ZirazoFileValues.h"
+#include "Panel/Engine/Librarian/ZirazoParamEngine.h"
 
 #include <cstdio>
 #include <string>
@@ -26,7 +28,7 @@ constexpr uint32_t kNameId = 0;
 constexpr uint32_t kAuthorId = 4;
 constexpr uint32_t kNotesId = 5;
 
-WideString PresetsFolder() { return LibrarianHost::GetFolder(LibrarianHost::kZirazosFolder); }
+WideString PresetsFolder() { return GetApplicationFolder(IEngineApplication::kZirazosFolder); }
 
 std::string NativePath(const WideString& path)
 {
@@ -92,7 +94,7 @@ bool IsValidZirazoName(const WideString& name)
 
 void LZirazoLibrary::Create(RCPtr<LZirazoLibrary>& out)
 {
-    const WideString folder = LibrarianHost::GetFolder(LibrarianHost::kDocumentsProductFolder);
+    const WideString folder = GetApplicationFolder(IEngineApplication::kDocumentsProductFolder);
     CreateFolderPath(PresetsFolder());
     out = RCPtr<LZirazoLibrary>(new LZirazoLibrary(folder + u"/" + kZirazoLibraryFileName, kLibraryDocumentVersion));
     if (out->GetStoredEntryCount() == 0)
@@ -101,7 +103,7 @@ void LZirazoLibrary::Create(RCPtr<LZirazoLibrary>& out)
 
 void LZirazoLibrary::InstallFactoryZirazos()
 {
-    const WideString folder = LibrarianHost::GetFolder(LibrarianHost::kDocumentsProductFolder);
+    const WideString folder = GetApplicationFolder(IEngineApplication::kDocumentsProductFolder);
     for (const WideChar* name : kFactoryZirazoNames) {
         WideString path;
         if (Failed(InstallFactoryZirazoFile(folder, name, path)))
@@ -138,7 +140,7 @@ int32_t LZirazoLibrary::SaveCurrentZirazo(const WideString& name, const WideStri
     const WideString file = ZirazoPath(PresetsFolder(), name);
     if (PathExists(file))
         return E_FAIL;
-    IZirazoParamEngine* engine = LibrarianHost::GetParamEngine();
+    IZirazoParamEngine* engine = GetApplicationParamEngine();
     if (engine == nullptr)
         return E_FAIL;
     engine->SetParamValue(kNameId, MakeZirazoText(name));
@@ -232,7 +234,7 @@ int32_t LZirazoLibrary::OnModifyEntry(const WideString&, const ConstRCPtr<LZiraz
 
 RCPtr<LNotificationCenter> LZirazoLibrary::GetNotificationCenter()
 {
-    return LibrarianHost::GetNotificationCenter(kZirazoLibraryCenterName);
+    return GetNamedNotificationCenter(kZirazoLibraryCenterName);
 }
 
 HRESULT LZirazoLibrary::CheckEntryName(const WideString& name) const

@@ -15,7 +15,7 @@ namespace KX {
 
 namespace {
 
-WideString DocumentsFolder() { return LibrarianHost::GetFolder(LibrarianHost::kDocumentsProductFolder); }
+WideString DocumentsFolder() { return GetApplicationFolder(IEngineApplication::kDocumentsProductFolder); }
 
 } // namespace
 
@@ -113,7 +113,7 @@ int32_t LZirazoPackLibrary::CommitLibraryPackImport(RCPtr<LPackLibaryImportData>
 
 RCPtr<LNotificationCenter> LZirazoPackLibrary::GetNotificationCenter()
 {
-    return LibrarianHost::GetNotificationCenter(kPackLibraryCenterName);
+    return GetNamedNotificationCenter(kPackLibraryCenterName);
 }
 
 } // namespace KX

@@ -1,10 +1,12 @@
 #include "Panel/UI/DriverCommon/ZirazoManager.h"
 
 #include "KXFramework/Notification/Notification.h"
+#include "KXFramework/Notification/NotificationCenterManager.h"
 #include "KXFramework/ObjectBase/Pair.h"
 #include "KXFramework/System/LIniFileManager.h"
 #include "KXFramework/Utilities/Storage/VariantBlob.h"
-#include "Panel/Engine/Librarian/LibrarianHost.h"
+#include "Panel/Engine/EngineApplication.h"
+#include "Panel/Engine/Librarian/ZirazoParamEngine.h"
 
 #include <cstdio>
 #include <string>
@@ -74,13 +76,13 @@ void AppendToList(LZirazoManager&, void* context, uint32_t id, const VariantFast
 
 void SetInEngine(LZirazoManager&, void*, uint32_t id, const VariantFast& value)
 {
-    if (IZirazoParamEngine* engine = LibrarianHost::GetParamEngine())
+    if (IZirazoParamEngine* engine = GetApplicationParamEngine())
         engine->SetParamValue(id, value);
 }
 
 HRESULT CollectCurrentValues(const Array<ParamRange>& ranges, Array<LZirazoManager::ParamValue>& values)
 {
-    IZirazoParamEngine* engine = LibrarianHost::GetParamEngine();
+    IZirazoParamEngine* engine = GetApplicationParamEngine();
     for (uint32_t r = 0; r < ranges.GetCount(); ++r) {
         if (engine == nullptr)
             return E_FAIL;
@@ -94,13 +96,13 @@ HRESULT CollectCurrentValues(const Array<ParamRange>& ranges, Array<LZirazoManag
 void LZirazoManager::Create(RCPtr<LZirazoManager>& out)
 {
     out = RCPtr<LZirazoManager>(new LZirazoManager());
-    RCPtr<LNotificationDistributor> center(LibrarianHost::GetApplicationNotificationCenter());
+    RCPtr<LNotificationDistributor> center(GetNamedNotificationCenter(kApplicationCenterName));
     const HRESULT registered = center ? out->m_handler->RegisterNotification(
                                             &LZirazoManager::OnGlobalLoadControlPanelSettings, center,
                                             NID_GLOBAL_LOAD_CONTROL_PANEL_SETTINGS)
                                       : E_INVALIDARG;
     KX_CHECK_RESULT(registered, "KX::LZirazoManager::Create", "ZirazoEditor/Panel/UI/DriverCommon/ZirazoManager");
-    IZirazoParamEngine* engine = LibrarianHost::GetParamEngine();
+    IZirazoParamEngine* engine = GetApplicationParamEngine();
     out->m_writeRanges.Add(ParamRange{engine ? static_cast<int32_t>(engine->GetFirstParamID()) : 0, kZirazoParamCount});
     out->m_created = true;
 }
@@ -262,8 +264,11 @@ bool LZirazoManager::IsParamIdExcluded(int32_t id) const
 
 void LZirazoManager::SetZirazoLastFolderPath(const WideString& folder)
 {
-    if (IIniFileManager::Handle settings = LibrarianHost::GetUserSettingsFile())
-        LibrarianHost::GetSettingsManager().SetString(settings, kZirazoLastFolderPathKey, folder);
+    IEngineApplication* application = GetEngineApplication();
+    if (application == nullptr)
+        return;
+    if (IIniFileManager::Handle settings = application->GetSettingsFiles(IEngineApplication::kUserSettings))
+        application->GetSettingsManager()->SetString(settings, kZirazoLastFolderPathKey, folder);
 }
 
 void LZirazoManager::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
@@ -316,7 +321,8 @@ void ShowZirazoFileLoadMessage(int32_t result)
     static constexpr WideChar kText[] = u"Settings file is not compatible with this vesion of the Control Panel.";
     static constexpr uint32_t kIconError = 0x10;
     if (GetZirazoFileLoadMessageId(result) != nullptr)
-        LibrarianHost::ShowMessageBox(kText, u"Zirazo File Load", kIconError);
+        if (IEngineApplication* application = GetEngineApplication())
+            application->ShowMessageBox(kText, u"Zirazo File Load", kIconError);
 }
 
 } // namespace KX

@@ -65,13 +65,30 @@ TEST_F(DebugLogToUdp, WideTextArrivesAsUtf8)
 
 TEST(DebugLog, CommandLineSwitches)
 {
+    struct Case {
+        const char* commandLine;
+        bool held;
+        int port;
+        const char* host;
+    };
+    const Case cases[] = {
+        {"velmora --other", false, -1, ""},
+        {"velmora -debug_console:9000", true, 9000, ""},
+        {"velmora -DEBUG_CONSOLE:5000:example.invalid next", true, 5000, "EXAMPLE.INVALID"},
+        {"velmora -DEBUG_CONSOLE:9", true, -1, ""},             // one character: no port
+        {"velmora -DEBUG_CONSOLE:9:host", true, -1, ""},
+        {"velmora -DEBUG_CONSOLE:6000: next", true, 6000, ""},   // the blank ends the host
+        {"a -DEBUG_CONSOLE:7000 b -DEBUG_CONSOLE:8000", true, 7000, ""}, // the first occurrence counts
+        {"a -DEBUG_CONSOLE b -DEBUG_CONSOLE:8000:h", true, 8000, "H"},  // no console when a port is given
+    };
     DebugLog& log = DebugLog::Instance();
-    EXPECT_FALSE(log.ConfigureFromCommandLine("velmora --other"));
-    EXPECT_TRUE(log.ConfigureFromCommandLine("velmora -DEBUG_CONSOLE:5000:example.invalid next"));
-    EXPECT_EQ(log.GetPort(), 5000);
-    EXPECT_EQ(log.GetHost(), "example.invalid");
-    EXPECT_TRUE(log.ConfigureFromCommandLine("velmora -DEBUG_CONSOLE:6000"));
-    EXPECT_EQ(log.GetPort(), 6000);
+    for (const Case& c : cases) {
+        log.SetPort(-1);
+        log.SetHost("");
+        EXPECT_EQ(log.ConfigureFromCommandLine(c.commandLine), c.held) << c.commandLine;
+        EXPECT_EQ(log.GetPort(), c.port) << c.commandLine;
+        EXPECT_EQ(log.GetHost(), c.host) << c.commandLine;
+    }
     log.SetPort(-1);
     log.SetHost("");
 }

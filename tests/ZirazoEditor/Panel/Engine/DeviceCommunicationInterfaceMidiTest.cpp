@@ -6,6 +6,7 @@
 #include "Panel/Engine/DeviceCommunicationInterfaceMidiMemberData.h"
 #include "Panel/Engine/DeviceProtocolNotifications.h"
 #include "Panel/Engine/SysexMessageBuilders.h"
+#include "tests/support/TestEngineApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -45,22 +46,23 @@ protected:
         Platform::MidiUseSystemDevices(false);
         CenterRecorder::Center()->DiscardQueued();
         m_link = LDeviceCommunicationInterfaceMidi::Create();
-        auto engine = std::make_unique<RecordingEngine>();
-        m_engine = engine.get();
+        m_engine = KX::RCPtr<RecordingEngine>(new RecordingEngine());
         m_engine->link = m_link.Get();
-        m_link->SetEngine(std::move(engine));
+        KXTest::TestEngineApplication::Instance().SetEngine(m_engine.Get());
         m_link->SetReceiver(&m_receiver);
     }
     void TearDown() override
     {
         m_link = nullptr;
+        KXTest::TestEngineApplication::Instance().SetEngine(nullptr);
+        m_engine = nullptr;
         CenterRecorder::Center()->DiscardQueued();
         Platform::MidiUseSystemDevices(true);
     }
 
     LDeviceCommunicationInterfaceMidi::MemberData& Data() { return m_link->GetMemberData(); }
 
-    RecordingEngine* m_engine{nullptr}; // the link owns it
+    KX::RCPtr<RecordingEngine> m_engine;
     RecordingReceiver m_receiver;
     RCPtr<LDeviceCommunicationInterfaceMidi> m_link;
 };
@@ -79,18 +81,18 @@ public:
             m_manager->SetString(m_handle, u"InputPortName", input);
         if (output != nullptr)
             m_manager->SetString(m_handle, u"OutputPortName", output);
+        KXTest::TestEngineApplication::Instance().SetUserSettingsFile(m_handle);
     }
     ~UserSettings()
     {
-        m_manager->CloseAll();
+        KXTest::TestEngineApplication::Instance().SetUserSettingsFile(nullptr);
+        m_manager->CloseSettingsFile(m_handle, false);
         std::filesystem::remove_all(m_folder);
     }
-    LIniFileManager* Manager() { return m_manager.Get(); }
-    void* Handle() { return m_handle; }
 
 private:
     std::filesystem::path m_folder;
-    RCPtr<LIniFileManager> m_manager{new LIniFileManager()};
+    RCPtr<LIniFileManager> m_manager{KXTest::TestEngineApplication::Instance().GetSettingsManager()};
     IIniFileManager::Handle m_handle{nullptr};
 };
 
@@ -142,14 +144,12 @@ TEST_F(MidiDeviceLink, OpensByStoredNameAndFallsBackToTheDefault)
     };
     for (const Case& c : cases) {
         UserSettings settings(c.input, c.output);
-        m_link->SetUserSettings(settings.Manager(), settings.Handle());
         EXPECT_TRUE(Data().OpenDevicePorts());
         EXPECT_TRUE(m_link->IsConnected());
         const auto inUse = Data().GetCapturePortNameInUse();
         EXPECT_EQ(std::u16string(inUse.GetConstBuffer(), inUse.GetLength()), c.inputInUse);
         const auto outUse = Data().GetRenderPortNameInUse();
         EXPECT_EQ(std::u16string(outUse.GetConstBuffer(), outUse.GetLength()), c.outputInUse);
-        m_link->SetUserSettings(nullptr, nullptr);
     }
 }
 

@@ -7,7 +7,7 @@
 #include "KXFramework/Notification/NotificationClient.h"
 #include "KXFramework/Platform/MidiLoopback.h"
 #include "Panel/Engine/DeviceCommunicationInterfaceMidi.h"
-#include "Panel/Engine/DeviceCommunicationLinkStandIn.h"
+#include "Panel/Engine/RootModuleEngine.h"
 #include "Panel/Engine/MidiMessage.h"
 
 #include <array>
@@ -151,10 +151,11 @@ private:
     std::thread m_thread;
 };
 
-// The engine's part in a connection: drop the link, then ask it for the device's data.
-class RecordingEngine : public DeviceLinkStandIn::Engine {
+// The engine's part in a connection: drop the link, then ask it for the device's data. Never
+// initialised: only the three calls the link makes are answered.
+class RecordingEngine : public LRootModuleEngine {
 public:
-    int32_t ConnectToDevice(const KX::VariantBase&, bool) override
+    KX::HRESULT ConnectToDevice(const KX::VariantBase&, bool) override
     {
         ++connects;
         if (onConnect)
@@ -165,16 +166,16 @@ public:
         lastResult = link->RequestDeviceData(KX::VariantBase());
         return lastResult;
     }
-    int32_t Disconnect() override
+    KX::HRESULT Disconnect() override
     {
         ++disconnects;
         if (link != nullptr)
             link->Disconnect();
         return 0;
     }
-    int32_t GetParamValue(int32_t paramId, KX::VariantFast& value) override
+    KX::HRESULT GetParamValue(const KX::ParamKey& key, KX::VariantFast& value) override
     {
-        if (paramId == 789)
+        if (key.m_id == 789)
             value.Set(static_cast<uint8_t>(channel.load()));
         return 0;
     }

@@ -6,6 +6,7 @@
 #include "Panel/Engine/ParamValueConversion.h"
 #include "Panel/Engine/PatchRecordConverters.h"
 #include "Panel/Engine/RootModuleEngine.h"
+#include "tests/support/TestEngineApplication.h"
 #include "SimLoopbackLink.h"
 #include "SimulatedInstrument.h"
 
@@ -63,6 +64,7 @@ protected:
     }
     void TearDown() override
     {
+        KXTest::TestEngineApplication::Instance().SetEngine(nullptr);
         m_engine = nullptr;
         m_cable = nullptr;
         m_recorder = nullptr;
@@ -73,6 +75,7 @@ protected:
     void Start()
     {
         m_engine = RCPtr<LRootModuleEngine>(new LRootModuleEngine());
+        KXTest::TestEngineApplication::Instance().SetEngine(m_engine.Get());
         ASSERT_EQ(m_engine->Initialize(0), S_OK);
     }
     // Drains the center until a notification of that name was delivered (or already had been, since

@@ -2,7 +2,7 @@
 
 #include "KXFramework/ObjectBase/Exception.h"
 #include "KXFramework/ObjectBase/Holder.h"
-#include "Panel/Engine/Librarian/LibrarianHost.h"
+#include "Panel/Engine/Librarian/ZirazoParamEngine.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
 #include "Panel/Engine/Librarian/PackLibrarySyncer.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
@@ -106,13 +106,12 @@ TEST_F(EngineFixture, InitializeInstallsTheFactoryLibrariesAndDestructionClearsT
     EXPECT_TRUE(KX::LibrarianLibraries::GetZirazoLibrary() == presets);
     EXPECT_TRUE(KX::LibrarianLibraries::GetPackLibrary() == packs);
     EXPECT_TRUE(KX::LPackLibrarySyncer::GetInstance() == m_engine->m_packSyncer);
-    ASSERT_NE(KX::LibrarianHost::GetParamEngine(), nullptr);
-    EXPECT_EQ(KX::LibrarianHost::GetParamEngine()->GetFirstParamID(), 0u);
+    ASSERT_NE(m_engine->GetLibrarianParams(), nullptr);
+    EXPECT_EQ(m_engine->GetLibrarianParams()->GetFirstParamID(), 0u);
 
     m_engine = nullptr;
     EXPECT_FALSE(KX::LibrarianLibraries::GetZirazoLibrary());
     EXPECT_FALSE(KX::LibrarianLibraries::GetPackLibrary());
-    EXPECT_EQ(KX::LibrarianHost::GetParamEngine(), nullptr);
 }
 
 TEST(Engine, InitializeWithoutApplicationCenterThrowsFailedResult)

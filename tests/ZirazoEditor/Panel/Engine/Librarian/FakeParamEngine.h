@@ -1,7 +1,8 @@
 #pragma once
 // An engine of 802 parameters that keeps values in memory; offline refuses every set.
 
-#include "Panel/Engine/Librarian/LibrarianHost.h"
+#include "Panel/Engine/Librarian/ZirazoParamEngine.h"
+#include "tests/support/TestEngineApplication.h"
 
 #include <map>
 
@@ -9,8 +10,8 @@ namespace KXTest {
 
 class FakeParamEngine : public KX::IZirazoParamEngine {
 public:
-    FakeParamEngine() { KX::LibrarianHost::SetParamEngine(this); }
-    ~FakeParamEngine() { KX::LibrarianHost::SetParamEngine(nullptr); }
+    FakeParamEngine() { TestEngineApplication::Instance().SetParamEngine(this); }
+    ~FakeParamEngine() { TestEngineApplication::Instance().SetParamEngine(nullptr); }
 
     uint32_t GetFirstParamID() override { return 0; }
     KX::HRESULT GetParamValue(uint32_t id, KX::VariantFast& value) override

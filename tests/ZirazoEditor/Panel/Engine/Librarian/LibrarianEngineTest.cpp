@@ -2,6 +2,7 @@
 
 #include "Panel/Engine/Librarian/ZirazoDescriptor.h"
 #include "tests/ZirazoEditor/Panel/Engine/Librarian/LibraryTestSupport.h"
+#include "tests/support/TestEngineApplication.h"
 
 using namespace KX;
 using namespace KXTest;
@@ -20,7 +21,7 @@ protected:
     int32_t OnRemoveEntry(const WideString&, RCPtr<LZirazoDescriptor>&) override { return 1; }
     int32_t OnRenameEntry(const WideString&, const WideString&) override { return m_hookResult; }
     int32_t OnModifyEntry(const WideString&, const ConstRCPtr<LZirazoDescriptor>&) override { return m_hookResult; }
-    RCPtr<LNotificationCenter> GetNotificationCenter() override { return LibrarianHost::GetNotificationCenter(kCenter); }
+    RCPtr<LNotificationCenter> GetNotificationCenter() override { return GetNamedNotificationCenter(kCenter); }
 
 private:
     explicit TestLibrary(const std::string& path) : LLibrarianEngine(Wide(path), kLibraryDocumentVersion) {}
@@ -139,9 +140,10 @@ TEST_F(LibrarianEngineTest, UnreadableElementsKeepTheirSlot)
 {
     m_library->AddEntry(u"Bass", Descriptor("Bass.varnbrevandel"));
     m_library->AddEntry(u"Lead", Descriptor("Lead.varnbrevandel"));
-    IIniFileManager& settings = LibrarianHost::GetSettingsManager();
+    auto& application = KXTest::TestEngineApplication::Instance();
+    IIniFileManager& settings = *application.GetSettingsManager().Get();
     IIniFileManager::Handle document = nullptr;
-    settings.OpenSettingsFile(Wide(m_document), kLibraryDocumentVersion, LibrarianHost::GetProductName(), document);
+    settings.OpenSettingsFile(Wide(m_document), kLibraryDocumentVersion, application.GetProductName(), document);
     settings.SetArrayString(document, kLibraryEntriesKey, 0, u"abc");
     settings.SaveSettingsFile(document);
     Reopen();

@@ -3,6 +3,7 @@
 #include "Panel/UI/DriverCommon/ZirazoManager.h"
 #include "tests/ZirazoEditor/Panel/Engine/EngineTestSupport.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestEngineApplication.h"
 
 #include <chrono>
 #include <thread>
@@ -26,11 +27,11 @@ protected:
         }
         ASSERT_EQ(m_engine->GetConnectionState(), LRootModuleEngine::Connected);
         m_params = std::make_unique<RootModuleEngineParams>(*m_engine.Get());
-        LibrarianHost::SetParamEngine(m_params.get());
+        KXTest::TestEngineApplication::Instance().SetParamEngine(m_params.get());
     }
     void TearDown() override
     {
-        LibrarianHost::SetParamEngine(nullptr);
+        KXTest::TestEngineApplication::Instance().SetParamEngine(nullptr);
         m_params.reset();
         m_engine = nullptr;
         m_link = nullptr;

@@ -1,6 +1,7 @@
 #include "Panel/UI/DriverCommon/ZirazoManager.h"
 
 #include "KXFramework/Notification/Notification.h"
+#include "KXFramework/Notification/NotificationCenterManager.h"
 #include "KXFramework/ObjectBase/Pair.h"
 #include "KXFramework/System/LIniFileManager.h"
 #include "tests/ZirazoEditor/Panel/Engine/Librarian/FakeParamEngine.h"
@@ -259,21 +260,22 @@ TEST_F(ZirazoFileTest, GlobalLoadRequestLoadsThePathIntoTheEngine)
     RCPtr<LNotification> notification;
     LNotification::Create(notification, NID_GLOBAL_LOAD_CONTROL_PANEL_SETTINGS,
                           ConstRCPtr<LRefCountedObject>(new PathPayload(Path())));
-    LibrarianHost::GetApplicationNotificationCenter()->SendNotification(notification);
+    GetNamedNotificationCenter(kApplicationCenterName)->SendNotification(notification);
     ASSERT_EQ(m_engine.m_values.count(7), 1u);
     EXPECT_EQ(m_engine.m_values[7].GetInt16(), 123);
 }
 
 TEST_F(ZirazoFileTest, LastFolderGoesToTheUserSettings)
 {
-    IIniFileManager& settings = LibrarianHost::GetSettingsManager();
+    auto& application = KXTest::TestEngineApplication::Instance();
+    IIniFileManager& settings = *application.GetSettingsManager().Get();
     IIniFileManager::Handle document = nullptr;
     ASSERT_GE(settings.OpenSettingsFile(Path("UserSettings.ini"), u"1_0_0", u"Velmora", document), 0);
-    LibrarianHost::SetUserSettingsFile(document);
+    application.SetUserSettingsFile(document);
     m_manager->SetZirazoLastFolderPath(u"/home/me/presets");
     WideString stored;
     settings.GetString(document, kZirazoLastFolderPathKey, WideString(), stored);
     EXPECT_TRUE(stored == u"/home/me/presets");
-    LibrarianHost::SetUserSettingsFile(nullptr);
+    application.SetUserSettingsFile(nullptr);
     settings.CloseSettingsFile(document, false);
 }

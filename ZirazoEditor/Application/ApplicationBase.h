@@ -1,0 +1,222 @@
+#pragma once
+// KX::LApplicationBase<T>: the platform half of the framework application, made once for the
+// program's application class. It answers what the framework leaves to the platform: the version
+// texts, folders 0 to 4, the clocks, cursors, keys and screens, the message box, the settings
+// manager, the exit request, and the platform steps of start-up, loop and shut-down.
+
+#include "Application/CursorNames.h"
+#include "Application/ProgramFolders.h"
+#include "Application/ProgramObject.h"
+#include "Application/RunningClock.h"
+#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/Application/Version.h"
+#include "KXFramework/ControlBase/KeyNames.h"
+#include "KXFramework/Notification/Notification.h"
+#include "KXFramework/Notification/NotificationCenterManager.h"
+#include "KXFramework/Platform/Desktop.h"
+#include "KXFramework/Platform/MessageBox.h"
+#include "KXFramework/Platform/MessageLoop.h"
+#include "KXFramework/Platform/VirtualKeys.h"
+#include "KXFramework/Utilities/Storage/Utf8Text.h"
+
+namespace KX {
+
+class OSWindow;
+
+template <class T>
+class LApplicationBase : public LFrameworkApp {
+public:
+    // The exit request: dropped while the application descriptor editor or the application
+    // refuses; otherwise the framework closes the other windows, then the main window closes and
+    // the loop is told to end.
+    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
+                             const RCPtr<LNotification>& notification) override
+    {
+        if (!notification || WideString(notification->GetName().GetConstBuffer()) != WideString(NID_APP_EXIT_REQ)) {
+            LFrameworkApp::ReceiveNotification(distributor, notification);
+            return;
+        }
+        if (!CanCloseAppEditor() || !CanExit())
+            return;
+        LFrameworkApp::ReceiveNotification(distributor, notification);
+        // The main OS window closes itself here once there is one.
+        Platform::MessageLoop::PostQuitMessage(0);
+    }
+
+    WideString GetCompanyName() override { return Version().GetStringFileInfo("CompanyName"); }
+    WideString GetProductName() override { return Version().GetStringFileInfo("ProductName"); }
+    WideString GetProductVersion() override { return Version().GetStringFileInfo("ProductVersion"); }
+    WideString GetApplicationName() override { return GetProductName(); }
+
+    void* GetCursor(const WideString& name) override { return Platform::GetSystemCursor(SystemCursorForName(name)); }
+    int32_t GetLocaleId() override
+    {
+        const CProgramObject* program = CProgramObject::GetCurrent();
+        return program ? program->GetLanguageId() : 0;
+    }
+
+    // fontconfig's "sans-serif" at 9 points, plain.
+    HRESULT GetDefaultFont(WideString& family, float& size, int32_t& style) const override
+    {
+        family = WideString();
+        size = 0.0f;
+        style = 0;
+        std::string found;
+        if (!Platform::GetDefaultFontFamily(found))
+            return E_FAIL;
+        family = FromUtf8(found);
+        size = Platform::kDefaultFontPoints;
+        return S_OK;
+    }
+
+    HRESULT GetVirtualScreenRect(int32_t& x, int32_t& y, int32_t& width, int32_t& height) override
+    {
+        Platform::ScreenRect rect;
+        Platform::GetVirtualScreenRect(rect); // zeros without a display
+        x = rect.x, y = rect.y, width = rect.width, height = rect.height;
+        return S_OK;
+    }
+    // The primary display's work area.
+    HRESULT GetWorkArea(int32_t& x, int32_t& y, int32_t& width, int32_t& height)
+    {
+        Platform::ScreenRect rect;
+        const bool known = Platform::GetPrimaryWorkArea(rect);
+        x = rect.x, y = rect.y, width = rect.width, height = rect.height;
+        return known ? S_OK : E_FAIL;
+    }
+
+    // Folders 0 to 4; the application adds its own.
+    WideString GetFolder(int32_t id) override
+    {
+        if (CProgramObject* program = CProgramObject::GetCurrent())
+            return program->GetFolder(id);
+        return GetProgramFolderById(id, GetCompanyName(), GetProductName());
+    }
+
+    double GetTime() override { return m_clock.Read(); }
+    uint32_t GetTimeMs() override { return m_clock.ReadMilliseconds(); }
+    HRESULT GetLocalTime(LocalTimeRecord& time) override
+    {
+        Platform::LocalTime now;
+        Platform::GetCurrentLocalTime(now);
+        time = {now.year, now.month, now.dayOfWeek, now.day, now.hour, now.minute, now.second, now.millisecond};
+        return S_OK;
+    }
+    HRESULT GetKeyState(uint32_t virtualKey, bool& down, bool& toggled) override
+    {
+        Platform::GetVirtualKeyState(virtualKey, down, toggled);
+        return S_OK;
+    }
+    // Over the active window once there are OS windows; without a main window, no owner.
+    int32_t ShowMessageBox(const WideString& text, const WideString& caption, uint32_t style) override
+    {
+        return Platform::ShowMessageBox({ToUtf8(text), ToUtf8(caption), style});
+    }
+
+    RCPtr<LIniFileManager> GetSettingsManager() override { return m_settings; }
+    int32_t ShowCursor(bool show) override { return Platform::ShowCursor(show); }
+    HRESULT SetCursorPos(int32_t x, int32_t y) override { return Platform::SetCursorPosition(x, y) ? S_OK : E_FAIL; }
+
+    // The control of a descriptor name in the active skin, without parent or root window.
+    RCPtr<LControl> CreateControl(const WideString& name)
+    {
+        const RCPtr<LControlFactory>& factory = GetControlFactory();
+        return factory ? factory->CreateControlByName(name, RCPtr<LRootWindow>(), RCPtr<LAppSkin>()) : RCPtr<LControl>();
+    }
+
+    // The main control on the first root window; E_FAIL when it cannot be made.
+    virtual HRESULT CreateMainControl()
+    {
+        const RCPtr<LControlFactory>& factory = GetControlFactory();
+        if (!factory || GetRootWindowCount() == 0)
+            return E_FAIL;
+        const RCPtr<LControl> control = factory->CreateControlByName(GetMainControlName(), GetRootWindowAt(0), RCPtr<LAppSkin>());
+        return control ? S_OK : E_FAIL;
+    }
+
+    bool OnPowerBroadcast(uint32_t) override { return true; }
+
+    // The platform part of start-up; E_FAIL when the framework's fails, and then neither the exit
+    // registration nor the exit hot key is made.
+    HRESULT RunApplicationStartup() override
+    {
+        SetMainWindowClassName(kMainWindowClassName);
+        if (Failed(LFrameworkApp::RunApplicationStartup()))
+            return E_FAIL;
+        RegisterNotification(RCPtr<LNotificationDistributor>(GetApplicationNotificationCenter()), NID_APP_EXIT_REQ, 0);
+        BindExitHotKey();
+        return S_OK;
+    }
+
+    // The loop over SDL's events; the system's quit request (a signal, the session ending)
+    // becomes the exit request, which the application may refuse.
+    int32_t RunMessageLoop() override
+    {
+        Platform::MessageLoop::Handlers handlers;
+        handlers.idle = [](int32_t count) {
+            CProgramObject* program = CProgramObject::GetCurrent();
+            return program != nullptr && program->OnIdle(count);
+        };
+        handlers.quitRequested = [] { PostExitRequest(); };
+        const int32_t code = Platform::MessageLoop::Run(handlers);
+        if (CProgramObject* program = CProgramObject::GetCurrent())
+            program->ExitInstance();
+        return code;
+    }
+
+    HRESULT RunApplicationShutdown() override { return LFrameworkApp::RunApplicationShutdown(); }
+
+    // Whether the program may quit now.
+    virtual bool CanExit() = 0;
+
+    // Posts NID_APP_EXIT_REQ to the "application" center (any thread).
+    static void PostExitRequest()
+    {
+        RCPtr<LNotification> request;
+        LNotification::Create(request, NID_APP_EXIT_REQ, ConstRCPtr<LRefCountedObject>());
+        if (const RCPtr<LNotificationCenter> center = FindApplicationCenter())
+            center->PostNotification(request);
+    }
+
+protected:
+    LApplicationBase(const RCPtr<LControlFactory>& factory, const RCPtr<LStringTable>& strings, const WideString& commandLine)
+        : LFrameworkApp(factory, ConstRCPtr<LStringTable>(strings), commandLine.ToNarrow()),
+          m_settings(new LIniFileManager()), m_clock(&Platform::GetMillisecondClock)
+    {
+    }
+    // Every settings document with unsaved changes is written before the framework goes.
+    ~LApplicationBase() override
+    {
+        if (m_settings)
+            m_settings->CloseAll();
+        m_settings = nullptr;
+    }
+
+    // Tests drive the running time with a clock of their own.
+    void SetClockSource(RunningClock::Source source) { m_clock = RunningClock(source); }
+
+    OSWindow* m_mainWindow = nullptr;
+
+private:
+    // Alt+F4 asks to exit unless a "GHK" entry of the string table bound that key first.
+    void BindExitHotKey()
+    {
+        if (!GetGlobalHotKeyManager())
+            return;
+        HotKeyMap& keys = GetGlobalHotKeyManager()->GetHotKeyMap();
+        const KeyCode altF4 = ParseKeyCombination(WideString(u"Alt+VKEY_F4"));
+        if (keys.FindNotification(altF4).IsEmpty())
+            keys.AddKeyCode(altF4, WideString(NID_APP_EXIT_REQ));
+    }
+
+    static RCPtr<LNotificationCenter> FindApplicationCenter()
+    {
+        RCPtr<LNotificationCenterManager>& manager = LNotificationCenterManager::GetInstance();
+        return manager ? RCPtr<LNotificationCenter>(manager->FindCenter(kApplicationCenterName)) : RCPtr<LNotificationCenter>();
+    }
+
+    RCPtr<LIniFileManager> m_settings;
+    RunningClock m_clock;
+};
+
+} // namespace KX

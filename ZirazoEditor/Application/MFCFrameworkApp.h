@@ -1,0 +1,65 @@
+#pragma once
+// KX::MFCFrameworkApp<T>: the program object over the application class T that Run creates. The
+// program makes one, for LApplication.
+
+#include "Application/Application.h"
+#include "Application/ProgramObject.h"
+#include "KXFramework/ObjectBase/Exception.h"
+
+#include <exception>
+#include <string>
+
+namespace KX {
+
+template <class T>
+class MFCFrameworkApp : public CProgramObject {
+public:
+    // The application's start-up, main window and main control, the loop, the shut-down and the
+    // release. A start-up that fails shows the error box, still shuts down in order (the settings
+    // are written) and marks the run as failed.
+    int32_t Run() override
+    {
+        RCPtr<T> application(new T(GetControlFactory(), GetStringTable(), GetCommandLine()));
+        GetApplicationPointer() = application;
+        try {
+            StartAndRun(*application.Get());
+        } catch (...) {
+            ShowStartupErrorBox();
+            MarkStartupFailed();
+        }
+        application->RunApplicationShutdown();
+        GetApplicationPointer() = nullptr;
+        application = nullptr;
+        return 1;
+    }
+
+    // At most three passes (counts 0, 1, 2) after each message.
+    bool OnIdle(int32_t count) override
+    {
+        const RCPtr<LApplication>& application = GetApplicationPointer();
+        if (!application || application->IsShuttingDown())
+            return false;
+        return application->ProcessQueuedEvents(count == 0) && count < 2;
+    }
+
+private:
+    void StartAndRun(T& application)
+    {
+        application.OnBeforeStartup(GetCommandLine());
+        CheckRun(application.RunApplicationStartup(), 380);
+        application.OnAfterStartup(GetCommandLine());
+        CheckRun(application.CreateMainWindow(application.GetRendererType()), 361);
+        CheckRun(application.CreateMainControl(), 362);
+        // The main window shows itself when it is made; the splash closes here once there is one.
+        application.RunApplication();
+    }
+
+    static void CheckRun(HRESULT result, int line)
+    {
+        if (Failed(result))
+            ThrowFailedResult("Failed Result : " + FormatFailedResult(result) +
+                              " : KX::MFCFrameworkApp<LApplication>::Run : ApplicationBaseWin : Line " + std::to_string(line));
+    }
+};
+
+} // namespace KX

@@ -1,0 +1,173 @@
+#include "Application/ProgramObject.h"
+
+#include "Application/ProgramFolders.h"
+#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/Application/Version.h"
+#include "KXFramework/ObjectBase/Exception.h"
+#include "KXFramework/Platform/MessageBox.h"
+#include "KXFramework/Platform/MessageLoop.h"
+#include "KXFramework/Platform/ProfileStore.h"
+#include "KXFramework/System/DebugLog.h"
+#include "KXFramework/Utilities/Storage/Utf8Text.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <exception>
+
+namespace KX {
+namespace {
+
+CProgramObject* g_current = nullptr;
+
+WideString& MainWindowClassName()
+{
+    static WideString name;
+    return name;
+}
+
+std::string QuoteArgument(const std::string& argument)
+{
+    if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos)
+        return argument;
+    std::string quoted = "\"";
+    for (char c : argument) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+// The language id (low 16 bits) of the user's locale, as the Windows default locale gives it.
+int32_t UserLanguageId()
+{
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* value = std::getenv(variable); value != nullptr && *value != 0)
+            return LanguageIdFromLocaleName(value);
+    return LanguageIdFromLocaleName("");
+}
+
+} // namespace
+
+const WideString& GetMainWindowClassName() { return MainWindowClassName(); }
+void SetMainWindowClassName(const WideString& name) { MainWindowClassName() = name; }
+
+WideString JoinCommandLine(int argc, const char* const* argv)
+{
+    std::string line;
+    for (int i = 0; i < argc; ++i)
+        line += (i > 0 ? " " : "") + QuoteArgument(argv[i]);
+    return FromUtf8(line);
+}
+
+CProgramObject* CProgramObject::GetCurrent() { return g_current; }
+
+CProgramObject::CProgramObject() { g_current = this; }
+
+CProgramObject::~CProgramObject()
+{
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+int CProgramObject::RunProgram(int argc, const char* const* argv)
+{
+    if (!Platform::MessageLoop::Initialize()) {
+        Platform::WriteMessageBoxToStandardError({"The message loop cannot start.", "Error", 0});
+        return kExitStartupFailed;
+    }
+    m_commandLine = JoinCommandLine(argc, argv);
+    m_languageId = UserLanguageId();
+    m_splashImageName = u"Splash.png";
+    if (InitApplication()) {
+        if (InitInstance())
+            Run();
+        else
+            ExitInstance();
+    }
+    ReleaseProgramObjects();
+    Platform::MessageLoop::Shutdown();
+    return m_startupFailed ? kExitStartupFailed : kExitSuccess;
+}
+
+void CProgramObject::ReleaseProgramObjects()
+{
+    m_controlFactory = nullptr;
+    m_stringTable = nullptr;
+}
+
+bool CProgramObject::InitApplication()
+{
+    try {
+        InitApplicationSteps();
+    } catch (...) {
+        // The splash closes here once there is one.
+        ShowStartupErrorBox();
+        m_startupFailed = true;
+        return false;
+    }
+    return PreventSecondInstance();
+}
+
+void CProgramObject::InitApplicationSteps()
+{
+    const WideString product = Version().GetProductName();
+    m_controlFactory = LControlFactory::Create(product);
+    const HRESULT loaded = LoadApplicationDescriptor(GetFolder(kResourcesFolder));
+    if (Failed(loaded))
+        ThrowFailedResult("Failed Result : " + FormatFailedResult(loaded) +
+                          " : KX::MFCFrameworkApp<LApplication>::InitApplication : ApplicationBaseWin : Line 169");
+    m_stringTable = m_controlFactory->GetFrameworkStringTable();
+    SetMainWindowClassName(kMainWindowClassName);
+}
+
+HRESULT CProgramObject::LoadApplicationDescriptor(const WideString& location)
+{
+    return m_controlFactory->Load(location, static_cast<uint32_t>(m_languageId));
+}
+
+bool CProgramObject::PreventSecondInstance()
+{
+    m_instanceLock = std::make_unique<Platform::SingleInstanceLock>(ToUtf8(GetMainWindowClassName() + kSingleInstanceSuffix));
+    m_isFirstInstance = m_instanceLock->IsFirstInstance();
+    if (m_isFirstInstance)
+        return true;
+    // A running editor that listens takes the command line and comes to the front itself; one
+    // that does not (no main window yet, or closing) leaves this one to run as a full editor.
+    const bool handedOver = Platform::SendHandOver(m_instanceLock->GetSocketPath(), Platform::kHandOverCode,
+                                                   ToUtf8(m_commandLine));
+    return !handedOver;
+}
+
+bool CProgramObject::InitInstance()
+{
+    DebugLog::Instance().ConfigureFromCommandLine(ToUtf8(m_commandLine));
+    m_registryCompany = Version().GetStringFileInfo("CompanyName");
+    return true;
+}
+
+WideString CProgramObject::GetFolder(int32_t id)
+{
+    const Version version;
+    return GetProgramFolderById(id, version.GetStringFileInfo("CompanyName"), version.GetProductName());
+}
+
+std::string CProgramObject::GetProfileKey(const WideString& section) const
+{
+    return Platform::ProfileStore::CurrentUserKey(ToUtf8(m_registryCompany), ToUtf8(Version().GetProductName()),
+                                                  ToUtf8(section));
+}
+
+std::string CProgramObject::GetHandOverSocketPath() const
+{
+    return m_instanceLock ? m_instanceLock->GetSocketPath() : std::string();
+}
+
+void CProgramObject::ShowStartupErrorBox()
+{
+    WideString text, caption;
+    LFrameworkApp::GetStartupErrorTexts(ConstRCPtr<LStringTable>(m_stringTable), text, caption);
+    Platform::ShowMessageBox({ToUtf8(text), ToUtf8(caption), LFrameworkApp::kErrorBoxStyle});
+}
+
+} // namespace KX

@@ -1,0 +1,101 @@
+#pragma once
+// KX::CProgramObject: the program object in place of MFC's application object. RunProgram drives
+// the program's whole life in the order of the Windows entry: InitApplication (the control factory
+// and its descriptor, the string table, the single-instance test and the hand-over to a running
+// editor), InitInstance (the debug log's command-line switches, the profile key), Run (the
+// application, its start-up, main window and loop, its release), then the release of the factory
+// and the string table.
+//
+// The process exit code is 0 after a normal run and after a hand-over to the running editor,
+// and 1 when start-up failed: the user has seen the error box, and a caller must not take the
+// run for a success.
+
+#include "KXFramework/ControlBase/ControlFactory.h"
+#include "KXFramework/ControlBase/StringTable.h"
+#include "KXFramework/ObjectBase/RCPtr.h"
+#include "KXFramework/Platform/SingleInstance.h"
+#include "KXFramework/Utilities/Storage/StringT.h"
+
+#include <memory>
+#include <string>
+
+namespace KX {
+
+inline constexpr WideChar kMainWindowClassName[] = u"KXFrameworkVarnBrevandelEditorMainWindowClass";
+inline constexpr WideChar kSingleInstanceSuffix[] = u"Prevent";
+
+// The process-wide main window class name: it names the main window's class, the single-instance
+// lock and hand-over socket (with "Prevent"), and the profile section of the placement "WP".
+const WideString& GetMainWindowClassName();
+void SetMainWindowClassName(const WideString& name);
+
+// The program's command line as one text, each argument that holds a blank or a quote quoted.
+WideString JoinCommandLine(int argc, const char* const* argv);
+
+class CProgramObject {
+public:
+    static constexpr int kExitSuccess = 0;
+    static constexpr int kExitStartupFailed = 1;
+
+    // The program object of the process; null while there is none.
+    static CProgramObject* GetCurrent();
+
+    CProgramObject();
+    virtual ~CProgramObject();
+    CProgramObject(const CProgramObject&) = delete;
+    CProgramObject& operator=(const CProgramObject&) = delete;
+
+    // The program entry; the process exit code.
+    int RunProgram(int argc, const char* const* argv);
+
+    // True to go on; false when a running editor took over or start-up failed.
+    virtual bool InitApplication();
+    // True to go on.
+    virtual bool InitInstance();
+    // Creates, starts, shows and runs the application and releases it; 1.
+    virtual int32_t Run() = 0;
+    // Whether more idle time is wanted.
+    virtual bool OnIdle(int32_t count) = 0;
+    virtual int32_t ExitInstance() { return 1; }
+
+    // Folders 0 to 4.
+    WideString GetFolder(int32_t id);
+    const WideString& GetCommandLine() const noexcept { return m_commandLine; }
+    int32_t GetLanguageId() const noexcept { return m_languageId; }
+    bool IsFirstInstance() const noexcept { return m_isFirstInstance; }
+    bool HasStartupFailed() const noexcept { return m_startupFailed; }
+    const RCPtr<LControlFactory>& GetControlFactory() const noexcept { return m_controlFactory; }
+    const RCPtr<LStringTable>& GetStringTable() const noexcept { return m_stringTable; }
+    // The profile key of a section: the current user's software key, the company name given at
+    // InitInstance, the product name, the section.
+    std::string GetProfileKey(const WideString& section) const;
+    // The path of the running editor's hand-over socket (win-1's main window listens there).
+    std::string GetHandOverSocketPath() const;
+
+    // The one start-up error box: the string table's texts once it exists, else English.
+    void ShowStartupErrorBox();
+
+protected:
+    // Step 7 of InitApplication: the descriptor from the program's resources.
+    virtual HRESULT LoadApplicationDescriptor(const WideString& location);
+    void MarkStartupFailed() { m_startupFailed = true; }
+
+    RCPtr<LControlFactory> m_controlFactory;
+    RCPtr<LStringTable> m_stringTable;
+    bool m_isFirstInstance = true;
+    int32_t m_languageId = 0;
+    const WideChar* m_splashImageName = nullptr;
+
+private:
+    void InitApplicationSteps();
+    // False when the running editor took the command line.
+    bool PreventSecondInstance();
+    void ReleaseProgramObjects();
+
+    WideString m_commandLine;
+    WideString m_registryCompany;
+    std::unique_ptr<Platform::SingleInstanceLock> m_instanceLock;
+    bool m_startupFailed = false;
+};
+
+} // namespace KX

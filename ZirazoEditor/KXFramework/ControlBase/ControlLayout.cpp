@@ -1,0 +1,631 @@
+// A control's rectangle from its layout: the frames its placements measure from, anchoring and
+// docking, the size limits, snapping to pixels, and the geometry queries built on them.
+
+#include "KXFramework/ControlBase/Control.h"
+#include "KXFramework/ControlBase/ControlClock.h"
+#include "KXFramework/ControlBase/LayoutDescriptor.h"
+#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/Renderer/FontRenderer/Font.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace KX {
+
+namespace {
+
+constexpr double kLargest = 4503599627370496.0; // 2^52
+
+// Placement arithmetic rounds half away from zero.
+double Nearest(double value)
+{
+    return std::round(value);
+}
+
+double ClampLarge(double value)
+{
+    return std::clamp(value, -kLargest, kLargest);
+}
+
+// A value just below a whole number counts as that number.
+double FloorTolerant(double value)
+{
+    const double floor = std::floor(value);
+    return floor + 1.0 - value <= std::fabs(value) * DBL_EPSILON ? floor + 1.0 : floor;
+}
+
+double& On(PointT<double>& point, int32_t axis)
+{
+    return axis == 0 ? point.x : point.y;
+}
+
+double On(const PointT<double>& point, int32_t axis)
+{
+    return axis == 0 ? point.x : point.y;
+}
+
+struct Frame {
+    double origin = 0.0;
+    double extent = 0.0;
+};
+
+// What one axis of a placement measures from.
+struct AxisFrames {
+    Frame parent;
+    Frame client;
+    const LControl* parentControl = nullptr;
+    PointT<double> referencePoint;
+    int32_t axis = 0;
+
+    Frame Named(const StringT<char16_t, char>& name) const
+    {
+        if (!parentControl)
+            return {On(referencePoint, axis), 0.0};
+        const RCPtr<LControl>& sibling = parentControl->GetChildControl(name);
+        if (!sibling)
+            return {};
+        const bool docked = sibling->GetLayout() && (axis == 0 ? sibling->GetLayout()->xDocked : sibling->GetLayout()->yDocked);
+        const double scroll = docked ? On(parentControl->GetScrollOffset(), axis) : 0.0;
+        return {On(sibling->GetPosition(), axis) - scroll, On(sibling->GetSize(), axis)};
+    }
+    Frame ForPosition(const PositionPlacement& placement) const
+    {
+        if (placement.reference == kPositionClient)
+            return client;
+        return placement.reference == kPositionSibling ? Named(placement.referenceName) : parent;
+    }
+    Frame ForSizeEdge(const SizePlacement& placement) const
+    {
+        if (placement.reference == kSizeClient)
+            return client;
+        return placement.reference == kSizeNamed ? Named(placement.referenceName) : parent;
+    }
+    // The named sibling's width (kind 4) or height (kind 5); false without one.
+    bool NamedExtent(const SizePlacement& placement, double& extent) const
+    {
+        if (!parentControl)
+            return false;
+        const RCPtr<LControl>& sibling = parentControl->GetChildControl(placement.referenceName);
+        if (!sibling)
+            return false;
+        extent = placement.reference == kSizeNamedWidth ? sibling->GetSize().x : sibling->GetSize().y;
+        return true;
+    }
+};
+
+AxisFrames FramesOfParent(const LControl& parent, int32_t axis)
+{
+    const RectT<double> client = parent.GetVisualPartRect(-1);
+    AxisFrames frames;
+    frames.axis = axis;
+    frames.parentControl = &parent;
+    frames.parent = {-(axis == 0 ? client.x : client.y), On(parent.GetSize(), axis)};
+    frames.client = {0.0, axis == 0 ? client.width : client.height};
+    return frames;
+}
+
+AxisFrames FramesOfScreen(const RectT<double>& screen, PointT<double> clientSize, PointT<double> reference, int32_t axis)
+{
+    AxisFrames frames;
+    frames.axis = axis;
+    frames.parent = {axis == 0 ? screen.x : screen.y, axis == 0 ? screen.width : screen.height};
+    frames.client = {0.0, On(clientSize, axis)};
+    frames.referencePoint = reference;
+    return frames;
+}
+
+double FarEdgeSize(double edge, double position, double anchor)
+{
+    const double length = edge - position;
+    if (length > 0.0 && anchor >= 0.0 && anchor < 1.0)
+        return length / (1.0 - anchor);
+    if (length < 0.0 && anchor > 0.0 && anchor <= 1.0)
+        return length / -anchor;
+    return 0.0;
+}
+
+double SizeOnAxis(const AxisFrames& frames, const SizePlacement& size, double anchor, double position, double scale)
+{
+    const double absolute = size.absOffset * scale;
+    switch (size.reference) {
+    case kSizeSelf:
+        return std::max(0.0, absolute);
+    case kSizeNamedWidth:
+    case kSizeNamedHeight: {
+        double extent = 0.0;
+        const double relative = frames.NamedExtent(size, extent) ? size.relOffset * extent : 0.0;
+        return std::max(0.0, relative + absolute);
+    }
+    case kSizeParent:
+    case kSizeClient:
+    case kSizeNamed: {
+        const Frame frame = frames.ForSizeEdge(size);
+        const double edge = Nearest(size.relOffset * frame.extent) + frame.origin + absolute;
+        return FarEdgeSize(edge, position, anchor);
+    }
+    default:
+        return 0.0;
+    }
+}
+
+const PositionPlacement& PositionOf(const LLayoutDescriptor& layout, int32_t axis)
+{
+    return axis == 0 ? layout.xPosition : layout.yPosition;
+}
+
+const SizePlacement& SizeOf(const LLayoutDescriptor& layout, int32_t axis)
+{
+    return axis == 0 ? layout.xSize : layout.ySize;
+}
+
+bool IsToControl(const LimitPlacement& limit)
+{
+    return limit.reference == kLimitNamed;
+}
+
+// The change the absolute or to-control pass made; failures win over changes.
+HRESULT Combine(HRESULT first, HRESULT second)
+{
+    if (first < 0 || second < 0)
+        return E_FAIL;
+    return first == S_FALSE || second == S_FALSE ? S_FALSE : S_OK;
+}
+
+// 1 for a change, 0 for none, as the limit passes report.
+HRESULT Changed(bool changed)
+{
+    return changed ? S_FALSE : S_OK;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the rectangle from the layout
+
+HRESULT LControl::CalculateControlRect(const LLayoutDescriptor* layout, const LControl* parent,
+    const RectT<double>& screenRect, PointT<double> clientSize, PointT<double> referencePoint, double scale,
+    RectT<double>& result)
+{
+    if (!layout)
+        return E_INVALIDARG;
+    PointT<double> position;
+    PointT<double> size;
+    for (int32_t axis = 0; axis < 2; ++axis) {
+        const AxisFrames frames = parent ? FramesOfParent(*parent, axis) : FramesOfScreen(screenRect, clientSize, referencePoint, axis);
+        const PositionPlacement& placement = PositionOf(*layout, axis);
+        const Frame frame = frames.ForPosition(placement);
+        double& p = On(position, axis);
+        double& s = On(size, axis);
+        p = Nearest(placement.relOffset * frame.extent) + placement.absOffset * scale + frame.origin;
+        s = SizeOnAxis(frames, SizeOf(*layout, axis), placement.anchor, p, scale);
+        p -= placement.anchor * s;
+        if (parent && (axis == 0 ? layout->xDocked : layout->yDocked))
+            p += On(parent->GetScrollOffset(), axis);
+    }
+    result.x = Nearest(position.x);
+    result.y = Nearest(position.y);
+    result.width = Nearest(position.x + size.x) - result.x;
+    result.height = Nearest(position.y + size.y) - result.y;
+    return S_OK;
+}
+
+RectT<double> LControl::SnapToPixels(const RectT<double>& rect)
+{
+    RectT<double> snapped = rect;
+    if (snapped.width < 0.0) {
+        snapped.x += snapped.width;
+        snapped.width = -snapped.width;
+    }
+    if (snapped.height < 0.0) {
+        snapped.y += snapped.height;
+        snapped.height = -snapped.height;
+    }
+    const double left = FloorTolerant(snapped.x);
+    const double top = FloorTolerant(snapped.y);
+    const double right = FloorTolerant(snapped.x + snapped.width);
+    const double bottom = FloorTolerant(snapped.y + snapped.height);
+    return {left, top, right - left, bottom - top};
+}
+
+// The top-level frames come from the root window's client area on the virtual screen and the
+// mouse; until a root window reports them, a top-level control cannot be laid out.
+HRESULT LControl::LayoutRect(RectT<double>& result)
+{
+    if (m_parent)
+        return CalculateControlRect(m_layout.Get(), m_parent.Get(), {}, {}, {}, GetScaleFactor(), result);
+    return E_FAIL;
+}
+
+HRESULT LControl::UpdateLayout()
+{
+    if (!m_layout)
+        return E_FAIL;
+    if (!m_parent && m_initialized && !m_rootWindow)
+        return E_FAIL;
+    RectT<double> rect;
+    const HRESULT result = LayoutRect(rect);
+    if (result < 0)
+        return result;
+    PointT<double> position{rect.x, rect.y};
+    PointT<double> size{rect.width, rect.height};
+    ApplyMinimumSize(position, size);
+    ApplyMaximumSize(position, size);
+    return SetRect(SnapToPixels({position.x, position.y, size.x, size.y}));
+}
+
+HRESULT LControl::SetRect(const RectT<double>& rect)
+{
+    const bool resized = rect.width != m_size.x || rect.height != m_size.y;
+    const bool moved = rect.x != m_position.x || rect.y != m_position.y;
+    if (!resized && !moved)
+        return S_FALSE;
+    Invalidate({0.0, 0.0, m_size.x, m_size.y}, ClipsToParent());
+    m_position = {rect.x, rect.y};
+    m_size = {rect.width, rect.height};
+    Invalidate({0.0, 0.0, m_size.x, m_size.y}, ClipsToParent());
+    if (resized)
+        for (uint32_t index = 0; index < m_children.GetCount(); ++index)
+            m_children.GetAt(index)->UpdateLayout();
+    return S_OK;
+}
+
+// ---------------------------------------------------------------- size limits
+
+double LControl::MeasureTextExtent(int32_t) const
+{
+    return 0.0;
+}
+
+// The far edge of the measured children in the client area, docked ones without the scroll;
+// with more than one child only those clipped to this control count.
+double LControl::ChildrenExtent(int32_t axis, const Text& referenceName) const
+{
+    const bool all = referenceName == Text(u"Children");
+    RCPtrArray<LControl> measured;
+    if (all) {
+        for (uint32_t index = 0; index < m_children.GetCount(); ++index)
+            measured.Add(m_children.GetAt(index));
+    } else if (const RCPtr<LControl>& named = GetChildControl(referenceName)) {
+        measured.Add(named);
+    }
+    double extent = 0.0;
+    for (uint32_t index = 0; index < measured.GetCount(); ++index) {
+        const LControl& child = **measured.GetAt(index);
+        if (measured.GetCount() > 1 && !child.ClipsToParent())
+            continue;
+        const double scroll = child.IsDocked(axis) ? On(m_scrollOffset, axis) : 0.0;
+        extent = std::max(extent, On(child.m_position, axis) - scroll + On(child.m_size, axis));
+    }
+    return extent;
+}
+
+HRESULT LControl::ApplyMaximumOnAxis(int32_t axis, double& position, double& size)
+{
+    const LimitPlacement& maximum = axis == 0 ? m_layout->xMaxSize : m_layout->yMaxSize;
+    const double anchor = PositionOf(*m_layout, axis).anchor;
+    const double scale = GetScaleFactor();
+    if (!IsToControl(maximum)) {
+        const double limit = maximum.absOffset * scale;
+        if (limit == 0.0 || size <= limit)
+            return Changed(false);
+        position += Nearest(anchor * (size - limit));
+        size = limit;
+        return Changed(true);
+    }
+    if (m_children.GetCount() == 0)
+        return Changed(false);
+    const double extent = ChildrenExtent(axis, maximum.referenceName);
+    if (extent <= 0.0 || extent == size)
+        return Changed(false);
+    const double edge = (position + anchor * (size - extent)) + maximum.relOffset * extent + maximum.absOffset * scale;
+    if (!(position < edge && edge < position + size))
+        return Changed(false);
+    position += Nearest(anchor * (position + size - edge));
+    size = Nearest(edge) - position;
+    return Changed(true);
+}
+
+HRESULT LControl::ApplyMinimumOnAxis(int32_t axis, double& position, double& size)
+{
+    const LimitPlacement& minimum = axis == 0 ? m_layout->xMinSize : m_layout->yMinSize;
+    const double anchor = PositionOf(*m_layout, axis).anchor;
+    const double scale = GetScaleFactor();
+    if (!IsToControl(minimum)) {
+        const double overflow = axis == 0 ? m_textOverflow.x : m_textOverflow.y;
+        const double limit = overflow != 0 ? MeasureTextExtent(axis) : minimum.absOffset * scale;
+        if (size >= limit)
+            return Changed(false);
+        position -= Nearest(anchor * (limit - size));
+        size = limit;
+        return Changed(true);
+    }
+    if (m_children.GetCount() == 0)
+        return Changed(false);
+    const double extent = ChildrenExtent(axis, minimum.referenceName);
+    const double edge = (position + anchor * (size - extent)) + minimum.relOffset * extent + minimum.absOffset * scale;
+    if (extent <= 0.0 || extent == size || (edge >= position && edge <= position + size))
+        return Changed(false);
+    if (edge < position) {
+        if (!(anchor > 0.0 && anchor <= 1.0))
+            return E_FAIL;
+        size += Nearest((position - edge) / anchor);
+        position = edge;
+        return Changed(true);
+    }
+    if (!(anchor >= 0.0 && anchor < 1.0))
+        return E_FAIL;
+    position -= Nearest(anchor * (edge - (position + size)) / (1.0 - anchor));
+    size = Nearest(edge) - position;
+    return Changed(true);
+}
+
+HRESULT LControl::ApplyMinimumSize(PointT<double>& position, PointT<double>& size)
+{
+    if (!m_layout)
+        return E_FAIL;
+    return Combine(ApplyMinimumOnAxis(0, position.x, size.x), ApplyMinimumOnAxis(1, position.y, size.y));
+}
+
+HRESULT LControl::ApplyMaximumSize(PointT<double>& position, PointT<double>& size)
+{
+    if (!m_layout)
+        return E_FAIL;
+    return Combine(ApplyMaximumOnAxis(0, position.x, size.x), ApplyMaximumOnAxis(1, position.y, size.y));
+}
+
+double LControl::GetMinimumSize(int32_t axis)
+{
+    if (!m_layout || axis < 0 || axis > 1)
+        return 0.0;
+    const LimitPlacement& minimum = axis == 0 ? m_layout->xMinSize : m_layout->yMinSize;
+    SizePlacement& placement = axis == 0 ? m_layout->xSize : m_layout->ySize;
+    const bool overflow = (axis == 0 ? m_textOverflow.x : m_textOverflow.y) != 0;
+    if (!IsToControl(minimum) && placement.reference != kSizeNamed && placement.relOffset == 0.0f && !overflow)
+        return minimum.absOffset * GetScaleFactor();
+    const SizePlacement saved = placement;
+    placement = SizePlacement{kSizeSelf, Text(), 0.0f, 0.0};
+    UpdateLayout();
+    const double measured = On(m_size, axis);
+    placement = saved;
+    UpdateLayout();
+    return measured;
+}
+
+PointT<double> LControl::GetMinimumSize()
+{
+    return {GetMinimumSize(0), GetMinimumSize(1)};
+}
+
+double LControl::GetMaximumSize(int32_t axis)
+{
+    if (!m_layout || axis < 0 || axis > 1)
+        return 0.0;
+    const LimitPlacement& maximum = axis == 0 ? m_layout->xMaxSize : m_layout->yMaxSize;
+    return IsToControl(maximum) ? On(m_size, axis) : maximum.absOffset * GetScaleFactor();
+}
+
+PointT<double> LControl::GetMaximumSize()
+{
+    return {GetMaximumSize(0), GetMaximumSize(1)};
+}
+
+// ---------------------------------------------------------------- placements
+
+HRESULT LControl::GetPlacement(int32_t axis, PositionPlacement& position, SizePlacement& size) const
+{
+    if (axis < 0 || axis > 1 || !m_layout)
+        return E_INVALIDARG;
+    const double scale = GetScaleFactor();
+    position = PositionOf(*m_layout, axis);
+    size = SizeOf(*m_layout, axis);
+    position.absOffset *= scale;
+    size.absOffset *= scale;
+    return S_OK;
+}
+
+HRESULT LControl::SetPlacement(int32_t axis, const PositionPlacement& position, const SizePlacement& size)
+{
+    if (axis < 0 || axis > 1 || !m_layout)
+        return E_INVALIDARG;
+    const double scale = GetScaleFactor();
+    PositionPlacement newPosition = position;
+    SizePlacement newSize = size;
+    newPosition.absOffset /= scale;
+    newSize.absOffset /= scale;
+    PositionPlacement& oldPosition = axis == 0 ? m_layout->xPosition : m_layout->yPosition;
+    SizePlacement& oldSize = axis == 0 ? m_layout->xSize : m_layout->ySize;
+    if (oldPosition == newPosition && oldSize == newSize)
+        return S_FALSE;
+    oldPosition = newPosition;
+    oldSize = newSize;
+    return RequestLayout(nullptr);
+}
+
+HRESULT LControl::GetSizeLimits(int32_t axis, LimitPlacement& minimum, LimitPlacement& maximum) const
+{
+    if (axis < 0 || axis > 1 || !m_layout)
+        return E_INVALIDARG;
+    const double scale = GetScaleFactor();
+    minimum = axis == 0 ? m_layout->xMinSize : m_layout->yMinSize;
+    maximum = axis == 0 ? m_layout->xMaxSize : m_layout->yMaxSize;
+    minimum.absOffset *= scale;
+    maximum.absOffset *= scale;
+    return S_OK;
+}
+
+HRESULT LControl::SetSizeLimits(int32_t axis, const LimitPlacement& minimum, const LimitPlacement& maximum)
+{
+    if (axis < 0 || axis > 1 || !m_layout)
+        return E_INVALIDARG;
+    const double scale = GetScaleFactor();
+    LimitPlacement newMinimum = minimum;
+    LimitPlacement newMaximum = maximum;
+    newMinimum.absOffset /= scale;
+    newMaximum.absOffset /= scale;
+    LimitPlacement& oldMinimum = axis == 0 ? m_layout->xMinSize : m_layout->yMinSize;
+    LimitPlacement& oldMaximum = axis == 0 ? m_layout->xMaxSize : m_layout->yMaxSize;
+    if (oldMinimum == newMinimum && oldMaximum == newMaximum)
+        return S_FALSE;
+    oldMinimum = newMinimum;
+    oldMaximum = newMaximum;
+    return RequestLayout(nullptr);
+}
+
+void LControl::SetLayout(const RCPtr<LLayoutDescriptor>& layout)
+{
+    m_layout = layout;
+    if (m_parent)
+        m_parent->m_children.MarkChanged();
+}
+
+// ---------------------------------------------------------------- scale
+
+// Descriptors carry no scales flag yet: every control follows the display scale.
+bool LControl::IsScalable(bool) const
+{
+    return true;
+}
+
+double LControl::GetScaleFactor() const
+{
+    const RCPtr<LRootWindow> rootWindow = GetRootWindowRef();
+    if (!rootWindow || !IsScalable(true))
+        return 1.0;
+    double factor = m_scaleFactor;
+    for (const LControl* ancestor = m_parent.Get(); ancestor; ancestor = ancestor->m_parent.Get())
+        factor *= ancestor->m_scaleFactor;
+    return factor * rootWindow->GetScaleFactor();
+}
+
+HRESULT LControl::SetScale(double x, double y, double factor)
+{
+    const double old = m_scaleFactor;
+    if (factor > 0.0)
+        m_scaleFactor = static_cast<float>(factor);
+    else
+        factor = old;
+    if (m_font && old * x != 0.0)
+        m_font = LFont::GetFont(m_font->GetFace(), static_cast<float>(m_font->GetSize() * (factor * y) / (old * x)), m_font->GetStyle());
+    RequestLayout(nullptr);
+    const bool wasSuspended = m_layoutSuspended;
+    m_layoutSuspended = true;
+    for (uint32_t index = 0; index < m_children.GetCount(); ++index)
+        m_children.GetAt(index)->SetScaleXY(old * x, factor * y);
+    m_layoutSuspended = wasSuspended;
+    RequestLayout(nullptr);
+    return S_OK;
+}
+
+HRESULT LControl::SetScaleXY(double x, double y)
+{
+    return SetScale(x, y, 0.0);
+}
+
+HRESULT LControl::SetScaleFactor(double factor)
+{
+    if (!(factor > 0.0))
+        return E_INVALIDARG;
+    const RCPtr<LRootWindow> rootWindow = GetRootWindowRef();
+    const double windowScale = rootWindow ? rootWindow->GetScaleFactor() : 1.0;
+    SetScale(windowScale, windowScale, factor);
+    return S_OK;
+}
+
+// ---------------------------------------------------------------- positions and bounds
+
+PointT<double> LControl::GetRootPosition() const
+{
+    PointT<double> position = m_position;
+    for (const LControl* ancestor = m_parent.Get(); ancestor; ancestor = ancestor->m_parent.Get()) {
+        const RectT<double> client = ancestor->GetVisualPartRect(-1);
+        position.x += client.x + ancestor->m_position.x - ancestor->m_scrollOffset.x;
+        position.y += client.y + ancestor->m_position.y - ancestor->m_scrollOffset.y;
+    }
+    return position;
+}
+
+PointT<double> LControl::GetRootOffset() const
+{
+    const PointT<double> position = GetRootPosition();
+    return {-position.x, -position.y};
+}
+
+PointT<double> LControl::GetPositionRelativeTo(const LControl& other, PointT<double> point) const
+{
+    const PointT<double> from = other.GetRootPosition();
+    const PointT<double> to = GetRootPosition();
+    return {point.x + ClampLarge(Nearest(from.x)) - ClampLarge(Nearest(to.x)),
+            point.y + ClampLarge(Nearest(from.y)) - ClampLarge(Nearest(to.y))};
+}
+
+bool LControl::ContainsPoint(PointT<int32_t> point) const
+{
+    const double x = point.x - Nearest(m_position.x);
+    const double y = point.y - Nearest(m_position.y);
+    return x >= 0.0 && x < m_size.x && y >= 0.0 && y < m_size.y;
+}
+
+RectT<double> LControl::GetVisualPartRect(int32_t) const
+{
+    return {0.0, 0.0, ClampLarge(m_size.x), ClampLarge(m_size.y)};
+}
+
+RectT<double> LControl::GetBoundsRect() const
+{
+    return {m_scrollOffset.x, m_scrollOffset.y, ClampLarge(m_size.x), ClampLarge(m_size.y)};
+}
+
+RectT<double> LControl::GetClientSize() const
+{
+    return {0.0, 0.0, m_size.x, m_size.y};
+}
+
+RectT<int32_t> LControl::GetChildrenBoundingRect() const
+{
+    bool any = false;
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    for (uint32_t index = 0; index < m_children.GetCount(); ++index) {
+        const LControl& child = *m_children.GetAt(index);
+        if (child.IsDocked(0) || child.IsDocked(1))
+            continue;
+        const RectT<int32_t> r = child.GetRect().Round();
+        left = any ? std::min(left, r.x) : r.x;
+        top = any ? std::min(top, r.y) : r.y;
+        right = any ? std::max(right, r.x + r.width) : r.x + r.width;
+        bottom = any ? std::max(bottom, r.y + r.height) : r.y + r.height;
+        any = true;
+    }
+    return {left, top, right - left, bottom - top};
+}
+
+bool LControl::IsDisplayed(bool recursive) const
+{
+    for (const LControl* control = this; control; control = control->m_parent.Get()) {
+        const bool visible = !control->m_layout || control->m_layout->visible;
+        if (!visible || !(control->m_size.x > 0.0) || !(control->m_size.y > 0.0))
+            return false;
+        if (!recursive)
+            break;
+    }
+    return true;
+}
+
+HRESULT LControl::BeginGrowAnimation(int32_t axis)
+{
+    if (axis < 0 || axis > 1 || !m_layout)
+        return E_FAIL;
+    if (m_sizeAnimation[axis].growing)
+        return S_FALSE;
+    SizePlacement& size = axis == 0 ? m_layout->xSize : m_layout->ySize;
+    const LimitPlacement& maximum = axis == 0 ? m_layout->xMaxSize : m_layout->yMaxSize;
+    if (size.reference != kSizeSelf || IsToControl(maximum) || maximum.absOffset == 0.0)
+        return E_FAIL;
+    size.absOffset = std::trunc(On(m_size, axis) / GetScaleFactor());
+    m_sizeAnimation[axis].growing = true;
+    m_sizeAnimation[axis].shrinking = false;
+    m_sizeAnimation[axis].growStart = ControlClock::GetTimeMs();
+    StartIdleNotifications();
+    return S_OK;
+}
+
+} // namespace KX

@@ -1,0 +1,127 @@
+#include "KXFramework/Platform/MessageLoop.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+namespace KX::Platform {
+namespace {
+
+std::atomic<uint32_t> g_quitEvent{0};
+std::atomic<uint64_t> g_messages{0};
+std::mutex g_handlerLock;
+MessageLoop::EventHandler g_eventHandler;
+
+std::mutex g_wakeLock;
+std::condition_variable g_wake;
+bool g_wakePending = false;
+
+bool MessageWaiting() { return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE; }
+
+// With a window, SDL waits on the display connection. Without one SDL would look every
+// millisecond, so the loop sleeps the tick itself; the quit message wakes it at once, other
+// events (a signal's quit request) are seen within the tick.
+bool WaitForEvent(SDL_Event& event, uint32_t timeoutMs)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+        return SDL_WaitEventTimeout(&event, static_cast<int>(timeoutMs)) == 1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (SDL_PollEvent(&event) == 1)
+            return true;
+        std::unique_lock<std::mutex> hold(g_wakeLock);
+        if (!g_wakePending && g_wake.wait_until(hold, deadline) == std::cv_status::timeout)
+            return SDL_PollEvent(&event) == 1;
+        g_wakePending = false;
+    }
+}
+
+void RunIdle(const MessageLoop::Handlers& handlers)
+{
+    if (!handlers.idle)
+        return;
+    for (int32_t count = 0; !MessageWaiting() && handlers.idle(count); ++count) {
+    }
+}
+
+// True when the event is the quit message; its code goes to exitCode.
+bool Dispatch(const SDL_Event& event, const MessageLoop::Handlers& handlers, int32_t& exitCode)
+{
+    ++g_messages;
+    if (event.type == g_quitEvent.load()) {
+        exitCode = event.user.code;
+        return true;
+    }
+    if (event.type == SDL_QUIT) {
+        if (handlers.quitRequested)
+            handlers.quitRequested();
+        return false;
+    }
+    MessageLoop::EventHandler handler;
+    {
+        std::lock_guard<std::mutex> hold(g_handlerLock);
+        handler = g_eventHandler;
+    }
+    if (handler)
+        handler(event);
+    return false;
+}
+
+} // namespace
+
+bool MessageLoop::Initialize()
+{
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
+        return false;
+    if (g_quitEvent.load() == 0) {
+        const uint32_t type = SDL_RegisterEvents(1);
+        if (type == static_cast<uint32_t>(-1))
+            return false;
+        g_quitEvent = type;
+    }
+    g_messages = 0;
+    return true;
+}
+
+void MessageLoop::Shutdown() { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
+
+int32_t MessageLoop::Run(const Handlers& handlers)
+{
+    for (;;) {
+        RunIdle(handlers);
+        SDL_Event event;
+        if (!WaitForEvent(event, kTickMs)) {
+            ++g_messages; // the tick
+            continue;
+        }
+        int32_t exitCode = 0;
+        do {
+            if (Dispatch(event, handlers, exitCode))
+                return exitCode;
+        } while (SDL_PollEvent(&event) == 1);
+    }
+}
+
+void MessageLoop::PostQuitMessage(int32_t exitCode)
+{
+    SDL_Event event{};
+    event.type = g_quitEvent.load();
+    event.user.code = exitCode;
+    SDL_PushEvent(&event);
+    std::lock_guard<std::mutex> hold(g_wakeLock);
+    g_wakePending = true;
+    g_wake.notify_all();
+}
+
+void MessageLoop::SetEventHandler(EventHandler handler)
+{
+    std::lock_guard<std::mutex> hold(g_handlerLock);
+    g_eventHandler = std::move(handler);
+}
+
+uint64_t MessageLoop::GetMessageCount() { return g_messages.load(); }
+
+} // namespace KX::Platform

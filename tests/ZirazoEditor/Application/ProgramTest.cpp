@@ -1,0 +1,265 @@
+// The program's whole run: start-up failures, the exit request, the loop, the hand-over to a
+// running editor and the exit codes.
+
+#include "ShellTestSupport.h"
+
+#include "KXFramework/Platform/SingleInstance.h"
+#include "KXFramework/System/DebugLog.h"
+#include "KXFramework/System/LIniFileManager.h"
+#include "KXFramework/Utilities/Storage/Utf8Text.h"
+#include "tests/support/UdpListener.h"
+
+#include <fstream>
+#include <future>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace ShellTest;
+using namespace KX;
+
+namespace {
+
+constexpr char kErrorText[] = "The application encountered problems during startup and will now close.";
+
+int RunTestProgram(TestProgram& program, std::vector<const char*> arguments = {"velmora"})
+{
+    return program.RunProgram(static_cast<int>(arguments.size()), arguments.data());
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void TearDown() override { ApplicationSetup::Get() = nullptr; }
+
+    UserHome m_home;
+    BoxRecorder m_boxes;
+};
+
+TEST_F(ProgramTest, DescriptorThatDoesNotLoadShowsTheEnglishBoxAndExitsNonZero)
+{
+    TestProgram program;
+    program.descriptorLoads = false;
+    EXPECT_EQ(RunTestProgram(program), CProgramObject::kExitStartupFailed);
+    ASSERT_EQ(m_boxes.boxes.size(), 1u);
+    EXPECT_EQ(m_boxes.boxes[0].text, kErrorText);
+    EXPECT_EQ(m_boxes.boxes[0].caption, "Error");
+    EXPECT_EQ(m_boxes.boxes[0].type, 0x10u);
+}
+
+TEST_F(ProgramTest, StartupBoxTakesTheStringTablesTextsOnceItExists)
+{
+    TestProgram program;
+    program.ShowStartupErrorBox();
+    ASSERT_TRUE(program.InitApplication());
+    ASSERT_TRUE(program.GetStringTable());
+    program.GetStringTable()->currentLanguage = 7;
+    program.ShowStartupErrorBox();
+    program.GetStringTable()->currentLanguage = 0;
+    ASSERT_EQ(m_boxes.boxes.size(), 2u);
+    EXPECT_EQ(m_boxes.boxes[0].caption, "Error");
+    EXPECT_EQ(m_boxes.boxes[1].caption, "Fehler");
+    EXPECT_EQ(m_boxes.boxes[1].text, "Beim Starten der Anwendung sind Probleme aufgetreten. Die Anwendung wird jetzt beendet.");
+}
+
+// Each failing step of the run, as a code: the box, an orderly shut-down and a failed exit.
+TEST_F(ProgramTest, FailedRunStepsShowOneBoxAndShutDownInOrder)
+{
+    struct Case {
+        const char* step;
+        std::function<void(TestApplication&)> setup;
+    };
+    const Case cases[] = {
+        {"main window", [](TestApplication& a) { a.mainWindowResult = E_FAIL; }},
+        {"main control", [](TestApplication& a) { a.mainControlResult = E_INVALIDARG; }},
+    };
+    for (const Case& c : cases) {
+        m_boxes.boxes.clear();
+        const std::string settings = m_home / "home/.config/Varn/Velmora/UserSettings.ini";
+        ApplicationSetup::Get() = [&](TestApplication& application) {
+            c.setup(application);
+            application.GetSettingsManager()->SetInt(application.GetSettingsFiles(1), u"Marker", 5);
+        };
+        TestProgram program;
+        EXPECT_EQ(RunTestProgram(program), CProgramObject::kExitStartupFailed) << c.step;
+        EXPECT_EQ(m_boxes.boxes.size(), 1u) << c.step;
+        EXPECT_TRUE(std::filesystem::exists(settings)) << c.step << ": settings written on the way out";
+        EXPECT_FALSE(GetApplicationPointer()) << c.step;
+        std::filesystem::remove(settings);
+    }
+}
+
+// Keeps whether a notification of one name was delivered.
+struct DeliveryRecorder : public LNotificationClient {
+    explicit DeliveryRecorder(const WideChar* name) : watched(name)
+    {
+        RegisterNotification(RCPtr<LNotificationDistributor>(LFrameworkApp::GetApplicationNotificationCenter()), name);
+    }
+    void ReceiveNotification(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& n) override
+    {
+        delivered = delivered || WideString(n->GetName().GetConstBuffer()) == watched;
+    }
+    WideString watched;
+    bool delivered = false;
+};
+
+TEST_F(ProgramTest, ExitRequestAcceptedDrainsTheQueuesWritesTheSettingsAndExitsZero)
+{
+    RCPtr<DeliveryRecorder> late;
+    ApplicationSetup::Get() = [&](TestApplication& application) {
+        late = RCPtr<DeliveryRecorder>(new DeliveryRecorder(u"NID_LATE"));
+        application.onDrain = [](TestApplication& app) {
+            if (app.drains != 3)
+                return;
+            app.GetSettingsManager()->SetInt(app.GetSettingsFiles(1), u"Marker", 7);
+            PostToApplicationCenter(NID_APP_EXIT_REQ);
+            PostToApplicationCenter(u"NID_LATE");
+        };
+    };
+    TestProgram program;
+    EXPECT_EQ(RunTestProgram(program), CProgramObject::kExitSuccess);
+    EXPECT_TRUE(m_boxes.boxes.empty());
+    EXPECT_TRUE(late->delivered) << "what was posted with the exit request is delivered before the end";
+    RCPtr<LIniFileManager> reader(new LIniFileManager());
+    IIniFileManager::Handle document = nullptr;
+    reader->OpenSettingsFile(FromUtf8(m_home / "home/.config/Varn/Velmora/UserSettings.ini"), u"1_0_0", u"Velmora", document);
+    int32_t marker = 0;
+    reader->GetInt(document, u"Marker", 0, marker);
+    EXPECT_EQ(marker, 7);
+}
+
+TEST_F(ProgramTest, ExitRefusedKeepsTheLoopGoing)
+{
+    int refusedWhileRunning = 0;
+    ApplicationSetup::Get() = [&](TestApplication& application) {
+        application.canExit = false;
+        application.onDrain = [&](TestApplication& app) {
+            if (app.drains == 2)
+                PostToApplicationCenter(NID_APP_EXIT_REQ);
+            // Later drains prove the loop went on; then the application gives in.
+            if (app.drains == 8) {
+                refusedWhileRunning = app.exitQuestions;
+                EXPECT_FALSE(app.IsShuttingDown());
+                app.canExit = true;
+                PostToApplicationCenter(NID_APP_EXIT_REQ);
+            }
+        };
+    };
+    TestProgram program;
+    EXPECT_EQ(RunTestProgram(program), CProgramObject::kExitSuccess);
+    EXPECT_EQ(refusedWhileRunning, 1);
+}
+
+TEST_F(ProgramTest, HandlerThatThrowsInsideTheLoopShowsOneBoxAndLeavesInOrder)
+{
+    struct Thrower : public LNotificationClient {
+        void ReceiveNotification(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& n) override
+        {
+            if (WideString(n->GetName().GetConstBuffer()) == WideString(u"NID_THROWS"))
+                ThrowRuntimeError("Runtime Error : handler failed");
+        }
+    };
+    RCPtr<Thrower> thrower(new Thrower());
+    ApplicationSetup::Get() = [&](TestApplication& application) {
+        thrower->RegisterNotification(RCPtr<LNotificationDistributor>(LFrameworkApp::GetApplicationNotificationCenter()), u"NID_THROWS");
+        application.onDrain = [](TestApplication& app) {
+            if (app.drains == 3)
+                PostToApplicationCenter(u"NID_THROWS");
+        };
+    };
+    TestProgram program;
+    EXPECT_EQ(RunTestProgram(program), CProgramObject::kExitSuccess);
+    ASSERT_EQ(m_boxes.boxes.size(), 1u);
+    EXPECT_EQ(m_boxes.boxes[0].text, kErrorText);
+    thrower->UnregisterAll();
+}
+
+TEST_F(ProgramTest, IdleAsksForMoreAtMostOnCountsZeroAndOne)
+{
+    bool checked = false;
+    ApplicationSetup::Get() = [&](TestApplication& application) {
+        application.alwaysBusy = true;
+        application.onDrain = [&](TestApplication& app) {
+            if (app.drains != 2 || checked)
+                return;
+            checked = true;
+            CProgramObject* program = CProgramObject::GetCurrent();
+            EXPECT_TRUE(program->OnIdle(0));
+            EXPECT_TRUE(program->OnIdle(1));
+            EXPECT_FALSE(program->OnIdle(2));
+            PostToApplicationCenter(NID_APP_EXIT_REQ);
+        };
+    };
+    TestProgram program;
+    EXPECT_EQ(RunTestProgram(program), CProgramObject::kExitSuccess);
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(program.OnIdle(0)) << "no application: no idle time wanted";
+}
+
+TEST_F(ProgramTest, DebugSwitchesOfTheCommandLine)
+{
+    KXTest::UdpListener listener;
+    TestProgram program;
+    ApplicationSetup::Get() = [](TestApplication& application) { PostToApplicationCenter(NID_APP_EXIT_REQ); (void)application; };
+    const std::string port = "-debug_console:" + std::to_string(listener.Port());
+    ASSERT_EQ(RunTestProgram(program, {"velmora", port.c_str()}), CProgramObject::kExitSuccess);
+    EXPECT_EQ(DebugLog::Instance().GetPort(), listener.Port());
+    DebugLog::Instance().Narrow() << "to the listener" << std::flush;
+    std::vector<std::string> datagrams;
+    for (int i = 0; i < 5 && (datagrams.empty() || datagrams.back() != "to the listener"); ++i)
+        datagrams.push_back(listener.Receive()); // the sender's launch banner comes first
+    EXPECT_EQ(datagrams.back(), "to the listener");
+    DebugLog::Instance().SetPort(-1);
+}
+
+// --- two processes ---------------------------------------------------------------------------
+
+// Runs the program in a child process and gives its exit code.
+int RunInChild(const std::function<int()>& body)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(body());
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(ProgramTest, SecondEditorHandsItsCommandLineOverAndExitsZero)
+{
+    Platform::SingleInstanceLock first("KXFrameworkVarnBrevandelEditorMainWindowClassPrevent");
+    ASSERT_TRUE(first.IsFirstInstance());
+    Platform::HandOverListener listener(first.GetSocketPath());
+    ASSERT_TRUE(listener.IsListening()) << listener.GetError();
+    std::vector<std::pair<uint32_t, std::string>> received;
+    auto receiving = std::async(std::launch::async, [&] {
+        return listener.Receive([&](uint32_t code, const std::string& data) { received.emplace_back(code, data); }, 5000);
+    });
+    const int code = RunInChild([] {
+        TestProgram program;
+        return RunTestProgram(program, {"velmora", "some file.varnbrevandel"});
+    });
+    EXPECT_EQ(receiving.get(), 1);
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].first, 1125u);
+    EXPECT_EQ(received[0].second, "velmora \"some file.varnbrevandel\"");
+}
+
+TEST_F(ProgramTest, SecondEditorWithoutAListeningEditorRunsInFull)
+{
+    Platform::SingleInstanceLock first("KXFrameworkVarnBrevandelEditorMainWindowClassPrevent");
+    ASSERT_TRUE(first.IsFirstInstance());
+    const std::string marker = m_home / "started";
+    const int code = RunInChild([&] {
+        ApplicationSetup::Get() = [&](TestApplication&) {
+            std::ofstream(marker) << "started";
+            PostToApplicationCenter(NID_APP_EXIT_REQ);
+        };
+        TestProgram program;
+        const int result = RunTestProgram(program);
+        return program.IsFirstInstance() ? 10 : result;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(std::filesystem::exists(marker));
+}
+
+} // namespace
