@@ -1,0 +1,47 @@
+#pragma once
+// The UI thread's message loop in place of MFC's: it waits on SDL's event queue with a 33 ms
+// tick, the tick standing for the OS window's timer message. After every message, and after every
+// tick, the idle handler runs with the counts 0, 1, 2, ... for as long as it asks for more and no
+// message is waiting, as MFC's idle processing does. The loop ends with the quit message.
+//
+// SDL turns SIGINT, SIGTERM and the session's end into its quit request; the loop hands that to
+// its quit-request handler (the shell posts its exit request) instead of ending by itself.
+
+#include <cstdint>
+#include <functional>
+
+union SDL_Event;
+
+namespace KX::Platform {
+
+class MessageLoop {
+public:
+    static constexpr uint32_t kTickMs = 33;
+
+    using IdleHandler = std::function<bool(int32_t count)>;
+    using QuitRequestHandler = std::function<void()>;
+    // Every event that is not the loop's own goes here (the OS windows take theirs).
+    using EventHandler = std::function<void(const SDL_Event& event)>;
+
+    struct Handlers {
+        IdleHandler idle;
+        QuitRequestHandler quitRequested;
+    };
+
+    // Starts SDL's event queue, which needs no display. False when SDL cannot start it.
+    static bool Initialize();
+    static void Shutdown();
+
+    // Runs until the quit message arrives and returns its code.
+    static int32_t Run(const Handlers& handlers);
+
+    // Queues the quit message (any thread).
+    static void PostQuitMessage(int32_t exitCode);
+
+    static void SetEventHandler(EventHandler handler);
+
+    // How many messages and ticks the loop took since Initialize (for tests and benchmarks).
+    static uint64_t GetMessageCount();
+};
+
+} // namespace KX::Platform

@@ -1,0 +1,80 @@
+#pragma once
+// One editor per user, in place of the named mutex and the WM_COPYDATA hand-over. The first
+// editor holds a lock on a file for its whole life; its main window listens on a Unix-domain
+// socket of the same name. A second editor that finds the lock taken connects to that socket,
+// hands over its command line and ends; when nobody listens (the first one has no main window yet,
+// or is closing) it runs as a full editor. Both files lie in a folder only the user may enter,
+// and each end accepts only a peer of the same user.
+//
+// A hand-over is one frame: the 32-bit little-endian code, the 32-bit little-endian length of the
+// data and the data (UTF-8 text with its terminating NUL). The sender waits until the receiver
+// has taken the frame and closed the connection, as a synchronous send would.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace KX::Platform {
+
+inline constexpr uint32_t kHandOverCode = 1125;
+inline constexpr uint32_t kMaxHandOverLength = 1u << 20;
+
+class SingleInstanceLock {
+public:
+    // Takes the lock "<name>.lock" in the private runtime folder; the socket is "<name>" beside it.
+    explicit SingleInstanceLock(const std::string& name);
+    ~SingleInstanceLock();
+    SingleInstanceLock(const SingleInstanceLock&) = delete;
+    SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
+
+    // False when another process holds the lock. Also true when no private folder could be had:
+    // an editor that cannot tell must still start.
+    bool IsFirstInstance() const { return m_isFirst; }
+    const std::string& GetSocketPath() const { return m_socketPath; }
+    const std::string& GetError() const { return m_error; }
+
+private:
+    int m_lock = -1;
+    bool m_isFirst = true;
+    std::string m_socketPath;
+    std::string m_error;
+};
+
+// The socket path for a name, in the private runtime folder; empty when there is no such folder.
+std::string GetHandOverSocketPath(const std::string& name);
+
+// Sends one frame (code, text + NUL) to the listener at the path and waits, at most timeoutMs,
+// until it has been taken. False when nobody listens there or the listener is another user.
+bool SendHandOver(const std::string& socketPath, uint32_t code, const std::string& utf8Text, int timeoutMs = 5000);
+
+// The running editor's end of the hand-over.
+class HandOverListener {
+public:
+    using Receiver = std::function<void(uint32_t code, const std::string& data)>;
+
+    // Replaces a socket file left by an editor that ended without removing it; only the holder
+    // of the lock may listen.
+    explicit HandOverListener(const std::string& socketPath);
+    ~HandOverListener();
+    HandOverListener(const HandOverListener&) = delete;
+    HandOverListener& operator=(const HandOverListener&) = delete;
+
+    bool IsListening() const { return m_socket >= 0; }
+    const std::string& GetError() const { return m_error; }
+    // For waiting on it beside other descriptors.
+    int GetDescriptor() const { return m_socket; }
+
+    // Takes the hand-overs that arrive within timeoutMs (0: only those already waiting) and
+    // gives each one's code and data, without the terminating NUL, to the receiver. Returns how
+    // many were taken; frames of another user or malformed frames are dropped.
+    int Receive(const Receiver& receiver, int timeoutMs = 0);
+
+private:
+    bool TakeOne(int connection, const Receiver& receiver);
+
+    int m_socket = -1;
+    std::string m_path;
+    std::string m_error;
+};
+
+} // namespace KX::Platform

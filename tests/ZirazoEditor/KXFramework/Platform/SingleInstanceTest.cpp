@@ -1,0 +1,101 @@
+#include "KXFramework/Platform/SingleInstance.h"
+
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <future>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace KX::Platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kName = "KXFrameworkVarnBrevandelEditorMainWindowClassPrevent";
+
+class SingleInstanceTest : public ::testing::Test {
+protected:
+    SingleInstanceTest()
+    {
+        fs::permissions(m_folder.Path(), fs::perms::owner_all, fs::perm_options::replace);
+        m_environment.Set("XDG_RUNTIME_DIR", m_folder.Path().string());
+    }
+
+    KXTest::TempFolder m_folder;
+    KXTest::ScopedEnvironment m_environment;
+};
+
+TEST_F(SingleInstanceTest, TheLockIsHeldUntilItsHolderGoes)
+{
+    auto first = std::make_unique<SingleInstanceLock>(kName);
+    EXPECT_TRUE(first->IsFirstInstance());
+    EXPECT_EQ(first->GetSocketPath(), m_folder / kName);
+    EXPECT_FALSE(SingleInstanceLock(kName).IsFirstInstance());
+    first.reset();
+    EXPECT_TRUE(SingleInstanceLock(kName).IsFirstInstance());
+}
+
+TEST_F(SingleInstanceTest, HandOverCarriesCodeAndTextWithItsTerminator)
+{
+    HandOverListener listener(m_folder / kName);
+    ASSERT_TRUE(listener.IsListening()) << listener.GetError();
+    std::vector<std::pair<uint32_t, std::string>> received;
+    auto receiving = std::async(std::launch::async, [&] {
+        return listener.Receive([&](uint32_t code, const std::string& data) { received.emplace_back(code, data); }, 2000);
+    });
+    EXPECT_TRUE(SendHandOver(m_folder / kName, kHandOverCode, "velmora \xc3\xa9t\xc3\xa9 -DEBUG_CONSOLE"));
+    EXPECT_EQ(receiving.get(), 1);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].first, 1125u);
+    EXPECT_EQ(received[0].second, "velmora \xc3\xa9t\xc3\xa9 -DEBUG_CONSOLE");
+}
+
+TEST_F(SingleInstanceTest, WithoutAListenerNothingIsSent)
+{
+    EXPECT_FALSE(SendHandOver(m_folder / kName, kHandOverCode, "x", 200));
+    // A socket file left behind by an editor that crashed is no listener either, and the next
+    // listener replaces it.
+    {
+        const int stale = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", (m_folder / kName).c_str());
+        ASSERT_EQ(::bind(stale, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ::close(stale);
+    }
+    EXPECT_FALSE(SendHandOver(m_folder / kName, kHandOverCode, "x", 200));
+    HandOverListener listener(m_folder / kName);
+    EXPECT_TRUE(listener.IsListening()) << listener.GetError();
+}
+
+TEST_F(SingleInstanceTest, ListenerRefusesAFolderOthersMayEnter)
+{
+    fs::permissions(m_folder.Path(), fs::perms::all, fs::perm_options::replace);
+    HandOverListener listener(m_folder / kName);
+    EXPECT_FALSE(listener.IsListening());
+    EXPECT_NE(listener.GetError().find("not private"), std::string::npos);
+}
+
+TEST_F(SingleInstanceTest, MalformedFramesAreDropped)
+{
+    HandOverListener listener(m_folder / kName);
+    ASSERT_TRUE(listener.IsListening());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", (m_folder / kName).c_str());
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const uint8_t tooLong[8] = {0x65, 0x04, 0, 0, 0xff, 0xff, 0xff, 0x7f};
+    ASSERT_EQ(::write(fd, tooLong, sizeof tooLong), 8);
+    int calls = 0;
+    EXPECT_EQ(listener.Receive([&](uint32_t, const std::string&) { ++calls; }, 1000), 0);
+    EXPECT_EQ(calls, 0);
+    ::close(fd);
+}
+
+} // namespace
