@@ -3,6 +3,7 @@
 #include "KXFramework/Platform/InstallerFolders.h"
 #include "KXFramework/Platform/PosixFiles.h"
 #include "KXFramework/Platform/SystemErrorCodes.h"
+#include "KXFramework/Platform/XdgFolders.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "Launcher/Common/StelvaneResources.h"
 
@@ -41,9 +42,9 @@ int CStelvane::PrepareTempFolder(WideString& folder)
 // nobody else can swap what is installed.
 int CStelvane::PrepareInstallersFolder(WideString& folder)
 {
-    std::string dataFolder;
-    if (const int result = KX::Platform::GetProgramDataFolder(dataFolder))
-        return Print("SHGetFolderPath failed (%d)", result);
+    const std::string dataFolder = KX::Platform::GetDataHome();
+    if (dataFolder.empty())
+        return Print("SHGetFolderPath failed (%d)", KX::Platform::kErrorPathNotFound);
     const std::string installers = dataFolder + "/" + KX::ToUtf8(kInstallersSubfolder);
     const int created = KX::Platform::CreatePrivateFolderTree(installers);
     if (created != 0 && created != KX::Platform::kErrorAlreadyExists)

@@ -13,12 +13,6 @@ namespace KX::Platform {
 
 namespace {
 
-std::string FromEnvironment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? std::string(value) : std::string();
-}
-
 int FillRandom(unsigned char* bytes, size_t count)
 {
     size_t filled = 0;
@@ -37,7 +31,8 @@ int FillRandom(unsigned char* bytes, size_t count)
 
 std::string GetTempFolderPath()
 {
-    std::string folder = FromEnvironment("TMPDIR");
+    const char* variable = std::getenv("TMPDIR");
+    std::string folder = variable ? variable : "";
     if (folder.empty())
         folder = "/tmp";
     if (folder.back() != '/')
@@ -58,20 +53,6 @@ int CreateGuidText(std::string& text)
         bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7],
         bytes[8], bytes[9], bytes[10], bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
     text = buffer;
-    return 0;
-}
-
-int GetProgramDataFolder(std::string& folder)
-{
-    folder = FromEnvironment("XDG_DATA_HOME");
-    if (folder.empty()) {
-        const std::string home = FromEnvironment("HOME");
-        if (home.empty())
-            return kErrorPathNotFound;
-        folder = home + "/.local/share";
-    }
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
     return 0;
 }
 

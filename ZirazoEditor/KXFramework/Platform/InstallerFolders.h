@@ -1,6 +1,6 @@
 #pragma once
-// The folders of the installer launcher, in place of the temporary path, new GUIDs and the common
-// application-data folder. Results are 0 or a Windows system error code (SystemErrorCodes.h).
+// The folders of the installer launcher, in place of the temporary path and new GUIDs (the common
+// application-data folder is the data home of XdgFolders.h). Results are 0 or a Windows system error code (SystemErrorCodes.h).
 
 #include <string>
 
@@ -11,10 +11,6 @@ std::string GetTempFolderPath();
 
 // A new random (version 4) GUID as 36 lower-case characters, 8-4-4-4-12 digits joined by hyphens.
 int CreateGuidText(std::string& text);
-
-// The program-data folder: $XDG_DATA_HOME, else $HOME/.local/share; kErrorPathNotFound when
-// neither can be had. No trailing "/".
-int GetProgramDataFolder(std::string& folder);
 
 // Creates one folder, mode 0700 (kErrorAlreadyExists when something is already there).
 int CreatePrivateFolder(const std::string& path);

@@ -1,8 +1,8 @@
 #include "KXFramework/Platform/InstallerRunner.h"
 
 #include "KXFramework/Platform/WindowsCommandLine.h"
+#include "KXFramework/Platform/XdgFolders.h"
 
-#include <cstdlib>
 #include <fstream>
 
 #ifndef KX_PKEXEC_PATH
@@ -77,13 +77,7 @@ InstallerRunnerTable::InstallerRunnerTable()
 
 std::string InstallerRunnerTable::DefaultPath()
 {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    std::string folder = config && *config ? config : "";
-    if (folder.empty()) {
-        const char* home = std::getenv("HOME");
-        folder = std::string(home ? home : "") + "/.config";
-    }
-    return folder + "/stelvane/runner.conf";
+    return GetConfigHome() + "/stelvane/runner.conf";
 }
 
 void InstallerRunnerTable::Load(const std::string& path, std::vector<std::string>& problems)

@@ -21,7 +21,7 @@ class InstallerRunnerTable {
 public:
     InstallerRunnerTable();  // the defaults
 
-    // $XDG_CONFIG_HOME (else $HOME/.config) followed by "/stelvane/runner.conf".
+    // The configuration home ($XDG_CONFIG_HOME, else ~/.config) and "/stelvane/runner.conf".
     static std::string DefaultPath();
 
     // Reads the table over the defaults; a missing file leaves them. Lines that cannot be read

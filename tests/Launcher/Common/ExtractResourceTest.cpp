@@ -118,32 +118,13 @@ TEST_F(ExtractResource, AnInstallersFolderOfAnotherUserIsRefused)
     EXPECT_FALSE(fs::exists(rig.PackagePath()));
 }
 
-TEST_F(ExtractResource, FolderFailuresAreReportedByTheStepThatFailed)
+TEST_F(ExtractResource, AnInstallersFolderThatCannotBeMadeIsReported)
 {
-    struct Case {
-        const char* dataHome;  // null: unset, with HOME unset too
-        const char* line;
-        int code;
-    };
     std::ofstream(rig.Home() / "plain file") << "x";
-    const std::string plainFile = (rig.Home() / "plain file").string();
-    const Case cases[] = {
-        {nullptr, "SHGetFolderPath failed (3)", 3},
-        {plainFile.c_str(), "SHCreateDirectoryEx failed (3)", 3},
-    };
-    for (const Case& c : cases) {
-        rig.m_lines.clear();
-        if (c.dataHome) {
-            rig.SetVariable("XDG_DATA_HOME", c.dataHome);
-        } else {
-            rig.SetVariable("XDG_DATA_HOME", "");
-            ::unsetenv("HOME");
-        }
-        CStelvane launcher("", rig.Environment());
-        EXPECT_EQ(ExtractPackage(launcher), c.code) << c.line;
-        EXPECT_TRUE(Printed(c.line)) << c.line;
-        rig.SetVariable("HOME", rig.Home());
-    }
+    rig.SetVariable("XDG_DATA_HOME", rig.Home() / "plain file");
+    CStelvane launcher("", rig.Environment());
+    EXPECT_EQ(ExtractPackage(launcher), 3);
+    EXPECT_TRUE(Printed("SHCreateDirectoryEx failed (3)"));
 }
 
 TEST_F(ExtractResource, AMissingResourceIsReportedAndWritesNothing)

@@ -5,12 +5,12 @@
 
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "Launcher/Common/Stelvane.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,27 +28,8 @@ public:
         SetVariable("XDG_DATA_HOME", m_home / ".local/share");
         SetVariable("TMPDIR", m_home / "tmp");
     }
-    ~Rig()
-    {
-        for (const auto& [name, value] : m_savedVariables) {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
-    }
-    Rig(const Rig&) = delete;
-    Rig& operator=(const Rig&) = delete;
-
     // Sets an environment variable for the rig's lifetime.
-    void SetVariable(const std::string& name, const std::filesystem::path& value)
-    {
-        if (!m_savedVariables.count(name)) {
-            const char* old = std::getenv(name.c_str());
-            m_savedVariables[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        ::setenv(name.c_str(), value.c_str(), 1);
-    }
+    void SetVariable(const std::string& name, const std::filesystem::path& value) { m_environment.Set(name, value); }
 
     void AddResource(const std::u16string& type, const std::u16string& name, const std::string& bytes)
     {
@@ -108,7 +89,7 @@ public:
     std::vector<std::string> m_lines;
 
 private:
-    std::map<std::string, std::optional<std::string>> m_savedVariables;
+    KXTest::ScopedEnvironment m_environment;
     KXTest::TempFolder m_folder;
     std::filesystem::path m_home;
     std::map<std::pair<std::u16string, std::u16string>, std::string> m_resources;
