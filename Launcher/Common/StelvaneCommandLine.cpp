@@ -2,6 +2,7 @@
 
 #include "Launcher/Common/StelvaneResources.h"
 
+#include <algorithm>
 #include <string_view>
 
 using KX::WideString;
