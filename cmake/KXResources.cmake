@@ -6,6 +6,14 @@
 #   kx_add_resource(TYPE NAME FILE [DEPENDS target...])   one resource (generated files too)
 #   kx_add_resource_folder(FOLDER)                       FOLDER/<TYPE>/<file> for every file
 #   kx_generate_resource_table()                         once, after every resource is added
+#
+# A program with resources of its own (the installer launcher) gets a table of its own:
+#
+#   kx_add_program_resource_table(TARGET [FOLDERS folder...] [RESOURCES "type|name|file"...]
+#                                 [DEPENDS target...])
+#
+# TARGET is an object library; linked into a program, its table comes before every archive, so
+# the shared table of kxplatform is never pulled in beside it.
 
 define_property(GLOBAL PROPERTY KX_RESOURCES BRIEF_DOCS "type|name|file" FULL_DOCS "embedded resources")
 define_property(GLOBAL PROPERTY KX_RESOURCE_DEPENDS BRIEF_DOCS "targets" FULL_DOCS "generator targets")
@@ -25,7 +33,9 @@ function(kx_add_resource type name file)
     endif()
 endfunction()
 
-function(kx_add_resource_folder folder)
+# kx_collect_resource_folder(OUT FOLDER): the entries "type|name|file" of FOLDER/<TYPE>/<file>.
+function(kx_collect_resource_folder out folder)
+    set(entries "")
     file(GLOB type_dirs LIST_DIRECTORIES true "${folder}/*")
     foreach(type_dir IN LISTS type_dirs)
         if(NOT IS_DIRECTORY "${type_dir}")
@@ -39,15 +49,23 @@ function(kx_add_resource_folder folder)
             endif()
             get_filename_component(file_name "${file}" NAME)
             kx_resource_name(name "${file_name}")
-            kx_add_resource("${type}" "${name}" "${file}")
+            list(APPEND entries "${type}|${name}|${file}")
         endforeach()
+    endforeach()
+    set(${out} "${entries}" PARENT_SCOPE)
+endfunction()
+
+function(kx_add_resource_folder folder)
+    kx_collect_resource_folder(entries "${folder}")
+    foreach(entry IN LISTS entries)
+        set_property(GLOBAL APPEND PROPERTY KX_RESOURCES "${entry}")
     endforeach()
 endfunction()
 
-function(kx_generate_resource_table)
-    get_property(entries GLOBAL PROPERTY KX_RESOURCES)
-    get_property(generators GLOBAL PROPERTY KX_RESOURCE_DEPENDS)
-    set(out "${PROJECT_BINARY_DIR}/generated/ResourceTable.cpp")
+# kx_write_resource_table(OUT_FILE PREFIX FILES_VAR entry...): generates the table source of the
+# entries, their symbols named PREFIX_<index>, and hands back the embedded files.
+function(kx_write_resource_table out prefix files_var)
+    set(entries ${ARGN})
     set(blobs "")
     set(rows "")
     set(files "")
@@ -60,11 +78,11 @@ function(kx_generate_resource_table)
         string(REPLACE "\\" "\\\\" asm_file "${file}")
         string(REPLACE "\"" "\\\"" asm_file "${asm_file}")
         string(APPEND blobs
-            "asm(\".section .rodata\\n.balign 16\\n.global kx_res_${index}\\nkx_res_${index}:\\n"
-            ".incbin \\\"${asm_file}\\\"\\n.global kx_res_${index}_end\\nkx_res_${index}_end:\\n.byte 0\\n.previous\\n\");\n"
-            "extern \"C\" const unsigned char kx_res_${index}[];\n"
-            "extern \"C\" const unsigned char kx_res_${index}_end[];\n")
-        string(APPEND rows "    {u\"${type}\", u\"${name}\", kx_res_${index}, kx_res_${index}_end},\n")
+            "asm(\".section .rodata\\n.balign 16\\n.global ${prefix}_${index}\\n${prefix}_${index}:\\n"
+            ".incbin \\\"${asm_file}\\\"\\n.global ${prefix}_${index}_end\\n${prefix}_${index}_end:\\n.byte 0\\n.previous\\n\");\n"
+            "extern \"C\" const unsigned char ${prefix}_${index}[];\n"
+            "extern \"C\" const unsigned char ${prefix}_${index}_end[];\n")
+        string(APPEND rows "    {u\"${type}\", u\"${name}\", ${prefix}_${index}, ${prefix}_${index}_end},\n")
         list(APPEND files "${file}")
         math(EXPR index "${index} + 1")
     endforeach()
@@ -92,6 +110,14 @@ ResourceEntry ResourceAt(size_t index) noexcept
 } // namespace KX::Platform
 ]==] @ONLY)
     file(GENERATE OUTPUT "${out}" INPUT "${out}.in")
+    set(${files_var} "${files}" PARENT_SCOPE)
+endfunction()
+
+function(kx_generate_resource_table)
+    get_property(entries GLOBAL PROPERTY KX_RESOURCES)
+    get_property(generators GLOBAL PROPERTY KX_RESOURCE_DEPENDS)
+    set(out "${PROJECT_BINARY_DIR}/generated/ResourceTable.cpp")
+    kx_write_resource_table("${out}" kx_res files ${entries})
     add_library(kxresources STATIC "${out}")
     target_link_libraries(kxresources PRIVATE kx_options)
     set_source_files_properties("${out}" PROPERTIES OBJECT_DEPENDS "${files}")
@@ -99,4 +125,24 @@ ResourceEntry ResourceAt(size_t index) noexcept
         add_dependencies(kxresources ${generators})
     endif()
     target_link_libraries(kxplatform PUBLIC kxresources)
+endfunction()
+
+function(kx_add_program_resource_table target)
+    cmake_parse_arguments(ARG "" "" "FOLDERS;RESOURCES;DEPENDS" ${ARGN})
+    set(entries ${ARG_RESOURCES})
+    foreach(folder IN LISTS ARG_FOLDERS)
+        kx_collect_resource_folder(found "${folder}")
+        list(APPEND entries ${found})
+    endforeach()
+    set(out "${PROJECT_BINARY_DIR}/generated/${target}.cpp")
+    string(MAKE_C_IDENTIFIER "kx_res_${target}" prefix)
+    kx_write_resource_table("${out}" ${prefix} files ${entries})
+    add_library(${target} OBJECT "${out}")
+    target_link_libraries(${target} PRIVATE kx_options)
+    set_source_files_properties("${out}" PROPERTIES OBJECT_DEPENDS "${files}")
+    # A compiler cache sees only the table's text, never the bytes .incbin pulls in.
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "")
+    if(ARG_DEPENDS)
+        add_dependencies(${target} ${ARG_DEPENDS})
+    endif()
 endfunction()

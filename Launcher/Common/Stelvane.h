@@ -1,0 +1,67 @@
+#pragma once
+// The installer launcher's application object. All of its work is done in InitInstance: it
+// installs the run-time redistributables and the editor's package that it carries in its
+// resources, one after the other, and removes what it extracted.
+
+#include "KXFramework/Platform/ExclusiveFile.h"
+#include "KXFramework/Platform/InstallerRunner.h"
+#include "KXFramework/Utilities/Storage/StringT.h"
+#include "Launcher/Common/StelvaneEnvironment.h"
+
+#include <optional>
+#include <string>
+
+class CStelvane {
+public:
+    // commandLine: the arguments after the program name, as one text.
+    explicit CStelvane(const std::string& commandLine,
+        KX::Launcher::StelvaneEnvironment environment = KX::Launcher::StelvaneEnvironment::System());
+
+    // The whole run. Always false: the program ends when it returns.
+    bool InitInstance();
+    // 0, or the system error code of a failed 64-bit test.
+    int GetExitCode() const noexcept { return m_exitCode; }
+
+    // Sets the msiexec arguments from the switches "quiet" and "msiargs" after "-" or "/".
+    void ParseCommandLine();
+
+    // Creates the target file in the temporary folder of the run or in the installers folder;
+    // 0 or the failing code, with one diagnostic line printed.
+    int CreateExtractFile(const KX::WideString& fileName, bool useTempFolder, KX::Platform::ExclusiveFile& file,
+        KX::WideString& path);
+    // Writes a resource into a file; 0 or the failing code. path receives the file's path.
+    int ExtractResource(const char16_t* name, const char16_t* type, const KX::WideString& fileName,
+        bool useTempFolder, KX::WideString& path);
+    // Starts a program or the package through the runner table and waits for it: its exit code,
+    // the system error code of a failed start, or -1 for a failed wait.
+    int RunProgram(const KX::WideString& file, const KX::WideString& parameters);
+    int RunExeResource(const char16_t* name, const KX::WideString& fileName, const KX::WideString& parameters);
+    // The result of the last redistributable run, 0 when none ran.
+    int InstallVcRedistributables();
+    int RunMsi(const char16_t* name);
+    void DeleteExtractFolder();
+
+    const KX::WideString& GetMsiArguments() const noexcept { return m_msiArguments; }
+    const KX::WideString& GetExtractFolder() const noexcept { return m_extractFolder; }
+    bool Is64BitWindows() const noexcept { return m_is64BitWindows; }
+
+private:
+    bool Run64BitTest();
+    bool RunUninstallBranch();
+    bool HasResource(const char16_t* type, const char16_t* name) const;
+    bool LoadString(const char16_t* id, KX::WideString& text) const;
+    int PrepareTempFolder(KX::WideString& folder);
+    int PrepareInstallersFolder(KX::WideString& folder);
+    const KX::Platform::InstallerRunnerTable& GetRunnerTable();
+    int Print(const char* format, int code);
+
+    KX::WideString m_extractFolder;  // with a trailing "/"
+    bool m_is64BitWindows = false;
+    KX::WideString m_msiArguments;   // empty: the package is opened instead of given to msiexec
+
+    KX::WideString m_commandLine;
+    KX::WideString m_packagePath;    // the package written by RunMsi
+    KX::Launcher::StelvaneEnvironment m_environment;
+    std::optional<KX::Platform::InstallerRunnerTable> m_runnerTable;
+    int m_exitCode = 0;
+};

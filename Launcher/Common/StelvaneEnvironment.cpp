@@ -1,0 +1,30 @@
+#include "Launcher/Common/StelvaneEnvironment.h"
+
+#include "Launcher/Common/LauncherQuestion.h"
+
+#include <cstdio>
+
+namespace KX::Launcher {
+
+namespace {
+
+void PrintToStandardOutput(const std::string& line)
+{
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);  // the installers write to the same output
+}
+
+} // namespace
+
+StelvaneEnvironment StelvaneEnvironment::System()
+{
+    StelvaneEnvironment environment;
+    environment.findResource = Platform::FindResource;
+    environment.runProcess = Platform::RunChildProcess;
+    environment.askYesNo = AskYesNo;
+    environment.queryBitness = QuerySystemBitness;
+    environment.printLine = PrintToStandardOutput;
+    return environment;
+}
+
+} // namespace KX::Launcher
