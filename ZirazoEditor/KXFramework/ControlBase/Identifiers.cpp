@@ -1,0 +1,81 @@
+#include "KXFramework/ControlBase/ControlIdentifier.h"
+#include "KXFramework/ControlBase/InternTable.h"
+
+namespace KX {
+
+namespace {
+const WideString kSeparator(u":");
+
+InternTable<LSkinIdentifier>& SkinTable()
+{
+    static InternTable<LSkinIdentifier> table;
+    return table;
+}
+
+InternTable<LControlIdentifier>& ControlTable()
+{
+    static InternTable<LControlIdentifier> table;
+    return table;
+}
+
+// What a registered object's ReleaseInternalReferences reports once its entry is gone.
+HRESULT ReportRelease(const LRefCountedObject& object)
+{
+    return object.GetInternalReferenceCount() == 0 && object.GetReferenceCount() == 1 ? S_OK : E_FAIL;
+}
+} // namespace
+
+const WideString& LSkinIdentifier::AppClassName()
+{
+    static const WideString name(u"-App-");
+    return name;
+}
+
+LSkinIdentifier::LSkinIdentifier(const WideString& className, const WideString& skinName)
+    : m_className(className), m_skinName(skinName),
+      m_text((className.IsEmpty() ? AppClassName() : className) + kSeparator + skinName)
+{
+}
+
+RCPtr<LSkinIdentifier> LSkinIdentifier::Intern(const WideString& className, const WideString& skinName)
+{
+    return SkinTable().Intern(RCPtr<LSkinIdentifier>(new LSkinIdentifier(className, skinName)));
+}
+
+const InternTable<LSkinIdentifier>& LSkinIdentifier::GetTable()
+{
+    return SkinTable();
+}
+
+HRESULT LSkinIdentifier::ReleaseInternalReferences()
+{
+    SkinTable().Remove(this);
+    return ReportRelease(*this);
+}
+
+LControlIdentifier::LControlIdentifier(const RCPtr<LSkinIdentifier>& ownerSkin, const WideString& controlName)
+    : m_controlName(controlName), m_ownerSkin(ownerSkin), m_text(ownerSkin->GetText() + kSeparator + controlName)
+{
+}
+
+RCPtr<LControlIdentifier> LControlIdentifier::Intern(const WideString& ownerClassName,
+    const WideString& ownerSkinName, const WideString& controlName)
+{
+    if (controlName.IsEmpty())
+        return RCPtr<LControlIdentifier>();
+    const RCPtr<LSkinIdentifier> ownerSkin = LSkinIdentifier::Intern(ownerClassName, ownerSkinName);
+    return ControlTable().Intern(RCPtr<LControlIdentifier>(new LControlIdentifier(ownerSkin, controlName)));
+}
+
+const InternTable<LControlIdentifier>& LControlIdentifier::GetTable()
+{
+    return ControlTable();
+}
+
+HRESULT LControlIdentifier::ReleaseInternalReferences()
+{
+    ControlTable().Remove(this);
+    return ReportRelease(*this);
+}
+
+} // namespace KX

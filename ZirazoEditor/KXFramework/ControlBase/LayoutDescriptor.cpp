@@ -1,0 +1,43 @@
+#include "KXFramework/ControlBase/LayoutDescriptor.h"
+
+namespace KX {
+
+bool PositionPlacement::operator==(const PositionPlacement& other) const
+{
+    return reference == other.reference && referenceName == other.referenceName && relOffset == other.relOffset
+        && absOffset == other.absOffset && anchor == other.anchor;
+}
+
+bool SizePlacement::operator==(const SizePlacement& other) const
+{
+    return reference == other.reference && referenceName == other.referenceName && relOffset == other.relOffset
+        && absOffset == other.absOffset;
+}
+
+bool LimitPlacement::operator==(const LimitPlacement& other) const
+{
+    return reference == other.reference && referenceName == other.referenceName && relOffset == other.relOffset
+        && absOffset == other.absOffset;
+}
+
+LLayoutDescriptor::LLayoutDescriptor()
+{
+    xSize.absOffset = 16.0;
+    ySize.absOffset = 40.0;
+}
+
+RCPtr<LLayoutDescriptor> LLayoutDescriptor::Clone() const
+{
+    return RCPtr<LLayoutDescriptor>(new LLayoutDescriptor(*this));
+}
+
+bool LLayoutDescriptor::IsEqual(const LLayoutDescriptor& other) const
+{
+    return layoutOrder == other.layoutOrder && tabStop == other.tabStop && zOrder == other.zOrder
+        && clip == other.clip && visible == other.visible && enabled == other.enabled && xDocked == other.xDocked
+        && yDocked == other.yDocked && xPosition == other.xPosition && yPosition == other.yPosition
+        && xSize == other.xSize && ySize == other.ySize && xMinSize == other.xMinSize
+        && yMinSize == other.yMinSize && xMaxSize == other.xMaxSize && yMaxSize == other.yMaxSize;
+}
+
+} // namespace KX
