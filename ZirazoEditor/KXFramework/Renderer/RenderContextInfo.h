@@ -3,6 +3,7 @@
 // render state and the states that the push operations saved. Each renderer makes its own kind
 // through InitRenderContextInfo; the OS window keeps the one of its window.
 
+#include "KXFramework/ControlBase/RectList.h"
 #include "KXFramework/ObjectBase/RefCountedObject.h"
 #include "KXFramework/Renderer/RenderState.h"
 #include "KXFramework/Renderer/RenderTypes.h"
@@ -26,6 +27,9 @@ public:
     NativeWindowHandle window = nullptr;
     // An offscreen surface is never presented to a window at the end of a frame.
     bool offscreen = false;
+    // The rectangles of the window to present at the end of the frame; the OS window adds the
+    // dirty rectangles before each frame.
+    RectList updateRegion;
     RectT<int32_t> viewport;
     RenderState state;
     // Saved by the push operations, last in first out.

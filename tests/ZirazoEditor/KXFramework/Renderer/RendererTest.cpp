@@ -61,6 +61,7 @@ TEST(RenderState, FreshContextHasTheUnboundedDefaults)
     EXPECT_FALSE(frame.State().stencilSet);
     EXPECT_FALSE(frame.State().stencil);
     EXPECT_TRUE(frame.context->savedStates.empty());
+    EXPECT_TRUE(frame.context->updateRegion.IsEmpty());
 }
 
 struct StateCase {
