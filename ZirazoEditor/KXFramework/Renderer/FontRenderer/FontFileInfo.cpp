@@ -43,7 +43,8 @@ public:
     uint64_t GetSize() const override { return m_size; }
     bool ReadAt(uint64_t offset, void* buffer, uint32_t count) override
     {
-        if (offset > static_cast<uint64_t>(INT32_MAX))
+        // The file reads at 32-bit positions.
+        if (offset + count > static_cast<uint64_t>(INT32_MAX))
             return false;
         uint32_t done = 0;
         while (done < count) {

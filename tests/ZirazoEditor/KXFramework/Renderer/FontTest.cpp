@@ -40,6 +40,10 @@ TEST(Font, OneObjectPerFaceIgnoringCaseExactSizeAndStyle)
     EXPECT_EQ(LFont::GetFont(FromUtf8("Velmora Registry Sans"), 11.000001f, 0) == font, false);
     EXPECT_EQ(KX::ToUtf8(font->GetFace()), "Velmora Registry Sans");
     EXPECT_GT(LFont::GetUniqueID(font), 0);
+
+    const ConstRCPtr<LFont> dejaVu = LFont::GetFont(FromUtf8("DejaVu Sans"), 11.0f, 0);
+    EXPECT_EQ(LFont::GetFont(FromUtf8("DejaVu Sans"), 11.0f, 0), dejaVu);
+    EXPECT_EQ(LFont::GetFont(FromUtf8("dejavu sans"), 11.0f, 0), dejaVu);
 }
 
 TEST(Font, UnmeasuredWhileTheApplicationHasNoRenderer)
