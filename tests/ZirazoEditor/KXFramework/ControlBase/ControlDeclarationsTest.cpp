@@ -67,7 +67,7 @@ TEST(ControlDeclarations, FontsAreSharedByFaceSizeAndStyle)
     const ConstRCPtr<LFont> font = LFont::GetFont(WideString(u"DejaVu Sans"), 12.0f, LFont::kBold);
     EXPECT_EQ(LFont::GetFont(WideString(u"DejaVu Sans"), 12.0f, LFont::kBold), font);
     EXPECT_NE(LFont::GetFont(WideString(u"DejaVu Sans"), 12.0f, 0), font);
-    EXPECT_NE(LFont::GetFont(WideString(u"dejavu sans"), 12.0f, LFont::kBold), font);
+    EXPECT_EQ(LFont::GetFont(WideString(u"dejavu sans"), 12.0f, LFont::kBold), font); // face names ignore case
     EXPECT_FLOAT_EQ(font->GetSize(), 12.0f);
 }
 
