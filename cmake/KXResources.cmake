@@ -121,6 +121,8 @@ function(kx_generate_resource_table)
     add_library(kxresources STATIC "${out}")
     target_link_libraries(kxresources PRIVATE kx_options)
     set_source_files_properties("${out}" PROPERTIES OBJECT_DEPENDS "${files}")
+    # A compiler cache sees only the table's text, never the bytes .incbin pulls in.
+    set_target_properties(kxresources PROPERTIES CXX_COMPILER_LAUNCHER "")
     if(generators)
         add_dependencies(kxresources ${generators})
     endif()
