@@ -1,5 +1,6 @@
 #include "KXFramework/ControlBase/ControlIdentifier.h"
 #include "KXFramework/ControlBase/InternTable.h"
+#include "KXFramework/ControlBase/LiveRegistry.h"
 
 namespace KX {
 
@@ -16,12 +17,6 @@ InternTable<LControlIdentifier>& ControlTable()
 {
     static InternTable<LControlIdentifier> table;
     return table;
-}
-
-// What a registered object's ReleaseInternalReferences reports once its entry is gone.
-HRESULT ReportRelease(const LRefCountedObject& object)
-{
-    return object.GetInternalReferenceCount() == 0 && object.GetReferenceCount() == 1 ? S_OK : E_FAIL;
 }
 } // namespace
 
@@ -50,7 +45,7 @@ const InternTable<LSkinIdentifier>& LSkinIdentifier::GetTable()
 HRESULT LSkinIdentifier::ReleaseInternalReferences()
 {
     SkinTable().Remove(this);
-    return ReportRelease(*this);
+    return ReportInternalRelease(*this);
 }
 
 LControlIdentifier::LControlIdentifier(const RCPtr<LSkinIdentifier>& ownerSkin, const WideString& controlName)
@@ -75,7 +70,7 @@ const InternTable<LControlIdentifier>& LControlIdentifier::GetTable()
 HRESULT LControlIdentifier::ReleaseInternalReferences()
 {
     ControlTable().Remove(this);
-    return ReportRelease(*this);
+    return ReportInternalRelease(*this);
 }
 
 } // namespace KX

@@ -1,0 +1,74 @@
+#include "KXFramework/ControlBase/AppSkin.h"
+
+#include "KXFramework/ControlBase/ControlDescriptor.h"
+#include "KXFramework/ControlBase/ControlIdentifier.h"
+#include "KXFramework/ControlBase/FontDescriptor.h"
+#include "KXFramework/ControlBase/StringTable.h"
+#include "KXFramework/Utilities/Storage/FrameworkConstants.h"
+
+namespace KX {
+
+AppSkinName::AppSkinName(const WideString& skinName, const Array<WideString>& skinSuffixes)
+    : name(skinName), suffixes(skinSuffixes)
+{
+}
+
+WideString AppSkinName::GetFullName() const
+{
+    if (suffixes.GetCount() == 0)
+        return name;
+    WideString full = name + AppSkinNameSeparator;
+    for (uint32_t index = 0; index < suffixes.GetCount(); ++index) {
+        if (index > 0)
+            full += AppSkinSuffixSeparator;
+        full += *suffixes.GetAt(index);
+    }
+    return full;
+}
+
+LAppSkin::LAppSkin(const AppSkinName& name, const ConstRCPtr<LFontDescriptor>& font,
+    const RCPtr<LStringTable>& stringTable, const RCPtrArray<LControlDescriptor>& controls)
+    : m_name(name), m_font(font), m_stringTable(stringTable), m_controls(controls)
+{
+}
+
+LAppSkin::~LAppSkin() = default;
+
+RCPtr<LAppSkin> LAppSkin::Create(const AppSkinName& name, const ConstRCPtr<LFontDescriptor>& font,
+    const RCPtr<LStringTable>& stringTable, const RCPtrArray<LControlDescriptor>& controls)
+{
+    RCPtr<LAppSkin> skin(new LAppSkin(name, font, stringTable, controls));
+    for (uint32_t index = 0; index < skin->m_controls.GetCount(); ++index)
+        (*skin->m_controls.GetAt(index))->SetAppSkin(skin.Get());
+    return skin;
+}
+
+RCPtr<LControlIdentifier> LAppSkin::GetRootIdentifier() const
+{
+    static const WideString rootName(u"-Root-");
+    return LControlIdentifier::Intern(LSkinIdentifier::AppClassName(), GetFullName(), rootName);
+}
+
+int32_t LAppSkin::FindSubControlIndex(const WideString& controlName) const
+{
+    for (uint32_t index = m_controls.GetCount(); index-- > 0;)
+        if ((*m_controls.GetAt(index))->GetControlName() == controlName)
+            return static_cast<int32_t>(index);
+    return -1;
+}
+
+void LAppSkin::CollectStringTables(StringTableMap& tables, int32_t& conflicts, bool share)
+{
+    if (m_stringTable) {
+        const auto [position, added] = tables.emplace(GetRootIdentifier(), m_stringTable);
+        if (!added && position->second != m_stringTable) {
+            ++conflicts;
+            if (share)
+                m_stringTable = position->second;
+        }
+    }
+    for (uint32_t index = 0; index < m_controls.GetCount(); ++index)
+        (*m_controls.GetAt(index))->CollectStringTables(tables, conflicts, share);
+}
+
+} // namespace KX

@@ -1,0 +1,271 @@
+#include "KXFramework/ControlBase/ControlFactory.h"
+
+#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/ApplicationDescriptor.h"
+#include "KXFramework/ControlBase/Control.h"
+#include "KXFramework/ControlBase/ControlDescriptor.h"
+#include "KXFramework/ControlBase/FontDescriptor.h"
+#include "KXFramework/ControlBase/LayoutDescriptor.h"
+#include "KXFramework/ControlBase/LookDescriptorBase.h"
+#include "KXFramework/ControlBase/NonClientList.h"
+#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/StringTable.h"
+#include "KXFramework/ControlBase/VisualPartDescriptor.h"
+#include "KXFramework/Controls/SkinUtils.h"
+#include "KXFramework/ObjectBase/Exception.h"
+
+namespace KX {
+
+namespace {
+constexpr float kDefaultSkinFontSize = 9.0f;
+
+const RCPtr<LControl>& EmptyControl()
+{
+    static const RCPtr<LControl> empty;
+    return empty;
+}
+
+const RCPtr<LRootWindow>& EmptyRootWindow()
+{
+    static const RCPtr<LRootWindow> empty;
+    return empty;
+}
+} // namespace
+
+LApplicationDescriptor* CurrentApplicationDescriptor()
+{
+    const LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    const LControlFactory* factory = app ? app->GetControlFactory().Get() : nullptr;
+    return factory ? factory->GetApplicationDescriptor().Get() : nullptr;
+}
+
+LControlFactory::LControlFactory(const WideString& name) : m_name(name), m_skinFolder(SkinUtils::GetSkinFolder()) {}
+
+LControlFactory::~LControlFactory() = default;
+
+ControlFactoryRCPtr LControlFactory::Create(const WideString& name)
+{
+    return ControlFactoryRCPtr(new LControlFactory(name));
+}
+
+HRESULT LControlFactory::Load(const WideString& location, uint32_t language)
+{
+    const WideString source = m_skinFolder.IsEmpty() ? location : m_skinFolder;
+    HRESULT result = LoadJson(source);
+    if (Succeeded(result)) {
+        StringTableMap scratch;
+        m_descriptor->CollectStringTables(scratch, true);
+        m_descriptor->SetLanguage(language, 9);
+        m_currentLanguage = m_descriptor->GetCurrentLanguage();
+        m_storageKind = kJsonStorage;
+    } else {
+        result = LoadXml(location, language);
+        m_storageKind = Succeeded(result) ? kXmlStorage : kNoStorage;
+    }
+    m_activeSkin = 0;
+    return result;
+}
+
+// This factory has no JSON skin storage: the application descriptor document cannot be read.
+HRESULT LControlFactory::LoadJson(const WideString&)
+{
+    return E_FAIL;
+}
+
+// Nor an XML skin storage; the descriptor is left as it was.
+HRESULT LControlFactory::LoadXml(const WideString&, uint32_t)
+{
+    return E_FAIL;
+}
+
+HRESULT LControlFactory::Save(const RCPtr<LApplicationDescriptor>& descriptor)
+{
+    if (m_skinFolder.IsEmpty() || !descriptor)
+        return E_FAIL;
+    // Without a JSON skin storage there is nothing to write with.
+    return E_FAIL;
+}
+
+RCPtr<LApplicationDescriptor> LControlFactory::GetApplicationDescriptor() const
+{
+    return m_descriptor;
+}
+
+HRESULT LControlFactory::SetApplicationDescriptor(const RCPtr<LApplicationDescriptor>& descriptor)
+{
+    m_descriptor = descriptor;
+    return S_OK;
+}
+
+HRESULT LControlFactory::RegisterControlClass(const WideString& className, ControlCreateFunction createFunction)
+{
+    m_registry.emplace(className, createFunction);
+    return S_OK;
+}
+
+HRESULT LControlFactory::GetControlCreateFunction(const WideString& className,
+    ControlCreateFunction& createFunction) const
+{
+    const auto found = m_registry.find(className);
+    if (found == m_registry.end())
+        ThrowRuntimeError("Runtime Error" KX_ERROR_TAIL(
+            "KX::LControlFactory::GetControlCreateFunction", "ZirazoEditor/KXFramework/ControlBase/ControlFactory"));
+    createFunction = found->second;
+    return S_OK;
+}
+
+ControlCreateFunction LControlFactory::CreateFunctionFor(const LControlDescriptor& descriptor) const
+{
+    if (!descriptor.GetCreateFunction()) {
+        ControlCreateFunction function = nullptr;
+        GetControlCreateFunction(descriptor.GetClassName(), function);
+        descriptor.CacheCreateFunction(function);
+    }
+    return descriptor.GetCreateFunction();
+}
+
+RCPtr<LControl> LControlFactory::CreateControl(const ConstRCPtr<LControlDescriptor>& descriptor,
+    const RCPtr<LControl>& parent)
+{
+    const ControlCreateFunction create = CreateFunctionFor(*descriptor);
+    if (!create)
+        return RCPtr<LControl>();
+    RCPtr<LControl> result;
+    RCPtr<LControl> parentSlot = parent;
+    RCPtr<LRootWindow> noRootWindow = EmptyRootWindow();
+    return create(result, parentSlot, descriptor, noRootWindow);
+}
+
+RCPtr<LControl> LControlFactory::CreateTopLevel(const ConstRCPtr<LControlDescriptor>& descriptor,
+    const RCPtr<LRootWindow>& rootWindow)
+{
+    const ControlCreateFunction create = CreateFunctionFor(*descriptor);
+    if (!create)
+        return RCPtr<LControl>();
+    RCPtr<LControl> result;
+    RCPtr<LControl> noParent = EmptyControl();
+    RCPtr<LRootWindow> rootSlot = rootWindow;
+    create(result, noParent, descriptor, rootSlot);
+    LControl::SetRootWindow(result, rootWindow);
+    return result;
+}
+
+RCPtr<LControl> LControlFactory::CreateRootControl(const ConstRCPtr<LControlDescriptor>& descriptor,
+    const RCPtr<LRootWindow>& rootWindow)
+{
+    return CreateTopLevel(descriptor, rootWindow);
+}
+
+RCPtr<LControl> LControlFactory::CreateControlByName(const WideString& name, const RCPtr<LRootWindow>& rootWindow,
+    const RCPtr<LAppSkin>& appSkin)
+{
+    const RCPtr<LControlDescriptor> descriptor = FindControlDescriptor(name, appSkin);
+    if (!descriptor)
+        return RCPtr<LControl>();
+    if (descriptor->GetLayout())
+        descriptor->GetLayout()->visible = true;
+    return CreateTopLevel(descriptor, rootWindow);
+}
+
+LAppSkin* LControlFactory::ActiveSkin() const
+{
+    if (!m_descriptor || m_activeSkin < 0 || static_cast<uint32_t>(m_activeSkin) >= m_descriptor->GetAppSkins().GetCount())
+        return nullptr;
+    return m_descriptor->GetAppSkins().GetAt(static_cast<uint32_t>(m_activeSkin))->Get();
+}
+
+RCPtr<LControlDescriptor>& LControlFactory::FindControlDescriptor(const WideString& name,
+    const RCPtr<LAppSkin>& appSkin)
+{
+    LAppSkin* active = ActiveSkin();
+    if (!active)
+        return MissSlot<LControlDescriptor>();
+    LAppSkin* skin = appSkin ? appSkin.Get() : active;
+    RCPtrArray<LControlDescriptor>& controls = skin->GetControls();
+    for (uint32_t index = 0; index < controls.GetCount(); ++index)
+        if ((*controls.GetAt(index))->GetControlName() == name)
+            return *controls.GetAt(index);
+    return MissSlot<LControlDescriptor>();
+}
+
+RCPtr<LControlDescriptor>& LControlFactory::GetControlDescriptor(const WideString& name,
+    const RCPtr<LAppSkin>& appSkin)
+{
+    return FindControlDescriptor(name, appSkin);
+}
+
+ConstRCPtr<LControlDescriptor> LControlFactory::DuplicateControlDescriptor(
+    const ConstRCPtr<LControlDescriptor>& descriptor, const RCPtr<LLayoutDescriptor>& layout, const WideString& name)
+{
+    RCPtr<LControlDescriptor> copy = descriptor->Duplicate(name);
+    copy->SetLayout(layout);
+    return copy;
+}
+
+ConstRCPtr<LControlDescriptor> LControlFactory::DuplicateControlDescriptor(
+    const ConstRCPtr<LControlDescriptor>& descriptor, const RCPtr<LLayoutDescriptor>& layout, const WideString& name,
+    ControlCreateFunction createFunction)
+{
+    RCPtr<LControlDescriptor> copy = descriptor->Duplicate(name);
+    if (layout)
+        copy->SetLayout(layout);
+    copy->CacheCreateFunction(createFunction);
+    return copy;
+}
+
+uint32_t LControlFactory::GetSkinCount() const
+{
+    return m_descriptor ? m_descriptor->GetAppSkins().GetCount() : 0;
+}
+
+HRESULT LControlFactory::SetCurrentSkin(int32_t index)
+{
+    m_activeSkin = index;
+    return S_OK;
+}
+
+ConstRCPtr<LStringTable> LControlFactory::GetCurrentStringTable() const
+{
+    const LAppSkin* active = ActiveSkin();
+    return active ? ConstRCPtr<LStringTable>(active->GetStringTable()) : ConstRCPtr<LStringTable>();
+}
+
+HRESULT LControlFactory::GetSkinFont(WideString& family, float& size, int32_t& style) const
+{
+    const LAppSkin* active = ActiveSkin();
+    if (!active)
+        return E_FAIL;
+    const LFontDescriptor* font = active->GetFont().Get();
+    if (!font)
+        return S_FALSE;
+    const bool familyWritten = !font->family.IsEmpty();
+    const bool styleWritten = font->style != -1;
+    if (familyWritten)
+        family = font->family;
+    size = font->size >= 1.0f ? font->size : kDefaultSkinFontSize;
+    if (styleWritten)
+        style = font->style;
+    return familyWritten || styleWritten || font->size >= 1.0f ? S_OK : S_FALSE;
+}
+
+HRESULT LControlFactory::ApplySkinToControl(const RCPtr<LControl>& control)
+{
+    if (!control)
+        return E_FAIL;
+    const RCPtr<LControlDescriptor> descriptor = FindControlDescriptor(control->GetName(), RCPtr<LAppSkin>());
+    if (!descriptor)
+        return E_FAIL;
+    return control->ApplyDescriptor(descriptor);
+}
+
+// Without a skin storage the factory has no images, looks, non-client lists or parts to offer.
+StringArrayT<char16_t, char> LControlFactory::GetImageNames() const { return {}; }
+WideString LControlFactory::ResolveImagePath(const WideString&) const { return WideString(); }
+StringArrayT<char16_t, char> LControlFactory::GetLookNames() const { return {}; }
+StringArrayT<char16_t, char> LControlFactory::GetNonClientListNames() const { return {}; }
+StringArrayT<char16_t, char> LControlFactory::GetPartNames() const { return {}; }
+RCPtr<LLookDescriptorBase> LControlFactory::GetLook(const WideString&) const { return {}; }
+RCPtr<LNonClientList> LControlFactory::GetNonClientList(const WideString&) const { return {}; }
+RCPtr<LVisualPartDescriptor> LControlFactory::GetPart(const WideString&) const { return {}; }
+
+} // namespace KX

@@ -1,0 +1,50 @@
+#pragma once
+// KX::LLookDescriptor: one entry of a skin's look list. It binds a look slot of the skin to the
+// look contents, with optional overrides of the contents' client part, non-client list and text
+// placement for this entry.
+
+#include "KXFramework/ControlBase/DockedPart.h"
+#include "KXFramework/ControlBase/LookDescriptorBase.h"
+#include "KXFramework/ControlBase/LookTextDescriptor.h"
+#include "KXFramework/ControlBase/NonClientList.h"
+#include "KXFramework/ObjectBase/TaggableObject.h"
+#include "KXFramework/Utilities/Storage/LRCPtrArray.h"
+#include "KXFramework/Utilities/Storage/StringT.h"
+
+namespace KX {
+
+class LLookDescriptor : public LTaggableObject {
+public:
+    explicit LLookDescriptor(const RCPtr<LLookDescriptorBase>& content);
+
+    // Null while a look definition is being read (SubstituteLook set) or without contents; else
+    // a new entry of the same contents, with this entry's overrides unless withoutOverrides.
+    RCPtr<LLookDescriptor> Duplicate(bool withoutOverrides) const;
+    HRESULT SetOverrides(const RCPtr<LDockedPart>& clientPart, const RCPtr<LNonClientList>& nonClientList,
+        const RCPtr<LLookTextDescriptor>& text);
+
+    const RCPtr<LLookDescriptorBase>& GetContent() const noexcept { return m_content; }
+    const RCPtr<LDockedPart>& GetClientPartOverride() const noexcept { return m_clientPartOverride; }
+    const RCPtr<LNonClientList>& GetNonClientListOverride() const noexcept { return m_nonClientListOverride; }
+    const RCPtr<LLookTextDescriptor>& GetTextOverride() const noexcept { return m_textOverride; }
+
+    // The contents' text form.
+    StringT<char16_t, char> ToString() const override;
+
+protected:
+    ~LLookDescriptor() override;
+
+private:
+    RCPtr<LLookDescriptorBase> m_content;
+    RCPtr<LDockedPart> m_clientPartOverride;
+    RCPtr<LNonClientList> m_nonClientListOverride;
+    RCPtr<LLookTextDescriptor> m_textOverride;
+};
+
+using LookList = LRCPtrArray<LLookDescriptor>;
+
+// The entry of the named look whose definition the XML reader is reading; null at all other
+// times. While it is set, look entries do not duplicate.
+RCPtr<LLookDescriptor>& SubstituteLook();
+
+} // namespace KX

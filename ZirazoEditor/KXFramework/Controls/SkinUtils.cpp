@@ -1,0 +1,89 @@
+#include "KXFramework/Controls/SkinUtils.h"
+
+#include "KXFramework/Utilities/Storage/FrameworkConstants.h"
+#include "KXFramework/Utilities/Storage/KXFile.h"
+
+namespace KX::SkinUtils {
+
+namespace {
+const WideString kSeparator(u"/");
+
+WideString& SkinFolder()
+{
+    static WideString folder;
+    return folder;
+}
+
+WideString InSkinFolder(const WideString& relative)
+{
+    return GetSkinFolder() + kSeparator + relative;
+}
+
+// The file path when a file (not a folder) exists there, else the empty string.
+WideString ExistingFile(const WideString& folder, const WideString& name, const WideString& suffix)
+{
+    const WideString path = folder + kSeparator + name + suffix;
+    return FileExists(path) ? path : WideString();
+}
+
+// The skin file's name: the skin, then "--" and the suffixes joined by "_" when there are any.
+WideString SkinFileName(const WideString& skinName, const StringArrayT<char16_t, char>& suffixes)
+{
+    WideString name = skinName;
+    for (uint32_t index = 0; index < suffixes.GetCount(); ++index)
+        name += (index == 0 ? AppSkinNameSeparator : AppSkinSuffixSeparator) + *suffixes.GetAt(index);
+    return name;
+}
+} // namespace
+
+WideString GetSkinFolder()
+{
+    return SkinFolder();
+}
+
+bool IsSkinFolderSet()
+{
+    return !SkinFolder().IsEmpty();
+}
+
+void SetSkinFolder(const WideString& folder)
+{
+    SkinFolder() = folder;
+}
+
+WideString GetImagesFolder() { return InSkinFolder(ImagesFolderName); }
+WideString GetSharedImagesFolder() { return InSkinFolder(SharedImagesFolder); }
+WideString GetLooksFolder() { return InSkinFolder(SharedLooksFolder); }
+WideString GetNonClientListsFolder() { return InSkinFolder(SharedNonClientListsFolder); }
+WideString GetPartsFolder() { return InSkinFolder(SharedPartsFolder); }
+WideString GetGeneratedCodeFolder() { return InSkinFolder(GeneratedCodeFolderName); }
+
+WideString GetLookFilePath(const WideString& name)
+{
+    return ExistingFile(GetLooksFolder(), name, LookDescriptorFileSuffix);
+}
+
+WideString GetNonClientListFilePath(const WideString& name)
+{
+    return ExistingFile(GetNonClientListsFolder(), name, NonClientListFileSuffix);
+}
+
+WideString GetPartFilePath(const WideString& name)
+{
+    return ExistingFile(GetPartsFolder(), name, VisualPartFileSuffix);
+}
+
+WideString GetControlSkinFilePath(const WideString& className, const WideString& skinName,
+    const StringArrayT<char16_t, char>& suffixes)
+{
+    const WideString fileName = SkinFileName(skinName, suffixes);
+    for (const WideString* folder : {&AppSkinsFolderName, &SharedSkinsFolder}) {
+        const WideString classFolder = InSkinFolder(*folder) + kSeparator + className;
+        if (FolderExists(classFolder))
+            if (WideString path = ExistingFile(classFolder, fileName, SkinFileSuffix); !path.IsEmpty())
+                return path;
+    }
+    return WideString();
+}
+
+} // namespace KX::SkinUtils

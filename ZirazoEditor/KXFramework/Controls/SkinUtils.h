@@ -1,0 +1,34 @@
+#pragma once
+// KX::SkinUtils: the skin source folder of the in-application editors and the folders and file
+// paths derived from it. The folder is empty unless set (then every path begins with the
+// separator); the control factory refuses to save while it is empty.
+
+#include "KXFramework/Utilities/Storage/StringArrayT.h"
+#include "KXFramework/Utilities/Storage/StringT.h"
+
+namespace KX::SkinUtils {
+
+StringT<char16_t, char> GetSkinFolder();
+bool IsSkinFolderSet();
+// For tests and the editors' start-up.
+void SetSkinFolder(const StringT<char16_t, char>& folder);
+
+StringT<char16_t, char> GetImagesFolder();
+StringT<char16_t, char> GetSharedImagesFolder();
+StringT<char16_t, char> GetLooksFolder();
+StringT<char16_t, char> GetNonClientListsFolder();
+StringT<char16_t, char> GetPartsFolder();
+StringT<char16_t, char> GetGeneratedCodeFolder();
+
+// The component file of that name when a file exists there, else the empty string.
+StringT<char16_t, char> GetLookFilePath(const StringT<char16_t, char>& name);
+StringT<char16_t, char> GetNonClientListFilePath(const StringT<char16_t, char>& name);
+StringT<char16_t, char> GetPartFilePath(const StringT<char16_t, char>& name);
+
+// The path of the separately stored document of a control skin: in the class's application-skin
+// folder when it exists, else in its shared skins folder; the file is named after the skin and
+// its suffixes. The empty string when neither folder exists.
+StringT<char16_t, char> GetControlSkinFilePath(const StringT<char16_t, char>& className,
+    const StringT<char16_t, char>& skinName, const StringArrayT<char16_t, char>& suffixes);
+
+} // namespace KX::SkinUtils
