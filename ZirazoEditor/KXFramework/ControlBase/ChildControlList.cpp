@@ -17,11 +17,12 @@ const LLayoutDescriptor* LayoutOf(const LControl& control)
     return control.GetLayout().Get();
 }
 
-// The order a child is inserted by. The descriptor's layout fixes it once descriptors carry one;
-// until a child has a layout of its own it counts as the largest order.
+// The order a child is inserted by: its descriptor's layout order; a control built in code
+// without a descriptor layout goes by its own layout, and without either counts as the largest.
 int32_t InsertionLayoutOrder(const LControl& control)
 {
-    const LLayoutDescriptor* layout = LayoutOf(control);
+    const LControlDescriptor* descriptor = control.GetDescriptor().Get();
+    const LLayoutDescriptor* layout = descriptor && descriptor->GetLayout() ? descriptor->GetLayout().Get() : LayoutOf(control);
     return layout ? layout->layoutOrder : INT32_MAX;
 }
 

@@ -81,7 +81,8 @@ LControl::Text LControl::ControlNameOf(const ConstRCPtr<LControlDescriptor>& des
     return descriptor ? descriptor->GetControlName() : Text();
 }
 
-// The constructor has linked the control to its parent already.
+// The constructor has linked the control to its parent already, before the descriptor gave it a
+// layout order: the parent sorts its children again once it has.
 void LControl::SetUpCreated(const RCPtr<LControl>& control, const ConstRCPtr<LControlDescriptor>& descriptor,
     const RCPtr<LRootWindow>& rootWindow)
 {
@@ -89,6 +90,8 @@ void LControl::SetUpCreated(const RCPtr<LControl>& control, const ConstRCPtr<LCo
         control->m_rootWindow = rootWindow;
     control->InitStringTable(descriptor);
     control->ApplyDescriptor(descriptor);
+    if (control->m_parent)
+        control->m_parent->m_children.Sort();
 }
 
 void LControl::InitStringTable(const ConstRCPtr<LControlDescriptor>& descriptor)

@@ -141,9 +141,12 @@ bool LControl::IsCommandEnabled(const Text&)
     return true;
 }
 
+// The layout is cloned, so that placements can change per control.
 HRESULT LControl::ApplyDescriptor(const ConstRCPtr<LControlDescriptor>& descriptor)
 {
     m_descriptor = descriptor;
+    if (descriptor && descriptor->GetLayout())
+        SetLayout(descriptor->GetLayout()->Clone());
     return S_OK;
 }
 
