@@ -123,7 +123,10 @@ int TThreadPool<T>::RunSlot(int index)
         }
         if (worker && m_workerCount.load() > 0)
             result = worker->Run(parameter);
+        // The item's references go outside the lock: dropping them may run any destructor.
+        const LThreadWorker* previous = worker.Get();
         parameter = nullptr;
+        worker = nullptr;
         MutexGuard guard(&m_lock);
         WorkerSlot& slot = m_slots[index];
         if (m_work.empty() || m_workerCount.load() <= 0) {
@@ -133,7 +136,7 @@ int TThreadPool<T>::RunSlot(int index)
         RCPtr<LWorkerParams> item = TakeNext();
         if (item->m_priority != slot.priority)
             m_workers[index].GetThread().SetPriority(item->m_priority);
-        if (item->m_worker != worker)
+        if (item->m_worker.Get() != previous)
             m_workers[index].SetName(item->m_worker ? item->m_worker->ToString() : StringT<char16_t, char>());
         slot.worker = item->m_worker;
         slot.parameter = item->m_parameter;

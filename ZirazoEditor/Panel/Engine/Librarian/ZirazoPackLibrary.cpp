@@ -165,9 +165,11 @@ void LZirazoPackLibrary::UndoInterruptedCommit()
     const WideString path = RecordPath();
     const std::vector<WideString> lines = PendingOperationRecord::Read(path);
     uint32_t packsBefore = 0;
-    const RCPtr<LZirazoLibrary> zirazos = LibrarianLibraries::GetZirazoLibrary();
     // A record without its count, or one whose pack got saved, has nothing left to undo.
-    if (!lines.empty() && ParseCount(lines.front(), packsBefore) && GetStoredEntryCount() <= packsBefore && zirazos) {
+    if (!lines.empty() && ParseCount(lines.front(), packsBefore) && GetStoredEntryCount() <= packsBefore) {
+        const RCPtr<LZirazoLibrary> zirazos = LibrarianLibraries::GetZirazoLibrary();
+        if (!zirazos)
+            return; // kept for a start that has the preset library
         zirazos->BeginBulkUpdate();
         for (size_t k = 1; k < lines.size(); ++k) {
             RCPtr<LZirazoDescriptor> removed;
