@@ -163,11 +163,13 @@ LibraryState CheckedStart(const fs::path& documents)
             EXPECT_TRUE(fs::exists(file)) << "entry without its file: " << file;
             entryFiles.insert(fs::path(file).filename().string());
         }
-        // No orphans, no numbered factory copies, nothing half written.
+        // No orphans, no numbered factory copies, nothing half written. A document save cut off
+        // by the kill leaves its ".saving" copy, which the next save of that document replaces.
         EXPECT_EQ(FilesIn(product / "Zirazos"), entryFiles);
         for (const std::string& name : FilesIn(product))
             EXPECT_TRUE(name == "ZirazoLibrary.xml" || name == "PacksLibrary.xml" || name == "FactoryLibrary.zip"
-                        || name == "Zirazos" || name == "tmpLibImportExtract")
+                        || name == "Zirazos" || name == "tmpLibImportExtract" || name == "ZirazoLibrary.xml.saving"
+                        || name == "PacksLibrary.xml.saving")
                 << "left in the documents folder: " << name;
         for (uint32_t i = 0; i < packs->GetCount(); ++i)
             if (const auto pack = packs->GetAt(i)) {
