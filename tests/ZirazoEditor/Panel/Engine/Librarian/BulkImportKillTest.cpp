@@ -23,7 +23,12 @@ using Clock = std::chrono::steady_clock;
 
 constexpr char kFolderVariable[] = "KX_BULK_KILL_FOLDER";
 constexpr char kSignalVariable[] = "KX_BULK_KILL_SIGNAL_FD";
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+// Killing tests no threads; a sanitizer only makes each start ten times slower, so a few moments do.
+constexpr int kMoments = 3;
+#else
 constexpr int kMoments = 12;
+#endif
 constexpr int kPackSounds = 64;
 constexpr int kImportFiles = 200;
 
