@@ -23,11 +23,13 @@ using Clock = std::chrono::steady_clock;
 
 constexpr char kFolderVariable[] = "KX_BULK_KILL_FOLDER";
 constexpr char kSignalVariable[] = "KX_BULK_KILL_SIGNAL_FD";
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-// Killing tests no threads; a sanitizer only makes each start ten times slower, so a few moments do.
-constexpr int kMoments = 3;
-#else
 constexpr int kMoments = 12;
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+// A kill tests no threads and no memory use; under a sanitizer the dozens of starts take minutes,
+// while BulkImportTest runs the same undo in-process.
+constexpr bool kUnderSanitizer = true;
+#else
+constexpr bool kUnderSanitizer = false;
 #endif
 constexpr int kPackSounds = 64;
 constexpr int kImportFiles = 200;
@@ -219,6 +221,11 @@ fs::path MakeRoot()
 
 class BulkKillTest : public PackFolderTest {
 protected:
+    void SetUp() override
+    {
+        if (kUnderSanitizer)
+            GTEST_SKIP() << "the kill tests run in the normal build";
+    }
     ~BulkKillTest() override
     {
         CloseLibraries();
