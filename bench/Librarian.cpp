@@ -1,5 +1,6 @@
 // The preset library: first start, opening and growing a large library, importing many files.
 #include "KXFramework/Utilities/Storage/KXFile.h"
+#include "KXFramework/Utilities/Storage/StringArrayT.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
 #include "Panel/UI/DriverCommon/ZirazoManager.h"
 #include "tests/support/TestEngineApplication.h"
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 // The libraries reach folders and settings through the application object; a double stands in.
 [[maybe_unused]] static KXTest::TestEngineApplication& g_application = KXTest::TestEngineApplication::Instance();
@@ -138,5 +140,37 @@ void BM_Import1000(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Import1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same 1,000 files in one call: one bulk import, one save of the document.
+void BM_Import1000InOneCall(benchmark::State& state)
+{
+    Documents documents;
+    Array<LZirazoManager::ParamValue> values;
+    for (uint32_t id = 0; id < 802; ++id)
+        values.Add({id, VariantFast(), VariantFast(static_cast<int16_t>(id))});
+    RCPtr<LZirazoManager> manager;
+    LZirazoManager::Create(manager);
+    fs::create_directories(documents / "in");
+    WideStringArray names, paths;
+    for (int i = 0; i < 1000; ++i) {
+        paths.Add(Wide(documents / ("in/" + std::to_string(i) + ".varnbrevandel")));
+        names.Add(EntryName(i + 1)); // entry 0 is the library's one stored entry
+        manager->WriteZirazoFile(*paths.GetAt(static_cast<uint32_t>(i)), values);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(documents / "Varn");
+        WriteLibrary(1);
+        RCPtr<LZirazoLibrary> library;
+        LZirazoLibrary::Create(library);
+        state.ResumeTiming();
+        std::vector<int32_t> results;
+        if (library->ImportZirazoFiles(names, paths, results) != S_OK || library->GetCount() != 1001) {
+            state.SkipWithError("import failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_Import1000InOneCall)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -151,4 +151,21 @@ void BM_FactoryPackFirstStart(benchmark::State& state)
 }
 BENCHMARK(BM_FactoryPackFirstStart)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A whole first start: the 24 factory presets, then the factory pack and its 240 presets.
+void BM_WholeFirstStart(benchmark::State& state)
+{
+    Documents documents;
+    for (auto _ : state) {
+        state.PauseTiming();
+        documents.Clear();
+        state.ResumeTiming();
+        documents.Start(true);
+        if (LibrarianLibraries::GetPackLibrary()->GetCount() != 1) {
+            state.SkipWithError("factory pack not installed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_WholeFirstStart)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 } // namespace

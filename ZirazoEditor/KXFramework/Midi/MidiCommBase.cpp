@@ -9,7 +9,13 @@ namespace {
 class CaptureWorker : public LThreadWorker {
 public:
     explicit CaptureWorker(LMidiCommBase& service) : m_service(service) {}
-    int Run(const RCPtr<LRefCountedObject>& parameter) override { return m_service.Run(parameter); }
+    int Run(const RCPtr<LRefCountedObject>& parameter) override
+    {
+        if (parameter)
+            return m_service.Run(parameter);
+        m_service.DeliverQueuedCaptures();
+        return 0;
+    }
 
 protected:
     ~CaptureWorker() override = default;
@@ -29,6 +35,7 @@ LMidiCommBase::LMidiCommBase()
 // The pool stops (and its worker finishes the capture in hand) before anything it delivers to goes.
 LMidiCommBase::~LMidiCommBase()
 {
+    m_stopping.store(true);
     m_capturePool->Stop();
 }
 
@@ -104,7 +111,36 @@ int LMidiCommBase::FindFilterIndex(uintptr_t key) const
 
 void LMidiCommBase::QueueCapture(const RCPtr<LMidiCaptureNotificationData>& capture)
 {
-    m_capturePool->QueueWork(m_captureWorker, RCPtr<LRefCountedObject>(capture), kCapturePriority);
+    if (!capture)
+        return;
+    bool wake = false;
+    {
+        MutexGuard guard(&m_capturesLock);
+        m_captures.push_back(capture);
+        wake = !m_deliveryQueued;
+        m_deliveryQueued = true;
+    }
+    // Only the first capture of a burst hands work to the pool; the rest join the same delivery.
+    if (wake)
+        m_capturePool->QueueWork(m_captureWorker, RCPtr<LRefCountedObject>(), kCapturePriority);
+}
+
+void LMidiCommBase::DeliverQueuedCaptures()
+{
+    std::deque<RCPtr<LMidiCaptureNotificationData>> batch;
+    while (!m_stopping.load()) {
+        {
+            MutexGuard guard(&m_capturesLock);
+            if (m_captures.empty()) {
+                m_deliveryQueued = false;
+                return;
+            }
+            batch.swap(m_captures);
+        }
+        for (RCPtr<LMidiCaptureNotificationData>& capture : batch)
+            Run(RCPtr<LRefCountedObject>(capture));
+        batch.clear();
+    }
 }
 
 int LMidiCommBase::Run(const RCPtr<LRefCountedObject>& parameter)

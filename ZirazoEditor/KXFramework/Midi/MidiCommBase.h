@@ -1,13 +1,16 @@
 #pragma once
 // The platform-neutral half of the MIDI port service: the capture pool that takes every capture
 // off the driver's thread, the input filters per client, the two optional centers, and filtered
-// newest-first delivery of each capture to the service's clients.
+// newest-first delivery of each capture to the service's clients. Captures wait in one queue of
+// their own; a burst wakes the pool's worker once and is delivered in order.
 
 #include "KXFramework/Midi/MidiCaptureNotificationData.h"
 #include "KXFramework/Midi/MidiCommInterface.h"
 #include "KXFramework/System/ThreadPool.h"
 #include "KXFramework/System/ThreadWorker.h"
 
+#include <atomic>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -33,6 +36,8 @@ public:
     void QueueCapture(const RCPtr<LMidiCaptureNotificationData>& capture);
     // The work for one capture, on the capture pool's thread.
     int Run(const RCPtr<LRefCountedObject>& parameter) override;
+    // On the capture pool's thread: every queued capture in order, until the queue is empty.
+    void DeliverQueuedCaptures();
     void DistributeCapture(LMidiCaptureNotificationData& capture);
 
     const CapturePool& GetCapturePool() const { return *m_capturePool; }
@@ -62,6 +67,11 @@ private:
     // reference never goes on the pool's own thread (which would have to join itself).
     RCPtr<LThreadWorker> m_captureWorker;
     RCPtr<CapturePool> m_capturePool;
+    // Captures not yet delivered, and whether the pool already has the work that delivers them.
+    std::deque<RCPtr<LMidiCaptureNotificationData>> m_captures;
+    bool m_deliveryQueued = false;
+    Mutex m_capturesLock;
+    std::atomic<bool> m_stopping{false};
 };
 
 } // namespace KX

@@ -22,4 +22,14 @@ bool SyncFolder(const std::string& folder)
     return synced;
 }
 
+bool SyncFileSystem(const std::string& path)
+{
+    const int fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::syncfs(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
 } // namespace KX::Platform

@@ -13,4 +13,8 @@ bool FlushFileToDisk(std::FILE* file);
 // Makes the latest renames in the folder durable. Best effort: false when it could not.
 bool SyncFolder(const std::string& folder);
 
+// Stores every byte written so far on the file system that holds path: one flush for a whole
+// batch of files instead of one per file. False when it could not.
+bool SyncFileSystem(const std::string& path);
+
 } // namespace KX::Platform

@@ -43,13 +43,36 @@ RCPtr<typename TThreadPool<T>::LWorkerParams> TThreadPool<T>::LWorkerParams::Cre
     return item;
 }
 
+// Runs on a worker thread. It is handed the pool itself as the parameter, so the pool outlives
+// the whole pass; should that be its last reference, it goes after the pass, as the threader
+// expects of any item.
+template <class T>
+class TThreadPool<T>::LSlotRunner : public LThreadWorker {
+public:
+    explicit LSlotRunner(int index) : m_index(index) {}
+    int Run(const RCPtr<LRefCountedObject>& parameter) override
+    {
+        auto* pool = dynamic_cast<TThreadPool<T>*>(parameter.Get());
+        return pool != nullptr ? pool->RunSlot(m_index) : 0;
+    }
+
+protected:
+    ~LSlotRunner() override = default;
+
+private:
+    const int m_index;
+};
+
 template <class T>
 TThreadPool<T>::TThreadPool(int workerCount, int queueThreaderPriority)
     : m_workerCount(workerCount > 0 ? workerCount : 0), m_eventCount(m_workerCount.load()),
       m_workers(std::make_unique<T[]>(static_cast<size_t>(m_eventCount))),
+      m_slots(std::make_unique<WorkerSlot[]>(static_cast<size_t>(m_eventCount))),
       m_freeWorkerEvents(std::make_unique<EventPool>(m_eventCount)), m_queueThreaderIdle(new LEvent()),
       m_queueThreaderPriority(queueThreaderPriority)
 {
+    for (int i = 0; i < m_eventCount; ++i)
+        m_runners.emplace_back(new LSlotRunner(i));
     m_queueThreaderIdle->Set();
     m_queueThreader.SetName(kQueueThreaderName);
 }
@@ -65,10 +88,60 @@ bool TThreadPool<T>::HandTo(int index, const RCPtr<LThreadWorker>& worker, const
                             int priority)
 {
     T& target = m_workers[index];
-    if (target.RefreshBusy())
+    WorkerSlot& slot = m_slots[index];
+    if (slot.draining || target.RefreshBusy())
         return false;
     target.SetName(worker ? worker->ToString() : StringT<char16_t, char>());
-    return Succeeded(target.Trigger(worker, parameter, m_freeWorkerEvents->GetEvent(index), priority));
+    slot = WorkerSlot{worker, parameter, priority, true};
+    if (Succeeded(target.Trigger(m_runners[index], RCPtr<LRefCountedObject>(this), m_freeWorkerEvents->GetEvent(index),
+                                 priority)))
+        return true;
+    slot = WorkerSlot{};
+    return false;
+}
+
+template <class T>
+RCPtr<typename TThreadPool<T>::LWorkerParams> TThreadPool<T>::TakeNext()
+{
+    RCPtr<LWorkerParams> item = m_work.back();
+    m_work.pop_back();
+    return item;
+}
+
+template <class T>
+int TThreadPool<T>::RunSlot(int index)
+{
+    int result = 0;
+    for (;;) {
+        RCPtr<LThreadWorker> worker;
+        RCPtr<LRefCountedObject> parameter;
+        {
+            MutexGuard guard(&m_lock);
+            WorkerSlot& slot = m_slots[index];
+            worker = std::move(slot.worker);
+            parameter = std::move(slot.parameter);
+        }
+        if (worker && m_workerCount.load() > 0)
+            result = worker->Run(parameter);
+        // The item's references go outside the lock: dropping them may run any destructor.
+        const LThreadWorker* previous = worker.Get();
+        parameter = nullptr;
+        worker = nullptr;
+        MutexGuard guard(&m_lock);
+        WorkerSlot& slot = m_slots[index];
+        if (m_work.empty() || m_workerCount.load() <= 0) {
+            slot.draining = false;
+            return result;
+        }
+        RCPtr<LWorkerParams> item = TakeNext();
+        if (item->m_priority != slot.priority)
+            m_workers[index].GetThread().SetPriority(item->m_priority);
+        if (item->m_worker.Get() != previous)
+            m_workers[index].SetName(item->m_worker ? item->m_worker->ToString() : StringT<char16_t, char>());
+        slot.worker = item->m_worker;
+        slot.parameter = item->m_parameter;
+        slot.priority = item->m_priority;
+    }
 }
 
 template <class T>
@@ -104,35 +177,74 @@ void TThreadPool<T>::QueueWork(const RCPtr<LThreadWorker>& worker, const RCPtr<L
     if (m_workerCount.load() <= 0)
         return;
     RCPtr<LWorkerParams> item = LWorkerParams::Create(worker, parameter, priority);
-    MutexGuard guard(&m_lock);
-    bool wasEmpty = m_work.empty();
-    Insert(item);
-    if (!wasEmpty)
-        return;
-    // The queue threader's previous pass has ended once its idle event is set.
+    {
+        MutexGuard guard(&m_lock);
+        Insert(item);
+        // A draining worker takes the item itself, and a running pass sees it: nobody to wake.
+        if (IsAnyWorkerDraining() || m_passActive)
+            return;
+        m_passActive = true;
+    }
+    // The previous pass has decided to end; its idle event is set once it has.
     m_queueThreaderIdle->Wait(INFINITE);
     RCPtr<TThreadPool> self(this);
-    m_queueThreader.Trigger(self, self, m_queueThreaderIdle, m_queueThreaderPriority);
+    if (Failed(m_queueThreader.Trigger(self, self, m_queueThreaderIdle, m_queueThreaderPriority))) {
+        MutexGuard guard(&m_lock);
+        m_passActive = false;
+    }
+}
+
+template <class T>
+bool TThreadPool<T>::IsAnyWorkerDraining() const
+{
+    for (int i = 0; i < m_eventCount; ++i)
+        if (m_slots[i].draining)
+            return true;
+    return false;
+}
+
+template <class T>
+int TThreadPool<T>::FindFreeWorker()
+{
+    for (int i = 0; i < m_eventCount; ++i)
+        if (!m_slots[i].draining && !m_workers[i].RefreshBusy())
+            return i;
+    return -1;
+}
+
+template <class T>
+int TThreadPool<T>::EndPass()
+{
+    m_passActive = false;
+    return 0;
 }
 
 template <class T>
 int TThreadPool<T>::Run(const RCPtr<LRefCountedObject>&)
 {
     for (;;) {
-        int index = m_freeWorkerEvents->WaitAny(INFINITE);
+        // A worker's free signal can be taken back by a direct hand-off before this pass sees it,
+        // so the pass also looks for a free worker itself at a short interval: no item waits for
+        // a signal that is never given again.
+        int index = m_freeWorkerEvents->WaitAny(kPassRecheckMs);
         MutexGuard guard(&m_lock);
         if (m_work.empty())
-            return 0;
-        // A failed wait names no worker.
+            return EndPass();
         if (index < 0 || index >= m_eventCount)
+            index = FindFreeWorker();
+        if (index < 0)
             continue;
-        if (m_workers[index].RefreshBusy())
+        if (m_slots[index].draining || m_workers[index].RefreshBusy())
             continue;
-        RCPtr<LWorkerParams> item = m_work.back();
-        m_work.pop_back();
-        HandTo(index, item->m_worker, item->m_parameter, item->m_priority);
+        RCPtr<LWorkerParams> item = TakeNext();
+        // A worker that refuses (the pool is stopping) leaves the item first in line.
+        if (!HandTo(index, item->m_worker, item->m_parameter, item->m_priority)) {
+            m_work.push_back(item);
+            if (m_workerCount.load() <= 0)
+                return EndPass();
+        }
         if (m_work.empty())
-            return 0;
+            return EndPass();
     }
 }
 

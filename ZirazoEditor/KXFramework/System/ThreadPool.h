@@ -1,9 +1,12 @@
 #pragma once
-// A named pool of workers with a priority-ordered list of waiting work items and a queue threader
-// that hands them to workers as they become free. Only T = RetriggerableThreader exists.
+// A named pool of workers with a priority-ordered list of waiting work items. A worker that
+// finishes an item takes the next waiting one itself, so a backlog costs no thread hand-off per
+// item; a queue threader hands waiting items to workers that went idle. Only
+// T = RetriggerableThreader exists.
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -54,6 +57,23 @@ protected:
     ~TThreadPool() override;
 
 private:
+    class LSlotRunner;
+    // What a worker runs next; guarded by the pool lock. A draining worker takes waiting items
+    // itself until none is left.
+    struct WorkerSlot {
+        RCPtr<LThreadWorker> worker;
+        RCPtr<LRefCountedObject> parameter;
+        int priority = 0;
+        bool draining = false;
+    };
+
+    // On the worker's own thread: the item handed to it, then every waiting one.
+    int RunSlot(int index);
+    RCPtr<LWorkerParams> TakeNext(); // under the lock
+    bool IsAnyWorkerDraining() const; // under the lock
+    int EndPass();                    // under the lock
+    int FindFreeWorker();             // under the lock; -1 when every worker is busy
+    static constexpr uint32_t kPassRecheckMs = 20;
     int TryDispatch(const RCPtr<LThreadWorker>& worker, const RCPtr<LRefCountedObject>& parameter, int priority);
     bool HandTo(int index, const RCPtr<LThreadWorker>& worker, const RCPtr<LRefCountedObject>& parameter,
                 int priority);
@@ -62,13 +82,18 @@ private:
     std::atomic<int32_t> m_workerCount;
     const int m_eventCount;
     std::unique_ptr<T[]> m_workers;
+    std::unique_ptr<WorkerSlot[]> m_slots;
+    std::vector<RCPtr<LThreadWorker>> m_runners;
     std::unique_ptr<EventPool> m_freeWorkerEvents;
     StringT<char16_t, char> m_name;
     T m_queueThreader;
     RCPtr<LEvent> m_queueThreaderIdle;
-    // Ascending priority: the last item is the next to run.
-    std::vector<RCPtr<LWorkerParams>> m_work;
+    // Ascending priority: the last item is the next to run; equal priorities queue at their
+    // front, which a deque takes without moving the rest.
+    std::deque<RCPtr<LWorkerParams>> m_work;
     Mutex m_lock;
+    // A queue threader pass is triggered or running and has not yet decided to end.
+    bool m_passActive = false;
     int m_queueThreaderPriority;
 };
 

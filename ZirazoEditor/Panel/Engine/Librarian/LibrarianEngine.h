@@ -61,7 +61,7 @@ public:
         // Nothing is appended for an element that was not written, so list and document stay aligned.
         if (SetElement(index, *entry) < 0)
             return E_FAIL;
-        Settings().SaveSettingsFile(m_document);
+        SaveDocument();
         RCPtr<Entry> stored;
         LoadEntryAt(index, stored);
         m_entries.push_back(stored);
@@ -128,15 +128,27 @@ public:
         m_entries.erase(m_entries.begin() + index);
         descriptor = removed->GetDescriptor()->Clone();
         Post(NID_ZIRAZO_LIBRARY_ENTRY_REMOVED, ConstRCPtr<LRefCountedObject>(removed));
-        Settings().SaveSettingsFile(m_document);
+        SaveDocument();
         return static_cast<int32_t>(m_entries.size());
     }
 
     int32_t SaveEntry(uint32_t index, const Entry& entry)
     {
         const int32_t written = SetElement(static_cast<int32_t>(index), entry);
-        return written < 0 ? written : Settings().SaveSettingsFile(m_document);
+        return written < 0 ? written : SaveDocument();
     }
+
+    // Bulk work (a first start, a pack import, many files at once): until the matching end, the
+    // operations change the document only in memory; the outermost end saves it once. Pairs nest.
+    void BeginBulkUpdate() noexcept { ++m_bulkDepth; }
+    // The save's result at the outermost end, else S_OK.
+    int32_t EndBulkUpdate()
+    {
+        if (m_bulkDepth == 0 || --m_bulkDepth > 0)
+            return S_OK;
+        return Settings().SaveSettingsFile(m_document);
+    }
+    bool IsInBulkUpdate() const noexcept { return m_bulkDepth > 0; }
 
     int32_t LoadEntryAt(uint32_t index, RCPtr<Entry>& entry)
     {
@@ -197,6 +209,9 @@ private:
                && candidate.GetDescriptor()->IsEqual(*stored.GetDescriptor());
     }
 
+    // Outside bulk work every change is on the disk before the operation returns.
+    int32_t SaveDocument() { return m_bulkDepth > 0 ? S_OK : Settings().SaveSettingsFile(m_document); }
+
     int32_t SetElement(int32_t index, const Entry& entry)
     {
         return Settings().SetArrayString(m_document, kLibraryEntriesKey, index, Entry::ToBase64(entry));
@@ -214,6 +229,7 @@ private:
     std::vector<RCPtr<Entry>> m_entries;
     RCPtr<LIniFileManager> m_settings;
     IIniFileManager::Handle m_document = nullptr;
+    uint32_t m_bulkDepth = 0;
 };
 
 } // namespace KX

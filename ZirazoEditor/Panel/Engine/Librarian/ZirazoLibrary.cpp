@@ -2,6 +2,7 @@
 
 #include "KXFramework/Platform/ResourceTable.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"
+#include "KXFramework/Utilities/Storage/StringArrayT.h"
 #include "Panel/Engine/EngineApplication.h"
 #include "Panel/Engine/Librarian/ZirazoFileValues.h"
 #include "Panel/Engine/Librarian/ZirazoParamEngine.h"
@@ -97,6 +98,8 @@ void LZirazoLibrary::Create(RCPtr<LZirazoLibrary>& out)
     const WideString folder = GetApplicationFolder(IEngineApplication::kDocumentsProductFolder);
     CreateFolderPath(PresetsFolder());
     out = RCPtr<LZirazoLibrary>(new LZirazoLibrary(folder + u"/" + kZirazoLibraryFileName, kLibraryDocumentVersion));
+    out->UndoInterruptedBulkImport();
+    // A first start that was killed saved no entry, so it is simply done again.
     if (out->GetStoredEntryCount() == 0)
         out->InstallFactoryZirazos();
 }
@@ -104,6 +107,10 @@ void LZirazoLibrary::Create(RCPtr<LZirazoLibrary>& out)
 void LZirazoLibrary::InstallFactoryZirazos()
 {
     const WideString folder = GetApplicationFolder(IEngineApplication::kDocumentsProductFolder);
+    WideStringArray names;
+    for (const WideChar* name : kFactoryZirazoNames)
+        names.Add(name);
+    BulkImport bulk(*this, names);
     for (const WideChar* name : kFactoryZirazoNames) {
         WideString path;
         if (Failed(InstallFactoryZirazoFile(folder, name, path)))
@@ -125,6 +132,9 @@ HRESULT LZirazoLibrary::InstallFactoryZirazoFile(const WideString& folder, const
         const WideString file = ZirazoPath(folder, stem);
         if (PathExists(file))
             continue;
+        // Named before it exists, so that a kill never leaves a copy nobody removes.
+        if (m_bulkRecord != nullptr)
+            m_bulkRecord->Add(file);
         if (!WriteNewFile(file, resource.data, resource.size))
             return E_FAIL;
         path = file;

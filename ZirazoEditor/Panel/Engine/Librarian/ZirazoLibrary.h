@@ -4,7 +4,10 @@
 // file; the first start installs the factory presets.
 
 #include "Panel/Engine/Librarian/LibrarianEngine.h"
+#include "Panel/Engine/Librarian/PendingOperationRecord.h"
 #include "Panel/Engine/Librarian/ZirazoDescriptor.h"
+
+#include <vector>
 
 namespace KX {
 
@@ -31,6 +34,32 @@ public:
     int32_t DuplicateEntry(const WideString& sourceName, const WideString& newName, const WideString& newAuthor);
     // A preset file (".varnbrevandel") or a SysEx patch dump (".syx") as a new entry named name.
     int32_t ImportZirazoFile(const WideString& name, const WideString& path);
+    // File k under name k for every k, as ImportZirazoFile imports one, in one bulk import;
+    // results receives each import's result. E_INVALIDARG when the lists differ in length, E_FAIL
+    // when the batch could not be saved.
+    HRESULT ImportZirazoFiles(const IArray<WideString>& names, const IArray<WideString>& paths,
+                              std::vector<int32_t>& results);
+
+    // Many imports as one durable step: while a bulk import lives, the library document changes
+    // only in memory and the new preset files are not flushed one by one; Commit (or the end of
+    // the scope) stores the files with one flush and then saves the document once. A process
+    // killed before that loses only the batch: the next start removes the files it had written.
+    // names are the imports to come; a bulk import inside another joins the outer one.
+    class BulkImport {
+    public:
+        BulkImport(LZirazoLibrary& library, const IArray<WideString>& names);
+        ~BulkImport();
+        BulkImport(const BulkImport&) = delete;
+        BulkImport& operator=(const BulkImport&) = delete;
+        // The document save's result; S_OK for an inner or a finished bulk import.
+        HRESULT Commit();
+
+    private:
+        LZirazoLibrary& m_library;
+        PendingOperationRecord m_record;
+        bool m_outer = false;
+        bool m_open = true;
+    };
 
 protected:
     int32_t OnRemoveEntry(const WideString& name, RCPtr<LZirazoDescriptor>& descriptor) override;
@@ -45,8 +74,15 @@ private:
     ~LZirazoLibrary() override = default;
 
     void InstallFactoryZirazos();
+    // A bulk import cut off by a killed process: removes the files it wrote that the document
+    // does not hold.
+    void UndoInterruptedBulkImport();
+    std::vector<WideString> PlannedFiles(const IArray<WideString>& names) const;
     HRESULT WriteSysexDumpAsZirazo(const WideString& source, const WideString& destination);
     int32_t FinishImport(const WideString& name, const WideString& destination);
+
+    // The outermost live bulk import's record, if any.
+    PendingOperationRecord* m_bulkRecord = nullptr;
 };
 
 } // namespace KX

@@ -7,15 +7,49 @@
 #include "Panel/Engine/Librarian/PackArchive.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
 
+#include <charconv>
 #include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace KX {
 
 namespace {
 
 WideString DocumentsFolder() { return GetApplicationFolder(IEngineApplication::kDocumentsProductFolder); }
+WideString RecordPath() { return DocumentsFolder() + u"/" + kPackLibraryFileName + kPendingRecordSuffix; }
+
+// The names a commit imports: each distinct name once, never the library's own "Init Zirazo".
+WideStringArray NamesToImport(const WideStringArray& names)
+{
+    WideStringArray distinct;
+    std::set<WideString> seen;
+    for (uint32_t k = 0; k < names.GetCount(); ++k) {
+        const WideString& name = *names.GetAt(k);
+        if (name != kInitZirazoName && seen.insert(name.ToUpper()).second)
+            distinct.Add(name);
+    }
+    return distinct;
+}
+
+// A commit's record: the number of packs before it, then the presets it adds to the preset
+// library (those the library did not hold before).
+std::vector<WideString> CommitRecord(uint32_t packCount, const WideStringArray& names, LZirazoLibrary& zirazos)
+{
+    std::vector<WideString> lines{WideString::FromInt(static_cast<int32_t>(packCount))};
+    for (uint32_t k = 0; k < names.GetCount(); ++k)
+        if (zirazos.FindEntryByName(*names.GetAt(k)) < 0)
+            lines.push_back(*names.GetAt(k));
+    return lines;
+}
+
+bool ParseCount(const WideString& text, uint32_t& count)
+{
+    const std::string narrow = ToUtf8(text);
+    const auto [end, error] = std::from_chars(narrow.data(), narrow.data() + narrow.size(), count);
+    return error == std::errc() && end == narrow.data() + narrow.size();
+}
 
 } // namespace
 
@@ -25,15 +59,18 @@ bool WriteFactoryPackArchive(const WideString& path)
     if (!Platform::FindResource(kFactoryPackResourceType, kFactoryPackResourceName, resource) || resource.size == 0)
         return false;
     const std::string native = ToUtf8(path);
-    std::FILE* file = std::fopen(native.c_str(), "wb");
+    // Written beside and renamed: a half-written copy, even one a kill leaves, would be read on
+    // every later first start.
+    const std::string partial = native + ".part";
+    std::FILE* file = std::fopen(partial.c_str(), "wb");
     if (file == nullptr)
         return false;
     const bool written = std::fwrite(resource.data, 1, resource.size, file) == resource.size;
     const bool closed = std::fclose(file) == 0;
-    // A half-written copy would be read on every later first start.
-    if (!written || !closed)
-        std::remove(native.c_str());
-    return written && closed;
+    if (written && closed && std::rename(partial.c_str(), native.c_str()) == 0)
+        return true;
+    std::remove(partial.c_str());
+    return false;
 }
 
 void LZirazoPackLibrary::Create(RCPtr<LZirazoPackLibrary>& out)
@@ -42,6 +79,7 @@ void LZirazoPackLibrary::Create(RCPtr<LZirazoPackLibrary>& out)
     const WideString path = DocumentsFolder() + u"/" + kPackLibraryFileName;
     const bool firstStart = !PathExists(path);
     out = RCPtr<LZirazoPackLibrary>(new LZirazoPackLibrary(path, kLibraryDocumentVersion));
+    out->UndoInterruptedCommit();
     if (firstStart && out->GetStoredEntryCount() == 0)
         out->InstallFactoryPack();
 }
@@ -96,19 +134,51 @@ int32_t LZirazoPackLibrary::CommitLibraryPackImport(RCPtr<LPackLibaryImportData>
     const ConstRCPtr<LPackDescriptor> descriptor = data->GetDescriptor();
     const WideStringArray& names = descriptor->GetZirazoNames();
     // A pack repeats names freely; the preset library takes each name once.
-    std::set<WideString> imported;
-    for (uint32_t k = 0; k < names.GetCount(); ++k) {
-        const WideString& name = *names.GetAt(k);
-        if (name == kInitZirazoName || !imported.insert(name.ToUpper()).second)
-            continue;
-        if (zirazos->ImportZirazoFile(name, data->GetZirazoFilePath(name)) < 0) {
-            data = nullptr;
-            return E_FAIL;
-        }
+    const WideStringArray imports = NamesToImport(names);
+    // Until the pack is saved, a kill undoes the whole commit at the next start.
+    PendingOperationRecord record;
+    record.Start(RecordPath(), CommitRecord(GetStoredEntryCount(), imports, *zirazos));
+    if (!ImportPackZirazos(*zirazos, imports, *data)) {
+        // Not a kill: what was imported before the failure stays.
+        record.Finish();
+        data = nullptr;
+        return E_FAIL;
     }
     const int32_t added = AddPackWithUniqueName(data->GetPackName(), descriptor->GetAuthor(), names);
+    record.Finish();
     data = nullptr;
     return added;
+}
+
+bool LZirazoPackLibrary::ImportPackZirazos(LZirazoLibrary& zirazos, const WideStringArray& names,
+                                           const LPackLibaryImportData& data)
+{
+    LZirazoLibrary::BulkImport bulk(zirazos, names);
+    for (uint32_t k = 0; k < names.GetCount(); ++k)
+        if (zirazos.ImportZirazoFile(*names.GetAt(k), data.GetZirazoFilePath(*names.GetAt(k))) < 0)
+            return false;
+    return bulk.Commit() >= 0;
+}
+
+void LZirazoPackLibrary::UndoInterruptedCommit()
+{
+    const WideString path = RecordPath();
+    const std::vector<WideString> lines = PendingOperationRecord::Read(path);
+    uint32_t packsBefore = 0;
+    // A record without its count, or one whose pack got saved, has nothing left to undo.
+    if (!lines.empty() && ParseCount(lines.front(), packsBefore) && GetStoredEntryCount() <= packsBefore) {
+        const RCPtr<LZirazoLibrary> zirazos = LibrarianLibraries::GetZirazoLibrary();
+        if (!zirazos)
+            return; // kept for a start that has the preset library
+        zirazos->BeginBulkUpdate();
+        for (size_t k = 1; k < lines.size(); ++k) {
+            RCPtr<LZirazoDescriptor> removed;
+            zirazos->RemoveEntry(lines[k], removed);
+        }
+        if (zirazos->EndBulkUpdate() < 0)
+            return; // tried again at the next start
+    }
+    PendingOperationRecord::Remove(path);
 }
 
 RCPtr<LNotificationCenter> LZirazoPackLibrary::GetNotificationCenter()

@@ -8,6 +8,7 @@
 namespace KX {
 
 class LPackLibaryImportData;
+class LZirazoLibrary;
 
 inline constexpr WideChar kPackLibraryCenterName[] = u"Packs Library Notification Center";
 inline constexpr WideChar kPackLibraryFileName[] = u"PacksLibrary.xml";
@@ -44,6 +45,12 @@ private:
     ~LZirazoPackLibrary() override = default;
 
     void InstallFactoryPack();
+    // The presets of a commit as one bulk import; false when one cannot be imported.
+    static bool ImportPackZirazos(LZirazoLibrary& zirazos, const WideStringArray& names,
+                                  const LPackLibaryImportData& data);
+    // A commit cut off by a killed process before its pack was saved: its presets leave the
+    // preset library again, so that nothing half-imported stays and the commit can be redone.
+    void UndoInterruptedCommit();
 };
 
 // Writes the factory pack archive out of the resources when no file is at path; false when

@@ -205,11 +205,18 @@ TEST_F(PackArchiveTest, ACommitThatCannotImportAPresetAddsNoPack)
 {
     Start();
     const std::string archive = m_folder / "bad.zip";
-    WriteZip(archive, {{"A.varnbrevandel", "not a preset"},
-                       {"libraryInfo.brevandelLibrary", ManifestBlob("Bad", PackNames({"A"}))}});
+    const std::string good = TempFolder::ReadFile(m_zirazos->GetAt(0)->GetDescriptor()->GetFilePath().ToNarrow().GetConstBuffer());
+    WriteZip(archive, {{"Good.varnbrevandel", good},
+                       {"A.varnbrevandel", "not a preset"},
+                       {"libraryInfo.brevandelLibrary", ManifestBlob("Bad", PackNames({"Good", "A"}))}});
     RCPtr<LPackLibaryImportData> data;
     ASSERT_EQ(ReadLibraryPackArchive(Wide(archive), data), S_OK);
     EXPECT_EQ(m_packs->CommitLibraryPackImport(data), E_FAIL);
     EXPECT_EQ(m_packs->GetCount(), 0u);
     EXPECT_FALSE(fs::exists(ExtractionFolder()));
+    // A failure is no kill: the presets imported before it stay, also after a restart.
+    EXPECT_FALSE(fs::exists(m_product + "/PacksLibrary.xml.pending"));
+    Start();
+    EXPECT_GE(m_zirazos->FindEntryByName(u"Good"), 0);
+    EXPECT_TRUE(fs::exists(PresetPath("Good")));
 }

@@ -1,0 +1,116 @@
+// Bulk imports into the preset library: one flush for the batch's files, one save of the
+// document, and a pending record that lets the next start undo a batch cut off by a kill.
+#include "KXFramework/Platform/FileSync.h"
+#include "KXFramework/Utilities/Storage/KXFile.h"
+#include "KXFramework/Utilities/Storage/Utf8Text.h"
+#include "Panel/Engine/EngineApplication.h"
+#include "Panel/Engine/Librarian/ZirazoFileValues.h"
+#include "Panel/Engine/Librarian/ZirazoLibrary.h"
+
+#include <algorithm>
+
+namespace KX {
+
+using namespace ZirazoFileValues;
+
+namespace {
+
+constexpr WideChar kWritingSuffix[] = u".writing";
+
+WideString DocumentsFolder() { return GetApplicationFolder(IEngineApplication::kDocumentsProductFolder); }
+WideString PresetsFolder() { return GetApplicationFolder(IEngineApplication::kZirazosFolder); }
+WideString RecordPath() { return DocumentsFolder() + u"/" + kZirazoLibraryFileName + kPendingRecordSuffix; }
+
+// Whatever a record says, only preset files directly in the library's two folders are removed.
+bool IsLibraryPresetFile(const WideString& path)
+{
+    const WideString folder = GetFolderPath(path);
+    const WideString name = GetFileName(path);
+    return (folder == PresetsFolder() || folder == DocumentsFolder()) && IsValidZirazoName(name)
+           && name.EndsWith(kZirazoFileExtension);
+}
+
+} // namespace
+
+LZirazoLibrary::BulkImport::BulkImport(LZirazoLibrary& library, const IArray<WideString>& names)
+    : m_library(library), m_outer(library.m_bulkRecord == nullptr)
+{
+    const std::vector<WideString> planned = library.PlannedFiles(names);
+    if (m_outer) {
+        // Without a record a kill could leave files behind; the import still goes on as before.
+        if (m_record.Start(RecordPath(), planned))
+            library.m_bulkRecord = &m_record;
+    } else {
+        for (const WideString& file : planned)
+            library.m_bulkRecord->Add(file);
+    }
+    library.BeginBulkUpdate();
+}
+
+LZirazoLibrary::BulkImport::~BulkImport() { Commit(); }
+
+HRESULT LZirazoLibrary::BulkImport::Commit()
+{
+    if (!m_open)
+        return S_OK;
+    m_open = false;
+    if (m_outer && m_library.m_bulkRecord == &m_record)
+        m_library.m_bulkRecord = nullptr;
+    if (!m_outer)
+        return m_library.EndBulkUpdate();
+    Platform::SyncFileSystem(ToUtf8(PresetsFolder()));
+    const int32_t saved = m_library.EndBulkUpdate();
+    // A failed save keeps the record: the next start then drops the files the old document lacks.
+    if (saved >= 0)
+        m_record.Finish();
+    return saved < 0 ? E_FAIL : S_OK;
+}
+
+std::vector<WideString> LZirazoLibrary::PlannedFiles(const IArray<WideString>& names) const
+{
+    std::vector<WideString> files;
+    for (uint32_t k = 0; k < names.GetCount(); ++k) {
+        const WideString& name = *names.GetAt(k);
+        if (!IsValidZirazoName(name))
+            continue;
+        // A file that is there already is never the import's to remove.
+        const WideString file = ZirazoPath(PresetsFolder(), name);
+        if (!PathExists(file))
+            files.push_back(file);
+    }
+    return files;
+}
+
+HRESULT LZirazoLibrary::ImportZirazoFiles(const IArray<WideString>& names, const IArray<WideString>& paths,
+                                          std::vector<int32_t>& results)
+{
+    results.clear();
+    if (names.GetCount() != paths.GetCount())
+        return E_INVALIDARG;
+    BulkImport bulk(*this, names);
+    results.reserve(names.GetCount());
+    for (uint32_t k = 0; k < names.GetCount(); ++k)
+        results.push_back(ImportZirazoFile(*names.GetAt(k), *paths.GetAt(k)));
+    return bulk.Commit();
+}
+
+void LZirazoLibrary::UndoInterruptedBulkImport()
+{
+    const WideString record = RecordPath();
+    if (!PathExists(record))
+        return;
+    std::vector<WideString> held;
+    for (uint32_t i = 0; i < GetCount(); ++i)
+        if (const RCPtr<Entry> entry = GetAt(i); entry && entry->GetDescriptor())
+            held.push_back(entry->GetDescriptor()->GetFilePath());
+    for (const WideString& file : PendingOperationRecord::Read(record)) {
+        if (!IsLibraryPresetFile(file) || std::find(held.begin(), held.end(), file) != held.end())
+            continue;
+        for (const WideString& path : {file, file + kWritingSuffix})
+            if (PathExists(path))
+                RemoveFile(path);
+    }
+    PendingOperationRecord::Remove(record);
+}
+
+} // namespace KX
