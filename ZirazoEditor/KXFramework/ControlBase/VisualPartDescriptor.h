@@ -72,6 +72,7 @@ protected:
     ~LVisualPartDescriptor() override = default;
 
 private:
+    friend class LVisualPart;
     static ConstRCPtr<LVisualPartDescriptor> InternNamedPart(const RCPtr<LVisualPartDescriptor>& candidate);
     static ConstRCPtr<LVisualPartDescriptor> InternAnonymousPart(const RCPtr<LVisualPartDescriptor>& candidate);
 
