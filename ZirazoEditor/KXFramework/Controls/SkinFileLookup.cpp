@@ -29,23 +29,26 @@ int64_t ScoreOf(const StringArrayT<char16_t, char>& fileTags, const StringArrayT
     return score;
 }
 
-// The skin files of the folder, in name order, so the choice among equals never depends on the
-// order the file system lists them in.
-std::vector<WideString> SkinFilesOf(const WideString& folder)
-{
-    Array<WideString> listed;
-    GetFolderContents(folder, WideString(u"*") + SkinFileSuffix, listed);
-    std::vector<WideString> files(listed.GetData(), listed.GetData() + listed.GetCount());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 bool BelongsToSkin(const WideString& fileName, const WideString& skinName)
 {
     if (fileName.Mid(0, skinName.GetLength()).Compare(skinName, false) != 0)
         return false;
     const WideString rest = fileName.Mid(static_cast<int32_t>(skinName.GetLength()));
     return rest == SkinFileSuffix || rest.StartsWith(AppSkinNameSeparator);
+}
+
+// The skin's files in the folder, in name order, so the choice among equals never depends on
+// the order the file system lists them in.
+std::vector<WideString> SkinFilesOf(const WideString& folder, const WideString& skinName)
+{
+    Array<WideString> listed;
+    GetFolderContents(folder, WideString(u"*") + SkinFileSuffix, listed);
+    std::vector<WideString> files;
+    for (uint32_t index = 0; index < listed.GetCount(); ++index)
+        if (BelongsToSkin(GetFileName(*listed.GetAt(index)), skinName))
+            files.push_back(*listed.GetAt(index));
+    std::sort(files.begin(), files.end());
+    return files;
 }
 } // namespace
 
@@ -72,10 +75,10 @@ WideString FindBestSkinFile(const WideString& skinName, StringArrayT<char16_t, c
     int64_t best = -1;
     WideString result;
     for (uint32_t folder = 0; folder < folders.GetCount(); ++folder)
-        for (const WideString& path : SkinFilesOf(*folders.GetAt(folder))) {
+        for (const WideString& path : SkinFilesOf(*folders.GetAt(folder), skinName)) {
             WideString name;
             StringArrayT<char16_t, char> fileTags;
-            if (!BelongsToSkin(GetFileName(path), skinName) || ParseSkinFileName(path, name, fileTags) != S_OK
+            if (ParseSkinFileName(path, name, fileTags) != S_OK
                 || fileTags.GetCount() > count)
                 continue;
             const int64_t score = ScoreOf(fileTags, tags);
