@@ -38,6 +38,8 @@ public:
     // Every string id of every skin (the skin editor's included), each once, in code-unit order.
     std::set<StringT<char16_t, char>> GetAllStringIds();
     bool IsEqual(const LApplicationDescriptor& other) const;
+    // The last application skin whose name and suffixes all equal these, ignoring case; null for none.
+    RCPtr<LAppSkin> FindAppSkinByName(const AppSkinName& fullName) const;
 
     const StringT<char16_t, char>& GetName() const noexcept { return m_name; }
     const RCPtrArray<LAppSkin>& GetAppSkins() const noexcept { return m_appSkins; }

@@ -92,7 +92,12 @@ public:
     StringT<char16_t, char> GetOwnerClassName() const;
     StringT<char16_t, char> GetOwnerSkinName() const;
     const StringT<char16_t, char>& GetClassName() const noexcept { return m_className; }
-    void SetClassName(const StringT<char16_t, char>& className) { m_className = className; }
+    // E_INVALIDARG for an empty name, S_FALSE for the current one; the skin is re-filed under
+    // the new class with its skin name.
+    HRESULT SetClassName(const StringT<char16_t, char>& className);
+    // E_INVALIDARG for an empty name, S_FALSE for the current one, E_FAIL without an identifier;
+    // the new identifier keeps the owner skin, and the skin descriptor takes it too.
+    HRESULT SetControlName(const StringT<char16_t, char>& controlName);
     const RCPtr<LSkinDescriptor>& GetSkinDescriptor() const noexcept { return m_skinDescriptor; }
     const RCPtr<LLayoutDescriptor>& GetLayout() const noexcept { return m_layout; }
     const ConstRCPtr<LCreateParamTable>& GetCreateParams() const noexcept { return m_createParams; }

@@ -52,11 +52,21 @@ void SetSkinFolder(const WideString& folder)
 }
 
 WideString GetImagesFolder() { return InSkinFolder(ImagesFolderName); }
-WideString GetSharedImagesFolder() { return InSkinFolder(SharedImagesFolder); }
-WideString GetLooksFolder() { return InSkinFolder(SharedLooksFolder); }
-WideString GetNonClientListsFolder() { return InSkinFolder(SharedNonClientListsFolder); }
-WideString GetPartsFolder() { return InSkinFolder(SharedPartsFolder); }
+WideString GetAppSkinsFolder() { return InSkinFolder(AppSkinsFolderName); }
 WideString GetGeneratedCodeFolder() { return InSkinFolder(GeneratedCodeFolderName); }
+WideString GetSharedImagesFolder() { return InSkinFolder(SharedImagesFolder); }
+WideString GetSharedLooksFolder() { return InSkinFolder(SharedLooksFolder); }
+WideString GetSharedNonClientListsFolder() { return InSkinFolder(SharedNonClientListsFolder); }
+WideString GetSharedSkinsFolder() { return InSkinFolder(SharedSkinsFolder); }
+WideString GetSharedPartsFolder() { return InSkinFolder(SharedPartsFolder); }
+WideString GetSkeletonTemplatesFolder()
+{
+    return InSkinFolder(SharedComponentsFolderName) + kSeparator + WideString(u"SkeletonTemplates");
+}
+WideString GetSkeletonSourcesFolder() { return GetAppSkinsFolder() + kSeparator + WideString(u"SkeletonSources"); }
+WideString GetLooksFolder() { return GetSharedLooksFolder(); }
+WideString GetNonClientListsFolder() { return GetSharedNonClientListsFolder(); }
+WideString GetPartsFolder() { return GetSharedPartsFolder(); }
 
 WideString GetLookFilePath(const WideString& name)
 {
@@ -72,6 +82,10 @@ WideString GetPartFilePath(const WideString& name)
 {
     return ExistingFile(GetPartsFolder(), name, VisualPartFileSuffix);
 }
+
+WideString GetSharedLookFile(const WideString& name) { return GetLookFilePath(name); }
+WideString GetSharedNonClientListFile(const WideString& name) { return GetNonClientListFilePath(name); }
+WideString GetSharedPartFile(const WideString& name) { return GetPartFilePath(name); }
 
 WideString GetControlSkinFilePath(const WideString& className, const WideString& skinName,
     const StringArrayT<char16_t, char>& suffixes)

@@ -1,7 +1,8 @@
 #pragma once
 // KX::SkinUtils: the skin source folder of the in-application editors and the folders and file
 // paths derived from it. The folder is empty unless set (then every path begins with the
-// separator); the control factory refuses to save while it is empty.
+// separator); the control factory refuses to save while it is empty, and so do the writers of
+// the classes document and the generated sources.
 
 #include "KXFramework/Utilities/Storage/StringArrayT.h"
 #include "KXFramework/Utilities/Storage/StringT.h"
@@ -14,16 +15,27 @@ bool IsSkinFolderSet();
 void SetSkinFolder(const StringT<char16_t, char>& folder);
 
 StringT<char16_t, char> GetImagesFolder();
+StringT<char16_t, char> GetAppSkinsFolder();
+StringT<char16_t, char> GetGeneratedCodeFolder();
 StringT<char16_t, char> GetSharedImagesFolder();
+StringT<char16_t, char> GetSharedLooksFolder();
+StringT<char16_t, char> GetSharedNonClientListsFolder();
+StringT<char16_t, char> GetSharedSkinsFolder();
+StringT<char16_t, char> GetSharedPartsFolder();
+StringT<char16_t, char> GetSkeletonTemplatesFolder();
+StringT<char16_t, char> GetSkeletonSourcesFolder();
+// The earlier names of the shared component folders; the skin storage uses them.
 StringT<char16_t, char> GetLooksFolder();
 StringT<char16_t, char> GetNonClientListsFolder();
 StringT<char16_t, char> GetPartsFolder();
-StringT<char16_t, char> GetGeneratedCodeFolder();
 
 // The component file of that name when a file exists there, else the empty string.
 StringT<char16_t, char> GetLookFilePath(const StringT<char16_t, char>& name);
 StringT<char16_t, char> GetNonClientListFilePath(const StringT<char16_t, char>& name);
 StringT<char16_t, char> GetPartFilePath(const StringT<char16_t, char>& name);
+StringT<char16_t, char> GetSharedLookFile(const StringT<char16_t, char>& name);
+StringT<char16_t, char> GetSharedNonClientListFile(const StringT<char16_t, char>& name);
+StringT<char16_t, char> GetSharedPartFile(const StringT<char16_t, char>& name);
 
 // The path of the separately stored document of a control skin: in the class's application-skin
 // folder when it exists, else in its shared skins folder; the file is named after the skin and
