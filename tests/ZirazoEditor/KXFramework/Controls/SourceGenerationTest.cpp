@@ -110,7 +110,8 @@ TEST_F(SourceGenerationTest, NothingIsWrittenWithoutASkinFolder)
 TEST_F(SourceGenerationTest, AClassNameThatWouldLeaveTheFolderIsRefused)
 {
     const SkinUtils::ControlClassInfo row = Row("App.SynthPanel", "L/../../Escape", "LPanel");
-    EXPECT_EQ(SkinUtils::WriteSkeletonSource(folder.Path().string().c_str(), row, {}, {}), E_INVALIDARG);
+    const SkinUtils::ControlDescriptorList noDescriptors;
+    EXPECT_EQ(SkinUtils::WriteSkeletonSource(folder.Path().string().c_str(), row, noDescriptors, {}), E_INVALIDARG);
     EXPECT_FALSE(std::filesystem::exists(folder.Path().parent_path() / "Escape.cpp"));
 }
 
