@@ -19,7 +19,6 @@ namespace {
 constexpr uint32_t kDumpFormatByte = 4;
 constexpr uint32_t kDumpFirstWordByte = 23;
 constexpr size_t kDumpMinimumSize = 17;
-constexpr uint32_t kPresetModuleParamCount = 771;
 constexpr uint32_t kLibraryInfoIdCount = 6;
 
 std::string NativePath(const WideString& path)
@@ -52,7 +51,7 @@ std::vector<uint16_t> DumpWords(const std::vector<uint8_t>& bytes)
 ValueArray PresetFromPatch(const uint8_t* record1, const uint8_t* record2)
 {
     ValueArray values;
-    for (uint32_t id = 0; id < kPresetModuleParamCount; ++id) {
+    for (uint32_t id = 0; id < kPresetParamIDCount; ++id) {
         VariantFast value;
         if (id == 5)
             value.Set("");

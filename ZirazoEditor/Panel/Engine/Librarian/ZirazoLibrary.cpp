@@ -23,7 +23,6 @@ const WideChar* const kFactoryZirazoNames[kFactoryZirazoCount] = {
 
 namespace {
 
-constexpr uint32_t kPresetModuleParamCount = 771;
 constexpr uint32_t kNameId = 0;
 constexpr uint32_t kAuthorId = 4;
 constexpr uint32_t kNotesId = 5;
@@ -146,7 +145,7 @@ int32_t LZirazoLibrary::SaveCurrentZirazo(const WideString& name, const WideStri
     engine->SetParamValue(kNameId, MakeZirazoText(name));
     engine->SetParamValue(kAuthorId, MakeZirazoText(author));
     ValueArray values;
-    engine->GetParamValues(ParamRange{0, static_cast<int32_t>(kPresetModuleParamCount)}, values, -1);
+    engine->GetParamValues(ParamRange{0, static_cast<int32_t>(kPresetParamIDCount)}, values, -1);
     // Offline the engine refuses the two sets; the file still carries what the user typed.
     SetFirst(values, kNameId, MakeZirazoText(name));
     SetFirst(values, kAuthorId, MakeZirazoText(author));

@@ -103,7 +103,7 @@ void LZirazoManager::Create(RCPtr<LZirazoManager>& out)
                                       : E_INVALIDARG;
     KX_CHECK_RESULT(registered, "KX::LZirazoManager::Create", "ZirazoEditor/Panel/UI/DriverCommon/ZirazoManager");
     IZirazoParamEngine* engine = GetApplicationParamEngine();
-    out->m_writeRanges.Add(ParamRange{engine ? static_cast<int32_t>(engine->GetFirstParamID()) : 0, kZirazoParamCount});
+    out->m_writeRanges.Add(ParamRange{engine ? static_cast<int32_t>(engine->GetFirstParamID()) : 0, static_cast<int32_t>(kParamIDCount)});
     out->m_created = true;
 }
 
@@ -299,7 +299,7 @@ int LZirazoManager::OnGlobalLoadControlPanelSettings(const RCPtr<LNotificationDi
     if (!path)
         return 0;
     Array<ParamRange> all;
-    all.Add(ParamRange{0, kZirazoParamCount});
+    all.Add(ParamRange{0, static_cast<int32_t>(kParamIDCount)});
     LoadCurrentZirazoFile(*path.Get(), all);
     return 1;
 }

@@ -39,10 +39,10 @@ TEST(ParamCache, IndexOutOfRangeAndUnwrittenSlots)
 {
     auto cache = MakeCache();
     VariantFast out = Int(3);
-    EXPECT_EQ(cache->GetValueAt(802, VariantFast(), out), -1);
+    EXPECT_EQ(cache->GetValueAt(KX::kParamIDCount, VariantFast(), out), -1);
     EXPECT_TRUE(out.IsEmpty());
-    EXPECT_EQ(cache->SetValueAt(802, VariantFast(), Int(1), true), -1);
-    EXPECT_EQ(cache->GetValueAt(801, VariantFast(), out), 0);
+    EXPECT_EQ(cache->SetValueAt(KX::kParamIDCount, VariantFast(), Int(1), true), -1);
+    EXPECT_EQ(cache->GetValueAt(KX::kParamIDCount - 1, VariantFast(), out), 0);
     EXPECT_TRUE(out.IsEmpty());
     // The descriptor form reads the same slot.
     EXPECT_EQ(cache->SetValue(KX::ParamDescriptorEx(801), Int(9), false), 0);

@@ -129,7 +129,7 @@ TEST_F(ZirazoFileTest, BadRecordsAreCorruptAndKeepEarlierValues)
 TEST_F(ZirazoFileTest, FullFileRoundTrips)
 {
     ValueArray written;
-    for (uint32_t id = 0; id < 802; ++id) {
+    for (uint32_t id = 0; id < kParamIDCount; ++id) {
         VariantFast value = id == 0 ? Text("Name") : id == 158 ? VariantFast() : VariantFast(int16_t(id * 7 - 900));
         if (id == 158)
             value.Set(uint16_t{0});
@@ -152,7 +152,7 @@ TEST_F(ZirazoFileTest, FullFileRoundTrips)
 TEST_F(ZirazoFileTest, RepeatedIdsAreKeptInFileOrder)
 {
     std::string bytes = Header();
-    for (uint32_t id = 0; id < 771; ++id)
+    for (uint32_t id = 0; id < kPresetParamIDCount; ++id)
         bytes += Int16Record(id, 1);
     for (int k = 0; k < 9; ++k)
         bytes += Int16Record(770, static_cast<int16_t>(k + 2));
@@ -165,7 +165,7 @@ TEST_F(ZirazoFileTest, RepeatedIdsAreKeptInFileOrder)
 TEST_F(ZirazoFileTest, ReadRangesAndExcludedIdsFilter)
 {
     Array<ParamRange> ranges;
-    ranges.Add(ParamRange{0, 771});
+    ranges.Add(ParamRange{0, static_cast<int32_t>(kPresetParamIDCount)});
     m_folder.WriteFile("p.varnbrevandel", Header() + Int16Record(770, 1) + Int16Record(771, 2) + Int16Record(51, 3));
     EXPECT_EQ(m_manager->LoadCurrentZirazoFile(Path(), ranges), 0);
     EXPECT_EQ(m_engine.m_values.count(770), 1u);
