@@ -29,32 +29,11 @@ constexpr uint32_t kNotesId = 5;
 
 WideString PresetsFolder() { return GetApplicationFolder(IEngineApplication::kZirazosFolder); }
 
-std::string NativePath(const WideString& path)
-{
-    const NarrowString narrow = path.ToNarrow();
-    return std::string(narrow.GetConstBuffer(), narrow.GetLength());
-}
-
 WideString FactoryResourceName(const WideString& name)
 {
     WideString resource = name.ToUpper();
     resource.ReplaceChars(u" ", u'_');
     return resource;
-}
-
-// Creates the file only when nothing is there, so that no existing file is ever replaced.
-bool WriteNewFile(const WideString& path, const unsigned char* data, size_t size)
-{
-    const std::string native = NativePath(path);
-    std::FILE* file = std::fopen(native.c_str(), "wbx");
-    if (file == nullptr)
-        return false;
-    const bool written = std::fwrite(data, 1, size, file) == size;
-    const bool closed = std::fclose(file) == 0;
-    if (written && closed)
-        return true;
-    std::remove(native.c_str());
-    return false;
 }
 
 void SetLibraryInfo(ValueArray& values, const LZirazoDescriptor& descriptor)
@@ -124,7 +103,7 @@ HRESULT LZirazoLibrary::InstallFactoryZirazoFile(const WideString& folder, const
         const WideString file = ZirazoPath(folder, stem);
         if (PathExists(file))
             continue;
-        if (!WriteNewFile(file, resource.data, resource.size))
+        if (!WriteWholeFile(file, resource.data, resource.size, true))
             return E_FAIL;
         path = file;
         return S_OK;

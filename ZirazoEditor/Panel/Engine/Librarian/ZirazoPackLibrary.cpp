@@ -24,16 +24,8 @@ bool WriteFactoryPackArchive(const WideString& path)
     Platform::ResourceEntry resource;
     if (!Platform::FindResource(kFactoryPackResourceType, kFactoryPackResourceName, resource) || resource.size == 0)
         return false;
-    const std::string native = ToUtf8(path);
-    std::FILE* file = std::fopen(native.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    const bool written = std::fwrite(resource.data, 1, resource.size, file) == resource.size;
-    const bool closed = std::fclose(file) == 0;
-    // A half-written copy would be read on every later first start.
-    if (!written || !closed)
-        std::remove(native.c_str());
-    return written && closed;
+    // A half-written copy would be read on every later first start: the file layer removes it.
+    return WriteWholeFile(path, resource.data, resource.size);
 }
 
 void LZirazoPackLibrary::Create(RCPtr<LZirazoPackLibrary>& out)
