@@ -1,5 +1,7 @@
 #include "KXFramework/ObjectBase/RCPtr.h"
 
+#include "tests/support/WithoutLine.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -25,7 +27,7 @@ protected:
 
 class NotCopyable : public virtual KX::LRefCountedObject {};
 
-std::string WithoutLine(const std::string& text) { return text.substr(0, text.rfind(" : Line ")); }
+using KXTest::WithoutLine;
 
 } // namespace
 
