@@ -1,5 +1,6 @@
 #include "KXFramework/ObjectBase/RCPtr.h"
 
+#include "tests/support/StringPrinter.h"
 #include "tests/support/WithoutLine.h"
 
 #include <gtest/gtest.h>
@@ -265,7 +266,7 @@ TEST(RefCountedObject, NullPointerReleasesNothing)
     KX::RCPtr<Counted> copy(empty);
     empty = copy;
     EXPECT_FALSE(empty);
-    EXPECT_TRUE(empty == nullptr);
+    EXPECT_EQ(empty, nullptr);
 }
 
 TEST(RefCountedObject, ThreadsCopyAndDropReferencesSafely)

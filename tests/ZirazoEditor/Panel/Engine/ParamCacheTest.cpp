@@ -1,5 +1,7 @@
 #include "Panel/Engine/ParamCache.h"
 
+#include "tests/support/StringPrinter.h"
+
 #include <gtest/gtest.h>
 
 using KX::VariantFast;
@@ -122,7 +124,7 @@ TEST(ParamCache, RefusedKeysChangeNothing)
         EXPECT_EQ(cache->SetValueAt(4, c.key, Int(5), true), -1);
         VariantFast after;
         cache->GetValueAt(4, VariantFast(), after);
-        EXPECT_TRUE(after == before);
+        EXPECT_EQ(after, before);
         VariantFast out;
         EXPECT_EQ(cache->GetValueAt(4, c.key, out), -1);
         EXPECT_EQ(cache->m_changes, 0);

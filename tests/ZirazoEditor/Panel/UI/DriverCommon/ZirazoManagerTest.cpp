@@ -5,6 +5,7 @@
 #include "KXFramework/ObjectBase/Pair.h"
 #include "KXFramework/System/LIniFileManager.h"
 #include "tests/ZirazoEditor/Panel/Engine/Librarian/FakeParamEngine.h"
+#include "tests/support/StringPrinter.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -143,7 +144,7 @@ TEST_F(ZirazoFileTest, FullFileRoundTrips)
     for (uint32_t i = 0; i < read.GetCount(); ++i) {
         EXPECT_EQ(read.GetAt(i)->m_id, written.GetAt(i)->m_id);
         EXPECT_EQ(read.GetAt(i)->m_value.GetType(), written.GetAt(i)->m_value.GetType());
-        EXPECT_TRUE(read.GetAt(i)->m_value == written.GetAt(i)->m_value) << i;
+        EXPECT_EQ(read.GetAt(i)->m_value, written.GetAt(i)->m_value) << i;
         EXPECT_TRUE(read.GetAt(i)->m_descriptor.IsEmpty());
     }
     EXPECT_EQ(std::filesystem::file_size(m_folder / "p.varnbrevandel"), 12u + 801 * 26 + 29 + 24);
@@ -238,8 +239,8 @@ TEST_F(ZirazoFileTest, LoadIsAnnouncedBeforeAndAfterWithItsResult)
     m_folder.WriteFile("p.varnbrevandel", Header(3));
     EXPECT_EQ(m_manager->LoadCurrentZirazoFile(Path(), Array<ParamRange>()), -2);
     ASSERT_EQ(listener->m_names.size(), 2u);
-    EXPECT_TRUE(listener->m_names[0] == NID_ZIRAZOFILE_PRE_LOAD);
-    EXPECT_TRUE(listener->m_names[1] == NID_ZIRAZOFILE_POST_LOAD);
+    EXPECT_EQ(listener->m_names[0], NID_ZIRAZOFILE_PRE_LOAD);
+    EXPECT_EQ(listener->m_names[1], NID_ZIRAZOFILE_POST_LOAD);
     EXPECT_EQ(listener->m_result, -2);
     listener->UnregisterAll();
 }
@@ -247,10 +248,10 @@ TEST_F(ZirazoFileTest, LoadIsAnnouncedBeforeAndAfterWithItsResult)
 TEST(ZirazoFile, LoadMessageIds)
 {
     EXPECT_EQ(GetZirazoFileLoadMessageId(0), nullptr);
-    EXPECT_TRUE(WideString(GetZirazoFileLoadMessageId(-1)) == u"SETTINGS_FILE_LOAD_OLDER_MESSAGE");
-    EXPECT_TRUE(WideString(GetZirazoFileLoadMessageId(-2)) == u"SETTINGS_FILE_LOAD_NEWER_MESSAGE");
-    EXPECT_TRUE(WideString(GetZirazoFileLoadMessageId(-3)) == u"SETTINGS_FILE_LOAD_CORRUPT_MESSAGE");
-    EXPECT_TRUE(WideString(GetZirazoFileLoadMessageId(-4)) == u"SETTINGS_FILE_LOAD_WRONG_DEVICE_MESSAGE");
+    EXPECT_EQ(WideString(GetZirazoFileLoadMessageId(-1)), u"SETTINGS_FILE_LOAD_OLDER_MESSAGE");
+    EXPECT_EQ(WideString(GetZirazoFileLoadMessageId(-2)), u"SETTINGS_FILE_LOAD_NEWER_MESSAGE");
+    EXPECT_EQ(WideString(GetZirazoFileLoadMessageId(-3)), u"SETTINGS_FILE_LOAD_CORRUPT_MESSAGE");
+    EXPECT_EQ(WideString(GetZirazoFileLoadMessageId(-4)), u"SETTINGS_FILE_LOAD_WRONG_DEVICE_MESSAGE");
 }
 
 TEST_F(ZirazoFileTest, GlobalLoadRequestLoadsThePathIntoTheEngine)
@@ -275,7 +276,7 @@ TEST_F(ZirazoFileTest, LastFolderGoesToTheUserSettings)
     m_manager->SetZirazoLastFolderPath(u"/home/me/presets");
     WideString stored;
     settings.GetString(document, kZirazoLastFolderPathKey, WideString(), stored);
-    EXPECT_TRUE(stored == u"/home/me/presets");
+    EXPECT_EQ(stored, u"/home/me/presets");
     application.SetUserSettingsFile(nullptr);
     settings.CloseSettingsFile(document, false);
 }
