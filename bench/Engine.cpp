@@ -6,6 +6,7 @@
 
 #include "KXFramework/Notification/NotificationCenterManager.h"
 #include "Panel/Engine/RootModuleEngine.h"
+#include "tests/support/TestEngineApplication.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,6 +40,8 @@ struct PrivateDocuments {
     std::filesystem::path m_path;
 };
 const PrivateDocuments g_documents;
+// The engine reaches its folders and settings through the application object; a double stands in.
+[[maybe_unused]] KXTest::TestEngineApplication& g_application = KXTest::TestEngineApplication::Instance();
 
 class CountingLink : public LDeviceCommunicationBase {
 public:

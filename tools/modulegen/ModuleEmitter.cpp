@@ -380,7 +380,7 @@ std::string ParamTableSource(const ModuleTable& t, const std::vector<FlatRow>& r
     return o.str();
 }
 
-std::string ParamTableHeader(size_t count, size_t bipolar, size_t continuous)
+std::string ParamTableHeader(size_t count, uint32_t presetCount, size_t bipolar, size_t continuous)
 {
     std::ostringstream o;
     o << kBanner << "#pragma once\n// Every parameter id with its module, name, control, kind, range and the names of its values.\n\n"
@@ -409,7 +409,9 @@ std::string ParamTableHeader(size_t count, size_t bipolar, size_t continuous)
       << "    const char* const* valueNames; // valueCount names, value = index; null when none\n"
       << "    uint32_t valueCount;\n"
       << "};\n\n"
-      << "inline constexpr uint32_t kParamIDCount = " << count << ";\n\n"
+      << "inline constexpr uint32_t kParamIDCount = " << count << ";\n"
+      << "// A preset holds the ids below the global settings, which stay on the instrument.\n"
+      << "inline constexpr uint32_t kPresetParamIDCount = " << presetCount << ";\n\n"
       << "// The record of an id; null for ids at or above kParamIDCount.\n"
       << "const ParamInfo* FindParamInfo(uint32_t paramId);\n\n"
       << "extern const uint32_t kBipolarParamIDs[" << bipolar << "];\n"
@@ -436,7 +438,11 @@ void EmitParamTable(const ModuleTable& t, GeneratedFiles& files)
         if (kind == "bipolar" || kind == "continuous")
             continuous.push_back(r.id);
     }
-    files["ParamTable.h"] = ParamTableHeader(byId.size(), bipolar.size(), continuous.size());
+    uint32_t presetCount = static_cast<uint32_t>(byId.size());
+    for (const auto& m : t.modules)
+        if (m.name == "Globals")
+            presetCount = m.firstId;
+    files["ParamTable.h"] = ParamTableHeader(byId.size(), presetCount, bipolar.size(), continuous.size());
     files["ParamTable.cpp"] = ParamTableSource(t, byId, bipolar, continuous);
 }
 

@@ -3,6 +3,7 @@
 // module runs on. A slot holds a plain value or a keyed set of sub-values; a non-empty key names
 // a sub-value, an array key a path through nested keyed sets.
 
+#include "DeviceControl/GeneratedCode/Engine/Src/ParamTable.h"
 #include "KXFramework/ObjectBase/RCPtr.h"
 #include "KXFramework/System/FastMutex.h"
 #include "KXFramework/Utilities/Storage/ParamValues.h"
@@ -13,9 +14,7 @@
 
 class LParamCache : public virtual KX::LRefCountedObject {
 public:
-    static constexpr uint32_t kDefaultCount = 802;
-
-    explicit LParamCache(uint32_t count = kDefaultCount);
+    explicit LParamCache(uint32_t count = KX::kParamIDCount);
 
     // 0 changed, 1 unchanged (or nothing to remove), -1 bad index, refused key or broken set.
     virtual int32_t SetValue(const KX::ParamDescriptorEx& descriptor, const KX::VariantFast& value, bool notify);

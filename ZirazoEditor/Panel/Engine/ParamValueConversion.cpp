@@ -11,8 +11,6 @@ constexpr double kScale = 8191.0;
 constexpr uint32_t kFirstStepParamID = 163;
 constexpr uint32_t kLastStepParamID = 738;
 constexpr uint32_t kStepParamCount = 9;
-// Ids above this bound skip the search; it is one above the last id on purpose.
-constexpr uint32_t kContinuousSearchBound = 802;
 
 // Membership of the two id lists as flags per id, so that every conversion costs one load
 // instead of a search; built once, on first use, from the generated lists.
@@ -46,7 +44,7 @@ bool IsBipolarParam(const LParameterizedModule::Key& param)
 
 bool IsContinuousParam(const LParameterizedModule::Key& param)
 {
-    return param.m_id <= kContinuousSearchBound && HasFlag(param.m_id, kContinuousFlag);
+    return param.m_id <= KX::kParamIDCount && HasFlag(param.m_id, kContinuousFlag);
 }
 
 bool IsStepRestFlagParam(uint32_t paramId)

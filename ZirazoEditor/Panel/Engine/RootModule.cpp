@@ -61,7 +61,7 @@ void LRootModule::SetFirstParamID(LParameterizedModule* parent, uint32_t firstPa
 
 RCPtr<LParameterizedModule> LRootModule::GetParamModule(uint32_t paramId)
 {
-    if (paramId - GetFirstParamID() < kParamCount && m_device)
+    if (paramId - GetFirstParamID() < kParamIDCount && m_device)
         return m_device->GetParamModule(paramId);
     return {};
 }
@@ -101,7 +101,7 @@ LRootModule::Value LRootModule::GetStoredParamValue(const Key& key)
 int32_t LRootModule::StoreValue(const ParamKey& key, const VariantFast& value)
 {
     const uint32_t index = key.m_id - GetFirstParamID();
-    if (index >= kParamCount || !m_cache)
+    if (index >= kParamIDCount || !m_cache)
         return -1;
     VariantFast current;
     m_cache->GetValueAt(index, key.m_descriptor, current);
@@ -223,7 +223,7 @@ void LRootModule::InitializeParamCache()
 {
     if (!m_cache)
         return;
-    for (uint32_t index = 0; index < kParamCount; ++index) {
+    for (uint32_t index = 0; index < kParamIDCount; ++index) {
         const uint32_t id = GetFirstParamID() + index;
         if (const RCPtr<LParameterizedModule> module = GetParamModule(id))
             m_cache->SetValueAt(index, VariantFast(), module->GetParamValueDefault(id), false);
@@ -249,7 +249,7 @@ HRESULT LRootModule::ConnectDevice(const VariantBase& device)
         return E_INVALIDARG;
     }
     m_offline.store(false);
-    const ParamRange range{static_cast<int32_t>(GetFirstParamID()), static_cast<int32_t>(kParamCount)};
+    const ParamRange range{static_cast<int32_t>(GetFirstParamID()), static_cast<int32_t>(kParamIDCount)};
     m_link->SetParamRanges(MakeParamRanges(&range, 1));
     VariantFast property3;
     GetParam(ParamKey{static_cast<uint32_t>(kParamIDDeviceProperty3), VariantFast()}, property3);

@@ -6,6 +6,7 @@
 
 #include "KXFramework/System/Mutex.h"
 #include "KXFramework/Utilities/Storage/Array.h"
+#include "DeviceControl/GeneratedCode/Engine/Src/ParamTable.h"
 #include "Panel/Engine/IRootModule.h"
 #include "Panel/Engine/ParamCache.h"
 
@@ -19,7 +20,6 @@ class LRootModule : public IRootModule, public DeviceCommunicationReceiver, publ
 public:
     using Key = LParameterizedModule::Key;
     using Value = LParameterizedModule::Value;
-    static constexpr uint32_t kParamCount = 802;
     using ChangeList = IArray<ParamValueT<VariantFast>>;
     // Runs on the caller's thread, inside the value lock when the caller holds it.
     using ChangeCallback = void (*)(void* context, ChangeList& changes, int32_t flag);

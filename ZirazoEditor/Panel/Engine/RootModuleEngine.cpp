@@ -225,7 +225,7 @@ int LRootModuleEngine::OnParamModuleChangeRequest(const RCPtr<KX::LNotificationD
 
 RCPtr<LParamCache>& LRootModuleEngine::CreateParamCache(RCPtr<LParamCache>& out)
 {
-    out = new LParamCache(kParamCount);
+    out = new LParamCache(KX::kParamIDCount);
     return out;
 }
 
@@ -303,7 +303,7 @@ int32_t LRootModuleEngine::PublishParamStates(const KX::ParamDescriptorsT<Varian
 
 int32_t LRootModuleEngine::PublishAllParamStates()
 {
-    return PublishParamStates(KX::MakeParamDescriptors({GetFirstParamID(), static_cast<int32_t>(kParamCount)}));
+    return PublishParamStates(KX::MakeParamDescriptors({GetFirstParamID(), static_cast<int32_t>(KX::kParamIDCount)}));
 }
 
 int32_t LRootModuleEngine::GetParamValues(uint32_t firstId, uint32_t count, KX::IArray<ParamValue>& values,

@@ -46,7 +46,6 @@ public:
     using StateChangePair = KX::LPair<ParamKey, KX::VariantFast, &KX::ParamDescriptorToString, KX::LTaggableObject>;
     using StateChangeSet = KX::LWrapper<KX::ParamValuesEx, KX::LRefCountedObject>;
 
-    static constexpr uint32_t kParamCount = KX::LRootModule::kParamCount;
     static constexpr uint32_t kWorkerPeriodMs = 1500;
     static constexpr int32_t kDefaultRequestIntervalMs = 67;
 

@@ -109,11 +109,11 @@ TEST_F(ApplicationTest, SettingsFilesOpenOnceAndOnlyTheTwoKnown)
 TEST_F(ApplicationTest, NamesAndConstants)
 {
     RCPtr<TestApplication> application = Make();
-    EXPECT_TRUE(application->GetCompanyName() == WideString(u"Varn"));
-    EXPECT_TRUE(application->GetProductName() == WideString(u"Velmora"));
-    EXPECT_TRUE(application->GetApplicationName() == application->GetProductName());
-    EXPECT_TRUE(application->GetSettingsVersion() == WideString(u"1_0_0"));
-    EXPECT_TRUE(application->GetMainControlName() == WideString(u"mainControl"));
+    EXPECT_EQ(application->GetCompanyName(), WideString(u"Varn"));
+    EXPECT_EQ(application->GetProductName(), WideString(u"Velmora"));
+    EXPECT_EQ(application->GetApplicationName(), application->GetProductName());
+    EXPECT_EQ(application->GetSettingsVersion(), WideString(u"1_0_0"));
+    EXPECT_EQ(application->GetMainControlName(), WideString(u"mainControl"));
     EXPECT_EQ(application->GetRendererType(), 1);
     EXPECT_FALSE(application->GetStatusBar());
     EXPECT_EQ(application->SetStatusText(u"busy", true), E_FAIL);
@@ -158,7 +158,7 @@ TEST_F(ApplicationTest, StartupBindsAltF4ToTheExitRequestUnlessTheSkinBoundItFir
     RCPtr<TestApplication> application = Make();
     ASSERT_EQ(application->RunApplicationStartup(), S_OK);
     const KeyCode altF4 = ParseKeyCombination(WideString(u"Alt+VKEY_F4"));
-    EXPECT_TRUE(application->GetGlobalHotKeyManager()->GetHotKeyMap().FindNotification(altF4) == WideString(NID_APP_EXIT_REQ));
+    EXPECT_EQ(application->GetGlobalHotKeyManager()->GetHotKeyMap().FindNotification(altF4), WideString(NID_APP_EXIT_REQ));
     EXPECT_TRUE(LNotification::IsPoolingEnabled());
     EXPECT_TRUE(application->GetEngine() != nullptr);
     application->RunApplicationShutdown();
@@ -170,7 +170,7 @@ TEST_F(ApplicationTest, StartupBindsAltF4ToTheExitRequestUnlessTheSkinBoundItFir
     HotKeyMap& keys = application->GetGlobalHotKeyManager()->GetHotKeyMap();
     keys.AddKeyCode(altF4, WideString(u"NID_SOMETHING_ELSE"));
     ASSERT_EQ(application->RunApplicationStartup(), S_OK);
-    EXPECT_TRUE(keys.FindNotification(altF4) == WideString(u"NID_SOMETHING_ELSE"));
+    EXPECT_EQ(keys.FindNotification(altF4), WideString(u"NID_SOMETHING_ELSE"));
     application->RunApplicationShutdown();
 }
 

@@ -98,8 +98,8 @@ TEST(FrameworkApp, ExceptionInTheLoopShowsTheStartupBoxOnceAndRequestsTheExit)
     app->loopThrows = true;
     app->RunApplication();
     ASSERT_EQ(app->boxes.size(), 1u);
-    EXPECT_TRUE(app->boxes[0].first == WideString(u"The application encountered problems during startup and will now close."));
-    EXPECT_TRUE(app->boxes[0].second == WideString(u"Problem"));
+    EXPECT_EQ(app->boxes[0].first, WideString(u"The application encountered problems during startup and will now close."));
+    EXPECT_EQ(app->boxes[0].second, WideString(u"Problem"));
     EXPECT_EQ(app->lastStyle, 0x10u);
     EXPECT_TRUE(app->IsShuttingDown());
 }

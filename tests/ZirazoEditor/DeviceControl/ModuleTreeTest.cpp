@@ -10,6 +10,8 @@
 #include "DeviceControl/GeneratedCode/Engine/Src/Zirazo.h"
 #include "KXFramework/ObjectBase/Exception.h"
 
+#include "tests/support/WithoutLine.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -55,12 +57,7 @@ std::string ThrownText(F&& f)
     return "(nothing thrown)";
 }
 
-// The texts carry the line of the throw site; compare everything before it.
-std::string WithoutLine(const std::string& text)
-{
-    const auto at = text.rfind(" : Line ");
-    return at == std::string::npos ? text : text.substr(0, at);
-}
+using KXTest::WithoutLine;
 
 
 struct Tree : ::testing::Test {

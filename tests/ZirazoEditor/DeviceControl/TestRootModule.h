@@ -2,6 +2,7 @@
 // A root for module tests: stores values by id, counts reads and records what would be sent.
 
 #include "DeviceControl/GeneratedCode/Engine/Src/Device.h"
+#include "DeviceControl/GeneratedCode/Engine/Src/ParamTable.h"
 #include "Panel/Engine/RootModuleInterface.h"
 
 #include <map>
@@ -25,7 +26,7 @@ public:
 
     KX::RCPtr<LParameterizedModule> GetParamModule(uint32_t paramId) override
     {
-        return m_device && paramId - GetFirstParamID() < 802 ? m_device->GetParamModule(paramId)
+        return m_device && paramId - GetFirstParamID() < KX::kParamIDCount ? m_device->GetParamModule(paramId)
                                                               : KX::RCPtr<LParameterizedModule>();
     }
     int32_t SetParamValue(const Key& key, const Value& value, bool fromDevice) override

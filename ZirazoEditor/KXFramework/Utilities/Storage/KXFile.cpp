@@ -4,6 +4,7 @@
 #include "KXFramework/Platform/PosixFiles.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 
+#include <cstdio>
 #include <string>
 
 namespace KX {
@@ -363,6 +364,35 @@ HRESULT GetFileModificationTime(const WideString& path, FileDateTime& time)
         return E_FAIL;
     time = {local.year, local.month, local.dayOfWeek, local.day, local.hour, local.minute, local.second, local.millisecond};
     return S_OK;
+}
+
+bool ReadWholeFile(const WideString& path, std::vector<uint8_t>& bytes)
+{
+    std::FILE* file = std::fopen(ToUtf8(path).c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    bytes.clear();
+    uint8_t chunk[64 * 1024];
+    size_t count = 0;
+    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + count);
+    const bool whole = std::ferror(file) == 0;
+    std::fclose(file);
+    return whole;
+}
+
+bool WriteWholeFile(const WideString& path, const void* data, size_t size, bool onlyWhenNew)
+{
+    const std::string native = ToUtf8(path);
+    std::FILE* file = std::fopen(native.c_str(), onlyWhenNew ? "wbx" : "wb");
+    if (file == nullptr)
+        return false;
+    const bool written = std::fwrite(data, 1, size, file) == size;
+    const bool closed = std::fclose(file) == 0;
+    if (written && closed)
+        return true;
+    std::remove(native.c_str());
+    return false;
 }
 
 } // namespace KX

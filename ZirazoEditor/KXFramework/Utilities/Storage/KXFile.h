@@ -10,6 +10,9 @@
 #include "KXFramework/Utilities/Storage/IArray.h"
 #include "KXFramework/Utilities/Storage/StringT.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace KX {
 
 inline constexpr int32_t kFileRead = 0x10000;
@@ -83,5 +86,11 @@ WideString RemoveFileExtension(const WideString& path);
 WideString MakeValidFileName(const WideString& text);
 WideString GetLongPath(const WideString& path);
 HRESULT GetFileModificationTime(const WideString& path, FileDateTime& time);
+
+// The whole content of a file; false when it cannot be opened or read to the end.
+bool ReadWholeFile(const WideString& path, std::vector<uint8_t>& bytes);
+// Writes the bytes as the whole file. A file that could not be written whole is removed, so that
+// a cut copy is never read later. With onlyWhenNew an existing file is never replaced: false.
+bool WriteWholeFile(const WideString& path, const void* data, size_t size, bool onlyWhenNew = false);
 
 } // namespace KX

@@ -14,8 +14,6 @@
 #include <minizip/unzip.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
@@ -27,22 +25,6 @@ namespace {
 constexpr uLong kMaxPackEntryCount = kPackZirazoCount + 1;
 
 WideString DocumentsFolder() { return GetApplicationFolder(IEngineApplication::kDocumentsProductFolder); }
-
-bool ReadWholeFile(const WideString& path, std::vector<uint8_t>& bytes)
-{
-    std::ifstream in(ToUtf8(path), std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-bool WriteWholeFile(const WideString& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream out(ToUtf8(path), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out.flush());
-}
 
 // Every entry name of the archive, or false when it cannot be listed or holds more entries than
 // a pack archive can.
@@ -179,7 +161,7 @@ HRESULT ExportLibraryPackArchive(const WideString& packName, const WideString& a
 
     CreateFolderPath(DocumentsFolder());
     const WideString manifestPath = DocumentsFolder() + u"/" + kPackManifestName;
-    if (!WriteWholeFile(manifestPath, blob)) {
+    if (!WriteWholeFile(manifestPath, blob.data(), blob.size())) {
         RemoveFile(manifestPath);
         return E_FAIL;
     }

@@ -5,8 +5,6 @@
 #include "Panel/Engine/Librarian/ZirazoFileValues.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,23 +17,7 @@ namespace {
 constexpr uint32_t kDumpFormatByte = 4;
 constexpr uint32_t kDumpFirstWordByte = 23;
 constexpr size_t kDumpMinimumSize = 17;
-constexpr uint32_t kPresetModuleParamCount = 771;
 constexpr uint32_t kLibraryInfoIdCount = 6;
-
-std::string NativePath(const WideString& path)
-{
-    const NarrowString narrow = path.ToNarrow();
-    return std::string(narrow.GetConstBuffer(), narrow.GetLength());
-}
-
-bool ReadWholeFile(const WideString& path, std::vector<uint8_t>& bytes)
-{
-    std::ifstream in(NativePath(path), std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
 
 // One 16-bit word per group of three bytes (4 + 6 + 6 bits) from byte 23; the last byte is no group.
 std::vector<uint16_t> DumpWords(const std::vector<uint8_t>& bytes)
@@ -52,7 +34,7 @@ std::vector<uint16_t> DumpWords(const std::vector<uint8_t>& bytes)
 ValueArray PresetFromPatch(const uint8_t* record1, const uint8_t* record2)
 {
     ValueArray values;
-    for (uint32_t id = 0; id < kPresetModuleParamCount; ++id) {
+    for (uint32_t id = 0; id < kPresetParamIDCount; ++id) {
         VariantFast value;
         if (id == 5)
             value.Set("");

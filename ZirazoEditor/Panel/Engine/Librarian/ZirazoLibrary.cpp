@@ -24,39 +24,17 @@ const WideChar* const kFactoryZirazoNames[kFactoryZirazoCount] = {
 
 namespace {
 
-constexpr uint32_t kPresetModuleParamCount = 771;
 constexpr uint32_t kNameId = 0;
 constexpr uint32_t kAuthorId = 4;
 constexpr uint32_t kNotesId = 5;
 
 WideString PresetsFolder() { return GetApplicationFolder(IEngineApplication::kZirazosFolder); }
 
-std::string NativePath(const WideString& path)
-{
-    const NarrowString narrow = path.ToNarrow();
-    return std::string(narrow.GetConstBuffer(), narrow.GetLength());
-}
-
 WideString FactoryResourceName(const WideString& name)
 {
     WideString resource = name.ToUpper();
     resource.ReplaceChars(u" ", u'_');
     return resource;
-}
-
-// Creates the file only when nothing is there, so that no existing file is ever replaced.
-bool WriteNewFile(const WideString& path, const unsigned char* data, size_t size)
-{
-    const std::string native = NativePath(path);
-    std::FILE* file = std::fopen(native.c_str(), "wbx");
-    if (file == nullptr)
-        return false;
-    const bool written = std::fwrite(data, 1, size, file) == size;
-    const bool closed = std::fclose(file) == 0;
-    if (written && closed)
-        return true;
-    std::remove(native.c_str());
-    return false;
 }
 
 void SetLibraryInfo(ValueArray& values, const LZirazoDescriptor& descriptor)
@@ -135,7 +113,7 @@ HRESULT LZirazoLibrary::InstallFactoryZirazoFile(const WideString& folder, const
         // Named before it exists, so that a kill never leaves a copy nobody removes.
         if (m_bulkRecord != nullptr)
             m_bulkRecord->Add(file);
-        if (!WriteNewFile(file, resource.data, resource.size))
+        if (!WriteWholeFile(file, resource.data, resource.size, true))
             return E_FAIL;
         path = file;
         return S_OK;
@@ -156,7 +134,7 @@ int32_t LZirazoLibrary::SaveCurrentZirazo(const WideString& name, const WideStri
     engine->SetParamValue(kNameId, MakeZirazoText(name));
     engine->SetParamValue(kAuthorId, MakeZirazoText(author));
     ValueArray values;
-    engine->GetParamValues(ParamRange{0, static_cast<int32_t>(kPresetModuleParamCount)}, values, -1);
+    engine->GetParamValues(ParamRange{0, static_cast<int32_t>(kPresetParamIDCount)}, values, -1);
     // Offline the engine refuses the two sets; the file still carries what the user typed.
     SetFirst(values, kNameId, MakeZirazoText(name));
     SetFirst(values, kAuthorId, MakeZirazoText(author));

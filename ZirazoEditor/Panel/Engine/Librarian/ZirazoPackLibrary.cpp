@@ -58,18 +58,13 @@ bool WriteFactoryPackArchive(const WideString& path)
     Platform::ResourceEntry resource;
     if (!Platform::FindResource(kFactoryPackResourceType, kFactoryPackResourceName, resource) || resource.size == 0)
         return false;
-    const std::string native = ToUtf8(path);
     // Written beside and renamed: a half-written copy, even one a kill leaves, would be read on
     // every later first start.
-    const std::string partial = native + ".part";
-    std::FILE* file = std::fopen(partial.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    const bool written = std::fwrite(resource.data, 1, resource.size, file) == resource.size;
-    const bool closed = std::fclose(file) == 0;
-    if (written && closed && std::rename(partial.c_str(), native.c_str()) == 0)
+    const WideString partial = path + u".part";
+    if (WriteWholeFile(partial, resource.data, resource.size)
+        && std::rename(ToUtf8(partial).c_str(), ToUtf8(path).c_str()) == 0)
         return true;
-    std::remove(partial.c_str());
+    std::remove(ToUtf8(partial).c_str());
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include "KXFramework/Notification/NotificationCenterManager.h"
 #include "KXFramework/ObjectBase/Pair.h"
 #include "KXFramework/System/LIniFileManager.h"
+#include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "KXFramework/Utilities/Storage/VariantBlob.h"
 #include "Panel/Engine/EngineApplication.h"
 #include "Panel/Engine/Librarian/ZirazoParamEngine.h"
@@ -18,12 +19,6 @@ namespace {
 using PathPayload = LWrapperStringable<WideString, StringToString>;
 
 constexpr uint32_t kBufferGranularity = 512;
-
-std::string NativePath(const WideString& path)
-{
-    const NarrowString narrow = path.ToNarrow();
-    return std::string(narrow.GetConstBuffer(), narrow.GetLength());
-}
 
 // Closes on every path out; the result of an explicit Close is what writers report.
 class FileHandle {
@@ -103,7 +98,7 @@ void LZirazoManager::Create(RCPtr<LZirazoManager>& out)
                                       : E_INVALIDARG;
     KX_CHECK_RESULT(registered, "KX::LZirazoManager::Create", "ZirazoEditor/Panel/UI/DriverCommon/ZirazoManager");
     IZirazoParamEngine* engine = GetApplicationParamEngine();
-    out->m_writeRanges.Add(ParamRange{engine ? static_cast<int32_t>(engine->GetFirstParamID()) : 0, kZirazoParamCount});
+    out->m_writeRanges.Add(ParamRange{engine ? static_cast<int32_t>(engine->GetFirstParamID()) : 0, static_cast<int32_t>(kParamIDCount)});
     out->m_created = true;
 }
 
@@ -138,7 +133,7 @@ int32_t LZirazoManager::DecodeZirazoRecord(const uint8_t* record, uint32_t size,
 HRESULT LZirazoManager::WriteZirazoFile(const WideString& path, const ValueList& values)
 {
     // Written beside the target and renamed over it, so a failed write never leaves a cut file.
-    const std::string target = NativePath(path);
+    const std::string target = ToUtf8(path);
     const std::string temporary = target + ".writing";
     FileHandle file(temporary, "wb");
     if (file.Get() == nullptr)
@@ -185,7 +180,7 @@ int32_t LZirazoManager::ReadCurrentZirazoFile(const WideString& path)
 
 int32_t LZirazoManager::ReadRecords(const WideString& path, ValueList* list, Sink sink, void* context)
 {
-    FileHandle file(NativePath(path), "rb");
+    FileHandle file(ToUtf8(path), "rb");
     if (file.Get() == nullptr || std::fseek(file.Get(), 0, SEEK_END) != 0)
         return kZirazoLoadCorrupt;
     const long fileSize = std::ftell(file.Get());
@@ -299,7 +294,7 @@ int LZirazoManager::OnGlobalLoadControlPanelSettings(const RCPtr<LNotificationDi
     if (!path)
         return 0;
     Array<ParamRange> all;
-    all.Add(ParamRange{0, kZirazoParamCount});
+    all.Add(ParamRange{0, static_cast<int32_t>(kParamIDCount)});
     LoadCurrentZirazoFile(*path.Get(), all);
     return 1;
 }

@@ -3,6 +3,7 @@
 // (version 2, then two device words that must be 0) and records {length, kind 0, parameter id,
 // variant blob} up to the end of the file.
 
+#include "DeviceControl/GeneratedCode/Engine/Src/ParamTable.h"
 #include "KXFramework/Notification/NotificationClient.h"
 #include "KXFramework/Notification/NotificationDistributor.h"
 #include "KXFramework/Notification/NotificationHandler.h"
@@ -29,7 +30,6 @@ inline constexpr int32_t kZirazoLoadWrongDevice = -4;
 
 inline constexpr uint32_t kZirazoFileVersion = 2;
 inline constexpr uint32_t kZirazoRecordHeadSize = 12;
-inline constexpr int32_t kZirazoParamCount = 802;
 
 class LZirazoFileLoadNotificationData : public virtual LRefCountedObject {
 public:

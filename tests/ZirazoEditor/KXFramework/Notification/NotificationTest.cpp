@@ -1,5 +1,7 @@
 #include "KXFramework/Notification/Notification.h"
 
+#include "tests/support/StringPrinter.h"
+
 #include <gtest/gtest.h>
 
 #include "KXFramework/Notification/NotificationNameRegistry.h"
@@ -60,7 +62,7 @@ TEST(Notification, CreateInternsAndKeepsPayload)
     EXPECT_EQ(notification->m_identifier, InternNotificationName(u"NID_VALUE_CHANGE"));
     EXPECT_EQ(notification->m_payload.Get(), payload.Get());
     EXPECT_FALSE(notification->IsPosted());
-    EXPECT_TRUE(notification->GetName() == u"NID_VALUE_CHANGE");
+    EXPECT_EQ(notification->GetName(), u"NID_VALUE_CHANGE");
     payload = nullptr;
     notification = nullptr;
     EXPECT_EQ(destroyed.load(), 1);

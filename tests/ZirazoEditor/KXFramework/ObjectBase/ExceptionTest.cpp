@@ -1,5 +1,7 @@
 #include "KXFramework/ObjectBase/Exception.h"
 
+#include "tests/support/WithoutLine.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,13 +9,7 @@
 
 namespace {
 
-// The text without its line number, which tests never pin.
-std::string WithoutLine(const std::string& text)
-{
-    const size_t at = text.rfind(" : Line ");
-    EXPECT_NE(at, std::string::npos) << text;
-    return text.substr(0, at);
-}
+using KXTest::WithoutLine;
 
 struct KindCase {
     const char* kind;

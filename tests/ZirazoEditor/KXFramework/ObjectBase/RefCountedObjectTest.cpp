@@ -1,5 +1,8 @@
 #include "KXFramework/ObjectBase/RCPtr.h"
 
+#include "tests/support/StringPrinter.h"
+#include "tests/support/WithoutLine.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -25,7 +28,7 @@ protected:
 
 class NotCopyable : public virtual KX::LRefCountedObject {};
 
-std::string WithoutLine(const std::string& text) { return text.substr(0, text.rfind(" : Line ")); }
+using KXTest::WithoutLine;
 
 } // namespace
 
@@ -263,7 +266,7 @@ TEST(RefCountedObject, NullPointerReleasesNothing)
     KX::RCPtr<Counted> copy(empty);
     empty = copy;
     EXPECT_FALSE(empty);
-    EXPECT_TRUE(empty == nullptr);
+    EXPECT_EQ(empty, nullptr);
 }
 
 TEST(RefCountedObject, ThreadsCopyAndDropReferencesSafely)

@@ -3,6 +3,7 @@
 // records what the callbacks report.
 
 #include "KXFramework/Platform/MidiPlatform.h"
+#include "tests/support/WaitUntil.h"
 
 #include <array>
 #include <chrono>
@@ -35,17 +36,7 @@ inline std::optional<uint32_t> FindOutput(const std::string& name)
     return std::nullopt;
 }
 
-template <class Condition>
-bool WaitUntil(Condition condition, int timeoutMs = 3000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
+using KXTest::WaitUntil;
 
 struct InputEvent {
     uint32_t message;

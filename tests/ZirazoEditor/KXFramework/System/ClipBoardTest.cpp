@@ -4,6 +4,8 @@
 #include "KXFramework/Platform/Clipboard.h"
 #include "KXFramework/System/ShellOpen.h"
 
+#include "tests/support/StringPrinter.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -59,7 +61,7 @@ void AnotherWriterChangesTheSequenceAndTheText(KX::LClipboard& clipboard)
     system.Empty();
     system.SetText("theirs");
     EXPECT_NE(system.GetSequenceNumber(), before);
-    EXPECT_TRUE(TextOf(clipboard.GetText()) == u"theirs");
+    EXPECT_EQ(TextOf(clipboard.GetText()), u"theirs");
 }
 
 void ObjectsTravelAsAPrivateMarker(KX::LClipboard& clipboard)
@@ -70,7 +72,7 @@ void ObjectsTravelAsAPrivateMarker(KX::LClipboard& clipboard)
     EXPECT_EQ(clipboard.GetText().Get(), object.Get());
     EXPECT_EQ(clipboard.SetText(nullptr), KX::S_OK);
     EXPECT_EQ(clipboard.SetText(Text(u"after")), KX::S_OK);
-    EXPECT_TRUE(TextOf(clipboard.GetText()) == u"after");
+    EXPECT_EQ(TextOf(clipboard.GetText()), u"after");
 }
 
 KX::RCPtr<KX::LClipboard> NewClipboard() { return KX::RCPtr<KX::LClipboard>(new KX::LClipboard()); }

@@ -1,5 +1,7 @@
 #include "KXFramework/System/LIniFileManager.h"
 
+#include "tests/support/StringPrinter.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -104,17 +106,17 @@ TEST_F(SettingsManager, TypedReadings)
     }
     WString text;
     m_manager->GetString(handle, u"Text", u"default", text);
-    EXPECT_TRUE(text == u"abc");
+    EXPECT_EQ(text, u"abc");
     m_manager->GetString(handle, u"N", u"default", text);
     EXPECT_TRUE(text.IsEmpty());
     m_manager->GetString(handle, u"Missing", u"default", text);
-    EXPECT_TRUE(text == u"default");
+    EXPECT_EQ(text, u"default");
     int32_t count = -1;
     EXPECT_EQ(m_manager->GetChildCount(handle, u"", count), 0);
     EXPECT_EQ(count, 5);
     WString name;
     EXPECT_EQ(m_manager->GetKeyAt(handle, u"", 2, name), 0);
-    EXPECT_TRUE(name == u"Text");
+    EXPECT_EQ(name, u"Text");
     EXPECT_EQ(m_manager->GetKeyAt(handle, u"", 9, name), -1);
 }
 
@@ -129,17 +131,17 @@ TEST_F(SettingsManager, Arrays)
     EXPECT_EQ(m_manager->GetArrayString(handle, u"Entries", 0, text), 0);
     EXPECT_TRUE(text.IsEmpty());
     EXPECT_EQ(m_manager->GetArrayString(handle, u"Entries", 3, text), 0);
-    EXPECT_TRUE(text == u"last");
+    EXPECT_EQ(text, u"last");
     EXPECT_EQ(m_manager->SetArrayCount(handle, u"Entries", 5), 0);
     m_manager->SetArrayString(handle, u"Entries", 1, u"second");
     EXPECT_EQ(m_manager->SetArrayCount(handle, u"Entries", 2), 0);
     m_manager->GetArrayCount(handle, u"Entries", count);
     EXPECT_EQ(count, 2);
     m_manager->GetArrayString(handle, u"Entries", 1, text);
-    EXPECT_TRUE(text == u"second");
+    EXPECT_EQ(text, u"second");
     EXPECT_EQ(m_manager->RemoveArrayItem(handle, u"Entries", 0), 0);
     m_manager->GetArrayString(handle, u"Entries", 0, text);
-    EXPECT_TRUE(text == u"second");
+    EXPECT_EQ(text, u"second");
     EXPECT_EQ(m_manager->RemoveArrayItem(handle, u"Entries", 1), -1);
     EXPECT_EQ(m_manager->GetArrayCount(handle, u"Nothing", count), -1);
     EXPECT_EQ(count, 0);
@@ -208,7 +210,7 @@ TEST_F(SettingsManager, CloseAllSavesModifiedDocuments)
     auto handle = Open(a);
     WString text;
     m_manager->GetString(handle, u"Name", u"", text);
-    EXPECT_TRUE(text == u"Ä & <b>");
+    EXPECT_EQ(text, u"Ä & <b>");
 }
 
 TEST(StartupErrorText, FixedTextWithoutAStringTable)

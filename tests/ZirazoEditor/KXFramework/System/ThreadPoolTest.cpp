@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/StringPrinter.h"
+
 #include <gtest/gtest.h>
 
 #include "KXFramework/ObjectBase/Holder.h"
@@ -94,7 +96,7 @@ TEST(RetriggerableThreader, BusyTriggerFails)
     EXPECT_EQ(threader.GetResult(), 1);
     EXPECT_EQ(threader.Trigger(worker, RecordingWorker::MakeTag(3), THREAD_PRIORITY_NORMAL), S_OK);
     EXPECT_TRUE(worker->WaitForRuns(2));
-    EXPECT_TRUE(threader.ToString() == u"threader");
+    EXPECT_EQ(threader.ToString(), u"threader");
 }
 
 TEST(RetriggerableThreader, NeverTriggeredEndsAtOnce)
@@ -174,9 +176,9 @@ TEST(ThreadPool, StoppedPoolDropsWork)
 TEST(ThreadPool, Name)
 {
     RCPtr<Pool> pool(new Pool(1, THREAD_PRIORITY_NORMAL));
-    EXPECT_TRUE(pool->ToString() == u"Unnamed ThreadPool");
+    EXPECT_EQ(pool->ToString(), u"Unnamed ThreadPool");
     pool->SetName(u"MidiCommBaseThreadPool");
-    EXPECT_TRUE(pool->ToString() == u"MidiCommBaseThreadPool");
+    EXPECT_EQ(pool->ToString(), u"MidiCommBaseThreadPool");
 }
 
 TEST(EventPool, WaitAnyTakesTheLowestSignalled)

@@ -6,6 +6,7 @@
 #include "Panel/Engine/DeviceCommunicationInterfaceMidiMemberData.h"
 #include "Panel/Engine/DeviceProtocolNotifications.h"
 #include "Panel/Engine/SysexMessageBuilders.h"
+#include "tests/support/StringPrinter.h"
 #include "tests/support/TestEngineApplication.h"
 
 #include <gtest/gtest.h>
@@ -321,7 +322,7 @@ TEST_F(MidiDeviceLink, WorkerPublishesPortListsOncePerChange)
     const auto* inputs = dynamic_cast<const VX21Payload<MidiPortsListChangedNotificationData>*>(first[0].payload.Get());
     ASSERT_NE(inputs, nullptr);
     ASSERT_EQ(inputs->portNames.GetCount(), 1u);
-    EXPECT_TRUE(*inputs->portNames.GetAt(0) == u"Varn Brevandel");
+    EXPECT_EQ(*inputs->portNames.GetAt(0), u"Varn Brevandel");
     EXPECT_TRUE(inputs->nameInUse.IsEmpty());
     EXPECT_GE(m_engine->connects.load(), 1);
 

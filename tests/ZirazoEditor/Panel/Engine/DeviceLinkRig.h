@@ -9,6 +9,7 @@
 #include "Panel/Engine/DeviceCommunicationInterfaceMidi.h"
 #include "Panel/Engine/RootModuleEngine.h"
 #include "Panel/Engine/MidiMessage.h"
+#include "tests/support/WaitUntil.h"
 
 #include <array>
 #include <atomic>
@@ -34,17 +35,7 @@ inline Bytes ToBytes(const KX::MidiMessage& message)
 }
 using Clock = std::chrono::steady_clock;
 
-template <class Condition>
-bool WaitUntil(Condition condition, int timeoutMs = 3000)
-{
-    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition()) {
-        if (Clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
+using KXTest::WaitUntil;
 
 inline Bytes IdentityReply(std::array<int8_t, 4> version, uint8_t lengthLow = 0x19)
 {

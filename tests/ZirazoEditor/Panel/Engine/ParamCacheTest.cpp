@@ -1,5 +1,7 @@
 #include "Panel/Engine/ParamCache.h"
 
+#include "tests/support/StringPrinter.h"
+
 #include <gtest/gtest.h>
 
 using KX::VariantFast;
@@ -39,10 +41,10 @@ TEST(ParamCache, IndexOutOfRangeAndUnwrittenSlots)
 {
     auto cache = MakeCache();
     VariantFast out = Int(3);
-    EXPECT_EQ(cache->GetValueAt(802, VariantFast(), out), -1);
+    EXPECT_EQ(cache->GetValueAt(KX::kParamIDCount, VariantFast(), out), -1);
     EXPECT_TRUE(out.IsEmpty());
-    EXPECT_EQ(cache->SetValueAt(802, VariantFast(), Int(1), true), -1);
-    EXPECT_EQ(cache->GetValueAt(801, VariantFast(), out), 0);
+    EXPECT_EQ(cache->SetValueAt(KX::kParamIDCount, VariantFast(), Int(1), true), -1);
+    EXPECT_EQ(cache->GetValueAt(KX::kParamIDCount - 1, VariantFast(), out), 0);
     EXPECT_TRUE(out.IsEmpty());
     // The descriptor form reads the same slot.
     EXPECT_EQ(cache->SetValue(KX::ParamDescriptorEx(801), Int(9), false), 0);
@@ -122,7 +124,7 @@ TEST(ParamCache, RefusedKeysChangeNothing)
         EXPECT_EQ(cache->SetValueAt(4, c.key, Int(5), true), -1);
         VariantFast after;
         cache->GetValueAt(4, VariantFast(), after);
-        EXPECT_TRUE(after == before);
+        EXPECT_EQ(after, before);
         VariantFast out;
         EXPECT_EQ(cache->GetValueAt(4, c.key, out), -1);
         EXPECT_EQ(cache->m_changes, 0);

@@ -1,5 +1,7 @@
 #include "Panel/Engine/ParamValuesExOps.h"
 
+#include "tests/support/StringPrinter.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -51,7 +53,7 @@ TEST(ParamValuesEx, RemoveValueOfAnAbsentDescriptorLeavesTheSet)
     KX::SetValue(set, D(2), V(2));
     const KX::ParamValuesEx before(set);
     EXPECT_EQ(KX::RemoveValue(set, D(3)), 1);
-    EXPECT_TRUE(set == before);
+    EXPECT_EQ(set, before);
     EXPECT_EQ(KX::RemoveValue(set, KX::ParamDescriptorEx(1)), 0);
     EXPECT_EQ(Ids(set), (std::vector<int32_t>{2}));
     // The copy taken before is untouched by the change (copy on write).

@@ -98,14 +98,14 @@ TEST_F(EngineFixture, InitializeInstallsTheFactoryLibrariesAndDestructionClearsT
     // The factory presets come first, in install order; the factory pack's own sounds follow.
     ASSERT_EQ(presets->GetCount(), KX::kFactoryZirazoCount + 240);
     for (uint32_t i = 0; i < KX::kFactoryZirazoCount; ++i)
-        EXPECT_TRUE(presets->GetAt(i)->GetName() == KX::WideString(KX::kFactoryZirazoNames[i])) << i;
+        EXPECT_EQ(presets->GetAt(i)->GetName(), KX::WideString(KX::kFactoryZirazoNames[i])) << i;
     ASSERT_EQ(packs->GetCount(), 1u);
-    EXPECT_TRUE(packs->GetAt(0)->GetName() == KX::WideString(u"Factory Library"));
-    EXPECT_TRUE(packs->GetAt(0)->GetDescriptor()->GetAuthor() == KX::WideString(u"Varn Sound Team"));
+    EXPECT_EQ(packs->GetAt(0)->GetName(), KX::WideString(u"Factory Library"));
+    EXPECT_EQ(packs->GetAt(0)->GetDescriptor()->GetAuthor(), KX::WideString(u"Varn Sound Team"));
 
-    EXPECT_TRUE(KX::LibrarianLibraries::GetZirazoLibrary() == presets);
-    EXPECT_TRUE(KX::LibrarianLibraries::GetPackLibrary() == packs);
-    EXPECT_TRUE(KX::LPackLibrarySyncer::GetInstance() == m_engine->m_packSyncer);
+    EXPECT_EQ(KX::LibrarianLibraries::GetZirazoLibrary(), presets);
+    EXPECT_EQ(KX::LibrarianLibraries::GetPackLibrary(), packs);
+    EXPECT_EQ(KX::LPackLibrarySyncer::GetInstance(), m_engine->m_packSyncer);
     ASSERT_NE(m_engine->GetLibrarianParams(), nullptr);
     EXPECT_EQ(m_engine->GetLibrarianParams()->GetFirstParamID(), 0u);
 

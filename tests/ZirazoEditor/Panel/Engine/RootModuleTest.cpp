@@ -92,7 +92,7 @@ TEST_F(RootFixture, OfflineEditIsStoredAndAnnouncedButNotSent)
     EXPECT_EQ(m_root->SetParam(Key(12), Value(-300)), 1);
     EXPECT_EQ(m_log.size(), 1u);
     EXPECT_EQ(m_link->SentCount(), 0u);
-    EXPECT_EQ(m_root->SetParam(Key(802), Value(1)), -1);
+    EXPECT_EQ(m_root->SetParam(Key(KX::kParamIDCount), Value(1)), -1);
 }
 
 TEST_F(RootFixture, ReceivedValueIsAnnouncedOncePerChangeAndNeverSentBack)
@@ -169,7 +169,7 @@ TEST_F(RootFixture, ConnectDeviceChecksTheLinkVersion)
         if (!c.offline) {
             const VariantFast range = m_link->m_ranges.GetElement(0);
             EXPECT_EQ(range.GetElement(0).GetInt32(), 0);
-            EXPECT_EQ(range.GetElement(1).GetInt32(), 802);
+            EXPECT_EQ(range.GetElement(1).GetInt32(), static_cast<int32_t>(KX::kParamIDCount));
         }
         m_root->DetachDevice();
     }

@@ -34,6 +34,8 @@ struct ParamInfo {
 };
 
 inline constexpr uint32_t kParamIDCount = 802;
+// A preset holds the ids below the global settings, which stay on the instrument.
+inline constexpr uint32_t kPresetParamIDCount = 771;
 
 // The record of an id; null for ids at or above kParamIDCount.
 const ParamInfo* FindParamInfo(uint32_t paramId);

@@ -1,5 +1,7 @@
 #include "KXFramework/Utilities/Storage/ParamValues.h"
 
+#include "tests/support/StringPrinter.h"
+
 #include <gtest/gtest.h>
 
 #include "KXFramework/ObjectBase/Pair.h"
@@ -74,7 +76,7 @@ TEST(ParamValues, TextListsTheLastEntryFirst)
     const ParamValuesEx values(VariantFast(entries, 2));
     EXPECT_EQ(values.ToTextForm(), "\n1:ParamID = 11, Descriptor = <empty>, Value = 2 (0x00000002)"
                                    "\n0:ParamID = 10, Descriptor = <empty>, Value = 1 (0x00000001)");
-    EXPECT_TRUE(ParamDescriptorToString(ParamDescriptorT<VariantFast> { 801, VariantFast() }) == u"801");
+    EXPECT_EQ(ParamDescriptorToString(ParamDescriptorT<VariantFast> { 801, VariantFast() }), u"801");
 }
 
 TEST(ParamValues, SetsRoundTripAsBlobs)
@@ -85,7 +87,7 @@ TEST(ParamValues, SetsRoundTripAsBlobs)
     ASSERT_EQ(set.Serialize(bytes.data(), static_cast<uint32_t>(bytes.size())), static_cast<int32_t>(bytes.size()));
     VariantFast back;
     ASSERT_EQ(back.Deserialize(bytes.data(), static_cast<uint32_t>(bytes.size())), S_OK);
-    EXPECT_TRUE(back == set);
+    EXPECT_EQ(back, set);
     EXPECT_EQ(back.GetElementCount(), 802u);
 }
 
@@ -95,7 +97,7 @@ TEST(ParamValues, CountedSetKeepsItsText)
     const VariantFast entries[] = {VariantFast(e0, 3)};
     RCPtr<LWrapper<ParamValuesEx, LRefCountedObject>> counted(
         new LWrapper<ParamValuesEx, LRefCountedObject>(VariantFast(entries, 1)));
-    EXPECT_TRUE(counted->ToString() == u"\n0:ParamID = 10, Descriptor = <empty>, Value = 1 (0x00000001)");
+    EXPECT_EQ(counted->ToString(), u"\n0:ParamID = 10, Descriptor = <empty>, Value = 1 (0x00000001)");
 }
 
 TEST(ParamValues, RecordsLiveInArraysAndPairs)
@@ -108,5 +110,5 @@ TEST(ParamValues, RecordsLiveInArraysAndPairs)
 
     using DescriptorPair = LPair<ParamDescriptorT<VariantFast>, VariantFast, &ParamDescriptorToString, LTaggableObject>;
     RCPtr<DescriptorPair> pair(new DescriptorPair(ParamDescriptorT<VariantFast> { 33, VariantFast() }, VariantFast(int32_t(5))));
-    EXPECT_TRUE(pair->ToString() == u"33");
+    EXPECT_EQ(pair->ToString(), u"33");
 }

@@ -1,5 +1,7 @@
 #include "KXFramework/Utilities/Storage/LRCPtrArray.h"
 
+#include "tests/support/StringPrinter.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -63,7 +65,7 @@ TEST_F(RCPtrArrayTest, InsertAtAndAddResultsOnBothFaces)
     EXPECT_EQ(array.InsertAt(5, Make(9)), KX::E_INVALIDARG);
     EXPECT_EQ(array.InsertAt(0, Make(5)), 0);
     EXPECT_EQ(Ids(array), (std::vector<int> { 5, 1, 2, 3, 4 }));
-    EXPECT_TRUE(KXTest::g_destroyed == std::vector<int> { 9 });
+    EXPECT_EQ(KXTest::g_destroyed, std::vector<int> { 9 });
 }
 
 TEST_F(RCPtrArrayTest, RemoveItemHandsTheReferenceOver)

@@ -2,6 +2,7 @@
 
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 
+#include "tests/support/StringPrinter.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,8 @@ using KX::WideString;
 
 TEST(ResourceLoading, DataNamesMapToResourceNames)
 {
-    EXPECT_TRUE(KX::ResourceNameOfDataName(KX::FromUtf8("::splash.png")) == u"SPLASH_PNG");
-    EXPECT_TRUE(KX::ResourceNameOfDataName(KX::FromUtf8("::arrow back.png")) == u"ARROW_BACK_PNG");
+    EXPECT_EQ(KX::ResourceNameOfDataName(KX::FromUtf8("::splash.png")), u"SPLASH_PNG");
+    EXPECT_EQ(KX::ResourceNameOfDataName(KX::FromUtf8("::arrow back.png")), u"ARROW_BACK_PNG");
 }
 
 TEST(ResourceLoading, ResourceByDataName)

@@ -1,6 +1,8 @@
 #include "KXFramework/Utilities/Storage/CaseMapping.h"
 #include "KXFramework/Utilities/Storage/StringT.h"
 
+#include "tests/support/StringPrinter.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -153,7 +155,7 @@ TEST(StringEditing, Comparisons)
     EXPECT_TRUE(WideString(u"a") < WideString(u"\uFFFF"));
     EXPECT_FALSE(abc < abc);
     EXPECT_TRUE(WideString() == static_cast<const char16_t*>(nullptr));
-    EXPECT_TRUE(WideString() == u"");
+    EXPECT_EQ(WideString(), u"");
     EXPECT_FALSE(abc == u"");
     EXPECT_TRUE(abc != WideString(u"ABD"));
     EXPECT_TRUE(abc.StartsWith(u"AB"));

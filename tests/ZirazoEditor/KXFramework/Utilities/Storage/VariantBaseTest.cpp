@@ -1,5 +1,7 @@
 #include "KXFramework/Utilities/Storage/VariantBase.h"
 
+#include "tests/support/StringPrinter.h"
+
 #include <gtest/gtest.h>
 
 using namespace KX;
@@ -116,14 +118,14 @@ TEST(VariantBase, ArraysHoldTheirElementsBlobs)
 
 TEST(VariantBase, EqualityNeedsSameTag)
 {
-    EXPECT_TRUE(Text("ab") == Text("ab"));
+    EXPECT_EQ(Text("ab"), Text("ab"));
     VariantBase u;
     u.Set(uint32_t(1));
     EXPECT_FALSE(Int32(1) == u);
     VariantBase a, b;
     a.SetBuffer(nullptr, 0);
     b.SetBuffer("zz", 0);
-    EXPECT_TRUE(a == b);
+    EXPECT_EQ(a, b);
 }
 
 TEST(VariantBase, Ordering)

@@ -1,5 +1,7 @@
 #include "KXFramework/Utilities/Storage/VariantBase.h"
 
+#include "tests/support/StringPrinter.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -65,7 +67,7 @@ TEST(VariantBlob, VectorsBothWays)
         VariantBase back;
         back.Set(int32_t(99));
         EXPECT_EQ(Read(back, c.blob), S_OK) << c.name;
-        EXPECT_TRUE(back == c.value) << c.name;
+        EXPECT_EQ(back, c.value) << c.name;
     }
     VariantBase back;
     Read(back, cases[6].blob);
@@ -80,7 +82,7 @@ TEST(VariantBlob, EveryScalarRoundTrips)
     for (const auto& v : values) {
         VariantBase back;
         ASSERT_EQ(Read(back, Blob(v)), S_OK) << v.GetType();
-        EXPECT_TRUE(back == v) << v.GetType();
+        EXPECT_EQ(back, v) << v.GetType();
     }
 }
 
@@ -149,7 +151,7 @@ TEST(VariantBlob, EmptyBufferReadsBackAsEmptyBuffer)
     VariantBase back;
     EXPECT_EQ(Read(back, blob), S_OK);
     EXPECT_EQ(back.GetType(), VariantBuffer);
-    EXPECT_TRUE(back == buffer);
+    EXPECT_EQ(back, buffer);
 }
 
 TEST(VariantBlob, TextWithoutNulIsCutAtThePayloadEnd)

@@ -1,5 +1,7 @@
 #include "KXFramework/Utilities/Storage/VariantEx.h"
 
+#include "tests/support/StringPrinter.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -114,5 +116,5 @@ TEST(VariantEx, BlobMatchesVariantBase)
     EXPECT_EQ(0, std::memcmp(a, b, 16));
     VariantEx back;
     ASSERT_EQ(back.Deserialize(a, 16), S_OK);
-    EXPECT_TRUE(back == text);
+    EXPECT_EQ(back, text);
 }

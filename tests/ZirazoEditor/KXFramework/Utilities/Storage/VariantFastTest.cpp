@@ -1,5 +1,7 @@
 #include "KXFramework/Utilities/Storage/VariantFast.h"
 
+#include "tests/support/StringPrinter.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -41,7 +43,7 @@ TEST(VariantFast, CopiesShareUntilChanged)
     VariantFast first = Make(int32_t(5));
     VariantFast copy(first);
     EXPECT_EQ(copy.Contents(), first.Contents());
-    EXPECT_TRUE(copy == first);
+    EXPECT_EQ(copy, first);
     copy.Set(int32_t(7));
     EXPECT_EQ(first.GetInt32(), 5);
     EXPECT_EQ(copy.GetInt32(), 7);
@@ -108,7 +110,7 @@ TEST(VariantFast, NestedArraysRoundTripAsBlobs)
     VariantFast read;
     const auto bytes = Blob(outer);
     ASSERT_EQ(read.Deserialize(bytes.data(), static_cast<uint32_t>(bytes.size())), S_OK);
-    EXPECT_TRUE(read == v);
+    EXPECT_EQ(read, v);
 }
 
 TEST(VariantFast, Compare)
@@ -202,6 +204,6 @@ TEST(VariantFast, GetElementsTakesARange)
 
 TEST(VariantFast, WideTextForm)
 {
-    EXPECT_TRUE(Make("abc").ToString() == u"abc");
-    EXPECT_TRUE(VariantEx(VariantBase(Make(int32_t(255)))).ToString() == u"255 (0x000000FF)");
+    EXPECT_EQ(Make("abc").ToString(), u"abc");
+    EXPECT_EQ(VariantEx(VariantBase(Make(int32_t(255)))).ToString(), u"255 (0x000000FF)");
 }

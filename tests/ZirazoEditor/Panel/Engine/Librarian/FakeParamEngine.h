@@ -1,5 +1,5 @@
 #pragma once
-// An engine of 802 parameters that keeps values in memory; offline refuses every set.
+// An engine of every parameter id that keeps values in memory; offline refuses every set.
 
 #include "Panel/Engine/Librarian/ZirazoParamEngine.h"
 #include "tests/support/TestEngineApplication.h"

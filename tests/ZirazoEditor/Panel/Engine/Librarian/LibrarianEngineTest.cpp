@@ -2,6 +2,7 @@
 
 #include "Panel/Engine/Librarian/ZirazoDescriptor.h"
 #include "tests/ZirazoEditor/Panel/Engine/Librarian/LibraryTestSupport.h"
+#include "tests/support/StringPrinter.h"
 #include "tests/support/TestEngineApplication.h"
 
 using namespace KX;
@@ -170,7 +171,7 @@ TEST_F(LibrarianEngineTest, EntryTextCodec)
     RCPtr<Entry> entry = Entry::CreateCopyNamed(u"Grüße", Descriptor("G.varnbrevandel"));
     const RCPtr<Entry> back = Entry::FromBase64(Entry::ToBase64(*entry));
     ASSERT_TRUE(back);
-    EXPECT_TRUE(back->GetName() == entry->GetName());
+    EXPECT_EQ(back->GetName(), entry->GetName());
     EXPECT_TRUE(back->GetDescriptor()->IsEqual(*entry->GetDescriptor()));
     for (const char16_t* bad : {u"", u"abc", u"AAAA", u"!!!!"})
         EXPECT_FALSE(Entry::FromBase64(bad));

@@ -61,11 +61,11 @@ TEST_F(RootModuleEngineParamsTest, PresetFilesLoadIntoAndSaveFromTheEngine)
     values.Add({51, VariantFast(), VariantFast(int16_t{4321})});
     ASSERT_EQ(manager->WriteZirazoFile(Path("in.varnbrevandel"), values), S_OK);
     Array<ParamRange> all;
-    all.Add(ParamRange{0, 802});
+    all.Add(ParamRange{0, static_cast<int32_t>(KX::kParamIDCount)});
     ASSERT_EQ(manager->LoadCurrentZirazoFile(Path("in.varnbrevandel"), all), 0);
 
     Array<ParamRange> preset;
-    preset.Add(ParamRange{0, 771});
+    preset.Add(ParamRange{0, static_cast<int32_t>(KX::kPresetParamIDCount)});
     ASSERT_EQ(manager->WriteCurrentZirazoFile(Path("out.varnbrevandel"), preset), S_OK);
     ASSERT_EQ(manager->ReadZirazoFile(Path("out.varnbrevandel"), values), 0);
     ASSERT_EQ(values.GetCount(), 771u);

@@ -5,6 +5,7 @@
 #include "KXFramework/ObjectBase/Pair.h"
 #include "KXFramework/System/LIniFileManager.h"
 #include "tests/ZirazoEditor/Panel/Engine/Librarian/FakeParamEngine.h"
+#include "tests/support/StringPrinter.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -129,7 +130,7 @@ TEST_F(ZirazoFileTest, BadRecordsAreCorruptAndKeepEarlierValues)
 TEST_F(ZirazoFileTest, FullFileRoundTrips)
 {
     ValueArray written;
-    for (uint32_t id = 0; id < 802; ++id) {
+    for (uint32_t id = 0; id < kParamIDCount; ++id) {
         VariantFast value = id == 0 ? Text("Name") : id == 158 ? VariantFast() : VariantFast(int16_t(id * 7 - 900));
         if (id == 158)
             value.Set(uint16_t{0});
@@ -143,7 +144,7 @@ TEST_F(ZirazoFileTest, FullFileRoundTrips)
     for (uint32_t i = 0; i < read.GetCount(); ++i) {
         EXPECT_EQ(read.GetAt(i)->m_id, written.GetAt(i)->m_id);
         EXPECT_EQ(read.GetAt(i)->m_value.GetType(), written.GetAt(i)->m_value.GetType());
-        EXPECT_TRUE(read.GetAt(i)->m_value == written.GetAt(i)->m_value) << i;
+        EXPECT_EQ(read.GetAt(i)->m_value, written.GetAt(i)->m_value) << i;
         EXPECT_TRUE(read.GetAt(i)->m_descriptor.IsEmpty());
     }
     EXPECT_EQ(std::filesystem::file_size(m_folder / "p.varnbrevandel"), 12u + 801 * 26 + 29 + 24);
@@ -152,7 +153,7 @@ TEST_F(ZirazoFileTest, FullFileRoundTrips)
 TEST_F(ZirazoFileTest, RepeatedIdsAreKeptInFileOrder)
 {
     std::string bytes = Header();
-    for (uint32_t id = 0; id < 771; ++id)
+    for (uint32_t id = 0; id < kPresetParamIDCount; ++id)
         bytes += Int16Record(id, 1);
     for (int k = 0; k < 9; ++k)
         bytes += Int16Record(770, static_cast<int16_t>(k + 2));
@@ -165,7 +166,7 @@ TEST_F(ZirazoFileTest, RepeatedIdsAreKeptInFileOrder)
 TEST_F(ZirazoFileTest, ReadRangesAndExcludedIdsFilter)
 {
     Array<ParamRange> ranges;
-    ranges.Add(ParamRange{0, 771});
+    ranges.Add(ParamRange{0, static_cast<int32_t>(kPresetParamIDCount)});
     m_folder.WriteFile("p.varnbrevandel", Header() + Int16Record(770, 1) + Int16Record(771, 2) + Int16Record(51, 3));
     EXPECT_EQ(m_manager->LoadCurrentZirazoFile(Path(), ranges), 0);
     EXPECT_EQ(m_engine.m_values.count(770), 1u);
@@ -238,8 +239,8 @@ TEST_F(ZirazoFileTest, LoadIsAnnouncedBeforeAndAfterWithItsResult)
     m_folder.WriteFile("p.varnbrevandel", Header(3));
     EXPECT_EQ(m_manager->LoadCurrentZirazoFile(Path(), Array<ParamRange>()), -2);
     ASSERT_EQ(listener->m_names.size(), 2u);
-    EXPECT_TRUE(listener->m_names[0] == NID_ZIRAZOFILE_PRE_LOAD);
-    EXPECT_TRUE(listener->m_names[1] == NID_ZIRAZOFILE_POST_LOAD);
+    EXPECT_EQ(listener->m_names[0], NID_ZIRAZOFILE_PRE_LOAD);
+    EXPECT_EQ(listener->m_names[1], NID_ZIRAZOFILE_POST_LOAD);
     EXPECT_EQ(listener->m_result, -2);
     listener->UnregisterAll();
 }
@@ -247,10 +248,10 @@ TEST_F(ZirazoFileTest, LoadIsAnnouncedBeforeAndAfterWithItsResult)
 TEST(ZirazoFile, LoadMessageIds)
 {
     EXPECT_EQ(GetZirazoFileLoadMessageId(0), nullptr);
-    EXPECT_TRUE(WideString(GetZirazoFileLoadMessageId(-1)) == u"SETTINGS_FILE_LOAD_OLDER_MESSAGE");
-    EXPECT_TRUE(WideString(GetZirazoFileLoadMessageId(-2)) == u"SETTINGS_FILE_LOAD_NEWER_MESSAGE");
-    EXPECT_TRUE(WideString(GetZirazoFileLoadMessageId(-3)) == u"SETTINGS_FILE_LOAD_CORRUPT_MESSAGE");
-    EXPECT_TRUE(WideString(GetZirazoFileLoadMessageId(-4)) == u"SETTINGS_FILE_LOAD_WRONG_DEVICE_MESSAGE");
+    EXPECT_EQ(WideString(GetZirazoFileLoadMessageId(-1)), u"SETTINGS_FILE_LOAD_OLDER_MESSAGE");
+    EXPECT_EQ(WideString(GetZirazoFileLoadMessageId(-2)), u"SETTINGS_FILE_LOAD_NEWER_MESSAGE");
+    EXPECT_EQ(WideString(GetZirazoFileLoadMessageId(-3)), u"SETTINGS_FILE_LOAD_CORRUPT_MESSAGE");
+    EXPECT_EQ(WideString(GetZirazoFileLoadMessageId(-4)), u"SETTINGS_FILE_LOAD_WRONG_DEVICE_MESSAGE");
 }
 
 TEST_F(ZirazoFileTest, GlobalLoadRequestLoadsThePathIntoTheEngine)
@@ -275,7 +276,7 @@ TEST_F(ZirazoFileTest, LastFolderGoesToTheUserSettings)
     m_manager->SetZirazoLastFolderPath(u"/home/me/presets");
     WideString stored;
     settings.GetString(document, kZirazoLastFolderPathKey, WideString(), stored);
-    EXPECT_TRUE(stored == u"/home/me/presets");
+    EXPECT_EQ(stored, u"/home/me/presets");
     application.SetUserSettingsFile(nullptr);
     settings.CloseSettingsFile(document, false);
 }
