@@ -1,5 +1,7 @@
 #include "KXFramework/Platform/DrawingSurface.h"
 
+#include "KXFramework/Platform/PixelImage.h"
+
 #include <SDL.h>
 #include <cairo.h>
 
@@ -73,6 +75,25 @@ void AddPath(cairo_t* cr, const SurfacePath& path, double offset)
         if (figure.closed)
             cairo_close_path(cr);
     }
+}
+
+// A premultiplied copy of the image's rectangle; null when the rectangle holds no pixels.
+cairo_surface_t* CopyImage(const PixelImage& image, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    PixelLock lock;
+    if (width < 1 || height < 1 || !image.Lock(x, y, width, height, lock))
+        return nullptr;
+    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, lock.width, lock.height);
+    uint8_t* data = cairo_image_surface_get_data(copy);
+    const int stride = cairo_image_surface_get_stride(copy);
+    for (int32_t r = 0; r < lock.height; ++r) {
+        const auto* source = reinterpret_cast<const uint32_t*>(lock.pixels + size_t(r) * lock.stride);
+        auto* target = reinterpret_cast<uint32_t*>(data + size_t(r) * stride);
+        for (int32_t c = 0; c < lock.width; ++c)
+            target[c] = Premultiply(source[c]);
+    }
+    cairo_surface_mark_dirty(copy);
+    return copy;
 }
 
 } // namespace
@@ -244,6 +265,42 @@ void DrawingSurface::DrawSurface(const DrawingSurface& source, double x, double 
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_paint(cr);
     cairo_restore(cr);
+}
+
+void DrawingSurface::DrawImage(const PixelImage& image, int32_t sourceX, int32_t sourceY, int32_t sourceWidth,
+    int32_t sourceHeight, double x, double y, double width, double height)
+{
+    cairo_surface_t* copy = CopyImage(image, sourceX, sourceY, sourceWidth, sourceHeight);
+    if (copy == nullptr || width <= 0 || height <= 0) {
+        cairo_surface_destroy(copy);
+        return;
+    }
+    cairo_t* cr = m_impl->cr;
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, width, height);
+    cairo_clip(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, width / cairo_image_surface_get_width(copy), height / cairo_image_surface_get_height(copy));
+    cairo_set_source_surface(cr, copy, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), m_impl->highSpeed ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(copy);
+}
+
+void DrawingSurface::FillTiled(const PixelImage& image, int32_t sourceX, int32_t sourceY, int32_t sourceWidth,
+    int32_t sourceHeight, double width, double height)
+{
+    cairo_surface_t* copy = CopyImage(image, sourceX, sourceY, sourceWidth, sourceHeight);
+    if (copy == nullptr)
+        return;
+    cairo_t* cr = m_impl->cr;
+    cairo_set_source_surface(cr, copy, 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_REPEAT);
+    cairo_rectangle(cr, 0, 0, width, height);
+    cairo_fill(cr);
+    cairo_surface_destroy(copy);
 }
 
 void DrawingSurface::DrawText(const std::string& utf8, const TextFace& face, double x, double y, uint32_t argb)

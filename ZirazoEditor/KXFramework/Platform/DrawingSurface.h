@@ -11,6 +11,8 @@
 
 namespace KX::Platform {
 
+class PixelImage;
+
 struct SurfacePoint {
     float x = 0;
     float y = 0;
@@ -85,6 +87,12 @@ public:
     // Draws the source rectangle of another surface with its top left at (x, y).
     void DrawSurface(const DrawingSurface& source, double x, double y, int32_t sourceX, int32_t sourceY,
         int32_t sourceWidth, int32_t sourceHeight);
+    // Draws the source rectangle of an image (straight ARGB) scaled into the destination.
+    void DrawImage(const PixelImage& image, int32_t sourceX, int32_t sourceY, int32_t sourceWidth,
+        int32_t sourceHeight, double x, double y, double width, double height);
+    // Fills (0, 0, width, height) with tiles of the source rectangle starting at (0, 0).
+    void FillTiled(const PixelImage& image, int32_t sourceX, int32_t sourceY, int32_t sourceWidth,
+        int32_t sourceHeight, double width, double height);
     // Grey-antialiased text; (x, y) is the top left of the line box.
     void DrawText(const std::string& utf8, const TextFace& face, double x, double y, uint32_t argb);
 

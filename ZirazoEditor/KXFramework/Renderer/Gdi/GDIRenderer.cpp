@@ -4,6 +4,7 @@
 #include "KXFramework/ObjectBase/Exception.h"
 #include "KXFramework/Platform/Desktop.h"
 #include "KXFramework/Renderer/FontRenderer/Font.h"
+#include "KXFramework/Utilities/Graphics/Bitmap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,8 @@ namespace {
 
 constexpr const char kNoContext[] =
     "Runtime Error : KX::LGDIRenderer::DrawBitmap : ZirazoEditor/KXFramework/Renderer/Gdi/GDIRenderer : Line 595";
+constexpr const char kBadResizeType[] = "Invalid Argument : Invalid ResizeType passed to DrawBitmap. : "
+                                        "KX::LGDIRenderer::DrawBitmap : ZirazoEditor/KXFramework/Renderer/Gdi/GDIRenderer : Line 586";
 constexpr uint32_t kPurgeIntervalMs = 300000;
 constexpr float kScaleEpsilon = 1.1920929e-6f;
 
@@ -192,8 +195,10 @@ HRESULT LGDIRenderer::RenderFinish(const ConstRCPtr<LRenderContextInfo>& context
 void LGDIRenderer::PurgeWhenDue()
 {
     const uint32_t now = ClockMs();
-    if (static_cast<int32_t>(now - m_lastPurge) > static_cast<int32_t>(kPurgeIntervalMs))
+    if (static_cast<int32_t>(now - m_lastPurge) > static_cast<int32_t>(kPurgeIntervalMs)) {
+        m_bitmaps.Purge();
         m_lastPurge = now;
+    }
 }
 
 void LGDIRenderer::DrawText(const WideString& text, const ConstRCPtr<LFont>& font, const PointT<int32_t>& position, const ColorF& color)
@@ -320,11 +325,76 @@ void LGDIRenderer::DrawPath(const PolylineT<float>& polyline, const ColorF& colo
         m_paths.Remove(polyline);
 }
 
-void LGDIRenderer::DrawBitmap(const ConstRCPtr<LBitmap>&, const RectT<int32_t>&, ResizeType)
+unsigned LGDIRenderer::CashableBitmapDescriptor::GetHashBits(const CashableBitmapDescriptor& key)
+{
+    // Bitmaps cut from one image share a bucket.
+    const void* image = key.bitmap ? static_cast<const void*>(key.bitmap->GetImage()) : nullptr;
+    return GetBits<8, 4, uintptr_t>(reinterpret_cast<uintptr_t>(image));
+}
+
+RCPtr<LGDIRenderer::LCachedBitmap> LGDIRenderer::MakeCachedBitmap(const LBitmap& bitmap, int32_t width, int32_t height,
+    ResizeType resize) const
+{
+    RCPtr<LCachedBitmap> cached(new LCachedBitmap());
+    cached->image = std::make_unique<Platform::DrawingSurface>(width, height);
+    Platform::DrawingSurface& work = *cached->image;
+    work.SetHighSpeedQuality();
+    const Platform::PixelImage* image = bitmap.GetImage();
+    const BitmapSize size = bitmap.GetSize();
+    if (image == nullptr || width < 1 || height < 1)
+        return cached;
+    const double sw = size.width, sh = size.height, dw = width, dh = height;
+    auto draw = [&](double x, double y, double w, double h) {
+        work.DrawImage(*image, bitmap.GetX(), bitmap.GetY(), size.width, size.height, x, y, w, h);
+    };
+    if (sw == dw && sh == dh) {
+        draw(0, 0, dw, dh);
+        return cached;
+    }
+    switch (static_cast<int32_t>(resize)) {
+    case 0:
+        draw(0, 0, dw, dh);
+        break;
+    case 1:
+        if (dw / sw < 3 && dh / sh < 3) {
+            for (double x = 0; x < dw; x += sw)
+                for (double y = 0; y < dh; y += sh)
+                    draw(x, y, sw, sh);
+        } else {
+            work.FillTiled(*image, bitmap.GetX(), bitmap.GetY(), size.width, size.height, dw, dh);
+        }
+        break;
+    case 2:
+        draw((dw - sw) / 2, (dh - sh) / 2, sw, sh);
+        break;
+    case 3:
+        if (dh / sh > dw / sw) {
+            const double h = sh * dw / sw;
+            draw(0, (dh - h) / 2, dw, h);
+        } else {
+            const double w = sw * dh / sh;
+            draw((dw - w) / 2, 0, w, dh);
+        }
+        break;
+    default:
+        ThrowInvalidArgument(kBadResizeType);
+    }
+    return cached;
+}
+
+void LGDIRenderer::DrawBitmap(const ConstRCPtr<LBitmap>& bitmap, const RectT<int32_t>& destination, ResizeType resize)
 {
     if (!Target())
         ThrowRuntimeError(kNoContext);
-    // Bitmaps are drawn once the image layer is in this build.
+    if (!bitmap)
+        return;
+    RCPtr<LCachedBitmap>& slot = m_bitmaps.Lookup({bitmap, destination.width, destination.height}, false);
+    if (!slot)
+        slot = MakeCachedBitmap(*bitmap, destination.width, destination.height, resize);
+    if (destination.width < 1 || destination.height < 1)
+        return;
+    const Platform::DrawingSurface& image = *slot->image;
+    Target()->GetGraphics().DrawSurface(image, destination.x, destination.y, 0, 0, image.GetWidth(), image.GetHeight());
 }
 
 LGDIRenderContextInfo* LGDIRenderer::AsOffscreen(const ConstRCPtr<LRenderContextInfo>& context)

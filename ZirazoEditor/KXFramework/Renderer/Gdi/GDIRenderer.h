@@ -5,6 +5,7 @@
 
 #include "KXFramework/Renderer/Gdi/GDIRenderContextInfo.h"
 #include "KXFramework/Renderer/Renderer.h"
+#include "KXFramework/Utilities/Graphics/Bitmap.h"
 #include "KXFramework/Utilities/Storage/HashedList.h"
 #include "KXFramework/Utilities/Storage/PurgableObjectCache.h"
 
@@ -42,6 +43,27 @@ public:
         ~LGraphicsPath() override = default;
     };
 
+    class LCachedBitmap : public LRefCountedObject {
+    public:
+        std::unique_ptr<Platform::DrawingSurface> image;
+
+    protected:
+        ~LCachedBitmap() override = default;
+    };
+
+    // The bitmap cache key: one bitmap object at one destination size.
+    struct CashableBitmapDescriptor {
+        ConstRCPtr<LBitmap> bitmap;
+        int32_t width = 0;
+        int32_t height = 0;
+        bool operator==(const CashableBitmapDescriptor& other) const
+        {
+            return bitmap.Get() == other.bitmap.Get() && width == other.width && height == other.height;
+        }
+        static unsigned GetHashBits(const CashableBitmapDescriptor& key);
+        static CashableBitmapDescriptor GetKey(const CashableBitmapDescriptor& key) { return key; }
+    };
+
     LGDIRenderer();
 
     HRESULT GetFontMetrics(const ConstRCPtr<LFont>& font, int32_t& lineHeight, int32_t& top, int32_t& bottom) override;
@@ -77,6 +99,7 @@ public:
     size_t GetFontEntryCount() const { return m_fonts.size(); }
     // How many paths were built, for tests of the path cache.
     uint32_t GetPathBuildCount() const { return m_pathBuilds; }
+    int32_t GetCachedBitmapCount() const { return m_bitmaps.GetTakenCount(); }
 
 protected:
     ~LGDIRenderer() override = default;
@@ -87,6 +110,10 @@ private:
     using PathCache = PurgableObjectCache<LGraphicsPath, PolylineT<float>, uintptr_t, &LGDIRenderer::PathKey, 8,
         &GetBits<8, 4, uintptr_t>>;
 
+    using BitmapCache = PurgableObjectCache<LCachedBitmap, CashableBitmapDescriptor, CashableBitmapDescriptor,
+        &CashableBitmapDescriptor::GetKey, 8, &CashableBitmapDescriptor::GetHashBits>;
+
+    RCPtr<LCachedBitmap> MakeCachedBitmap(const LBitmap& bitmap, int32_t width, int32_t height, ResizeType resize) const;
     void DrawPath(const PolylineT<float>& polyline, const ColorF& color, const PointT<float>& offset,
         const PointT<float>& scale, bool useCache, PathKind kind);
     LGDIRenderContextInfo* Target() const { return m_current.Get(); }
@@ -97,6 +124,7 @@ private:
     RCPtr<LGDIRenderContextInfo> m_current;
     int32_t m_screenResolution = 96;
     PathCache m_paths{256};
+    BitmapCache m_bitmaps{256};
     uint32_t m_lastPurge = 0;
     std::vector<SFontEntry> m_fonts;
     uint32_t m_pathBuilds = 0;
