@@ -222,22 +222,13 @@ void DrawingSurface::StrokePath(const SurfacePath& path, uint32_t argb, float li
 {
     cairo_t* cr = m_impl->cr;
     cairo_save(cr);
+    // The pixel-centre shift is not scaled with the path.
+    cairo_translate(cr, m_impl->LineOffset(), m_impl->LineOffset());
     cairo_scale(cr, scaleX, scaleY);
     AddPath(cr, path, 0);
     cairo_restore(cr);
     SetSource(cr, argb);
     cairo_set_line_width(cr, lineWidth);
-    // The path was added in device space already: shift it by half a pixel for HighSpeed.
-    if (m_impl->highSpeed) {
-        cairo_path_t* copy = cairo_copy_path(cr);
-        cairo_new_path(cr);
-        cairo_save(cr);
-        cairo_identity_matrix(cr);
-        cairo_translate(cr, 0.5, 0.5);
-        cairo_append_path(cr, copy);
-        cairo_restore(cr);
-        cairo_path_destroy(copy);
-    }
     cairo_stroke(cr);
 }
 

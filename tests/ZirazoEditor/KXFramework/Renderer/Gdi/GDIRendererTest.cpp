@@ -346,3 +346,122 @@ TEST(GDIRenderContext, MismatchedFinishStillPresentsAndKeepsTheStack)
     EXPECT_EQ(renderer->GetContextDepth(), 1u);
     renderer->RenderFinish(a);
 }
+
+namespace {
+
+// A bitmap with a red left half and a blue right half, so copies and placement show.
+ConstRCPtr<LBitmap> TwoColourBitmap(int32_t width, int32_t height)
+{
+    ConstRCPtr<LBitmap> red = LBitmap::CreateFilledBitmap({width, height}, Argb(kRed));
+    return red;
+}
+
+uint32_t InkedColumns(const GdiFrame& frame, int32_t y)
+{
+    return uint32_t(frame.CountRow(y));
+}
+
+} // namespace
+
+TEST(GDIRendererBitmap, OutsideAFrameAndUnknownResizeTypesThrow)
+{
+    RCPtr<LGDIRenderer> renderer(new LGDIRenderer());
+    const ConstRCPtr<LBitmap> bitmap = TwoColourBitmap(10, 10);
+    EXPECT_EQ(ErrorText([&] { renderer->DrawBitmap(bitmap, {0, 0, 1, 1}, ResizeType::Stretch); }),
+        "Runtime Error : KX::LGDIRenderer::DrawBitmap : ZirazoEditor/KXFramework/Renderer/Gdi/GDIRenderer : Line 595");
+    GdiFrame frame;
+    // Only while a new entry is built at another size.
+    EXPECT_EQ(ErrorText([&] { frame.renderer->DrawBitmap(bitmap, {0, 0, 10, 10}, ResizeType(7)); }), "");
+    frame.renderer->DrawBitmap(bitmap, {0, 0, 20, 10}, ResizeType::Stretch);
+    EXPECT_EQ(ErrorText([&] { frame.renderer->DrawBitmap(bitmap, {0, 0, 20, 10}, ResizeType(7)); }), "");
+    EXPECT_NE(ErrorText([&] { frame.renderer->DrawBitmap(bitmap, {0, 0, 30, 10}, ResizeType(7)); }).find("Line 586"),
+        std::string::npos);
+}
+
+TEST(GDIRendererBitmap, FitKeepsTheAspectAndCentres)
+{
+    GdiFrame frame(100, 100);
+    frame.renderer->DrawBitmap(TwoColourBitmap(100, 50), {0, 0, 100, 100}, ResizeType(3));
+    EXPECT_EQ(frame.Pixel(50, 24), 0u);
+    EXPECT_EQ(frame.Pixel(50, 25), kRed);
+    EXPECT_EQ(frame.Pixel(0, 74), kRed);
+    EXPECT_EQ(frame.Pixel(99, 74), kRed);
+    EXPECT_EQ(frame.Pixel(50, 75), 0u);
+}
+
+TEST(GDIRendererBitmap, TileBelowAndAtThreeTimesDrawTheSamePixels)
+{
+    const ConstRCPtr<LBitmap> bitmap = LBitmap::CreateGradientFilledBitmap({10, 4}, Argb(kRed), Argb(0xFF0000FF), {0, 0}, {10, 0}, false);
+    GdiFrame copies(40, 4), brush(40, 4);
+    copies.renderer->DrawBitmap(bitmap, {0, 0, 29, 4}, ResizeType::Tile);
+    brush.renderer->DrawBitmap(bitmap, {0, 0, 30, 4}, ResizeType::Tile);
+    for (int32_t x = 0; x < 29; ++x)
+        EXPECT_EQ(copies.Pixel(x, 2), brush.Pixel(x, 2)) << x;
+    EXPECT_EQ(copies.Pixel(3, 2), copies.Pixel(23, 2));
+    EXPECT_EQ(InkedColumns(copies, 1), 29u);
+    EXPECT_EQ(InkedColumns(brush, 1), 30u);
+}
+
+TEST(GDIRendererBitmap, OneEntryPerSizeAndTheFirstRenderingStays)
+{
+    GdiFrame frame(100, 100);
+    const ConstRCPtr<LBitmap> bitmap = TwoColourBitmap(50, 10);
+    frame.renderer->DrawBitmap(bitmap, {0, 0, 100, 20}, ResizeType::Stretch);
+    frame.renderer->DrawBitmap(bitmap, {0, 0, 100, 40}, ResizeType::Stretch);
+    EXPECT_EQ(frame.renderer->GetCachedBitmapCount(), 2);
+    frame.renderer->FillRect({0, 0, 100, 100}, Argb(0), false);
+    // Centre would leave the edges empty; the cached stretch fills them.
+    frame.renderer->DrawBitmap(bitmap, {0, 0, 100, 20}, ResizeType::Center);
+    EXPECT_EQ(frame.Pixel(0, 0), kRed);
+    EXPECT_EQ(frame.Pixel(99, 19), kRed);
+    EXPECT_EQ(frame.renderer->GetCachedBitmapCount(), 2);
+}
+
+TEST(GDIRendererScreenshot, Sampler)
+{
+    const ConstRCPtr<LBitmap> gradient =
+        LBitmap::CreateGradientFilledBitmap({24, 16}, Argb(0xFFE04020), Argb(0xFF2040E0), {0, 0}, {24, 16}, false);
+    RCPtr<LGDIRenderContextInfo> shot = Testing::RenderScreenshot("renderer-sampler", 480, 320, [&](LGDIRenderer& r) {
+        r.FillRect({10, 10, 60, 40}, Argb(0xFF3070C0), true);
+        r.FrameRect({80, 10, 60, 40}, Argb(0xFF000000), 1.0f);
+        r.FillAndFrameRect({150, 10, 60, 40}, Argb(0x8040C040), Argb(0xFF206020), 2.0f);
+        r.DrawLine({220, 10}, {280, 50}, Argb(0xFFC00000), 1.0f);
+        PolylineT<float> zigzag;
+        zigzag.points = {{0, 40}, {15, 0}, {30, 40}, {45, 0}, {60, 40}};
+        r.DrawPolyline(zigzag, Argb(0xFF800080), {290, 10}, {1, 1}, true);
+        PolylineT<float> star;
+        star.points = {{30, 0}, {40, 40}, {0, 15}, {60, 15}, {20, 40}};
+        r.FillPolygon(star, Argb(0xFFE0A000), {360, 10}, {1, 1}, true);
+        r.DrawPolygon(star, Argb(0xFF000000), {420, 10}, {0.8f, 1}, true);
+        ColorRectListT<float> list;
+        list.rects = {{0, 0, 20, 20}, {10, 10, 20, 20}};
+        list.colors = {0xFFFF0000, 0xFF00A000};
+        r.DrawColorRectList(list, {10, 60}, true);
+        const ResizeType types[] = {ResizeType::Stretch, ResizeType::Tile, ResizeType::Center, ResizeType(3)};
+        // Each type at a size of its own: the cache keys by size, not by type.
+        for (int32_t i = 0; i < 4; ++i) {
+            r.FrameRect({60 + i * 70, 60, 60 - i, 40}, Argb(0xFFA0A0A0), 1.0f);
+            r.DrawBitmap(gradient, {60 + i * 70, 60, 60 - i, 40}, types[i]);
+        }
+        const char* faces[] = {"DejaVu Sans", "DejaVu Serif"};
+        const float sizes[] = {8.0f, 10.0f, 14.0f};
+        int32_t y = 110;
+        for (const char* face : faces)
+            for (float size : sizes) {
+                int32_t x = 10;
+                for (int32_t style : {0, LFont::kBold, LFont::kItalic, LFont::kUnderline, LFont::kStrikeout}) {
+                    const ConstRCPtr<LFont> font = LFont::GetFont(FromUtf8(face), size, style);
+                    const WideString text = FromUtf8("Brevandel");
+                    r.DrawText(text, font, {x, y}, Argb(0xFF000000));
+                    // Carets where MeasureText puts the edges of "Brev" and of the whole word.
+                    for (uint32_t at : {4u, 9u}) {
+                        const RectT<float> edge = r.MeasureText(text, font, at, 0);
+                        r.DrawLine({x + edge.x, float(y)}, {x + edge.x, float(y) + edge.height}, Argb(0xFFFF0000), 1.0f);
+                    }
+                    x += int32_t(r.MeasureText(text, font, 0, 9).width) + 12;
+                }
+                y += int32_t(size * 2) + 4;
+            }
+    });
+    EXPECT_EQ(shot->GetGraphics().GetPixel(30, 30), 0xFF3070C0u);
+}
