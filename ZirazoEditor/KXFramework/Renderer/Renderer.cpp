@@ -2,6 +2,7 @@
 
 #include "KXFramework/ObjectBase/Exception.h"
 #include "KXFramework/Renderer/D3D9Renderer.h"
+#include "KXFramework/Renderer/Gdi/GDIRenderer.h"
 
 #include <algorithm>
 
@@ -33,10 +34,12 @@ HRESULT LRenderer::Create(RCPtr<LRenderer>& renderer, int32_t type, const RectT<
 {
     switch (static_cast<RendererType>(type)) {
     case RendererType::OpenGL:
-    case RendererType::GdiPlus:
-        // The OpenGL and GDI+ renderers are not part of this build yet.
+        // The OpenGL renderer is not part of this build yet.
         renderer = nullptr;
         return E_NOTIMPL;
+    case RendererType::GdiPlus:
+        renderer = RCPtr<LRenderer>(new LGDIRenderer());
+        return S_OK;
     case RendererType::Direct3D9:
         renderer = RCPtr<LRenderer>(new LD3D9Renderer());
         return S_OK;

@@ -1,0 +1,392 @@
+#include "KXFramework/Platform/DrawingSurface.h"
+
+#include "KXFramework/Platform/PixelImage.h"
+
+#include <SDL.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace KX::Platform {
+
+namespace {
+
+void SetSource(cairo_t* cr, uint32_t argb)
+{
+    cairo_set_source_rgba(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0, (argb & 0xFF) / 255.0,
+        (argb >> 24) / 255.0);
+}
+
+uint32_t Premultiply(uint32_t argb)
+{
+    const uint32_t a = argb >> 24;
+    auto channel = [a](uint32_t c) { return (c * a + 127) / 255; };
+    return (a << 24) | (channel((argb >> 16) & 0xFF) << 16) | (channel((argb >> 8) & 0xFF) << 8) | channel(argb & 0xFF);
+}
+
+uint32_t Unpremultiply(uint32_t pixel)
+{
+    const uint32_t a = pixel >> 24;
+    if (a == 0)
+        return 0;
+    auto channel = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+    return (a << 24) | (channel((pixel >> 16) & 0xFF) << 16) | (channel((pixel >> 8) & 0xFF) << 8) | channel(pixel & 0xFF);
+}
+
+void SelectFace(cairo_t* cr, const TextFace& face)
+{
+    cairo_select_font_face(cr, face.name.c_str(), (face.style & 2) ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+        (face.style & 1) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, face.pixelSize);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+}
+
+// One shared 1 x 1 context to measure on.
+cairo_t* MeasuringContext()
+{
+    static cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    static cairo_t* cr = cairo_create(surface);
+    return cr;
+}
+
+double Advance(cairo_t* cr, const std::string& utf8)
+{
+    if (utf8.empty())
+        return 0;
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, utf8.c_str(), &extents);
+    return extents.x_advance;
+}
+
+void AddPath(cairo_t* cr, const SurfacePath& path, double offset)
+{
+    for (const PathFigure& figure : path.figures) {
+        if (figure.points.empty())
+            continue;
+        cairo_new_sub_path(cr);
+        for (const SurfacePoint& p : figure.points)
+            cairo_line_to(cr, p.x + offset, p.y + offset);
+        if (figure.closed)
+            cairo_close_path(cr);
+    }
+}
+
+// A premultiplied copy of the image's rectangle; null when the rectangle holds no pixels.
+cairo_surface_t* CopyImage(const PixelImage& image, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    PixelLock lock;
+    if (width < 1 || height < 1 || !image.Lock(x, y, width, height, lock))
+        return nullptr;
+    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, lock.width, lock.height);
+    uint8_t* data = cairo_image_surface_get_data(copy);
+    const int stride = cairo_image_surface_get_stride(copy);
+    for (int32_t r = 0; r < lock.height; ++r) {
+        const auto* source = reinterpret_cast<const uint32_t*>(lock.pixels + size_t(r) * lock.stride);
+        auto* target = reinterpret_cast<uint32_t*>(data + size_t(r) * stride);
+        for (int32_t c = 0; c < lock.width; ++c)
+            target[c] = Premultiply(source[c]);
+    }
+    cairo_surface_mark_dirty(copy);
+    return copy;
+}
+
+} // namespace
+
+struct DrawingSurface::Impl {
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = nullptr;
+    int32_t width = 1;
+    int32_t height = 1;
+    double tx = 0, ty = 0;
+    bool highSpeed = false;
+
+    uint32_t* Row(int32_t y) const
+    {
+        return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface) + size_t(y) * cairo_image_surface_get_stride(surface));
+    }
+    // HighSpeed puts pixel centres on integers: a 1-px line at y = 3 covers row 3 whole.
+    double LineOffset() const { return highSpeed ? 0.5 : 0.0; }
+};
+
+DrawingSurface::DrawingSurface(int32_t width, int32_t height) : m_impl(std::make_unique<Impl>())
+{
+    m_impl->width = std::max(width, 1);
+    m_impl->height = std::max(height, 1);
+    m_impl->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_impl->width, m_impl->height);
+    m_impl->cr = cairo_create(m_impl->surface);
+}
+
+DrawingSurface::~DrawingSurface()
+{
+    cairo_destroy(m_impl->cr);
+    cairo_surface_destroy(m_impl->surface);
+}
+
+int32_t DrawingSurface::GetWidth() const noexcept { return m_impl->width; }
+int32_t DrawingSurface::GetHeight() const noexcept { return m_impl->height; }
+
+uint32_t DrawingSurface::GetPixel(int32_t x, int32_t y) const
+{
+    if (x < 0 || y < 0 || x >= m_impl->width || y >= m_impl->height)
+        return 0;
+    cairo_surface_flush(m_impl->surface);
+    return Unpremultiply(m_impl->Row(y)[x]);
+}
+
+void DrawingSurface::SetPixel(int32_t x, int32_t y, uint32_t argb) { FillPixels(x, y, 1, 1, argb); }
+
+void DrawingSurface::FillPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t argb)
+{
+    const int64_t left = std::max<int64_t>(x, 0), top = std::max<int64_t>(y, 0);
+    const int64_t right = std::min<int64_t>(int64_t(x) + width, m_impl->width);
+    const int64_t bottom = std::min<int64_t>(int64_t(y) + height, m_impl->height);
+    if (left >= right || top >= bottom)
+        return;
+    cairo_surface_flush(m_impl->surface);
+    const uint32_t pixel = Premultiply(argb);
+    for (int64_t row = top; row < bottom; ++row) {
+        uint32_t* line = m_impl->Row(int32_t(row));
+        std::fill(line + left, line + right, pixel);
+    }
+    cairo_surface_mark_dirty(m_impl->surface);
+}
+
+void DrawingSurface::Clear(uint32_t argb) { FillPixels(0, 0, m_impl->width, m_impl->height, argb); }
+
+void DrawingSurface::SetTranslation(double x, double y)
+{
+    m_impl->tx = x;
+    m_impl->ty = y;
+    cairo_identity_matrix(m_impl->cr);
+    cairo_translate(m_impl->cr, x, y);
+}
+
+void DrawingSurface::SetClip(double x, double y, double width, double height)
+{
+    cairo_reset_clip(m_impl->cr);
+    // Clip rectangles beyond the surface are cut so cairo's fixed-point range is never exceeded.
+    const double left = std::clamp(x + m_impl->tx, -1.0, m_impl->width + 1.0) - m_impl->tx;
+    const double top = std::clamp(y + m_impl->ty, -1.0, m_impl->height + 1.0) - m_impl->ty;
+    const double right = std::clamp(x + width + m_impl->tx, -1.0, m_impl->width + 1.0) - m_impl->tx;
+    const double bottom = std::clamp(y + height + m_impl->ty, -1.0, m_impl->height + 1.0) - m_impl->ty;
+    cairo_rectangle(m_impl->cr, left, top, std::max(0.0, right - left), std::max(0.0, bottom - top));
+    cairo_clip(m_impl->cr);
+}
+
+void DrawingSurface::ResetClip() { cairo_reset_clip(m_impl->cr); }
+
+void DrawingSurface::SetHighSpeedQuality()
+{
+    m_impl->highSpeed = true;
+    cairo_set_antialias(m_impl->cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_operator(m_impl->cr, CAIRO_OPERATOR_OVER);
+}
+
+void DrawingSurface::FillRect(double x, double y, double width, double height, uint32_t argb)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    SetSource(m_impl->cr, argb);
+    cairo_rectangle(m_impl->cr, x, y, width, height);
+    cairo_fill(m_impl->cr);
+}
+
+void DrawingSurface::FrameRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t argb, float lineWidth)
+{
+    if (width < 0 || height < 0)
+        return;
+    const double o = m_impl->LineOffset();
+    SetSource(m_impl->cr, argb);
+    cairo_set_line_width(m_impl->cr, lineWidth);
+    cairo_rectangle(m_impl->cr, x + o, y + o, width, height);
+    cairo_stroke(m_impl->cr);
+}
+
+void DrawingSurface::DrawLine(SurfacePoint from, SurfacePoint to, uint32_t argb, float lineWidth)
+{
+    const double o = m_impl->LineOffset();
+    SetSource(m_impl->cr, argb);
+    cairo_set_line_width(m_impl->cr, lineWidth);
+    cairo_move_to(m_impl->cr, from.x + o, from.y + o);
+    cairo_line_to(m_impl->cr, to.x + o, to.y + o);
+    cairo_stroke(m_impl->cr);
+}
+
+void DrawingSurface::StrokePath(const SurfacePath& path, uint32_t argb, float lineWidth, float scaleX, float scaleY)
+{
+    cairo_t* cr = m_impl->cr;
+    cairo_save(cr);
+    // The pixel-centre shift is not scaled with the path.
+    cairo_translate(cr, m_impl->LineOffset(), m_impl->LineOffset());
+    cairo_scale(cr, scaleX, scaleY);
+    AddPath(cr, path, 0);
+    cairo_restore(cr);
+    SetSource(cr, argb);
+    cairo_set_line_width(cr, lineWidth);
+    cairo_stroke(cr);
+}
+
+void DrawingSurface::FillPath(const SurfacePath& path, uint32_t argb, float scaleX, float scaleY)
+{
+    cairo_t* cr = m_impl->cr;
+    cairo_save(cr);
+    cairo_scale(cr, scaleX, scaleY);
+    AddPath(cr, path, 0);
+    cairo_restore(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    SetSource(cr, argb);
+    cairo_fill(cr);
+}
+
+void DrawingSurface::DrawSurface(const DrawingSurface& source, double x, double y, int32_t sourceX, int32_t sourceY,
+    int32_t sourceWidth, int32_t sourceHeight)
+{
+    cairo_t* cr = m_impl->cr;
+    cairo_surface_flush(source.m_impl->surface);
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, sourceWidth, sourceHeight);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, source.m_impl->surface, x - sourceX, y - sourceY);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+void DrawingSurface::DrawImage(const PixelImage& image, int32_t sourceX, int32_t sourceY, int32_t sourceWidth,
+    int32_t sourceHeight, double x, double y, double width, double height)
+{
+    cairo_surface_t* copy = CopyImage(image, sourceX, sourceY, sourceWidth, sourceHeight);
+    if (copy == nullptr || width <= 0 || height <= 0) {
+        cairo_surface_destroy(copy);
+        return;
+    }
+    cairo_t* cr = m_impl->cr;
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, width, height);
+    cairo_clip(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, width / cairo_image_surface_get_width(copy), height / cairo_image_surface_get_height(copy));
+    cairo_set_source_surface(cr, copy, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), m_impl->highSpeed ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(copy);
+}
+
+void DrawingSurface::FillTiled(const PixelImage& image, int32_t sourceX, int32_t sourceY, int32_t sourceWidth,
+    int32_t sourceHeight, double width, double height)
+{
+    cairo_surface_t* copy = CopyImage(image, sourceX, sourceY, sourceWidth, sourceHeight);
+    if (copy == nullptr)
+        return;
+    cairo_t* cr = m_impl->cr;
+    cairo_set_source_surface(cr, copy, 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_REPEAT);
+    cairo_rectangle(cr, 0, 0, width, height);
+    cairo_fill(cr);
+    cairo_surface_destroy(copy);
+}
+
+void DrawingSurface::DrawText(const std::string& utf8, const TextFace& face, double x, double y, uint32_t argb)
+{
+    if (utf8.empty())
+        return;
+    cairo_t* cr = m_impl->cr;
+    SelectFace(cr, face);
+    cairo_font_extents_t font;
+    cairo_font_extents(cr, &font);
+    SetSource(cr, argb);
+    const double baseline = y + font.ascent;
+    cairo_move_to(cr, x, baseline);
+    cairo_show_text(cr, utf8.c_str());
+    if ((face.style & (4 | 8)) == 0)
+        return;
+    const double width = Advance(cr, utf8);
+    const double thickness = std::max(1.0, std::round(face.pixelSize / 14.0));
+    cairo_save(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    if (face.style & 4)
+        cairo_rectangle(cr, x, std::round(baseline + font.descent / 2), width, thickness);
+    if (face.style & 8)
+        cairo_rectangle(cr, x, std::round(baseline - font.ascent * 0.35), width, thickness);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void DrawingSurface::Flush() { cairo_surface_flush(m_impl->surface); }
+
+bool DrawingSurface::WritePng(const std::string& path) const
+{
+    cairo_surface_flush(m_impl->surface);
+    return cairo_surface_write_to_png(m_impl->surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+std::vector<uint32_t> DrawingSurface::ReadRows(int32_t x, int32_t y, int32_t width, int32_t height) const
+{
+    std::vector<uint32_t> rows(size_t(std::max(width, 0)) * size_t(std::max(height, 0)), 0);
+    for (int32_t r = 0; r < height; ++r)
+        for (int32_t c = 0; c < width; ++c)
+            rows[size_t(r) * width + c] = GetPixel(x + c, y + r);
+    return rows;
+}
+
+TextFaceMetrics MeasureTextFace(const TextFace& face)
+{
+    cairo_t* cr = MeasuringContext();
+    SelectFace(cr, face);
+    cairo_font_extents_t font;
+    cairo_font_extents(cr, &font);
+    return {font.ascent, font.descent, font.height};
+}
+
+TextRangeBounds MeasureTextRange(const std::string& utf8, size_t firstByte, size_t byteCount, const TextFace& face)
+{
+    cairo_t* cr = MeasuringContext();
+    SelectFace(cr, face);
+    cairo_font_extents_t font;
+    cairo_font_extents(cr, &font);
+    firstByte = std::min(firstByte, utf8.size());
+    byteCount = std::min(byteCount, utf8.size() - firstByte);
+    const double left = Advance(cr, utf8.substr(0, firstByte));
+    const double right = Advance(cr, utf8.substr(0, firstByte + byteCount));
+    return {left, 0, right - left, font.height};
+}
+
+bool PresentToWindow(void* window, const DrawingSurface& surface, const std::vector<PresentRect>& rects)
+{
+    SDL_Surface* target = SDL_GetWindowSurface(static_cast<SDL_Window*>(window));
+    if (target == nullptr)
+        return false;
+    std::vector<SDL_Rect> updated;
+    SDL_LockSurface(target);
+    for (const PresentRect& rect : rects) {
+        const int32_t left = std::max(rect.left, 0), top = std::max(rect.top, 0);
+        const int32_t right = std::min({rect.right, target->w, surface.GetWidth()});
+        const int32_t bottom = std::min({rect.bottom, target->h, surface.GetHeight()});
+        if (left >= right || top >= bottom)
+            continue;
+        const std::vector<uint32_t> rows = surface.ReadRows(left, top, right - left, bottom - top);
+        for (int32_t r = top; r < bottom; ++r) {
+            auto* line = reinterpret_cast<uint8_t*>(target->pixels) + size_t(r) * target->pitch;
+            for (int32_t c = left; c < right; ++c) {
+                const uint32_t argb = rows[size_t(r - top) * (right - left) + (c - left)];
+                const uint32_t a = argb >> 24;
+                auto over = [a](uint32_t v) { return static_cast<uint8_t>((v * a + 255 * (255 - a) + 127) / 255); };
+                const uint32_t pixel = SDL_MapRGB(target->format, over((argb >> 16) & 0xFF), over((argb >> 8) & 0xFF), over(argb & 0xFF));
+                std::memcpy(line + size_t(c) * target->format->BytesPerPixel, &pixel, target->format->BytesPerPixel);
+            }
+        }
+        updated.push_back({left, top, right - left, bottom - top});
+    }
+    SDL_UnlockSurface(target);
+    return updated.empty() || SDL_UpdateWindowSurfaceRects(static_cast<SDL_Window*>(window), updated.data(), int(updated.size())) == 0;
+}
+
+} // namespace KX::Platform
