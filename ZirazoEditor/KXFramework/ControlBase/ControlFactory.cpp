@@ -66,10 +66,11 @@ HRESULT LControlFactory::Load(const WideString& location, uint32_t language)
     return result;
 }
 
-// This factory has no JSON skin storage: the application descriptor document cannot be read.
-HRESULT LControlFactory::LoadJson(const WideString&)
+// The application document Application.dsc through the JSON storage.
+HRESULT LControlFactory::LoadJson(const WideString& source)
 {
-    return E_FAIL;
+    m_jsonStorage.SetRootPath(source);
+    return m_jsonStorage.LoadApplication(m_descriptor, WideString("Application.dsc"));
 }
 
 // Nor an XML skin storage; the descriptor is left as it was.

@@ -4,6 +4,7 @@
 // function), remembers the active application skin and turns control descriptors into live
 // controls. The application holds exactly one, from start-up to shut-down.
 
+#include "KXFramework/ControlBase/JsonSkinStorageBackend.h"
 #include "KXFramework/ControlBase/ControlCreateFunction.h"
 #include "KXFramework/ObjectBase/RCPtr.h"
 #include "KXFramework/Utilities/Storage/StringArrayT.h"
@@ -122,6 +123,7 @@ private:
     std::map<StringT<char16_t, char>, ControlCreateFunction> m_registry;
     StorageKind m_storageKind{kNoStorage};
     StringT<char16_t, char> m_skinFolder;
+    JsonSkinStorageBackend m_jsonStorage;
 };
 
 // The descriptor of the framework application's control factory; null when there is none.

@@ -133,7 +133,11 @@ public:
 protected:
     KX::HRESULT LoadApplicationDescriptor(const KX::WideString& location) override
     {
-        return descriptorLoads ? KX::S_OK : KX::MFCFrameworkApp<ConfiguredApplication>::LoadApplicationDescriptor(location);
+        // The embedded descriptor loads now: a folder without one stands for a descriptor that does not.
+        (void)location;
+        return descriptorLoads ? KX::S_OK
+                               : KX::MFCFrameworkApp<ConfiguredApplication>::LoadApplicationDescriptor(
+                                     KX::WideString(u"/nonexistent/velmora-skin"));
     }
 };
 

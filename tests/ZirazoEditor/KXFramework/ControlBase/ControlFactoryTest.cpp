@@ -222,7 +222,7 @@ TEST(ControlFactory, BeforeLoadAndAFailedLoad)
     EXPECT_EQ(factory->GetCurrentLanguage(), 0xFFFFFFFFu);
     EXPECT_FALSE(factory->GetApplicationDescriptor());
     EXPECT_FALSE(factory->FindControlDescriptor(WideString(u"mainControl"), nullptr));
-    EXPECT_LT(factory->Load(WideString(u"::"), 0x0409), 0);
+    EXPECT_LT(factory->Load(WideString(u"/nonexistent/velmora-skin"), 0x0409), 0);
     EXPECT_EQ(factory->GetCurrentSkin(), 0);
     EXPECT_EQ(factory->GetStorageKind(), LControlFactory::kNoStorage);
     EXPECT_FALSE(factory->GetApplicationDescriptor());

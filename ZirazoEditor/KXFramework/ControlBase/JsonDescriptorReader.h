@@ -1,0 +1,100 @@
+#pragma once
+// KX::JsonDescriptorReader: the reading context of one JSON skin document (the application
+// document, an application-skin document or a separate control-skin document): its base
+// location ("::" for the program's resources, else a folder), the parsed document, its four
+// name tables and the control skins read so far. Every read throws on a broken record; only the
+// storage's loading operations catch.
+
+#include "KXFramework/ControlBase/AppSkin.h"
+#include "KXFramework/ControlBase/ApplicationDescriptor.h"
+#include "KXFramework/ControlBase/ControlDescriptor.h"
+#include "KXFramework/ControlBase/ControlSkinKey.h"
+#include "KXFramework/ControlBase/CreateParamTable.h"
+#include "KXFramework/ControlBase/FontDescriptor.h"
+#include "KXFramework/ControlBase/LayoutDescriptor.h"
+#include "KXFramework/ControlBase/LookDescriptor.h"
+#include "KXFramework/ControlBase/NonClientList.h"
+#include "KXFramework/ControlBase/StringTable.h"
+#include "KXFramework/ControlBase/VisualPartDescriptor.h"
+#include "KXFramework/ControlBase/JsonValues.h"
+
+#include <map>
+#include <vector>
+
+namespace KX {
+
+class LColorizer;
+
+// Where a document name is looked for.
+enum class JsonFolderSet { kApplication, kApplicationSkin, kImage };
+
+// A control record that leads back to itself: it ends the whole load, through every separate
+// document, instead of being read without end.
+struct ControlSkinCycle : std::runtime_error {
+    ControlSkinCycle() : std::runtime_error("control skin refers to itself") {}
+};
+
+class JsonDescriptorReader {
+public:
+    using Json = JsonValues::Json;
+
+    JsonDescriptorReader(const WideString& baseLocation, const Json& document, ControlSkinTable& separateDocuments,
+        ControlSkinsInProgress& inProgress);
+
+    WideString ResolveFile(const WideString& name, JsonFolderSet folders) const;
+
+    void ReadSections();
+    void ReadControls();
+    RCPtr<LApplicationDescriptor> ReadApplication();
+    RCPtr<LAppSkin> ReadAppSkinRecord(const Json& record);
+    RCPtr<LAppSkin> ReadAppSkinDocument(const WideString& skinName);
+
+    RCPtr<LSkinDescriptor> ReadControlRecord(const Json& record);
+    RCPtr<LSkinDescriptor> ReadControlSkinBody(const WideString& className, const WideString& skinName);
+    RCPtrArray<LControlDescriptor> ReadSubControls(
+        const Json& list, const WideString& ownerClassName, const WideString& ownerSkinName);
+    RCPtr<LControlDescriptor> ReadSubControl(
+        const Json& record, const WideString& ownerClassName, const WideString& ownerSkinName);
+    RCPtr<LSkinDescriptor> FindControlSkin(const ControlSkinKey& key);
+    RCPtr<LLayoutDescriptor> ReadLayout(const Json& object);
+    ConstRCPtr<LCreateParamTable> ReadCreateParams(const Json& list);
+    RCPtr<LStringTable> ReadStringTable(const Json& list);
+    RCPtr<LookList> ReadLookList(const Json& list);
+
+    ControlSkinTable& GetControlSkins() noexcept { return m_controlSkins; }
+    const std::map<WideString, RCPtr<LLookDescriptor>>& GetLooks() const noexcept { return m_looks; }
+
+private:
+    struct AppSkinBody {
+        WideStringArray suffixes;
+        RCPtr<LFontDescriptor> font;
+        RCPtr<LStringTable> stringTable;
+        RCPtrArray<LControlDescriptor> subControls;
+    };
+
+    AppSkinBody ReadAppSkinBody(const Json& record, const WideString& skinName);
+    RCPtr<LSkinDescriptor> ReadControlRecordOnce(const Json& record, const ControlSkinKey& key);
+    RCPtr<LSkinDescriptor> ExternalControlSkin(const ControlSkinKey& key);
+    RCPtr<LFontDescriptor> ReadSubControlFont(const Json* font, bool& inheritsFromParent);
+    void ReadAxis(const Json& object, PositionPlacement& position, SizePlacement& size, LimitPlacement& minSize,
+        LimitPlacement& maxSize);
+    // The visual sections: until the look contents are built, each record enters its name.
+    void ReadNamedRecords(const char* section);
+    void ReadLooks();
+
+    WideString m_baseLocation;
+    const Json& m_document;
+    std::map<WideString, bool> m_colorizers;
+    std::map<WideString, bool> m_parts;
+    std::map<WideString, bool> m_nonClientLists;
+    std::map<WideString, RCPtr<LLookDescriptor>> m_looks;
+    WideStringArray m_currentSuffixes;
+    ControlSkinTable m_controlSkins;
+    ControlSkinTable& m_separateDocuments;
+    ControlSkinsInProgress& m_inProgress;
+};
+
+// The skin's font of an application skin record: "family", "size" and "style" over a default font.
+RCPtr<LFontDescriptor> ReadAppSkinFont(const JsonValues::Json* font);
+
+} // namespace KX

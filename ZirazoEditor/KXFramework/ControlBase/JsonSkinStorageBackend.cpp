@@ -1,0 +1,209 @@
+#include "KXFramework/ControlBase/JsonSkinStorageBackend.h"
+
+#include "KXFramework/ControlBase/JsonDescriptorReader.h"
+#include "KXFramework/Controls/SkinUtils.h"
+#include "KXFramework/Utilities/Storage/ResourceLoading.h"
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <stdexcept>
+
+namespace KX {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path ToPath(const WideString& text)
+{
+    return fs::path(text.ToNarrow().GetConstBuffer());
+}
+
+WideString FromPath(const fs::path& path)
+{
+    return WideString(path.string().c_str());
+}
+
+JsonValues::Json Parse(const std::vector<uint8_t>& bytes)
+{
+    return JsonValues::Json::parse(bytes.begin(), bytes.end(), nullptr, true, false);
+}
+
+// The file-name part up to its last ".".
+WideString Stem(const WideString& documentName)
+{
+    return FromPath(ToPath(documentName).filename().stem());
+}
+
+} // namespace
+
+HRESULT JsonSkinStorageBackend::LoadApplication(RCPtr<LApplicationDescriptor>& application, const WideString& documentName)
+{
+    ControlSkinTable table;
+    const HRESULT result = ReadApplicationResource(application, table, *this, documentName);
+    m_controlSkins = std::move(table);
+    return result;
+}
+
+HRESULT JsonSkinStorageBackend::ReadApplicationResource(RCPtr<LApplicationDescriptor>& application,
+    ControlSkinTable& controlSkins, const JsonSkinStorageBackend& backend, const WideString& documentName)
+{
+    try {
+        ControlSkinTable noTable;
+        ControlSkinsInProgress noneYet;
+        const JsonValues::Json empty;
+        const WideString location = JsonDescriptorReader(backend.GetRootPath(), empty, noTable, noneYet)
+                                        .ResolveFile(documentName, JsonFolderSet::kApplication);
+        std::vector<uint8_t> bytes;
+        if (location.IsEmpty() || Failed(LoadResourceOrFileBytes(location, WideString("KXJSON"), bytes)))
+            return E_FAIL;
+        const JsonValues::Json document = Parse(bytes);
+        ControlSkinTable separateDocuments;
+        ControlSkinsInProgress inProgress;
+        JsonDescriptorReader reader(backend.GetRootPath(), document, separateDocuments, inProgress);
+        RCPtr<LApplicationDescriptor> read = reader.ReadApplication();
+        application = read;
+        controlSkins = std::move(reader.GetControlSkins());
+        return S_OK;
+    } catch (...) {
+        return E_FAIL;
+    }
+}
+
+HRESULT JsonSkinStorageBackend::ReadSkinResource(
+    RCPtr<LAppSkin>& skin, const WideString& baseLocation, const WideString& documentName)
+{
+    try {
+        ControlSkinTable separateDocuments;
+        ControlSkinsInProgress inProgress;
+        const JsonValues::Json empty;
+        const WideString location = JsonDescriptorReader(baseLocation, empty, separateDocuments, inProgress)
+                                        .ResolveFile(documentName, JsonFolderSet::kApplicationSkin);
+        std::vector<uint8_t> bytes;
+        if (location.IsEmpty() || Failed(LoadResourceOrFileBytes(location, WideString("KXJSON"), bytes)))
+            return E_FAIL;
+        const JsonValues::Json document = Parse(bytes);
+        JsonDescriptorReader reader(baseLocation, document, separateDocuments, inProgress);
+        RCPtr<LAppSkin> read = reader.ReadAppSkinDocument(Stem(documentName));
+        skin = read;
+        return S_OK;
+    } catch (...) {
+        return E_FAIL;
+    }
+}
+
+HRESULT JsonSkinStorageBackend::ReadControlSkinDocument(RCPtr<LSkinDescriptor>& skin, const WideString& baseLocation,
+    const WideString& className, const WideString& skinName, const WideStringArray& suffixes,
+    ControlSkinTable& separateDocuments, ControlSkinsInProgress& inProgress)
+{
+    // Without a skin folder there are no separate documents.
+    if (!SkinUtils::IsSkinFolderSet())
+        return E_FAIL;
+    const WideString path = SkinUtils::GetControlSkinFilePath(className, skinName, suffixes);
+    std::error_code error;
+    if (path.IsEmpty() || !fs::is_regular_file(ToPath(path), error))
+        return E_FAIL;
+    const ControlSkinKey key{className, skinName, suffixes};
+    const auto stored = separateDocuments.find(key);
+    if (stored != separateDocuments.end()) {
+        RCPtr<LSkinDescriptor> copy = stored->second->Duplicate(WideString(), false);
+        if (!copy)
+            return E_FAIL;
+        copy->SetStoredSeparately(stored->second->IsStoredSeparately());
+        skin = copy;
+        return S_OK;
+    }
+    if (inProgress.count(key))
+        throw ControlSkinCycle();
+    try {
+        const JsonValues::Json document = Parse(ReadFileBytes(path));
+        RCPtr<LSkinDescriptor> read;
+        {
+            inProgress.insert(key);
+            struct Leave {
+                ControlSkinsInProgress& set;
+                const ControlSkinKey& key;
+                ~Leave() { set.erase(key); }
+            } leave{inProgress, key};
+            JsonDescriptorReader reader(baseLocation, document, separateDocuments, inProgress);
+            read = reader.ReadControlSkinBody(className, skinName);
+        }
+        read->SetStoredSeparately(true);
+        separateDocuments.emplace(key, read);
+        skin = read;
+        return S_OK;
+    } catch (const ControlSkinCycle&) {
+        throw;
+    } catch (...) {
+        return E_FAIL;
+    }
+}
+
+WideStringArray JsonSkinStorageBackend::GetImageNames() const
+{
+    static const WideString kPng(".png");
+    std::set<WideString> names;
+    for (const WideString& folder : {SkinUtils::GetImagesFolder(), SkinUtils::GetSharedImagesFolder()}) {
+        const WideStringArray listed = ListFilesWithExtension(folder, kPng, true);
+        for (uint32_t index = 0; index < listed.GetCount(); ++index)
+            names.insert(*listed.GetAt(index));
+    }
+    WideStringArray sorted;
+    for (const WideString& name : names)
+        sorted.Add(name);
+    return sorted;
+}
+
+WideString JsonSkinStorageBackend::ResolveImagePath(const WideString& imageName) const
+{
+    for (const WideString& folder : {SkinUtils::GetImagesFolder(), SkinUtils::GetSharedImagesFolder()}) {
+        const WideString candidate = folder + WideString("/") + imageName;
+        if (fs::exists(ToPath(candidate)))
+            return candidate;
+    }
+    return WideString();
+}
+
+JsonImageReference JsonSkinStorageBackend::MakeImagePath(const JsonImageReference& reference) const
+{
+    JsonImageReference made = reference;
+    if (!made.file.IsEmpty())
+        made.file = FromPath(ToPath(m_rootPath) / "Images" / ToPath(made.file));
+    return made;
+}
+
+std::vector<uint8_t> ReadFileBytes(const WideString& path)
+{
+    std::ifstream stream(ToPath(path), std::ios::binary | std::ios::ate);
+    if (!stream)
+        throw std::runtime_error("failed to read file");
+    const std::streamsize size = stream.tellg();
+    stream.seekg(0);
+    std::vector<uint8_t> bytes(static_cast<size_t>(size < 0 ? 0 : size));
+    stream.read(reinterpret_cast<char*>(bytes.data()), size);
+    stream.close();
+    if (stream.fail())
+        throw std::runtime_error("failed to read file");
+    return bytes;
+}
+
+WideStringArray ListFilesWithExtension(const WideString& folder, const WideString& extension, bool withExtension)
+{
+    WideStringArray names;
+    const fs::path directory = ToPath(folder);
+    if (!fs::exists(directory))
+        return names;
+    const fs::path wanted = ToPath(extension);
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
+        if (entry.is_symlink() || !entry.is_regular_file())
+            continue;
+        const fs::path name = entry.path().filename();
+        if (name.extension() != wanted)
+            continue;
+        names.Add(FromPath(withExtension ? name : name.stem()));
+    }
+    return names;
+}
+
+} // namespace KX

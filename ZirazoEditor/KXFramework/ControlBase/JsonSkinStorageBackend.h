@@ -1,0 +1,61 @@
+#pragma once
+// KX::JsonSkinStorageBackend: the JSON storage of the skin. It loads the application document
+// (from the program's resources under "::" or from a folder) and keeps the control skins read
+// with it; it lists and resolves the image files of the skin folders.
+
+#include "KXFramework/ControlBase/AppSkin.h"
+#include "KXFramework/ControlBase/ApplicationDescriptor.h"
+#include "KXFramework/ControlBase/ControlSkinKey.h"
+#include "KXFramework/Utilities/Storage/StringArrayT.h"
+#include "KXFramework/Utilities/Storage/StringT.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace KX {
+
+// The image area of a part: a file and the rectangle it uses.
+struct JsonImageReference {
+    WideString file;
+    int32_t x{0}, y{0}, width{0}, height{0};
+};
+
+class JsonSkinStorageBackend {
+public:
+    JsonSkinStorageBackend() = default;
+
+    void SetRootPath(const WideString& path) { m_rootPath = path; }
+    const WideString& GetRootPath() const noexcept { return m_rootPath; }
+    // The control-skin table is replaced whatever the result (empty after a failure).
+    HRESULT LoadApplication(RCPtr<LApplicationDescriptor>& application, const WideString& documentName);
+    const ControlSkinTable& GetControlSkins() const noexcept { return m_controlSkins; }
+
+    // The PNG files of the images folder and the shared images folder, each once, sorted.
+    WideStringArray GetImageNames() const;
+    // The first existing images-folder or shared-images-folder path of the name, else empty.
+    WideString ResolveImagePath(const WideString& imageName) const;
+    // The reference with its file name made root / "Images" / name.
+    JsonImageReference MakeImagePath(const JsonImageReference& reference) const;
+
+    // The readers of the three documents. Each catches every error and gives E_FAIL with its
+    // outputs untouched.
+    static HRESULT ReadApplicationResource(RCPtr<LApplicationDescriptor>& application, ControlSkinTable& controlSkins,
+        const JsonSkinStorageBackend& backend, const WideString& documentName);
+    static HRESULT ReadSkinResource(RCPtr<LAppSkin>& skin, const WideString& baseLocation, const WideString& documentName);
+    // A control record that leads back to itself is not caught: it ends the whole load.
+    static HRESULT ReadControlSkinDocument(RCPtr<LSkinDescriptor>& skin, const WideString& baseLocation,
+        const WideString& className, const WideString& skinName, const WideStringArray& suffixes,
+        ControlSkinTable& separateDocuments, ControlSkinsInProgress& inProgress);
+
+private:
+    WideString m_rootPath;
+    ControlSkinTable m_controlSkins;
+};
+
+// The whole file; std::runtime_error "failed to read file" when it cannot be read.
+std::vector<uint8_t> ReadFileBytes(const WideString& path);
+// The regular files (no links) of the folder whose extension is exactly the given one (".png"),
+// in listing order, with or without the extension; empty for a missing folder.
+WideStringArray ListFilesWithExtension(const WideString& folder, const WideString& extension, bool withExtension);
+
+} // namespace KX

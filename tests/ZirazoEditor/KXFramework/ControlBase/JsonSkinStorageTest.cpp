@@ -1,0 +1,128 @@
+// The JSON skin storage: the application load from the program's resources and from folders,
+// the control-skin table, the image listings and paths, and the factory's Load over it.
+
+#include "DescriptorTestSupport.h"
+#include "JsonTestSupport.h"
+
+#include "KXFramework/Controls/SkinUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace KX {
+namespace {
+using namespace Testing;
+
+int g_created = 0;
+
+RCPtr<LControl>& CreateCounted(RCPtr<LControl>& result, RCPtr<LControl>& parent,
+    const ConstRCPtr<LControlDescriptor>& descriptor, RCPtr<LRootWindow>& rootWindow)
+{
+    ++g_created;
+    return LControl::Create<TestControl>(result, parent, descriptor, rootWindow);
+}
+
+TEST(JsonSkinStorage, EmbeddedApplicationDescriptorLoads)
+{
+    RCPtr<TestApp> app(new TestApp());
+    ControlFactoryRCPtr factory = app->GetControlFactory();
+    ASSERT_EQ(factory->Load(WideString("::"), 9), S_OK);
+    EXPECT_EQ(factory->GetStorageKind(), LControlFactory::kJsonStorage);
+    EXPECT_EQ(factory->GetCurrentSkin(), 0);
+    const RCPtr<LApplicationDescriptor>& application = factory->GetApplicationDescriptor();
+    ASSERT_TRUE(application);
+    ASSERT_GE(application->GetAppSkins().GetCount(), 1u);
+    EXPECT_EQ((*application->GetAppSkins().GetAt(0))->GetFullName(), WideString("ZirazoEditor"));
+    EXPECT_EQ((*application->GetAppSkins().GetAt(0))->GetFont()->family, WideString("DejaVu Sans"));
+
+    const LControlDescriptor* main = factory->FindControlDescriptor(WideString("mainControl"), nullptr).Get();
+    ASSERT_TRUE(main);
+    EXPECT_EQ(main->GetClassName(), WideString("ZirazoEditor.MainControl"));
+    ASSERT_TRUE(main->GetSkinDescriptor());
+    EXPECT_GT(main->GetSkinDescriptor()->GetLookList()->GetCount(), 0u);
+
+    g_created = 0;
+    factory->RegisterControlClass(WideString("ZirazoEditor.MainControl"), &CreateCounted);
+    RCPtr<LRootWindow> root(new TestRootWindow(1.0));
+    EXPECT_TRUE(factory->CreateControlByName(WideString("mainControl"), root, nullptr));
+    EXPECT_EQ(g_created, 1);
+}
+
+TEST(JsonSkinStorage, FailedLoadEmptiesTheControlSkinTable)
+{
+    ScratchFolder folder;
+    folder.Write("Application.dsc", Json{{"controls", {ControlRecord("C", "s"), ControlRecord("D", "s")}}}.dump());
+    JsonSkinStorageBackend backend;
+    backend.SetRootPath(folder.Wide());
+    RCPtr<LApplicationDescriptor> application;
+    ASSERT_EQ(backend.LoadApplication(application, WideString("Application.dsc")), S_OK);
+    EXPECT_EQ(backend.GetControlSkins().size(), 2u);
+
+    folder.Write("Application.dsc", "{\"controls\": 1}");
+    const RCPtr<LApplicationDescriptor> before = application;
+    EXPECT_EQ(backend.LoadApplication(application, WideString("Application.dsc")), E_FAIL);
+    EXPECT_TRUE(backend.GetControlSkins().empty());
+    EXPECT_EQ(application.Get(), before.Get());
+
+    // The document is also found in the AppSkins folder.
+    std::filesystem::remove(folder.Path() / "Application.dsc");
+    folder.Write("AppSkins/Application.dsc", R"({"name": "Found"})");
+    ASSERT_EQ(backend.LoadApplication(application, WideString("Application.dsc")), S_OK);
+    EXPECT_EQ(application->GetName(), WideString("Found"));
+}
+
+class JsonSkinFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override { SkinUtils::SetSkinFolder(folder.Wide()); }
+    void TearDown() override { SkinUtils::SetSkinFolder(WideString()); }
+    ScratchFolder folder;
+};
+
+std::vector<std::string> Texts(const WideStringArray& names)
+{
+    std::vector<std::string> texts;
+    for (uint32_t index = 0; index < names.GetCount(); ++index)
+        texts.push_back(names.GetAt(index)->ToNarrow().GetConstBuffer());
+    return texts;
+}
+
+TEST_F(JsonSkinFolderTest, ImageNamesAndPaths)
+{
+    folder.Write("Images/a.png", "x");
+    folder.Write("Images/B.png", "x");
+    folder.Write("Images/Knob.PNG", "x");
+    folder.Write("Images/notes.txt", "x");
+    std::filesystem::create_directories(folder.Path() / "Images" / "folder.png");
+    folder.Write("SharedComponents/Images/a.png", "x");
+    folder.Write("SharedComponents/Images/shared.png", "x");
+    std::filesystem::create_symlink(folder.Path() / "Images" / "a.png", folder.Path() / "Images" / "link.png");
+    JsonSkinStorageBackend backend;
+    EXPECT_EQ(Texts(backend.GetImageNames()), (std::vector<std::string>{"B.png", "a.png", "shared.png"}));
+    EXPECT_EQ(Texts(ListFilesWithExtension(SkinUtils::GetImagesFolder(), WideString(".png"), false)).size(), 2u);
+    EXPECT_EQ(backend.ResolveImagePath(WideString("shared.png")),
+        SkinUtils::GetSharedImagesFolder() + WideString("/shared.png"));
+    EXPECT_EQ(backend.ResolveImagePath(WideString("folder.png")), SkinUtils::GetImagesFolder() + WideString("/folder.png"));
+    EXPECT_TRUE(backend.ResolveImagePath(WideString("none.png")).IsEmpty());
+    EXPECT_TRUE(ListFilesWithExtension(WideString("/nonexistent/velmora"), WideString(".png"), true).GetCount() == 0);
+
+    backend.SetRootPath(WideString("::"));
+    EXPECT_EQ(backend.MakeImagePath({WideString("Knob.png"), 1, 2, 3, 4}).file, WideString("::/Images/Knob.png"));
+    EXPECT_TRUE(backend.MakeImagePath({}).file.IsEmpty());
+    EXPECT_THROW(ReadFileBytes(WideString("/nonexistent/velmora")), std::runtime_error);
+}
+
+TEST(JsonSkinStorage, ResourceNamesNeverTouchTheFileSystem)
+{
+    ControlSkinTable separate;
+    ControlSkinsInProgress inProgress;
+    const Json document = Json::object();
+    JsonDescriptorReader resources(WideString("::"), document, separate, inProgress);
+    EXPECT_EQ(resources.ResolveFile(WideString("Application.dsc"), JsonFolderSet::kApplication),
+        WideString("::Application.dsc"));
+    JsonDescriptorReader missing(WideString("/nonexistent/velmora"), document, separate, inProgress);
+    EXPECT_TRUE(missing.ResolveFile(WideString("Application.dsc"), JsonFolderSet::kApplication).IsEmpty());
+}
+
+} // namespace
+} // namespace KX
