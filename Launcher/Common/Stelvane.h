@@ -6,16 +6,20 @@
 #include "KXFramework/Platform/ExclusiveFile.h"
 #include "KXFramework/Platform/InstallerRunner.h"
 #include "KXFramework/Utilities/Storage/StringT.h"
+#include "KXFramework/Utilities/Storage/VariantBase.h"
+#include "Launcher/Common/RegistryKey.h"
 #include "Launcher/Common/StelvaneEnvironment.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class CStelvane {
 public:
     // commandLine: the arguments after the program name, as one text.
     explicit CStelvane(const std::string& commandLine,
         KX::Launcher::StelvaneEnvironment environment = KX::Launcher::StelvaneEnvironment::System());
+    virtual ~CStelvane() = default;
 
     // The whole run. Always false: the program ends when it returns.
     bool InitInstance();
@@ -41,12 +45,34 @@ public:
     int RunMsi(const char16_t* name);
     void DeleteExtractFolder();
 
+    // The product's settings below its key, as settings trees (results as the registry key's).
+    virtual KX::HRESULT LoadProductSettings(KX::VariantBase& tree);
+    virtual KX::HRESULT SaveProductSettings(const KX::Launcher::RegistryKeyPath& key, const KX::VariantBase& tree);
+    // Writes each [name, tree] option into the subkey of the product key of that name;
+    // "DriverReplace" (exactly so) is passed over when skipDriverReplace is set.
+    virtual KX::HRESULT ApplyProductOptions(const KX::VariantBase& list, bool skipDriverReplace);
+    virtual bool IsProductKeyPresent();
+    virtual KX::Launcher::RegistryKeyPath GetProductRegistryKey();
+
+    // The version recorded for the installed product: 0 and the version, or the failing read's
+    // code with version untouched.
+    virtual KX::HRESULT GetInstalledVersion(KX::WideString& version);
+    // Components between dots as decimal numbers: leading blanks and a sign taken, anything
+    // after the digits ignored, no number at all 0, beyond 32 bits saturated.
+    static std::vector<int32_t> ParseVersion(const KX::WideString& version);
+    virtual bool IsVersionGreater(const KX::WideString& a, const KX::WideString& b);
+    virtual bool IsVersionEqual(const KX::WideString& a, const KX::WideString& b);
+    // 0 both empty, 1 old empty, 5 new empty, 3 equal, 2 new greater, 4 otherwise.
+    virtual int32_t CompareInstall(const KX::WideString& oldVersion, const KX::WideString& newVersion);
+
     const KX::WideString& GetMsiArguments() const noexcept { return m_msiArguments; }
     const KX::WideString& GetExtractFolder() const noexcept { return m_extractFolder; }
     bool Is64BitWindows() const noexcept { return m_is64BitWindows; }
 
 private:
     bool Run64BitTest();
+    // The 64-bit answer asked again: the registry's views depend on it.
+    bool IsSystem64Bit() const;
     bool RunUninstallBranch();
     bool HasResource(const char16_t* type, const char16_t* name) const;
     bool LoadString(const char16_t* id, KX::WideString& text) const;

@@ -3,26 +3,17 @@
 #include "KXFramework/Platform/XdgFolders.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <fstream>
+#include <cerrno>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace KX::Platform {
 namespace {
-
-bool SameIgnoringCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
 
 // Reads a quoted text starting at the opening quote; end is left after the closing quote.
 std::optional<std::string> ReadQuoted(const std::string& line, size_t start, size_t& end)
@@ -54,6 +45,55 @@ int HexDigit(char c)
         return c - 'A' + 10;
     return -1;
 }
+
+// Parses "xx,xx,..." from at to the end of raw (an empty list is allowed).
+std::optional<std::vector<uint8_t>> ParseHexList(const std::string& raw, size_t at)
+{
+    std::vector<uint8_t> bytes;
+    while (at < raw.size()) {
+        if (at + 2 > raw.size() || HexDigit(raw[at]) < 0 || HexDigit(raw[at + 1]) < 0)
+            return std::nullopt;
+        bytes.push_back(static_cast<uint8_t>(HexDigit(raw[at]) << 4 | HexDigit(raw[at + 1])));
+        at += 2;
+        if (at == raw.size())
+            break;
+        if (raw[at++] != ',' || at == raw.size())
+            return std::nullopt;
+    }
+    return bytes;
+}
+
+bool AllHex(const std::string& text, size_t from, size_t to)
+{
+    for (size_t i = from; i < to; ++i)
+        if (HexDigit(text[i]) < 0)
+            return false;
+    return to > from;
+}
+
+// Holds flock on "<file>.lock" while it lives; the lock file itself is never removed, so two
+// programs always lock the same inode.
+class LockFile {
+public:
+    explicit LockFile(const std::string& path)
+        : m_fd(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    {
+        if (m_fd >= 0) {
+            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {}
+        }
+    }
+    ~LockFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    LockFile(const LockFile&) = delete;
+    LockFile& operator=(const LockFile&) = delete;
+    bool Held() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
 
 bool MakeParentFolders(const std::string& path)
 {
@@ -112,19 +152,30 @@ std::optional<std::vector<uint8_t>> ProfileStore::ParseBinary(const std::string&
 {
     if (raw.compare(0, 4, "hex:") != 0)
         return std::nullopt;
-    std::vector<uint8_t> bytes;
-    size_t at = 4;
-    while (at < raw.size()) {
-        if (at + 2 > raw.size() || HexDigit(raw[at]) < 0 || HexDigit(raw[at + 1]) < 0)
-            return std::nullopt;
-        bytes.push_back(static_cast<uint8_t>(HexDigit(raw[at]) << 4 | HexDigit(raw[at + 1])));
-        at += 2;
-        if (at == raw.size())
-            break;
-        if (raw[at++] != ',' || at == raw.size())
-            return std::nullopt;
+    return ParseHexList(raw, 4);
+}
+
+bool ProfileStore::SameName(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    return true;
+}
+
+bool ProfileStore::IsValueForm(const std::string& raw)
+{
+    if (raw.compare(0, 6, "dword:") == 0)
+        return raw.size() == 14 && AllHex(raw, 6, 14);
+    if (raw.compare(0, 4, "hex(") == 0) {
+        const size_t close = raw.find("):", 4);
+        return close != std::string::npos && close - 4 <= 8 && AllHex(raw, 4, close) &&
+               ParseHexList(raw, close + 2).has_value();
     }
-    return bytes;
+    return ParseBinary(raw).has_value() || ParseString(raw).has_value();
 }
 
 std::string ProfileStore::FormatString(const std::string& text)
@@ -149,42 +200,100 @@ std::optional<std::string> ProfileStore::ParseString(const std::string& raw)
     return text && end == raw.size() ? text : std::nullopt;
 }
 
-std::vector<ProfileStore::Section> ProfileStore::Load() const
+std::optional<ProfileStore::Document> ProfileStore::Parse(const std::string& text, std::string* error)
 {
-    std::vector<Section> sections;
-    std::ifstream in(m_path, std::ios::binary);
+    Document sections;
+    std::istringstream in(text);
     std::string line;
-    while (std::getline(in, line)) {
+    for (int number = 1; std::getline(in, line); ++number) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+        const auto refuse = [&](const char* reason) {
+            if (error != nullptr)
+                *error = "line " + std::to_string(number) + ": " + reason;
+            return std::nullopt;
+        };
+        if (line.empty() || line.front() == ';')
+            continue;
+        if (line.front() == '[') {
+            if (line.size() < 3 || line.back() != ']')
+                return refuse("a key line without its closing bracket");
             sections.push_back({line.substr(1, line.size() - 2), {}});
             continue;
         }
         size_t end = 0;
         const std::optional<std::string> name = ReadQuoted(line, 0, end);
-        if (!name || sections.empty() || end >= line.size() || line[end] != '=')
-            continue; // comments, blank lines and values outside a section
-        sections.back().values.push_back({*name, line.substr(end + 1)});
+        if (!name || end >= line.size() || line[end] != '=')
+            return refuse("neither a key, a value nor a comment");
+        if (sections.empty())
+            return refuse("a value before the first key");
+        std::string raw = line.substr(end + 1);
+        if (!IsValueForm(raw))
+            return refuse("a value that does not parse");
+        sections.back().values.push_back({*name, std::move(raw)});
     }
     return sections;
 }
 
-bool ProfileStore::Save(const std::vector<Section>& sections) const
+std::optional<ProfileStore::Document> ProfileStore::Read(std::string* error) const
+{
+    std::ifstream in(m_path, std::ios::binary);
+    if (!in) {
+        if (errno == ENOENT)
+            return Document{};
+        if (error != nullptr)
+            *error = m_path + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    std::string reason;
+    std::optional<Document> document = Parse(whole.str(), &reason);
+    if (!document && error != nullptr)
+        *error = m_path + ": " + reason;
+    return document;
+}
+
+ProfileStore::Document ProfileStore::Load() const
+{
+    std::optional<Document> document = Read();
+    return document ? std::move(*document) : Document{};
+}
+
+bool ProfileStore::Update(const std::function<bool(Document&)>& change, std::string* error)
+{
+    if (!MakeParentFolders(m_path)) {
+        if (error != nullptr)
+            *error = m_path + ": the folder cannot be made";
+        return false;
+    }
+    const LockFile lock(m_path);
+    if (!lock.Held()) {
+        if (error != nullptr)
+            *error = m_path + ".lock: " + std::strerror(errno);
+        return false;
+    }
+    std::optional<Document> document = Read(error);
+    if (!document)
+        return false;
+    if (!change(*document))
+        return false;
+    return Save(*document, error);
+}
+
+bool ProfileStore::Save(const Document& sections, std::string* error) const
 {
     std::ostringstream out;
     for (const Section& section : sections) {
-        if (section.values.empty())
-            continue;
         out << '[' << section.key << "]\n";
         for (const Value& value : section.values)
             out << FormatString(value.name) << '=' << value.raw << '\n';
         out << '\n';
     }
     const std::string temporary = m_path + ".new";
-    if (!MakeParentFolders(m_path) || !WriteWhole(temporary, out.str()))
-        return false;
-    if (std::rename(temporary.c_str(), m_path.c_str()) != 0) {
+    if (!WriteWhole(temporary, out.str()) || std::rename(temporary.c_str(), m_path.c_str()) != 0) {
+        if (error != nullptr)
+            *error = temporary + ": " + std::strerror(errno);
         ::unlink(temporary.c_str());
         return false;
     }
@@ -194,10 +303,10 @@ bool ProfileStore::Save(const std::vector<Section>& sections) const
 std::optional<std::string> ProfileStore::GetRawValue(const std::string& key, const std::string& name) const
 {
     for (const Section& section : Load()) {
-        if (!SameIgnoringCase(section.key, key))
+        if (!ProfileStore::SameName(section.key, key))
             continue;
         for (const Value& value : section.values)
-            if (SameIgnoringCase(value.name, name))
+            if (ProfileStore::SameName(value.name, name))
                 return value.raw;
     }
     return std::nullopt;
@@ -205,39 +314,43 @@ std::optional<std::string> ProfileStore::GetRawValue(const std::string& key, con
 
 bool ProfileStore::SetRawValue(const std::string& key, const std::string& name, const std::string& raw)
 {
-    std::vector<Section> sections = Load();
-    Section* target = nullptr;
-    for (Section& section : sections)
-        if (SameIgnoringCase(section.key, key))
-            target = &section;
-    if (target == nullptr) {
-        sections.push_back({key, {}});
-        target = &sections.back();
-    }
-    for (Value& value : target->values) {
-        if (SameIgnoringCase(value.name, name)) {
-            value.raw = raw;
-            return Save(sections);
+    if (!IsValueForm(raw))
+        return false;
+    return Update([&](Document& sections) {
+        Section* target = nullptr;
+        for (Section& section : sections)
+            if (SameName(section.key, key))
+                target = &section;
+        if (target == nullptr) {
+            sections.push_back({key, {}});
+            target = &sections.back();
         }
-    }
-    target->values.push_back({name, raw});
-    return Save(sections);
+        for (Value& value : target->values) {
+            if (SameName(value.name, name)) {
+                value.raw = raw;
+                return true;
+            }
+        }
+        target->values.push_back({name, raw});
+        return true;
+    });
 }
 
 bool ProfileStore::DeleteValue(const std::string& key, const std::string& name)
 {
-    std::vector<Section> sections = Load();
-    for (Section& section : sections) {
-        if (!SameIgnoringCase(section.key, key))
-            continue;
-        for (auto value = section.values.begin(); value != section.values.end(); ++value) {
-            if (SameIgnoringCase(value->name, name)) {
-                section.values.erase(value);
-                return Save(sections);
+    return Update([&](Document& sections) {
+        for (Section& section : sections) {
+            if (!SameName(section.key, key))
+                continue;
+            for (auto value = section.values.begin(); value != section.values.end(); ++value) {
+                if (SameName(value->name, name)) {
+                    section.values.erase(value);
+                    return true;
+                }
             }
         }
-    }
-    return false;
+        return false;
+    });
 }
 
 std::optional<std::vector<uint8_t>> ProfileStore::GetBinary(const std::string& key, const std::string& name) const

@@ -10,8 +10,12 @@
 // kind this code does not read are kept as they stand. Every change reads the file again, applies
 // itself and writes the whole file beside it before renaming it into place, so a program that
 // changes another value in between keeps its change and a failed write leaves the old file.
+// Changes hold an advisory lock (flock on "<file>.lock") from the read to the rename, because
+// the editor and the launcher share the file. A file that does not parse is never rewritten:
+// changes to it fail with the reason, and reads find nothing in it.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +24,17 @@ namespace KX::Platform {
 
 class ProfileStore {
 public:
+    struct Value {
+        std::string name;
+        std::string raw; // the text after "="
+    };
+    // One "[key]" section; a section without values still makes its key exist.
+    struct Section {
+        std::string key;
+        std::vector<Value> values;
+    };
+    using Document = std::vector<Section>;
+
     // The store over the default file.
     ProfileStore();
     explicit ProfileStore(std::string filePath);
@@ -53,18 +68,24 @@ public:
     static std::string FormatString(const std::string& text);
     static std::optional<std::string> ParseString(const std::string& raw);
 
-private:
-    struct Value {
-        std::string name;
-        std::string raw;
-    };
-    struct Section {
-        std::string key;
-        std::vector<Value> values;
-    };
+    // The whole file parsed. A missing file is an empty document; a file that does not parse
+    // gives nothing and its reason in error ("<file>:<line>: ...").
+    std::optional<Document> Read(std::string* error = nullptr) const;
+    // Reads the file under the lock, lets change edit it and writes it back when change returns
+    // true. False (with the reason in error) when the file does not parse, change declines or
+    // the write fails; the file is then as it was.
+    bool Update(const std::function<bool(Document&)>& change, std::string* error = nullptr);
 
-    std::vector<Section> Load() const;
-    bool Save(const std::vector<Section>& sections) const;
+    // Parses the text of a whole file, as Read does.
+    static std::optional<Document> Parse(const std::string& text, std::string* error = nullptr);
+    // Key and value names compare like this (ASCII letters without regard to case).
+    static bool SameName(const std::string& a, const std::string& b);
+    // True when raw is one of the stored value forms: "text", hex:, hex(<type>):, dword:.
+    static bool IsValueForm(const std::string& raw);
+
+private:
+    Document Load() const;
+    bool Save(const Document& sections, std::string* error) const;
 
     std::string m_path;
 };
