@@ -411,6 +411,26 @@ PointT<double> LControl::GetMaximumSize()
 
 // ---------------------------------------------------------------- placements
 
+namespace {
+
+// Stores a pair of placements given at the control's scale in the layout's unscaled units;
+// false when the layout already held them, so that nothing is laid out again.
+template <class First, class Second>
+bool StoreUnscaled(const First& first, const Second& second, First& storedFirst, Second& storedSecond, double scale)
+{
+    First newFirst = first;
+    Second newSecond = second;
+    newFirst.absOffset /= scale;
+    newSecond.absOffset /= scale;
+    if (storedFirst == newFirst && storedSecond == newSecond)
+        return false;
+    storedFirst = newFirst;
+    storedSecond = newSecond;
+    return true;
+}
+
+} // namespace
+
 HRESULT LControl::GetPlacement(int32_t axis, PositionPlacement& position, SizePlacement& size) const
 {
     if (axis < 0 || axis > 1 || !m_layout)
@@ -427,17 +447,9 @@ HRESULT LControl::SetPlacement(int32_t axis, const PositionPlacement& position, 
 {
     if (axis < 0 || axis > 1 || !m_layout)
         return E_INVALIDARG;
-    const double scale = GetScaleFactor();
-    PositionPlacement newPosition = position;
-    SizePlacement newSize = size;
-    newPosition.absOffset /= scale;
-    newSize.absOffset /= scale;
-    PositionPlacement& oldPosition = axis == 0 ? m_layout->xPosition : m_layout->yPosition;
-    SizePlacement& oldSize = axis == 0 ? m_layout->xSize : m_layout->ySize;
-    if (oldPosition == newPosition && oldSize == newSize)
+    if (!StoreUnscaled(position, size, axis == 0 ? m_layout->xPosition : m_layout->yPosition,
+                       axis == 0 ? m_layout->xSize : m_layout->ySize, GetScaleFactor()))
         return S_FALSE;
-    oldPosition = newPosition;
-    oldSize = newSize;
     return RequestLayout(nullptr);
 }
 
@@ -457,17 +469,9 @@ HRESULT LControl::SetSizeLimits(int32_t axis, const LimitPlacement& minimum, con
 {
     if (axis < 0 || axis > 1 || !m_layout)
         return E_INVALIDARG;
-    const double scale = GetScaleFactor();
-    LimitPlacement newMinimum = minimum;
-    LimitPlacement newMaximum = maximum;
-    newMinimum.absOffset /= scale;
-    newMaximum.absOffset /= scale;
-    LimitPlacement& oldMinimum = axis == 0 ? m_layout->xMinSize : m_layout->yMinSize;
-    LimitPlacement& oldMaximum = axis == 0 ? m_layout->xMaxSize : m_layout->yMaxSize;
-    if (oldMinimum == newMinimum && oldMaximum == newMaximum)
+    if (!StoreUnscaled(minimum, maximum, axis == 0 ? m_layout->xMinSize : m_layout->yMinSize,
+                       axis == 0 ? m_layout->xMaxSize : m_layout->yMaxSize, GetScaleFactor()))
         return S_FALSE;
-    oldMinimum = newMinimum;
-    oldMaximum = newMaximum;
     return RequestLayout(nullptr);
 }
 

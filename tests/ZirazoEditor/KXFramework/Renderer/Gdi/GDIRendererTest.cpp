@@ -421,7 +421,7 @@ TEST(GDIRendererScreenshot, Sampler)
 {
     const ConstRCPtr<LBitmap> gradient =
         LBitmap::CreateGradientFilledBitmap({24, 16}, Argb(0xFFE04020), Argb(0xFF2040E0), {0, 0}, {24, 16}, false);
-    RCPtr<LGDIRenderContextInfo> shot = Testing::RenderScreenshot("renderer-sampler", 480, 320, [&](LGDIRenderer& r) {
+    RCPtr<LGDIRenderContextInfo> shot = Testing::RenderScreenshot("renderer-sampler", 600, 320, [&](LGDIRenderer& r) {
         r.FillRect({10, 10, 60, 40}, Argb(0xFF3070C0), true);
         r.FrameRect({80, 10, 60, 40}, Argb(0xFF000000), 1.0f);
         r.FillAndFrameRect({150, 10, 60, 40}, Argb(0x8040C040), Argb(0xFF206020), 2.0f);
