@@ -57,7 +57,10 @@ void GLPixelImage::Clear()
 {
     if (ownsData)
         std::free(data);
-    *this = GLPixelImage(0, 0, nullptr, 0, 0, 0, 0);
+    format = type = 0;
+    ownsData = false;
+    data = nullptr;
+    width = height = stride = bytesPerPixel = 0;
 }
 
 int32_t GLTextureSize(int32_t imageSize)

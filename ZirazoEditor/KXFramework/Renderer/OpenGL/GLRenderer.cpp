@@ -50,11 +50,9 @@ std::string ErrorText(const char* function, int32_t line)
 }
 
 // Halves away from zero.
-int32_t RoundHalfAway(double value)
-{
-    const double rounded = value < 0 ? std::ceil(value - 0.5) : std::floor(value + 0.5);
-    return static_cast<int32_t>(std::fmax(-2147483648.0, std::fmin(2147483647.0, rounded)));
-}
+double RoundHalfAwayDouble(double value) { return value < 0 ? std::ceil(value - 0.5) : std::floor(value + 0.5); }
+
+int32_t ToInt32(double value) { return static_cast<int32_t>(std::fmax(-2147483648.0, std::fmin(2147483647.0, value))); }
 
 void SetColor(const ColorF& color) { glColor4f(color.r, color.g, color.b, color.a); }
 
@@ -365,22 +363,21 @@ void LGLRenderer::ApplyScissor(const RectT<double>& clip) const
         return;
     const PointT<double>& origin = context->state.origin;
     const int32_t viewportWidth = context->viewport.width, viewportHeight = context->viewport.height;
-    // The clip's extremes stay inside what GL takes before rounding.
-    auto bounded = [](double v) { return std::fmax(-1e9, std::fmin(1e9, v)); };
-    const double x = bounded(clip.x + origin.x), y = bounded(clip.y + origin.y);
-    const double w = bounded(clip.width), h = bounded(clip.height);
-    int32_t left = RoundHalfAway(x), bottom = RoundHalfAway(viewportHeight - (y + h));
-    int32_t width = RoundHalfAway(w), height = RoundHalfAway(h);
+    // In doubles first: the unbounded clip's edges lie far outside what 32 bits hold.
+    double left = RoundHalfAwayDouble(clip.x + origin.x);
+    double bottom = RoundHalfAwayDouble(viewportHeight - (clip.y + origin.y + clip.height));
+    double boxWidth = RoundHalfAwayDouble(clip.width), boxHeight = RoundHalfAwayDouble(clip.height);
     if (left < 0) {
-        width += left;
+        boxWidth += left;
         left = 0;
     }
     if (bottom < 0) {
-        height += bottom;
+        boxHeight += bottom;
         bottom = 0;
     }
+    const int32_t width = ToInt32(boxWidth), height = ToInt32(boxHeight);
     if (width > 0 && height > 0)
-        glScissor(left, bottom, width, height);
+        glScissor(ToInt32(left), ToInt32(bottom), width, height);
     else
         glScissor(viewportWidth, 0, 1, 1);
 }
@@ -641,6 +638,19 @@ uintptr_t LGLRenderer::ImageKey(const ConstRCPtr<LBitmap>& bitmap)
     return bitmap ? reinterpret_cast<uintptr_t>(bitmap->GetImage()) : 0;
 }
 
+std::vector<PointT<float>> LGLRenderer::TilePositions(const RectT<int32_t>& destination, float sourceWidth, float sourceHeight)
+{
+    std::vector<PointT<float>> positions;
+    if (!(sourceWidth > 0) || !(sourceHeight > 0))
+        return positions;
+    const float right = float(destination.x) + float(destination.width);
+    const float bottom = float(destination.y) + float(destination.height);
+    for (float x = float(destination.x); x < right; x += sourceWidth)
+        for (float y = float(destination.y); y < bottom; y += sourceHeight)
+            positions.push_back({x, y});
+    return positions;
+}
+
 void LGLRenderer::DrawBitmap(const ConstRCPtr<LBitmap>& bitmap, const RectT<int32_t>& destination, ResizeType resize)
 {
     if (!bitmap)
@@ -667,12 +677,8 @@ void LGLRenderer::DrawBitmap(const ConstRCPtr<LBitmap>& bitmap, const RectT<int3
         texture->Draw(sx, sy, sx + sw, sy + sh, dx, dy, dx + dw, dy + dh);
         return;
     case ResizeType::Tile:
-        // A source without width or height would never step: nothing to tile.
-        if (sw <= 0 || sh <= 0)
-            return;
-        for (float x = dx; x < dx + dw; x += sw)
-            for (float y = dy; y < dy + dh; y += sh)
-                texture->Draw(sx, sy, sx + sw, sy + sh, x, y, x + sw, y + sh);
+        for (const PointT<float>& at : TilePositions(destination, sw, sh))
+            texture->Draw(sx, sy, sx + sw, sy + sh, at.x, at.y, at.x + sw, at.y + sh);
         return;
     case ResizeType::Center: {
         const float x = dx + std::trunc((dw - sw) / 2), y = dy + std::trunc((dh - sh) / 2);

@@ -16,6 +16,8 @@
 #include "KXFramework/Renderer/Renderer.h"
 #include "KXFramework/Utilities/Storage/PurgableObjectCache.h"
 
+#include <vector>
+
 namespace KX {
 
 class LGLRenderer : public LRenderer {
@@ -60,6 +62,10 @@ public:
     // be made shows the OpenGL error box and answers false.
     bool HasWglExtension(NativeWindowHandle deviceContext, const char* name) const;
 
+    // Where Tile puts the whole source: columns from the destination's x, rows from its y, while
+    // inside it; none for a source without width or height (the stepping would never advance).
+    static std::vector<PointT<float>> TilePositions(const RectT<int32_t>& destination, float sourceWidth, float sourceHeight);
+
     const RCPtr<LFontRenderer>& GetFontRenderer() const { return m_fontRenderer; }
     bool IsDoubleBuffered() const { return m_doubleBuffered; }
     bool SwapsByCopy() const { return m_swapCopies; }
@@ -71,6 +77,8 @@ protected:
     ~LGLRenderer() override;
     // The application's millisecond clock (the platform's without an application).
     virtual uint32_t GetTimeMs() const;
+    // Starts the purge interval now (a renderer with a clock of its own calls it once made).
+    void RestartPurgeClock() { m_lastPurgeTime = GetTimeMs(); }
 
 private:
     enum class Geometry { Segments, Strip, Outline, Fill };
