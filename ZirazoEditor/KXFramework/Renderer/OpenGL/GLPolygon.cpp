@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <array>
+#include <deque>
 #include <vector>
 
 namespace KX {
@@ -12,8 +14,18 @@ namespace {
 GLUtesselator* g_tessellator = nullptr;
 std::vector<GLdouble> g_vertices;
 
+// Where edges cross, GLU asks for a new vertex; they live until the polygon is emitted (a
+// display list being recorded copies the coordinates).
+std::deque<std::array<GLdouble, 3>> g_crossings;
+
 // GLU calls back with the calling convention of the GL entry points it stands for.
 using TessCallback = void(GLAPIENTRY*)();
+
+void GLAPIENTRY CombineAtCrossing(GLdouble coordinates[3], void*[4], GLfloat[4], void** vertex)
+{
+    g_crossings.push_back({coordinates[0], coordinates[1], coordinates[2]});
+    *vertex = g_crossings.back().data();
+}
 
 } // namespace
 
@@ -29,6 +41,8 @@ CGLPolygon::CGLPolygon()
     gluTessCallback(g_tessellator, GLU_TESS_BEGIN, reinterpret_cast<TessCallback>(&glBegin));
     gluTessCallback(g_tessellator, GLU_TESS_VERTEX, reinterpret_cast<TessCallback>(&glVertex3dv));
     gluTessCallback(g_tessellator, GLU_TESS_END, reinterpret_cast<TessCallback>(&glEnd));
+    // Without it a contour that crosses itself gives nothing at all.
+    gluTessCallback(g_tessellator, GLU_TESS_COMBINE, reinterpret_cast<TessCallback>(&CombineAtCrossing));
 }
 
 void CGLPolygon::Tessellate(const PolylineT<float>& polyline)
@@ -50,6 +64,7 @@ void CGLPolygon::Tessellate(const PolylineT<float>& polyline)
     }
     gluTessEndContour(g_tessellator);
     gluTessEndPolygon(g_tessellator);
+    g_crossings.clear();
 }
 
 } // namespace KX

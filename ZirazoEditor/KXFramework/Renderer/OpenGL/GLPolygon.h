@@ -12,7 +12,7 @@ public:
     virtual ~CGLPolygon() = default;
 
     // The points as one contour, odd winding, emitted as GL triangles (immediately or into the
-    // display list being recorded).
+    // display list being recorded). Crossing edges get new vertices where they cross.
     void Tessellate(const PolylineT<float>& polyline);
 };
 

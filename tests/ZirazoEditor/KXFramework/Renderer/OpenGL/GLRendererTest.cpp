@@ -7,11 +7,15 @@
 #include "KXFramework/Renderer/OpenGL/GLDisplayList.h"
 #include "KXFramework/Utilities/Graphics/Bitmap.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
+#include "KXFramework/Platform/PixelImage.h"
 #include "tests/ZirazoEditor/KXFramework/Renderer/OpenGL/GLTestFrame.h"
+#include "tests/support/SamplerScene.h"
+#include "tests/support/Screenshot.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -452,4 +456,37 @@ TEST(GLRenderer, AnOffscreenContextDrawsIntoTheFrameOfAnother)
     EXPECT_EQ(frame.Pixel(13, 13), 0xFF0000FFu);
     EXPECT_EQ(frame.Pixel(9, 9), 0u);
     EXPECT_EQ(frame.renderer->DrawOffscreenContext(RCPtr<LRenderContextInfo>(), {0, 0}, {0, 0, 1, 1}), E_INVALIDARG);
+}
+
+TEST(GLRendererScreenshot, Sampler)
+{
+    KX_REQUIRE_GL_DISPLAY();
+    std::vector<uint32_t> pixels;
+    {
+        GLFrame frame(Testing::kSamplerWidth, Testing::kSamplerHeight);
+        // On white, as a window shows it: a clear cannot paint white (it clears to transparent).
+        frame.renderer->FillRect({0, 0, Testing::kSamplerWidth, Testing::kSamplerHeight}, Argb(kOpaqueWhite), true);
+        Testing::PaintSamplerScene(*frame.renderer);
+        pixels = frame.Pixels();
+    }
+    // A window shows the colour channels; what blending left in alpha is not seen.
+    for (uint32_t& pixel : pixels)
+        pixel |= 0xFF000000u;
+    EXPECT_EQ(pixels[size_t(30) * Testing::kSamplerWidth + 30], 0xFF3070C0u);
+    const std::unique_ptr<Platform::PixelImage> image = Platform::PixelImage::WrapPixels(Testing::kSamplerWidth,
+        Testing::kSamplerHeight, Testing::kSamplerWidth * 4, reinterpret_cast<uint8_t*>(pixels.data()));
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(image->WritePng(Testing::ScreenshotPath("renderer-sampler-gl")));
+}
+
+TEST(GLRenderer, AContourThatCrossesItselfFillsByTheOddRule)
+{
+    KX_REQUIRE_GL_DISPLAY();
+    GLFrame frame(60, 40);
+    PolylineT<float> star;
+    star.points = {{30, 0}, {40, 40}, {0, 15}, {60, 15}, {20, 40}};
+    frame.renderer->FillPolygon(star, Argb(kRed), {0, 0}, {1, 1}, false);
+    EXPECT_EQ(frame.Pixel(30, 8), kRed) << "a point of the star";
+    EXPECT_EQ(frame.Pixel(30, 22), 0u) << "the centre is covered twice: odd rule leaves it empty";
+    EXPECT_EQ(frame.Pixel(8, 17), kRed);
 }
