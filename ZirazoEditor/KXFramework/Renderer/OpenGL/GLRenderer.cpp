@@ -68,6 +68,23 @@ bool IsWholeWordOf(const std::string& list, const char* name)
     return false;
 }
 
+// A new block of one list in the slot, recording; null when GL gives no list (the geometry is
+// then drawn directly).
+RCPtr<LGLDisplayList> StartRecording(RCPtr<LGLDisplayList>& slot)
+{
+    slot = RCPtr<LGLDisplayList>(new LGLDisplayList(1));
+    return slot->BeginList(0) == S_OK ? slot : RCPtr<LGLDisplayList>();
+}
+
+// Ends the recording and draws it once.
+void EndRecording(const RCPtr<LGLDisplayList>& recording)
+{
+    if (!recording)
+        return;
+    recording->EndList();
+    recording->CallLists(0, 1);
+}
+
 } // namespace
 
 // --- construction ------------------------------------------------------------------------------
@@ -544,20 +561,14 @@ void LGLRenderer::DrawGeometry(const PolylineT<float>& polyline, const ColorF& c
             glPopMatrix();
             return;
         }
-        slot = RCPtr<LGLDisplayList>(new LGLDisplayList(1));
-        recording = slot;
-        if (recording->BeginList(0) != S_OK)
-            recording = nullptr;
+        recording = StartRecording(slot);
     } else {
         cache.Invalidate(polyline);
         if (polygon)
             (geometry == Geometry::Fill ? m_polygonLists : m_fillPolygonLists).Invalidate(polyline);
     }
     IssueGeometry(polyline, geometry);
-    if (recording) {
-        recording->EndList();
-        recording->CallLists(0, 1);
-    }
+    EndRecording(recording);
     glPopMatrix();
 }
 
@@ -615,18 +626,12 @@ void LGLRenderer::DrawColorRectList(const ColorRectListT<float>& list, const Poi
             glPopMatrix();
             return;
         }
-        slot = RCPtr<LGLDisplayList>(new LGLDisplayList(1));
-        recording = slot;
-        if (recording->BeginList(0) != S_OK)
-            recording = nullptr;
+        recording = StartRecording(slot);
     } else {
         m_colorRectLists.Invalidate(list);
     }
     IssueRectList(list);
-    if (recording) {
-        recording->EndList();
-        recording->CallLists(0, 1);
-    }
+    EndRecording(recording);
     glPopMatrix();
 }
 

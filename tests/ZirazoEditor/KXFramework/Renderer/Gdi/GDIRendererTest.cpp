@@ -2,6 +2,7 @@
 
 #include "KXFramework/Renderer/FontRenderer/Font.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
+#include "tests/support/ErrorText.h"
 #include "tests/support/SamplerScene.h"
 #include "tests/support/Screenshot.h"
 
@@ -17,15 +18,7 @@ namespace {
 
 ColorF Argb(uint32_t argb) { return ColorF().SetARGB(argb); }
 
-std::string ErrorText(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const std::exception& error) {
-        return error.what();
-    }
-    return "";
-}
+using Testing::ErrorText;
 
 // A renderer with one offscreen context of the size, in a frame for the test's scope.
 struct GdiFrame {

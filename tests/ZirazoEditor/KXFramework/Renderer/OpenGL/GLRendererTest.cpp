@@ -9,6 +9,7 @@
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "KXFramework/Platform/PixelImage.h"
 #include "tests/ZirazoEditor/KXFramework/Renderer/OpenGL/GLTestFrame.h"
+#include "tests/support/ErrorText.h"
 #include "tests/support/SamplerScene.h"
 #include "tests/support/Screenshot.h"
 
@@ -26,15 +27,7 @@ namespace {
 
 ColorF Argb(uint32_t argb) { return ColorF().SetARGB(argb); }
 
-std::string ErrorText(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const std::exception& error) {
-        return error.what();
-    }
-    return "";
-}
+using Testing::ErrorText;
 
 constexpr uint32_t kRed = 0xFFFF0000;
 constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
