@@ -483,3 +483,50 @@ TEST(GLRenderer, AContourThatCrossesItselfFillsByTheOddRule)
     EXPECT_EQ(frame.Pixel(30, 22), 0u) << "the centre is covered twice: odd rule leaves it empty";
     EXPECT_EQ(frame.Pixel(8, 17), kRed);
 }
+
+TEST(GLRenderer, AContextThatCannotTakeThePixelFormatIsReportedThenThrows)
+{
+    KX_REQUIRE_GL_DISPLAY();
+    GLFrame frame;
+    std::vector<Platform::MessageBoxRequest> boxes;
+    Platform::ScopedMessageBoxSink sink([&](const Platform::MessageBoxRequest& r) {
+        boxes.push_back(r);
+        return 1;
+    });
+    RCPtr<LRenderContextInfo> context;
+    Platform::ForceGLFailure(Platform::GLStep::SetPixelFormat);
+    const std::string error = ErrorText([&] { frame.renderer->InitRenderContextInfo({0, 0, 5, 5}, nullptr, true, context); });
+    Platform::ForceGLFailure(Platform::GLStep::None);
+    EXPECT_EQ(error, "Runtime Error : KX::LGLRenderer::InitRenderContextInfo : "
+                     "ZirazoEditor/KXFramework/Renderer/OpenGL/GLRenderer : Line 336");
+    EXPECT_TRUE(context) << "the context stays in the out pointer";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.rfind("SetPixelFormat failed.Updating your video card driver", 0), 0u);
+}
+
+TEST(GLRenderer, AWindowFrameDrawsIntoTheWindowAndReleasesTheContextAfterPresenting)
+{
+    KX_REQUIRE_GL_DISPLAY();
+    NativeWindowHandle window = Platform::CreateGLWindow(40, 30, true);
+    ASSERT_NE(window, nullptr);
+    {
+        RCPtr<LRenderer> made;
+        LRenderer::Create(made, 0, {0, 0, 40, 30}, window);
+        RCPtr<LRenderContextInfo> context;
+        made->InitRenderContextInfo({0, 0, 40, 30}, window, false, context);
+        made->RenderStart(context);
+        made->FillRect({0, 0, 40, 30}, Argb(kRed), true);
+        glFinish();
+        uint8_t back[4] = {};
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(30, 5, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, back);
+        GLint framebuffer = -1;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+        EXPECT_EQ(framebuffer, 0) << "the window's own buffers, no framebuffer object";
+        EXPECT_EQ(back[0], 255);
+        EXPECT_EQ(back[2], 0);
+        made->RenderFinish(context);
+        EXPECT_EQ(Platform::GetCurrentGLContext(), nullptr);
+    }
+    Platform::DestroyGLWindow(window);
+}
