@@ -7,7 +7,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     zlib1g-dev libminizip-dev libfreetype-dev nlohmann-json3-dev libexpat1-dev
     libpng-dev libcairo2-dev libsdl2-dev librtmidi-dev
-    libgl-dev libglu1-mesa-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
+    libgl-dev libgl1-mesa-dri libglu1-mesa-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
     libx11-dev ccache
     xvfb xauth
 )

@@ -2,7 +2,10 @@
 
 #include "KXFramework/ObjectBase/Exception.h"
 #include "KXFramework/Renderer/D3D9Renderer.h"
+#include "KXFramework/Renderer/FontRenderer/FreetypeFontRenderer.h"
 #include "KXFramework/Renderer/Gdi/GDIRenderer.h"
+#include "KXFramework/Renderer/OpenGL/GLGlyphRenderer.h"
+#include "KXFramework/Renderer/OpenGL/GLRenderer.h"
 
 #include <algorithm>
 
@@ -30,13 +33,15 @@ PointT<double> Difference(const PointT<double>& to, const PointT<double>& from)
 
 } // namespace
 
-HRESULT LRenderer::Create(RCPtr<LRenderer>& renderer, int32_t type, const RectT<int32_t>&, NativeWindowHandle)
+HRESULT LRenderer::Create(RCPtr<LRenderer>& renderer, int32_t type, const RectT<int32_t>&, NativeWindowHandle window)
 {
     switch (static_cast<RendererType>(type)) {
-    case RendererType::OpenGL:
-        // The OpenGL renderer is not part of this build yet.
-        renderer = nullptr;
-        return E_NOTIMPL;
+    case RendererType::OpenGL: {
+        const ConstRCPtr<LGlyphProcessor> glyphs(new LGLGlyphRenderer());
+        const RCPtr<LFontRenderer> fonts(new LFreetypeFontRenderer(glyphs));
+        renderer = RCPtr<LRenderer>(new LGLRenderer(fonts, window));
+        return S_OK;
+    }
     case RendererType::GdiPlus:
         renderer = RCPtr<LRenderer>(new LGDIRenderer());
         return S_OK;

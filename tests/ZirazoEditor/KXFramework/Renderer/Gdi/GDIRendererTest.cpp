@@ -2,6 +2,8 @@
 
 #include "KXFramework/Renderer/FontRenderer/Font.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
+#include "tests/support/ErrorText.h"
+#include "tests/support/SamplerScene.h"
 #include "tests/support/Screenshot.h"
 
 #include <gtest/gtest.h>
@@ -16,15 +18,7 @@ namespace {
 
 ColorF Argb(uint32_t argb) { return ColorF().SetARGB(argb); }
 
-std::string ErrorText(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const std::exception& error) {
-        return error.what();
-    }
-    return "";
-}
+using Testing::ErrorText;
 
 // A renderer with one offscreen context of the size, in a frame for the test's scope.
 struct GdiFrame {
@@ -419,49 +413,7 @@ TEST(GDIRendererBitmap, OneEntryPerSizeAndTheFirstRenderingStays)
 
 TEST(GDIRendererScreenshot, Sampler)
 {
-    const ConstRCPtr<LBitmap> gradient =
-        LBitmap::CreateGradientFilledBitmap({24, 16}, Argb(0xFFE04020), Argb(0xFF2040E0), {0, 0}, {24, 16}, false);
-    RCPtr<LGDIRenderContextInfo> shot = Testing::RenderScreenshot("renderer-sampler", 600, 320, [&](LGDIRenderer& r) {
-        r.FillRect({10, 10, 60, 40}, Argb(0xFF3070C0), true);
-        r.FrameRect({80, 10, 60, 40}, Argb(0xFF000000), 1.0f);
-        r.FillAndFrameRect({150, 10, 60, 40}, Argb(0x8040C040), Argb(0xFF206020), 2.0f);
-        r.DrawLine({220, 10}, {280, 50}, Argb(0xFFC00000), 1.0f);
-        PolylineT<float> zigzag;
-        zigzag.points = {{0, 40}, {15, 0}, {30, 40}, {45, 0}, {60, 40}};
-        r.DrawPolyline(zigzag, Argb(0xFF800080), {290, 10}, {1, 1}, true);
-        PolylineT<float> star;
-        star.points = {{30, 0}, {40, 40}, {0, 15}, {60, 15}, {20, 40}};
-        r.FillPolygon(star, Argb(0xFFE0A000), {360, 10}, {1, 1}, true);
-        r.DrawPolygon(star, Argb(0xFF000000), {420, 10}, {0.8f, 1}, true);
-        ColorRectListT<float> list;
-        list.rects = {{0, 0, 20, 20}, {10, 10, 20, 20}};
-        list.colors = {0xFFFF0000, 0xFF00A000};
-        r.DrawColorRectList(list, {10, 60}, true);
-        const ResizeType types[] = {ResizeType::Stretch, ResizeType::Tile, ResizeType::Center, ResizeType(3)};
-        // Each type at a size of its own: the cache keys by size, not by type.
-        for (int32_t i = 0; i < 4; ++i) {
-            r.FrameRect({60 + i * 70, 60, 60 - i, 40}, Argb(0xFFA0A0A0), 1.0f);
-            r.DrawBitmap(gradient, {60 + i * 70, 60, 60 - i, 40}, types[i]);
-        }
-        const char* faces[] = {"DejaVu Sans", "DejaVu Serif"};
-        const float sizes[] = {8.0f, 10.0f, 14.0f};
-        int32_t y = 110;
-        for (const char* face : faces)
-            for (float size : sizes) {
-                int32_t x = 10;
-                for (int32_t style : {0, LFont::kBold, LFont::kItalic, LFont::kUnderline, LFont::kStrikeout}) {
-                    const ConstRCPtr<LFont> font = LFont::GetFont(FromUtf8(face), size, style);
-                    const WideString text = FromUtf8("Brevandel");
-                    r.DrawText(text, font, {x, y}, Argb(0xFF000000));
-                    // Carets where MeasureText puts the edges of "Brev" and of the whole word.
-                    for (uint32_t at : {4u, 9u}) {
-                        const RectT<float> edge = r.MeasureText(text, font, at, 0);
-                        r.DrawLine({x + edge.x, float(y)}, {x + edge.x, float(y) + edge.height}, Argb(0xFFFF0000), 1.0f);
-                    }
-                    x += int32_t(r.MeasureText(text, font, 0, 9).width) + 12;
-                }
-                y += int32_t(size * 2) + 4;
-            }
-    });
+    RCPtr<LGDIRenderContextInfo> shot = Testing::RenderScreenshot("renderer-sampler", Testing::kSamplerWidth,
+        Testing::kSamplerHeight, [&](LGDIRenderer& r) { Testing::PaintSamplerScene(r); });
     EXPECT_EQ(shot->GetGraphics().GetPixel(30, 30), 0xFF3070C0u);
 }

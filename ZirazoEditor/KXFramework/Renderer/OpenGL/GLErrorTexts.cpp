@@ -1,0 +1,25 @@
+#include "KXFramework/Renderer/OpenGL/GLErrorTexts.h"
+
+#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/FrameworkStrings.h"
+#include "KXFramework/ControlBase/StringTable.h"
+
+#include <string_view>
+
+namespace KX {
+
+WideString GetGLErrorText(const char16_t* id)
+{
+    WideString text;
+    if (LFrameworkApp* app = LFrameworkApp::GetFrameworkApp()) {
+        const ConstRCPtr<LStringTable>& table = app->GetApplicationStringTable();
+        if (table && table->GetString(WideString(id), text))
+            return text;
+    }
+    for (const FrameworkString& entry : FrameworkStrings())
+        if (std::u16string_view(entry.id) == std::u16string_view(id))
+            return WideString(entry.texts[0]);
+    return text;
+}
+
+} // namespace KX
