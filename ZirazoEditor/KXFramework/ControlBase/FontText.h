@@ -123,6 +123,7 @@ private:
     void MeasureRunsInFirstFont(LMeasurementRenderer& renderer, ParsedLine& line) const;
     void PositionLines();
     bool Fits(LMeasurementRenderer& renderer, const WideString& text, uint32_t count, int32_t width) const;
+    int32_t GetFittingPrefix(LMeasurementRenderer& renderer, const WideString& text, int32_t width) const;
     int32_t GetLinesLength(int32_t lineCount) const;
 
     WideString m_rawText;

@@ -128,10 +128,37 @@ void LFontText::WrapParagraph(const WideString& text, int32_t width, Array<WideS
     offsets.Add(taken);
 }
 
+// A prefix is measured as a string of its own: what follows it cannot change its extent.
 bool LFontText::Fits(LMeasurementRenderer& renderer, const WideString& text, uint32_t count, int32_t width) const
 {
-    const RectT<float> extent = renderer.MeasureText(text, m_font, 0, count);
+    const WideString prefix = count < text.GetLength() ? text.Mid(0, count) : text;
+    const RectT<float> extent = renderer.MeasureText(prefix, m_font, 0, count);
     return extent.x + extent.width < static_cast<float>(width);
+}
+
+// The longest fitting prefix. Extents grow with the prefix, so the search gallops forward and
+// then halves the last step instead of measuring every prefix: a long paragraph takes a few
+// measurements a line.
+int32_t LFontText::GetFittingPrefix(LMeasurementRenderer& renderer, const WideString& text, int32_t width) const
+{
+    const int32_t length = static_cast<int32_t>(text.GetLength());
+    int32_t fits = 0;
+    int32_t fails = -1;
+    for (int32_t step = 1; fails < 0;) {
+        const int32_t probe = std::min(fits + step, length);
+        if (Fits(renderer, text, static_cast<uint32_t>(probe), width))
+            fits = probe;
+        else
+            fails = probe;
+        if (fits == length)
+            return length;
+        step *= 2;
+    }
+    while (fails - fits > 1) {
+        const int32_t middle = fits + (fails - fits) / 2;
+        (Fits(renderer, text, static_cast<uint32_t>(middle), width) ? fits : fails) = middle;
+    }
+    return fits;
 }
 
 // Never 0 for a text with characters: a line takes at least one, so wrapping always ends.
@@ -139,11 +166,12 @@ int32_t LFontText::GetFitCount(const WideString& text, int32_t width) const
 {
     const int32_t length = static_cast<int32_t>(text.GetLength());
     const RCPtr<LRenderer> renderer = GetApplicationRenderer();
-    if (!renderer || length == 0 || Fits(*renderer, text, static_cast<uint32_t>(length), width))
+    if (!renderer || length == 0)
         return length;
-    int32_t last = -1;
-    while (last + 1 < length && Fits(*renderer, text, static_cast<uint32_t>(last + 2), width))
-        ++last;
+    const int32_t fitting = GetFittingPrefix(*renderer, text, width);
+    if (fitting == length)
+        return length;
+    const int32_t last = fitting - 1;
     const char16_t* units = text.GetConstBuffer();
     int32_t breakAt = last;
     while (breakAt >= 0 && !IsBreakCharacter(units[breakAt]))
