@@ -1,7 +1,6 @@
 #include "KXFramework/ControlBase/Look.h"
 
 #include "KXFramework/ControlBase/LookDescriptor.h"
-#include "KXFramework/ControlBase/LookParts.h"
 #include "KXFramework/ControlBase/LookRounding.h"
 #include "KXFramework/ControlBase/LookTextDescriptor.h"
 
@@ -42,6 +41,11 @@ int32_t ExtentForText(const TextPlacementAxis& axis, float textExtent, float sca
     return Truncate(static_cast<float>(std::ceil(static_cast<double>(extent))));
 }
 
+ConstRCPtr<LVisualPart> VisualPartOf(const LDockedPart* part)
+{
+    return part && part->GetPart() ? part->GetPart()->GetVisualPart() : ConstRCPtr<LVisualPart>();
+}
+
 } // namespace
 
 LLook::LLook() = default;
@@ -57,11 +61,13 @@ RCPtr<LLook> LLook::Create(const ConstRCPtr<LLookDescriptor>& descriptor, bool w
 int32_t LLook::SetDescriptor(const ConstRCPtr<LLookDescriptor>& descriptor, bool wrap)
 {
     m_descriptor = descriptor;
+    m_clientPart = descriptor ? descriptor->GetEffectiveClientPart() : ConstRCPtr<LDockedPart>();
+    m_nonClientList = descriptor ? descriptor->GetEffectiveNonClientList() : ConstRCPtr<LNonClientList>();
+    m_textDescriptor = descriptor ? descriptor->GetEffectiveText() : ConstRCPtr<LLookTextDescriptor>();
     m_textPart = ConstRCPtr<LVisualPart>();
-    TakeText(descriptor ? LookParts::GetText(*descriptor) : nullptr, wrap);
-    const LDockedPart* clientPart = descriptor ? LookParts::GetClientPart(*descriptor) : nullptr;
-    m_clientVisualPart = clientPart ? LookParts::GetVisualPart(*clientPart) : ConstRCPtr<LVisualPart>();
-    const uint32_t partCount = LookParts::GetDockedPartCount(descriptor ? LookParts::GetNonClientList(*descriptor) : nullptr);
+    TakeText(wrap);
+    m_clientVisualPart = VisualPartOf(m_clientPart.Get());
+    const uint32_t partCount = m_nonClientList ? m_nonClientList->GetCount() : 0;
     m_partRects.SetCount(partCount);
     m_parts.SetCount(partCount);
     const PointT<int32_t> size = m_size;
@@ -71,13 +77,14 @@ int32_t LLook::SetDescriptor(const ConstRCPtr<LLookDescriptor>& descriptor, bool
 }
 
 // A look that already has a text keeps its default colour when its entry changes.
-void LLook::TakeText(const LLookTextDescriptor* text, bool wrap)
+void LLook::TakeText(bool wrap)
 {
+    const LLookTextDescriptor* text = m_textDescriptor.Get();
     if (!text) {
         m_text = RCPtr<LFontText>();
         return;
     }
-    m_textPart = LookParts::GetTextVisualPart(*text);
+    m_textPart = text->GetTextPart() ? text->GetTextPart()->GetVisualPart() : ConstRCPtr<LVisualPart>();
     if (!m_text) {
         const uint32_t color = m_textPart ? m_textPart->GetColorAtPoint(0, 0) : 0xFF000000u;
         m_text = LFontText::Create(WideString(), ConstRCPtr<LFont>(), color);
@@ -103,25 +110,24 @@ bool LLook::SetSize(int32_t width, int32_t height)
 // Unlike the non-client rectangles, the client rectangle always lies inside the control.
 void LLook::LayOutClientRect()
 {
-    const LDockedPart* clientPart = m_descriptor ? LookParts::GetClientPart(*m_descriptor) : nullptr;
-    const LookParts::ClientOffsets offsets = clientPart ? LookParts::GetClientOffsets(*clientPart) : LookParts::ClientOffsets{};
+    const DockedPartPlacement offsets = m_clientPart ? m_clientPart->GetPlacement() : DockedPartPlacement();
     const int32_t w = m_size.x, h = m_size.y;
-    const int32_t x = std::clamp(LookRounding::Scale(offsets.left, m_scale), 0, std::max(w, 0));
-    const int32_t y = std::clamp(LookRounding::Scale(offsets.top, m_scale), 0, std::max(h, 0));
-    const int64_t width = int64_t(w) + LookRounding::Scale(offsets.right, m_scale) - x;
-    const int64_t height = int64_t(h) + LookRounding::Scale(offsets.bottom, m_scale) - y;
+    const int32_t x = std::clamp(LookRounding::Scale(offsets.offsetLeft, m_scale), 0, std::max(w, 0));
+    const int32_t y = std::clamp(LookRounding::Scale(offsets.offsetTop, m_scale), 0, std::max(h, 0));
+    const int64_t width = int64_t(w) + LookRounding::Scale(offsets.offsetRight, m_scale) - x;
+    const int64_t height = int64_t(h) + LookRounding::Scale(offsets.offsetBottom, m_scale) - y;
     m_clientRect = {x, y, static_cast<int32_t>(std::clamp<int64_t>(width, 0, std::max(w - x, 0))),
         static_cast<int32_t>(std::clamp<int64_t>(height, 0, std::max(h - y, 0)))};
 }
 
 void LLook::LayOutNonClientParts()
 {
-    const LNonClientList* list = m_descriptor ? LookParts::GetNonClientList(*m_descriptor) : nullptr;
-    const uint32_t count = std::min(LookParts::GetDockedPartCount(list), m_partRects.GetCount());
+    const uint32_t count = m_nonClientList ? std::min(m_nonClientList->GetCount(), m_partRects.GetCount()) : 0;
     for (uint32_t i = 0; i < count; ++i) {
-        const LDockedPart& part = LookParts::GetDockedPart(*list, i);
-        *m_partRects.GetAt(i) = LookParts::GetPlacementRect(part, m_size.x, m_size.y, m_scale);
-        *m_parts.GetAt(i) = LookParts::GetVisualPart(part);
+        const LDockedPart* part = m_nonClientList->GetPart(i).Get();
+        const DockedPartRect rect = part ? part->GetPlacementRect(m_size.x, m_size.y, m_scale) : DockedPartRect();
+        *m_partRects.GetAt(i) = {rect.x, rect.y, rect.width, rect.height};
+        *m_parts.GetAt(i) = VisualPartOf(part);
     }
 }
 
@@ -172,7 +178,7 @@ uint32_t LLook::GetColorAtPoint(PointT<int32_t> point) const
 
 RectT<float> LLook::GetTextRect(float width, float height) const
 {
-    const LLookTextDescriptor* text = m_descriptor ? LookParts::GetText(*m_descriptor) : nullptr;
+    const LLookTextDescriptor* text = m_textDescriptor.Get();
     if (!text)
         return {};
     const TextEdges x = EdgesOf(text->GetPlacement().x, width, m_scale);
@@ -182,13 +188,13 @@ RectT<float> LLook::GetTextRect(float width, float height) const
 
 int32_t LLook::GetWidthForTextWidth(float textWidth) const
 {
-    const LLookTextDescriptor* text = m_descriptor ? LookParts::GetText(*m_descriptor) : nullptr;
+    const LLookTextDescriptor* text = m_textDescriptor.Get();
     return text ? ExtentForText(text->GetPlacement().x, textWidth, m_scale) : 0;
 }
 
 int32_t LLook::GetHeightForTextHeight(float textHeight) const
 {
-    const LLookTextDescriptor* text = m_descriptor ? LookParts::GetText(*m_descriptor) : nullptr;
+    const LLookTextDescriptor* text = m_textDescriptor.Get();
     return text ? ExtentForText(text->GetPlacement().y, textHeight, m_scale) : 0;
 }
 

@@ -23,8 +23,10 @@
 
 namespace KX {
 
+class LDockedPart;
 class LLookDescriptor;
 class LLookTextDescriptor;
+class LNonClientList;
 class LRenderer;
 
 class LLook : public virtual LRefCountedObject {
@@ -98,7 +100,7 @@ protected:
     ~LLook() override;
 
 private:
-    void TakeText(const LLookTextDescriptor* text, bool wrap);
+    void TakeText(bool wrap);
     void LayOutClientRect();
     void LayOutNonClientParts();
     void LayOutText();
@@ -106,6 +108,10 @@ private:
     const RectList& RectanglesToWalk(LRenderer& renderer, const RectList& dirty, RectList& limited) const;
 
     ConstRCPtr<LLookDescriptor> m_descriptor;
+    // The descriptor's effective values, taken once.
+    ConstRCPtr<LDockedPart> m_clientPart;
+    ConstRCPtr<LNonClientList> m_nonClientList;
+    ConstRCPtr<LLookTextDescriptor> m_textDescriptor;
     ConstRCPtr<LVisualPart> m_textPart;
     PointT<int32_t> m_size{0, 0};
     RectT<int32_t> m_clientRect;
