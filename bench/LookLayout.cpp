@@ -1,6 +1,9 @@
 // Looks and their label texts at the scale of the editor's panels, measured and drawn through the
 // GDI+ renderer: wrapping a long paragraph, repainting labelled looks, laying out knob looks.
 #include "KXFramework/ControlBase/FontText.h"
+#include "KXFramework/ControlBase/Look.h"
+#include "KXFramework/ControlBase/LookDescriptor.h"
+#include "KXFramework/Utilities/Graphics/Colorizer.h"
 #include "KXFramework/Renderer/ApplicationRenderer.h"
 #include "KXFramework/Renderer/FontRenderer/Font.h"
 #include "KXFramework/Renderer/Gdi/GDIRenderer.h"
@@ -9,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,5 +60,79 @@ void WrapParagraph(benchmark::State& state)
     state.counters["lines"] = lines;
 }
 BENCHMARK(WrapParagraph)->Unit(benchmark::kMillisecond);
+
+ConstRCPtr<LVisualPartDescriptor> Solid(uint32_t argb)
+{
+    return LVisualPartDescriptor::GetAnonymousColorPart(LColorizer::GetAnonymousColorizer(ColorF().SetARGB(argb), LColorizer::kSolid),
+        {4, 4}, ResizeType::Stretch, 1.0f, ImageReference());
+}
+
+ConstRCPtr<LDockedPart> Bar(uint32_t argb, int32_t anchors)
+{
+    DockedPartPlacement placement = DockedPartPlacement::AllEdges(0, 0, 0, 0);
+    placement.anchors = anchors;
+    placement.hasHeight = true;
+    placement.height = 2;
+    return LDockedPart::Create(Solid(argb), placement);
+}
+
+// A framed look with a client inset by 2, a bar above and below, and centred label text.
+ConstRCPtr<LLookDescriptor> FramedEntry(uint32_t client)
+{
+    TextPlacement text;
+    text.x = {0, 4, 1, -4, 0.5f};
+    text.y = {0, 2, 1, -2, 0.5f};
+    const ConstRCPtr<LLookTextDescriptor> label(new LLookTextDescriptor(text, Solid(0xFFE0E0E0), ConstRCPtr<LFontDescriptor>()));
+    const ConstRCPtr<LNonClientList> frame = LNonClientList::GetAnonymousList({Bar(0xFF101010, 7), Bar(0xFF606060, 13)});
+    return ConstRCPtr<LLookDescriptor>(new LLookDescriptor(LLookDescriptorBase::GetAnonymousLook(
+        LDockedPart::Create(Solid(client), DockedPartPlacement::AllEdges(2, 2, -2, -2)), frame, label)));
+}
+
+void RepaintLabelledLooks(benchmark::State& state)
+{
+    MeasuringRenderer measuring;
+    std::vector<RCPtr<LLook>> looks;
+    for (int32_t i = 0; i < 200; ++i) {
+        looks.push_back(LLook::Create(FramedEntry(0xFF303840u + uint32_t(i % 4)), false));
+        looks.back()->SetFont(measuring.font);
+        looks.back()->SetText(FromUtf8(("Cutoff " + std::to_string(i)).c_str()));
+        looks.back()->SetSize(120, 36);
+    }
+    for (auto _ : state) {
+        measuring.context->updateRegion.Clear();
+        measuring.context->updateRegion.AddRect(PixelRect{0, 0, 1280, 800});
+        measuring.renderer->RenderStart(measuring.context);
+        const RectList& dirty = measuring.context->updateRegion;
+        for (int32_t i = 0; i < 200; ++i) {
+            const double x = (i % 10) * 128, y = (i / 10) * 40;
+            measuring.renderer->PushClipStencil({x, y, 120, 36}, {0, 0, 120, 36}, ConstRCPtr<LStencil>(), false);
+            looks[i]->DrawClientPart(*measuring.renderer, dirty);
+            looks[i]->DrawNonClientParts(*measuring.renderer, dirty);
+            looks[i]->DrawLabelText(*measuring.renderer, dirty, {0, 0});
+            measuring.renderer->PopClip();
+        }
+        measuring.renderer->RenderFinish(measuring.context);
+    }
+}
+BENCHMARK(RepaintLabelledLooks)->Unit(benchmark::kMillisecond);
+
+// 50 knobs of 512 looks each (the frames of a knob's filmstrip), all resized.
+void SetSizeOnKnobLooks(benchmark::State& state)
+{
+    MeasuringRenderer measuring;
+    std::vector<RCPtr<LLook>> looks;
+    for (int32_t knob = 0; knob < 50; ++knob)
+        for (int32_t frame = 0; frame < 512; ++frame) {
+            looks.push_back(LLook::Create(FramedEntry(0xFF000000u + uint32_t(frame)), false));
+            looks.back()->SetFont(measuring.font);
+        }
+    int32_t size = 60;
+    for (auto _ : state) {
+        size = size == 60 ? 61 : 60;
+        for (const RCPtr<LLook>& look : looks)
+            look->SetSize(size, size);
+    }
+}
+BENCHMARK(SetSizeOnKnobLooks)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -35,12 +35,8 @@ inline ConstRCPtr<LDockedPart> ClientPart(uint32_t argb, int32_t left = 0, int32
 inline ConstRCPtr<LDockedPart> Docked(uint32_t argb, int32_t anchors, int32_t left, int32_t top, int32_t right,
     int32_t bottom, int32_t width = 0, int32_t height = 0)
 {
-    DockedPartPlacement placement;
+    DockedPartPlacement placement = DockedPartPlacement::AllEdges(left, top, right, bottom);
     placement.anchors = anchors;
-    placement.offsetLeft = left;
-    placement.offsetTop = top;
-    placement.offsetRight = right;
-    placement.offsetBottom = bottom;
     placement.hasWidth = width > 0;
     placement.width = width;
     placement.hasHeight = height > 0;
