@@ -4,7 +4,7 @@
 
 #include "KXFramework/Renderer/ApplicationRenderer.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
-#include "LookTestSupport.h"
+#include "LookFixtures.h"
 #include "tests/support/Screenshot.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "KXFramework/Utilities/Graphics/Bitmap.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
-#include "LookTestSupport.h"
+#include "LookFixtures.h"
 #include "tests/support/ScopedApplicationRenderer.h"
 
 #include <gtest/gtest.h>

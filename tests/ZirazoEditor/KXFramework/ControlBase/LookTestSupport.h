@@ -1,78 +1,84 @@
 #pragma once
-// Builders for look tests: solid colour parts, docked parts, lists, text placements and look-list
-// entries, all interned as the readers make them.
+// Small makers of the interned visual objects for the tests of docked parts, non-client lists
+// and look descriptors. The tables are process-wide, so each test names its objects apart.
 
 #include "KXFramework/ControlBase/DockedPart.h"
-#include "KXFramework/ControlBase/Look.h"
-#include "KXFramework/ControlBase/LookDescriptor.h"
 #include "KXFramework/ControlBase/LookDescriptorBase.h"
-#include "KXFramework/ControlBase/LookTextDescriptor.h"
 #include "KXFramework/ControlBase/NonClientList.h"
 #include "KXFramework/ControlBase/VisualPartDescriptor.h"
-#include "KXFramework/Utilities/Graphics/Colorizer.h"
-#include "KXFramework/Utilities/Storage/ColorF.h"
 
-#include <initializer_list>
+#include <optional>
 
-namespace KX::LookTesting {
+namespace KXTest {
 
-// A solid colour part of 4 x 4 pixels, stretched.
-inline ConstRCPtr<LVisualPartDescriptor> ColorPart(uint32_t argb, int32_t type = LColorizer::kSolid)
+inline KX::ConstRCPtr<KX::LColorizer> Solid(uint32_t argb, const char16_t* name = nullptr)
 {
-    const ColorF color = ColorF().SetARGB(argb);
-    const ColorF end = ColorF().SetARGB(argb ^ 0x00FFFFFFu);
-    return LVisualPartDescriptor::GetAnonymousColorPart(LColorizer::GetAnonymousColorizer(color, type, end), {4, 4},
-        ResizeType::Stretch, 1.0f, ImageReference());
+    KX::ColorF color;
+    color.SetARGB(argb);
+    return name ? KX::LColorizer::GetColorizer(name, color, KX::LColorizer::kSolid)
+                : KX::LColorizer::GetAnonymousColorizer(color, KX::LColorizer::kSolid);
 }
 
-inline ConstRCPtr<LDockedPart> ClientPart(uint32_t argb, int32_t left = 0, int32_t top = 0, int32_t right = 0,
-    int32_t bottom = 0)
+// A named solid part of the size (stretched, opaque black unless told); the part of that name
+// when one exists already, whatever its values.
+inline KX::ConstRCPtr<KX::LVisualPartDescriptor> ColorPart(const char16_t* name, int32_t width, int32_t height,
+    uint32_t argb = 0xFF000000)
 {
-    return LDockedPart::Create(ColorPart(argb), DockedPartPlacement::AllEdges(left, top, right, bottom));
+    if (auto existing = KX::LVisualPartDescriptor::FindPart(name, false))
+        return existing;
+    return KX::LVisualPartDescriptor::CreateColorPart(name, Solid(argb), {width, height}, KX::ResizeType::Stretch,
+        1.0f, {});
 }
 
-// A part docked on the given edges at the offsets, with a fixed width or height when not 0.
-inline ConstRCPtr<LDockedPart> Docked(uint32_t argb, int32_t anchors, int32_t left, int32_t top, int32_t right,
-    int32_t bottom, int32_t width = 0, int32_t height = 0)
+// A placement the way the readers make it: an offset given anchors its edge, a width or height
+// given counts when it is 1 or more.
+struct Offsets {
+    std::optional<int32_t> left{};
+    std::optional<int32_t> top{};
+    std::optional<int32_t> right{};
+    std::optional<int32_t> bottom{};
+    std::optional<int32_t> width{};
+    std::optional<int32_t> height{};
+};
+
+inline KX::DockedPartPlacement Placement(const Offsets& offsets)
 {
-    DockedPartPlacement placement = DockedPartPlacement::AllEdges(left, top, right, bottom);
-    placement.anchors = anchors;
-    placement.hasWidth = width > 0;
-    placement.width = width;
-    placement.hasHeight = height > 0;
-    placement.height = height;
-    return LDockedPart::Create(ColorPart(argb), placement);
+    KX::DockedPartPlacement placement;
+    const auto anchor = [&](const std::optional<int32_t>& offset, int32_t bit, int32_t& field) {
+        if (offset) {
+            placement.anchors |= bit;
+            field = *offset;
+        }
+    };
+    anchor(offsets.left, KX::DockedPartPlacement::kLeft, placement.offsetLeft);
+    anchor(offsets.top, KX::DockedPartPlacement::kTop, placement.offsetTop);
+    anchor(offsets.right, KX::DockedPartPlacement::kRight, placement.offsetRight);
+    anchor(offsets.bottom, KX::DockedPartPlacement::kBottom, placement.offsetBottom);
+    placement.hasWidth = offsets.width && *offsets.width >= 1;
+    placement.width = offsets.width.value_or(0);
+    placement.hasHeight = offsets.height && *offsets.height >= 1;
+    placement.height = offsets.height.value_or(0);
+    return placement;
 }
 
-inline ConstRCPtr<LNonClientList> List(std::initializer_list<ConstRCPtr<LDockedPart>> parts)
+inline KX::ConstRCPtr<KX::LDockedPart> Docked(const KX::ConstRCPtr<KX::LVisualPartDescriptor>& part,
+    const Offsets& offsets)
 {
-    return LNonClientList::GetAnonymousList(DockedPartList(parts));
+    return KX::LDockedPart::Create(part, Placement(offsets));
 }
 
-inline TextPlacementAxis Axis(float rel0, int32_t abs0, float rel1, int32_t abs1, float alignment)
+// A look's client part: all four edges at these offsets.
+inline KX::ConstRCPtr<KX::LDockedPart> Client(const KX::ConstRCPtr<KX::LVisualPartDescriptor>& part,
+    int32_t left = 0, int32_t top = 0, int32_t right = 0, int32_t bottom = 0)
 {
-    return {rel0, abs0, rel1, abs1, alignment};
+    return KX::LDockedPart::Create(part, KX::DockedPartPlacement::AllEdges(left, top, right, bottom));
 }
 
-inline ConstRCPtr<LLookTextDescriptor> Text(const TextPlacementAxis& x, const TextPlacementAxis& y,
-    const ConstRCPtr<LVisualPartDescriptor>& part)
+inline bool Listed(uint32_t (*names)(KX::StringArrayT<char16_t, char>&, bool), const KX::WideString& name)
 {
-    TextPlacement placement;
-    placement.x = x;
-    placement.y = y;
-    return ConstRCPtr<LLookTextDescriptor>(new LLookTextDescriptor(placement, part, ConstRCPtr<LFontDescriptor>()));
+    KX::StringArrayT<char16_t, char> all;
+    names(all, true);
+    return all.Find(name, true) >= 0;
 }
 
-// The whole control, text centred.
-inline ConstRCPtr<LLookTextDescriptor> CentredText(uint32_t argb)
-{
-    return Text(Axis(0, 0, 1, 0, 0.5f), Axis(0, 0, 1, 0, 0.5f), ColorPart(argb));
-}
-
-inline ConstRCPtr<LLookDescriptor> Entry(const ConstRCPtr<LDockedPart>& client,
-    const ConstRCPtr<LNonClientList>& list = {}, const ConstRCPtr<LLookTextDescriptor>& text = {})
-{
-    return ConstRCPtr<LLookDescriptor>(new LLookDescriptor(LLookDescriptorBase::GetAnonymousLook(client, list, text)));
-}
-
-} // namespace KX::LookTesting
+} // namespace KXTest
