@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using KX::DockedPartRect;
 using KX::LDockedPart;
 using KX::WideString;
@@ -18,6 +20,8 @@ struct TextCase {
     Offsets offsets;
     const char16_t* text;
 };
+
+void PrintTo(const TextCase& c, std::ostream* out) { *out << c.label; }
 
 class DockedPartText : public testing::TestWithParam<TextCase> {};
 
@@ -41,6 +45,8 @@ struct RectCase {
     float scale;
     DockedPartRect rect;
 };
+
+void PrintTo(const RectCase& c, std::ostream* out) { *out << c.label; }
 
 class PlacementRect : public testing::TestWithParam<RectCase> {};
 
