@@ -253,6 +253,8 @@ TEST_F(XNodeFiles, FailedSaveKeepsTheOldFile)
     EXPECT_FALSE(fs::exists(path.string() + ".saving"));
 }
 
+constexpr int kSaveLoopEntries = 20000;
+
 // Run by KilledSaveKeepsALoadableFile in a child process: saves one of two documents over and
 // over until it is killed.
 TEST(XNodeSaveLoop, SavesUntilKilled)
@@ -263,7 +265,7 @@ TEST(XNodeSaveLoop, SavesUntilKilled)
     XNodeRoot root = XNode::CreateRoot(XNode::Dict);
     XNode* list = root->FindPath("Entries", XNode::PathCreate);
     list->SetKind(XNode::Array);
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < kSaveLoopEntries; ++i)
         XNode::Create(list, XNode::String)->SetString(std::string(64, char('A' + i % 26)));
     for (int round = 0;; ++round) {
         root->FindPath("Round", XNode::PathCreate)->SetInteger(round);
@@ -282,5 +284,10 @@ TEST_F(XNodeFiles, KilledSaveKeepsALoadableFile)
     std::system(command.c_str());
     XNodeRoot back = XNode::Load(path.string(), nullptr);
     ASSERT_TRUE(back);
-    EXPECT_NE(back->FindPath("Round"), nullptr);
+    ASSERT_NE(back->FindPath("Round"), nullptr);
+    // The file left behind is one of the child's own saves, whole: not the first document, and
+    // not a cut one.
+    EXPECT_GE(back->FindPath("Round")->GetInteger(), 0) << "the child never saved";
+    ASSERT_NE(back->FindPath("Entries"), nullptr);
+    EXPECT_EQ(back->FindPath("Entries")->GetCount(), static_cast<uint32_t>(kSaveLoopEntries));
 }
