@@ -4,9 +4,7 @@
 #include "KXFramework/Platform/ResourceTable.h"
 #include "KXFramework/System/LIniFileManager.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"
-#include "KXFramework/Utilities/Storage/Utf8Text.h"
 
-#include <fstream>
 
 using namespace KX;
 
@@ -97,7 +95,5 @@ void LApplication::WriteUserGuide()
     Platform::ResourceEntry guide{};
     if (FileExists(path) || !Platform::FindResource(u"USER_GUIDE", u"SOFTWARE_USER_GUIDE_ENGLISH", guide) || guide.size == 0)
         return;
-    std::ofstream out(ToUtf8(path), std::ios::binary | std::ios::trunc);
-    if (out)
-        out.write(reinterpret_cast<const char*>(guide.data), static_cast<std::streamsize>(guide.size));
+    WriteWholeFile(path, guide.data, guide.size, true);
 }

@@ -7,11 +7,11 @@
 #include "KXFramework/Platform/MessageBox.h"
 #include "KXFramework/Platform/MessageLoop.h"
 #include "KXFramework/Platform/ProfileStore.h"
+#include "KXFramework/Platform/UserLocale.h"
 #include "KXFramework/System/DebugLog.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 
 #include <clocale>
-#include <cstdlib>
 #include <exception>
 
 namespace KX {
@@ -41,10 +41,7 @@ std::string QuoteArgument(const std::string& argument)
 // The language id (low 16 bits) of the user's locale, as the Windows default locale gives it.
 int32_t UserLanguageId()
 {
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
-        if (const char* value = std::getenv(variable); value != nullptr && *value != 0)
-            return LanguageIdFromLocaleName(value);
-    return LanguageIdFromLocaleName("");
+    return LanguageIdFromLocaleName(Platform::GetUserLocaleName());
 }
 
 } // namespace

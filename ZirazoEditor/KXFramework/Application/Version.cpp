@@ -1,10 +1,10 @@
 #include "KXFramework/Application/Version.h"
 
 #include "KXFramework/ObjectBase/Exception.h"
+#include "KXFramework/Platform/UserLocale.h"
 #include "KXFramework/System/StartupErrorText.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace KX {
 
@@ -17,17 +17,6 @@ namespace {
 }
 
 uint16_t PrimaryLanguage(uint16_t language) { return language & 0x3FF; }
-
-// The first of the locale variables that is set, as the C library reads them for messages.
-std::string UserLocaleName()
-{
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value && *value)
-            return value;
-    }
-    return "";
-}
 
 } // namespace
 
@@ -59,7 +48,7 @@ Version::Version(const VersionModule* module) : m_module(module ? module : &GetP
         ThrowStartupError(901, KX_ERROR_TAIL("KX::Version::Version", "ZirazoEditor/KXFramework/Application/Version"));
     if (!m_module->translations || m_module->translationCount == 0)
         ThrowStartupError(900, KX_ERROR_TAIL("KX::Version::Version", "ZirazoEditor/KXFramework/Application/Version"));
-    const uint16_t user = LanguageIdFromLocaleName(UserLocaleName());
+    const uint16_t user = LanguageIdFromLocaleName(Platform::GetUserLocaleName());
     m_translation = ChooseTranslation(m_module->translations, m_module->translationCount, user, user);
 }
 

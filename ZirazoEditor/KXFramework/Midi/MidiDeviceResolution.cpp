@@ -42,4 +42,24 @@ int ResolveMidiDevice(const MidiPortNameList& devices, const std::u16string& req
     return id;
 }
 
+bool ReadMidiDeviceNames(uint32_t count, MidiDeviceCapsReader readCaps, MidiPortNameList& names)
+{
+    names.clear();
+    for (uint32_t id = 0; id < count; ++id) {
+        Platform::MidiDeviceCaps caps;
+        if (readCaps(id, caps) != Platform::MidiResult::NoError)
+            return false;
+        names.push_back(MidiWideFromUtf8(caps.name));
+    }
+    return true;
+}
+
+HRESULT GetNumberedMidiDeviceNames(uint32_t count, MidiDeviceCapsReader readCaps, MidiPortNameList& names)
+{
+    MidiPortNameList raw;
+    const bool complete = ReadMidiDeviceNames(count, readCaps, raw);
+    names = NumberDuplicatePortNames(raw);
+    return complete ? S_OK : E_FAIL;
+}
+
 } // namespace KX

@@ -77,19 +77,7 @@ void LWinmmMidiCapturePort::OnLastExternalRelease()
 
 HRESULT LWinmmMidiCapturePort::GetDeviceNames(MidiPortNameList& names)
 {
-    MidiPortNameList raw;
-    HRESULT result = S_OK;
-    const uint32_t count = Platform::MidiInGetNumDevs();
-    for (uint32_t id = 0; id < count; ++id) {
-        Platform::MidiDeviceCaps caps;
-        if (Platform::MidiInGetDevCaps(id, caps) != Mm::NoError) {
-            result = E_FAIL;
-            break;
-        }
-        raw.push_back(MidiWideFromUtf8(caps.name));
-    }
-    names = NumberDuplicatePortNames(raw);
-    return result;
+    return GetNumberedMidiDeviceNames(Platform::MidiInGetNumDevs(), &Platform::MidiInGetDevCaps, names);
 }
 
 bool LWinmmMidiCapturePort::IsDeviceAvailable() const
@@ -98,28 +86,13 @@ bool LWinmmMidiCapturePort::IsDeviceAvailable() const
     return m_handle && Platform::MidiInGetDevCaps(m_handle, caps) == Mm::NoError;
 }
 
-namespace {
-
-MidiPortNameList RawInputNames()
-{
-    MidiPortNameList names;
-    const uint32_t count = Platform::MidiInGetNumDevs();
-    for (uint32_t id = 0; id < count; ++id) {
-        Platform::MidiDeviceCaps caps;
-        if (Platform::MidiInGetDevCaps(id, caps) != Mm::NoError)
-            break;
-        names.push_back(MidiWideFromUtf8(caps.name));
-    }
-    return names;
-}
-
-} // namespace
-
 uint32_t LWinmmMidiCapturePort::Open()
 {
     Close();
     std::u16string bound = *m_deviceName;
-    const int id = ResolveMidiDevice(RawInputNames(), m_requestedName, bound);
+    MidiPortNameList devices;
+    ReadMidiDeviceNames(Platform::MidiInGetNumDevs(), &Platform::MidiInGetDevCaps, devices);
+    const int id = ResolveMidiDevice(devices, m_requestedName, bound);
     if (id < 0)
         return kMidiNoMatchingDevice;
     if (*m_deviceName != bound)
@@ -256,7 +229,7 @@ void LWinmmMidiCapturePort::OnSysExData(const int8_t* data, size_t length, bool 
         m_pendingSysEx = NewCapture();
     if (m_pendingSysEx->GetCount() + length > kMaxSysExLength) {
         Platform::MidiLog("SysEx message on \"" + MidiUtf8FromWide(*m_deviceName) +
-                          "\" longer than 65536 bytes dropped");
+                          "\" longer than " + std::to_string(kMaxSysExLength) + " bytes dropped");
         m_pendingSysEx = nullptr;
         m_discardingSysEx = !completes;
         return;

@@ -33,19 +33,7 @@ void LWinmmMidiRenderPort::OnLastExternalRelease()
 
 HRESULT LWinmmMidiRenderPort::GetDeviceNames(MidiPortNameList& names)
 {
-    MidiPortNameList raw;
-    HRESULT result = S_OK;
-    const uint32_t count = Platform::MidiOutGetNumDevs();
-    for (uint32_t id = 0; id < count; ++id) {
-        Platform::MidiDeviceCaps caps;
-        if (Platform::MidiOutGetDevCaps(id, caps) != Mm::NoError) {
-            result = E_FAIL;
-            break;
-        }
-        raw.push_back(MidiWideFromUtf8(caps.name));
-    }
-    names = NumberDuplicatePortNames(raw);
-    return result;
+    return GetNumberedMidiDeviceNames(Platform::MidiOutGetNumDevs(), &Platform::MidiOutGetDevCaps, names);
 }
 
 bool LWinmmMidiRenderPort::IsDeviceAvailable() const
@@ -68,13 +56,7 @@ uint32_t LWinmmMidiRenderPort::Open()
 {
     CloseDevice();
     MidiPortNameList devices;
-    const uint32_t count = Platform::MidiOutGetNumDevs();
-    for (uint32_t id = 0; id < count; ++id) {
-        Platform::MidiDeviceCaps caps;
-        if (Platform::MidiOutGetDevCaps(id, caps) != Mm::NoError)
-            break;
-        devices.push_back(MidiWideFromUtf8(caps.name));
-    }
+    ReadMidiDeviceNames(Platform::MidiOutGetNumDevs(), &Platform::MidiOutGetDevCaps, devices);
     const int id = ResolveMidiDevice(devices, m_requestedName, m_deviceName);
     if (id < 0)
         return kMidiNoMatchingDevice;

@@ -180,7 +180,7 @@ HRESULT LDeviceCommunicationBase::SendParameterChange(const KX::ParamKey& key, c
     case KX::kParamIDConnectionReport:
         if (!m_receiver.load())
             return KX::E_FAIL;
-        return ReportConnectionStatus(value.GetInt64()) ? 0 : 1;
+        return ReportConnectionStatus(value.GetInt64()) ? KX::S_OK : KX::S_FALSE;
     case KX::kParamIDDeviceState: {
         const int32_t rc = SetDeviceState(value);
         DeviceCommunicationReceiver* receiver = m_receiver.load();

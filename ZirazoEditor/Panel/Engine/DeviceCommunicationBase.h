@@ -67,13 +67,13 @@ public:
     virtual void BeginReceiving();
     virtual int32_t EnumerateDevices(KX::DeviceList& devices, int32_t flags);
     virtual int32_t WaitForDeviceListChange(const KX::DeviceTypeList& types, KX::DeviceList& devices,
-                                            uint32_t timeoutMs, uint32_t option1, uint32_t option2,
-                                            uint32_t option3, uint32_t option4, uint32_t option5);
+                                            uint32_t timeoutMs, uint32_t optionWord1, uint32_t optionWord2,
+                                            uint32_t optionWord3, uint32_t optionWord4, uint32_t optionWord5);
     virtual int32_t QueryDevice(int32_t a, int32_t b, int32_t& outA, int32_t& outB);
     virtual int32_t ConfigureDevice(int32_t a, int32_t b, int32_t c);
     virtual int32_t ListDeviceEntries(const KX::DeviceList& input, KX::DeviceList& output);
-    virtual int32_t ScanDevices(const KX::DeviceTypeList& types, KX::DeviceList& devices, uint32_t option1,
-                                uint32_t option2);
+    virtual int32_t ScanDevices(const KX::DeviceTypeList& types, KX::DeviceList& devices, uint32_t optionWord1,
+                                uint32_t optionWord2);
     virtual KX::HRESULT RequestDeviceData(const KX::VariantBase& device);
     virtual int32_t SetParamRanges(const KX::ParamRangesT<KX::VariantFast>& ranges);
     virtual int32_t RequestParamValues(const KX::ParamDescriptorsT<KX::VariantFast>& descriptors);

@@ -56,6 +56,18 @@ const KX::Array<KX::DeviceTypeGuid>& AllDeviceTypes()
     return types;
 }
 
+// The option words of the engine's device-list requests. What each selects is the link's to define
+// (the MIDI link answers neither request); the engine always asks with these.
+constexpr uint32_t kListWaitOptions[5] = {0, 1, 1, 0, 0};
+constexpr uint32_t kScanOptions[2] = {0, 1};
+
+// A time-out of 0 asks for the list as it stands (and tells whether the link can poll at all).
+int32_t WaitForDeviceList(LDeviceCommunicationBase& link, KX::DeviceList& devices, uint32_t timeoutMs)
+{
+    const auto& o = kListWaitOptions;
+    return link.WaitForDeviceListChange(AllDeviceTypes(), devices, timeoutMs, o[0], o[1], o[2], o[3], o[4]);
+}
+
 } // namespace
 
 LRootModuleEngine::LRootModuleEngine() : m_members(std::make_unique<Members>())
@@ -363,10 +375,10 @@ HRESULT LRootModuleEngine::QueueParamRequest(const ParamKey& key)
         else
             m_pendingRequests.InsertAt(position, key);
         if (m_connectionState.load() != Connected)
-            return 1;
+            return KX::S_FALSE; // kept for the next request
         const uint32_t now = Milliseconds();
         if (now - m_lastRequestTime.load() <= static_cast<uint32_t>(m_requestInterval.load()))
-            return 1;
+            return KX::S_FALSE;
         m_lastRequestTime.store(now);
         std::vector<VariantFast> entries;
         for (uint32_t i = 0; i < m_pendingRequests.GetCount(); ++i) {
@@ -378,7 +390,7 @@ HRESULT LRootModuleEngine::QueueParamRequest(const ParamKey& key)
     }
     const RCPtr<LDeviceCommunicationBase> link = Link();
     const int32_t rc = link ? link->RequestParamValues(request) : KX::E_FAIL;
-    return rc < 0 ? rc : 0;
+    return rc < 0 ? rc : KX::S_OK;
 }
 
 void LRootModuleEngine::SetParamRequestInterval(int32_t milliseconds)
@@ -416,13 +428,12 @@ HRESULT LRootModuleEngine::GetRemoteDevices(KX::IArray<VariantBase>& devices)
     KX::MutexGuard guard(&m_lock);
     if (m_devicePolling.load()) {
         devices.Assign(m_remoteDevices);
-        return 0;
+        return KX::S_OK;
     }
     m_remoteDevices.RemoveAll();
     const RCPtr<LDeviceCommunicationBase> link = Link();
-    const int32_t rc = link ? link->WaitForDeviceListChange(AllDeviceTypes(), m_remoteDevices, 0, 0, 1, 1, 0, 0)
-                            : KX::E_FAIL;
-    return rc < 0 ? rc : 0;
+    const int32_t rc = link ? WaitForDeviceList(*link, m_remoteDevices, 0) : KX::E_FAIL;
+    return rc < 0 ? rc : KX::S_OK;
 }
 
 int32_t LRootModuleEngine::SetDeviceTypeFilter(const KX::IArray<unsigned long>& types)
@@ -543,17 +554,16 @@ void LRootModuleEngine::UpdateConnectionState()
 HRESULT LRootModuleEngine::EnableDevicePolling(bool on)
 {
     if (on == m_devicePolling.load())
-        return 0;
+        return KX::S_OK;
     m_devicePolling.store(on);
     if (!on) {
         StopWorkerIfIdle();
-        return 0;
+        return KX::S_OK;
     }
     if (!m_pollingProbed.load()) {
         KX::Array<VariantBase> probe;
         const RCPtr<LDeviceCommunicationBase> link = Link();
-        m_pollingProbeResult.store(link ? link->WaitForDeviceListChange(AllDeviceTypes(), probe, 0, 0, 1, 1, 0, 0)
-                                        : KX::E_FAIL);
+        m_pollingProbeResult.store(link ? WaitForDeviceList(*link, probe, 0) : KX::E_FAIL);
         m_pollingProbed.store(true);
     }
     const int32_t result = m_pollingProbeResult.load();
@@ -616,13 +626,13 @@ HRESULT LRootModuleEngine::StartWorker()
 {
     if (IsWorkerRunning()) {
         if (!m_workerStopped.load())
-            return 1;
+            return KX::S_FALSE; // already running
         if (!StopWorker())
             return KX::E_FAIL;
     }
     m_workerStopped.store(false);
     (void)m_worker.Trigger(RCPtr<KX::LThreadWorker>(this), RCPtr<KX::LRefCountedObject>(), 0);
-    return 0;
+    return KX::S_OK;
 }
 
 void LRootModuleEngine::StopWorkerIfIdle()
@@ -708,7 +718,7 @@ void LRootModuleEngine::RunWorkerPass(KX::Array<VariantBase>& devices, uint32_t&
     if (fullScanPending || quickPasses >= kFullScanAfterQuickPasses) {
         quickPasses = 0;
         devices.RemoveAll();
-        const int32_t rc = link->ScanDevices(AllDeviceTypes(), devices, 0, 1);
+        const int32_t rc = link->ScanDevices(AllDeviceTypes(), devices, kScanOptions[0], kScanOptions[1]);
         if (m_workerStopped.load())
             return;
         if (rc >= 0) {
@@ -727,7 +737,7 @@ void LRootModuleEngine::RunWorkerPass(KX::Array<VariantBase>& devices, uint32_t&
         KX::MutexGuard guard(&m_lock);
         devices.Assign(m_remoteDevices);
     }
-    const int32_t rc = link->WaitForDeviceListChange(AllDeviceTypes(), devices, m_workerPeriodMs, 0, 1, 1, 0, 0);
+    const int32_t rc = WaitForDeviceList(*link, devices, m_workerPeriodMs);
     if (!m_workerStopped.load() && rc == 0) {
         KX::MutexGuard guard(&m_lock);
         m_remoteDevices.Assign(devices);

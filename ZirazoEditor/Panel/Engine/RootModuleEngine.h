@@ -57,33 +57,55 @@ public:
                                        const KX::WideChar* name) override;
     KX::HRESULT ReleaseInternalReferences() override;
 
+    // Opens the link, makes the root module (offline when the link would not open) and the cache,
+    // publishes every parameter's state, connects to the first device and makes the libraries.
+    // Throws when the change-request registration fails.
     virtual KX::HRESULT Initialize(int32_t firstParamId);
     virtual void Uninitialize();
     virtual bool IsReady();
+    // Sets a value through the root module; E_FAIL unless connected. A failed set re-reads the
+    // connection state.
     virtual KX::HRESULT SetParamValue(const ParamKey& key, const KX::IVariant& value);
+    // The model's value; out is cleared and E_FAIL returned without a root module.
     virtual KX::HRESULT GetParamValue(const ParamKey& key, KX::VariantFast& out);
+    // Posts the current values of the described parameters, leaving out the state-suppressed ones.
     virtual int32_t PublishParamStates(const KX::ParamDescriptorsT<KX::VariantFast>& descriptors);
+    // Fills values[start, start + count) with ids firstId...; a negative start empties the list first.
     virtual int32_t GetParamValues(uint32_t firstId, uint32_t count, KX::IArray<ParamValue>& values, int32_t start);
+    // Queues a read of the parameter from the instrument; the queue goes out at most once an
+    // interval and only while connected (S_FALSE: kept for later).
     virtual KX::HRESULT QueueParamRequest(const ParamKey& key);
     virtual void SetParamRequestInterval(int32_t milliseconds);
     virtual int32_t GetParamRequestInterval();
+    // The link's device list.
     virtual KX::HRESULT EnumerateDevices(KX::IArray<KX::VariantBase>& devices);
+    // The devices the polling worker last saw; without polling, the link's list of this moment.
     virtual KX::HRESULT GetRemoteDevices(KX::IArray<KX::VariantBase>& devices);
     virtual int32_t SetDeviceTypeFilter(const KX::IArray<unsigned long>& types);
+    // Connects the root module to the device. With retry, a device that is there but does not
+    // answer yet stays pending and the worker keeps trying.
     virtual KX::HRESULT ConnectToDevice(const KX::VariantBase& device, bool retry);
+    // Forgets the current, pending and lost device and disconnects the link.
     virtual KX::HRESULT Disconnect();
     virtual void GetCurrentDevice(KX::VariantBase& device);
     virtual DeviceConnectionState GetConnectionState();
     virtual KX::HRESULT GetDeviceInfo(const KX::VariantBase& device, uint8_t (&info)[KX::kDeviceInfoSize]);
+    // Starts or stops the worker's watch of the device list. The link is probed once; a link that
+    // cannot poll leaves polling off and its failure is returned.
     virtual KX::HRESULT EnableDevicePolling(bool on);
+    // With it on, a connected device that goes away is kept as lost and reconnected when it returns.
     virtual void SetAutoReconnect(bool on);
+    // The root module's classification of a parameter; false without a root module.
     virtual bool IsDeviceReadParam(uint32_t paramId);
     virtual bool IsStateSuppressedParam(uint32_t paramId);
     virtual KX::RCPtr<LDeviceCommunicationBase>& GetDeviceCommunication(KX::RCPtr<LDeviceCommunicationBase>& out);
+    // PublishParamStates over every id from the first parameter on.
     virtual int32_t PublishAllParamStates();
+    // The factories Initialize calls; tests replace them.
     virtual KX::RCPtr<LParamCache>& CreateParamCache(KX::RCPtr<LParamCache>& out);
     virtual KX::RCPtr<KX::LRootModule>& CreateRootModule(KX::RCPtr<KX::LRootModule>& out, bool offline);
     virtual KX::RCPtr<LDeviceCommunicationBase>& CreateDeviceCommunication(KX::RCPtr<LDeviceCommunicationBase>& out);
+    // Posts the changes: one pair notification each for up to two, else one set.
     virtual void PostParamStateChanges(ParamValueList& values);
 
     int32_t GetFirstParamID();

@@ -1,5 +1,6 @@
 #include "Panel/Engine/VX21MidiUtils.h"
 
+#include "DeviceControl/GeneratedCode/Engine/Src/ParamTable.h"
 #include "KXFramework/ObjectBase/Exception.h"
 
 #include <array>
@@ -19,7 +20,8 @@ constexpr VX21::SysexCommandRow kCommandTable[] = {
 // First ids of the modules whose tables are indexed by local parameter index.
 constexpr uint32_t kFilterFirst = 6, kLfo1First = 14, kLfo2First = 20, kEnvelopesFirst = 24;
 constexpr uint32_t kOsc1First = 37, kOsc2First = 41, kMixerFirst = 47, kSettingsFirst = 52;
-constexpr uint32_t kArpFirst = 82, kOctaveFirst = 156, kSequenceFirst = 160, kGlobalsFirst = 771;
+constexpr uint32_t kArpFirst = 82, kOctaveFirst = 156, kSequenceFirst = 160;
+constexpr uint32_t kGlobalsFirst = KX::kPresetParamIDCount; // the global settings follow the preset's ids
 
 constexpr SysexKeyRow kFilterKeys[] = {{0, 3611}, {1, 3613}, {2, 3614}, {3, 3612},
                                        {4, 3610}, {5, 1803}, {6, 1},    {7, 2}};

@@ -5,11 +5,11 @@
 #include "SimulatedInstrument.h"
 
 #include "KXFramework/Platform/MidiLoopback.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 
 using namespace BrevandelSim;
 using BrevandelSim::Testing::SimEditorEnd;
@@ -125,12 +125,9 @@ TEST_F(SimLoopback, UnplugAndReplug)
 
 TEST_F(SimLoopback, AcrossTheSocket)
 {
-    namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / ("brevandel-sim-test-" + std::to_string(std::random_device {}()));
-    fs::remove_all(root);
-    fs::create_directories(root);
-    fs::permissions(root, fs::perms::owner_all);
-    const std::string socketPath = (root / "run" / "midi-loopback").string();
+    const KXTest::TempFolder root;
+    std::filesystem::permissions(root.Path(), std::filesystem::perms::owner_all);
+    const std::string socketPath = (root.Path() / "run" / "midi-loopback").string();
     {
         KX::Platform::MidiLoopbackServer server(socketPath);
         ASSERT_TRUE(server.Start());
@@ -147,17 +144,13 @@ TEST_F(SimLoopback, AcrossTheSocket)
         server.Stop();
         EXPECT_TRUE(KX::Platform::Testing::WaitUntil([&] { return !link->IsConnected(); }));
     }
-    fs::remove_all(root);
 }
 
 TEST_F(SimLoopback, TheProgramServesAnEditorInAnotherProcess)
 {
-    namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / ("brevandel-sim-program-" + std::to_string(std::random_device {}()));
-    fs::remove_all(root);
-    fs::create_directories(root);
-    fs::permissions(root, fs::perms::owner_all);
-    const std::string socketPath = (root / "run" / "midi-loopback").string();
+    const KXTest::TempFolder root;
+    std::filesystem::permissions(root.Path(), std::filesystem::perms::owner_all);
+    const std::string socketPath = (root.Path() / "run" / "midi-loopback").string();
     {
         KX::Platform::MidiLoopbackServer server(socketPath);
         ASSERT_TRUE(server.Start());
@@ -184,5 +177,4 @@ TEST_F(SimLoopback, TheProgramServesAnEditorInAnotherProcess)
         ASSERT_TRUE(attached);
         EXPECT_EQ(exitCode, 0);
     }
-    fs::remove_all(root);
 }

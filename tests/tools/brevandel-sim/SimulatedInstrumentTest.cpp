@@ -175,14 +175,33 @@ TEST_F(SimulatedInstrument, RefusesBadDumpsAndKeepsWhatItHas)
     wrongVersion[4] = 6;
     Bytes cut = PatchMessage(Command::PatchDump, other);
     cut.erase(cut.begin() + 500, cut.end() - 1);
-    const Bytes badSlot = PatchMessage(Command::StorePatch, other, 16, 0);
-    for (const Bytes& message : { damaged, wrongVersion, cut, badSlot })
-        Exchange(message);
-    Exchange(Wire::BuildCommand(Command::LoadPreset, { 0x02, 0x00 }));   // slot 256
-    EXPECT_EQ(m_instrument.Counters().rejected, 5u);
-    const LSimInstrumentState after = m_instrument.Snapshot();
-    EXPECT_EQ(after.Current(), before.Current());
-    EXPECT_EQ(after.Stored(0, 0), before.Stored(0, 0));
+    const struct {
+        const char* what;
+        Bytes message;
+    } cases[] = {
+        { "checksum", damaged },
+        { "format version", wrongVersion },
+        { "cut dump", cut },
+        { "store to bank 16", PatchMessage(Command::StorePatch, other, 16, 0) },
+        { "load of slot 256", Wire::BuildCommand(Command::LoadPreset, { 0x02, 0x00 }) },
+    };
+    for (const auto& badMessage : cases) {
+        SCOPED_TRACE(badMessage.what);
+        SimCounters expected = m_instrument.Counters();
+        ++expected.rejected;
+        EXPECT_TRUE(Exchange(badMessage.message).empty());
+        const SimCounters counters = m_instrument.Counters();
+        EXPECT_EQ(counters.rejected, expected.rejected);
+        EXPECT_EQ(counters.editBufferDumps, expected.editBufferDumps);
+        EXPECT_EQ(counters.stores, expected.stores);
+        EXPECT_EQ(counters.loads, expected.loads);
+        const LSimInstrumentState after = m_instrument.Snapshot();
+        EXPECT_EQ(after.Current(), before.Current());
+        for (int bank = 0; bank < LSimInstrumentState::kBanks; ++bank) {
+            for (int preset = 0; preset < LSimInstrumentState::kPresetsPerBank; ++preset)
+                EXPECT_TRUE(after.Stored(bank, preset) == before.Stored(bank, preset)) << bank << "/" << preset;
+        }
+    }
 }
 
 TEST_F(SimulatedInstrument, KeepAliveAndNotesFromEditorAreTakenSilently)

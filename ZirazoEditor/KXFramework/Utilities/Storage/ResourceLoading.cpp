@@ -1,11 +1,11 @@
 #include "KXFramework/Utilities/Storage/ResourceLoading.h"
 
 #include "KXFramework/Platform/ResourceTable.h"
+#include "KXFramework/Utilities/Storage/KXFile.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 namespace KX {
 
@@ -23,21 +23,11 @@ std::filesystem::path PathOf(const WideString& text)
 
 // The file's bytes; E_FAIL when nothing is there or the read breaks off. A path whose existence
 // cannot be determined raises the standard library's file-system error.
-HRESULT ReadWholeFile(const WideString& pathText, std::vector<uint8_t>& bytes)
+HRESULT ReadResourceFile(const WideString& pathText, std::vector<uint8_t>& bytes)
 {
-    const std::filesystem::path path = PathOf(pathText);
-    if (!std::filesystem::exists(path))
+    if (!std::filesystem::exists(PathOf(pathText)))
         return E_FAIL;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
-        return E_FAIL;
-    const std::streamoff length = in.tellg();
-    if (length < 0)
-        return E_FAIL;
-    bytes.resize(static_cast<size_t>(length));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), length);
-    return in.fail() && length > 0 ? E_FAIL : S_OK;
+    return ReadWholeFile(pathText, bytes) ? S_OK : E_FAIL;
 }
 
 } // namespace
@@ -62,7 +52,7 @@ HRESULT LoadResourceBytes(const WideString& name, const WideString& type, const 
 HRESULT LoadResourceOrFileBytes(const WideString& dataName, const WideString& type, std::vector<uint8_t>& bytes)
 {
     if (!IsResourceName(dataName))
-        return ReadWholeFile(dataName, bytes);
+        return ReadResourceFile(dataName, bytes);
     const uint8_t* data = nullptr;
     uint32_t size = 0;
     const HRESULT result = LoadResourceBytes(ResourceNameOfDataName(dataName), type, data, size);

@@ -18,7 +18,7 @@ void TagsFromVariant(const VariantFast& value, ZirazoTags& tags)
 {
     if (!value.IsArray())
         return;
-    const uint32_t count = value.GetElementCount() < 3 ? value.GetElementCount() : 3;
+    const uint32_t count = value.GetElementCount() < kZirazoTagSlotCount ? value.GetElementCount() : kZirazoTagSlotCount;
     for (uint32_t i = 0; i < count; ++i)
         tags.Add(value.GetElement(i).GetUInt8());
 }
@@ -52,7 +52,7 @@ void LZirazoDescriptor::Create(RCPtr<LZirazoDescriptor>& out, const WideString& 
     out->m_filePath = GetApplicationFolder(IEngineApplication::kZirazosFolder) + u"/" + FileNamePart(path);
     out->m_author = author;
     out->m_notes = notes;
-    for (uint32_t i = 0; i < tags.GetCount() && i < 3; ++i)
+    for (uint32_t i = 0; i < tags.GetCount() && i < kZirazoTagSlotCount; ++i)
         out->m_tags.Add(*tags.GetAt(i));
     out->m_favourite = favourite;
 }
@@ -111,15 +111,15 @@ HRESULT ReadZirazoTags(const LZirazoDescriptor::ValueList& values, ZirazoTags& t
 {
     ZirazoTags found;
     uint32_t slotsSeen = 0;
-    for (uint32_t i = 0; i < values.GetCount() && slotsSeen < 3; ++i) {
+    for (uint32_t i = 0; i < values.GetCount() && slotsSeen < kZirazoTagSlotCount; ++i) {
         const auto& element = *values.GetAt(i);
-        if (element.m_id < 1 || element.m_id > 3)
+        if (!IsZirazoTagId(element.m_id))
             continue;
         ++slotsSeen;
         if (element.m_value.GetUInt8() != 0)
             found.Add(element.m_value.GetUInt8());
     }
-    if (slotsSeen < 3)
+    if (slotsSeen < kZirazoTagSlotCount)
         return E_INVALIDARG;
     tags = found;
     return S_OK;
@@ -127,12 +127,12 @@ HRESULT ReadZirazoTags(const LZirazoDescriptor::ValueList& values, ZirazoTags& t
 
 HRESULT ReadZirazoAuthor(const LZirazoDescriptor::ValueList& values, WideString& author)
 {
-    return ReadText(values, 4, author);
+    return ReadText(values, kZirazoAuthorId, author);
 }
 
 HRESULT ReadZirazoNotes(const LZirazoDescriptor::ValueList& values, WideString& notes)
 {
-    return ReadText(values, 5, notes);
+    return ReadText(values, kZirazoNotesId, notes);
 }
 
 } // namespace KX

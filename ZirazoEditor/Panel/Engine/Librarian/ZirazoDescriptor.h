@@ -8,7 +8,22 @@
 
 namespace KX {
 
-using ZirazoTags = SimpleFixedArray<uint8_t, 3>;
+// The library information a preset file holds in front of its parameters, by value id: the name,
+// the three tag slots (0 = no tag), the author and the notes. The favourite mark is the library's
+// own and is not in the file.
+inline constexpr uint32_t kZirazoNameId = 0;
+inline constexpr uint32_t kZirazoFirstTagId = 1;
+inline constexpr uint32_t kZirazoTagSlotCount = 3;
+inline constexpr uint32_t kZirazoAuthorId = 4;
+inline constexpr uint32_t kZirazoNotesId = 5;
+inline constexpr uint32_t kZirazoLibraryInfoIdCount = 6;
+
+inline constexpr bool IsZirazoTagId(uint32_t id)
+{
+    return id >= kZirazoFirstTagId && id < kZirazoFirstTagId + kZirazoTagSlotCount;
+}
+
+using ZirazoTags = SimpleFixedArray<uint8_t, kZirazoTagSlotCount>;
 
 class LZirazoDescriptor : public virtual LRefCountedObject {
 public:
@@ -44,7 +59,7 @@ private:
     bool m_favourite = false;
 };
 
-// Readers of the library information held in a preset's values (ids 1-3 tags, 4 author, 5 notes).
+// Readers of the library information held in a preset's values (the ids above).
 // S_OK, or E_INVALIDARG (the output untouched) when the list lacks the ids.
 HRESULT ReadZirazoTags(const LZirazoDescriptor::ValueList& values, ZirazoTags& tags);
 HRESULT ReadZirazoAuthor(const LZirazoDescriptor::ValueList& values, WideString& author);

@@ -17,7 +17,6 @@ namespace {
 constexpr uint32_t kDumpFormatByte = 4;
 constexpr uint32_t kDumpFirstWordByte = 23;
 constexpr size_t kDumpMinimumSize = 17;
-constexpr uint32_t kLibraryInfoIdCount = 6;
 
 // One 16-bit word per group of three bytes (4 + 6 + 6 bits) from byte 23; the last byte is no group.
 std::vector<uint16_t> DumpWords(const std::vector<uint8_t>& bytes)
@@ -101,21 +100,21 @@ int32_t LZirazoLibrary::FinishImport(const WideString& name, const WideString& d
     WideString notes;
     ZirazoTags tags;
     uint32_t seen = 0;
-    for (uint32_t i = 0; i < values.GetCount() && seen < kLibraryInfoIdCount; ++i) {
+    for (uint32_t i = 0; i < values.GetCount() && seen < kZirazoLibraryInfoIdCount; ++i) {
         LZirazoManager::ParamValue& element = *values.GetAt(i);
-        if (element.m_id >= kLibraryInfoIdCount)
+        if (element.m_id >= kZirazoLibraryInfoIdCount)
             continue;
         ++seen;
-        if (element.m_id == 0) {
+        if (element.m_id == kZirazoNameId) {
             element.m_value = MakeZirazoText(name);
             Write(destination, values);
-        } else if (element.m_id == 4) {
+        } else if (element.m_id == kZirazoAuthorId) {
             author = ZirazoTextOf(element.m_value);
             if (author.IsEmpty())
                 author = u"Unknown";
-        } else if (element.m_id == 5) {
+        } else if (element.m_id == kZirazoNotesId) {
             notes = ZirazoTextOf(element.m_value);
-        } else if (element.m_id >= 1 && element.m_id <= 3 && element.m_value.GetUInt8() != 0 && tags.GetCount() < 3) {
+        } else if (IsZirazoTagId(element.m_id) && element.m_value.GetUInt8() != 0 && tags.GetCount() < kZirazoTagSlotCount) {
             tags.Add(element.m_value.GetUInt8());
         }
     }

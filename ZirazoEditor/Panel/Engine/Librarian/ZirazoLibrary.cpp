@@ -24,10 +24,6 @@ const WideChar* const kFactoryZirazoNames[kFactoryZirazoCount] = {
 
 namespace {
 
-constexpr uint32_t kNameId = 0;
-constexpr uint32_t kAuthorId = 4;
-constexpr uint32_t kNotesId = 5;
-
 WideString PresetsFolder() { return GetApplicationFolder(IEngineApplication::kZirazosFolder); }
 
 WideString FactoryResourceName(const WideString& name)
@@ -39,16 +35,16 @@ WideString FactoryResourceName(const WideString& name)
 
 void SetLibraryInfo(ValueArray& values, const LZirazoDescriptor& descriptor)
 {
-    SetFirst(values, kAuthorId, MakeZirazoText(descriptor.GetAuthor()));
-    SetFirst(values, kNotesId, MakeZirazoText(descriptor.GetNotes()));
-    for (uint32_t slot = 0; slot < 3; ++slot)
-        SetFirst(values, 1 + slot, Tag(descriptor.GetTags(), slot));
+    SetFirst(values, kZirazoAuthorId, MakeZirazoText(descriptor.GetAuthor()));
+    SetFirst(values, kZirazoNotesId, MakeZirazoText(descriptor.GetNotes()));
+    for (uint32_t slot = 0; slot < kZirazoTagSlotCount; ++slot)
+        SetFirst(values, kZirazoFirstTagId + slot, Tag(descriptor.GetTags(), slot));
 }
 
 ZirazoTags ReadEngineTags(IZirazoParamEngine& engine)
 {
     ZirazoTags tags;
-    for (uint32_t id = 1; id <= 3; ++id) {
+    for (uint32_t id = kZirazoFirstTagId; IsZirazoTagId(id); ++id) {
         VariantFast value;
         engine.GetParamValue(id, value);
         if (!value.IsEmpty() && value.GetUInt8() != 0)
@@ -131,13 +127,13 @@ int32_t LZirazoLibrary::SaveCurrentZirazo(const WideString& name, const WideStri
     IZirazoParamEngine* engine = GetApplicationParamEngine();
     if (engine == nullptr)
         return E_FAIL;
-    engine->SetParamValue(kNameId, MakeZirazoText(name));
-    engine->SetParamValue(kAuthorId, MakeZirazoText(author));
+    engine->SetParamValue(kZirazoNameId, MakeZirazoText(name));
+    engine->SetParamValue(kZirazoAuthorId, MakeZirazoText(author));
     ValueArray values;
     engine->GetParamValues(ParamRange{0, static_cast<int32_t>(kPresetParamIDCount)}, values, -1);
     // Offline the engine refuses the two sets; the file still carries what the user typed.
-    SetFirst(values, kNameId, MakeZirazoText(name));
-    SetFirst(values, kAuthorId, MakeZirazoText(author));
+    SetFirst(values, kZirazoNameId, MakeZirazoText(name));
+    SetFirst(values, kZirazoAuthorId, MakeZirazoText(author));
     if (Failed(Write(file, values)))
         return E_FAIL;
     const ZirazoTags tags = ReadEngineTags(*engine);
@@ -163,10 +159,10 @@ int32_t LZirazoLibrary::DuplicateEntry(const WideString& sourceName, const WideS
         RemoveFile(file);
         return E_FAIL;
     }
-    SetFirst(values, kNameId, MakeZirazoText(newName));
-    SetFirst(values, kAuthorId, MakeZirazoText(newAuthor));
-    for (uint32_t slot = 0; slot < 3; ++slot)
-        SetFirst(values, 1 + slot, Tag(source->GetTags(), slot));
+    SetFirst(values, kZirazoNameId, MakeZirazoText(newName));
+    SetFirst(values, kZirazoAuthorId, MakeZirazoText(newAuthor));
+    for (uint32_t slot = 0; slot < kZirazoTagSlotCount; ++slot)
+        SetFirst(values, kZirazoFirstTagId + slot, Tag(source->GetTags(), slot));
     if (Failed(Write(file, values))) {
         RemoveFile(file);
         return E_FAIL;
@@ -198,7 +194,7 @@ int32_t LZirazoLibrary::OnRenameEntry(const WideString&, const WideString& newNa
         return E_FAIL;
     // The old file goes only once the new one holds the new name, so a failure loses nothing.
     ValueArray values;
-    const bool renamed = Read(file, values) == kZirazoLoadOk && SetFirst(values, kNameId, MakeZirazoText(newName))
+    const bool renamed = Read(file, values) == kZirazoLoadOk && SetFirst(values, kZirazoNameId, MakeZirazoText(newName))
                          && Succeeded(Write(file, values));
     if (!renamed) {
         RemoveFile(file);

@@ -1,13 +1,13 @@
 #include "KXFramework/Platform/MidiLoopback.h"
 #include "KXFramework/Platform/MidiPlatform.h"
 #include "MidiTestRig.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 
 using namespace KX::Platform;
 using namespace KX::Platform::Testing;
@@ -20,15 +20,12 @@ protected:
     void SetUp() override
     {
         MidiUseSystemDevices(false);
-        m_root = fs::temp_directory_path() / ("kxmidi-" + std::to_string(std::random_device{}()));
-        fs::create_directory(m_root);
-        fs::permissions(m_root, fs::perms::owner_all, fs::perm_options::replace);
-        m_socket = (m_root / "run" / "midi-loopback").string();
+        fs::permissions(m_root.Path(), fs::perms::owner_all, fs::perm_options::replace);
+        m_socket = (m_root.Path() / "run" / "midi-loopback").string();
     }
     void TearDown() override
     {
         MidiUseSystemDevices(true);
-        fs::remove_all(m_root);
     }
 
     static std::vector<uint8_t> SysEx(size_t length, int step)
@@ -57,7 +54,7 @@ protected:
 #endif
     }
 
-    fs::path m_root;
+    KXTest::TempFolder m_root;
     std::string m_socket;
 };
 
@@ -70,7 +67,7 @@ TEST_F(MidiLoopbackSocket, APeerInAnotherProcessExchangesWholeSysEx)
 #endif
     MidiLoopbackServer server(m_socket);
     ASSERT_TRUE(server.Start());
-    EXPECT_EQ(fs::status(m_root / "run").permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(m_root.Path() / "run").permissions() & fs::perms::all, fs::perms::owner_all);
     std::atomic<int> exitCode{-100};
     std::thread peer = RunPeer("Remote Brevandel", exitCode);
     ASSERT_TRUE(WaitUntil([] { return FindInput("Remote Brevandel") && FindOutput("Remote Brevandel"); }, 10000));
@@ -108,7 +105,7 @@ TEST_F(MidiLoopbackSocket, AFolderOthersCanEnterIsRefused)
 {
     MidiLoopbackServer server(m_socket);
     ASSERT_TRUE(server.Start());
-    fs::permissions(m_root / "run", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+    fs::permissions(m_root.Path() / "run", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                         fs::perms::others_read | fs::perms::others_exec,
                     fs::perm_options::replace);
     std::string error;

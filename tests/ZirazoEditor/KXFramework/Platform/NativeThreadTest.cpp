@@ -1,7 +1,10 @@
 #include "KXFramework/Platform/NativeThread.h"
 
+#include "tests/support/WaitUntil.h"
+
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -17,11 +20,18 @@ uint32_t CountAndReturn(void* parameter)
     return 42;
 }
 
-uint32_t WaitForFlag(void* parameter)
+// A thread that runs until it is let go, and says when it has ended.
+struct Gate {
+    std::atomic<bool> open{false};
+    std::atomic<bool> ended{false};
+};
+
+uint32_t WaitAtGate(void* parameter)
 {
-    auto* flag = static_cast<std::atomic<bool>*>(parameter);
-    while (!flag->load())
+    auto* gate = static_cast<Gate*>(parameter);
+    while (!gate->open.load())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    gate->ended = true;
     return 7;
 }
 
@@ -64,13 +74,20 @@ TEST(NativeThread, PriorityValues)
 
 TEST(NativeThread, DetachedThreadOutlivesItsOwner)
 {
-    static std::atomic<bool> flag{false};
-    flag = false;
-    {
-        NativeThread thread(&WaitForFlag, &flag);
+    static Gate gate; // outlives the test, as the detached thread may
+    gate.open = false;
+    gate.ended = false;
+    // The owner lives on a thread of its own, so that an owner that waits for its detached thread
+    // fails the test instead of hanging it.
+    auto ownerGone = std::async(std::launch::async, [] {
+        NativeThread thread(&WaitAtGate, &gate);
         thread.Release();
         thread.Detach();
-    }
-    flag = true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    const bool ownerReturned = ownerGone.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    const bool endedWithItsOwner = gate.ended.load();
+    gate.open = true;
+    EXPECT_TRUE(ownerReturned) << "the owner waited for the thread it had detached";
+    EXPECT_FALSE(endedWithItsOwner);
+    EXPECT_TRUE(KXTest::WaitUntil([] { return gate.ended.load(); })) << "the detached thread did not run on";
 }

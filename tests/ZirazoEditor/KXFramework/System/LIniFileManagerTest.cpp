@@ -1,13 +1,11 @@
 #include "KXFramework/System/LIniFileManager.h"
 
 #include "tests/support/StringPrinter.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "KXFramework/System/StartupErrorText.h"
 
@@ -17,13 +15,7 @@ using WString = IIniFileManager::WString;
 
 namespace {
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+using KXTest::TempFolder;
 
 WString W(const fs::path& path) { return WString(path.string().c_str()); }
 
@@ -36,15 +28,11 @@ class SettingsManager : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() /
-                   ("settings-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-        fs::create_directories(m_folder);
         m_manager = RCPtr<LIniFileManager>(new LIniFileManager());
     }
     void TearDown() override
     {
         m_manager->CloseAll();
-        fs::remove_all(m_folder);
     }
 
     IIniFileManager::Handle Open(const fs::path& path)
@@ -54,7 +42,8 @@ protected:
         return handle;
     }
 
-    fs::path m_folder;
+    TempFolder m_temp;
+    const fs::path m_folder = m_temp.Path();
     RCPtr<LIniFileManager> m_manager;
 };
 
@@ -81,21 +70,21 @@ TEST_F(SettingsManager, SavedDefaultDocumentLayout)
     auto handle = Open(path);
     EXPECT_EQ(m_manager->SetString(handle, u"InputPortName", u"Varn Brevandel"), 0);
     EXPECT_EQ(m_manager->SaveSettingsFile(handle), 0);
-    EXPECT_EQ(ReadFile(path), kDocumentHead + "<dict>\r\n"
-                                              "\t<key>Application</key><string>Velmora</string>\r\n"
-                                              "\t<key>1_0_0</key><dict>\r\n"
-                                              "\t\t<key>InputPortName</key><string>Varn Brevandel</string>\r\n"
-                                              "\t</dict>\r\n"
-                                              "</dict>\r\n"
-                                              "</plist>\r\n");
+    EXPECT_EQ(TempFolder::ReadFile(path), kDocumentHead + "<dict>\r\n"
+                                                         "\t<key>Application</key><string>Velmora</string>\r\n"
+                                                         "\t<key>1_0_0</key><dict>\r\n"
+                                                         "\t\t<key>InputPortName</key><string>Varn Brevandel</string>\r\n"
+                                                         "\t</dict>\r\n"
+                                                         "</dict>\r\n"
+                                                         "</plist>\r\n");
 }
 
 TEST_F(SettingsManager, TypedReadings)
 {
     const fs::path path = m_folder / "values.ini";
-    WriteFile(path, "<dict><key>1_0_0</key><dict><key>Up</key><real>2.9</real><key>Down</key><real>-2.9</real>"
-                    "<key>Text</key><string>abc</string><key>On</key><true/><key>N</key><integer>12</integer>"
-                    "</dict></dict>");
+    m_temp.WriteFile("values.ini", "<dict><key>1_0_0</key><dict><key>Up</key><real>2.9</real><key>Down</key><real>-2.9</real>"
+                                   "<key>Text</key><string>abc</string><key>On</key><true/><key>N</key><integer>12</integer>"
+                                   "</dict></dict>");
     auto handle = Open(path);
     struct Case { const char16_t* key; int32_t expected; } cases[] = {
         {u"Up", 2}, {u"Down", -2}, {u"Text", 0}, {u"On", 1}, {u"n", 12}, {u"Missing", 77}};
@@ -186,17 +175,17 @@ TEST_F(SettingsManager, DamagedDocumentIsKeptAside)
 {
     const fs::path path = m_folder / "ZirazoLibrary.xml";
     const std::string damaged = kDocumentHead + "<dict>\r\n\t<key>1_0_0</key><dict>\r\n\t\t<key>Entries</key><arr";
-    WriteFile(path, damaged);
+    m_temp.WriteFile("ZirazoLibrary.xml", damaged);
     auto handle = Open(path);
-    EXPECT_EQ(ReadFile(m_folder / "ZirazoLibrary.xml.damaged"), damaged);
+    EXPECT_EQ(TempFolder::ReadFile(m_folder / "ZirazoLibrary.xml.damaged"), damaged);
     EXPECT_FALSE(m_manager->HasKey(handle, u"Entries"));
     m_manager->SetInt(handle, u"k", 1);
     EXPECT_EQ(m_manager->CloseSettingsFile(handle, true), 0);
 
-    WriteFile(path, "second damage");
+    m_temp.WriteFile("ZirazoLibrary.xml", "second damage");
     handle = Open(path);
-    EXPECT_EQ(ReadFile(m_folder / "ZirazoLibrary.xml.damaged"), damaged);
-    EXPECT_EQ(ReadFile(m_folder / "ZirazoLibrary.xml.damaged.1"), "second damage");
+    EXPECT_EQ(TempFolder::ReadFile(m_folder / "ZirazoLibrary.xml.damaged"), damaged);
+    EXPECT_EQ(TempFolder::ReadFile(m_folder / "ZirazoLibrary.xml.damaged.1"), "second damage");
 }
 
 TEST_F(SettingsManager, CloseAllSavesModifiedDocuments)

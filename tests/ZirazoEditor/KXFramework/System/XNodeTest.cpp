@@ -1,12 +1,11 @@
 #include "KXFramework/System/XNode.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 using namespace KX;
 namespace fs = std::filesystem;
@@ -25,27 +24,12 @@ XNodeRoot ParseText(const std::string& text, XNode* errorNode = nullptr)
     return XNode::Parse(text.data(), text.size(), nullptr, errorNode);
 }
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const fs::path& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
+using KXTest::TempFolder;
 
 class XNodeFiles : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_folder = fs::temp_directory_path() /
-                   ("xnode-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-        fs::create_directories(m_folder);
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-    fs::path m_folder;
+    TempFolder m_temp;
+    const fs::path m_folder = m_temp.Path();
 };
 
 } // namespace
@@ -204,7 +188,7 @@ TEST_F(XNodeFiles, SavedDocumentHasTheFrameAndCrLf)
     root->FindPath("1_0_0.InputPortName", XNode::PathCreate)->SetString("Varn Brevandel");
     const fs::path path = m_folder / "UserSettings.ini";
     ASSERT_EQ(root->Save(path.string()), 0);
-    EXPECT_EQ(ReadFile(path),
+    EXPECT_EQ(TempFolder::ReadFile(path),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
               "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
               "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\r\n"
@@ -230,7 +214,7 @@ TEST_F(XNodeFiles, LoadSaveLoadKeepsEveryKind)
                              "<key>e</key><dict/><key>a</key><array><integer>1</integer><array/>"
                              "<dict><key>x</key><string/></dict></array></dict></plist>";
     const fs::path first = m_folder / "a.xml", second = m_folder / "b.xml";
-    WriteFile(first, text);
+    m_temp.WriteFile("a.xml", text);
     XNodeRoot one = XNode::Load(first.string(), nullptr);
     ASSERT_TRUE(one);
     ASSERT_EQ(one->Save(second.string()), 0);
@@ -238,13 +222,13 @@ TEST_F(XNodeFiles, LoadSaveLoadKeepsEveryKind)
     ASSERT_TRUE(two);
     EXPECT_EQ(Written(*one, XNode::WriteFrame), Written(*two, XNode::WriteFrame));
     ASSERT_EQ(two->Save(first.string()), 0);
-    EXPECT_EQ(ReadFile(first), ReadFile(second));
+    EXPECT_EQ(TempFolder::ReadFile(first), TempFolder::ReadFile(second));
 }
 
 TEST_F(XNodeFiles, MissingAndEmptyFilesGiveNothing)
 {
     EXPECT_FALSE(XNode::Load((m_folder / "missing.xml").string(), nullptr));
-    WriteFile(m_folder / "empty.xml", "");
+    m_temp.WriteFile("empty.xml", "");
     EXPECT_FALSE(XNode::Load((m_folder / "empty.xml").string(), nullptr));
 }
 
@@ -254,7 +238,7 @@ TEST_F(XNodeFiles, FailedSaveKeepsTheOldFile)
     XNodeRoot root = ParseText("<dict><key>k</key><integer>1</integer></dict>");
     ASSERT_EQ(root->Save(path.string()), 0);
     // A save left unfinished by a killed process leaves only its temporary file behind.
-    WriteFile(path.string() + ".saving", "<?xml version=\"1.0\"?><plist><dict><key>k</key><int");
+    m_temp.WriteFile("doc.xml.saving", "<?xml version=\"1.0\"?><plist><dict><key>k</key><int");
     XNodeRoot old = XNode::Load(path.string(), nullptr);
     ASSERT_TRUE(old);
     EXPECT_EQ(old->FindPath("k")->GetInteger(), 1);
@@ -269,6 +253,8 @@ TEST_F(XNodeFiles, FailedSaveKeepsTheOldFile)
     EXPECT_FALSE(fs::exists(path.string() + ".saving"));
 }
 
+constexpr int kSaveLoopEntries = 20000;
+
 // Run by KilledSaveKeepsALoadableFile in a child process: saves one of two documents over and
 // over until it is killed.
 TEST(XNodeSaveLoop, SavesUntilKilled)
@@ -279,7 +265,7 @@ TEST(XNodeSaveLoop, SavesUntilKilled)
     XNodeRoot root = XNode::CreateRoot(XNode::Dict);
     XNode* list = root->FindPath("Entries", XNode::PathCreate);
     list->SetKind(XNode::Array);
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < kSaveLoopEntries; ++i)
         XNode::Create(list, XNode::String)->SetString(std::string(64, char('A' + i % 26)));
     for (int round = 0;; ++round) {
         root->FindPath("Round", XNode::PathCreate)->SetInteger(round);
@@ -298,5 +284,10 @@ TEST_F(XNodeFiles, KilledSaveKeepsALoadableFile)
     std::system(command.c_str());
     XNodeRoot back = XNode::Load(path.string(), nullptr);
     ASSERT_TRUE(back);
-    EXPECT_NE(back->FindPath("Round"), nullptr);
+    ASSERT_NE(back->FindPath("Round"), nullptr);
+    // The file left behind is one of the child's own saves, whole: not the first document, and
+    // not a cut one.
+    EXPECT_GE(back->FindPath("Round")->GetInteger(), 0) << "the child never saved";
+    ASSERT_NE(back->FindPath("Entries"), nullptr);
+    EXPECT_EQ(back->FindPath("Entries")->GetCount(), static_cast<uint32_t>(kSaveLoopEntries));
 }

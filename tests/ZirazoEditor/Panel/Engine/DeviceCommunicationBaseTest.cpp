@@ -1,6 +1,7 @@
 #include "EngineTestSupport.h"
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 using EngineTest::FakeLink;
@@ -69,6 +70,54 @@ TEST(DeviceLink, FixedAnswersOfTheBase)
     EXPECT_EQ(b, 0);
     EXPECT_EQ(link->SendParameterChange(Key(10), VariantFast(int16_t(1))), KX::E_FAIL);
     EXPECT_EQ(link->SendParameterChange(Key(-8), VariantFast(int16_t(1))), -1);
+}
+
+// A link that does not offer an operation must say so: a base answer of success would have the
+// engine wait for data or a device that never comes. Every such operation answers with a failure,
+// clears what it hands back, and sends the receiver nothing.
+TEST(DeviceLink, EveryOperationNotOfferedFailsAndDeliversNothing)
+{
+    KX::RCPtr<PlainLink> link(new PlainLink);
+    RecordingReceiver receiver;
+    link->SetReceiver(&receiver);
+    KX::Array<KX::VariantBase> devices;
+    KX::Array<KX::DeviceTypeGuid> types;
+    KX::VariantBase device;
+    VariantFast state;
+    uint8_t info[KX::kDeviceInfoSize] = {};
+    const struct {
+        const char* operation;
+        std::function<int32_t()> call;
+    } operations[] = {
+        {"OpenDevice", [&] { return link->OpenDevice(); }},
+        {"EnumerateDevices", [&] { return link->EnumerateDevices(devices, 0); }},
+        {"WaitForDeviceListChange", [&] { return link->WaitForDeviceListChange(types, devices, 0, 0, 1, 1, 0, 0); }},
+        {"ConfigureDevice", [&] { return link->ConfigureDevice(1, 2, 3); }},
+        {"ListDeviceEntries", [&] { return link->ListDeviceEntries(devices, devices); }},
+        {"ScanDevices", [&] { return link->ScanDevices(types, devices, 0, 0); }},
+        {"RequestDeviceData", [&] { return link->RequestDeviceData(device); }},
+        {"SetParamRanges", [&] { return link->SetParamRanges(KX::ParamRangesT<VariantFast>()); }},
+        {"RequestParamValues", [&] { return link->RequestParamValues(KX::ParamDescriptorsT<VariantFast>()); }},
+        {"WriteParamValue", [&] { return link->WriteParamValue(KX::ParamValueT<VariantFast>()); }},
+        {"ReadDeviceData", [&] { return link->ReadDeviceData(1, 2); }},
+        {"WriteDeviceData", [&] { return link->WriteDeviceData(1, 2); }},
+        {"SendParameterChange", [&] { return link->SendParameterChange(Key(10), VariantFast(int16_t(1))); }},
+        {"SendParameterChange device state", [&] { return link->SendParameterChange(Key(-8), VariantFast(int16_t(1))); }},
+        {"SendParameterChanges", [&] { return link->SendParameterChanges(KX::ParamValuesT<VariantFast>()); }},
+        {"ConnectCurrentDevice", [&] { return link->ConnectCurrentDevice(device); }},
+        {"Disconnect", [&] { return link->Disconnect(); }},
+        {"GetDeviceInfo", [&] { return link->GetDeviceInfo(device, info); }},
+        {"GetDeviceState", [&] { return link->GetDeviceState(state); }},
+        {"SetDeviceState", [&] { return link->SetDeviceState(state); }},
+    };
+    for (const auto& operation : operations) {
+        SCOPED_TRACE(operation.operation);
+        EXPECT_LT(operation.call(), 0);
+        EXPECT_EQ(devices.GetCount(), 0u);
+    }
+    EXPECT_FALSE(link->Connect(true, 0));
+    EXPECT_EQ(receiver.m_calls.load(), 0);
+    link->SetReceiver(nullptr);
 }
 
 TEST(DeviceLink, ConnectionReportNeedsAReceiver)

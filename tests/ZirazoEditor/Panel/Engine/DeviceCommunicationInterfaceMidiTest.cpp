@@ -7,12 +7,10 @@
 #include "Panel/Engine/DeviceProtocolNotifications.h"
 #include "Panel/Engine/SysexMessageBuilders.h"
 #include "tests/support/StringPrinter.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestEngineApplication.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdio>
-#include <filesystem>
 
 using namespace KX;
 using namespace DeviceLinkTesting;
@@ -73,10 +71,7 @@ class UserSettings {
 public:
     UserSettings(const char16_t* input, const char16_t* output)
     {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("devlink-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-        std::filesystem::create_directories(m_folder);
-        const std::string path = (m_folder / "UserSettings.ini").string();
+        const std::string path = m_folder / "UserSettings.ini";
         m_manager->OpenSettingsFile(IIniFileManager::WString(path.c_str()), u"1.0", u"Velmora", m_handle);
         if (input != nullptr)
             m_manager->SetString(m_handle, u"InputPortName", input);
@@ -88,11 +83,10 @@ public:
     {
         KXTest::TestEngineApplication::Instance().SetUserSettingsFile(nullptr);
         m_manager->CloseSettingsFile(m_handle, false);
-        std::filesystem::remove_all(m_folder);
     }
 
 private:
-    std::filesystem::path m_folder;
+    KXTest::TempFolder m_folder;
     RCPtr<LIniFileManager> m_manager{KXTest::TestEngineApplication::Instance().GetSettingsManager()};
     IIniFileManager::Handle m_handle{nullptr};
 };

@@ -66,7 +66,7 @@ TEST_F(BulkImportTest, ImportsEveryFileAndReportsEachResult)
     Start();
     ASSERT_EQ(m_library->GetCount(), 27u);
     EXPECT_EQ(Narrow(m_library->GetAt(26)->GetName()), "Three");
-    EXPECT_EQ(TextOf(ReadPreset(PresetPath("Three")), 0), "Three");
+    EXPECT_EQ(TextOf(ReadPreset(PresetPath("Three")), KX::kZirazoNameId), "Three");
 }
 
 TEST_F(BulkImportTest, ListsOfDifferentLengthsImportNothing)

@@ -4,6 +4,7 @@
 
 #include "KXFramework/Notification/NotificationCenterManager.h"
 #include "KXFramework/Notification/NotificationClient.h"
+#include "Panel/Engine/Librarian/ZirazoDescriptor.h"
 #include "Panel/UI/DriverCommon/ZirazoManager.h"
 #include "tests/ZirazoEditor/Panel/Engine/Librarian/FakeParamEngine.h"
 #include "tests/support/TempFolder.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -51,9 +53,10 @@ inline ValueArray MakePreset(const char* name, const char* author, const char* n
 {
     ValueArray values;
     const KX::VariantFast info[] = {Text(name), Byte(tag1), Byte(tag2), Byte(tag3), Text(author), Text(notes)};
-    for (uint32_t id = 0; id < 6; ++id)
+    static_assert(std::size(info) == KX::kZirazoLibraryInfoIdCount);
+    for (uint32_t id = 0; id < KX::kZirazoLibraryInfoIdCount; ++id)
         values.Add({id, KX::VariantFast(), info[id]});
-    for (uint32_t id = 6; id < 12; ++id)
+    for (uint32_t id = KX::kZirazoLibraryInfoIdCount; id < 12; ++id)
         values.Add({id, KX::VariantFast(), KX::VariantFast(static_cast<int16_t>(id * 100))});
     return values;
 }

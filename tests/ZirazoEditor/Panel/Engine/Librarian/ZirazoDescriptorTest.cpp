@@ -78,13 +78,13 @@ TEST_F(ZirazoDescriptorTest, ReadersOfPresetValues)
     EXPECT_EQ(Narrow(author), "Ann");
     EXPECT_EQ(Narrow(notes), "soft");
 
-    values.GetAt(4)->m_value.Set(true);
+    values.GetAt(kZirazoAuthorId)->m_value.Set(true);
     EXPECT_EQ(ReadZirazoAuthor(values, author), S_OK);
     EXPECT_TRUE(author.IsEmpty());
 
     ValueArray noTag3;
-    noTag3.Add({1, VariantFast(), Byte(4)});
-    noTag3.Add({2, VariantFast(), Byte(4)});
+    noTag3.Add({kZirazoFirstTagId, VariantFast(), Byte(4)});
+    noTag3.Add({kZirazoFirstTagId + 1, VariantFast(), Byte(4)});
     tags = Tags({9});
     EXPECT_EQ(ReadZirazoTags(noTag3, tags), E_INVALIDARG);
     EXPECT_EQ(*tags.GetAt(0), 9);

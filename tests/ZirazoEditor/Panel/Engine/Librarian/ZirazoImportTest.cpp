@@ -39,7 +39,7 @@ TEST_F(ZirazoImportTest, PresetFileTakesTheImportName)
     const int32_t index = Import(u"Imported", source);
     ASSERT_EQ(index, 24);
     EXPECT_EQ(TempFolder::ReadFile(source), before);
-    EXPECT_EQ(TextOf(ReadPreset(PresetPath("Imported")), 0), "Imported");
+    EXPECT_EQ(TextOf(ReadPreset(PresetPath("Imported")), KX::kZirazoNameId), "Imported");
     const auto descriptor = m_library->GetAt(24)->GetDescriptor();
     EXPECT_EQ(Narrow(descriptor->GetAuthor()), "Ann");
     EXPECT_EQ(Narrow(descriptor->GetNotes()), "dark");
@@ -56,7 +56,7 @@ TEST_F(ZirazoImportTest, RefusalsLeaveEverythingAsItWas)
     EXPECT_EQ(Import(u"X", m_folder / "in/A.VARNBREVANDEL"), E_INVALIDARG);
     EXPECT_EQ(Import(u"X", m_folder / "in/noext"), E_INVALIDARG);
     EXPECT_EQ(Import(u"Low Flow", source), E_FAIL);
-    EXPECT_EQ(TextOf(ReadPreset(PresetPath("Low Flow")), 0), "Low Flow");
+    EXPECT_EQ(TextOf(ReadPreset(PresetPath("Low Flow")), KX::kZirazoNameId), "Low Flow");
 
     // Damaged files give their load result and leave no entry and no file behind.
     struct Case {
@@ -102,11 +102,11 @@ TEST_F(ZirazoImportTest, SysexDumpBecomesAPresetFile)
     const ValueArray values = ReadPreset(PresetPath("From Dump"));
     ASSERT_EQ(values.GetCount(), 771u);
     EXPECT_EQ(values.GetAt(770)->m_id, 770u);
-    EXPECT_EQ(TextOf(values, 0), "From Dump");
+    EXPECT_EQ(TextOf(values, KX::kZirazoNameId), "From Dump");
     EXPECT_EQ(ValueOf(values, 158).GetType(), VariantUInt16);
     EXPECT_EQ(ValueOf(values, 158).GetUInt16(), 0);
-    EXPECT_EQ(ValueOf(values, 5).GetType(), VariantString);
-    EXPECT_EQ(TextOf(values, 5), "");
+    EXPECT_EQ(ValueOf(values, KX::kZirazoNotesId).GetType(), VariantString);
+    EXPECT_EQ(TextOf(values, KX::kZirazoNotesId), "");
     EXPECT_EQ(ValueOf(values, flagId).GetInt16(), 1);
     EXPECT_EQ(ValueOf(values, flagId).GetType(), VariantInt16);
     const auto descriptor = m_library->GetAt(24)->GetDescriptor();
@@ -122,7 +122,7 @@ TEST_F(ZirazoImportTest, SysexDumpSizesAndDecoderFailures)
     EXPECT_EQ(Import(u"Missing", m_folder / "in/missing.syx"), E_INVALIDARG);
     m_folder.WriteFile("in/patch.syx", DumpOf({1, 2, 3}));
     EXPECT_EQ(Import(u"Low Flow", m_folder / "in/patch.syx"), E_FAIL);
-    EXPECT_EQ(TextOf(ReadPreset(PresetPath("Low Flow")), 0), "Low Flow");
+    EXPECT_EQ(TextOf(ReadPreset(PresetPath("Low Flow")), KX::kZirazoNameId), "Low Flow");
     EXPECT_EQ(ReadPreset(PresetPath("Low Flow")).GetCount(), 802u);
     m_folder.WriteFile("in/bad.syx", DumpOf({1, 2, 3}, 0x22));
     EXPECT_EQ(Import(u"Bad", m_folder / "in/bad.syx"), E_FAIL);

@@ -197,7 +197,7 @@ TEST_F(ZirazoImportValues, PresetStoredOnTheInstrumentAndDumpedBackImportsAsSent
 
     const ValueArray imported = ImportDump("Round Trip", std::string(dump.begin(), dump.end()));
     ASSERT_EQ(imported.GetCount(), 771u);
-    EXPECT_EQ(TextOf(imported, 0), "Round Trip");
+    EXPECT_EQ(TextOf(imported, KX::kZirazoNameId), "Round Trip");
     int differing = 0;
     for (const auto& [id, value] : sent)
         if (ValueOf(imported, id).GetInt16() != value && ++differing <= 5)

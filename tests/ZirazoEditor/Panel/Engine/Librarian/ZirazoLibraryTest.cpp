@@ -62,7 +62,7 @@ TEST_F(ZirazoLibraryTest, FirstStartInstallsTheFactoryPresetsInOrder)
         EXPECT_EQ(Narrow(entry->GetDescriptor()->GetFilePath()), PresetPath(name));
         const ValueArray values = ReadPreset(PresetPath(name));
         EXPECT_EQ(values.GetCount(), 802u);
-        EXPECT_EQ(TextOf(values, 0), name);
+        EXPECT_EQ(TextOf(values, KX::kZirazoNameId), name);
         expectedFiles.insert(name + ".varnbrevandel");
     }
     EXPECT_EQ(Narrow(m_library->GetAt(0)->GetDescriptor()->GetAuthor()), "Unknown");
@@ -104,7 +104,7 @@ TEST_F(ZirazoLibraryTest, InstallingNeverTouchesTheUsersFiles)
     Start();
     EXPECT_EQ(TempFolder::ReadFile(PresetPath("Low Flow")), "mine");
     EXPECT_EQ(TempFolder::ReadFile(m_product + "/Deep Star.varnbrevandel"), "mine too");
-    EXPECT_EQ(TextOf(ReadPreset(PresetPath("Deep Star")), 0), "Deep Star");
+    EXPECT_EQ(TextOf(ReadPreset(PresetPath("Deep Star")), KX::kZirazoNameId), "Deep Star");
     EXPECT_EQ(FilesIn(m_product), (std::set<std::string>{"Zirazos", "ZirazoLibrary.xml", "Deep Star.varnbrevandel"}));
 }
 
@@ -125,15 +125,15 @@ TEST_F(ZirazoLibraryTest, HooksKeepFilesInStep)
     tags.Add(9);
     ASSERT_EQ(m_library->ModifyEntry(u"Bass", LZirazoDescriptor::Create(Wide(PresetPath("Bass")), u"Bob", u"new notes", tags, true)), m_bass);
     ValueArray values = ReadPreset(PresetPath("Bass"));
-    EXPECT_EQ(TextOf(values, 4), "Bob");
-    EXPECT_EQ(TextOf(values, 5), "new notes");
-    EXPECT_EQ(ValueOf(values, 1).GetUInt8(), 9);
-    EXPECT_EQ(ValueOf(values, 3).GetUInt8(), 0);
-    EXPECT_EQ(TextOf(values, 0), "Bass");
+    EXPECT_EQ(TextOf(values, KX::kZirazoAuthorId), "Bob");
+    EXPECT_EQ(TextOf(values, KX::kZirazoNotesId), "new notes");
+    EXPECT_EQ(ValueOf(values, KX::kZirazoFirstTagId + 0).GetUInt8(), 9);
+    EXPECT_EQ(ValueOf(values, KX::kZirazoFirstTagId + 2).GetUInt8(), 0);
+    EXPECT_EQ(TextOf(values, KX::kZirazoNameId), "Bass");
 
     ASSERT_EQ(m_library->RenameEntry(u"Bass", u"Sub Bass"), m_bass);
     EXPECT_FALSE(fs::exists(PresetPath("Bass")));
-    EXPECT_EQ(TextOf(ReadPreset(PresetPath("Sub Bass")), 0), "Sub Bass");
+    EXPECT_EQ(TextOf(ReadPreset(PresetPath("Sub Bass")), KX::kZirazoNameId), "Sub Bass");
     EXPECT_EQ(Narrow(DescriptorOf(u"Sub Bass")->GetFilePath()), PresetPath("Sub Bass"));
     EXPECT_TRUE(DescriptorOf(u"Sub Bass")->IsFavourite());
 
@@ -200,8 +200,8 @@ TEST_F(ZirazoLibraryTest, SaveCurrentZirazoOfflineKeepsTheGivenNameAndAuthor)
     const ValueArray values = ReadPreset(PresetPath("My Lead"));
     EXPECT_EQ(values.GetCount(), 771u);
     EXPECT_EQ(values.GetAt(770)->m_id, 770u);
-    EXPECT_EQ(TextOf(values, 0), "My Lead");
-    EXPECT_EQ(TextOf(values, 4), "Zoe");
+    EXPECT_EQ(TextOf(values, KX::kZirazoNameId), "My Lead");
+    EXPECT_EQ(TextOf(values, KX::kZirazoAuthorId), "Zoe");
     const auto descriptor = DescriptorOf(u"My Lead");
     EXPECT_EQ(Narrow(descriptor->GetAuthor()), "Zoe");
     EXPECT_TRUE(descriptor->GetNotes().IsEmpty());
@@ -229,9 +229,9 @@ TEST_F(ZirazoLibraryTest, DuplicateEntry)
     EXPECT_TRUE(copy->IsFavourite());
     EXPECT_TRUE(copy->GetTags().GetCount() == 2 && *copy->GetTags().GetAt(1) == 7);
     const ValueArray values = ReadPreset(PresetPath("Bass Copy"));
-    EXPECT_EQ(TextOf(values, 0), "Bass Copy");
-    EXPECT_EQ(TextOf(values, 4), "Cy");
-    EXPECT_EQ(ValueOf(values, 2).GetUInt8(), 7);
+    EXPECT_EQ(TextOf(values, KX::kZirazoNameId), "Bass Copy");
+    EXPECT_EQ(TextOf(values, KX::kZirazoAuthorId), "Cy");
+    EXPECT_EQ(ValueOf(values, KX::kZirazoFirstTagId + 1).GetUInt8(), 7);
 
     EXPECT_EQ(m_library->DuplicateEntry(u"Nope", u"X", u"Cy"), E_INVALIDARG);
     EXPECT_EQ(m_library->DuplicateEntry(u"Bass", u"Bass Copy", u"Cy"), E_INVALIDARG);

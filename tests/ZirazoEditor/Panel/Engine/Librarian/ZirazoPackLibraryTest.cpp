@@ -58,8 +58,8 @@ TEST_F(ZirazoPackLibraryTest, FactoryPackInstallsOnTheFirstStartOnly)
         if (k < 240) {
             ValueArray values = ReadPreset(PresetPath(name));
             EXPECT_EQ(values.GetCount(), 802u) << name;
-            EXPECT_EQ(TextOf(values, 0), name);
-            EXPECT_EQ(TextOf(values, 4), "Varn Sound Team");
+            EXPECT_EQ(TextOf(values, KX::kZirazoNameId), name);
+            EXPECT_EQ(TextOf(values, KX::kZirazoAuthorId), "Varn Sound Team");
             std::string sound;
             for (uint32_t id = 6; id < values.GetCount(); ++id)
                 sound += std::to_string(ValueOf(values, id).GetInt16()) + ",";
