@@ -36,6 +36,28 @@ WideString Stem(const WideString& documentName)
     return FromPath(ToPath(documentName).filename().stem());
 }
 
+// The component of a file, kept in its cache once built (null included); a file that fails to
+// read, parse or convert gives null and stays out of the cache.
+template <class Object, class ReadRecord, class Build>
+ConstRCPtr<Object> LoadComponent(std::map<WideString, ConstRCPtr<Object>>& cache, const WideString& path,
+    const WideString& name, ReadRecord read, Build build)
+{
+    if (path.IsEmpty())
+        return {};
+    const auto cached = cache.find(name);
+    if (cached != cache.end())
+        return cached->second;
+    try {
+        auto record = read(Parse(ReadFileBytes(path)), nullptr);
+        record.name = name;
+        ConstRCPtr<Object> object = build(record);
+        cache.emplace(name, object);
+        return object;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 } // namespace
 
 HRESULT JsonSkinStorageBackend::LoadApplication(RCPtr<LApplicationDescriptor>& application, const WideString& documentName)
@@ -138,6 +160,33 @@ HRESULT JsonSkinStorageBackend::ReadControlSkinDocument(RCPtr<LSkinDescriptor>& 
     } catch (...) {
         return E_FAIL;
     }
+}
+
+ConstRCPtr<LVisualPartDescriptor> JsonSkinStorageBackend::GetPart(const WideString& name) const
+{
+    return LoadComponent(m_parts, SkinUtils::GetPartFilePath(name), name, ReadPartRecord,
+        [this](const JsonPartRecord& record) { return BuildPart(record); });
+}
+
+WideStringArray JsonSkinStorageBackend::GetPartNames() const
+{
+    return ListFilesWithExtension(SkinUtils::GetPartsFolder(), WideString(".vpt"), false);
+}
+
+// A part file embeds its colorizer; its image and mask are files of the root's images folder.
+ConstRCPtr<LVisualPartDescriptor> JsonSkinStorageBackend::BuildPart(const JsonPartRecord& record) const
+{
+    ConstRCPtr<LColorizer> colorizer;
+    if (record.colorizer)
+        colorizer = JsonDescriptorReader::MakeAnonymousColorizer(std::get<JsonColorizerRecord>(*record.colorizer));
+    const ImageReference image = ToImageReference(MakeImagePath(record.image.value_or(JsonImageReference{})));
+    const ImageReference mask = ToImageReference(MakeImagePath(record.mask.value_or(JsonImageReference{})));
+    const ResizeType resize = static_cast<ResizeType>(record.resize);
+    const float alpha = record.alphaModulation.value_or(1.0f);
+    if (record.image)
+        return LVisualPartDescriptor::CreateImagePart(record.name, image, resize, colorizer, alpha, mask);
+    return LVisualPartDescriptor::CreateColorPart(
+        record.name, colorizer, BitmapSize{record.width, record.height}, resize, alpha, mask);
 }
 
 WideStringArray JsonSkinStorageBackend::GetImageNames() const

@@ -1,33 +1,134 @@
-// The visual sections of a JSON skin document and the look lists that name their looks. The
-// look contents (colorizers, parts, non-client lists, base looks) are not built here yet: each
-// record's "name" enters its table, and a look's entry holds no contents (an empty look).
+// The visual sections of a JSON skin document and the look lists that name their looks. Each
+// record becomes the shared object of its values: the named object first, the anonymous one
+// when the name gives none (a "*" name, or a name the process already holds for other values).
+// Either way the document knows the object by the record's name.
 #include "KXFramework/ControlBase/JsonDescriptorReader.h"
 
 namespace KX {
 
 using namespace JsonValues;
 
-void JsonDescriptorReader::ReadNamedRecords(const char* section)
+namespace {
+
+bool IsAnonymousName(const WideString& name)
 {
-    std::map<WideString, bool>& table = std::string(section) == "colorizers" ? m_colorizers
-        : std::string(section) == "parts"                                  ? m_parts
-                                                                           : m_nonClientLists;
-    const Json* records = Optional(m_document, section);
-    if (!records)
-        return;
-    for (const Json& record : ExpectArray(*records))
-        table.emplace(RequiredString(record, "name"), true);
+    return name.StartsWith(u"*");
 }
 
-void JsonDescriptorReader::ReadLooks()
+template <class Named, class Anonymous>
+auto NamedOrAnonymous(const WideString& name, Named named, Anonymous anonymous) -> decltype(anonymous())
 {
-    const Json* records = Optional(m_document, "looks");
-    if (!records)
-        return;
-    for (const Json& record : ExpectArray(*records)) {
-        const WideString name = RequiredString(record, "name");
-        if (!m_looks.count(name))
-            m_looks.emplace(name, RCPtr<LLookDescriptor>(new LLookDescriptor(RCPtr<LLookDescriptorBase>())));
+    if (!IsAnonymousName(name))
+        if (auto object = named())
+            return object;
+    return anonymous();
+}
+
+// The first record of a name defines it; later ones are read and dropped.
+template <class Table, class Object>
+void Enter(Table& table, const WideString& name, Object&& object)
+{
+    table.emplace(name, std::forward<Object>(object));
+}
+
+} // namespace
+
+void JsonDescriptorReader::CheckColorizer(const WideString& name) const
+{
+    if (!m_colorizers.count(name))
+        ThrowReaderError("colorizer not found");
+}
+
+void JsonDescriptorReader::CheckPart(const WideString& name, const char* message) const
+{
+    if (!m_parts.count(name))
+        ThrowReaderError(message);
+}
+
+void JsonDescriptorReader::CheckNonClientList(const WideString& name) const
+{
+    if (!m_nonClientLists.count(name))
+        ThrowReaderError("non-client list not found");
+}
+
+WideString JsonDescriptorReader::ResolveImage(const WideString& file, bool isMask) const
+{
+    WideString location = ResolveFile(file, JsonFolderSet::kImage);
+    if (location.IsEmpty())
+        ThrowReaderError(isMask ? "mask file could not be found" : "image file could not be found");
+    return location;
+}
+
+ConstRCPtr<LColorizer> JsonDescriptorReader::MakeColorizer(const JsonColorizerRecord& record)
+{
+    return NamedOrAnonymous(
+        record.name,
+        [&] {
+            return LColorizer::GetColorizer(record.name, record.color, ColorizerFillType(record), record.endColor,
+                record.startX, record.startY, record.endX, record.endY);
+        },
+        [&] { return MakeAnonymousColorizer(record); });
+}
+
+ConstRCPtr<LColorizer> JsonDescriptorReader::MakeAnonymousColorizer(const JsonColorizerRecord& record)
+{
+    return LColorizer::GetAnonymousColorizer(record.color, ColorizerFillType(record), record.endColor, record.startX,
+        record.startY, record.endX, record.endY);
+}
+
+ConstRCPtr<LVisualPartDescriptor> JsonDescriptorReader::MakePart(const JsonPartRecord& record) const
+{
+    ConstRCPtr<LColorizer> colorizer;
+    if (record.colorizer)
+        colorizer = m_colorizers.at(std::get<WideString>(*record.colorizer));
+    const ImageReference image = ToImageReference(record.image);
+    const ImageReference mask = ToImageReference(record.mask);
+    const ResizeType resize = static_cast<ResizeType>(record.resize);
+    const float alpha = record.alphaModulation.value_or(1.0f);
+    if (record.image)
+        return NamedOrAnonymous(
+            record.name,
+            [&] { return LVisualPartDescriptor::CreateImagePart(record.name, image, resize, colorizer, alpha, mask); },
+            [&] { return LVisualPartDescriptor::GetAnonymousImagePart(image, resize, colorizer, alpha, mask); });
+    const BitmapSize size{record.width, record.height};
+    return NamedOrAnonymous(
+        record.name,
+        [&] { return LVisualPartDescriptor::CreateColorPart(record.name, colorizer, size, resize, alpha, mask); },
+        [&] { return LVisualPartDescriptor::GetAnonymousColorPart(colorizer, size, resize, alpha, mask); });
+}
+
+void JsonDescriptorReader::ReadColorizers(const Json& records)
+{
+    for (const Json& record : ExpectArray(records)) {
+        const JsonColorizerRecord colorizer = ReadColorizerRecord(record, true);
+        Enter(m_colorizers, colorizer.name, MakeColorizer(colorizer));
+    }
+}
+
+void JsonDescriptorReader::ReadParts(const Json& records)
+{
+    for (const Json& record : ExpectArray(records)) {
+        const JsonPartRecord part = ReadPartRecord(record, this);
+        Enter(m_parts, part.name, MakePart(part));
+    }
+}
+
+// Until the docked parts are built, a list is known by its name only.
+void JsonDescriptorReader::ReadNonClientLists(const Json& records)
+{
+    for (const Json& record : ExpectArray(records)) {
+        const JsonNonClientListRecord list = ReadNonClientListRecord(record, this);
+        Enter(m_nonClientLists, list.name, ConstRCPtr<LNonClientList>());
+    }
+}
+
+// Until the base looks are built, each look is an entry without contents.
+void JsonDescriptorReader::ReadLooks(const Json& records)
+{
+    for (const Json& record : ExpectArray(records)) {
+        const JsonLookRecord look = ReadLookRecord(record, this);
+        if (!m_looks.count(look.name))
+            m_looks.emplace(look.name, RCPtr<LLookDescriptor>(new LLookDescriptor(RCPtr<LLookDescriptorBase>())));
     }
 }
 
