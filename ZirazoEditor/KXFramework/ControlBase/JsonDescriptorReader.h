@@ -13,6 +13,7 @@
 #include "KXFramework/ControlBase/FontDescriptor.h"
 #include "KXFramework/ControlBase/LayoutDescriptor.h"
 #include "KXFramework/ControlBase/LookDescriptor.h"
+#include "KXFramework/ControlBase/LookDescriptorBase.h"
 #include "KXFramework/ControlBase/NonClientList.h"
 #include "KXFramework/ControlBase/StringTable.h"
 #include "KXFramework/ControlBase/VisualPartDescriptor.h"
@@ -71,6 +72,8 @@ public:
     static ConstRCPtr<LColorizer> MakeColorizer(const JsonColorizerRecord& record);
     static ConstRCPtr<LColorizer> MakeAnonymousColorizer(const JsonColorizerRecord& record);
     ConstRCPtr<LVisualPartDescriptor> MakePart(const JsonPartRecord& record) const;
+    ConstRCPtr<LNonClientList> MakeNonClientList(const JsonNonClientListRecord& record) const;
+    ConstRCPtr<LLookDescriptorBase> MakeLook(const JsonLookRecord& record) const;
 
     ControlSkinTable& GetControlSkins() noexcept { return m_controlSkins; }
     const std::map<WideString, ConstRCPtr<LColorizer>>& GetColorizers() const noexcept { return m_colorizers; }

@@ -116,6 +116,32 @@ int32_t ColorizerFillType(const JsonColorizerRecord& record)
     return record.type == 1 ? 1 : 0;
 }
 
+DockedPartPlacement PlacementOf(const JsonDockedPartRecord& record)
+{
+    DockedPartPlacement placement;
+    const std::optional<int32_t>* const offsets[] = {&record.left, &record.top, &record.right, &record.bottom};
+    int32_t* const values[] = {&placement.offsetLeft, &placement.offsetTop, &placement.offsetRight, &placement.offsetBottom};
+    for (int side = 0; side < 4; ++side) {
+        if (*offsets[side]) {
+            placement.anchors |= 1 << side;
+            *values[side] = **offsets[side];
+        }
+    }
+    placement.width = record.width.value_or(0);
+    placement.hasWidth = placement.width > 0;
+    placement.height = record.height.value_or(0);
+    placement.hasHeight = placement.height > 0;
+    return placement;
+}
+
+TextPlacement PlacementOf(const JsonLookTextRecord& record)
+{
+    TextPlacement placement;
+    placement.x = {record.xRelOffset[0], record.xAbsOffset[0], record.xRelOffset[1], record.xAbsOffset[1], record.xAlignment};
+    placement.y = {record.yRelOffset[0], record.yAbsOffset[0], record.yRelOffset[1], record.yAbsOffset[1], record.yAlignment};
+    return placement;
+}
+
 ImageReference ToImageReference(const std::optional<JsonImageReference>& reference)
 {
     if (!reference)

@@ -4,7 +4,9 @@
 // the single-component files of the skin folder (named by their file). Reading checks the form of
 // each record; the objects are built from the values afterwards.
 
+#include "KXFramework/ControlBase/DockedPart.h"
 #include "KXFramework/ControlBase/JsonValues.h"
+#include "KXFramework/ControlBase/LookTextDescriptor.h"
 #include "KXFramework/ControlBase/VisualPartDescriptor.h"
 #include "KXFramework/Utilities/Storage/ColorF.h"
 #include "KXFramework/Utilities/Storage/StringT.h"
@@ -100,6 +102,10 @@ JsonLookRecord ReadLookRecord(const JsonValues::Json& record, const JsonRecordNa
 // The fill type a colorizer is made with: a radial gradient is drawn as a solid fill that keeps
 // its end colour and points.
 int32_t ColorizerFillType(const JsonColorizerRecord& record);
+// A side is anchored exactly when its offset is given; a width or height counts from 1 up (a
+// smaller one is kept but not used).
+DockedPartPlacement PlacementOf(const JsonDockedPartRecord& record);
+TextPlacement PlacementOf(const JsonLookTextRecord& record);
 // The part's image or mask area; an empty reference when there is none.
 ImageReference ToImageReference(const std::optional<JsonImageReference>& reference);
 

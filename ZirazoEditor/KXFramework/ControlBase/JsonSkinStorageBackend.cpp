@@ -2,6 +2,7 @@
 
 #include "KXFramework/ControlBase/JsonDescriptorReader.h"
 #include "KXFramework/Controls/SkinUtils.h"
+#include "KXFramework/Utilities/Storage/FrameworkConstants.h"
 #include "KXFramework/Utilities/Storage/ResourceLoading.h"
 
 #include <filesystem>
@@ -168,9 +169,31 @@ ConstRCPtr<LVisualPartDescriptor> JsonSkinStorageBackend::GetPart(const WideStri
         [this](const JsonPartRecord& record) { return BuildPart(record); });
 }
 
+ConstRCPtr<LNonClientList> JsonSkinStorageBackend::GetNonClientList(const WideString& name) const
+{
+    return LoadComponent(m_nonClientLists, SkinUtils::GetNonClientListFilePath(name), name, ReadNonClientListRecord,
+        [this](const JsonNonClientListRecord& record) { return BuildNonClientList(record); });
+}
+
+ConstRCPtr<LLookDescriptorBase> JsonSkinStorageBackend::GetLook(const WideString& name) const
+{
+    return LoadComponent(m_looks, SkinUtils::GetLookFilePath(name), name, ReadLookRecord,
+        [this](const JsonLookRecord& record) { return BuildLook(record); });
+}
+
 WideStringArray JsonSkinStorageBackend::GetPartNames() const
 {
-    return ListFilesWithExtension(SkinUtils::GetPartsFolder(), WideString(".vpt"), false);
+    return ListFilesWithExtension(SkinUtils::GetPartsFolder(), VisualPartFileSuffix, false);
+}
+
+WideStringArray JsonSkinStorageBackend::GetNonClientListNames() const
+{
+    return ListFilesWithExtension(SkinUtils::GetNonClientListsFolder(), NonClientListFileSuffix, false);
+}
+
+WideStringArray JsonSkinStorageBackend::GetLookNames() const
+{
+    return ListFilesWithExtension(SkinUtils::GetLooksFolder(), LookDescriptorFileSuffix, false);
 }
 
 // A part file embeds its colorizer; its image and mask are files of the root's images folder.
@@ -187,6 +210,47 @@ ConstRCPtr<LVisualPartDescriptor> JsonSkinStorageBackend::BuildPart(const JsonPa
         return LVisualPartDescriptor::CreateImagePart(record.name, image, resize, colorizer, alpha, mask);
     return LVisualPartDescriptor::CreateColorPart(
         record.name, colorizer, BitmapSize{record.width, record.height}, resize, alpha, mask);
+}
+
+ConstRCPtr<LNonClientList> JsonSkinStorageBackend::BuildNonClientList(const JsonNonClientListRecord& record) const
+{
+    DockedPartList parts;
+    parts.reserve(record.parts.size());
+    for (const JsonDockedPartRecord& docked : record.parts)
+        parts.push_back(LDockedPart::Create(GetPart(docked.partName), PlacementOf(docked)));
+    return LNonClientList::Create(record.name, parts);
+}
+
+ConstRCPtr<LLookDescriptorBase> JsonSkinStorageBackend::BuildLook(const JsonLookRecord& record) const
+{
+    const ConstRCPtr<LDockedPart> clientPart = BuildClientDockedPart(record.clientPart);
+    ConstRCPtr<LNonClientList> list;
+    if (record.nonClientListName) {
+        list = GetNonClientList(*record.nonClientListName);
+        if (!list)
+            return {};
+    }
+    ConstRCPtr<LLookTextDescriptor> text;
+    if (record.text) {
+        text = BuildLookText(*record.text);
+        if (!text)
+            return {};
+    }
+    return LLookDescriptorBase::Create(record.name, clientPart, list, text);
+}
+
+ConstRCPtr<LDockedPart> JsonSkinStorageBackend::BuildClientDockedPart(const JsonClientPartRecord& record) const
+{
+    return LDockedPart::Create(GetPart(record.partName),
+        DockedPartPlacement::AllEdges(record.left, record.top, record.right, record.bottom));
+}
+
+ConstRCPtr<LLookTextDescriptor> JsonSkinStorageBackend::BuildLookText(const JsonLookTextRecord& record) const
+{
+    const ConstRCPtr<LVisualPartDescriptor> part = GetPart(record.partName);
+    if (!part)
+        return {};
+    return ConstRCPtr<LLookTextDescriptor>(new LLookTextDescriptor(PlacementOf(record), part, ConstRCPtr<LFontDescriptor>()));
 }
 
 WideStringArray JsonSkinStorageBackend::GetImageNames() const

@@ -8,6 +8,8 @@
 #include "KXFramework/ControlBase/ApplicationDescriptor.h"
 #include "KXFramework/ControlBase/ControlSkinKey.h"
 #include "KXFramework/ControlBase/JsonSkinRecords.h"
+#include "KXFramework/ControlBase/LookDescriptorBase.h"
+#include "KXFramework/ControlBase/NonClientList.h"
 #include "KXFramework/ControlBase/VisualPartDescriptor.h"
 #include "KXFramework/Utilities/Storage/StringArrayT.h"
 #include "KXFramework/Utilities/Storage/StringT.h"
@@ -32,8 +34,12 @@ public:
     // it cannot be built. Each file is read once: its answer (null too) is kept, except when the
     // file fails to read or breaks a rule, so it is tried again next time.
     ConstRCPtr<LVisualPartDescriptor> GetPart(const WideString& name) const;
+    ConstRCPtr<LNonClientList> GetNonClientList(const WideString& name) const;
+    ConstRCPtr<LLookDescriptorBase> GetLook(const WideString& name) const;
     // The names of the component files, without extension, in listing order.
     WideStringArray GetPartNames() const;
+    WideStringArray GetNonClientListNames() const;
+    WideStringArray GetLookNames() const;
 
     // The PNG files of the images folder and the shared images folder, each once, sorted.
     WideStringArray GetImageNames() const;
@@ -56,12 +62,21 @@ private:
     template <class T>
     using ComponentCache = std::map<WideString, ConstRCPtr<T>>;
 
+    // Only the named creations: a component file has no anonymous objects.
     ConstRCPtr<LVisualPartDescriptor> BuildPart(const JsonPartRecord& record) const;
+    // A docked part whose part cannot be had is still made, without a part.
+    ConstRCPtr<LNonClientList> BuildNonClientList(const JsonNonClientListRecord& record) const;
+    // Null when its list or its text part cannot be had.
+    ConstRCPtr<LLookDescriptorBase> BuildLook(const JsonLookRecord& record) const;
+    ConstRCPtr<LDockedPart> BuildClientDockedPart(const JsonClientPartRecord& record) const;
+    ConstRCPtr<LLookTextDescriptor> BuildLookText(const JsonLookTextRecord& record) const;
 
     WideString m_rootPath;
     ControlSkinTable m_controlSkins;
     // The caches only grow: the editors ask for the same components again and again.
     mutable ComponentCache<LVisualPartDescriptor> m_parts;
+    mutable ComponentCache<LNonClientList> m_nonClientLists;
+    mutable ComponentCache<LLookDescriptorBase> m_looks;
 };
 
 // The whole file; std::runtime_error "failed to read file" when it cannot be read.

@@ -113,22 +113,48 @@ void JsonDescriptorReader::ReadParts(const Json& records)
     }
 }
 
-// Until the docked parts are built, a list is known by its name only.
+ConstRCPtr<LNonClientList> JsonDescriptorReader::MakeNonClientList(const JsonNonClientListRecord& record) const
+{
+    DockedPartList parts;
+    parts.reserve(record.parts.size());
+    for (const JsonDockedPartRecord& docked : record.parts)
+        parts.push_back(LDockedPart::Create(m_parts.at(docked.partName), PlacementOf(docked)));
+    return NamedOrAnonymous(
+        record.name, [&] { return LNonClientList::Create(record.name, parts); },
+        [&] { return LNonClientList::GetAnonymousList(parts); });
+}
+
+ConstRCPtr<LLookDescriptorBase> JsonDescriptorReader::MakeLook(const JsonLookRecord& record) const
+{
+    const JsonClientPartRecord& client = record.clientPart;
+    const ConstRCPtr<LDockedPart> clientPart = LDockedPart::Create(m_parts.at(client.partName),
+        DockedPartPlacement::AllEdges(client.left, client.top, client.right, client.bottom));
+    ConstRCPtr<LNonClientList> list;
+    if (record.nonClientListName)
+        list = m_nonClientLists.at(*record.nonClientListName);
+    ConstRCPtr<LLookTextDescriptor> text;
+    if (record.text)
+        text = ConstRCPtr<LLookTextDescriptor>(new LLookTextDescriptor(
+            PlacementOf(*record.text), m_parts.at(record.text->partName), ConstRCPtr<LFontDescriptor>()));
+    return NamedOrAnonymous(
+        record.name, [&] { return LLookDescriptorBase::Create(record.name, clientPart, list, text); },
+        [&] { return LLookDescriptorBase::GetAnonymousLook(clientPart, list, text); });
+}
+
 void JsonDescriptorReader::ReadNonClientLists(const Json& records)
 {
     for (const Json& record : ExpectArray(records)) {
         const JsonNonClientListRecord list = ReadNonClientListRecord(record, this);
-        Enter(m_nonClientLists, list.name, ConstRCPtr<LNonClientList>());
+        Enter(m_nonClientLists, list.name, MakeNonClientList(list));
     }
 }
 
-// Until the base looks are built, each look is an entry without contents.
+// Each look of the document is a look-list entry over its base look.
 void JsonDescriptorReader::ReadLooks(const Json& records)
 {
     for (const Json& record : ExpectArray(records)) {
         const JsonLookRecord look = ReadLookRecord(record, this);
-        if (!m_looks.count(look.name))
-            m_looks.emplace(look.name, RCPtr<LLookDescriptor>(new LLookDescriptor(RCPtr<LLookDescriptorBase>())));
+        Enter(m_looks, look.name, RCPtr<LLookDescriptor>(new LLookDescriptor(MakeLook(look))));
     }
 }
 
@@ -137,7 +163,7 @@ RCPtr<LookList> JsonDescriptorReader::ReadLookList(const Json& list)
     RCPtr<LookList> looks = LookList::Create(0, static_cast<uint32_t>(ExpectArray(list).size()));
     for (const Json& element : ExpectArray(list)) {
         if (element.is_null()) {
-            looks->Add(RCPtr<LLookDescriptor>(new LLookDescriptor(RCPtr<LLookDescriptorBase>())));
+            looks->Add(RCPtr<LLookDescriptor>(new LLookDescriptor(ConstRCPtr<LLookDescriptorBase>())));
             continue;
         }
         const auto found = m_looks.find(ToWide(element));

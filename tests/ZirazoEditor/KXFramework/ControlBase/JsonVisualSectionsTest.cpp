@@ -23,6 +23,8 @@ public:
 
     ConstRCPtr<LColorizer> Colorizer(const char* name) { return m_reader.GetColorizers().at(WideString(name)); }
     ConstRCPtr<LVisualPartDescriptor> Part(const char* name) { return m_reader.GetParts().at(WideString(name)); }
+    ConstRCPtr<LNonClientList> List(const char* name) { return m_reader.GetNonClientLists().at(WideString(name)); }
+    ConstRCPtr<LLookDescriptorBase> Look(const char* name) { return m_reader.GetLooks().at(WideString(name))->GetContent(); }
 
 private:
     Json m_document;
@@ -241,6 +243,101 @@ TEST(JsonVisualSections, NamedObjectsFallBackToTheAnonymousOneOfTheirValues)
     ASSERT_TRUE(starred);
     EXPECT_NE(starred->GetName(), WideString("*anything"));
     EXPECT_TRUE(starred->GetName().StartsWith(u"*"));
+}
+
+struct PlacementCase {
+    Json docked;
+    DockedPartPlacement expected;
+};
+
+TEST(JsonVisualSections, DockedPartsOfNonClientLists)
+{
+    DockedPartPlacement right;
+    right.anchors = DockedPartPlacement::kRight;
+    right.offsetRight = -3;
+    DockedPartPlacement wide;
+    wide.hasWidth = true;
+    wide.width = 12;
+    DockedPartPlacement narrow;
+    narrow.width = 0;
+    DockedPartPlacement all = DockedPartPlacement::AllEdges(1, 2, 3, 4);
+    all.hasHeight = true;
+    all.height = 5;
+    const PlacementCase cases[] = {{{{"name", "VsDock"}, {"offsetRight", -3}}, right},
+        {{{"name", "VsDock"}, {"width", 12}}, wide}, {{{"name", "VsDock"}, {"width", 0}}, narrow},
+        {{{"name", "VsDock"}}, DockedPartPlacement{}},
+        {{{"name", "VsDock"}, {"offsetLeft", 1}, {"offsetTop", 2}, {"offsetRight", 3}, {"offsetBottom", 4}, {"height", 5}}, all}};
+    for (const PlacementCase& placementCase : cases) {
+        SectionsReader reader(Json{{"colorizers", {Solid("VsDockColour", "#FF")}},
+            {"parts", {ColourPart("VsDock", "VsDockColour")}},
+            {"nonClientLists", {{{"name", "*frame"}, {"parts", {placementCase.docked}}}}}});
+        const ConstRCPtr<LNonClientList> list = reader.List("*frame");
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->GetCount(), 1u);
+        const ConstRCPtr<LDockedPart>& docked = list->GetPart(0);
+        EXPECT_EQ(docked->GetPart().Get(), reader.Part("VsDock").Get());
+        EXPECT_TRUE(docked->GetPlacement().IsEqual(placementCase.expected)) << placementCase.docked.dump();
+        EXPECT_EQ(docked->GetPlacement().width, placementCase.expected.width) << placementCase.docked.dump();
+    }
+}
+
+TEST(JsonVisualSections, LooksWithTheirClientPartListAndText)
+{
+    Json text = TextOf("P");
+    text["xRelOffset"] = {0.25, 0.75, 2.0};
+    const Json document = Document({{"nonClientLists", {{{"name", "VsFrame"}, {"parts", {{{"name", "P"}, {"offsetTop", 0}}}}}}},
+        {"looks", {Look("VsPlain"), With(With(Look("VsFull"), "nonClientList", "VsFrame"), "text", text)}}});
+    SectionsReader reader(document);
+    const ConstRCPtr<LLookDescriptorBase> plain = reader.Look("VsPlain");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->GetName(), WideString("VsPlain"));
+    EXPECT_TRUE(plain->GetClientPart()->GetPlacement().IsEqual(DockedPartPlacement::AllEdges(1, 2, 3, 4)));
+    EXPECT_EQ(plain->GetClientPart()->GetPart().Get(), reader.Part("P").Get());
+    EXPECT_FALSE(plain->GetNonClientList());
+    EXPECT_FALSE(plain->GetText());
+
+    const ConstRCPtr<LLookDescriptorBase> full = reader.Look("VsFull");
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->GetNonClientList().Get(), reader.List("VsFrame").Get());
+    ASSERT_TRUE(full->GetText());
+    const TextPlacement& placement = full->GetText()->GetPlacement();
+    EXPECT_FLOAT_EQ(placement.x.relOffset0, 0.25f);
+    EXPECT_FLOAT_EQ(placement.x.relOffset1, 0.75f);
+    EXPECT_EQ(placement.x.absOffset0, 4);
+    EXPECT_EQ(placement.x.absOffset1, -4);
+    EXPECT_FLOAT_EQ(placement.x.alignment, 0.5f);
+    EXPECT_FLOAT_EQ(placement.y.alignment, 1.0f);
+    EXPECT_EQ(full->GetText()->GetTextPart().Get(), reader.Part("P").Get());
+}
+
+TEST(JsonVisualSections, LookListsNameTheDocumentsLooks)
+{
+    SectionsReader reader(Document({{"looks", {Look("VsListed")}}}));
+    const RCPtr<LookList> list = reader->ReadLookList(Json::array({nullptr, "VsListed", nullptr}));
+    ASSERT_EQ(list->GetCount(), 3u);
+    EXPECT_FALSE((*list->GetAt(0))->GetContent());
+    EXPECT_EQ((*list->GetAt(1))->GetContent().Get(), reader.Look("VsListed").Get());
+    EXPECT_FALSE((*list->GetAt(2))->GetContent());
+}
+
+TEST(JsonVisualSections, TakenNamesOfListsAndLooksGiveTheAnonymousObject)
+{
+    // The first document takes both names for a list and a look of one part ...
+    SectionsReader first(Document({{"nonClientLists", {{{"name", "VsTakenList"}, {"parts", {{{"name", "P"}}}}}}},
+        {"looks", {Look("VsTakenLook")}}}));
+    ASSERT_EQ(first.List("VsTakenList")->GetName(), WideString("VsTakenList"));
+    ASSERT_EQ(first.Look("VsTakenLook")->GetName(), WideString("VsTakenLook"));
+    // ... so the second one's records of other values are anonymous, still known by their names.
+    SectionsReader second(Document({{"nonClientLists", {{{"name", "VsTakenList"}, {"parts", {{{"name", "P"}, {"width", 3}}}}}}},
+        {"looks", {Look("VsTakenLook", With(ClientPart("P"), "offsetLeft", 9))}}}));
+    const ConstRCPtr<LNonClientList> list = second.List("VsTakenList");
+    ASSERT_TRUE(list);
+    EXPECT_NE(list.Get(), first.List("VsTakenList").Get());
+    EXPECT_TRUE(list->GetName().StartsWith(u"*"));
+    const ConstRCPtr<LLookDescriptorBase> look = second.Look("VsTakenLook");
+    ASSERT_TRUE(look);
+    EXPECT_TRUE(look->GetName().StartsWith(u"*"));
+    EXPECT_EQ(look->GetClientPart()->GetPlacement().offsetLeft, 9);
 }
 
 } // namespace
