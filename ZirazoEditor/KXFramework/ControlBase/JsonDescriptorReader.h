@@ -106,6 +106,8 @@ private:
     std::map<WideString, ConstRCPtr<LVisualPartDescriptor>> m_parts;
     std::map<WideString, ConstRCPtr<LNonClientList>> m_nonClientLists;
     std::map<WideString, RCPtr<LLookDescriptor>> m_looks;
+    // The image and mask locations found so far, by the name the document gives.
+    mutable std::map<WideString, WideString> m_resolvedImages;
     WideStringArray m_currentSuffixes;
     ControlSkinTable m_controlSkins;
     ControlSkinTable& m_separateDocuments;

@@ -51,12 +51,15 @@ void JsonDescriptorReader::CheckNonClientList(const WideString& name) const
         ThrowReaderError("non-client list not found");
 }
 
+// Thousands of parts share a few images (a filmstrip's frames): each name is looked for once.
 WideString JsonDescriptorReader::ResolveImage(const WideString& file, bool isMask) const
 {
-    WideString location = ResolveFile(file, JsonFolderSet::kImage);
-    if (location.IsEmpty())
+    auto resolved = m_resolvedImages.find(file);
+    if (resolved == m_resolvedImages.end())
+        resolved = m_resolvedImages.emplace(file, ResolveFile(file, JsonFolderSet::kImage)).first;
+    if (resolved->second.IsEmpty())
         ThrowReaderError(isMask ? "mask file could not be found" : "image file could not be found");
-    return location;
+    return resolved->second;
 }
 
 ConstRCPtr<LColorizer> JsonDescriptorReader::MakeColorizer(const JsonColorizerRecord& record)
