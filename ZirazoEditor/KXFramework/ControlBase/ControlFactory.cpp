@@ -259,14 +259,31 @@ HRESULT LControlFactory::ApplySkinToControl(const RCPtr<LControl>& control)
     return control->ApplyDescriptor(descriptor);
 }
 
-// Without a skin storage the factory has no images, looks, non-client lists or parts to offer.
-StringArrayT<char16_t, char> LControlFactory::GetImageNames() const { return {}; }
-WideString LControlFactory::ResolveImagePath(const WideString&) const { return WideString(); }
-StringArrayT<char16_t, char> LControlFactory::GetLookNames() const { return {}; }
-StringArrayT<char16_t, char> LControlFactory::GetNonClientListNames() const { return {}; }
-StringArrayT<char16_t, char> LControlFactory::GetPartNames() const { return {}; }
-RCPtr<LLookDescriptorBase> LControlFactory::GetLook(const WideString&) const { return {}; }
-RCPtr<LNonClientList> LControlFactory::GetNonClientList(const WideString&) const { return {}; }
-RCPtr<LVisualPartDescriptor> LControlFactory::GetPart(const WideString&) const { return {}; }
+// Images come from the storage the descriptor was loaded from (the XML storage offers none yet);
+// the single components always come from the JSON storage's files.
+StringArrayT<char16_t, char> LControlFactory::GetImageNames() const
+{
+    return m_storageKind == kJsonStorage ? m_jsonStorage.GetImageNames() : StringArrayT<char16_t, char>();
+}
+
+WideString LControlFactory::ResolveImagePath(const WideString& name) const
+{
+    return m_storageKind == kJsonStorage ? m_jsonStorage.ResolveImagePath(name) : WideString();
+}
+
+StringArrayT<char16_t, char> LControlFactory::GetLookNames() const { return m_jsonStorage.GetLookNames(); }
+StringArrayT<char16_t, char> LControlFactory::GetNonClientListNames() const { return m_jsonStorage.GetNonClientListNames(); }
+StringArrayT<char16_t, char> LControlFactory::GetPartNames() const { return m_jsonStorage.GetPartNames(); }
+ConstRCPtr<LLookDescriptorBase> LControlFactory::GetLook(const WideString& name) const { return m_jsonStorage.GetLook(name); }
+
+ConstRCPtr<LNonClientList> LControlFactory::GetNonClientList(const WideString& name) const
+{
+    return m_jsonStorage.GetNonClientList(name);
+}
+
+ConstRCPtr<LVisualPartDescriptor> LControlFactory::GetPart(const WideString& name) const
+{
+    return m_jsonStorage.GetPart(name);
+}
 
 } // namespace KX

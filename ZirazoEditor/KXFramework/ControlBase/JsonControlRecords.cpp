@@ -212,6 +212,9 @@ RCPtr<LControlDescriptor> JsonDescriptorReader::ReadSubControl(
 
     RCPtr<LControlDescriptor> control(new LControlDescriptor(key.className, name, ownerClassName, ownerSkinName));
     control->SetSkinDescriptor(skin);
+    // Placing a skin under the control's identifier duplicates it, and a duplicate forgets where
+    // the skin is stored: the writer would then fold a separate document into this one.
+    control->GetSkinDescriptor()->SetStoredSeparately(skin->IsStoredSeparately());
     const Json* table = Optional(record, "stringTable");
     control->SetStringTable(table ? ReadStringTable(*table) : RCPtr<LStringTable>());
     const Json* params = Optional(record, "createParams");

@@ -112,6 +112,70 @@ TEST_F(JsonSkinFolderTest, ImageNamesAndPaths)
     EXPECT_THROW(ReadFileBytes(WideString("/nonexistent/velmora")), std::runtime_error);
 }
 
+Json ExternalChild(const char* name)
+{
+    Json child = SubControl(name, "C", "ext");
+    child["storage"] = "external";
+    return child;
+}
+
+// A separate control-skin document: its own visual sections and control records, the look list
+// and the sub-controls.
+Json SeparateDocument()
+{
+    Json subControls = Json::array();
+    for (int lOrder : {3, 1, 1, 0})
+        subControls.push_back(SubControl(("order" + std::to_string(lOrder)).c_str(), "Leaf", "s", lOrder));
+    return {{"colorizers", {{{"name", "ExtColour"}, {"color", "#336699FF"}, {"type", "solid"}}}},
+        {"parts", {{{"name", "ExtPart"}, {"width", 2}, {"height", 2}, {"resize", "stretch"}, {"colorizer", "ExtColour"}}}},
+        {"looks", {{{"name", "ExtLook"}, {"clientPart", {{"name", "ExtPart"}, {"offsetLeft", 0}, {"offsetTop", 0}, {"offsetRight", 0}, {"offsetBottom", 0}}}}}},
+        {"controls", {ControlRecord("Leaf", "s")}}, {"lookList", {"ExtLook", nullptr}}, {"subControls", subControls}};
+}
+
+TEST_F(JsonSkinFolderTest, ExternalControlSkinsComeFromTheirSeparateDocument)
+{
+    folder.Write("Application.dsc",
+        Json{{"controls", {ControlRecord("C", "ext"),
+                              ControlRecord("P", "s", Json::array({ExternalChild("first"), ExternalChild("second")}))}}}
+            .dump());
+    folder.Write("AppSkins/C/ext.skn", SeparateDocument().dump());
+    JsonSkinStorageBackend backend;
+    backend.SetRootPath(folder.Wide());
+    RCPtr<LApplicationDescriptor> application;
+    ASSERT_EQ(backend.LoadApplication(application, WideString("Application.dsc")), S_OK);
+    const RCPtr<LSkinDescriptor>& parent = backend.GetControlSkins().at({WideString("P"), WideString("s"), {}});
+    const RCPtr<LSkinDescriptor>& first = (*parent->GetSubControls()->GetAt(0))->GetSkinDescriptor();
+    const RCPtr<LSkinDescriptor>& second = (*parent->GetSubControls()->GetAt(1))->GetSkinDescriptor();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(first->IsStoredSeparately());
+    EXPECT_TRUE(second->IsStoredSeparately());
+    EXPECT_NE(first.Get(), backend.GetControlSkins().at({WideString("C"), WideString("ext"), {}}).Get());
+
+    // The look list names the separate document's own looks.
+    ASSERT_EQ(first->GetLookList()->GetCount(), 2u);
+    const ConstRCPtr<LLookDescriptorBase>& look = (*first->GetLookList()->GetAt(0))->GetContent();
+    ASSERT_TRUE(look);
+    EXPECT_EQ(look->GetName(), WideString("ExtLook"));
+    EXPECT_EQ(look->GetClientPart()->GetPart()->GetColorizer()->GetColor().ToARGB(), 0xFF336699u);
+    // A duplicated skin holds no entry where the document put an empty look.
+    const RCPtr<LLookDescriptor>& empty = *first->GetLookList()->GetAt(1);
+    EXPECT_TRUE(!empty || !empty->GetContent());
+    EXPECT_EQ((*second->GetLookList()->GetAt(0))->GetContent().Get(), look.Get());
+
+    // A separate document keeps its sub-controls in their written order.
+    std::vector<std::string> names;
+    for (uint32_t index = 0; index < first->GetSubControls()->GetCount(); ++index)
+        names.push_back((*first->GetSubControls()->GetAt(index))->GetControlName().ToNarrow().GetConstBuffer());
+    EXPECT_EQ(names, (std::vector<std::string>{"order3", "order1", "order1", "order0"}));
+
+    // Without its document the record of the application document serves.
+    std::filesystem::remove(folder.Path() / "AppSkins/C/ext.skn");
+    ASSERT_EQ(backend.LoadApplication(application, WideString("Application.dsc")), S_OK);
+    const RCPtr<LSkinDescriptor>& reread = backend.GetControlSkins().at({WideString("P"), WideString("s"), {}});
+    EXPECT_FALSE((*reread->GetSubControls()->GetAt(0))->GetSkinDescriptor()->IsStoredSeparately());
+}
+
 TEST(JsonSkinStorage, ResourceNamesNeverTouchTheFileSystem)
 {
     ControlSkinTable separate;
