@@ -148,14 +148,12 @@ template <class T>
 int TThreadPool<T>::TryDispatch(const RCPtr<LThreadWorker>& worker, const RCPtr<LRefCountedObject>& parameter,
                                 int priority)
 {
-    for (int i = 0; i < m_workerCount.load(); ++i) {
-        MutexGuard guard(&m_lock);
-        // A single worker never lets a new item pass queued ones.
-        if (!m_work.empty() && m_workerCount.load() == 1)
-            return -1;
+    // A single worker never lets a new item pass queued ones.
+    if (!m_work.empty() && m_workerCount.load() == 1)
+        return -1;
+    for (int i = 0; i < m_workerCount.load(); ++i)
         if (HandTo(i, worker, parameter, priority))
             return i;
-    }
     return -1;
 }
 
@@ -172,14 +170,13 @@ template <class T>
 void TThreadPool<T>::QueueWork(const RCPtr<LThreadWorker>& worker, const RCPtr<LRefCountedObject>& parameter,
                                int priority)
 {
-    if (TryDispatch(worker, parameter, priority) >= 0)
-        return;
-    if (m_workerCount.load() <= 0)
-        return;
-    RCPtr<LWorkerParams> item = LWorkerParams::Create(worker, parameter, priority);
     {
+        // The hand-off and the queueing are one step: no worker can go idle, and no pass end,
+        // between a refused hand-off and the item's arrival in the queue.
         MutexGuard guard(&m_lock);
-        Insert(item);
+        if (m_workerCount.load() <= 0 || TryDispatch(worker, parameter, priority) >= 0)
+            return;
+        Insert(LWorkerParams::Create(worker, parameter, priority));
         // A draining worker takes the item itself, and a running pass sees it: nobody to wake.
         if (IsAnyWorkerDraining() || m_passActive)
             return;
@@ -191,6 +188,8 @@ void TThreadPool<T>::QueueWork(const RCPtr<LThreadWorker>& worker, const RCPtr<L
     if (Failed(m_queueThreader.Trigger(self, self, m_queueThreaderIdle, m_queueThreaderPriority))) {
         MutexGuard guard(&m_lock);
         m_passActive = false;
+        // The refused pass never ran, so the signal taken above is given back for the next one.
+        m_queueThreaderIdle->Set();
     }
 }
 
@@ -220,31 +219,36 @@ int TThreadPool<T>::EndPass()
 }
 
 template <class T>
+bool TThreadPool<T>::HandOutWaitingWork()
+{
+    while (!m_work.empty()) {
+        const int index = FindFreeWorker();
+        if (index < 0)
+            return false;
+        RCPtr<LWorkerParams> item = TakeNext();
+        if (HandTo(index, item->m_worker, item->m_parameter, item->m_priority))
+            continue;
+        // Only a stopping pool refuses a free worker; the item stays first in line meanwhile.
+        m_work.push_back(item);
+        return m_workerCount.load() <= 0;
+    }
+    return true;
+}
+
+template <class T>
 int TThreadPool<T>::Run(const RCPtr<LRefCountedObject>&)
 {
     for (;;) {
-        // A worker's free signal can be taken back by a direct hand-off before this pass sees it,
-        // so the pass also looks for a free worker itself at a short interval: no item waits for
-        // a signal that is never given again.
-        int index = m_freeWorkerEvents->WaitAny(kPassRecheckMs);
-        MutexGuard guard(&m_lock);
-        if (m_work.empty())
-            return EndPass();
-        if (index < 0 || index >= m_eventCount)
-            index = FindFreeWorker();
-        if (index < 0)
-            continue;
-        if (m_slots[index].draining || m_workers[index].RefreshBusy())
-            continue;
-        RCPtr<LWorkerParams> item = TakeNext();
-        // A worker that refuses (the pool is stopping) leaves the item first in line.
-        if (!HandTo(index, item->m_worker, item->m_parameter, item->m_priority)) {
-            m_work.push_back(item);
-            if (m_workerCount.load() <= 0)
+        {
+            MutexGuard guard(&m_lock);
+            if (HandOutWaitingWork())
                 return EndPass();
         }
-        if (m_work.empty())
-            return EndPass();
+        // Every worker was draining or on its way to idle when looked at under the lock, and each
+        // signals once it is free: a signal set since then wakes this wait, and one taken back by
+        // a direct hand-off is given again when that worker has drained the queue. The signal
+        // only wakes the pass; which worker is free is read from the workers themselves.
+        m_freeWorkerEvents->WaitAny(INFINITE);
     }
 }
 

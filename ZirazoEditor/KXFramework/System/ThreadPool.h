@@ -73,7 +73,10 @@ private:
     bool IsAnyWorkerDraining() const; // under the lock
     int EndPass();                    // under the lock
     int FindFreeWorker();             // under the lock; -1 when every worker is busy
-    static constexpr uint32_t kPassRecheckMs = 20;
+    // Under the lock: hands waiting items to free workers; true when the pass may end (nothing
+    // waits, or the pool stops), false when every worker is busy.
+    bool HandOutWaitingWork();
+    // Under the lock: the index of the worker the item was handed to, or -1.
     int TryDispatch(const RCPtr<LThreadWorker>& worker, const RCPtr<LRefCountedObject>& parameter, int priority);
     bool HandTo(int index, const RCPtr<LThreadWorker>& worker, const RCPtr<LRefCountedObject>& parameter,
                 int priority);

@@ -9,6 +9,7 @@
 #include "KXFramework/System/LIniFileManager.h"
 #include "Panel/Engine/EngineApplication.h"
 #include "Panel/Engine/Librarian/LibrarianLibraryEntry.h"
+#include "Panel/Engine/Librarian/LibraryNameIndex.h"
 
 #include <utility>
 #include <vector>
@@ -36,16 +37,17 @@ public:
         if (a >= GetCount() || b >= GetCount())
             return E_INVALIDARG;
         std::swap(m_entries[a], m_entries[b]);
+        m_nameIndex.Invalidate();
         return S_OK;
     }
 
-    // The first slot whose name matches ignoring letter case, or -1.
+    // The first slot whose name matches ignoring letter case, or -1. Names change only through
+    // the library's own operations, which keep the index right.
     int32_t FindEntryByName(const WideString& name) const
     {
-        for (size_t i = 0; i < m_entries.size(); ++i)
-            if (m_entries[i] && NamesMatch(m_entries[i]->GetName(), name))
-                return static_cast<int32_t>(i);
-        return -1;
+        return m_nameIndex.Find(name, GetCount(), [this](uint32_t i) -> const WideString* {
+            return m_entries[i] ? &m_entries[i]->GetName() : nullptr;
+        });
     }
 
     // The new index, or that of an equal entry of the name; E_FAIL for a different entry of the
@@ -65,6 +67,8 @@ public:
         RCPtr<Entry> stored;
         LoadEntryAt(index, stored);
         m_entries.push_back(stored);
+        if (stored)
+            m_nameIndex.Append(stored->GetName(), static_cast<uint32_t>(index));
         // The document was saved right after the write; nothing has changed in it since.
         if (stored)
             Post(NID_ZIRAZO_LIBRARY_ENTRY_ADDED, ConstRCPtr<LRefCountedObject>(stored));
@@ -81,6 +85,7 @@ public:
             return E_INVALIDARG;
         RCPtr<Entry> old = Entry::CreateCopyNamed(entry->GetName(), entry->GetDescriptor());
         const ConstRCPtr<T> previousDescriptor = entry->GetDescriptor();
+        // The new name matches the old ignoring case, so the name index stays right.
         entry->SetName(name);
         entry->SetDescriptor(descriptor->Clone());
         if (const int32_t hook = OnModifyEntry(name, descriptor); hook < 0) {
@@ -104,8 +109,10 @@ public:
         RCPtr<Entry> entry = m_entries[index];
         RCPtr<Entry> snapshot = Entry::CreateCopyNamed(entry->GetName(), entry->GetDescriptor());
         entry->SetName(newName);
+        m_nameIndex.Invalidate();
         if (const int32_t hook = OnRenameEntry(oldName, newName); hook < 0) {
             entry->SetName(snapshot->GetName());  // only the name changed
+            m_nameIndex.Invalidate();
             return hook;
         }
         SaveEntry(index, *entry);
@@ -126,6 +133,7 @@ public:
         OnRemoveEntry(name, descriptor);
         RCPtr<Entry> removed = m_entries[index];
         m_entries.erase(m_entries.begin() + index);
+        m_nameIndex.Invalidate();
         descriptor = removed->GetDescriptor()->Clone();
         Post(NID_ZIRAZO_LIBRARY_ENTRY_REMOVED, ConstRCPtr<LRefCountedObject>(removed));
         SaveDocument();
@@ -227,6 +235,8 @@ private:
     }
 
     std::vector<RCPtr<Entry>> m_entries;
+    // Built on the first look-up; the library is used from one thread, as its document is.
+    mutable LibraryNameIndex m_nameIndex;
     RCPtr<LIniFileManager> m_settings;
     IIniFileManager::Handle m_document = nullptr;
     uint32_t m_bulkDepth = 0;

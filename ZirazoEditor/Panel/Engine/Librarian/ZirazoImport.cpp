@@ -1,7 +1,8 @@
-// Imports into the preset library: preset files are copied, SysEx patch dumps decoded and
-// written as new preset files; either way the new file takes the import name.
+// Imports into the preset library: a preset file is read once and stored anew under the import
+// name, a SysEx patch dump is decoded into a preset file; either way the file is created once.
 #include "KXFramework/Utilities/Storage/KXFile.h"
 #include "Panel/Engine/Librarian/PatchRecordValues.h"
+#include "Panel/Engine/Librarian/ZirazoFileBytes.h"
 #include "Panel/Engine/Librarian/ZirazoFileValues.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
 
@@ -58,23 +59,24 @@ int32_t LZirazoLibrary::ImportZirazoFile(const WideString& name, const WideStrin
 {
     if (!IsValidZirazoName(name))
         return E_INVALIDARG;
-    const WideString destination = ZirazoPath(GetApplicationFolder(IEngineApplication::kZirazosFolder), name);
-    if (HasExtension(path, u"varnbrevandel")) {
-        if (Failed(CopyFileTo(path, destination, false)))
-            return E_FAIL;
-    } else if (HasExtension(path, u"syx")) {
-        // Like a copied preset file, a decoded dump never replaces a preset that is already there.
-        if (PathExists(destination))
-            return E_FAIL;
-        if (const HRESULT written = WriteSysexDumpAsZirazo(path, destination); Failed(written))
-            return written;
-    } else {
+    const bool presetFile = HasExtension(path, u"varnbrevandel");
+    if (!presetFile && !HasExtension(path, u"syx"))
         return E_INVALIDARG;
+    const WideString destination = ZirazoPath(GetApplicationFolder(IEngineApplication::kZirazosFolder), name);
+    // An import never replaces a preset that is already there.
+    if (PathExists(destination))
+        return E_FAIL;
+    std::vector<uint8_t> bytes;
+    if (presetFile) {
+        if (!FileExists(path) || !ReadWholeFile(path, bytes))
+            return E_FAIL;
+    } else if (const HRESULT decoded = SysexDumpAsZirazoBytes(path, bytes); Failed(decoded)) {
+        return decoded;
     }
-    return FinishImport(name, destination);
+    return FinishImport(name, destination, bytes);
 }
 
-HRESULT LZirazoLibrary::WriteSysexDumpAsZirazo(const WideString& source, const WideString& destination)
+HRESULT LZirazoLibrary::SysexDumpAsZirazoBytes(const WideString& source, std::vector<uint8_t>& preset)
 {
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(source, bytes) || bytes.size() < kDumpMinimumSize)
@@ -85,20 +87,20 @@ HRESULT LZirazoLibrary::WriteSysexDumpAsZirazo(const WideString& source, const W
                                 record1.data(), record2.data())
         != 0)
         return E_FAIL;
-    return Failed(Write(destination, PresetFromPatch(record1.data(), record2.data()))) ? E_FAIL : S_OK;
+    return ZirazoFileBytes::WriteValues(PresetFromPatch(record1.data(), record2.data()), preset);
 }
 
-int32_t LZirazoLibrary::FinishImport(const WideString& name, const WideString& destination)
+int32_t LZirazoLibrary::FinishImport(const WideString& name, const WideString& destination,
+                                     const std::vector<uint8_t>& bytes)
 {
     ValueArray values;
-    // A damaged file makes no entry: its copy goes and the caller gets the load result.
-    if (const int32_t read = Read(destination, values); read != kZirazoLoadOk) {
-        RemoveFile(destination);
+    // A damaged file makes no entry and no file: the caller gets the load result.
+    if (const int32_t read = ZirazoFileBytes::ReadValues(bytes, values); read != kZirazoLoadOk)
         return read;
-    }
     WideString author = u"Unknown";
     WideString notes;
     ZirazoTags tags;
+    bool named = false;
     uint32_t seen = 0;
     for (uint32_t i = 0; i < values.GetCount() && seen < kZirazoLibraryInfoIdCount; ++i) {
         LZirazoManager::ParamValue& element = *values.GetAt(i);
@@ -107,7 +109,7 @@ int32_t LZirazoLibrary::FinishImport(const WideString& name, const WideString& d
         ++seen;
         if (element.m_id == kZirazoNameId) {
             element.m_value = MakeZirazoText(name);
-            Write(destination, values);
+            named = true;
         } else if (element.m_id == kZirazoAuthorId) {
             author = ZirazoTextOf(element.m_value);
             if (author.IsEmpty())
@@ -118,7 +120,20 @@ int32_t LZirazoLibrary::FinishImport(const WideString& name, const WideString& d
             tags.Add(element.m_value.GetUInt8());
         }
     }
-    return AddEntry(name, LZirazoDescriptor::Create(destination, author, notes, tags, false));
+    // A file with no name record is stored as it came; else as the writer stores the named values.
+    std::vector<uint8_t> namedBytes;
+    if (named && Failed(ZirazoFileBytes::WriteValues(values, namedBytes)))
+        return E_FAIL;
+    const std::vector<uint8_t>& stored = named ? namedBytes : bytes;
+    // Created once and only when new; a file that could not be written whole is removed again. A
+    // bulk import has named the file in its record already.
+    if (!WriteWholeFile(destination, stored.data(), stored.size(), true))
+        return E_FAIL;
+    const int32_t added = AddEntry(name, LZirazoDescriptor::Create(destination, author, notes, tags, false));
+    // The file was made by this import alone, so a refused entry leaves no file nobody lists.
+    if (added < 0)
+        RemoveFile(destination);
+    return added;
 }
 
 } // namespace KX

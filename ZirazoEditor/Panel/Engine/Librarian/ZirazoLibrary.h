@@ -78,8 +78,10 @@ private:
     // does not hold.
     void UndoInterruptedBulkImport();
     std::vector<WideString> PlannedFiles(const IArray<WideString>& names) const;
-    HRESULT WriteSysexDumpAsZirazo(const WideString& source, const WideString& destination);
-    int32_t FinishImport(const WideString& name, const WideString& destination);
+    // The preset file's bytes for a SysEx patch dump.
+    HRESULT SysexDumpAsZirazoBytes(const WideString& source, std::vector<uint8_t>& preset);
+    // The source's bytes under the import name as a new file at destination and a new entry.
+    int32_t FinishImport(const WideString& name, const WideString& destination, const std::vector<uint8_t>& bytes);
 
     // The outermost live bulk import's record, if any.
     PendingOperationRecord* m_bulkRecord = nullptr;

@@ -1,5 +1,6 @@
 #include "KXFramework/System/ThreadPool.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -143,6 +144,60 @@ TEST(ThreadPool, SingleWorkerNeverLetsNewWorkPass)
     }
     ASSERT_TRUE(worker->WaitForRuns(200));
     EXPECT_EQ(worker->GetOrder(), expected);
+}
+
+// Counts its runs and nothing else, so that a producer can queue the next items the moment the
+// last one ends, while its worker is still on its way to idle.
+class CountingWorker : public LThreadWorker {
+public:
+    int Run(const RCPtr<LRefCountedObject>&) override
+    {
+        m_runs.fetch_add(1, std::memory_order_release);
+        return 0;
+    }
+    bool WaitForRuns(int count, std::chrono::milliseconds limit)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (m_runs.load(std::memory_order_acquire) < count)
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            else
+                std::this_thread::yield();
+        return true;
+    }
+    std::atomic<int> m_runs{0};
+};
+
+// An item queued just as the worker ends its drain finds it neither free nor draining and waits
+// for a pass. A pass that ended on the empty queue a moment before must not have taken the
+// worker's free signal with it, or the new pass waits for a signal that never comes again. Threads
+// that keep every core busy set the worker aside at random moments, so that moment comes more often.
+TEST(ThreadPool, ItemQueuedAsTheWorkerGoesIdleNeverWaitsForAUsedSignal)
+{
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> rivals;
+    for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); ++i)
+        rivals.emplace_back([&] {
+            while (!stop.load(std::memory_order_relaxed)) {
+            }
+        });
+    RCPtr<Pool> pool(new Pool(1, THREAD_PRIORITY_NORMAL));
+    RCPtr<CountingWorker> worker(new CountingWorker());
+    const auto begin = std::chrono::steady_clock::now();
+    int queued = 0;
+    bool stranded = false;
+    for (int burst = 1; !stranded && std::chrono::steady_clock::now() - begin < std::chrono::milliseconds(600); ++burst) {
+        for (int k = 0; k < burst % 7 + 1; ++k)
+            pool->QueueWork(worker, RCPtr<LRefCountedObject>(), 5);
+        queued += burst % 7 + 1;
+        // Every other burst the next one comes while the last item may still be running.
+        stranded = !worker->WaitForRuns(burst % 2 == 0 ? queued : queued - 1, std::chrono::seconds(2));
+    }
+    stop = true;
+    for (std::thread& rival : rivals)
+        rival.join();
+    EXPECT_FALSE(stranded) << pool->GetQueuedCount() << " item(s) left waiting after " << queued;
+    EXPECT_TRUE(worker->WaitForRuns(queued, std::chrono::seconds(2)));
 }
 
 TEST(ThreadPool, SeveralWorkersRunEverything)

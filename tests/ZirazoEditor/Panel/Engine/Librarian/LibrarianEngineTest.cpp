@@ -165,6 +165,62 @@ TEST_F(LibrarianEngineTest, SwapChangesOnlyTheList)
     EXPECT_EQ(Names(), (NameList{"Bass", "Lead"}));
 }
 
+// Every look-up after each kind of change gives what a scan of the slots in order gives: the first
+// slot whose name matches ignoring case, or -1. A stored document may even hold one name twice.
+TEST_F(LibrarianEngineTest, NameLookUpFollowsEveryChange)
+{
+    using Entry = LLibrarianLibraryEntry<LZirazoDescriptor>;
+    const std::vector<std::u16string> queries = {u"Bass", u"BASS", u"bass", u"Lead", u"lead 2", u"LEAD 2", u"Pad",
+                                                 u"\u00C4rger", u"\u00E4RGER", u"\u039B\u03CD\u03C1\u03B1",
+                                                 u"\u03BB\u038E\u03A1\u0391", u"Keys", u"", u"Nothing"};
+    auto check = [&](const char* step) {
+        for (const std::u16string& query : queries) {
+            const WideString name(query.c_str());
+            int32_t expected = -1;
+            for (uint32_t i = 0; i < m_library->GetCount() && expected < 0; ++i)
+                if (m_library->GetAt(i) && m_library->GetAt(i)->GetName().Compare(name, false) == 0)
+                    expected = static_cast<int32_t>(i);
+            EXPECT_EQ(m_library->FindEntryByName(name), expected) << step << ": " << Narrow(name);
+        }
+    };
+    m_library->AddEntry(u"Bass", Descriptor("Bass.varnbrevandel"));
+    m_library->AddEntry(u"Lead", Descriptor("Lead.varnbrevandel"));
+    m_library->AddEntry(u"\u00C4rger", Descriptor("A.varnbrevandel"));
+    check("added");
+    EXPECT_EQ(m_library->AddEntry(u"\u039B\u03CD\u03C1\u03B1", Descriptor("L.varnbrevandel")), 3);
+    check("added after a look-up");
+    EXPECT_EQ(m_library->RenameEntry(u"lead", u"Lead 2"), 1);
+    check("renamed");
+    m_library->m_hookResult = E_FAIL;
+    EXPECT_EQ(m_library->RenameEntry(u"Lead 2", u"Keys"), E_FAIL);
+    check("rename refused");
+    m_library->m_hookResult = 1;
+    EXPECT_EQ(m_library->ModifyEntry(u"BASS", Descriptor("Bass.varnbrevandel", "Bob")), 0);
+    check("modified under another case");
+    EXPECT_EQ(m_library->Swap(0, 2), S_OK);
+    check("swapped");
+    RCPtr<LZirazoDescriptor> removed;
+    EXPECT_EQ(m_library->RemoveEntry(u"\u00E4RGER", removed), 3);
+    check("removed");
+
+    auto& application = KXTest::TestEngineApplication::Instance();
+    IIniFileManager& settings = *application.GetSettingsManager().Get();
+    IIniFileManager::Handle document = nullptr;
+    settings.OpenSettingsFile(Wide(m_document), kLibraryDocumentVersion, application.GetProductName(), document);
+    const char16_t* stored[] = {u"bass", u"Bass"};
+    for (int32_t slot = 0; slot < 2; ++slot)
+        settings.SetArrayString(document, kLibraryEntriesKey, slot,
+                                Entry::ToBase64(*Entry::CreateCopyNamed(stored[slot], Descriptor("b.varnbrevandel"))));
+    settings.SetArrayString(document, kLibraryEntriesKey, 2, u"abc");
+    settings.SaveSettingsFile(document);
+    Reopen();
+    EXPECT_EQ(Names(), (NameList{"bass", "Bass", "<empty>"}));
+    check("reopened with a name twice");
+    EXPECT_EQ(m_library->RemoveEntry(u"BASS", removed), 2);
+    check("first of the two removed");
+    EXPECT_EQ(m_library->FindEntryByName(u"bass"), 0);
+}
+
 TEST_F(LibrarianEngineTest, EntryTextCodec)
 {
     using Entry = LLibrarianLibraryEntry<LZirazoDescriptor>;

@@ -78,6 +78,59 @@ TEST_F(ZirazoImportTest, RefusalsLeaveEverythingAsItWas)
     EXPECT_EQ(m_library->GetCount(), 24u);
 }
 
+// The new file holds exactly what the preset file writer stores for the source's values with the
+// import name in the first name record among the first six library records; a file without one
+// is stored byte for byte as it came.
+TEST_F(ZirazoImportTest, StoredFileIsTheWritersFileOfTheNamedValues)
+{
+    struct Case {
+        const char16_t* name;
+        std::vector<uint32_t> ids;
+        int renamedAt; // -1: no record is renamed
+    };
+    const Case cases[] = {
+        {u"Plain", {0, 1, 2, 3, 4, 5, 6}, 0},
+        {u"No Name", {1, 4, 5, 9}, -1},
+        {u"Second Zero", {0, 4, 0, 9}, 0}, // both come before six library records, so both are renamed
+        {u"Late Name", {1, 2, 3, 4, 5, 1, 0, 7}, -1},
+    };
+    for (const Case& c : cases) {
+        ValueArray values;
+        for (uint32_t id : c.ids)
+            values.Add({id, VariantFast(), Text("old")});
+        const std::string source = WritePreset("in/source.varnbrevandel", values);
+        const std::string sourceBytes = TempFolder::ReadFile(source);
+        ASSERT_GE(Import(c.name, source), 0) << Narrow(c.name);
+        std::string expected = sourceBytes;
+        if (c.renamedAt >= 0) {
+            ValueArray named = values;
+            for (uint32_t i = 0; i < named.GetCount(); ++i)
+                if (named.GetAt(i)->m_id == 0)
+                    named.GetAt(i)->m_value = Text(Narrow(c.name).c_str());
+            expected = TempFolder::ReadFile(WritePreset("in/expected.varnbrevandel", named));
+        }
+        EXPECT_EQ(TempFolder::ReadFile(PresetPath(Narrow(c.name))), expected) << Narrow(c.name);
+        EXPECT_FALSE(fs::exists(PresetPath(Narrow(c.name)) + ".writing"));
+    }
+}
+
+// What the library refuses leaves no file in the presets folder, and the import never writes
+// through a link that stands where its new file would be.
+TEST_F(ZirazoImportTest, RefusedImportLeavesNoFile)
+{
+    const std::string source = WritePreset("in/A.varnbrevandel", MakePreset("A", "", ""));
+    // Another letter case names the factory entry "Low Flow": refused, and its new file goes again.
+    EXPECT_EQ(Import(u"LOW FLOW", source), E_FAIL);
+    EXPECT_FALSE(fs::exists(PresetPath("LOW FLOW")));
+    EXPECT_EQ(TextOf(ReadPreset(PresetPath("Low Flow")), 0), "Low Flow");
+
+    const std::string outside = m_folder / "outside.varnbrevandel";
+    fs::create_symlink(outside, PresetPath("Link"));
+    EXPECT_EQ(Import(u"Link", source), E_FAIL);
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_EQ(m_library->GetCount(), 24u);
+}
+
 TEST_F(ZirazoImportTest, PresetWithoutAuthorIsUnknown)
 {
     ValueArray values = MakePreset("A", "", "");

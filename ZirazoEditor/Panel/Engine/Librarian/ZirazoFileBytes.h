@@ -1,0 +1,21 @@
+#pragma once
+// A preset file's bytes held in memory: read as the preset file reader reads the file, and
+// written as its writer writes it, so an import can read its source once and create its new
+// file once.
+
+#include "Panel/Engine/Librarian/ZirazoFileValues.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace KX::ZirazoFileBytes {
+
+using ZirazoFileValues::ValueArray;
+
+// kZirazoLoadOk or the load result the reader gives for a file of these bytes; values are
+// replaced only once the header is accepted.
+int32_t ReadValues(const std::vector<uint8_t>& bytes, ValueArray& values);
+// The bytes the writer stores for these values; E_FAIL when a value cannot be encoded.
+HRESULT WriteValues(const ValueArray& values, std::vector<uint8_t>& bytes);
+
+} // namespace KX::ZirazoFileBytes
