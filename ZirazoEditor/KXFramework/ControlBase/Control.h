@@ -393,6 +393,11 @@ public:
     void StopIdleNotifications();
     int32_t GetIdleRequestCount() const noexcept { return m_idleRequests; }
 
+    // ------------------------------------------------------------ the extent of children (with the looks)
+    // The far edge that the children from index first to last reach on the axis, plus the
+    // showing look's far margin; 0 for an empty or inverted range.
+    double GetChildrenExtent(int32_t first, int32_t last, bool vertical) const;
+
     // ------------------------------------------------------------ small accessors
     const Text& GetText() const noexcept { return m_text; }
     const ConstRCPtr<LFont>& GetFont() const noexcept { return m_font; }
