@@ -10,6 +10,8 @@
 #include "KXFramework/ControlBase/HotKeyMap.h"
 #include "KXFramework/ControlBase/KeyParam.h"
 #include "KXFramework/ControlBase/LayoutDescriptor.h"
+#include "KXFramework/ControlBase/Look.h"
+#include "KXFramework/ControlBase/LookTextDescriptor.h"
 #include "KXFramework/ControlBase/RootWindow.h"
 #include "KXFramework/ControlBase/StringTable.h"
 #include "KXFramework/ControlBase/UITarget.h"
@@ -20,6 +22,7 @@
 #include "KXFramework/ObjectBase/RCPtr.h"
 #include "KXFramework/ObjectBase/TaggableObject.h"
 #include "KXFramework/Renderer/FontRenderer/Font.h"
+#include "KXFramework/Renderer/Renderer.h"
 #include "KXFramework/Utilities/Storage/ArrayBuffer.h"
 #include "KXFramework/Utilities/Storage/RCPtrArray.h"
 #include "KXFramework/Utilities/Storage/RectT.h"
@@ -29,8 +32,6 @@
 
 namespace KX {
 
-class LRenderer;
-class RectList;
 
 class LControl : public LNotificationClient,
                  public LNotificationDistributor,
@@ -304,6 +305,35 @@ public:
     PointT<int32_t> GetMousePositionInContent() const;
     bool IsIgnoredByHitTest() const noexcept { return m_ignoredByHitTest; }
 
+    // ------------------------------------------------------------ looks
+    // The look at the index; any other index means the showing look: the first present look of
+    // weight above 0, else the first present look, else the empty look.
+    const RCPtr<LLook>& GetLook(int32_t index) const;
+    uint32_t GetLookCount() const noexcept { return m_looks.GetCount(); }
+    float GetLookWeight(uint32_t index) const { return index < m_lookWeights.GetCount() ? *m_lookWeights.GetAt(index) : 0.0f; }
+    // The first present look of weight above 0; -1 when none.
+    int32_t GetActiveLookIndex() const;
+    // Appends the look (it may be empty, keeping the indexes of the descriptor) with weight 0.
+    virtual HRESULT AddLook(const RCPtr<LLook>& look);
+    // E_INVALIDARG for an index past the looks. A weight outside [0, 1] is ignored; exclusive
+    // sets every other weight to 0. The whole control is invalidated when a weight changed.
+    HRESULT SetLookOpacity(uint32_t index, float weight, bool exclusive);
+    HRESULT SetLookRegion(int32_t index, const RectList& region);
+    void ClearLookRegions();
+    void ClearLookRegion(int32_t index);
+    // The region of look a becomes the whole control minus the region of look b.
+    HRESULT SetLookRegionExcluding(uint32_t a, uint32_t b);
+    // The scroll offset in whole units and the showing look's (or the control's) size.
+    RectT<int32_t> GetPixelBoundsRect() const;
+    // The showing look's text placement with the control's font merged under the look's; empty
+    // when no look of weight above 0 has text.
+    ConstRCPtr<LLookTextDescriptor> GetEffectiveTextDescriptor() const;
+
+    // ------------------------------------------------------------ painting
+    // The clip of a look: client clips children to the look's client rectangle; without it the
+    // children are only moved to the client origin.
+    PushClipParams MakeLookClip(bool client, int32_t lookIndex) const;
+
     // ------------------------------------------------------------ text and font
     // True when the text changed; relayout lets a text that sizes the control lay it out again.
     bool ApplyText(const Text& text, bool relayout);
@@ -459,6 +489,12 @@ private:
     void ResizeLooks();
     bool IsHitHere(PointT<int32_t> point, bool allowed, bool inside, int32_t level);
     bool IsAncestorOrSelfOf(const LControl& control) const;
+    // The steps of Paint.
+    void PaintLookLayers(LRenderer& renderer, const RectList& dirty);
+    void PaintPerDirtyRect(LRenderer& renderer, const RectList& dirty, PointT<double> origin,
+        HRESULT (LControl::*draw)(LRenderer&));
+    void PaintLabelsAndChildren(LRenderer& renderer, const RectList& dirty, RCPtrArray<LControl>& gathered);
+    void PaintChildGroups(LRenderer& renderer, const RectList& dirty, RCPtrArray<LControl>& gathered, int32_t lookIndex);
     // The steps of a descriptor's application.
     void ApplyWindowRectToLayout(bool first);
     void RestoreUserState(bool wasVisible, bool wasEnabled);
@@ -517,6 +553,8 @@ private:
     double m_rangeMinimum = 0.0;
     double m_rangeMaximum = 0.0;
     int32_t m_rangeScale = kLinearScale;
+    RCPtrArray<LLook> m_looks;
+    Array<float> m_lookWeights;
     float m_opacity = 1.0f;
     RCPtr<LControl> m_parent;
     RCPtr<LRootWindow> m_rootWindow;

@@ -559,11 +559,6 @@ bool LControl::ContainsPoint(PointT<int32_t> point) const
     return x >= 0.0 && x < m_size.x && y >= 0.0 && y < m_size.y;
 }
 
-RectT<double> LControl::GetVisualPartRect(int32_t) const
-{
-    return {0.0, 0.0, ClampLarge(m_size.x), ClampLarge(m_size.y)};
-}
-
 RectT<double> LControl::GetBoundsRect() const
 {
     return {m_scrollOffset.x, m_scrollOffset.y, ClampLarge(m_size.x), ClampLarge(m_size.y)};

@@ -13,11 +13,6 @@ namespace KX {
 
 // ---------------------------------------------------------------- looks and render caches
 
-RectT<double> LControl::GetActiveLookRect() const
-{
-    return GetVisualPartRect(-1);
-}
-
 void LControl::UpdateRenderCache() {}
 
 HRESULT LControl::ScrollRenderCache(PointT<double>, PointT<double>)
@@ -26,21 +21,6 @@ HRESULT LControl::ScrollRenderCache(PointT<double>, PointT<double>)
 }
 
 void LControl::UpdateRenderCacheDirty(LControl*) {}
-
-uint32_t LControl::GetLookPixel(PointT<double>, int32_t)
-{
-    return 0;
-}
-
-LControl::Text LControl::GetLookName(uint32_t index) const
-{
-    return Text::Format(u"Undefined Look Index %02u:", index);
-}
-
-HRESULT LControl::ShowLook(int32_t)
-{
-    return S_FALSE;
-}
 
 // ---------------------------------------------------------------- clip, scroll, visibility
 
@@ -227,11 +207,6 @@ HRESULT LControl::TakeFocusOnClick()
 }
 
 // ---------------------------------------------------------------- painting and invalidation
-
-HRESULT LControl::Paint(LRenderer&, const RectList&, RCPtrArray<LControl>*, bool)
-{
-    return S_FALSE;
-}
 
 HRESULT LControl::DrawContent(LRenderer&)
 {
