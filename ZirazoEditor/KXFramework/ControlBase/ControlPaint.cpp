@@ -99,7 +99,9 @@ HRESULT LControl::Paint(LRenderer& renderer, const RectList& dirty, RCPtrArray<L
         return S_OK;
     }
     const RCPtr<LRenderer> renderers(&renderer);
-    CAutoClip controlClip(renderers, ClipTo({position.x, position.y, m_size.x, m_size.y}, {0.0, 0.0, m_size.x, m_size.y}));
+    // Both rectangles are in the parent's coordinates; the origin moves to the control's corner.
+    const RectT<double> area{position.x, position.y, m_size.x, m_size.y};
+    CAutoClip controlClip(renderers, ClipTo(area, area));
     MultiplyAlpha(renderer, m_opacity);
     state = CurrentState(renderer);
     const PointT<double> origin = state ? state->origin : PointT<double>{};
