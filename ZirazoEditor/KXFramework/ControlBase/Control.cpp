@@ -47,14 +47,6 @@ HRESULT LControl::AttachToParent(const RCPtr<LControl>& parent)
     return parent->m_children.Add(RCPtr<LControl>(this));
 }
 
-HRESULT LControl::SetRootWindow(const RCPtr<LControl>& control, const RCPtr<LRootWindow>& rootWindow)
-{
-    if (!control || control->m_parent)
-        return E_FAIL;
-    control->m_rootWindow = rootWindow;
-    return S_OK;
-}
-
 void LControl::Detach()
 {
     m_children.RemoveAll();
@@ -74,31 +66,6 @@ void LControl::FlushDeferredRemovals()
     for (uint32_t index = 0; index < removals.GetCount(); ++index)
         if (const RCPtr<LControl>& removed = *removals.GetAt(index))
             removed->Close();
-}
-
-LControl::Text LControl::ControlNameOf(const ConstRCPtr<LControlDescriptor>& descriptor)
-{
-    return descriptor ? descriptor->GetControlName() : Text();
-}
-
-// The constructor has linked the control to its parent already, before the descriptor gave it a
-// layout order: the parent sorts its children again once it has.
-void LControl::SetUpCreated(const RCPtr<LControl>& control, const ConstRCPtr<LControlDescriptor>& descriptor,
-    const RCPtr<LRootWindow>& rootWindow)
-{
-    if (!control->m_parent)
-        control->m_rootWindow = rootWindow;
-    control->InitStringTable(descriptor);
-    control->ApplyDescriptor(descriptor);
-    if (control->m_parent)
-        control->m_parent->m_children.Sort();
-}
-
-void LControl::InitStringTable(const ConstRCPtr<LControlDescriptor>& descriptor)
-{
-    if (!descriptor || !descriptor->GetStringTable())
-        return;
-    m_stringTable = LStringTable::CreateForControl(descriptor->GetStringTable());
 }
 
 // ---------------------------------------------------------------- tree queries
@@ -167,17 +134,18 @@ void LControl::SendControlNotification(const WideChar* name, const ConstRCPtr<LR
         SendNotification(notification);
 }
 
+void LControl::SendDirectNotification(const RCPtr<LNotificationReceiver>& receiver, const WideChar* name,
+    const ConstRCPtr<LRefCountedObject>& payload)
+{
+    RCPtr<LNotification> notification;
+    LNotification::Create(notification, name, payload);
+    if (receiver && notification)
+        receiver->ReceiveNotification(RCPtr<LNotificationDistributor>(), notification);
+}
+
 HRESULT LControl::RegisterNotifications()
 {
     return S_OK;
-}
-
-HRESULT LControl::Initialize()
-{
-    if (!m_handlers)
-        m_handlers = RCPtr<LNotificationHandler<LControl>>(new LNotificationHandler<LControl>(this));
-    ApplyCreateParams();
-    return RegisterNotifications();
 }
 
 // ---------------------------------------------------------------- values and ranges

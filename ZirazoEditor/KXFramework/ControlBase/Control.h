@@ -10,6 +10,8 @@
 #include "KXFramework/ControlBase/HotKeyMap.h"
 #include "KXFramework/ControlBase/KeyParam.h"
 #include "KXFramework/ControlBase/LayoutDescriptor.h"
+#include "KXFramework/ControlBase/Look.h"
+#include "KXFramework/ControlBase/LookTextDescriptor.h"
 #include "KXFramework/ControlBase/RootWindow.h"
 #include "KXFramework/ControlBase/StringTable.h"
 #include "KXFramework/ControlBase/UITarget.h"
@@ -20,15 +22,16 @@
 #include "KXFramework/ObjectBase/RCPtr.h"
 #include "KXFramework/ObjectBase/TaggableObject.h"
 #include "KXFramework/Renderer/FontRenderer/Font.h"
+#include "KXFramework/Renderer/Renderer.h"
 #include "KXFramework/Utilities/Storage/ArrayBuffer.h"
 #include "KXFramework/Utilities/Storage/RCPtrArray.h"
 #include "KXFramework/Utilities/Storage/RectT.h"
 #include "KXFramework/Utilities/Storage/StringT.h"
 
+#include <vector>
+
 namespace KX {
 
-class LRenderer;
-class RectList;
 
 class LControl : public LNotificationClient,
                  public LNotificationDistributor,
@@ -86,9 +89,12 @@ public:
         LControl* m_owner;
     };
 
-    // The create function registered for control class T (see ControlCreateFunction.h).
+    // The create function registered for control class T: CreateControlInstance<T>.
     template <class T>
     static RCPtr<LControl>& Create(RCPtr<LControl>& result, RCPtr<LControl>& parent,
+        const ConstRCPtr<LControlDescriptor>& descriptor, RCPtr<LRootWindow>& rootWindow);
+    template <class T>
+    friend RCPtr<LControl>& CreateControlInstance(RCPtr<LControl>& result, RCPtr<LControl>& parent,
         const ConstRCPtr<LControlDescriptor>& descriptor, RCPtr<LRootWindow>& rootWindow);
 
     // ------------------------------------------------------------ virtual operations, slot order
@@ -156,7 +162,10 @@ public:
     virtual HRESULT Paint(LRenderer& renderer, const RectList& dirty, RCPtrArray<LControl>* unclipped, bool unclippedPass);
     virtual HRESULT InvalidateInParent(const RectT<double>& rootRect, bool clip, const RectT<double>& localRect);
     virtual HRESULT Invalidate(const RectT<double>& rect, bool clip);
-    virtual RCPtr<LControl> HitTest(PointT<double> point);
+    // The point is in the control's own coordinates. allowed: the control may be hit as an
+    // ordinary (not floating) control. level: the effective z level of the best hit so far, in
+    // and out; local: the point in the hit control's coordinates.
+    virtual RCPtr<LControl> HitTest(PointT<int32_t> point, bool allowed, PointT<int32_t>& local, int32_t& level);
     virtual void OnFontChanged();
     virtual HRESULT TakeFocusOnClick();
     virtual void OnLeftButtonDown(const RCPtr<LMouseButtonParam>& press);
@@ -198,7 +207,8 @@ public:
     virtual HRESULT CreateChildControls(const ConstRCPtr<LControlDescriptor>& descriptor);
     virtual HRESULT Initialize();
     virtual HRESULT ApplyCreateParams();
-    virtual RCPtr<LControl> CreateChildControl(const RCPtr<LControl>& existing, const ConstRCPtr<LControlDescriptor>& descriptor);
+    // 0 done; 1 an existing child without descriptor; E_FAIL neither; else the attach result.
+    virtual HRESULT CreateChildControl(const RCPtr<LControl>& existing, const ConstRCPtr<LControlDescriptor>& descriptor);
     virtual void PostInitialize();
     virtual Text GetToolTipText() const;
     virtual void ShowToolTip(bool show);
@@ -215,7 +225,7 @@ public:
     HRESULT OnKey(const RCPtr<LKeyParam>& key) override;
     HRESULT OnMouseWheel(const RCPtr<LMouseWheelParam>& wheel) override;
     HRESULT OnMouseHWheel(const RCPtr<LMouseWheelParam>& wheel) override;
-    HRESULT SyncWindowRect() override;
+    HRESULT SyncWindowRect(int32_t width, int32_t height) override;
     bool CanLoseFocus() override;
     HRESULT OnKillFocus() override;
     bool QueryDropFiles(const WideStringArray& files) override;
@@ -250,11 +260,95 @@ public:
     const RCPtr<LControl>& GetChildAt(uint32_t index, int32_t order = kInsertionOrder) const { return m_children.GetAt(index, order); }
     // The direct child of that name, searched from the last child; the empty control when none.
     const RCPtr<LControl>& GetChildControl(const Text& name) const;
+    // The child of that name, made from the descriptor's sub-control of that name when it was
+    // deferred; the empty control when there is neither.
+    const RCPtr<LControl>& GetOrCreateChildControl(const Text& name);
     int32_t GetChildIndex(const LControl* child, int32_t order = kInsertionOrder) const { return m_children.IndexOf(child, order); }
     // Every descendant depth first, each child before its own descendants; the count.
     uint32_t GetAllDescendants(RCPtrArray<LControl>& descendants) const;
     RCPtr<LControl> GetFocusedChild() const;
     Text GetStringProperty(const Text& key) const;
+
+    // ------------------------------------------------------------ creation
+    // Whether the descriptor's create parameters hold DEFER_CREATE with a true value.
+    static bool IsDeferredCreate(const LControlDescriptor& descriptor);
+    // A create parameter's boolean: true only for "true" in any case, blanks around it trimmed.
+    static bool IsTrueText(const Text& text);
+    // The create parameter's text; false when the descriptor has no such parameter.
+    bool FindCreateParam(const Text& id, Text& value) const;
+
+    // ------------------------------------------------------------ notifications
+    // Delivers the notification straight to the receiver's receive operation, with no distributor.
+    static void SendDirectNotification(const RCPtr<LNotificationReceiver>& receiver, const WideChar* name,
+        const ConstRCPtr<LRefCountedObject>& payload);
+    const RCPtr<LNotificationHandler<LControl>>& GetHandlerTable() const noexcept { return m_handlers; }
+    // Bound by Initialize when the control has local hot keys and a parent.
+    int OnSiblingKeyNotification(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+
+    // ------------------------------------------------------------ invalidation and rectangle changes
+    // Called by UpdateLayout with the snapped rectangle; 1 when nothing changed.
+    HRESULT SetPositionAndSize(PointT<double> position, PointT<double> size);
+    // Invalidates the control and every displayed descendant that its parent does not clip.
+    void InvalidateWithUnclipped();
+    // Appends to the list the control (addSelf) and its descendants whose layout does not clip,
+    // in paint order; displayedOnly skips hidden and empty ones. The count appended.
+    uint32_t CollectUnclipped(RCPtrArray<LControl>& list, bool displayedOnly, bool addSelf) const;
+    // The position in the parent's coordinates: position - the parent's scroll offset + the
+    // origin of the parent's showing look's client rectangle.
+    PointT<double> GetPositionInParent() const;
+
+    // ------------------------------------------------------------ hit tests
+    // The largest, over the control and its ancestors, of the smallest integer for a clipping
+    // layout and the z order otherwise.
+    int32_t GetEffectiveZLevel() const;
+    // The root window's mouse position in the control's content coordinates.
+    PointT<int32_t> GetMousePositionInContent() const;
+    bool IsIgnoredByHitTest() const noexcept { return m_ignoredByHitTest; }
+
+    // ------------------------------------------------------------ looks
+    // The look at the index; any other index means the showing look: the first present look of
+    // weight above 0, else the first present look, else the empty look.
+    const RCPtr<LLook>& GetLook(int32_t index) const;
+    uint32_t GetLookCount() const noexcept { return m_looks.GetCount(); }
+    float GetLookWeight(uint32_t index) const { return index < m_lookWeights.GetCount() ? *m_lookWeights.GetAt(index) : 0.0f; }
+    // The first present look of weight above 0; -1 when none.
+    int32_t GetActiveLookIndex() const;
+    // Appends the look (it may be empty, keeping the indexes of the descriptor) with weight 0.
+    virtual HRESULT AddLook(const RCPtr<LLook>& look);
+    // E_INVALIDARG for an index past the looks. A weight outside [0, 1] is ignored; exclusive
+    // sets every other weight to 0. The whole control is invalidated when a weight changed.
+    HRESULT SetLookOpacity(uint32_t index, float weight, bool exclusive);
+    HRESULT SetLookRegion(int32_t index, const RectList& region);
+    void ClearLookRegions();
+    void ClearLookRegion(int32_t index);
+    // The region of look a becomes the whole control minus the region of look b.
+    HRESULT SetLookRegionExcluding(uint32_t a, uint32_t b);
+    // The scroll offset in whole units and the showing look's (or the control's) size.
+    RectT<int32_t> GetPixelBoundsRect() const;
+    // The showing look's text placement with the control's font merged under the look's; empty
+    // when no look of weight above 0 has text.
+    ConstRCPtr<LLookTextDescriptor> GetEffectiveTextDescriptor() const;
+
+    // ------------------------------------------------------------ painting
+    // The clip of a look: client clips children to the look's client rectangle; without it the
+    // children are only moved to the client origin.
+    PushClipParams MakeLookClip(bool client, int32_t lookIndex) const;
+
+    // ------------------------------------------------------------ text and font
+    // True when the text changed; relayout lets a text that sizes the control lay it out again.
+    bool ApplyText(const Text& text, bool relayout);
+    // 1 when nothing changed; E_INVALIDARG for an empty font.
+    HRESULT SetFont(const ConstRCPtr<LFont>& font);
+    // The font from a specification: an empty family, a size of 0 or less, a style of -1 follow
+    // the base font (the parent's when inherited, else the application's default).
+    HRESULT SetFontSpec(const Text& family, double size, int32_t style, bool relative);
+    // Writes the four placements (at the control's scale) and lays the control out; false when
+    // reading them back gives what was written.
+    bool SetPlacements(const PositionPlacement& xPosition, const SizePlacement& xSize,
+        const PositionPlacement& yPosition, const SizePlacement& ySize);
+    bool FollowsParent() const noexcept { return m_followsParent; }
+    bool HasSizeLimits() const noexcept { return m_hasSizeLimits; }
+    PointT<int32_t> GetTextOverflow() const noexcept { return m_textOverflow; }
 
     // ------------------------------------------------------------ focus and tab stops
     bool HasOrContainsFocus() const noexcept { return m_hasFocus || m_containsFocus; }
@@ -337,11 +431,9 @@ public:
     // ------------------------------------------------------------ small accessors
     const Text& GetText() const noexcept { return m_text; }
     const ConstRCPtr<LFont>& GetFont() const noexcept { return m_font; }
-    void SetFont(const ConstRCPtr<LFont>& font) { m_font = font; }
     HotKeyMap& GetLocalHotKeys() noexcept { return m_localHotKeys; }
     Text FindLocalHotKey(const KeyCode& key) const { return m_localHotKeys.FindNotification(key); }
     bool IsInitialized() const noexcept { return m_initialized; }
-    void SetInitialized(bool initialized) noexcept { m_initialized = initialized; }
     const RCPtr<LConditionsParam>& GetConditionsParam() const noexcept { return m_conditionsParam; }
     float GetOpacity() const noexcept { return m_opacity; }
 
@@ -387,10 +479,38 @@ private:
     };
 
     static Text ControlNameOf(const ConstRCPtr<LControlDescriptor>& descriptor);
-    // The steps of Create that do not depend on the class.
-    static void SetUpCreated(const RCPtr<LControl>& control, const ConstRCPtr<LControlDescriptor>& descriptor,
-        const RCPtr<LRootWindow>& rootWindow);
+    // Whether a new child of that descriptor sorts before the parent's last child.
+    static bool NeedsResort(const LControl* parent, const ConstRCPtr<LControlDescriptor>& descriptor);
 
+    void InvalidateWholeArea();
+    void RelayoutFollowingSiblings();
+    void SizeWindowToControl(LRootWindow& rootWindow);
+    // Gives every look the control's display scale and its size in whole units.
+    void ResizeLooks();
+    bool IsHitHere(PointT<int32_t> point, bool allowed, bool inside, int32_t level);
+    bool IsAncestorOrSelfOf(const LControl& control) const;
+    // The steps of Paint.
+    void PaintLookLayers(LRenderer& renderer, const RectList& dirty);
+    void PaintPerDirtyRect(LRenderer& renderer, const RectList& dirty, PointT<double> origin,
+        HRESULT (LControl::*draw)(LRenderer&));
+    void PaintLabelsAndChildren(LRenderer& renderer, const RectList& dirty, RCPtrArray<LControl>& gathered);
+    void PaintChildGroups(LRenderer& renderer, const RectList& dirty, RCPtrArray<LControl>& gathered, int32_t lookIndex);
+    // The steps of a descriptor's application.
+    void ApplyWindowRectToLayout(bool first);
+    void RestoreUserState(bool wasVisible, bool wasEnabled);
+    void ApplyInitialText(bool first);
+    void MatchChildren(RCPtrArray<LControl>& oldChildren);
+    void FillRootWindow();
+    // The font a specification's inherited parts come from.
+    ConstRCPtr<LFont> BaseFont() const;
+    // The looks of the descriptor, made anew; the text and the font handed to every look.
+    void CreateLooks();
+    void GiveLooksText();
+    void GiveLooksFont(const ConstRCPtr<LFont>& font);
+    // The client rectangles of the showing looks in index order; the whole control without one.
+    std::vector<RectT<int32_t>> ShowingClientRects() const;
+    // The showing look's width and height beyond its client rectangle's far edges.
+    PointT<int32_t> GetShowingLookFarMargins() const;
     void FlushDeferredRemovals();
     bool ClipsToParent() const;
     bool IsDocked(int32_t axis) const;
@@ -433,6 +553,8 @@ private:
     double m_rangeMinimum = 0.0;
     double m_rangeMaximum = 0.0;
     int32_t m_rangeScale = kLinearScale;
+    RCPtrArray<LLook> m_looks;
+    Array<float> m_lookWeights;
     float m_opacity = 1.0f;
     RCPtr<LControl> m_parent;
     RCPtr<LRootWindow> m_rootWindow;
@@ -467,16 +589,43 @@ private:
     RCPtrArray<LControl> m_deferredRemovals;
     RCPtr<LNotificationCenter> m_notificationCenter;
     ChildControlList m_children{this};
+    // The last font specification, rebuilt when the font it follows changes.
+    struct FontSpec {
+        Text family;
+        double size = 0.0;
+        int32_t style = -1;
+        bool relative = false;
+    } m_fontSpec;
 };
+
+// The create function of control class T. The order is what every class relies on: a control is
+// linked to its parent, given its descriptor, fills itself with its children (each made the same
+// way, so every child is initialised before its parent), initialises itself, and only then takes
+// notifications.
+template <class T>
+RCPtr<LControl>& CreateControlInstance(RCPtr<LControl>& result, RCPtr<LControl>& parent,
+    const ConstRCPtr<LControlDescriptor>& descriptor, RCPtr<LRootWindow>& rootWindow)
+{
+    const bool resort = LControl::NeedsResort(parent.Get(), descriptor);
+    RCPtr<T> control(new T(parent.Get(), LControl::ControlNameOf(descriptor)));
+    control->m_rootWindow = rootWindow;
+    control->InitStringTable(descriptor);
+    control->ApplyDescriptor(descriptor);
+    if (resort)
+        parent->m_children.Sort();
+    control->CreateChildControls(descriptor);
+    control->Initialize();
+    control->PostInitialize();
+    control->m_initialized = true;
+    result = RCPtr<LControl>(control.Get());
+    return result;
+}
 
 template <class T>
 RCPtr<LControl>& LControl::Create(RCPtr<LControl>& result, RCPtr<LControl>& parent,
     const ConstRCPtr<LControlDescriptor>& descriptor, RCPtr<LRootWindow>& rootWindow)
 {
-    RCPtr<LControl> control(new T(parent.Get(), ControlNameOf(descriptor)));
-    SetUpCreated(control, descriptor, rootWindow);
-    result = control;
-    return result;
+    return CreateControlInstance<T>(result, parent, descriptor, rootWindow);
 }
 
 } // namespace KX

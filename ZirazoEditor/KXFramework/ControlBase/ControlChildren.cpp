@@ -1,10 +1,7 @@
 // Lookups over the child list, the descendants, and the focus candidates of tab navigation.
 
 #include "KXFramework/ControlBase/Control.h"
-#include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/ControlBase/ControlFactory.h"
 #include "KXFramework/ControlBase/LayoutDescriptor.h"
-#include "KXFramework/ControlBase/SkinDescriptor.h"
 
 namespace KX {
 
@@ -180,52 +177,6 @@ RCPtr<LControl> LControl::GetFirstTabStop() const
 RCPtr<LControl> LControl::GetLastTabStop() const
 {
     return m_children.GetCount() == 0 ? RCPtr<LControl>() : WalkTabStops(m_children.GetCount() - 1, true);
-}
-
-// ---------------------------------------------------------------- children from descriptors
-
-namespace {
-
-// A boolean create parameter is true only for the text "true", in any case, blanks trimmed.
-bool IsDeferred(const LControlDescriptor& descriptor)
-{
-    StringT<char16_t, char> value;
-    const ConstRCPtr<LCreateParamTable>& params = descriptor.GetCreateParams();
-    return params && params->FindParam(StringT<char16_t, char>(u"DEFER_CREATE"), value)
-        && value.Trim().ToLower() == StringT<char16_t, char>(u"true");
-}
-
-LControlFactory* ApplicationFactory()
-{
-    LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
-    return app ? app->GetControlFactory().Get() : nullptr;
-}
-
-} // namespace
-
-HRESULT LControl::CreateChildControls(const ConstRCPtr<LControlDescriptor>& descriptor)
-{
-    m_children.RemoveAll();
-    const LSkinDescriptor* skin = descriptor ? descriptor->GetSkinDescriptor().Get() : nullptr;
-    LControlFactory* factory = ApplicationFactory();
-    if (skin && skin->GetSubControls() && factory) {
-        const SubControlList& subControls = *skin->GetSubControls();
-        for (uint32_t index = 0; index < subControls.GetCount(); ++index) {
-            const RCPtr<LControlDescriptor>& sub = *subControls.GetAt(index);
-            if (sub && !IsDeferred(*sub))
-                factory->CreateControl(sub, RCPtr<LControl>(this));
-        }
-    }
-    UpdateLayout();
-    return S_OK;
-}
-
-RCPtr<LControl> LControl::CreateChildControl(const RCPtr<LControl>& existing, const ConstRCPtr<LControlDescriptor>& descriptor)
-{
-    LControlFactory* factory = ApplicationFactory();
-    if (existing || !descriptor || !factory)
-        return existing;
-    return factory->CreateControl(descriptor, RCPtr<LControl>(this));
 }
 
 } // namespace KX

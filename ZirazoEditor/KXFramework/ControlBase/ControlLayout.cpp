@@ -250,23 +250,13 @@ HRESULT LControl::UpdateLayout()
     PointT<double> size{rect.width, rect.height};
     ApplyMinimumSize(position, size);
     ApplyMaximumSize(position, size);
-    return SetRect(SnapToPixels({position.x, position.y, size.x, size.y}));
+    const RectT<double> snapped = SnapToPixels({position.x, position.y, size.x, size.y});
+    return SetPositionAndSize({snapped.x, snapped.y}, {snapped.width, snapped.height});
 }
 
 HRESULT LControl::SetRect(const RectT<double>& rect)
 {
-    const bool resized = rect.width != m_size.x || rect.height != m_size.y;
-    const bool moved = rect.x != m_position.x || rect.y != m_position.y;
-    if (!resized && !moved)
-        return S_FALSE;
-    Invalidate({0.0, 0.0, m_size.x, m_size.y}, ClipsToParent());
-    m_position = {rect.x, rect.y};
-    m_size = {rect.width, rect.height};
-    Invalidate({0.0, 0.0, m_size.x, m_size.y}, ClipsToParent());
-    if (resized)
-        for (uint32_t index = 0; index < m_children.GetCount(); ++index)
-            m_children.GetAt(index)->UpdateLayout();
-    return S_OK;
+    return SetPositionAndSize({rect.x, rect.y}, {rect.width, rect.height});
 }
 
 // ---------------------------------------------------------------- size limits
@@ -450,7 +440,7 @@ HRESULT LControl::SetPlacement(int32_t axis, const PositionPlacement& position, 
     if (!StoreUnscaled(position, size, axis == 0 ? m_layout->xPosition : m_layout->yPosition,
                        axis == 0 ? m_layout->xSize : m_layout->ySize, GetScaleFactor()))
         return S_FALSE;
-    return RequestLayout(nullptr);
+    return UpdateLayout();
 }
 
 HRESULT LControl::GetSizeLimits(int32_t axis, LimitPlacement& minimum, LimitPlacement& maximum) const
@@ -472,7 +462,7 @@ HRESULT LControl::SetSizeLimits(int32_t axis, const LimitPlacement& minimum, con
     if (!StoreUnscaled(minimum, maximum, axis == 0 ? m_layout->xMinSize : m_layout->yMinSize,
                        axis == 0 ? m_layout->xMaxSize : m_layout->yMaxSize, GetScaleFactor()))
         return S_FALSE;
-    return RequestLayout(nullptr);
+    return UpdateLayout();
 }
 
 void LControl::SetLayout(const RCPtr<LLayoutDescriptor>& layout)
@@ -567,11 +557,6 @@ bool LControl::ContainsPoint(PointT<int32_t> point) const
     const double x = point.x - Nearest(m_position.x);
     const double y = point.y - Nearest(m_position.y);
     return x >= 0.0 && x < m_size.x && y >= 0.0 && y < m_size.y;
-}
-
-RectT<double> LControl::GetVisualPartRect(int32_t) const
-{
-    return {0.0, 0.0, ClampLarge(m_size.x), ClampLarge(m_size.y)};
 }
 
 RectT<double> LControl::GetBoundsRect() const

@@ -13,11 +13,6 @@ namespace KX {
 
 // ---------------------------------------------------------------- looks and render caches
 
-RectT<double> LControl::GetActiveLookRect() const
-{
-    return GetVisualPartRect(-1);
-}
-
 void LControl::UpdateRenderCache() {}
 
 HRESULT LControl::ScrollRenderCache(PointT<double>, PointT<double>)
@@ -26,26 +21,6 @@ HRESULT LControl::ScrollRenderCache(PointT<double>, PointT<double>)
 }
 
 void LControl::UpdateRenderCacheDirty(LControl*) {}
-
-bool LControl::IsTransparentAt(PointT<double>)
-{
-    return false;
-}
-
-uint32_t LControl::GetLookPixel(PointT<double>, int32_t)
-{
-    return 0;
-}
-
-LControl::Text LControl::GetLookName(uint32_t index) const
-{
-    return Text::Format(u"Undefined Look Index %02u:", index);
-}
-
-HRESULT LControl::ShowLook(int32_t)
-{
-    return S_FALSE;
-}
 
 // ---------------------------------------------------------------- clip, scroll, visibility
 
@@ -79,13 +54,6 @@ HRESULT LControl::SetScrollOffset(PointT<double> offset)
         m_children.GetAt(index)->OnParentScrolled(old, offset);
     SendControlNotification(NID_SCROLL_OFFSET_CHANGE, ConstRCPtr<LRefCountedObject>());
     return S_OK;
-}
-
-HRESULT LControl::OnParentScrolled(PointT<double>, PointT<double>)
-{
-    if (IsDocked(0) || IsDocked(1))
-        return UpdateLayout();
-    return S_FALSE;
 }
 
 void LControl::SetVisible(bool visible)
@@ -141,22 +109,6 @@ bool LControl::IsCommandEnabled(const Text&)
     return true;
 }
 
-// The layout is cloned, so that placements can change per control.
-HRESULT LControl::ApplyDescriptor(const ConstRCPtr<LControlDescriptor>& descriptor)
-{
-    m_descriptor = descriptor;
-    if (descriptor && descriptor->GetLayout())
-        SetLayout(descriptor->GetLayout()->Clone());
-    return S_OK;
-}
-
-HRESULT LControl::ApplyCreateParams()
-{
-    return S_OK;
-}
-
-void LControl::PostInitialize() {}
-
 // ---------------------------------------------------------------- drags and drops
 
 HRESULT LControl::BeginDrag(int32_t mode, int32_t handles)
@@ -186,11 +138,6 @@ void LControl::OnDragMoved(PointT<double>) {}
 HRESULT LControl::EndDrag()
 {
     return S_FALSE;
-}
-
-RCPtr<LControl> LControl::FindDropTarget(const RCPtr<LControl>&, PointT<double>)
-{
-    return RCPtr<LControl>();
 }
 
 bool LControl::CanAcceptDrop(const RCPtr<LControl>&)
@@ -259,35 +206,7 @@ HRESULT LControl::TakeFocusOnClick()
     return m_parent ? m_parent->TakeFocusOnClick() : S_FALSE;
 }
 
-void LControl::RefreshFont()
-{
-    if (m_inheritFont && m_parent)
-        m_font = m_parent->m_font;
-    for (uint32_t index = 0; index < m_children.GetCount(); ++index)
-        m_children.GetAt(index)->RefreshFont();
-}
-
 // ---------------------------------------------------------------- painting and invalidation
-
-HRESULT LControl::Paint(LRenderer&, const RectList&, RCPtrArray<LControl>*, bool)
-{
-    return S_FALSE;
-}
-
-HRESULT LControl::InvalidateInParent(const RectT<double>&, bool, const RectT<double>&)
-{
-    return S_FALSE;
-}
-
-HRESULT LControl::Invalidate(const RectT<double>&, bool)
-{
-    return S_FALSE;
-}
-
-RCPtr<LControl> LControl::HitTest(PointT<double>)
-{
-    return RCPtr<LControl>();
-}
 
 HRESULT LControl::DrawContent(LRenderer&)
 {
@@ -297,14 +216,6 @@ HRESULT LControl::DrawContent(LRenderer&)
 HRESULT LControl::DrawOverlay(LRenderer&)
 {
     return S_OK;
-}
-
-// Without the root window's layout queue the request is served at once.
-HRESULT LControl::RequestLayout(LControl* child)
-{
-    const HRESULT result = m_layoutSuspended ? S_FALSE : UpdateLayout();
-    UpdateRenderCacheDirty(child);
-    return result;
 }
 
 // ---------------------------------------------------------------- mouse hooks and clicks
@@ -364,6 +275,12 @@ void LControl::OnMiddleClickHook(const RCPtr<LMouseButtonParam>&) {}
 void LControl::OnRightClickHook(const RCPtr<LMouseButtonParam>&) {}
 
 // ---------------------------------------------------------------- keys
+
+// Keyboard routing answers sibling keys; the base leaves them to the next receiver.
+int LControl::OnSiblingKeyNotification(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    return 0;
+}
 
 HRESULT LControl::OnKeyHook(const RCPtr<LKeyParam>&)
 {
@@ -446,11 +363,6 @@ HRESULT LControl::OnMouseWheel(const RCPtr<LMouseWheelParam>&)
 }
 
 HRESULT LControl::OnMouseHWheel(const RCPtr<LMouseWheelParam>&)
-{
-    return S_FALSE;
-}
-
-HRESULT LControl::SyncWindowRect()
 {
     return S_FALSE;
 }

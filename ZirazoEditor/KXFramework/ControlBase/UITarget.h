@@ -25,7 +25,7 @@ public:
     virtual HRESULT OnKey(const RCPtr<LKeyParam>& key) = 0;
     virtual HRESULT OnMouseWheel(const RCPtr<LMouseWheelParam>& wheel) = 0;
     virtual HRESULT OnMouseHWheel(const RCPtr<LMouseWheelParam>& wheel) = 0;
-    virtual HRESULT SyncWindowRect() = 0;
+    virtual HRESULT SyncWindowRect(int32_t width, int32_t height) = 0;
     virtual bool CanLoseFocus() = 0;
     virtual HRESULT OnKillFocus() = 0;
     virtual bool QueryDropFiles(const WideStringArray& files) = 0;

@@ -36,6 +36,19 @@ public:
         return S_OK;
     }
 
+    // Binds the handler to notifications of that name handed straight to the owner, with no
+    // distributor; nothing is registered anywhere. E_FAIL for an empty name; S_OK otherwise, the
+    // first binding staying.
+    HRESULT RegisterDirectNotification(Handler handler, const WideChar* name)
+    {
+        NotificationId identifier = name != nullptr && name[0] != 0 ? InternNotificationName(name) : nullptr;
+        if (identifier == nullptr)
+            return E_FAIL;
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_handlers.emplace(MakeKey(nullptr, identifier), handler);
+        return S_OK;
+    }
+
     // Whether a binding was removed.
     bool UnregisterNotification(const LNotificationDistributor* distributor, const WideChar* name)
     {

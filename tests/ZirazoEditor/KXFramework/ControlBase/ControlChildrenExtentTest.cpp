@@ -17,15 +17,23 @@ protected:
         panel->SetScrollOffset({40, 0});
         Child("clipped", {20, 10, 80, 40}, [](LLayoutDescriptor&) {});
         Child("unclipped", {250, 0, 50, 10}, [](LLayoutDescriptor& l) { l.clip = false; });
-        Child("docked", {200, 0, 30, 20}, [](LLayoutDescriptor& l) { l.xDocked = true; });
+        Child("docked", {200, 0, 30, 20}, [](LLayoutDescriptor& l) {
+            l.xDocked = true;
+            l.xPosition.absOffset = 160.0; // a docked axis adds the scroll of 40
+        });
     }
     template <class Arrange>
     void Child(const char* name, RectT<double> rect, Arrange arrange)
     {
         RCPtr<LLayoutDescriptor> layout;
         const RCPtr<LControl> child = MakeLaidOutControl(panel.Get(), name, layout);
+        // The placements give the rectangle, so that a sibling's change laying it out again keeps it.
+        layout->xPosition = {0.0f, kPositionClient, {}, 0.0f, rect.x};
+        layout->yPosition = {0.0f, kPositionClient, {}, 0.0f, rect.y};
+        layout->xSize = {kSizeSelf, {}, 0.0f, rect.width};
+        layout->ySize = {kSizeSelf, {}, 0.0f, rect.height};
         arrange(*layout);
-        child->SetRect(rect);
+        child->UpdateLayout();
     }
     RCPtr<LControl> panel;
 };

@@ -21,9 +21,13 @@ protected:
     {
         parent = MakeControl(nullptr, "parent");
         parent->SetRect({0, 0, 400, 300});
+        // The sibling's rectangle comes from its layout: a later child's change lays it out again.
         RCPtr<LLayoutDescriptor> layout;
         sibling = MakeLaidOutControl(parent.Get(), "sib", layout);
-        sibling->SetRect({40, 0, 60, 20});
+        layout->xPosition = {0.0f, kPositionClient, {}, 0.0f, 40.0};
+        layout->xSize = {kSizeSelf, {}, 0.0f, 60.0};
+        layout->ySize = {kSizeSelf, {}, 0.0f, 20.0};
+        sibling->UpdateLayout();
         parent->SetScrollOffset({30, 0});
     }
     RectT<double> LayOut(const std::function<void(LLayoutDescriptor&)>& arrange)
@@ -92,6 +96,9 @@ TEST_F(LayoutTest, PositionsAndSizesFromPlacements)
 TEST_F(LayoutTest, ANamedSiblingDockedMeasuresWithoutTheScroll)
 {
     sibling->GetLayout()->xDocked = true;
+    sibling->GetLayout()->xPosition.absOffset = 10.0;
+    sibling->UpdateLayout();
+    ASSERT_EQ(sibling->GetPosition().x, 40) << "a docked axis adds the scroll";
     const RectT<double> rect = LayOut([](LLayoutDescriptor& l) { l.xPosition = {0.0f, kPositionSibling, FromUtf8("sib"), 0.0f, 0.0}; Self(l, 10); });
     EXPECT_EQ(rect.x, 10);
 }

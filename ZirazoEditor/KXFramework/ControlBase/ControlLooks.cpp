@@ -1,0 +1,275 @@
+// A control's looks: which look shows, the look weights, the regions looks draw in, the pixel
+// test of transparent hit testing, and the text descriptor the showing look lays its text out with.
+
+#include "KXFramework/ControlBase/Control.h"
+#include "KXFramework/ControlBase/FontDescriptor.h"
+#include "KXFramework/ControlBase/LayoutDescriptor.h"
+#include "KXFramework/ControlBase/LookDescriptor.h"
+#include "KXFramework/ControlBase/SkinDescriptor.h"
+
+#include <algorithm>
+
+namespace KX {
+
+namespace {
+
+constexpr double kLargest = 4503599627370496.0; // 2^52
+constexpr uint32_t kTransparentWhite = 0x00FFFFFFu;
+
+double ClampLarge(double value)
+{
+    return std::clamp(value, -kLargest, kLargest);
+}
+
+const RCPtr<LLook>& NoLook()
+{
+    static const RCPtr<LLook> none;
+    return none;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- which look shows
+
+const RCPtr<LLook>& LControl::GetLook(int32_t index) const
+{
+    if (index >= 0 && uint32_t(index) < m_looks.GetCount())
+        return *m_looks.GetAt(uint32_t(index));
+    const int32_t active = GetActiveLookIndex();
+    if (active >= 0)
+        return *m_looks.GetAt(uint32_t(active));
+    for (uint32_t look = 0; look < m_looks.GetCount(); ++look)
+        if (*m_looks.GetAt(look))
+            return *m_looks.GetAt(look);
+    return NoLook();
+}
+
+int32_t LControl::GetActiveLookIndex() const
+{
+    for (uint32_t look = 0; look < m_looks.GetCount(); ++look)
+        if (*m_looks.GetAt(look) && GetLookWeight(look) > 0.0f)
+            return int32_t(look);
+    return -1;
+}
+
+RectT<double> LControl::GetVisualPartRect(int32_t lookIndex) const
+{
+    const RCPtr<LLook>& look = GetLook(lookIndex);
+    if (!look)
+        return {0.0, 0.0, ClampLarge(m_size.x), ClampLarge(m_size.y)};
+    const RectT<int32_t>& client = look->GetClientRect();
+    return {double(client.x), double(client.y), double(client.width), double(client.height)};
+}
+
+RectT<double> LControl::GetActiveLookRect() const
+{
+    return GetVisualPartRect(-1);
+}
+
+RectT<int32_t> LControl::GetPixelBoundsRect() const
+{
+    const PointT<int32_t> origin = m_scrollOffset.Round();
+    const RCPtr<LLook>& look = GetLook(-1);
+    const PointT<int32_t> size = look ? PointT<int32_t>{look->GetClientRect().width, look->GetClientRect().height} : m_size.Round();
+    return {origin.x, origin.y, size.x, size.y};
+}
+
+std::vector<RectT<int32_t>> LControl::ShowingClientRects() const
+{
+    std::vector<RectT<int32_t>> rects;
+    for (uint32_t look = 0; look < m_looks.GetCount(); ++look)
+        if (*m_looks.GetAt(look) && GetLookWeight(look) > 0.0f)
+            rects.push_back((*m_looks.GetAt(look))->GetClientRect());
+    // A control that shows no look still holds its children in its whole area.
+    if (rects.empty())
+        rects.push_back(GetVisualPartRect(-1).Round());
+    return rects;
+}
+
+PointT<int32_t> LControl::GetShowingLookFarMargins() const
+{
+    const RCPtr<LLook>& look = GetLook(-1);
+    if (!look)
+        return {0, 0};
+    const RectT<int32_t>& client = look->GetClientRect();
+    const PointT<int32_t> size = look->GetSize();
+    return {size.x - client.x - client.width, size.y - client.y - client.height};
+}
+
+// ---------------------------------------------------------------- adding and weighting looks
+
+HRESULT LControl::AddLook(const RCPtr<LLook>& look)
+{
+    const HRESULT result = m_looks.Add(look);
+    while (m_lookWeights.GetCount() < m_looks.GetCount())
+        m_lookWeights.Add(0.0f);
+    return result;
+}
+
+HRESULT LControl::ShowLook(int32_t index)
+{
+    if (index < 0)
+        return E_INVALIDARG;
+    return SetLookOpacity(uint32_t(index), 1.0f, true);
+}
+
+HRESULT LControl::SetLookOpacity(uint32_t index, float weight, bool exclusive)
+{
+    if (index >= m_looks.GetCount())
+        return E_INVALIDARG;
+    bool changed = false;
+    if (weight >= 0.0f && weight <= 1.0f && *m_lookWeights.GetAt(index) != weight) {
+        *m_lookWeights.GetAt(index) = weight;
+        changed = true;
+    }
+    for (uint32_t other = 0; exclusive && other < m_lookWeights.GetCount(); ++other)
+        if (other != index && *m_lookWeights.GetAt(other) != 0.0f) {
+            *m_lookWeights.GetAt(other) = 0.0f;
+            changed = true;
+        }
+    if (changed)
+        Invalidate({0.0, 0.0, m_size.x, m_size.y}, ClipsToParent());
+    return S_OK;
+}
+
+LControl::Text LControl::GetLookName(uint32_t index) const
+{
+    if (index >= m_looks.GetCount())
+        return Text::Format(u"Undefined Look Index %02u:", index);
+    return Text::Format(u"Look Index %02u:", index);
+}
+
+// ---------------------------------------------------------------- regions
+
+HRESULT LControl::SetLookRegion(int32_t index, const RectList& region)
+{
+    const RCPtr<LLook>& look = GetLook(index);
+    if (!look)
+        return E_INVALIDARG;
+    look->GetRegion().Clear();
+    look->GetRegion().AppendCopy(region);
+    return S_OK;
+}
+
+void LControl::ClearLookRegions()
+{
+    for (uint32_t look = m_looks.GetCount(); look-- > 0;)
+        if (*m_looks.GetAt(look))
+            (*m_looks.GetAt(look))->GetRegion().Clear();
+}
+
+void LControl::ClearLookRegion(int32_t index)
+{
+    if (const RCPtr<LLook>& look = GetLook(index))
+        look->GetRegion().Clear();
+}
+
+HRESULT LControl::SetLookRegionExcluding(uint32_t a, uint32_t b)
+{
+    if (a >= m_looks.GetCount() || b >= m_looks.GetCount() || !*m_looks.GetAt(a) || !*m_looks.GetAt(b))
+        return E_INVALIDARG;
+    RectList& region = (*m_looks.GetAt(a))->GetRegion();
+    region.Clear();
+    region.AddRect(PixelRect{0, 0, int32_t(m_size.x + 0.5), int32_t(m_size.y + 0.5)});
+    region.SubtractList((*m_looks.GetAt(b))->GetRegion());
+    Invalidate({0.0, 0.0, m_size.x, m_size.y}, ClipsToParent());
+    return S_OK;
+}
+
+// ---------------------------------------------------------------- pixels
+
+uint32_t LControl::GetLookPixel(PointT<double> point, int32_t lookIndex)
+{
+    if (lookIndex < 0 || uint32_t(lookIndex) >= m_looks.GetCount() || !*m_looks.GetAt(uint32_t(lookIndex)))
+        return kTransparentWhite;
+    return (*m_looks.GetAt(uint32_t(lookIndex)))->GetColorAtPoint(point.Round());
+}
+
+// True when no showing look has a pixel there.
+bool LControl::IsTransparentAt(PointT<double> point)
+{
+    for (uint32_t look = 0; look < m_looks.GetCount(); ++look)
+        if (GetLookWeight(look) > 0.0f && (GetLookPixel(point, int32_t(look)) >> 24) != 0)
+            return false;
+    return true;
+}
+
+// ---------------------------------------------------------------- the looks of a descriptor
+
+void LControl::CreateLooks()
+{
+    m_looks.RemoveAll();
+    m_lookWeights.RemoveAll();
+    const LSkinDescriptor* skin = m_descriptor ? m_descriptor->GetSkinDescriptor().Get() : nullptr;
+    const LookList* looks = skin ? skin->GetLookList().Get() : nullptr;
+    const bool wrap = m_textOverflow.x == LFontDescriptor::kOverflowWrap;
+    for (uint32_t index = 0; looks && index < looks->GetCount(); ++index) {
+        const RCPtr<LLookDescriptor>& descriptor = *looks->GetAt(index);
+        AddLook(descriptor ? LLook::Create(descriptor, wrap) : RCPtr<LLook>());
+    }
+    ResizeLooks();
+}
+
+void LControl::ResizeLooks()
+{
+    const float scale = float(GetScaleFactor());
+    const PointT<int32_t> size = m_size.Round();
+    for (uint32_t look = 0; look < m_looks.GetCount(); ++look)
+        if (const RCPtr<LLook>& entry = *m_looks.GetAt(look)) {
+            entry->SetScale(scale);
+            entry->SetSize(size.x, size.y);
+        }
+}
+
+void LControl::GiveLooksText()
+{
+    for (uint32_t look = m_looks.GetCount(); look-- > 0;)
+        if (const RCPtr<LLook>& entry = *m_looks.GetAt(look))
+            entry->SetText(m_text);
+}
+
+void LControl::GiveLooksFont(const ConstRCPtr<LFont>& font)
+{
+    for (uint32_t look = m_looks.GetCount(); look-- > 0;)
+        if (const RCPtr<LLook>& entry = *m_looks.GetAt(look))
+            entry->SetFont(font);
+}
+
+// ---------------------------------------------------------------- the text descriptor
+
+ConstRCPtr<LLookTextDescriptor> LControl::GetEffectiveTextDescriptor() const
+{
+    RCPtr<LFontDescriptor> font = LFontDescriptor::Create();
+    if (m_font) {
+        font->family = m_font->GetFace();
+        font->size = m_font->GetSize();
+        font->style = m_font->GetStyle();
+    }
+    font->xOverflow = m_textOverflow.x;
+    font->yOverflow = m_textOverflow.y;
+    for (uint32_t look = m_looks.GetCount(); look-- > 0;) {
+        const RCPtr<LLook>& entry = *m_looks.GetAt(look);
+        if (!entry || GetLookWeight(look) == 0.0f || !entry->GetDescriptor())
+            continue;
+        const ConstRCPtr<LLookTextDescriptor> text = entry->GetDescriptor()->GetEffectiveText();
+        if (!text)
+            continue;
+        if (const LFontDescriptor* own = text->GetFont().Get()) {
+            if (!own->family.IsEmpty())
+                font->family = own->family;
+            if (own->style != -1)
+                font->style = own->style;
+            if (own->size != 0.0f)
+                font->size = own->sizeIsRelative ? own->size * font->size : own->size;
+            if (own->xOverflow != -1)
+                font->xOverflow = own->xOverflow;
+            if (own->yOverflow != -1)
+                font->yOverflow = own->yOverflow;
+        }
+        return ConstRCPtr<LLookTextDescriptor>(
+            new LLookTextDescriptor(text->GetPlacement(), text->GetTextPart(), ConstRCPtr<LFontDescriptor>(font)));
+    }
+    return ConstRCPtr<LLookTextDescriptor>();
+}
+
+} // namespace KX

@@ -1,0 +1,100 @@
+// Painting and invalidating a control tree of the size of a full panel, with a renderer that
+// draws nothing, so only the tree's own work is measured.
+#include "KXFramework/ControlBase/Control.h"
+#include "KXFramework/ControlBase/LayoutDescriptor.h"
+#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/Renderer/D3D9Renderer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+using namespace KX;
+
+class BenchControl : public LControl {
+public:
+    BenchControl(LControl* parent, const char* name) : LControl(parent, StringT<char16_t, char>(name)) {}
+};
+
+RCPtr<LControl> Placed(LControl* parent, const std::string& name, RectT<double> rect)
+{
+    RCPtr<LControl> control(new BenchControl(nullptr, name.c_str()));
+    RCPtr<LLayoutDescriptor> layout(new LLayoutDescriptor());
+    layout->xPosition = {0.0f, kPositionClient, {}, 0.0f, rect.x};
+    layout->yPosition = {0.0f, kPositionClient, {}, 0.0f, rect.y};
+    layout->xSize = {kSizeSelf, {}, 0.0f, rect.width};
+    layout->ySize = {kSizeSelf, {}, 0.0f, rect.height};
+    control->SetLayout(layout);
+    if (parent)
+        control->AttachToParent(RCPtr<LControl>(parent));
+    control->SetRect(rect);
+    return control;
+}
+
+// 10 sections of 10 rows of 10 knobs: 1,111 controls in a 1280 x 800 window.
+RCPtr<LControl> PanelTree()
+{
+    RCPtr<LControl> top = Placed(nullptr, "top", {0, 0, 1280, 800});
+    for (int s = 0; s < 10; ++s) {
+        RCPtr<LControl> section = Placed(top.Get(), "s" + std::to_string(s), {double(s % 5) * 256, double(s / 5) * 400, 256, 400});
+        for (int r = 0; r < 10; ++r) {
+            RCPtr<LControl> row = Placed(section.Get(), "r" + std::to_string(r), {0, double(r) * 40, 256, 40});
+            for (int k = 0; k < 10; ++k)
+                Placed(row.Get(), "k" + std::to_string(k), {double(k) * 25, 2, 24, 36});
+        }
+    }
+    return top;
+}
+
+void PaintTree(benchmark::State& state, PixelRect dirtyRect)
+{
+    const RCPtr<LControl> top = PanelTree();
+    RCPtr<LRenderer> renderer(new LD3D9Renderer());
+    RCPtr<LRenderContextInfo> context;
+    renderer->InitRenderContextInfo({0, 0, 1280, 800}, nullptr, true, context);
+    RectList dirty;
+    dirty.AddRect(dirtyRect);
+    renderer->RenderStart(context);
+    for (auto _ : state) {
+        RCPtrArray<LControl> unclipped;
+        benchmark::DoNotOptimize(top->Paint(*renderer, dirty, &unclipped, false));
+    }
+    renderer->RenderFinish(context);
+}
+
+void PaintWhole(benchmark::State& state)
+{
+    PaintTree(state, {0, 0, 1280, 800});
+}
+BENCHMARK(PaintWhole)->Unit(benchmark::kMicrosecond);
+
+void PaintOneKnob(benchmark::State& state)
+{
+    PaintTree(state, {300, 500, 320, 530});
+}
+BENCHMARK(PaintOneKnob)->Unit(benchmark::kMicrosecond);
+
+class BenchWindow : public LRootWindow {};
+
+// A leaf eight levels below the top-level control.
+void InvalidateDeepLeaf(benchmark::State& state)
+{
+    const RCPtr<LControl> top = Placed(nullptr, "top", {0, 0, 1280, 800});
+    const RCPtr<LRootWindow> window(new BenchWindow());
+    LControl::SetRootWindow(top, window);
+    RCPtr<LControl> leaf = top;
+    for (int level = 1; level <= 8; ++level)
+        leaf = Placed(leaf.Get(), "l" + std::to_string(level), {4, 4, 1000.0 - level * 50, 600.0 - level * 30});
+    RectList region;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(leaf->Invalidate({0, 0, 20, 20}, true));
+        window->TakeDirtyRegion(region);
+    }
+    window->RunPendingLayouts();
+    LControl::SetRootWindow(top, {});
+}
+BENCHMARK(InvalidateDeepLeaf)->Unit(benchmark::kNanosecond);
+
+} // namespace
