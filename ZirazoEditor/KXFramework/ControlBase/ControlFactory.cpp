@@ -11,6 +11,7 @@
 #include "KXFramework/ControlBase/RootWindow.h"
 #include "KXFramework/ControlBase/StringTable.h"
 #include "KXFramework/ControlBase/VisualPartDescriptor.h"
+#include "KXFramework/ControlBase/XmlApplicationLoad.h"
 #include "KXFramework/Controls/SkinUtils.h"
 #include "KXFramework/ObjectBase/Exception.h"
 
@@ -39,7 +40,9 @@ LApplicationDescriptor* CurrentApplicationDescriptor()
     return factory ? factory->GetApplicationDescriptor().Get() : nullptr;
 }
 
-LControlFactory::LControlFactory(const WideString& name) : m_name(name), m_skinFolder(SkinUtils::GetSkinFolder()) {}
+LControlFactory::LControlFactory(const WideString& name) : m_name(name), m_skinFolder(SkinUtils::GetSkinFolder()), m_xmlStorage(name)
+{
+}
 
 LControlFactory::~LControlFactory() = default;
 
@@ -73,10 +76,10 @@ HRESULT LControlFactory::LoadJson(const WideString& source)
     return m_jsonStorage.LoadApplication(m_descriptor, WideString("Application.dsc"));
 }
 
-// Nor an XML skin storage; the descriptor is left as it was.
-HRESULT LControlFactory::LoadXml(const WideString&, uint32_t)
+// The XML documents at the location; the language is not used on this path.
+HRESULT LControlFactory::LoadXml(const WideString& location, uint32_t)
 {
-    return E_FAIL;
+    return LoadXmlApplication(m_xmlStorage, location, m_name, m_currentLanguage, m_descriptor);
 }
 
 HRESULT LControlFactory::Save(const RCPtr<LApplicationDescriptor>& descriptor)
@@ -259,9 +262,21 @@ HRESULT LControlFactory::ApplySkinToControl(const RCPtr<LControl>& control)
     return control->ApplyDescriptor(descriptor);
 }
 
-// Without a skin storage the factory has no images, looks, non-client lists or parts to offer.
-StringArrayT<char16_t, char> LControlFactory::GetImageNames() const { return {}; }
-WideString LControlFactory::ResolveImagePath(const WideString&) const { return WideString(); }
+StringArrayT<char16_t, char> LControlFactory::GetImageNames() const
+{
+    if (m_storageKind == kXmlStorage)
+        return m_xmlStorage.GetImageFileNames();
+    return m_storageKind == kJsonStorage ? m_jsonStorage.GetImageNames() : StringArrayT<char16_t, char>();
+}
+
+WideString LControlFactory::ResolveImagePath(const WideString& name) const
+{
+    if (m_storageKind == kXmlStorage)
+        return m_xmlStorage.ResolvePath(name);
+    return m_storageKind == kJsonStorage ? m_jsonStorage.ResolveImagePath(name) : WideString();
+}
+
+// The looks, non-client lists and parts are not offered by a storage yet.
 StringArrayT<char16_t, char> LControlFactory::GetLookNames() const { return {}; }
 StringArrayT<char16_t, char> LControlFactory::GetNonClientListNames() const { return {}; }
 StringArrayT<char16_t, char> LControlFactory::GetPartNames() const { return {}; }
