@@ -5,6 +5,7 @@
 #include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/ControlBase/ControlDescriptor.h"
 #include "KXFramework/ControlBase/FontDescriptor.h"
+#include "KXFramework/ControlBase/JsonSkinStorageSave.h"
 #include "KXFramework/ControlBase/LayoutDescriptor.h"
 #include "KXFramework/ControlBase/LookDescriptorBase.h"
 #include "KXFramework/ControlBase/NonClientList.h"
@@ -86,8 +87,7 @@ HRESULT LControlFactory::Save(const RCPtr<LApplicationDescriptor>& descriptor)
 {
     if (m_skinFolder.IsEmpty() || !descriptor)
         return E_FAIL;
-    // Without a JSON skin storage there is nothing to write with.
-    return E_FAIL;
+    return JsonSkinStorageSave::Save(m_jsonStorage, descriptor, WideString("Application.dsc"));
 }
 
 RCPtr<LApplicationDescriptor> LControlFactory::GetApplicationDescriptor() const
