@@ -116,10 +116,7 @@ HRESULT XmlSkinStorageBackend::LoadStringTableDocument(const WideString& source)
     const HRESULT loaded = LoadResourceOrFileBytes(source, WideString("KXXML"), bytes);
     if (Failed(loaded))
         return loaded;
-    m_stringTableMode = true;
-    m_inCreateParam = false;
-    m_collectingText = false;
-    m_readerLanguage = -1;
+    BeginDocument(DocumentKind::kStringTables);
     return bytes.empty() ? E_FAIL : Parse(bytes.data(), bytes.size());
 }
 
@@ -131,15 +128,25 @@ HRESULT XmlSkinStorageBackend::LoadSkins(const WideString& source)
         const HRESULT loaded = LoadResourceOrFileBytes(source, WideString("KXXML"), bytes);
         if (Failed(loaded))
             return loaded;
-        m_stringTableMode = false;
-        m_inCreateParam = false;
-        m_inLooksSection = false;
-        m_currentDescriptor = nullptr;
+        BeginDocument(DocumentKind::kSkins);
         const HRESULT result = bytes.empty() ? E_FAIL : Parse(bytes.data(), bytes.size());
         m_currentSkinIndex = 0;
         return result;
     } catch (...) {
         return E_FAIL;
+    }
+}
+
+void XmlSkinStorageBackend::BeginDocument(DocumentKind kind)
+{
+    m_stringTableMode = kind == DocumentKind::kStringTables;
+    m_inCreateParam = false;
+    if (m_stringTableMode) {
+        m_collectingText = false;
+        m_readerLanguage = -1;
+    } else {
+        m_inLooksSection = false;
+        m_currentDescriptor = nullptr;
     }
 }
 

@@ -51,6 +51,9 @@ public:
     HRESULT LoadStringTableDocument(const WideString& source);
     // Appends a root descriptor per top-level Skin to the skins list.
     HRESULT LoadSkins(const WideString& source);
+    enum class DocumentKind { kStringTables, kSkins };
+    // Readies the reader for a document of that kind; the loads call it before their parse.
+    void BeginDocument(DocumentKind kind);
     // Parses one whole document (length 0: up to the first zero byte). E_FAIL for a document
     // expat rejects or an element that breaks the load; what was built before stays.
     HRESULT Parse(const uint8_t* bytes, size_t length);
