@@ -13,7 +13,7 @@ RCPtr<LLookDescriptor>& SubstituteLook()
     return substitute;
 }
 
-LLookDescriptor::LLookDescriptor(const RCPtr<LLookDescriptorBase>& content) : m_content(content) {}
+LLookDescriptor::LLookDescriptor(const ConstRCPtr<LLookDescriptorBase>& content) : m_content(content) {}
 
 LLookDescriptor::~LLookDescriptor() = default;
 
@@ -27,13 +27,34 @@ RCPtr<LLookDescriptor> LLookDescriptor::Duplicate(bool withoutOverrides) const
     return copy;
 }
 
-HRESULT LLookDescriptor::SetOverrides(const RCPtr<LDockedPart>& clientPart,
-    const RCPtr<LNonClientList>& nonClientList, const RCPtr<LLookTextDescriptor>& text)
+HRESULT LLookDescriptor::SetOverrides(const ConstRCPtr<LDockedPart>& clientPart,
+    const ConstRCPtr<LNonClientList>& nonClientList, const ConstRCPtr<LLookTextDescriptor>& text)
 {
     m_clientPartOverride = clientPart;
     m_nonClientListOverride = nonClientList;
     m_textOverride = text;
     return S_OK;
+}
+
+ConstRCPtr<LDockedPart> LLookDescriptor::GetEffectiveClientPart() const
+{
+    if (m_clientPartOverride)
+        return m_clientPartOverride;
+    return m_content ? m_content->GetClientPart() : ConstRCPtr<LDockedPart>();
+}
+
+ConstRCPtr<LNonClientList> LLookDescriptor::GetEffectiveNonClientList() const
+{
+    if (m_nonClientListOverride)
+        return m_nonClientListOverride == EmptyNonClientList() ? ConstRCPtr<LNonClientList>() : m_nonClientListOverride;
+    return m_content ? m_content->GetNonClientList() : ConstRCPtr<LNonClientList>();
+}
+
+ConstRCPtr<LLookTextDescriptor> LLookDescriptor::GetEffectiveText() const
+{
+    if (m_textOverride)
+        return m_textOverride == NoLookTextDescriptor() ? ConstRCPtr<LLookTextDescriptor>() : m_textOverride;
+    return m_content ? m_content->GetText() : ConstRCPtr<LLookTextDescriptor>();
 }
 
 WideString LLookDescriptor::ToString() const

@@ -15,18 +15,25 @@ namespace KX {
 
 class LLookDescriptor : public LTaggableObject {
 public:
-    explicit LLookDescriptor(const RCPtr<LLookDescriptorBase>& content);
+    explicit LLookDescriptor(const ConstRCPtr<LLookDescriptorBase>& content);
 
     // Null while a look definition is being read (SubstituteLook set) or without contents; else
     // a new entry of the same contents, with this entry's overrides unless withoutOverrides.
     RCPtr<LLookDescriptor> Duplicate(bool withoutOverrides) const;
-    HRESULT SetOverrides(const RCPtr<LDockedPart>& clientPart, const RCPtr<LNonClientList>& nonClientList,
-        const RCPtr<LLookTextDescriptor>& text);
+    HRESULT SetOverrides(const ConstRCPtr<LDockedPart>& clientPart, const ConstRCPtr<LNonClientList>& nonClientList,
+        const ConstRCPtr<LLookTextDescriptor>& text);
 
-    const RCPtr<LLookDescriptorBase>& GetContent() const noexcept { return m_content; }
-    const RCPtr<LDockedPart>& GetClientPartOverride() const noexcept { return m_clientPartOverride; }
-    const RCPtr<LNonClientList>& GetNonClientListOverride() const noexcept { return m_nonClientListOverride; }
-    const RCPtr<LLookTextDescriptor>& GetTextOverride() const noexcept { return m_textOverride; }
+    const ConstRCPtr<LLookDescriptorBase>& GetContent() const noexcept { return m_content; }
+    const ConstRCPtr<LDockedPart>& GetClientPartOverride() const noexcept { return m_clientPartOverride; }
+    const ConstRCPtr<LNonClientList>& GetNonClientListOverride() const noexcept { return m_nonClientListOverride; }
+    const ConstRCPtr<LLookTextDescriptor>& GetTextOverride() const noexcept { return m_textOverride; }
+
+    // What a look draws: each override when set, else the contents' value. EmptyNonClientList
+    // as the list override and NoLookTextDescriptor as the text override give none; all three
+    // are null without contents and overrides.
+    ConstRCPtr<LDockedPart> GetEffectiveClientPart() const;
+    ConstRCPtr<LNonClientList> GetEffectiveNonClientList() const;
+    ConstRCPtr<LLookTextDescriptor> GetEffectiveText() const;
 
     // The contents' text form.
     StringT<char16_t, char> ToString() const override;
@@ -35,10 +42,10 @@ protected:
     ~LLookDescriptor() override;
 
 private:
-    RCPtr<LLookDescriptorBase> m_content;
-    RCPtr<LDockedPart> m_clientPartOverride;
-    RCPtr<LNonClientList> m_nonClientListOverride;
-    RCPtr<LLookTextDescriptor> m_textOverride;
+    ConstRCPtr<LLookDescriptorBase> m_content;
+    ConstRCPtr<LDockedPart> m_clientPartOverride;
+    ConstRCPtr<LNonClientList> m_nonClientListOverride;
+    ConstRCPtr<LLookTextDescriptor> m_textOverride;
 };
 
 using LookList = LRCPtrArray<LLookDescriptor>;

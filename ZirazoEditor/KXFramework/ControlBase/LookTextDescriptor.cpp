@@ -1,6 +1,7 @@
 #include "KXFramework/ControlBase/LookTextDescriptor.h"
 
 #include "KXFramework/ControlBase/VisualPartDescriptor.h"
+#include "KXFramework/Utilities/Graphics/ValueTable.h"
 
 #include <bit>
 #include <cstring>
@@ -30,6 +31,27 @@ std::array<uint32_t, kAxisFields> AxisWords(const TextPlacementAxis& axis)
     return {std::bit_cast<uint32_t>(axis.relOffset0), static_cast<uint32_t>(axis.absOffset0),
         std::bit_cast<uint32_t>(axis.relOffset1), static_cast<uint32_t>(axis.absOffset1),
         std::bit_cast<uint32_t>(axis.alignment)};
+}
+
+// -1, 0 or 1 by one field of the block; 2 for floats that do not compare (NaN).
+template <class Field>
+int CompareField(Field a, Field b)
+{
+    if (a < b)
+        return -1;
+    if (b < a)
+        return 1;
+    return a == b ? 0 : 2;
+}
+
+int CompareAxes(const TextPlacementAxis& a, const TextPlacementAxis& b)
+{
+    for (int order : {CompareField(a.relOffset0, b.relOffset0), CompareField(a.absOffset0, b.absOffset0),
+             CompareField(a.relOffset1, b.relOffset1), CompareField(a.absOffset1, b.absOffset1),
+             CompareField(a.alignment, b.alignment)})
+        if (order != 0)
+            return order;
+    return 0;
 }
 
 TextPlacementAxis AxisFromWords(const uint8_t* at)
@@ -78,6 +100,34 @@ LLookTextDescriptor::LLookTextDescriptor(const TextPlacement& placement,
 }
 
 LLookTextDescriptor::~LLookTextDescriptor() = default;
+
+const ConstRCPtr<LLookTextDescriptor>& NoLookTextDescriptor()
+{
+    static const ConstRCPtr<LLookTextDescriptor> none(new LLookTextDescriptor(
+        TextPlacement::FromBlock({}), ConstRCPtr<LVisualPartDescriptor>(), ConstRCPtr<LFontDescriptor>()));
+    return none;
+}
+
+bool LLookTextDescriptor::IsEqual(const LLookTextDescriptor* other) const
+{
+    return other && m_placement.ToBlock() == other->m_placement.ToBlock() && EqualPresent(m_textPart, other->m_textPart)
+        && EqualPresent(m_font, other->m_font);
+}
+
+bool LLookTextDescriptor::IsLess(const LLookTextDescriptor* other) const
+{
+    if (!other)
+        return false;
+    int order = CompareAxes(m_placement.x, other->m_placement.x);
+    if (order == 0)
+        order = CompareAxes(m_placement.y, other->m_placement.y);
+    if (order == 0)
+        order = ComparePresent(m_textPart, other->m_textPart, &LVisualPartDescriptor::operator<,
+            &LVisualPartDescriptor::IsEqual);
+    if (order == 0)
+        order = ComparePresent(m_font, other->m_font, &LFontDescriptor::IsLess, &LFontDescriptor::IsEqual);
+    return order == -1;
+}
 
 WideString LLookTextDescriptor::ToString() const
 {

@@ -45,6 +45,11 @@ public:
     const ConstRCPtr<LVisualPartDescriptor>& GetTextPart() const noexcept { return m_textPart; }
     const ConstRCPtr<LFontDescriptor>& GetFont() const noexcept { return m_font; }
 
+    // The blocks equal bit for bit, the text parts equal by value and the fonts equal.
+    bool IsEqual(const LLookTextDescriptor* other) const;
+    // The block field by field, then the text parts, then the fonts (absent ones first).
+    bool IsLess(const LLookTextDescriptor* other) const;
+
     // The placement in Base64, ":" and the text part's name; ":" and the font's text form follow
     // when the font is not the default one.
     StringT<char16_t, char> ToString() const override;
@@ -57,5 +62,9 @@ private:
     ConstRCPtr<LVisualPartDescriptor> m_textPart;
     ConstRCPtr<LFontDescriptor> m_font;
 };
+
+// The text with an all-zero block, no part and the default font. As a look entry's text
+// override it says that the look has no text.
+const ConstRCPtr<LLookTextDescriptor>& NoLookTextDescriptor();
 
 } // namespace KX

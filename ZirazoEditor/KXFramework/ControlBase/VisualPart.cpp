@@ -60,6 +60,16 @@ LVisualPart::LVisualPart(const ConstRCPtr<LVisualPartDescriptor>& descriptor, co
         m_bitmap = LBitmap::ApplyColorizer(m_colorizer, m_alphaModulation, {m_width, m_height}, image, mask);
 }
 
+HRESULT LVisualPart::ReleaseInternalReferences()
+{
+    if (GetInternalReferenceCount() == 0)
+        return S_FALSE;
+    DecrementInternalReferences();
+    if (m_descriptor && m_descriptor->m_visualPart.Get() == this)
+        m_descriptor->m_visualPart = nullptr;
+    return S_OK;
+}
+
 HRESULT LVisualPart::Draw(LRenderer& renderer, float width, float height) const
 {
     const int32_t w = RoundHalfAway(width), h = RoundHalfAway(height);

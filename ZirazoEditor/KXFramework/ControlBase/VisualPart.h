@@ -22,6 +22,9 @@ public:
     BitmapSize GetSize() const noexcept { return {m_width, m_height}; }
     const ConstRCPtr<LVisualPartDescriptor>& GetDescriptor() const noexcept { return m_descriptor; }
 
+    // Leaves the descriptor's cache; S_FALSE when the part was not cached there.
+    HRESULT ReleaseInternalReferences() override;
+
 protected:
     LVisualPart(const ConstRCPtr<LVisualPartDescriptor>& descriptor, const ConstRCPtr<LBitmap>& image,
         const ConstRCPtr<LBitmap>& mask);

@@ -1,6 +1,9 @@
 #include "KXFramework/ControlBase/VisualPartDescriptor.h"
 
+#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/ControlFactory.h"
 #include "KXFramework/ControlBase/LiveRegistry.h"
+#include "KXFramework/ControlBase/VisualPart.h"
 #include "KXFramework/Utilities/Graphics/ValueTable.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"
 
@@ -222,41 +225,45 @@ ConstRCPtr<LVisualPartDescriptor> LVisualPartDescriptor::GetAnonymousBitmapPart(
     return InternAnonymousPart(candidate);
 }
 
-ConstRCPtr<LVisualPartDescriptor> LVisualPartDescriptor::FindPart(const WideString& name, bool)
+ConstRCPtr<LVisualPartDescriptor> LVisualPartDescriptor::FindPart(const WideString& name, bool loadFromStorage)
 {
-    // Parts of the storage come with the skin reader; until then only the table answers.
-    return PartTable().FindByName(name);
+    if (ConstRCPtr<LVisualPartDescriptor> found = PartTable().FindByName(name))
+        return found;
+    const LControlFactory* storage = loadFromStorage ? SkinStorageFactory() : nullptr;
+    return storage ? ConstRCPtr<LVisualPartDescriptor>(storage->GetPart(name)) : ConstRCPtr<LVisualPartDescriptor>();
 }
 
 uint32_t LVisualPartDescriptor::GetPartNames(StringArrayT<char16_t, char>& names, bool includeAnonymous)
 {
-    std::vector<WideString> found;
-    const ValueTable<LVisualPartDescriptor>& table = PartTable();
-    for (uint32_t index = 0; index < table.GetCount(); ++index) {
-        const WideString& name = table.Entry(index)->GetName();
-        if (includeAnonymous || !name.StartsWith(u"*"))
-            found.push_back(name);
-    }
-    std::sort(found.begin(), found.end(), [](const WideString& a, const WideString& b) { return a.Compare(b, true) < 0; });
-    for (const WideString& name : found)
-        names.Add(name);
-    return names.GetCount();
+    const LControlFactory* storage = SkinStorageFactory();
+    return GatherNames(PartTable(), names, includeAnonymous,
+        storage ? storage->GetPartNames() : StringArrayT<char16_t, char>());
 }
 
 HRESULT LVisualPartDescriptor::RenamePart(const WideString& oldName, const WideString& newName)
 {
     StringArrayT<char16_t, char> names;
     GetPartNames(names, false);
-    if (newName.IsEmpty() || newName.StartsWith(u"*"))
-        return E_INVALIDARG;
-    for (uint32_t index = 0; index < names.GetCount(); ++index)
-        if (*names.GetAt(index) == newName)
-            return E_INVALIDARG;
-    const ConstRCPtr<LVisualPartDescriptor> part = FindPart(oldName, false);
-    if (!part)
-        return E_FAIL;
-    const_cast<LVisualPartDescriptor&>(*part).m_name = newName;
-    return S_OK;
+    return RenameEntry<LVisualPartDescriptor>(names, oldName, newName,
+        [](const WideString& name) { return FindPart(name, false); });
+}
+
+ConstRCPtr<LVisualPart> LVisualPartDescriptor::GetVisualPart() const
+{
+    if (!m_visualPart) {
+        m_visualPart = LVisualPart::Create(ConstRCPtr<LVisualPartDescriptor>(this));
+        if (m_visualPart)
+            m_visualPart.GetPointee()->IncrementInternalReferences();
+    }
+    return m_visualPart;
+}
+
+LVisualPartDescriptor::~LVisualPartDescriptor() = default;
+
+const LControlFactory* SkinStorageFactory()
+{
+    const LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    return app ? app->GetControlFactory().Get() : nullptr;
 }
 
 } // namespace KX

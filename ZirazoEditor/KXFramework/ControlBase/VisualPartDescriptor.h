@@ -12,6 +12,8 @@
 
 namespace KX {
 
+class LVisualPart;
+
 // An image file and a rectangle in it; an empty file name means no image (or no mask).
 struct ImageReference {
     WideString fileName;
@@ -53,6 +55,9 @@ public:
     float GetAlphaModulation() const noexcept { return m_alphaModulation; }
     bool HasBitmapFlag() const noexcept { return m_bitmapFlag; }
     const ConstRCPtr<LBitmap>& GetBitmap() const noexcept { return m_bitmap; }
+    // The one drawable of this descriptor, made on first use and shared while anyone holds it;
+    // the next use after the last holder let go makes a new one.
+    ConstRCPtr<LVisualPart> GetVisualPart() const;
 
     bool IsEqual(const LVisualPartDescriptor* other) const;
     bool operator==(const LVisualPartDescriptor* other) const;
@@ -69,7 +74,7 @@ protected:
         : LVisualPartDescriptor(name, {}, ResizeType::Stretch, {}, {}, 1.0f, {}) {}
     LVisualPartDescriptor(const WideString& name, const ImageReference& image, ResizeType resize,
         const ConstRCPtr<LColorizer>& colorizer, BitmapSize size, float alphaModulation, const ImageReference& mask);
-    ~LVisualPartDescriptor() override = default;
+    ~LVisualPartDescriptor() override;
 
 private:
     friend class LVisualPart;
@@ -85,6 +90,8 @@ private:
     float m_alphaModulation;
     ImageReference m_mask;
     ConstRCPtr<LBitmap> m_bitmap;
+    // An internal reference of the visual part, cleared by its ReleaseInternalReferences.
+    mutable ConstRCPtr<LVisualPart> m_visualPart;
 };
 
 } // namespace KX

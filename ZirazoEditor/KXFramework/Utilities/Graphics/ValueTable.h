@@ -4,12 +4,20 @@
 // an internal reference of its object, so the object leaves the table (Remove, from its
 // ReleaseInternalReferences) when its last outside holder releases it. UI thread only.
 #include "KXFramework/ObjectBase/RCPtr.h"
+#include "KXFramework/Utilities/Storage/StringArrayT.h"
 #include "KXFramework/Utilities/Storage/StringT.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 namespace KX {
+
+class LControlFactory;
+
+// The application's control factory, whose skin storage answers for what the tables lack; null
+// while the application has none.
+const LControlFactory* SkinStorageFactory();
 
 template <class T>
 class ValueTable {
@@ -63,6 +71,68 @@ public:
 private:
     std::vector<RCPtr<T>> m_entries;
 };
+
+// Fills names with the table's names (those beginning with "*" only when includeAnonymous),
+// then the storage's names not yet among them, sorted by UTF-16 code unit; the count.
+template <class T>
+uint32_t GatherNames(const ValueTable<T>& table, StringArrayT<char16_t, char>& names, bool includeAnonymous,
+    const StringArrayT<char16_t, char>& storageNames)
+{
+    std::vector<WideString> found;
+    for (uint32_t index = 0; index < table.GetCount(); ++index) {
+        const WideString& name = table.Entry(index)->GetName();
+        if (includeAnonymous || !name.StartsWith(u"*"))
+            found.push_back(name);
+    }
+    for (uint32_t index = 0; index < storageNames.GetCount(); ++index) {
+        const WideString& name = *storageNames.GetAt(index);
+        if (std::find(found.begin(), found.end(), name) == found.end())
+            found.push_back(name);
+    }
+    std::sort(found.begin(), found.end(), [](const WideString& a, const WideString& b) { return a.Compare(b, true) < 0; });
+    names.RemoveAll();
+    for (const WideString& name : found)
+        names.Add(name);
+    return names.GetCount();
+}
+
+// The rule shared by every renaming: the new name must be a free descriptor name; the old one
+// must name an entry.
+template <class T, class Find>
+HRESULT RenameEntry(const StringArrayT<char16_t, char>& takenNames, const WideString& oldName, const WideString& newName,
+    Find find)
+{
+    if (newName.IsEmpty() || newName.StartsWith(u"*"))
+        return E_INVALIDARG;
+    for (uint32_t index = 0; index < takenNames.GetCount(); ++index)
+        if (*takenNames.GetAt(index) == newName)
+            return E_INVALIDARG;
+    const ConstRCPtr<T> entry = find(oldName);
+    if (!entry)
+        return E_FAIL;
+    entry.GetPointee()->SetName(newName);
+    return S_OK;
+}
+
+// Two values that may be absent, in the order the descriptors compare their members: absent
+// first; -1, 0, 1, or 2 for present values neither ordered nor equal.
+template <class T>
+int ComparePresent(const ConstRCPtr<T>& a, const ConstRCPtr<T>& b, bool (T::*less)(const T*) const,
+    bool (T::*equal)(const T*) const)
+{
+    if (!a || !b)
+        return a ? 1 : (b ? -1 : 0);
+    if (((*a).*less)(b.Get()))
+        return -1;
+    return ((*a).*equal)(b.Get()) ? 0 : 2;
+}
+
+// Both absent, or both present and equal.
+template <class T>
+bool EqualPresent(const ConstRCPtr<T>& a, const ConstRCPtr<T>& b)
+{
+    return !a || !b ? !a && !b : a->IsEqual(b.Get());
+}
 
 // The rule shared by every table: a named request finds its name's entry when the values are
 // equal; an anonymous neighbour of equal values at the upper bound is taken over.

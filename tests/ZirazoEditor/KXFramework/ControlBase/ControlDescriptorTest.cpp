@@ -178,7 +178,7 @@ TEST(ControlDescriptor, SubstituteLookEmptiesDuplicatedLookLists)
     RCPtr<LSkinDescriptor> skin = MakeSkinDescriptor(WideString(u"Plain"), WideString(u"Framework.Button"),
         WideString(), WideString(), WideString());
     skin->SetLookList(Looks({new TestLookContent(u"up"), nullptr, new TestLookContent(u"down")}));
-    EXPECT_EQ((*skin->Duplicate(WideString(), true)->GetLookList()->GetAt(2))->ToString(), WideString(u"down"));
+    EXPECT_EQ((*skin->Duplicate(WideString(), true)->GetLookList()->GetAt(2))->GetContent()->GetName(), WideString(u"down"));
     SubstituteLook() = new LLookDescriptor(new TestLookContent(u"reading"));
     RCPtr<LSkinDescriptor> copy = skin->Duplicate(WideString(u"Other"), false);
     SubstituteLook() = nullptr;

@@ -80,10 +80,10 @@ inline RCPtr<LControlDescriptor> Descriptor(const char16_t* className, const cha
     return descriptor;
 }
 
-inline RCPtr<LookList> Looks(std::initializer_list<RCPtr<LLookDescriptorBase>> contents)
+inline RCPtr<LookList> Looks(std::initializer_list<ConstRCPtr<LLookDescriptorBase>> contents)
 {
     RCPtr<LookList> looks = LookList::Create();
-    for (const RCPtr<LLookDescriptorBase>& content : contents)
+    for (const ConstRCPtr<LLookDescriptorBase>& content : contents)
         looks->Add(content ? RCPtr<LLookDescriptor>(new LLookDescriptor(content)) : RCPtr<LLookDescriptor>());
     return looks;
 }

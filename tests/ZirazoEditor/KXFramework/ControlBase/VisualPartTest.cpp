@@ -71,3 +71,31 @@ TEST(VisualPart, ColorAtPoint)
     // A tiled part without extent answers transparent white instead of dividing by zero.
     EXPECT_EQ(0x00FFFFFFu, SolidPart({0, 4}, ResizeType::Tile, 1.0f)->GetColorAtPoint(3.0f, 1.0f, 10, 10));
 }
+
+TEST(VisualPart, DescriptorKeepsItsVisualPartWhileAnyoneHoldsIt)
+{
+    const auto blue = LColorizer::GetAnonymousColorizer(ColorF{0, 0, 1, 1}, LColorizer::kSolid);
+    const auto descriptor = LVisualPartDescriptor::GetAnonymousColorPart(blue, {5, 6}, ResizeType::Tile, 1.0f, {});
+    const int32_t descriptorHolders = descriptor->GetReferenceCount();
+    {
+        const auto part = descriptor->GetVisualPart();
+        ASSERT_TRUE(part);
+        EXPECT_EQ(part.Get(), descriptor->GetVisualPart().Get());
+        EXPECT_EQ(1, part->GetInternalReferenceCount());
+        EXPECT_EQ(2, part->GetReferenceCount());
+        EXPECT_EQ(descriptor.Get(), part->GetDescriptor().Get());
+        EXPECT_EQ(descriptorHolders + 1, descriptor->GetReferenceCount());
+    }
+    // The last holder let go: the cache dropped the part, and with it the part's hold on the descriptor.
+    EXPECT_EQ(descriptorHolders, descriptor->GetReferenceCount());
+    const auto fresh = descriptor->GetVisualPart();
+    EXPECT_EQ(2, fresh->GetReferenceCount());
+    EXPECT_EQ(5, fresh->GetSize().width);
+}
+
+TEST(VisualPart, APartMadeDirectlyIsNotCached)
+{
+    const auto part = SolidPart({3, 3}, ResizeType::Stretch, 1.0f);
+    EXPECT_EQ(KX::S_FALSE, const_cast<LVisualPart&>(*part).ReleaseInternalReferences());
+    EXPECT_NE(part.Get(), part->GetDescriptor()->GetVisualPart().Get());
+}
