@@ -262,6 +262,8 @@ HRESULT LControlFactory::ApplySkinToControl(const RCPtr<LControl>& control)
     return control->ApplyDescriptor(descriptor);
 }
 
+// Images come from the storage the descriptor was loaded from; the single components always
+// come from the JSON storage's files.
 StringArrayT<char16_t, char> LControlFactory::GetImageNames() const
 {
     if (m_storageKind == kXmlStorage)
@@ -276,12 +278,19 @@ WideString LControlFactory::ResolveImagePath(const WideString& name) const
     return m_storageKind == kJsonStorage ? m_jsonStorage.ResolveImagePath(name) : WideString();
 }
 
-// The looks, non-client lists and parts are not offered by a storage yet.
-StringArrayT<char16_t, char> LControlFactory::GetLookNames() const { return {}; }
-StringArrayT<char16_t, char> LControlFactory::GetNonClientListNames() const { return {}; }
-StringArrayT<char16_t, char> LControlFactory::GetPartNames() const { return {}; }
-RCPtr<LLookDescriptorBase> LControlFactory::GetLook(const WideString&) const { return {}; }
-RCPtr<LNonClientList> LControlFactory::GetNonClientList(const WideString&) const { return {}; }
-RCPtr<LVisualPartDescriptor> LControlFactory::GetPart(const WideString&) const { return {}; }
+StringArrayT<char16_t, char> LControlFactory::GetLookNames() const { return m_jsonStorage.GetLookNames(); }
+StringArrayT<char16_t, char> LControlFactory::GetNonClientListNames() const { return m_jsonStorage.GetNonClientListNames(); }
+StringArrayT<char16_t, char> LControlFactory::GetPartNames() const { return m_jsonStorage.GetPartNames(); }
+ConstRCPtr<LLookDescriptorBase> LControlFactory::GetLook(const WideString& name) const { return m_jsonStorage.GetLook(name); }
+
+ConstRCPtr<LNonClientList> LControlFactory::GetNonClientList(const WideString& name) const
+{
+    return m_jsonStorage.GetNonClientList(name);
+}
+
+ConstRCPtr<LVisualPartDescriptor> LControlFactory::GetPart(const WideString& name) const
+{
+    return m_jsonStorage.GetPart(name);
+}
 
 } // namespace KX

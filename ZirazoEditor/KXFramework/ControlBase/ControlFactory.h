@@ -90,14 +90,16 @@ public:
     HRESULT ApplySkinToControl(const RCPtr<LControl>& control);
 
     // --- forwarded to the skin storage ---
+    // The images of the JSON storage's skin folders; none for another storage kind.
     StringArrayT<char16_t, char> GetImageNames() const;
     StringT<char16_t, char> ResolveImagePath(const StringT<char16_t, char>& name) const;
     StringArrayT<char16_t, char> GetLookNames() const;
     StringArrayT<char16_t, char> GetNonClientListNames() const;
     StringArrayT<char16_t, char> GetPartNames() const;
-    RCPtr<LLookDescriptorBase> GetLook(const StringT<char16_t, char>& name) const;
-    RCPtr<LNonClientList> GetNonClientList(const StringT<char16_t, char>& name) const;
-    RCPtr<LVisualPartDescriptor> GetPart(const StringT<char16_t, char>& name) const;
+    // The component files of the skin folder, whatever the storage kind.
+    ConstRCPtr<LLookDescriptorBase> GetLook(const StringT<char16_t, char>& name) const;
+    ConstRCPtr<LNonClientList> GetNonClientList(const StringT<char16_t, char>& name) const;
+    ConstRCPtr<LVisualPartDescriptor> GetPart(const StringT<char16_t, char>& name) const;
 
     const StringT<char16_t, char>& GetName() const noexcept { return m_name; }
     uint32_t GetCurrentLanguage() const noexcept { return m_currentLanguage; }

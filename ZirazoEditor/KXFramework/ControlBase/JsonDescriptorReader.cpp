@@ -55,10 +55,15 @@ void JsonDescriptorReader::ReadSections()
     m_parts.clear();
     m_nonClientLists.clear();
     m_looks.clear();
-    ReadNamedRecords("colorizers");
-    ReadNamedRecords("parts");
-    ReadNamedRecords("nonClientLists");
-    ReadLooks();
+    const Json empty = Json::array();
+    const auto section = [&](const char* key) -> const Json& {
+        const Json* records = Optional(m_document, key);
+        return records ? *records : empty;
+    };
+    ReadColorizers(section("colorizers"));
+    ReadParts(section("parts"));
+    ReadNonClientLists(section("nonClientLists"));
+    ReadLooks(section("looks"));
     ReadControls();
 }
 

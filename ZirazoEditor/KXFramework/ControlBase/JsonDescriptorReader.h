@@ -13,17 +13,18 @@
 #include "KXFramework/ControlBase/FontDescriptor.h"
 #include "KXFramework/ControlBase/LayoutDescriptor.h"
 #include "KXFramework/ControlBase/LookDescriptor.h"
+#include "KXFramework/ControlBase/LookDescriptorBase.h"
 #include "KXFramework/ControlBase/NonClientList.h"
 #include "KXFramework/ControlBase/StringTable.h"
 #include "KXFramework/ControlBase/VisualPartDescriptor.h"
+#include "KXFramework/ControlBase/JsonSkinRecords.h"
 #include "KXFramework/ControlBase/JsonValues.h"
+#include "KXFramework/Utilities/Graphics/Colorizer.h"
 
 #include <map>
 #include <vector>
 
 namespace KX {
-
-class LColorizer;
 
 // Where a document name is looked for.
 enum class JsonFolderSet { kApplication, kApplicationSkin, kImage };
@@ -34,7 +35,7 @@ struct ControlSkinCycle : std::runtime_error {
     ControlSkinCycle() : std::runtime_error("control skin refers to itself") {}
 };
 
-class JsonDescriptorReader {
+class JsonDescriptorReader : private JsonRecordNames {
 public:
     using Json = JsonValues::Json;
 
@@ -61,7 +62,23 @@ public:
     RCPtr<LStringTable> ReadStringTable(const Json& list);
     RCPtr<LookList> ReadLookList(const Json& list);
 
+    // The visual sections, in this order: records name only objects of earlier sections.
+    void ReadColorizers(const Json& records);
+    void ReadParts(const Json& records);
+    void ReadNonClientLists(const Json& records);
+    void ReadLooks(const Json& records);
+
+    // A named record's own object first; the anonymous one of its values when that gives none.
+    static ConstRCPtr<LColorizer> MakeColorizer(const JsonColorizerRecord& record);
+    static ConstRCPtr<LColorizer> MakeAnonymousColorizer(const JsonColorizerRecord& record);
+    ConstRCPtr<LVisualPartDescriptor> MakePart(const JsonPartRecord& record) const;
+    ConstRCPtr<LNonClientList> MakeNonClientList(const JsonNonClientListRecord& record) const;
+    ConstRCPtr<LLookDescriptorBase> MakeLook(const JsonLookRecord& record) const;
+
     ControlSkinTable& GetControlSkins() noexcept { return m_controlSkins; }
+    const std::map<WideString, ConstRCPtr<LColorizer>>& GetColorizers() const noexcept { return m_colorizers; }
+    const std::map<WideString, ConstRCPtr<LVisualPartDescriptor>>& GetParts() const noexcept { return m_parts; }
+    const std::map<WideString, ConstRCPtr<LNonClientList>>& GetNonClientLists() const noexcept { return m_nonClientLists; }
     const std::map<WideString, RCPtr<LLookDescriptor>>& GetLooks() const noexcept { return m_looks; }
 
 private:
@@ -78,15 +95,16 @@ private:
     RCPtr<LFontDescriptor> ReadSubControlFont(const Json* font, bool& inheritsFromParent);
     void ReadAxis(const Json& object, PositionPlacement& position, SizePlacement& size, LimitPlacement& minSize,
         LimitPlacement& maxSize);
-    // The visual sections: until the look contents are built, each record enters its name.
-    void ReadNamedRecords(const char* section);
-    void ReadLooks();
+    void CheckColorizer(const WideString& name) const override;
+    void CheckPart(const WideString& name, const char* message) const override;
+    void CheckNonClientList(const WideString& name) const override;
+    WideString ResolveImage(const WideString& file, bool isMask) const override;
 
     WideString m_baseLocation;
     const Json& m_document;
-    std::map<WideString, bool> m_colorizers;
-    std::map<WideString, bool> m_parts;
-    std::map<WideString, bool> m_nonClientLists;
+    std::map<WideString, ConstRCPtr<LColorizer>> m_colorizers;
+    std::map<WideString, ConstRCPtr<LVisualPartDescriptor>> m_parts;
+    std::map<WideString, ConstRCPtr<LNonClientList>> m_nonClientLists;
     std::map<WideString, RCPtr<LLookDescriptor>> m_looks;
     WideStringArray m_currentSuffixes;
     ControlSkinTable m_controlSkins;

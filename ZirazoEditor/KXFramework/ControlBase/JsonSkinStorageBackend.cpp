@@ -2,6 +2,7 @@
 
 #include "KXFramework/ControlBase/JsonDescriptorReader.h"
 #include "KXFramework/Controls/SkinUtils.h"
+#include "KXFramework/Utilities/Storage/FrameworkConstants.h"
 #include "KXFramework/Utilities/Storage/ResourceLoading.h"
 
 #include <filesystem>
@@ -34,6 +35,28 @@ JsonValues::Json Parse(const std::vector<uint8_t>& bytes)
 WideString Stem(const WideString& documentName)
 {
     return FromPath(ToPath(documentName).filename().stem());
+}
+
+// The component of a file, kept in its cache once built (null included); a file that fails to
+// read, parse or convert gives null and stays out of the cache.
+template <class Object, class ReadRecord, class Build>
+ConstRCPtr<Object> LoadComponent(std::map<WideString, ConstRCPtr<Object>>& cache, const WideString& path,
+    const WideString& name, ReadRecord read, Build build)
+{
+    if (path.IsEmpty())
+        return {};
+    const auto cached = cache.find(name);
+    if (cached != cache.end())
+        return cached->second;
+    try {
+        auto record = read(Parse(ReadFileBytes(path)), nullptr);
+        record.name = name;
+        ConstRCPtr<Object> object = build(record);
+        cache.emplace(name, object);
+        return object;
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 } // namespace
@@ -138,6 +161,96 @@ HRESULT JsonSkinStorageBackend::ReadControlSkinDocument(RCPtr<LSkinDescriptor>& 
     } catch (...) {
         return E_FAIL;
     }
+}
+
+ConstRCPtr<LVisualPartDescriptor> JsonSkinStorageBackend::GetPart(const WideString& name) const
+{
+    return LoadComponent(m_parts, SkinUtils::GetPartFilePath(name), name, ReadPartRecord,
+        [this](const JsonPartRecord& record) { return BuildPart(record); });
+}
+
+ConstRCPtr<LNonClientList> JsonSkinStorageBackend::GetNonClientList(const WideString& name) const
+{
+    return LoadComponent(m_nonClientLists, SkinUtils::GetNonClientListFilePath(name), name, ReadNonClientListRecord,
+        [this](const JsonNonClientListRecord& record) { return BuildNonClientList(record); });
+}
+
+ConstRCPtr<LLookDescriptorBase> JsonSkinStorageBackend::GetLook(const WideString& name) const
+{
+    return LoadComponent(m_looks, SkinUtils::GetLookFilePath(name), name, ReadLookRecord,
+        [this](const JsonLookRecord& record) { return BuildLook(record); });
+}
+
+WideStringArray JsonSkinStorageBackend::GetPartNames() const
+{
+    return ListFilesWithExtension(SkinUtils::GetPartsFolder(), VisualPartFileSuffix, false);
+}
+
+WideStringArray JsonSkinStorageBackend::GetNonClientListNames() const
+{
+    return ListFilesWithExtension(SkinUtils::GetNonClientListsFolder(), NonClientListFileSuffix, false);
+}
+
+WideStringArray JsonSkinStorageBackend::GetLookNames() const
+{
+    return ListFilesWithExtension(SkinUtils::GetLooksFolder(), LookDescriptorFileSuffix, false);
+}
+
+// A part file embeds its colorizer; its image and mask are files of the root's images folder.
+ConstRCPtr<LVisualPartDescriptor> JsonSkinStorageBackend::BuildPart(const JsonPartRecord& record) const
+{
+    ConstRCPtr<LColorizer> colorizer;
+    if (record.colorizer)
+        colorizer = JsonDescriptorReader::MakeAnonymousColorizer(std::get<JsonColorizerRecord>(*record.colorizer));
+    const ImageReference image = ToImageReference(MakeImagePath(record.image.value_or(JsonImageReference{})));
+    const ImageReference mask = ToImageReference(MakeImagePath(record.mask.value_or(JsonImageReference{})));
+    const ResizeType resize = static_cast<ResizeType>(record.resize);
+    const float alpha = record.alphaModulation.value_or(1.0f);
+    if (record.image)
+        return LVisualPartDescriptor::CreateImagePart(record.name, image, resize, colorizer, alpha, mask);
+    return LVisualPartDescriptor::CreateColorPart(
+        record.name, colorizer, BitmapSize{record.width, record.height}, resize, alpha, mask);
+}
+
+ConstRCPtr<LNonClientList> JsonSkinStorageBackend::BuildNonClientList(const JsonNonClientListRecord& record) const
+{
+    DockedPartList parts;
+    parts.reserve(record.parts.size());
+    for (const JsonDockedPartRecord& docked : record.parts)
+        parts.push_back(LDockedPart::Create(GetPart(docked.partName), PlacementOf(docked)));
+    return LNonClientList::Create(record.name, parts);
+}
+
+ConstRCPtr<LLookDescriptorBase> JsonSkinStorageBackend::BuildLook(const JsonLookRecord& record) const
+{
+    const ConstRCPtr<LDockedPart> clientPart = BuildClientDockedPart(record.clientPart);
+    ConstRCPtr<LNonClientList> list;
+    if (record.nonClientListName) {
+        list = GetNonClientList(*record.nonClientListName);
+        if (!list)
+            return {};
+    }
+    ConstRCPtr<LLookTextDescriptor> text;
+    if (record.text) {
+        text = BuildLookText(*record.text);
+        if (!text)
+            return {};
+    }
+    return LLookDescriptorBase::Create(record.name, clientPart, list, text);
+}
+
+ConstRCPtr<LDockedPart> JsonSkinStorageBackend::BuildClientDockedPart(const JsonClientPartRecord& record) const
+{
+    return LDockedPart::Create(GetPart(record.partName),
+        DockedPartPlacement::AllEdges(record.left, record.top, record.right, record.bottom));
+}
+
+ConstRCPtr<LLookTextDescriptor> JsonSkinStorageBackend::BuildLookText(const JsonLookTextRecord& record) const
+{
+    const ConstRCPtr<LVisualPartDescriptor> part = GetPart(record.partName);
+    if (!part)
+        return {};
+    return ConstRCPtr<LLookTextDescriptor>(new LLookTextDescriptor(PlacementOf(record), part, ConstRCPtr<LFontDescriptor>()));
 }
 
 WideStringArray JsonSkinStorageBackend::GetImageNames() const

@@ -1,24 +1,24 @@
 #pragma once
 // KX::JsonSkinStorageBackend: the JSON storage of the skin. It loads the application document
 // (from the program's resources under "::" or from a folder) and keeps the control skins read
-// with it; it lists and resolves the image files of the skin folders.
+// with it; for the editors it loads single parts, non-client lists and looks from the component
+// files of the skin folder, and lists and resolves the image files of the skin folders.
 
 #include "KXFramework/ControlBase/AppSkin.h"
 #include "KXFramework/ControlBase/ApplicationDescriptor.h"
 #include "KXFramework/ControlBase/ControlSkinKey.h"
+#include "KXFramework/ControlBase/JsonSkinRecords.h"
+#include "KXFramework/ControlBase/LookDescriptorBase.h"
+#include "KXFramework/ControlBase/NonClientList.h"
+#include "KXFramework/ControlBase/VisualPartDescriptor.h"
 #include "KXFramework/Utilities/Storage/StringArrayT.h"
 #include "KXFramework/Utilities/Storage/StringT.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace KX {
-
-// The image area of a part: a file and the rectangle it uses.
-struct JsonImageReference {
-    WideString file;
-    int32_t x{0}, y{0}, width{0}, height{0};
-};
 
 class JsonSkinStorageBackend {
 public:
@@ -29,6 +29,17 @@ public:
     // The control-skin table is replaced whatever the result (empty after a failure).
     HRESULT LoadApplication(RCPtr<LApplicationDescriptor>& application, const WideString& documentName);
     const ControlSkinTable& GetControlSkins() const noexcept { return m_controlSkins; }
+
+    // The component of that name from its file in the skin folder; null when there is no file or
+    // it cannot be built. Each file is read once: its answer (null too) is kept, except when the
+    // file fails to read or breaks a rule, so it is tried again next time.
+    ConstRCPtr<LVisualPartDescriptor> GetPart(const WideString& name) const;
+    ConstRCPtr<LNonClientList> GetNonClientList(const WideString& name) const;
+    ConstRCPtr<LLookDescriptorBase> GetLook(const WideString& name) const;
+    // The names of the component files, without extension, in listing order.
+    WideStringArray GetPartNames() const;
+    WideStringArray GetNonClientListNames() const;
+    WideStringArray GetLookNames() const;
 
     // The PNG files of the images folder and the shared images folder, each once, sorted.
     WideStringArray GetImageNames() const;
@@ -48,8 +59,24 @@ public:
         ControlSkinTable& separateDocuments, ControlSkinsInProgress& inProgress);
 
 private:
+    template <class T>
+    using ComponentCache = std::map<WideString, ConstRCPtr<T>>;
+
+    // Only the named creations: a component file has no anonymous objects.
+    ConstRCPtr<LVisualPartDescriptor> BuildPart(const JsonPartRecord& record) const;
+    // A docked part whose part cannot be had is still made, without a part.
+    ConstRCPtr<LNonClientList> BuildNonClientList(const JsonNonClientListRecord& record) const;
+    // Null when its list or its text part cannot be had.
+    ConstRCPtr<LLookDescriptorBase> BuildLook(const JsonLookRecord& record) const;
+    ConstRCPtr<LDockedPart> BuildClientDockedPart(const JsonClientPartRecord& record) const;
+    ConstRCPtr<LLookTextDescriptor> BuildLookText(const JsonLookTextRecord& record) const;
+
     WideString m_rootPath;
     ControlSkinTable m_controlSkins;
+    // The caches only grow: the editors ask for the same components again and again.
+    mutable ComponentCache<LVisualPartDescriptor> m_parts;
+    mutable ComponentCache<LNonClientList> m_nonClientLists;
+    mutable ComponentCache<LLookDescriptorBase> m_looks;
 };
 
 // The whole file; std::runtime_error "failed to read file" when it cannot be read.

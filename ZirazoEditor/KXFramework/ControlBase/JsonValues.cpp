@@ -95,6 +95,13 @@ const Json& ExpectArray(const Json& value)
     return value;
 }
 
+const Json& ExpectArrayType(const Json& value)
+{
+    if (!value.is_array())
+        throw Json::type_error::create(302, "type must be array, but is " + std::string(value.type_name()), &value);
+    return value;
+}
+
 WideStringArray ToStringList(const Json& value)
 {
     WideStringArray list;
@@ -104,6 +111,10 @@ WideStringArray ToStringList(const Json& value)
 }
 
 WideString RequiredString(const Json& record, const char* key) { return ToWide(Required(record, key)); }
+const std::string& RequiredText(const Json& record, const char* key)
+{
+    return Required(record, key).get_ref<const std::string&>();
+}
 int32_t RequiredInt(const Json& record, const char* key) { return ToInt32(Required(record, key)); }
 float RequiredReal(const Json& record, const char* key) { return ToReal(Required(record, key)); }
 bool RequiredBool(const Json& record, const char* key) { return ToBool(Required(record, key)); }

@@ -33,9 +33,13 @@ bool ToBool(const Json& value);                      // 302 unless a boolean
 uint32_t ToUInt32(const Json& value);
 // "array expected" unless an array.
 const Json& ExpectArray(const Json& value);
+// nlohmann-json's own 302 "type must be array, but is ..." unless an array.
+const Json& ExpectArrayType(const Json& value);
 WideStringArray ToStringList(const Json& value);
 
 WideString RequiredString(const Json& record, const char* key);
+// The UTF-8 text of a required string key (303 unless a string).
+const std::string& RequiredText(const Json& record, const char* key);
 int32_t RequiredInt(const Json& record, const char* key);
 float RequiredReal(const Json& record, const char* key);
 bool RequiredBool(const Json& record, const char* key);
