@@ -211,6 +211,26 @@ void JsonDescriptorWriter::AddLooks(const LookList* lookList)
 
 void JsonDescriptorWriter::CollectReferences()
 {
+    const auto addPart = [&](const ConstRCPtr<LVisualPartDescriptor>& part) {
+        if (part)
+            parts.emplace(part->GetName(), part);
+    };
+    for (const auto& [name, look] : looks) {
+        const LLookDescriptorBase& content = *look->GetContent();
+        if (content.GetClientPart())
+            addPart(content.GetClientPart()->GetPart());
+        if (content.GetNonClientList())
+            nonClientLists.emplace(content.GetNonClientList()->GetName(), content.GetNonClientList());
+        // The text written is the entry's effective one: its part must be in the document too.
+        if (const ConstRCPtr<LLookTextDescriptor> text = look->GetEffectiveText())
+            addPart(text->GetTextPart());
+        if (content.GetText())
+            addPart(content.GetText()->GetTextPart());
+    }
+    for (const auto& [name, list] : nonClientLists)
+        for (const ConstRCPtr<LDockedPart>& docked : list->GetParts())
+            if (docked)
+                addPart(docked->GetPart());
     for (const auto& [name, part] : parts)
         if (part && part->GetColorizer())
             colorizers.emplace(part->GetColorizer()->GetName(), part->GetColorizer());
@@ -228,6 +248,7 @@ void JsonDescriptorWriter::WriteSharedSections(Json& document) const
     };
     section("colorizers", colorizers, [&](const LColorizer& colorizer) { return WriteColorizer(colorizer); });
     section("parts", parts, [&](const LVisualPartDescriptor& part) { return WritePart(part); });
+    section("nonClientLists", nonClientLists, [&](const LNonClientList& list) { return WriteNonClientList(list); });
     section("looks", looks, [&](const LLookDescriptor& look) { return WriteLook(look); });
     section("controls", controls, [&](const LControlDescriptor& control) { return WriteControlRecord(control); });
 }
@@ -268,10 +289,71 @@ Json JsonDescriptorWriter::WritePart(const LVisualPartDescriptor& part) const
     return record;
 }
 
-Json JsonDescriptorWriter::WriteLook(const LLookDescriptor& look) const
+Json JsonDescriptorWriter::WriteNonClientList(const LNonClientList& list) const
 {
     Json record = Json::object();
-    record["name"] = Text(look.GetContent()->GetName());
+    record["name"] = Text(list.GetName());
+    Json docked = Json::array();
+    for (const ConstRCPtr<LDockedPart>& part : list.GetParts())
+        if (part)
+            docked.push_back(WriteDockedPart(*part));
+    record["parts"] = std::move(docked);
+    return record;
+}
+
+Json JsonDescriptorWriter::WriteDockedPart(const LDockedPart& docked) const
+{
+    const DockedPartPlacement& placement = docked.GetPlacement();
+    Json record = Json::object();
+    record["name"] = Text(docked.GetPart() ? docked.GetPart()->GetName() : WideString());
+    if (placement.anchors & DockedPartPlacement::kLeft)
+        record["offsetLeft"] = placement.offsetLeft;
+    if (placement.anchors & DockedPartPlacement::kTop)
+        record["offsetTop"] = placement.offsetTop;
+    if (placement.anchors & DockedPartPlacement::kRight)
+        record["offsetRight"] = placement.offsetRight;
+    if (placement.anchors & DockedPartPlacement::kBottom)
+        record["offsetBottom"] = placement.offsetBottom;
+    if (placement.hasWidth)
+        record["width"] = placement.width;
+    if (placement.hasHeight)
+        record["height"] = placement.height;
+    return record;
+}
+
+Json JsonDescriptorWriter::WriteLook(const LLookDescriptor& look) const
+{
+    const LLookDescriptorBase& content = *look.GetContent();
+    Json record = Json::object();
+    record["name"] = Text(content.GetName());
+    Json client = Json::object();
+    const LDockedPart* clientPart = content.GetClientPart().Get();
+    const DockedPartPlacement placement = clientPart ? clientPart->GetPlacement() : DockedPartPlacement();
+    client["name"] = Text(clientPart && clientPart->GetPart() ? clientPart->GetPart()->GetName() : WideString());
+    client["offsetLeft"] = placement.offsetLeft;
+    client["offsetTop"] = placement.offsetTop;
+    client["offsetRight"] = placement.offsetRight;
+    client["offsetBottom"] = placement.offsetBottom;
+    record["clientPart"] = std::move(client);
+    if (content.GetNonClientList())
+        record["nonClientList"] = Text(content.GetNonClientList()->GetName());
+    if (content.GetText())
+        if (const ConstRCPtr<LLookTextDescriptor> text = look.GetEffectiveText())
+            record["text"] = WriteLookText(*text);
+    return record;
+}
+
+Json JsonDescriptorWriter::WriteLookText(const LLookTextDescriptor& text) const
+{
+    const TextPlacement& placement = text.GetPlacement();
+    Json record = Json::object();
+    record["xAlignment"] = Real(placement.x.alignment);
+    record["xRelOffset"] = Json::array({Real(placement.x.relOffset0), Real(placement.x.relOffset1)});
+    record["xAbsOffset"] = Json::array({placement.x.absOffset0, placement.x.absOffset1});
+    record["yAlignment"] = Real(placement.y.alignment);
+    record["yRelOffset"] = Json::array({Real(placement.y.relOffset0), Real(placement.y.relOffset1)});
+    record["yAbsOffset"] = Json::array({placement.y.absOffset0, placement.y.absOffset1});
+    record["part"] = Text(text.GetTextPart() ? text.GetTextPart()->GetName() : WideString());
     return record;
 }
 

@@ -31,7 +31,7 @@ struct JsonDescriptorWriter {
 
     std::map<WideString, ConstRCPtr<LColorizer>> colorizers;
     std::map<WideString, ConstRCPtr<LVisualPartDescriptor>> parts;
-    std::map<WideString, RCPtr<LNonClientList>> nonClientLists;
+    std::map<WideString, ConstRCPtr<LNonClientList>> nonClientLists;
     std::map<WideString, RCPtr<LLookDescriptor>> looks;
     std::map<ControlSkinKey, RCPtr<LControlDescriptor>> controls;
     WideString root;
@@ -50,7 +50,10 @@ struct JsonDescriptorWriter {
     void WriteSharedSections(Json& document) const;
     Json WriteColorizer(const LColorizer& colorizer) const;
     Json WritePart(const LVisualPartDescriptor& part) const;
+    Json WriteNonClientList(const LNonClientList& list) const;
+    Json WriteDockedPart(const LDockedPart& docked) const;
     Json WriteLook(const LLookDescriptor& look) const;
+    Json WriteLookText(const LLookTextDescriptor& text) const;
     Json WriteLookList(const LookList* lookList) const;
     Json WriteControlRecord(const LControlDescriptor& control) const;
     Json WriteSubControls(const IArray<RCPtr<LControlDescriptor>>& subControls);

@@ -449,6 +449,62 @@ TEST(JsonDescriptorWriter, FactorySavesOnlyWithASkinFolder)
     EXPECT_EQ(factory->Save(factory->GetApplicationDescriptor()), S_FALSE); // the header is up to date
 }
 
+TEST(JsonDescriptorWriter, LooksWithTheirListsPartsAndTextsRoundTrip)
+{
+    ColorF grey;
+    grey.SetARGB(0xFF808080);
+    const ConstRCPtr<LColorizer> colorizer = LColorizer::GetAnonymousColorizer(grey, LColorizer::kSolid);
+    const ConstRCPtr<LVisualPartDescriptor> face = LVisualPartDescriptor::CreateColorPart(
+        WideString("RtFace"), colorizer, BitmapSize{8, 8}, ResizeType::Stretch, 1.0f, ImageReference{});
+    const ConstRCPtr<LVisualPartDescriptor> ink = LVisualPartDescriptor::CreateColorPart(
+        WideString("RtInk"), colorizer, BitmapSize{1, 1}, ResizeType::Tile, 0.5f, ImageReference{});
+    DockedPartPlacement edge;
+    edge.anchors = DockedPartPlacement::kLeft | DockedPartPlacement::kTop;
+    edge.offsetLeft = 2;
+    edge.hasWidth = true;
+    edge.width = 3;
+    const ConstRCPtr<LNonClientList> frame =
+        LNonClientList::Create(WideString("RtFrame"), {LDockedPart::Create(face, edge)});
+    TextPlacement placement;
+    placement.x.absOffset0 = 4;
+    const ConstRCPtr<LLookTextDescriptor> text(new LLookTextDescriptor(placement, ink, ConstRCPtr<LFontDescriptor>()));
+    const ConstRCPtr<LLookDescriptorBase> look = LLookDescriptorBase::Create(
+        WideString("RtNormal"), LDockedPart::Create(face, DockedPartPlacement::AllEdges(1, 2, -3, -4)), frame, text);
+    ASSERT_TRUE(look);
+    RCPtr<LookList> looks = LookList::Create();
+    looks->Add(RCPtr<LLookDescriptor>(new LLookDescriptor(look)));
+    looks->Add(RCPtr<LLookDescriptor>());
+    RCPtr<LControlDescriptor> button = Descriptor(u"Button", u"ok", u"Framework.Panel", u"Main");
+    button->GetSkinDescriptor()->SetLookList(looks);
+    RCPtr<LControlDescriptor> main = Descriptor(u"Framework.Panel", u"mainControl", u"", u"");
+    main->SetSkinDescriptor(
+        MakeSkinDescriptor(WideString(u"Main"), WideString(u"Framework.Panel"), WideString(), WideString(), WideString()));
+    main->InsertSubControl(button);
+
+    ScratchFolder root;
+    const std::string written = WriteBelow(Application({AppSkin(u"RtSkin", {main})}), root);
+    OrderedJson document = OrderedJson::parse(written);
+    EXPECT_EQ(document["colorizers"][0]["name"], "*0:0xff808080");
+    EXPECT_EQ(document["nonClientLists"].dump(),
+        R"([{"name":"RtFrame","parts":[{"name":"RtFace","offsetLeft":2,"offsetTop":0,"width":3}]}])");
+    EXPECT_EQ(document["looks"][0]["clientPart"].dump(),
+        R"({"name":"RtFace","offsetLeft":1,"offsetTop":2,"offsetRight":-3,"offsetBottom":-4})");
+    EXPECT_EQ(document["looks"][0]["text"]["xAbsOffset"].dump(), "[4,0]");
+    EXPECT_EQ(document["looks"][0]["text"]["part"], "RtInk");
+    EXPECT_EQ(document["controls"][0]["lookList"].dump(), R"(["RtNormal",null])");
+
+    ScratchFolder again;
+    EXPECT_EQ(WriteBelow(ReadBelow(root), again), written);
+
+    // An entry whose text override says "no text" writes its look without one.
+    RCPtr<LookList> plain = LookList::Create();
+    RCPtr<LLookDescriptor> noText(new LLookDescriptor(look));
+    noText->SetOverrides(ConstRCPtr<LDockedPart>(), ConstRCPtr<LNonClientList>(), NoLookTextDescriptor());
+    plain->Add(noText);
+    JsonDescriptorWriter context;
+    EXPECT_FALSE(context.WriteLook(*noText).contains("text"));
+}
+
 const char* const kHeaderTop =
     "//////////////////////////////////////////////////////////////////////////////////////////\n"
     "// This file is created by Farrowkit as part of the build of an KXFramework Application.\n"
