@@ -151,8 +151,21 @@ void XmlSkinStorageBackend::StartSkinElement(const WideString& name, const XmlAt
     } else if (Is(name, "Looks")) {
         m_inLooksSection = true;
     } else if (Is(name, "Look")) {
-        if (!m_inLooksSection)
+        if (m_inLooksSection)
+            StartLookDefinition(attributes);
+        else
             StartLookReference(attributes);
+    } else if (Is(name, "ClientPart")) {
+        StartClientPart(attributes);
+    } else if (Is(name, "TextProperties")) {
+        StartTextProperties(attributes);
+    } else if (Is(name, "NonClientParts")) {
+        if (m_inLookDefinition) {
+            GetAttribute(attributes, "Name", m_nonClientListName);
+            m_dockedParts.clear();
+        }
+    } else if (Is(name, "NonClientPart")) {
+        StartNonClientPart(attributes);
     } else if (Is(name, "Part")) {
         StartPart(attributes);
     } else if (Is(name, "Colorizer")) {
@@ -176,7 +189,100 @@ void XmlSkinStorageBackend::EndSkinElement(const WideString& name)
             m_currentDescriptor->SetCreateParams(m_currentParamTable);
     } else if (Is(name, "CreateParam")) {
         m_inCreateParam = false;
+    } else if (Is(name, "Look")) {
+        FinishNamedLook();
+    } else if (Is(name, "NonClientParts")) {
+        if (m_inLookDefinition) {
+            m_lookNonClientList = LNonClientList::Create(m_nonClientListName, m_dockedParts);
+            if (!m_lookNonClientList)
+                m_lookNonClientList = LNonClientList::GetAnonymousList(m_dockedParts);
+        }
     }
+}
+
+void XmlSkinStorageBackend::StartLookDefinition(const XmlAttributes& attributes)
+{
+    WideString name;
+    if (!GetAttribute(attributes, "Name", name))
+        return;
+    m_inLookDefinition = false;
+    // An empty name, or one the look table knows already, makes nothing; its children are ignored.
+    if (name.IsEmpty() || LLookDescriptorBase::GetNamedLook(name, false)) {
+        m_looks.emplace(name, RCPtr<LLookDescriptor>());
+        return;
+    }
+    m_inLookDefinition = true;
+    m_lookName = name;
+    m_lookClientPart = nullptr;
+    m_lookNonClientList = nullptr;
+    m_lookText = nullptr;
+}
+
+void XmlSkinStorageBackend::FinishNamedLook()
+{
+    if (!m_inLookDefinition)
+        return;
+    m_inLookDefinition = false;
+    const ConstRCPtr<LLookDescriptorBase> content =
+        LLookDescriptorBase::Create(m_lookName, m_lookClientPart, m_lookNonClientList, m_lookText);
+    m_looks.emplace(m_lookName, content ? RCPtr<LLookDescriptor>(new LLookDescriptor(content)) : RCPtr<LLookDescriptor>());
+}
+
+void XmlSkinStorageBackend::StartClientPart(const XmlAttributes& attributes)
+{
+    WideString name;
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    if (!m_inLookDefinition || !GetAttribute(attributes, "Name", name) || !GetIntAttribute(attributes, "OffsetLeft", left)
+        || !GetIntAttribute(attributes, "OffsetTop", top) || !GetIntAttribute(attributes, "OffsetRight", right)
+        || !GetIntAttribute(attributes, "OffsetBottom", bottom))
+        return;
+    const auto part = m_parts.find(name);
+    if (part == m_parts.end() || !part->second)
+        return;
+    m_lookClientPart = LDockedPart::Create(part->second, DockedPartPlacement::AllEdges(left, top, right, bottom));
+}
+
+void XmlSkinStorageBackend::StartTextProperties(const XmlAttributes& attributes)
+{
+    TextPlacement placement;
+    WideString partName;
+    const auto axis = [&](const char* left, const char* leftAbs, const char* right, const char* rightAbs,
+                          const char* align, TextPlacementAxis& into) {
+        return GetFloatAttribute(attributes, left, into.relOffset0) && GetIntAttribute(attributes, leftAbs, into.absOffset0)
+            && GetFloatAttribute(attributes, right, into.relOffset1)
+            && GetIntAttribute(attributes, rightAbs, into.absOffset1) && GetFloatAttribute(attributes, align, into.alignment);
+    };
+    if (!m_inLookDefinition
+        || !axis("TextLeftRel", "TextLeftAbs", "TextRightRel", "TextRightAbs", "TextHAlign", placement.x)
+        || !axis("TextTopRel", "TextTopAbs", "TextBottomRel", "TextBottomAbs", "TextVAlign", placement.y)
+        || !GetAttribute(attributes, "TextForegroundPart", partName))
+        return;
+    const auto part = m_parts.find(partName);
+    if (part == m_parts.end() || !part->second)
+        return;
+    m_lookText = ConstRCPtr<LLookTextDescriptor>(new LLookTextDescriptor(placement, part->second, ConstRCPtr<LFontDescriptor>()));
+}
+
+void XmlSkinStorageBackend::StartNonClientPart(const XmlAttributes& attributes)
+{
+    WideString name;
+    if (!m_inLookDefinition || !GetAttribute(attributes, "Name", name))
+        return;
+    const auto part = m_parts.find(name);
+    if (part == m_parts.end() || !part->second)
+        return;
+    DockedPartPlacement placement;
+    const std::pair<const char*, int32_t*> offsets[] = {{"OffsetLeft", &placement.offsetLeft},
+        {"OffsetTop", &placement.offsetTop}, {"OffsetRight", &placement.offsetRight},
+        {"OffsetBottom", &placement.offsetBottom}};
+    for (int index = 0; index < 4; ++index)
+        if (GetIntAttribute(attributes, offsets[index].first, *offsets[index].second))
+            placement.anchors |= 1 << index;
+    GetIntAttribute(attributes, "Width", placement.width);
+    GetIntAttribute(attributes, "Height", placement.height);
+    placement.hasWidth = placement.width >= 1;
+    placement.hasHeight = placement.height >= 1;
+    m_dockedParts.push_back(LDockedPart::Create(part->second, placement));
 }
 
 RCPtr<LControlDescriptor> XmlSkinStorageBackend::NewControlDescriptor(

@@ -101,6 +101,11 @@ private:
     void StartCreateParam(const XmlAttributes& attributes);
     void StartLookList(const XmlAttributes& attributes);
     void StartLookReference(const XmlAttributes& attributes);
+    void StartLookDefinition(const XmlAttributes& attributes);
+    void StartClientPart(const XmlAttributes& attributes);
+    void StartTextProperties(const XmlAttributes& attributes);
+    void StartNonClientPart(const XmlAttributes& attributes);
+    void FinishNamedLook();
     void StartColorizer(const XmlAttributes& attributes);
     void StartPart(const XmlAttributes& attributes);
     void AddCreateParamText(const WideString& text);
@@ -131,6 +136,15 @@ private:
     RCPtr<LookList> m_currentLookList;
     RCPtr<LCreateParamTable> m_currentParamTable;
     bool m_inLooksSection{false};
+    // The look definition being read: its name and the values its children give. Looks are
+    // values, so the look is made whole at the definition's end tag.
+    bool m_inLookDefinition{false};
+    WideString m_lookName;
+    ConstRCPtr<LDockedPart> m_lookClientPart;
+    ConstRCPtr<LNonClientList> m_lookNonClientList;
+    ConstRCPtr<LLookTextDescriptor> m_lookText;
+    DockedPartList m_dockedParts;
+    WideString m_nonClientListName;
     std::map<WideString, ConstRCPtr<LColorizer>> m_colorizers;
     std::map<WideString, ConstRCPtr<LVisualPartDescriptor>> m_parts;
     std::map<WideString, RCPtr<LLookDescriptor>> m_looks;

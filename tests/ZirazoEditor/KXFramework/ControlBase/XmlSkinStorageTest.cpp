@@ -290,6 +290,45 @@ TEST(XmlSkinStorage, ColorizersPartsAndImageNames)
     EXPECT_EQ(halfFade->GetType(), LColorizer::kSolid);
 }
 
+TEST(XmlSkinStorage, LookDefinitionsAndLookLists)
+{
+    ScratchFolder folder;
+    XmlSkinStorageBackend reader(WideString("Velmora"));
+    const std::string document = R"(<S>
+      <Colorizer Name="xlGrey" ColorType="Color" Color="FF808080"/>
+      <Part Name="xlFace" Width="8" Height="8" ResizeType="Stretch" ColorizerName="xlGrey"/>
+      <Looks>
+        <Look Name="xlNormal"><ClientPart Name="xlFace" OffsetLeft="1" OffsetTop="2" OffsetRight="-3" OffsetBottom="0x4"/>
+          <NonClientParts Name="xlFrame"><NonClientPart Name="xlFace" OffsetLeft="2" Width="3"/>
+            <NonClientPart Name="missing" OffsetLeft="2"/></NonClientParts>
+          <TextProperties TextLeftRel="0" TextLeftAbs="4" TextRightRel="1" TextRightAbs="0" TextHAlign="0.5" TextTopRel="0"
+              TextTopAbs="0" TextBottomRel="1" TextBottomAbs="0" TextVAlign="0.5" TextForegroundPart="xlFace"/></Look>
+        <Look Name="xlNoClient"><TextProperties TextForegroundPart="xlFace"/></Look>
+        <Look Name="xlNormal"><ClientPart Name="xlFace" OffsetLeft="9" OffsetTop="9" OffsetRight="9" OffsetBottom="9"/></Look>
+      </Looks>
+      <LookList Name="xlList" NumLooks="3"><Look Name="xlNormal" Index="0"/><Look Name="xlNoClient" Index="1"/></LookList>
+      <Skin Name="M"><SubControl Class="B" Name="b"><Skin Name="S" LookList="xlList"/></SubControl></Skin></S>)";
+    ASSERT_EQ(LoadText(reader, folder, document, false), S_OK);
+    const LControlDescriptor& button = SubControlAt(**reader.GetSkins().GetAt(0), 0);
+    const LookList& looks = *button.GetSkinDescriptor()->GetLookList();
+    ASSERT_EQ(looks.GetCount(), 3u);
+    ASSERT_TRUE(*looks.GetAt(0));
+    const LLookDescriptorBase& content = *(*looks.GetAt(0))->GetContent();
+    EXPECT_EQ(content.GetName(), WideString("xlNormal"));
+    EXPECT_EQ(content.GetClientPart()->GetPlacement().offsetBottom, 4);
+    EXPECT_EQ(content.GetClientPart()->GetPlacement().anchors, 15);
+    ASSERT_TRUE(content.GetNonClientList());
+    EXPECT_EQ(content.GetNonClientList()->GetName(), WideString("xlFrame"));
+    ASSERT_EQ(content.GetNonClientList()->GetCount(), 1u);
+    EXPECT_EQ(content.GetNonClientList()->GetPart(0)->GetPlacement().anchors, 1);
+    EXPECT_TRUE(content.GetNonClientList()->GetPart(0)->GetPlacement().hasWidth);
+    ASSERT_TRUE(content.GetText());
+    EXPECT_EQ(content.GetText()->GetPlacement().x.absOffset0, 4);
+    // A look without a client part makes nothing; the slot stays empty; the first definition wins.
+    EXPECT_FALSE(*looks.GetAt(1) && (*looks.GetAt(1))->GetContent());
+    EXPECT_EQ(LLookDescriptorBase::GetNamedLook(WideString("xlNormal"), false)->GetClientPart()->GetPlacement().offsetLeft, 1);
+}
+
 TEST(XmlSkinStorage, FontTranslationsFollowTheReaderLanguage)
 {
     ScratchFolder folder;
