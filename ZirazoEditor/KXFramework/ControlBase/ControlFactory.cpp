@@ -5,12 +5,14 @@
 #include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/ControlBase/ControlDescriptor.h"
 #include "KXFramework/ControlBase/FontDescriptor.h"
+#include "KXFramework/ControlBase/JsonSkinStorageSave.h"
 #include "KXFramework/ControlBase/LayoutDescriptor.h"
 #include "KXFramework/ControlBase/LookDescriptorBase.h"
 #include "KXFramework/ControlBase/NonClientList.h"
 #include "KXFramework/ControlBase/RootWindow.h"
 #include "KXFramework/ControlBase/StringTable.h"
 #include "KXFramework/ControlBase/VisualPartDescriptor.h"
+#include "KXFramework/ControlBase/XmlApplicationLoad.h"
 #include "KXFramework/Controls/SkinUtils.h"
 #include "KXFramework/ObjectBase/Exception.h"
 
@@ -39,7 +41,9 @@ LApplicationDescriptor* CurrentApplicationDescriptor()
     return factory ? factory->GetApplicationDescriptor().Get() : nullptr;
 }
 
-LControlFactory::LControlFactory(const WideString& name) : m_name(name), m_skinFolder(SkinUtils::GetSkinFolder()) {}
+LControlFactory::LControlFactory(const WideString& name) : m_name(name), m_skinFolder(SkinUtils::GetSkinFolder()), m_xmlStorage(name)
+{
+}
 
 LControlFactory::~LControlFactory() = default;
 
@@ -73,18 +77,17 @@ HRESULT LControlFactory::LoadJson(const WideString& source)
     return m_jsonStorage.LoadApplication(m_descriptor, WideString("Application.dsc"));
 }
 
-// Nor an XML skin storage; the descriptor is left as it was.
-HRESULT LControlFactory::LoadXml(const WideString&, uint32_t)
+// The XML documents at the location; the language is not used on this path.
+HRESULT LControlFactory::LoadXml(const WideString& location, uint32_t)
 {
-    return E_FAIL;
+    return LoadXmlApplication(m_xmlStorage, location, m_name, m_currentLanguage, m_descriptor);
 }
 
 HRESULT LControlFactory::Save(const RCPtr<LApplicationDescriptor>& descriptor)
 {
     if (m_skinFolder.IsEmpty() || !descriptor)
         return E_FAIL;
-    // Without a JSON skin storage there is nothing to write with.
-    return E_FAIL;
+    return JsonSkinStorageSave::Save(m_jsonStorage, descriptor, WideString("Application.dsc"));
 }
 
 RCPtr<LApplicationDescriptor> LControlFactory::GetApplicationDescriptor() const
@@ -259,15 +262,19 @@ HRESULT LControlFactory::ApplySkinToControl(const RCPtr<LControl>& control)
     return control->ApplyDescriptor(descriptor);
 }
 
-// Images come from the storage the descriptor was loaded from (the XML storage offers none yet);
-// the single components always come from the JSON storage's files.
+// Images come from the storage the descriptor was loaded from; the single components always
+// come from the JSON storage's files.
 StringArrayT<char16_t, char> LControlFactory::GetImageNames() const
 {
+    if (m_storageKind == kXmlStorage)
+        return m_xmlStorage.GetImageFileNames();
     return m_storageKind == kJsonStorage ? m_jsonStorage.GetImageNames() : StringArrayT<char16_t, char>();
 }
 
 WideString LControlFactory::ResolveImagePath(const WideString& name) const
 {
+    if (m_storageKind == kXmlStorage)
+        return m_xmlStorage.ResolvePath(name);
     return m_storageKind == kJsonStorage ? m_jsonStorage.ResolveImagePath(name) : WideString();
 }
 

@@ -5,6 +5,7 @@
 // controls. The application holds exactly one, from start-up to shut-down.
 
 #include "KXFramework/ControlBase/JsonSkinStorageBackend.h"
+#include "KXFramework/ControlBase/XmlSkinStorageBackend.h"
 #include "KXFramework/ControlBase/ControlCreateFunction.h"
 #include "KXFramework/ObjectBase/RCPtr.h"
 #include "KXFramework/Utilities/Storage/StringArrayT.h"
@@ -126,6 +127,7 @@ private:
     StorageKind m_storageKind{kNoStorage};
     StringT<char16_t, char> m_skinFolder;
     JsonSkinStorageBackend m_jsonStorage;
+    XmlSkinStorageBackend m_xmlStorage;
 };
 
 // The descriptor of the framework application's control factory; null when there is none.
