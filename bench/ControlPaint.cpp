@@ -1,9 +1,11 @@
-// Painting and invalidating a control tree of the size of a full panel, with a renderer that
-// draws nothing, so only the tree's own work is measured.
+// Painting, invalidating and creating from descriptors a control tree of the size of a full
+// panel, with a renderer that draws nothing, so only the tree's own work is measured.
 #include "KXFramework/ControlBase/Control.h"
+#include "KXFramework/ControlBase/SkinDescriptor.h"
 #include "KXFramework/ControlBase/LayoutDescriptor.h"
 #include "KXFramework/ControlBase/RootWindow.h"
 #include "KXFramework/Renderer/D3D9Renderer.h"
+#include "tests/ZirazoEditor/KXFramework/ControlBase/DescriptorTestSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -96,5 +98,68 @@ void InvalidateDeepLeaf(benchmark::State& state)
     LControl::SetRootWindow(top, {});
 }
 BENCHMARK(InvalidateDeepLeaf)->Unit(benchmark::kNanosecond);
+
+class FactoryControl : public LControl {
+public:
+    FactoryControl(LControl* parent, const WideString& name) : LControl(parent, name) {}
+};
+
+// A descriptor of the bench class placed at the rectangle of its parent's client area, with its children.
+RCPtr<LControlDescriptor> PlacedDescriptor(const std::string& name, RectT<double> rect,
+    const RCPtrArray<LControlDescriptor>& children = RCPtrArray<LControlDescriptor>())
+{
+    RCPtr<LControlDescriptor> descriptor = Testing::Descriptor(u"Bench.Control",
+        StringT<char16_t, char>(name.c_str()).GetConstBuffer(), u"Bench.Owner", u"Plain");
+    RCPtr<LLayoutDescriptor> layout(new LLayoutDescriptor());
+    layout->xPosition = {0.0f, kPositionClient, {}, 0.0f, rect.x};
+    layout->yPosition = {0.0f, kPositionClient, {}, 0.0f, rect.y};
+    layout->xSize = {kSizeSelf, {}, 0.0f, rect.width};
+    layout->ySize = {kSizeSelf, {}, 0.0f, rect.height};
+    descriptor->SetLayout(layout);
+    descriptor->GetSkinDescriptor()->SetSubControls(children);
+    return descriptor;
+}
+
+// The same 1,111 controls as PanelTree, as one descriptor tree.
+RCPtr<LControlDescriptor> PanelDescriptor()
+{
+    RCPtrArray<LControlDescriptor> sections;
+    for (int s = 0; s < 10; ++s) {
+        RCPtrArray<LControlDescriptor> rows;
+        for (int r = 0; r < 10; ++r) {
+            RCPtrArray<LControlDescriptor> knobs;
+            for (int k = 0; k < 10; ++k)
+                knobs.Add(PlacedDescriptor("k" + std::to_string(k), {double(k) * 25, 2, 24, 36}));
+            rows.Add(PlacedDescriptor("r" + std::to_string(r), {0, double(r) * 40, 256, 40}, knobs));
+        }
+        sections.Add(PlacedDescriptor("s" + std::to_string(s), {double(s % 5) * 256, double(s / 5) * 400, 256, 400}, rows));
+    }
+    return PlacedDescriptor("top", {0, 0, 1280, 800}, sections);
+}
+
+uint32_t CountControls(const LControl& control)
+{
+    uint32_t count = 1;
+    for (uint32_t index = 0; index < control.GetChildCount(); ++index)
+        count += CountControls(*control.GetChildAt(index));
+    return count;
+}
+
+// Creation through the factory, every control applying its descriptor; the release is not timed.
+void CreateTreeFromDescriptors(benchmark::State& state)
+{
+    const RCPtr<Testing::TestApp> app(new Testing::TestApp());
+    app->GetControlFactory()->RegisterControlClass(WideString(u"Bench.Control"), &CreateControlInstance<FactoryControl>);
+    const RCPtr<LControlDescriptor> descriptor = PanelDescriptor();
+    for (auto _ : state) {
+        RCPtr<LControl> top = app->GetControlFactory()->CreateControl(descriptor, {});
+        benchmark::DoNotOptimize(top.Get());
+        state.PauseTiming();
+        state.counters["controls"] = top ? CountControls(*top) : 0;
+        top = RCPtr<LControl>();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(CreateTreeFromDescriptors)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -318,6 +318,13 @@ public:
     // E_INVALIDARG for an index past the looks. A weight outside [0, 1] is ignored; exclusive
     // sets every other weight to 0. The whole control is invalidated when a weight changed.
     HRESULT SetLookOpacity(uint32_t index, float weight, bool exclusive);
+    // The look's client part draws the part (or the bitmap, tiled or stretched) until the next
+    // descriptor. E_FAIL without such a look, E_INVALIDARG for an empty part or bitmap; S_FALSE
+    // when the look draws it already. A change to a look of weight above 0 invalidates the control.
+    HRESULT SetLookVisualPart(const ConstRCPtr<LVisualPart>& part, uint32_t index);
+    HRESULT SetLookBitmap(const ConstRCPtr<LBitmap>& bitmap, uint32_t index, bool tile);
+    // Every present look, from the last to the first; E_INVALIDARG for an empty bitmap.
+    HRESULT SetAllLooksBitmap(const ConstRCPtr<LBitmap>& bitmap, bool tile);
     HRESULT SetLookRegion(int32_t index, const RectList& region);
     void ClearLookRegions();
     void ClearLookRegion(int32_t index);
@@ -487,6 +494,7 @@ private:
     void SizeWindowToControl(LRootWindow& rootWindow);
     // Gives every look the control's display scale and its size in whole units.
     void ResizeLooks();
+    HRESULT LookPartChanged(uint32_t index, bool changed);
     bool IsHitHere(PointT<int32_t> point, bool allowed, bool inside, int32_t level);
     bool IsAncestorOrSelfOf(const LControl& control) const;
     // The steps of Paint.

@@ -132,6 +132,47 @@ HRESULT LControl::SetLookOpacity(uint32_t index, float weight, bool exclusive)
     return S_OK;
 }
 
+// ---------------------------------------------------------------- run-time parts
+
+HRESULT LControl::SetLookVisualPart(const ConstRCPtr<LVisualPart>& part, uint32_t index)
+{
+    if (index >= m_looks.GetCount() || !*m_looks.GetAt(index))
+        return E_FAIL;
+    if (!part)
+        return E_INVALIDARG;
+    return LookPartChanged(index, (*m_looks.GetAt(index))->SetClientVisualPart(part) == 0);
+}
+
+HRESULT LControl::SetLookBitmap(const ConstRCPtr<LBitmap>& bitmap, uint32_t index, bool tile)
+{
+    if (index >= m_looks.GetCount() || !*m_looks.GetAt(index))
+        return E_FAIL;
+    if (!bitmap)
+        return E_INVALIDARG;
+    return LookPartChanged(index, (*m_looks.GetAt(index))->SetBitmap(bitmap, tile) == 0);
+}
+
+HRESULT LControl::SetAllLooksBitmap(const ConstRCPtr<LBitmap>& bitmap, bool tile)
+{
+    if (!bitmap)
+        return E_INVALIDARG;
+    HRESULT result = S_FALSE;
+    for (uint32_t look = m_looks.GetCount(); look-- > 0;)
+        if (*m_looks.GetAt(look) && SetLookBitmap(bitmap, look, tile) == S_OK)
+            result = S_OK;
+    return result;
+}
+
+// Every look of weight above 0 is on screen (a cross-fade draws several), so each one's change is redrawn.
+HRESULT LControl::LookPartChanged(uint32_t index, bool changed)
+{
+    if (!changed)
+        return S_FALSE;
+    if (GetLookWeight(index) > 0.0f)
+        Invalidate({0.0, 0.0, m_size.x, m_size.y}, ClipsToParent());
+    return S_OK;
+}
+
 LControl::Text LControl::GetLookName(uint32_t index) const
 {
     if (index >= m_looks.GetCount())

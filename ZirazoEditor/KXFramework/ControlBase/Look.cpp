@@ -152,6 +152,22 @@ int32_t LLook::SetScale(float scale)
     return 0;
 }
 
+int32_t LLook::SetClientVisualPart(const ConstRCPtr<LVisualPart>& part)
+{
+    if (part.Get() == m_clientVisualPart.Get())
+        return 1;
+    m_clientVisualPart = part;
+    return 0;
+}
+
+// Bitmap parts are interned, so a bitmap given again finds the part it made before.
+int32_t LLook::SetBitmap(const ConstRCPtr<LBitmap>& bitmap, bool tile)
+{
+    const ConstRCPtr<LVisualPartDescriptor> part = LVisualPartDescriptor::GetAnonymousBitmapPart(
+        bitmap, tile ? ResizeType::Tile : ResizeType::Stretch, 1.0f, ImageReference());
+    return SetClientVisualPart(part ? part->GetVisualPart() : ConstRCPtr<LVisualPart>());
+}
+
 bool LLook::SetFont(const ConstRCPtr<LFont>& font) { return m_text ? m_text->SetFont(font) : true; }
 
 bool LLook::SetText(const WideString& text) { return m_text ? m_text->SetText(text) : true; }

@@ -83,6 +83,12 @@ public:
     PointT<int32_t> GetTextOrigin() const noexcept { return m_textOrigin; }
 
     // --- what the control may set ---
+    // Draws the part in the client rectangle instead of the entry's, until the next SetDescriptor;
+    // 1 when it is the current part, else 0.
+    int32_t SetClientVisualPart(const ConstRCPtr<LVisualPart>& part);
+    // The client part becomes one that draws the bitmap, opaque, tiled or stretched; the same
+    // bitmap and flag give the same part. 1 when it is the current part, else 0.
+    int32_t SetBitmap(const ConstRCPtr<LBitmap>& bitmap, bool tile);
     // Drawn over the client part, or instead of it when it replaces the client.
     void SetOverlayPart(const ConstRCPtr<LVisualPart>& part) { m_overlayPart = part; }
     const ConstRCPtr<LVisualPart>& GetOverlayPart() const noexcept { return m_overlayPart; }
