@@ -368,20 +368,30 @@ TEST(JsonDescriptorWriter, SaveWritesEachSeparateDocumentOnce)
 
 TEST(JsonDescriptorWriter, ASaveReadsBackAndWritesTheSameBytes)
 {
-    ScratchFolder root;
-    const SkinFolderScope scope(root.Wide());
-    const std::string main = WriteBelow(ApplicationWithSeparateFiles(u"Knob", u"Big", false), root);
-    // The skin editor's skin comes back from its file and the bare skin stays a skin of its own.
-    const RCPtr<LApplicationDescriptor> read = ReadBelow(root);
-    ASSERT_TRUE(read);
-    ASSERT_EQ(read->GetAppSkins().GetCount(), 3u);
-    EXPECT_EQ((*read->GetAppSkins().GetAt(1))->GetName().name, WideString("Bare"));
-    EXPECT_EQ((*read->GetAppSkins().GetAt(2))->GetName().name, WideString("Framework.Skinning"));
-    const std::string editorFile = ReadAll(root.Path() / "SharedComponents" / "Skins" / "Framework.Skinning.appskin");
-    ScratchFolder again;
-    const SkinFolderScope secondScope(again.Wide());
-    EXPECT_EQ(WriteBelow(read, again), main);
-    EXPECT_EQ(ReadAll(again.Path() / "SharedComponents" / "Skins" / "Framework.Skinning.appskin"), editorFile);
+    for (const bool external : {false, true}) {
+        SCOPED_TRACE(external ? "external" : "internal");
+        ScratchFolder root;
+        const SkinFolderScope scope(root.Wide());
+        const std::string main = WriteBelow(ApplicationWithSeparateFiles(u"Knob", u"Big", external), root);
+        // The skin editor's skin comes back from its file and the bare skin stays a skin of its own.
+        const RCPtr<LApplicationDescriptor> read = ReadBelow(root);
+        ASSERT_TRUE(read);
+        ASSERT_EQ(read->GetAppSkins().GetCount(), 3u);
+        EXPECT_EQ((*read->GetAppSkins().GetAt(1))->GetName().name, WideString("Bare"));
+        EXPECT_EQ((*read->GetAppSkins().GetAt(2))->GetName().name, WideString("Framework.Skinning"));
+        const std::string editorFile =
+            ReadAll(root.Path() / "SharedComponents" / "Skins" / "Framework.Skinning.appskin");
+        const fs::path separate = fs::path("AppSkins") / "Knob" / "Big.skn";
+        EXPECT_EQ(fs::exists(root.Path() / separate), external);
+        ScratchFolder again;
+        const SkinFolderScope secondScope(again.Wide());
+        EXPECT_EQ(WriteBelow(read, again), main);
+        EXPECT_EQ(ReadAll(again.Path() / "SharedComponents" / "Skins" / "Framework.Skinning.appskin"), editorFile);
+        EXPECT_EQ(fs::exists(again.Path() / separate), external);
+        if (external) {
+            EXPECT_EQ(ReadAll(again.Path() / separate), ReadAll(root.Path() / separate));
+        }
+    }
 }
 
 // An external skin whose name is no file name as it stands: the reader seeks the file under the
@@ -448,6 +458,8 @@ TEST(JsonDescriptorWriter, ClassNamesNeverLeaveTheAppSkinsFolder)
         const LControlDescriptor& mainControl = **(*read->GetAppSkins().GetAt(0))->GetControls().GetAt(0);
         ASSERT_EQ(mainControl.GetSkinDescriptor()->GetSubControls()->GetCount(), 3u);
         EXPECT_EQ(SubControlClass(mainControl, 0), WideString(className));
+        const LControlDescriptor& user = **mainControl.GetSkinDescriptor()->GetSubControls()->GetAt(0);
+        EXPECT_TRUE(user.GetSkinDescriptor()->IsStoredSeparately());
     }
 }
 
