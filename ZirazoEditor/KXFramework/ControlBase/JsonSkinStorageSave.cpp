@@ -205,24 +205,6 @@ std::string FormatDocument(const Json& document)
     return document.dump(1, '\t', false, Json::error_handler_t::strict);
 }
 
-WideString MakeSkinFileName(const WideString& name)
-{
-    WideString made = name;
-    made.ReplaceChars(u"<>:\"/\\|?*", u'#');
-    return made;
-}
-
-WideString MakeSafeFolderName(const WideString& name)
-{
-    WideString made = MakeSkinFileName(name);
-    bool dotsOnly = !made.IsEmpty();
-    for (const char16_t* unit = made.GetConstBuffer(); *unit; ++unit)
-        dotsOnly = dotsOnly && *unit == u'.';
-    if (dotsOnly)
-        made.ReplaceChars(u".", u'#');
-    return made;
-}
-
 WideString GetImageFileName(const WideString& path)
 {
     if (path.StartsWith(WideString("::")))

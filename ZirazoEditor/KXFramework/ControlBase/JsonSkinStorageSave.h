@@ -6,6 +6,7 @@
 
 #include "KXFramework/ControlBase/JsonDescriptorWriter.h"
 #include "KXFramework/ControlBase/JsonSkinStorageBackend.h"
+#include "KXFramework/Controls/SkinUtils.h"
 
 #include <cstddef>
 
@@ -36,10 +37,9 @@ void WriteFile(const WideString& path, const void* data, size_t length);
 // The document's text: tab-indented, UTF-8 (strict), no final line feed.
 std::string FormatDocument(const Json& document);
 
-// "<", ">", ":", '"', "/", "\", "|", "?" and "*" become "#".
-WideString MakeSkinFileName(const WideString& name);
-// As MakeSkinFileName, and a name of dots only becomes as many "#": never a step out of the folder.
-WideString MakeSafeFolderName(const WideString& name);
+// The names of the separate files: SkinUtils makes them, so the reader seeks the names written.
+using SkinUtils::MakeSafeFolderName;
+using SkinUtils::MakeSkinFileName;
 // The part after "::", else the text after the last "\" or "/" (or after a drive name).
 WideString GetImageFileName(const WideString& path);
 

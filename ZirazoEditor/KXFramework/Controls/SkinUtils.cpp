@@ -87,12 +87,30 @@ WideString GetSharedLookFile(const WideString& name) { return GetLookFilePath(na
 WideString GetSharedNonClientListFile(const WideString& name) { return GetNonClientListFilePath(name); }
 WideString GetSharedPartFile(const WideString& name) { return GetPartFilePath(name); }
 
+WideString MakeSkinFileName(const WideString& name)
+{
+    WideString made = name;
+    made.ReplaceChars(u"<>:\"/\\|?*", u'#');
+    return made;
+}
+
+WideString MakeSafeFolderName(const WideString& name)
+{
+    WideString made = MakeSkinFileName(name);
+    bool dotsOnly = !made.IsEmpty();
+    for (const char16_t* unit = made.GetConstBuffer(); *unit; ++unit)
+        dotsOnly = dotsOnly && *unit == u'.';
+    if (dotsOnly)
+        made.ReplaceChars(u".", u'#');
+    return made;
+}
+
 WideString GetControlSkinFilePath(const WideString& className, const WideString& skinName,
     const StringArrayT<char16_t, char>& suffixes)
 {
-    const WideString fileName = SkinFileName(skinName, suffixes);
+    const WideString fileName = MakeSafeFolderName(SkinFileName(skinName, suffixes));
     for (const WideString* folder : {&AppSkinsFolderName, &SharedSkinsFolder}) {
-        const WideString classFolder = InSkinFolder(*folder) + kSeparator + className;
+        const WideString classFolder = InSkinFolder(*folder) + kSeparator + MakeSafeFolderName(className);
         if (FolderExists(classFolder))
             if (WideString path = ExistingFile(classFolder, fileName, SkinFileSuffix); !path.IsEmpty())
                 return path;

@@ -37,9 +37,16 @@ StringT<char16_t, char> GetSharedLookFile(const StringT<char16_t, char>& name);
 StringT<char16_t, char> GetSharedNonClientListFile(const StringT<char16_t, char>& name);
 StringT<char16_t, char> GetSharedPartFile(const StringT<char16_t, char>& name);
 
+// "<", ">", ":", '"', "/", "\", "|", "?" and "*" become "#": the name as a file name.
+StringT<char16_t, char> MakeSkinFileName(const StringT<char16_t, char>& name);
+// As MakeSkinFileName, and a name of dots only becomes as many "#": never a step out of the folder.
+// Class folders and control skin files are named through it, by the writer and the reader alike.
+StringT<char16_t, char> MakeSafeFolderName(const StringT<char16_t, char>& name);
+
 // The path of the separately stored document of a control skin: in the class's application-skin
 // folder when it exists, else in its shared skins folder; the file is named after the skin and
-// its suffixes. The empty string when neither folder exists.
+// its suffixes. Class and file name are made safe as the writer makes them. The empty string
+// when no such file exists.
 StringT<char16_t, char> GetControlSkinFilePath(const StringT<char16_t, char>& className,
     const StringT<char16_t, char>& skinName, const StringArrayT<char16_t, char>& suffixes);
 

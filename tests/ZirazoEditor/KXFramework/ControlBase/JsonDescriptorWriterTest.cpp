@@ -368,20 +368,67 @@ TEST(JsonDescriptorWriter, SaveWritesEachSeparateDocumentOnce)
 
 TEST(JsonDescriptorWriter, ASaveReadsBackAndWritesTheSameBytes)
 {
-    ScratchFolder root;
-    const SkinFolderScope scope(root.Wide());
-    const std::string main = WriteBelow(ApplicationWithSeparateFiles(u"Knob", u"Big", false), root);
-    // The skin editor's skin comes back from its file and the bare skin stays a skin of its own.
-    const RCPtr<LApplicationDescriptor> read = ReadBelow(root);
-    ASSERT_TRUE(read);
-    ASSERT_EQ(read->GetAppSkins().GetCount(), 3u);
-    EXPECT_EQ((*read->GetAppSkins().GetAt(1))->GetName().name, WideString("Bare"));
-    EXPECT_EQ((*read->GetAppSkins().GetAt(2))->GetName().name, WideString("Framework.Skinning"));
-    const std::string editorFile = ReadAll(root.Path() / "SharedComponents" / "Skins" / "Framework.Skinning.appskin");
-    ScratchFolder again;
-    const SkinFolderScope secondScope(again.Wide());
-    EXPECT_EQ(WriteBelow(read, again), main);
-    EXPECT_EQ(ReadAll(again.Path() / "SharedComponents" / "Skins" / "Framework.Skinning.appskin"), editorFile);
+    for (const bool external : {false, true}) {
+        SCOPED_TRACE(external ? "external" : "internal");
+        ScratchFolder root;
+        const SkinFolderScope scope(root.Wide());
+        const std::string main = WriteBelow(ApplicationWithSeparateFiles(u"Knob", u"Big", external), root);
+        // The skin editor's skin comes back from its file and the bare skin stays a skin of its own.
+        const RCPtr<LApplicationDescriptor> read = ReadBelow(root);
+        ASSERT_TRUE(read);
+        ASSERT_EQ(read->GetAppSkins().GetCount(), 3u);
+        EXPECT_EQ((*read->GetAppSkins().GetAt(1))->GetName().name, WideString("Bare"));
+        EXPECT_EQ((*read->GetAppSkins().GetAt(2))->GetName().name, WideString("Framework.Skinning"));
+        const std::string editorFile =
+            ReadAll(root.Path() / "SharedComponents" / "Skins" / "Framework.Skinning.appskin");
+        const fs::path separate = fs::path("AppSkins") / "Knob" / "Big.skn";
+        EXPECT_EQ(fs::exists(root.Path() / separate), external);
+        ScratchFolder again;
+        const SkinFolderScope secondScope(again.Wide());
+        EXPECT_EQ(WriteBelow(read, again), main);
+        EXPECT_EQ(ReadAll(again.Path() / "SharedComponents" / "Skins" / "Framework.Skinning.appskin"), editorFile);
+        EXPECT_EQ(fs::exists(again.Path() / separate), external);
+        if (external) {
+            EXPECT_EQ(ReadAll(again.Path() / separate), ReadAll(root.Path() / separate));
+        }
+    }
+}
+
+// An external skin whose name is no file name as it stands: the reader seeks the file under the
+// name the writer made, reads it as external for both of its users, and a second save writes the
+// same main document and the same separate file.
+TEST(JsonDescriptorWriter, ExternalSkinsReadBackFromTheirFilesAndWriteTheSameBytes)
+{
+    const struct {
+        const char16_t* skin;
+        const char* file;
+    } cases[] = {{u"Big", "Big.skn"}, {u"Big:Round*", "Big#Round#.skn"}, {u"..", "##.skn"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ScratchFolder root;
+        std::string main;
+        RCPtr<LApplicationDescriptor> read;
+        {
+            const SkinFolderScope scope(root.Wide());
+            main = WriteBelow(ApplicationWithSeparateFiles(u"Knob", c.skin), root);
+            read = ReadBelow(root);
+        }
+        ASSERT_TRUE(read);
+        const LControlDescriptor& mainControl = **(*read->GetAppSkins().GetAt(0))->GetControls().GetAt(0);
+        for (uint32_t index : {0u, 2u}) {
+            const LControlDescriptor& user = **mainControl.GetSkinDescriptor()->GetSubControls()->GetAt(index);
+            ASSERT_TRUE(user.GetSkinDescriptor());
+            EXPECT_EQ(user.GetSkinDescriptor()->GetSkinName(), WideString(c.skin));
+            // Only a skin read from its own file carries the mark; the main document's record would not.
+            EXPECT_TRUE(user.GetSkinDescriptor()->IsStoredSeparately()) << index;
+        }
+        ScratchFolder again;
+        const SkinFolderScope scope(again.Wide());
+        EXPECT_EQ(WriteBelow(read, again), main);
+        const fs::path separate = fs::path("AppSkins") / "Knob" / c.file;
+        ASSERT_TRUE(fs::exists(again.Path() / separate));
+        EXPECT_EQ(ReadAll(again.Path() / separate), ReadAll(root.Path() / separate));
+    }
 }
 
 TEST(JsonDescriptorWriter, SkinFileNamesTakeNoReservedCharacter)
@@ -405,12 +452,14 @@ TEST(JsonDescriptorWriter, ClassNamesNeverLeaveTheAppSkinsFolder)
             EXPECT_TRUE(relative.rfind("AppSkins/", 0) == 0 || relative.rfind("SharedComponents/Skins/", 0) == 0)
                 << relative;
         }
-        // The reader finds no file under the unsafe name and falls back on the document's own record.
+        // The reader seeks the file under the safe name the writer gave it, inside the folder too.
         const RCPtr<LApplicationDescriptor> read = ReadBelow(root);
         ASSERT_TRUE(read);
         const LControlDescriptor& mainControl = **(*read->GetAppSkins().GetAt(0))->GetControls().GetAt(0);
         ASSERT_EQ(mainControl.GetSkinDescriptor()->GetSubControls()->GetCount(), 3u);
         EXPECT_EQ(SubControlClass(mainControl, 0), WideString(className));
+        const LControlDescriptor& user = **mainControl.GetSkinDescriptor()->GetSubControls()->GetAt(0);
+        EXPECT_TRUE(user.GetSkinDescriptor()->IsStoredSeparately());
     }
 }
 
