@@ -57,13 +57,13 @@ uint32_t Channel(unsigned long pixel, unsigned long mask)
 
 void* CreateSurfaceWindow(int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    // Video stays up for the process once started, as the GL windows keep it: stopping and starting
+    // it again per window leaks what SDL's D-Bus start-up keeps.
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return nullptr;
     SDL_Window* window = SDL_CreateWindow("surface", x, y, width, height, SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS);
-    if (window == nullptr) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (window == nullptr)
         return nullptr;
-    }
     SDL_RaiseWindow(window);
     const X11Window x11 = X11Of(window);
     if (x11.display != nullptr)
@@ -76,7 +76,6 @@ void DestroySurfaceWindow(void* window)
     if (window == nullptr)
         return;
     SDL_DestroyWindow(static_cast<SDL_Window*>(window));
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 std::vector<uint32_t> ReadShownPixels(void* window, int32_t x, int32_t y, int32_t width, int32_t height)

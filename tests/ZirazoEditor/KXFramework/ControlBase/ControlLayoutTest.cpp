@@ -248,6 +248,9 @@ TEST(ControlScale, AbsoluteOffsetsFollowTheScaleAndPlacementsReadBackScaled)
     EXPECT_EQ(child->SetPlacement(0, position, size), S_OK);
     EXPECT_EQ(layout->xSize.absOffset, 30);
     EXPECT_EQ(child->GetRect().width, 60);
+    // The window's queued layout holds the child, the child its parent and the parent the window:
+    // closing the window lets go.
+    top->GetRootWindow()->ReleaseInternalReferences();
 }
 
 TEST(ControlGeometry, RootPositionsContainsPointAndDisplay)
