@@ -346,7 +346,7 @@ public:
     bool ApplyText(const Text& text, bool relayout);
     // 1 when nothing changed; E_INVALIDARG for an empty font.
     HRESULT SetFont(const ConstRCPtr<LFont>& font);
-    // The font from a specification: an empty family, a size of 0 or less, a style of -1 follow
+    // The font from a family, size and style: an empty family, a size of 0 or less, a style of -1 follow
     // the base font (the parent's when inherited, else the application's default).
     HRESULT SetFontSpec(const Text& family, double size, int32_t style, bool relative);
     // Writes the four placements (at the control's scale) and lays the control out; false when
@@ -509,7 +509,7 @@ private:
     void ApplyInitialText(bool first);
     void MatchChildren(RCPtrArray<LControl>& oldChildren);
     void FillRootWindow();
-    // The font a specification's inherited parts come from.
+    // The font that the inherited family, size or style of SetFontSpec comes from.
     ConstRCPtr<LFont> BaseFont() const;
     // The looks of the descriptor, made anew; the text and the font handed to every look.
     void CreateLooks();
@@ -597,7 +597,7 @@ private:
     RCPtrArray<LControl> m_deferredRemovals;
     RCPtr<LNotificationCenter> m_notificationCenter;
     ChildControlList m_children{this};
-    // The last font specification, rebuilt when the font it follows changes.
+    // The last family, size and style asked of SetFontSpec, rebuilt when the font they follow changes.
     struct FontSpec {
         Text family;
         double size = 0.0;

@@ -1,4 +1,4 @@
-// Re-skinning a live control, its text and its font specification.
+// Re-skinning a live control, its text and a font asked by family, size and style.
 
 #include "ControlCreationSupport.h"
 
@@ -26,7 +26,7 @@ TEST_F(CreationTest, TheCurrentTextChangesNothing)
     EXPECT_FALSE(label->ApplyText(label->GetText(), true)) << "the very same buffer";
 }
 
-TEST_F(CreationTest, AFontSpecificationFollowsItsBaseFont)
+TEST_F(CreationTest, AFontAskedByFamilySizeAndStyleFollowsItsBaseFont)
 {
     const RCPtr<LControl> panel = Create(Probe(u"panel"));
     ASSERT_EQ(panel->SetFontSpec(WideString(u"DejaVu Sans"), 12.0, 1, false), S_OK);
