@@ -66,7 +66,7 @@ void TextFrame(LRenderer& renderer, const RCPtr<LRenderContextInfo>& context, co
 // A new renderer each frame: every glyph is rasterised, packed and uploaded.
 void TextFrameFirstRun(benchmark::State& state)
 {
-    if (!Platform::StartGLVideo()) {
+    if (!Platform::StartSdlVideoForProcess()) {
         state.SkipWithError("no display");
         return;
     }
@@ -86,7 +86,7 @@ BENCHMARK(TextFrameFirstRun)->Unit(benchmark::kMillisecond);
 
 void TextFrameWarm(benchmark::State& state)
 {
-    if (!Platform::StartGLVideo()) {
+    if (!Platform::StartSdlVideoForProcess()) {
         state.SkipWithError("no display");
         return;
     }
@@ -102,7 +102,7 @@ BENCHMARK(TextFrameWarm)->Unit(benchmark::kMillisecond);
 // 100 draws of 150 x 150 from 40 x 40 frames of one film strip: one texture, always a hit.
 void BitmapDrawsHit(benchmark::State& state)
 {
-    if (!Platform::StartGLVideo()) {
+    if (!Platform::StartSdlVideoForProcess()) {
         state.SkipWithError("no display");
         return;
     }
@@ -127,7 +127,7 @@ BENCHMARK(BitmapDrawsHit)->Arg(0)->Arg(1)->ArgNames({"resize"})->Unit(benchmark:
 // 100 draws of 100 images in turn: more images than the 64 textures, so every draw uploads.
 void BitmapDrawsMiss(benchmark::State& state)
 {
-    if (!Platform::StartGLVideo()) {
+    if (!Platform::StartSdlVideoForProcess()) {
         state.SkipWithError("no display");
         return;
     }

@@ -63,7 +63,7 @@ bool MeetsAttribute(int32_t name, int32_t value)
 
 void ForceGLFailure(GLStep step) { g_failingStep = step; }
 
-bool StartGLVideo()
+bool StartSdlVideoForProcess()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
         return true;
@@ -76,7 +76,7 @@ bool StartGLVideo()
 
 int32_t ChooseGLPixelFormat(NativeWindowHandle, uint32_t flags, int32_t colorBits)
 {
-    if (Fails(GLStep::ChoosePixelFormat, "no pixel format") || !StartGLVideo())
+    if (Fails(GLStep::ChoosePixelFormat, "no pixel format") || !StartSdlVideoForProcess())
         return 0;
     if ((flags & ~kRequestableFlags) != 0 || colorBits > 32)
         return 0;
@@ -94,7 +94,7 @@ bool SetGLPixelFormat(NativeWindowHandle window, int32_t format)
 
 NativeWindowHandle CreateGLWindow(int32_t width, int32_t height, bool visible)
 {
-    if (Fails(GLStep::CreateWindow, "no window") || !StartGLVideo())
+    if (Fails(GLStep::CreateWindow, "no window") || !StartSdlVideoForProcess())
         return nullptr;
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -157,7 +157,7 @@ void SwapGLBuffers(NativeWindowHandle window)
         SDL_GL_SwapWindow(AsWindow(window));
 }
 
-void* GetGLProcAddress(const char* name) { return StartGLVideo() ? SDL_GL_GetProcAddress(name) : nullptr; }
+void* GetGLProcAddress(const char* name) { return StartSdlVideoForProcess() ? SDL_GL_GetProcAddress(name) : nullptr; }
 
 bool GetGLWindowExtensions(std::string& extensions)
 {

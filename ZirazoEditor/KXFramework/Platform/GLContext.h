@@ -35,8 +35,9 @@ enum class GLStep { None, ChoosePixelFormat, CreateWindow, SetPixelFormat, Creat
 // Makes the step fail from now on (None: nothing fails).
 void ForceGLFailure(GLStep step);
 
-// Starts SDL's video when it is not running; false when there is no display.
-bool StartGLVideo();
+// Starts SDL's video when it is not running and keeps it for the process: every window of ours
+// stands on it, and stopping it again leaks what SDL's D-Bus start-up keeps. False without a display.
+bool StartSdlVideoForProcess();
 
 // The format for a request of these flags and colour bits: kGLPixelFormat, or 0 when the flags
 // ask for what the format cannot do (anything but drawing to a window with OpenGL, double

@@ -1,4 +1,5 @@
 #include "KXFramework/Platform/SurfaceWindow.h"
+#include "KXFramework/Platform/GLContext.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -57,9 +58,7 @@ uint32_t Channel(unsigned long pixel, unsigned long mask)
 
 void* CreateSurfaceWindow(int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    // Video stays up for the process once started, as the GL windows keep it: stopping and starting
-    // it again per window leaks what SDL's D-Bus start-up keeps.
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (!StartSdlVideoForProcess())
         return nullptr;
     SDL_Window* window = SDL_CreateWindow("surface", x, y, width, height, SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS);
     if (window == nullptr)

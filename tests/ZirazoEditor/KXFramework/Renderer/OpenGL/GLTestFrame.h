@@ -15,7 +15,7 @@
 namespace KX::Testing {
 
 // True when a display is there to make GL contexts on.
-inline bool HaveGLDisplay() { return std::getenv("DISPLAY") != nullptr && Platform::StartGLVideo(); }
+inline bool HaveGLDisplay() { return std::getenv("DISPLAY") != nullptr && Platform::StartSdlVideoForProcess(); }
 
 struct GLFrame {
     explicit GLFrame(int32_t width = 40, int32_t height = 30) : width(width), height(height)
