@@ -104,8 +104,7 @@ bool ReadBox(FT_Glyph glyph, SGlyphBox& box)
     return true;
 }
 
-// The rendered slot as bytes. Rows are at least 4 bytes apart, so every row start of the 8-bit
-// buffer is addressable.
+// The rendered slot as bytes, each row padded to whole 32-bit words.
 RCPtr<LPixelBuffer<unsigned char>> CopyBitmap(const FT_Bitmap& bitmap)
 {
     const int32_t width = int32_t(bitmap.width), rows = int32_t(bitmap.rows);

@@ -20,7 +20,7 @@ int32_t PowerOfTwoAtLeast(int32_t value)
     return static_cast<int32_t>(std::min<int64_t>(size, 0x40000000));
 }
 
-// The first byte of a row; 8-bit buffers are addressed by their row starts only.
+// The first byte of a row.
 uint8_t* RowOf(const LPixelBuffer<unsigned char>& buffer, int32_t y)
 {
     return reinterpret_cast<uint8_t*>(buffer.GetPixelAddress(0, y));

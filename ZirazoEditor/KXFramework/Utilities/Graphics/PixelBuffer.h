@@ -24,7 +24,7 @@ protected:
 };
 
 // Pixel memory in a counted byte buffer. A new buffer without source pixels is zero-filled and,
-// for stride 0, has rows of width × 4 bytes rounded up to 16, so every row starts aligned.
+// for stride 0, has rows of width × sizeof(T) bytes rounded up to 16, so every row starts aligned.
 template <class T>
 class LPixelBuffer : public IPixelBuffer<T>, public virtual LRefCountedObject {
 public:
@@ -32,7 +32,7 @@ public:
         : m_width(width), m_height(height), m_stride(stride)
     {
         if (!source && m_stride == 0)
-            m_stride = (width * 4 + 15) / 16 * 16;
+            m_stride = (width * static_cast<int32_t>(sizeof(T)) + 15) / 16 * 16;
         const uint32_t size = static_cast<uint32_t>(m_stride) * static_cast<uint32_t>(height);
         m_pixels = CreateByteBuffer(size, 0, source == nullptr);
         if (source && size)
@@ -46,9 +46,10 @@ public:
     // the padding at a row's end is addressable.
     T* GetPixelAddress(int32_t x, int32_t y) const override
     {
-        const int64_t offset = static_cast<int64_t>(y) * m_stride + static_cast<int64_t>(x) * 4;
+        constexpr int64_t pixelBytes = sizeof(T);
+        const int64_t offset = static_cast<int64_t>(y) * m_stride + static_cast<int64_t>(x) * pixelBytes;
         const int64_t size = static_cast<int64_t>(m_stride) * m_height;
-        if (offset < 0 || offset + 4 > size)
+        if (offset < 0 || offset + pixelBytes > size)
             return nullptr;
         return reinterpret_cast<T*>(Bytes() + offset);
     }
