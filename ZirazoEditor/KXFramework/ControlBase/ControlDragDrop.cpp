@@ -2,7 +2,6 @@
 // (the dragged one and its descendants left out) is asked for a drop target; the target hears
 // the drag enter, move over it, leave and drop, and the cursor says whether a drop would land.
 
-#include "KXFramework/Application/FrameworkApp.h"
 #include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/ControlBase/RootWindow.h"
 
@@ -61,7 +60,8 @@ void LControl::LeaveDropTarget(bool drop)
 
 void LControl::ShowRootCursor(const WideChar* name)
 {
-    (void)name;
+    if (const RCPtr<LRootWindow> rootWindow = GetRootWindowRef())
+        rootWindow->SetCursorByName(WideString(name));
 }
 
 // ---------------------------------------------------------------- what a class answers

@@ -54,8 +54,8 @@ HRESULT LControl::RegisterIdleStep()
     const RCPtr<LRootWindow> rootWindow = GetRootWindowRef();
     if (!rootWindow || !rootWindow->GetRootControl() || !m_handlers)
         return S_FALSE;
-    const RCPtr<LNotificationDistributor> distributor(dynamic_cast<LNotificationDistributor*>(rootWindow.Get()));
-    if (!distributor || m_handlers->IsMapped(distributor.Get(), NID_IDLE))
+    const RCPtr<LNotificationDistributor> distributor(rootWindow.Get());
+    if (m_handlers->IsMapped(distributor.Get(), NID_IDLE))
         return S_FALSE;
     return m_handlers->RegisterNotification(&LControl::OnIdleNotification, distributor, NID_IDLE, 0);
 }
@@ -65,8 +65,8 @@ void LControl::UnregisterIdleStep()
     const RCPtr<LRootWindow> rootWindow = GetRootWindowRef();
     if (!rootWindow || !rootWindow->GetRootControl() || !m_handlers)
         return;
-    const RCPtr<LNotificationDistributor> distributor(dynamic_cast<LNotificationDistributor*>(rootWindow.Get()));
-    if (distributor && m_handlers->IsMapped(distributor.Get(), NID_IDLE))
+    const RCPtr<LNotificationDistributor> distributor(rootWindow.Get());
+    if (m_handlers->IsMapped(distributor.Get(), NID_IDLE))
         UnregisterNotification(distributor, NID_IDLE);
 }
 
