@@ -435,8 +435,11 @@ public:
     // 1 when the axis was not scrolling.
     HRESULT StopAutoScroll(int32_t axis);
     bool IsAutoScrolling(int32_t axis) const { return axis >= 0 && axis < 2 && m_autoScroll[axis].active; }
-    void StartIdleNotifications();
-    void StopIdleNotifications();
+    // Registers the idle step with the root window on the first request; on a failed
+    // registration the count goes back to 0 and the error is returned.
+    HRESULT StartIdleNotifications();
+    // The requests left; the registration goes with the last one.
+    int32_t StopIdleNotifications();
     int32_t GetIdleRequestCount() const noexcept { return m_idleRequests; }
 
     // ------------------------------------------------------------ the extent of children (with the looks)
@@ -559,7 +562,6 @@ private:
     std::vector<RectT<int32_t>> ShowingClientRects() const;
     // The showing look's width and height beyond its client rectangle's far edges.
     PointT<int32_t> GetShowingLookFarMargins() const;
-    void FlushDeferredRemovals();
     bool ClipsToParent() const;
     bool IsDocked(int32_t axis) const;
     int32_t TabStop() const;
@@ -668,6 +670,77 @@ private:
         int32_t style = -1;
         bool relative = false;
     } m_fontSpec;
+
+    // ============================================================ interactive drags, glides, size
+    // animations, deferred removal and the idle step
+public:
+    // Drag modes of BeginDrag; the handle bits are 1 x, 2 y.
+    static constexpr int32_t kDragNone = 0;
+    static constexpr int32_t kDragAndDrop = 1;
+    static constexpr int32_t kDragWithinBounds = 3;
+    static constexpr int32_t kDragKineticScroll = 6;
+
+    // The twin of BeginGrowAnimation: 1 when the axis shrinks already; E_FAIL for a bad axis, or
+    // unless the size is of kind Self and the minimum refers to the control itself.
+    HRESULT BeginShrinkAnimation(int32_t axis);
+    bool IsShrinking(int32_t axis) const { return axis >= 0 && axis < 2 && m_sizeAnimation[axis].shrinking; }
+    // Hides the child at once and closes it at the next idle step: it may be in the middle of
+    // handling its own event. E_INVALIDARG for a control that is not a child of this one.
+    HRESULT RemoveChildControl(const RCPtr<LControl>& child);
+    // Closes the children removed so far; also run before a child joins and by Close.
+    void FlushDeferredRemovals();
+    // One step of the work that outlasts events: automatic scrolling, gliding, growing and
+    // shrinking, deferred removals, then OnIdle. Nothing while no idle request is held.
+    HRESULT RunIdleStep();
+    // The release of a kinetic drag: a release soon enough after the last move glides on every
+    // allowed axis fast enough. 1 when nothing glides.
+    HRESULT BeginFling();
+
+    int32_t GetDragMode() const noexcept { return m_drag.mode; }
+    int32_t GetDragHandles() const noexcept { return m_drag.handles; }
+    const RCPtr<LControl>& GetDropTarget() const noexcept { return m_drag.dropTarget; }
+    bool IsInDragMove() const noexcept { return m_dragStart.inDragMove; }
+    double GetFlingVelocity(int32_t axis) const { return axis >= 0 && axis < 2 ? m_inertia[axis].velocity : 0.0; }
+    bool IsGliding(int32_t axis) const { return axis >= 0 && axis < 2 && m_inertia[axis].active; }
+    double GetAutoScrollSpeed(int32_t axis) const { return axis >= 0 && axis < 2 ? m_autoScroll[axis].speed : 0.0; }
+    bool IsScrollInProgress() const noexcept { return m_scrollInProgress; }
+
+private:
+    // What a drag goes on from: taken when it starts and again by ApplyDragDelta.
+    struct DragStartValues {
+        PointT<double> size;
+        PointT<double> parentScroll;
+        // The absolute offsets of x position, x size, y position, y size, at the display scale.
+        double offsets[4] = {0.0, 0.0, 0.0, 0.0};
+        PointT<double> lastDelta;
+        bool madeDocked[2] = {false, false};
+        bool inDragMove = false;
+    };
+
+    int OnIdleNotification(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    HRESULT RegisterIdleStep();
+    void UnregisterIdleStep();
+    void StepAutoScroll(int32_t axis, double now, double elapsed);
+    void StepGlideDecay(int32_t axis, double elapsed);
+    void StepSizeAnimation(int32_t axis);
+    void StoreDragStartValues();
+    void DockForMove();
+    void UndockAfterMove();
+    PointT<double> LimitToDragBounds(PointT<double> delta);
+    void ScrollParentNearEdges(PointT<double> mouseInParent);
+    void ApplyPlacementDelta(PointT<double> delta);
+    void ApplyKineticDelta(PointT<double> delta);
+    void TrackDropTarget(PointT<double> move);
+    void LeaveDropTarget(bool drop);
+    static void MarkIgnoredByHitTest(const RCPtrArray<LControl>& controls, bool ignored);
+    void ShowRootCursor(const WideChar* name);
+    // The scroll limits of a kinetic scroll on the axis, lower and upper.
+    void GetKineticLimits(const LControl& source, int32_t axis, double& lower, double& upper) const;
+    void MoveContent(PointT<double> offset);
+    void RefreshHoverUnderMouse();
+
+    DragStartValues m_dragStart;
+    bool m_scrollInProgress = false;
 };
 
 // The create function of control class T. The order is what every class relies on: a control is

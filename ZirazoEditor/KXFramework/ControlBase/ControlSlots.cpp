@@ -43,19 +43,6 @@ bool LControl::SetClip(bool clip)
     return m_layout->clip;
 }
 
-HRESULT LControl::SetScrollOffset(PointT<double> offset)
-{
-    if (offset.x == m_scrollOffset.x && offset.y == m_scrollOffset.y)
-        return S_FALSE;
-    const PointT<double> old = m_scrollOffset;
-    Invalidate({0.0, 0.0, m_size.x, m_size.y}, ClipsToParent());
-    m_scrollOffset = offset;
-    for (uint32_t index = 0; index < m_children.GetCount(); ++index)
-        m_children.GetAt(index)->OnParentScrolled(old, offset);
-    SendControlNotification(NID_SCROLL_OFFSET_CHANGE, ConstRCPtr<LRefCountedObject>());
-    return S_OK;
-}
-
 bool LControl::SetVisible(bool visible)
 {
     if (m_layout && m_layout->visible != visible) {
@@ -110,65 +97,6 @@ bool LControl::IsCommandEnabled(const Text&)
     return true;
 }
 
-// ---------------------------------------------------------------- drags and drops
-
-HRESULT LControl::BeginDrag(int32_t mode, int32_t handles)
-{
-    m_drag.mode = mode;
-    m_drag.handles = handles;
-    return S_OK;
-}
-
-HRESULT LControl::BeginDragOperation()
-{
-    return S_FALSE;
-}
-
-HRESULT LControl::ApplyDragDelta()
-{
-    return S_FALSE;
-}
-
-HRESULT LControl::DragMove(PointT<double>)
-{
-    return S_FALSE;
-}
-
-void LControl::OnDragMoved(PointT<double>) {}
-
-HRESULT LControl::EndDrag()
-{
-    return S_FALSE;
-}
-
-bool LControl::CanAcceptDrop(const RCPtr<LControl>&)
-{
-    return false;
-}
-
-int32_t LControl::QueryDrop(const RCPtr<LControl>&)
-{
-    return 0;
-}
-
-RectT<double> LControl::GetClientInsets() const
-{
-    return {};
-}
-
-void LControl::GetDragBounds(RectT<double>&) {}
-
-void LControl::OnDragEnter(const RCPtr<LControl>&) {}
-
-void LControl::OnDragOver(const RCPtr<LControl>&) {}
-
-void LControl::OnDragLeave(const RCPtr<LControl>&) {}
-
-HRESULT LControl::OnDrop(const RCPtr<LControl>&)
-{
-    return S_FALSE;
-}
-
 // ---------------------------------------------------------------- focus, closing, children
 
 HRESULT LControl::SetFocus(bool)
@@ -177,14 +105,6 @@ HRESULT LControl::SetFocus(bool)
 }
 
 void LControl::OnConditionsChanged(const RCPtr<LConditionsParam>&) {}
-
-HRESULT LControl::Close()
-{
-    SetVisible(false);
-    while (m_idleRequests > 0)
-        StopIdleNotifications();
-    return S_OK;
-}
 
 HRESULT LControl::NotifyClosing()
 {
@@ -303,8 +223,6 @@ HRESULT LControl::OnTabKey(const RCPtr<LKeyParam>&)
 
 void LControl::OrderSiblingKeyClients(const RCPtr<LKeyParam>&,
     const RCPtr<LNotificationDistributor::LNotificationClientPool>&, Array<int32_t>&) {}
-
-void LControl::OnIdle() {}
 
 // ---------------------------------------------------------------- tool tips
 
