@@ -40,7 +40,7 @@ public:
                              const RCPtr<LNotification>& notification) override;
     HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     void OnValueChanged() override;
-    void OnConditionsChanged() override;
+    void OnConditionsChanged(const RCPtr<LConditionsParam>& conditions) override;
     Text GetLookName(uint32_t index) const override;
     void SetEnabled(bool enabled) override;
     void OnLeftClickHook(const RCPtr<LMouseButtonParam>& release) override;
@@ -83,7 +83,6 @@ private:
     int OnSimulateClickNotification(const RCPtr<LNotificationDistributor>& distributor,
                                     const RCPtr<LNotification>& notification);
     void ReadButtonCreateParams();
-    void HandleConditionsChange(const RCPtr<LConditionsParam>& conditions);
     void SwitchOffRadioSiblings();
     void StartRepeat(double now);
     void StopRepeat();

@@ -24,12 +24,7 @@ bool BecameClear(const LConditionsParam& conditions, uint32_t bit)
 
 // ---------------------------------------------------------------- auto-repeat
 
-void LButton::OnConditionsChanged()
-{
-    HandleConditionsChange(GetConditionsParam());
-}
-
-void LButton::HandleConditionsChange(const RCPtr<LConditionsParam>& conditions)
+void LButton::OnConditionsChanged(const RCPtr<LConditionsParam>& conditions)
 {
     using namespace ControlConditions;
     if (conditions) {
@@ -131,7 +126,8 @@ void LButton::CompleteSimulatedPress()
 
 int32_t LButton::RootMouseButtons() const
 {
-    return 0;
+    const RCPtr<LRootWindow> rootWindow = GetRootWindowRef();
+    return rootWindow ? int32_t(rootWindow->GetMouseButtons()) : 0;
 }
 
 } // namespace KX

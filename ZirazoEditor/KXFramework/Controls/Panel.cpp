@@ -76,7 +76,7 @@ int LPanel::OnParentSiblingKey(const RCPtr<LNotificationDistributor>&, const RCP
 
 bool LPanel::OfferToChildren(const RCPtr<LKeyParam>& key)
 {
-    return OnSiblingKey(key, RCPtr<LControl>()) == S_OK;
+    return !OnSiblingKey(key);
 }
 
 HRESULT LPanel::OnKeyDown(const RCPtr<LKeyParam>& key)
