@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -270,6 +272,9 @@ TEST(XNodeSaveLoop, SavesUntilKilled)
     for (int round = 0;; ++round) {
         root->FindPath("Round", XNode::PathCreate)->SetInteger(round);
         root->Save(path);
+        // Tells the parent a whole save is on disk, so a loaded machine can't make it kill first.
+        if (round == 0)
+            std::ofstream(std::string(path) + ".started").put('1');
     }
 }
 
@@ -279,8 +284,13 @@ TEST_F(XNodeFiles, KilledSaveKeepsALoadableFile)
     XNodeRoot root = ParseText("<dict><key>Round</key><integer>-1</integer></dict>");
     ASSERT_EQ(root->Save(path.string()), 0);
     const std::string self = fs::read_symlink("/proc/self/exe").string();
-    const std::string command = "KX_XNODE_SAVE_LOOP='" + path.string() + "' timeout -s KILL 0.7 '" + self +
-                                "' --gtest_filter=XNodeSaveLoop.SavesUntilKilled >/dev/null 2>&1";
+    const std::string started = path.string() + ".started";
+    // The child is killed a moment after its first save, in the middle of a later one; it gets
+    // 60 s to start at all.
+    const std::string command = "KX_XNODE_SAVE_LOOP='" + path.string() + "' '" + self +
+                                "' --gtest_filter=XNodeSaveLoop.SavesUntilKilled >/dev/null 2>&1 & child=$!; "
+                                "i=0; while [ ! -e '" + started + "' ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done; "
+                                "sleep 0.3; kill -KILL $child; wait $child";
     std::system(command.c_str());
     XNodeRoot back = XNode::Load(path.string(), nullptr);
     ASSERT_TRUE(back);
