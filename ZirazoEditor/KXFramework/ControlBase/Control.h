@@ -730,7 +730,7 @@ private:
     void ScrollParentNearEdges(PointT<double> mouseInParent);
     void ApplyPlacementDelta(PointT<double> delta);
     void ApplyKineticDelta(PointT<double> delta);
-    void TrackDropTarget(PointT<double> move);
+    void TrackDropTarget(PointT<double> mouseInWindow);
     void LeaveDropTarget(bool drop);
     static void MarkIgnoredByHitTest(const RCPtrArray<LControl>& controls, bool ignored);
     void ShowRootCursor(const WideChar* name);

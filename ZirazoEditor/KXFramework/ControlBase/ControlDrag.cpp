@@ -59,12 +59,15 @@ void LControl::StoreDragStartValues()
     }
 }
 
-// The move param's point is in the control's coordinates; the press position in the parent's.
+// The move param's point is in the control's coordinates where it was before this step; the
+// press position is in the parent's.
 HRESULT LControl::DragMove(PointT<double> move)
 {
     const RCPtr<LControl> keepAlive(this);
     m_dragStart.inDragMove = true;
     const PointT<double> mouse{m_position.x + move.x, m_position.y + move.y};
+    const PointT<double> origin = GetRootPosition();
+    const PointT<double> mouseInWindow{origin.x + move.x, origin.y + move.y};
     PointT<double> delta{mouse.x - m_drag.pressPosition.x, mouse.y - m_drag.pressPosition.y};
     if (m_drag.mode == kDragWithinBounds) {
         delta = LimitToDragBounds(delta);
@@ -76,7 +79,7 @@ HRESULT LControl::DragMove(PointT<double> move)
         ApplyKineticDelta(delta);
     m_dragStart.lastDelta = delta;
     if (m_drag.mode == kDragAndDrop)
-        TrackDropTarget(move);
+        TrackDropTarget(mouseInWindow);
     OnDragMoved(move);
     m_dragStart.inDragMove = false;
     return S_OK;

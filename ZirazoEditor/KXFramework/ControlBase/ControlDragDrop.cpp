@@ -7,14 +7,12 @@
 
 namespace KX {
 
-// The move param's point is in the dragged control's coordinates.
-void LControl::TrackDropTarget(PointT<double> move)
+// The point is the mouse in the window's client coordinates.
+void LControl::TrackDropTarget(PointT<double> point)
 {
     const RCPtr<LRootWindow> rootWindow = GetRootWindowRef();
     if (!rootWindow)
         return;
-    const PointT<double> origin = GetRootPosition();
-    const PointT<double> point{origin.x + move.x, origin.y + move.y};
     const RCPtr<LControl> self(this);
     RCPtrArray<LControl> ignored;
     GetAllDescendants(ignored);

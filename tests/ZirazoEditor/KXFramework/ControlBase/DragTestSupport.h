@@ -12,6 +12,7 @@
 #include "KXFramework/Notification/NotificationClient.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,28 @@ public:
     double GetTime() override { return m_ms / 1000.0; }
     uint32_t GetTimeMs() override { return m_ms; }
     void Advance(uint32_t ms) { m_ms += ms; }
+    // Each cursor name stands for its own cursor; the names asked for, in order.
+    void* GetCursor(const WideString& name) override
+    {
+        cursorNames.push_back(Testing::Narrow(name));
+        for (size_t index = 0; index < std::size(kCursorNames); ++index)
+            if (name == WideString(kCursorNames[index]))
+                return &m_cursors[index];
+        return nullptr;
+    }
+    void* CursorOf(const char16_t* name)
+    {
+        for (size_t index = 0; index < std::size(kCursorNames); ++index)
+            if (WideString(name) == WideString(kCursorNames[index]))
+                return &m_cursors[index];
+        return nullptr;
+    }
+    std::vector<std::string> cursorNames;
 
 private:
+    static constexpr const char16_t* kCursorNames[] = {u"UI_CURSOR_ARROW", u"UI_CURSOR_DROP_MOVE", u"UI_CURSOR_NO_DROP"};
     uint32_t m_ms = 50000;
+    char m_cursors[std::size(kCursorNames)] = {};
 };
 
 // A layout that places the control at the rectangle, so that laying it out again keeps it there.
@@ -77,6 +97,8 @@ public:
         return S_OK;
     }
     void OnIdle() override { ++idles; }
+    // Hit tests find the probe although it shows no look.
+    bool IsTransparentAt(PointT<double>) override { return false; }
     HRESULT OnParentScrolled(PointT<double> oldOffset, PointT<double> newOffset) override
     {
         Log("scrolled");
