@@ -114,9 +114,11 @@ TEST_F(PackArchiveTest, ImportOnAnotherComputerGivesTheSamePack)
     const ConstRCPtr<LPackDescriptor> original = PackOf(u"Live");
     MoveToAnotherComputer();
     RCPtr<LPackLibaryImportData> data;
+    const std::set<std::string> before = TreeOf(m_other->Path());
     ASSERT_EQ(ReadLibraryPackArchive(Wide(m_archive), data), S_OK);
     EXPECT_EQ(Narrow(data->GetPackName()), "Live");
-    EXPECT_TRUE(fs::exists(ExtractionFolder()));
+    // The archive is read in memory: the first phase writes nothing.
+    EXPECT_EQ(TreeOf(m_other->Path()), before);
     ASSERT_EQ(m_packs->CommitLibraryPackImport(data), 0);
     EXPECT_FALSE(data);
     EXPECT_FALSE(fs::exists(ExtractionFolder()));
