@@ -4,10 +4,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <vector>
 
 #include "KXFramework/System/XNode.h"
+#include "KXFramework/Utilities/Storage/KXFile.h"
 
 namespace KX {
 
@@ -181,13 +181,10 @@ XNodeRoot XNode::Parse(const char* text, size_t length, const char* fileName, XN
 
 XNodeRoot XNode::Load(const std::string& path, XNode* errorNode)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::vector<uint8_t> text;
+    if (!ReadWholeFile(path, text) || text.empty())
         return nullptr;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (text.empty())
-        return nullptr;
-    return Parse(text.data(), text.size(), path.c_str(), errorNode);
+    return Parse(reinterpret_cast<const char*>(text.data()), text.size(), path.c_str(), errorNode);
 }
 
 } // namespace KX

@@ -141,14 +141,13 @@ HRESULT LRootModuleEngine::Initialize(int32_t firstParamId)
     }
 
     KX::Array<VariantBase> devices;
-    m_deviceOpenFailed.store(false);
-    if (!link || link->OpenDevice() < 0)
-        m_deviceOpenFailed.store(true);
-    else
+    const bool offline = !link || link->OpenDevice() < 0;
+    m_state.SetOffline(offline);
+    if (!offline)
         link->EnumerateDevices(devices, 0);
 
     RCPtr<KX::LRootModule> root;
-    CreateRootModule(root, m_deviceOpenFailed.load());
+    CreateRootModule(root, offline);
     RCPtr<LParamCache> cache;
     CreateParamCache(cache);
     {
@@ -159,10 +158,10 @@ HRESULT LRootModuleEngine::Initialize(int32_t firstParamId)
     if (root)
         root->Attach(&LRootModuleEngine::ParamChangeCallback, this, cache, link, static_cast<uint32_t>(firstParamId));
 
-    m_initialized.store(true);
+    m_state.MarkInitialized();
     PublishAllParamStates();
 
-    if (!m_deviceOpenFailed.load() && devices.GetCount() > 0)
+    if (!offline && devices.GetCount() > 0)
         (void)ConnectToDevice(*devices.GetAt(0), false);
 
     CreateLibraries();
@@ -214,7 +213,7 @@ HRESULT LRootModuleEngine::ReleaseInternalReferences()
 void LRootModuleEngine::ReceiveNotification(const RCPtr<KX::LNotificationDistributor>& distributor,
                                             const RCPtr<KX::LNotification>& notification)
 {
-    if (m_handlers && m_initialized.load())
+    if (m_handlers && m_state.Load().IsInitialized())
         m_handlers->Dispatch(distributor, notification);
 }
 
@@ -270,7 +269,7 @@ int32_t LRootModuleEngine::GetFirstParamID()
 
 HRESULT LRootModuleEngine::SetParamValue(const ParamKey& key, const KX::IVariant& value)
 {
-    if (m_connectionState.load() != Connected)
+    if (m_state.Load().GetConnection() != KX::RootModuleEngineState::kConnected)
         return KX::E_FAIL;
     const RCPtr<KX::LRootModule> root = Root();
     if (!root)
@@ -374,7 +373,7 @@ HRESULT LRootModuleEngine::QueueParamRequest(const ParamKey& key)
             *m_pendingRequests.GetAt(position) = key;
         else
             m_pendingRequests.InsertAt(position, key);
-        if (m_connectionState.load() != Connected)
+        if (m_state.Load().GetConnection() != KX::RootModuleEngineState::kConnected)
             return KX::S_FALSE; // kept for the next request
         const uint32_t now = Milliseconds();
         if (now - m_lastRequestTime.load() <= static_cast<uint32_t>(m_requestInterval.load()))
@@ -426,7 +425,7 @@ HRESULT LRootModuleEngine::EnumerateDevices(KX::IArray<VariantBase>& devices)
 HRESULT LRootModuleEngine::GetRemoteDevices(KX::IArray<VariantBase>& devices)
 {
     KX::MutexGuard guard(&m_lock);
-    if (m_devicePolling.load()) {
+    if (m_state.Load().IsPolling()) {
         devices.Assign(m_remoteDevices);
         return KX::S_OK;
     }
@@ -445,7 +444,7 @@ int32_t LRootModuleEngine::SetDeviceTypeFilter(const KX::IArray<unsigned long>& 
 
 HRESULT LRootModuleEngine::ConnectToDevice(const VariantBase& device, bool retry)
 {
-    m_connecting.store(true);
+    m_state.BeginConnect();
     Disconnect();
     HRESULT rc = KX::E_FAIL;
     bool startWorker = false;
@@ -459,7 +458,7 @@ HRESULT LRootModuleEngine::ConnectToDevice(const VariantBase& device, bool retry
             startWorker = IsDeviceAvailable(m_currentDevice);
         } else if (retry) {
             if (IsDeviceAvailable(device)) {
-                m_connectPending.store(true);
+                m_state.AwaitDevice();
                 m_currentDevice = device;
                 startWorker = true;
             }
@@ -470,7 +469,7 @@ HRESULT LRootModuleEngine::ConnectToDevice(const VariantBase& device, bool retry
     // Started outside the lock: a start may first wait for a stopping run, which needs the lock.
     if (startWorker)
         StartWorker();
-    m_connecting.store(false);
+    m_state.EndConnect();
     UpdateConnectionState();
     StopWorkerIfIdle();
     return rc;
@@ -481,14 +480,14 @@ HRESULT LRootModuleEngine::Disconnect()
     HRESULT rc = KX::E_FAIL;
     {
         KX::MutexGuard guard(&m_lock);
-        m_connectPending.store(false);
+        m_state.StopAwaitingDevice();
         m_lostDevice.Clear();
         m_currentDevice.Clear();
         const RCPtr<LDeviceCommunicationBase> link = Link();
         if (link)
             rc = link->Disconnect();
     }
-    if (!m_connecting.load()) {
+    if (!m_state.Load().IsConnecting()) {
         UpdateConnectionState();
         StopWorkerIfIdle();
     }
@@ -504,7 +503,7 @@ void LRootModuleEngine::GetCurrentDevice(VariantBase& device)
 LRootModuleEngine::DeviceConnectionState LRootModuleEngine::GetConnectionState()
 {
     KX::MutexGuard guard(&m_lock);
-    return static_cast<DeviceConnectionState>(m_connectionState.load());
+    return static_cast<DeviceConnectionState>(m_state.Load().GetConnection());
 }
 
 HRESULT LRootModuleEngine::GetDeviceInfo(const VariantBase& device, uint8_t (&info)[KX::kDeviceInfoSize])
@@ -534,41 +533,40 @@ void LRootModuleEngine::UpdateConnectionState()
 {
     KX::MutexGuard guard(&m_lock);
     const RCPtr<LDeviceCommunicationBase> link = Link();
-    const int32_t old = m_connectionState.load();
+    const int32_t old = m_state.Load().GetConnection();
     DeviceConnectionState next = Disconnected;
     if (link && link->Connect(true, kConnectTimeoutMs)) {
         next = Connected;
-    } else if (m_connectPending.load()) {
+    } else if (m_state.Load().IsDeviceAwaited()) {
         next = ConnectPending;
-    } else if (m_autoReconnect.load() && IsDeviceAvailable(m_currentDevice)) {
+    } else if (m_state.Load().IsAutoReconnect() && IsDeviceAvailable(m_currentDevice)) {
         if (old == Connected)
             m_lostDevice = m_currentDevice;
         next = m_lostDevice.IsEmpty() ? Disconnected : ConnectionLost;
     }
     if (next == old)
         return;
-    m_connectionState.store(next);
+    m_state.EnterConnection(static_cast<KX::RootModuleEngineState::Connection>(next));
     PostConnectionState(next);
 }
 
 HRESULT LRootModuleEngine::EnableDevicePolling(bool on)
 {
-    if (on == m_devicePolling.load())
+    if (on == m_state.Load().IsPolling())
         return KX::S_OK;
-    m_devicePolling.store(on);
+    m_state.SetPolling(on);
     if (!on) {
         StopWorkerIfIdle();
         return KX::S_OK;
     }
-    if (!m_pollingProbed.load()) {
+    if (!m_state.Load().IsPollingProbed()) {
         KX::Array<VariantBase> probe;
         const RCPtr<LDeviceCommunicationBase> link = Link();
-        m_pollingProbeResult.store(link ? WaitForDeviceList(*link, probe, 0) : KX::E_FAIL);
-        m_pollingProbed.store(true);
+        m_state.RecordPollingProbe(link ? WaitForDeviceList(*link, probe, 0) : KX::E_FAIL);
     }
-    const int32_t result = m_pollingProbeResult.load();
+    const int32_t result = m_state.Load().GetPollingProbeResult();
     if (result < 0)
-        m_devicePolling.store(false);
+        m_state.SetPolling(false);
     else
         StartWorker();
     return result;
@@ -577,10 +575,10 @@ HRESULT LRootModuleEngine::EnableDevicePolling(bool on)
 void LRootModuleEngine::SetAutoReconnect(bool on)
 {
     if (on) {
-        m_autoReconnect.store(true);
+        m_state.SetAutoReconnect(true);
         return;
     }
-    if (!m_autoReconnect.exchange(false))
+    if (!m_state.SetAutoReconnect(false))
         return;
     if (IsWorkerRunning()) {
         KX::MutexGuard guard(&m_lock);
@@ -625,23 +623,26 @@ bool LRootModuleEngine::IsWorkerRunning()
 HRESULT LRootModuleEngine::StartWorker()
 {
     if (IsWorkerRunning()) {
-        if (!m_workerStopped.load())
+        if (!m_state.Load().IsWorkerStopped())
             return KX::S_FALSE; // already running
         if (!StopWorker())
             return KX::E_FAIL;
     }
-    m_workerStopped.store(false);
+    m_state.StartWorkerRun();
     (void)m_worker.Trigger(RCPtr<KX::LThreadWorker>(this), RCPtr<KX::LRefCountedObject>(), 0);
     return KX::S_OK;
 }
 
 void LRootModuleEngine::StopWorkerIfIdle()
 {
-    if (!IsWorkerRunning() || m_workerStopped.load() || m_devicePolling.load() || m_connecting.load())
+    if (!IsWorkerRunning())
         return;
-    const int32_t state = m_connectionState.load();
+    const KX::RootModuleEngineState::Value now = m_state.Load();
+    if (now.IsWorkerStopped() || now.IsPolling() || now.IsConnecting())
+        return;
+    const int32_t state = now.GetConnection();
     if (state == Disconnected || (state == Connected && !IsCurrentDeviceAvailable())) {
-        m_workerStopped.store(true);
+        m_state.StopWorkerRun();
         m_workerWake.Set();
     }
 }
@@ -650,7 +651,7 @@ bool LRootModuleEngine::StopWorker()
 {
     if (!IsWorkerRunning())
         return true;
-    m_workerStopped.store(true);
+    m_state.StopWorkerRun();
     m_workerWake.Set();
     for (uint32_t poll = 0; poll < kStopPolls; ++poll) {
         if (!IsWorkerRunning())
@@ -663,7 +664,7 @@ bool LRootModuleEngine::StopWorker()
 // The pause ends early when a stop is requested, so releasing the engine never waits a period.
 void LRootModuleEngine::WorkerSleep(uint32_t milliseconds)
 {
-    if (!m_workerStopped.load())
+    if (!m_state.Load().IsWorkerStopped())
         m_workerWake.Wait(milliseconds);
 }
 
@@ -681,7 +682,7 @@ int LRootModuleEngine::Run(const RCPtr<KX::LRefCountedObject>&)
     KX::Array<VariantBase> devices;
     uint32_t quickPasses = 0;
     bool fullScanPending = false;
-    while (!m_workerStopped.load())
+    while (!m_state.Load().IsWorkerStopped())
         RunWorkerPass(devices, quickPasses, fullScanPending);
     return 0;
 }
@@ -689,7 +690,7 @@ int LRootModuleEngine::Run(const RCPtr<KX::LRefCountedObject>&)
 void LRootModuleEngine::ReconnectStep()
 {
     KX::MutexGuard guard(&m_lock);
-    const int32_t state = m_connectionState.load();
+    const int32_t state = m_state.Load().GetConnection();
     if (state != ConnectPending && state != ConnectionLost)
         return;
     const VariantBase device = state == ConnectPending ? m_currentDevice : m_lostDevice;
@@ -698,9 +699,7 @@ void LRootModuleEngine::ReconnectStep()
         return;
     if (state == ConnectionLost)
         m_lostDevice.Clear();
-    else
-        m_connectPending.store(false);
-    m_connectionState.store(Connected);
+    m_state.EnterReconnected(state == ConnectPending);
     PostConnectionState(Connected);
 }
 
@@ -711,7 +710,7 @@ void LRootModuleEngine::RunWorkerPass(KX::Array<VariantBase>& devices, uint32_t&
         ReconnectStep();
     }
     const RCPtr<LDeviceCommunicationBase> link = Link();
-    if (!m_devicePolling.load() || !link) {
+    if (!m_state.Load().IsPolling() || !link) {
         WorkerSleep(m_workerPeriodMs);
         return;
     }
@@ -719,7 +718,7 @@ void LRootModuleEngine::RunWorkerPass(KX::Array<VariantBase>& devices, uint32_t&
         quickPasses = 0;
         devices.RemoveAll();
         const int32_t rc = link->ScanDevices(AllDeviceTypes(), devices, kScanOptions[0], kScanOptions[1]);
-        if (m_workerStopped.load())
+        if (m_state.Load().IsWorkerStopped())
             return;
         if (rc >= 0) {
             fullScanPending = rc == 1;
@@ -738,7 +737,7 @@ void LRootModuleEngine::RunWorkerPass(KX::Array<VariantBase>& devices, uint32_t&
         devices.Assign(m_remoteDevices);
     }
     const int32_t rc = WaitForDeviceList(*link, devices, m_workerPeriodMs);
-    if (!m_workerStopped.load() && rc == 0) {
+    if (!m_state.Load().IsWorkerStopped() && rc == 0) {
         KX::MutexGuard guard(&m_lock);
         m_remoteDevices.Assign(devices);
         PostDeviceCount(m_remoteDevices.GetCount());

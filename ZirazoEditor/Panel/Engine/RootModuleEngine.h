@@ -13,6 +13,7 @@
 #include "KXFramework/System/RetriggerableThreader.h"
 #include "KXFramework/System/ThreadWorker.h"
 #include "Panel/Engine/RootModule.h"
+#include "Panel/Engine/RootModuleEngineState.h"
 
 #include <atomic>
 #include <memory>
@@ -34,10 +35,10 @@ inline constexpr KX::WideChar NID_REMOTE_DEVICE_LIST_CHANGE[] = u"NID_REMOTE_DEV
 class LRootModuleEngine : public KX::LNotificationClient, public KX::LThreadWorker {
 public:
     enum DeviceConnectionState : int32_t {
-        Disconnected = 0,
-        ConnectPending = 1,
-        ConnectionLost = 2,
-        Connected = 3,
+        Disconnected = KX::RootModuleEngineState::kDisconnected,
+        ConnectPending = KX::RootModuleEngineState::kConnectPending,
+        ConnectionLost = KX::RootModuleEngineState::kConnectionLost,
+        Connected = KX::RootModuleEngineState::kConnected,
     };
 
     using ParamKey = KX::ParamKey;
@@ -159,16 +160,7 @@ private:
     void ReleaseLibraries();
 
     KX::RCPtr<KX::LNotificationHandler<LRootModuleEngine>> m_handlers;
-    std::atomic<bool> m_initialized{false};
-    std::atomic<bool> m_deviceOpenFailed{false};
-    std::atomic<bool> m_workerStopped{true};
-    std::atomic<bool> m_connectPending{false};
-    std::atomic<bool> m_autoReconnect{false};
-    std::atomic<bool> m_devicePolling{false};
-    std::atomic<bool> m_pollingProbed{false};
-    std::atomic<bool> m_connecting{false};
-    std::atomic<int32_t> m_pollingProbeResult{0};
-    std::atomic<int32_t> m_connectionState{Disconnected};
+    KX::RootModuleEngineState m_state;
     KX::Array<KX::VariantBase> m_remoteDevices;
     KX::VariantBase m_currentDevice;
     KX::RetriggerableThreader m_worker;

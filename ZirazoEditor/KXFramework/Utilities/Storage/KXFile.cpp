@@ -366,9 +366,11 @@ HRESULT GetFileModificationTime(const WideString& path, FileDateTime& time)
     return S_OK;
 }
 
-bool ReadWholeFile(const WideString& path, std::vector<uint8_t>& bytes)
+bool ReadWholeFile(const WideString& path, std::vector<uint8_t>& bytes) { return ReadWholeFile(ToUtf8(path), bytes); }
+
+bool ReadWholeFile(const std::string& nativePath, std::vector<uint8_t>& bytes)
 {
-    std::FILE* file = std::fopen(ToUtf8(path).c_str(), "rb");
+    std::FILE* file = std::fopen(nativePath.c_str(), "rb");
     if (file == nullptr)
         return false;
     bytes.clear();

@@ -11,6 +11,7 @@
 #include "KXFramework/Utilities/Storage/StringT.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace KX {
@@ -89,6 +90,8 @@ HRESULT GetFileModificationTime(const WideString& path, FileDateTime& time);
 
 // The whole content of a file; false when it cannot be opened or read to the end.
 bool ReadWholeFile(const WideString& path, std::vector<uint8_t>& bytes);
+// The same for a path in the file system's own bytes, which need not be UTF-8.
+bool ReadWholeFile(const std::string& nativePath, std::vector<uint8_t>& bytes);
 // Writes the bytes as the whole file. A file that could not be written whole is removed, so that
 // a cut copy is never read later. With onlyWhenNew an existing file is never replaced: false.
 bool WriteWholeFile(const WideString& path, const void* data, size_t size, bool onlyWhenNew = false);

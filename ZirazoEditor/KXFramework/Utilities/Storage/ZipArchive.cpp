@@ -7,6 +7,8 @@
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,88 @@ int CopyEntryData(unzFile archive, File& destination, std::vector<char>& buffer)
         if (destination.Write(buffer.data(), static_cast<uint32_t>(count), -1) != count)
             return -1;
     }
+}
+
+// minizip reads an archive held in memory through these; the stream is the cursor itself.
+struct MemoryArchive {
+    const std::vector<uint8_t>* m_bytes = nullptr;
+    ZPOS64_T m_position = 0;
+};
+
+voidpf ZCALLBACK OpenMemory(voidpf opaque, const void*, int mode)
+{
+    return (mode & ZLIB_FILEFUNC_MODE_READ) != 0 ? opaque : nullptr;
+}
+
+uLong ZCALLBACK ReadMemory(voidpf, voidpf stream, void* buffer, uLong size)
+{
+    auto& archive = *static_cast<MemoryArchive*>(stream);
+    const ZPOS64_T left = archive.m_position < archive.m_bytes->size() ? archive.m_bytes->size() - archive.m_position : 0;
+    const uLong count = static_cast<uLong>(std::min<ZPOS64_T>(size, left));
+    std::memcpy(buffer, archive.m_bytes->data() + archive.m_position, count);
+    archive.m_position += count;
+    return count;
+}
+
+uLong ZCALLBACK WriteNothing(voidpf, voidpf, const void*, uLong) { return 0; }
+
+ZPOS64_T ZCALLBACK TellMemory(voidpf, voidpf stream) { return static_cast<MemoryArchive*>(stream)->m_position; }
+
+long ZCALLBACK SeekMemory(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+{
+    auto& archive = *static_cast<MemoryArchive*>(stream);
+    const ZPOS64_T size = archive.m_bytes->size();
+    ZPOS64_T base = 0;
+    if (origin == ZLIB_FILEFUNC_SEEK_CUR)
+        base = archive.m_position;
+    else if (origin == ZLIB_FILEFUNC_SEEK_END)
+        base = size;
+    else if (origin != ZLIB_FILEFUNC_SEEK_SET)
+        return -1;
+    // minizip seeks backwards from the end with a wrapped offset; only positions inside the bytes count.
+    const ZPOS64_T target = base + offset;
+    if (target > size)
+        return -1;
+    archive.m_position = target;
+    return 0;
+}
+
+int ZCALLBACK CloseMemory(voidpf, voidpf) { return 0; }
+int ZCALLBACK NoMemoryError(voidpf, voidpf) { return 0; }
+
+zlib_filefunc64_def MemoryAccess(MemoryArchive& archive)
+{
+    zlib_filefunc64_def access{};
+    access.zopen64_file = OpenMemory;
+    access.zread_file = ReadMemory;
+    access.zwrite_file = WriteNothing;
+    access.ztell64_file = TellMemory;
+    access.zseek64_file = SeekMemory;
+    access.zclose_file = CloseMemory;
+    access.zerror_file = NoMemoryError;
+    access.opaque = &archive;
+    return access;
+}
+
+// The current entry, inflated and checked; false past the size limit or on any minizip error.
+bool ReadCurrentEntry(unzFile archive, size_t maxSize, ZipEntryBytes& entry)
+{
+    unz_file_info64 info{};
+    char name[1024];
+    if (unzGetCurrentFileInfo64(archive, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK
+        || info.size_filename >= sizeof name || (info.flag & 1) != 0 || info.uncompressed_size > maxSize)
+        return false;
+    entry.m_name.assign(name, info.size_filename);
+    if (unzOpenCurrentFile(archive) != UNZ_OK)
+        return false;
+    entry.m_bytes.resize(static_cast<size_t>(info.uncompressed_size));
+    // One byte more than the header promises shows an entry that is longer than it says.
+    uint8_t extra = 0;
+    const int count = info.uncompressed_size == 0 ? 0
+                          : unzReadCurrentFile(archive, entry.m_bytes.data(), static_cast<unsigned>(entry.m_bytes.size()));
+    const bool whole = static_cast<size_t>(count) == entry.m_bytes.size() && unzReadCurrentFile(archive, &extra, 1) == 0;
+    // Closing checks the check sum of an entry read to its end.
+    return unzCloseCurrentFile(archive) == UNZ_OK && whole;
 }
 
 } // namespace
@@ -205,6 +289,28 @@ int ExtractZipEntry(void* unzipHandle, const WideString& targetFolder, bool crea
     }
     Platform::SetModificationTime(ToUtf8(destination), FromDosDateTime(info.dosDate));
     return unzCloseCurrentFile(archive);
+}
+
+HRESULT ReadZipArchiveEntries(const std::vector<uint8_t>& bytes, const ZipReadLimits& limits,
+                              std::vector<ZipEntryBytes>& entries)
+{
+    entries.clear();
+    MemoryArchive memory{&bytes, 0};
+    zlib_filefunc64_def access = MemoryAccess(memory);
+    unzFile archive = unzOpen2_64("memory", &access);
+    if (archive == nullptr)
+        return E_FAIL;
+    unz_global_info64 global{};
+    bool read = unzGetGlobalInfo64(archive, &global) == UNZ_OK && global.number_entry <= limits.m_maxEntryCount;
+    for (ZPOS64_T k = 0; read && k < global.number_entry; ++k) {
+        read = (k == 0 ? unzGoToFirstFile(archive) : unzGoToNextFile(archive)) == UNZ_OK;
+        if (read)
+            read = ReadCurrentEntry(archive, limits.m_maxEntrySize, entries.emplace_back());
+    }
+    unzClose(archive);
+    if (!read)
+        entries.clear();
+    return read ? S_OK : E_FAIL;
 }
 
 } // namespace KX

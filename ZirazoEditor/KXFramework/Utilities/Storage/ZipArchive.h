@@ -6,6 +6,11 @@
 #include "KXFramework/Utilities/Storage/IArray.h"
 #include "KXFramework/Utilities/Storage/StringT.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 namespace KX {
 
 // One entry to pack: the source file on disk, then the entry's name in the archive.
@@ -24,6 +29,24 @@ HRESULT ExtractZipArchive(const WideString& archivePath, const WideString& targe
 // 0, -1 short write, -102 target folder missing, -103 unsafe entry name, -104 folder or
 // destination not made, or the failing minizip call's code (-105 for a check-sum mismatch).
 int ExtractZipEntry(void* unzipHandle, const WideString& targetFolder, bool createFolders, const char* password);
+
+// One entry of an archive read into memory: its name as stored (UTF-8) and its inflated bytes.
+struct ZipEntryBytes {
+    std::string m_name;
+    std::vector<uint8_t> m_bytes;
+};
+
+// Limits that keep a damaged or hostile archive from filling the memory.
+struct ZipReadLimits {
+    size_t m_maxEntryCount = 0;
+    size_t m_maxEntrySize = 0;
+};
+
+// Reads every entry of an archive held in memory, in archive order, checking each one's check sum.
+// S_OK; E_FAIL for an archive that is damaged, holds more entries or a larger entry than the limits
+// allow, or is encrypted. The entries are left empty on failure.
+HRESULT ReadZipArchiveEntries(const std::vector<uint8_t>& archive, const ZipReadLimits& limits,
+                              std::vector<ZipEntryBytes>& entries);
 
 // True when an archive entry name stays inside the folder it is unpacked to.
 bool IsSafeZipEntryName(const NarrowString& name);

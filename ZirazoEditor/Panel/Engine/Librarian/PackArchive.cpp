@@ -11,8 +11,6 @@
 #include "Panel/Engine/Librarian/ZirazoText.h"
 #include "Panel/UI/DriverCommon/ZirazoManager.h"
 
-#include <minizip/unzip.h>
-
 #include <cstdio>
 #include <set>
 #include <string>
@@ -22,55 +20,50 @@ namespace KX {
 namespace {
 
 // A pack names at most 256 presets, and the manifest comes beside them.
-constexpr uLong kMaxPackEntryCount = kPackZirazoCount + 1;
+constexpr size_t kMaxPackEntryCount = kPackZirazoCount + 1;
 
 WideString DocumentsFolder() { return GetApplicationFolder(IEngineApplication::kDocumentsProductFolder); }
 
-// Every entry name of the archive, or false when it cannot be listed or holds more entries than
-// a pack archive can.
-bool ListEntryNames(const WideString& archivePath, std::vector<std::string>& names)
-{
-    unzFile archive = unzOpen(ToUtf8(archivePath).c_str());
-    if (archive == nullptr)
-        return false;
-    unz_global_info global{};
-    bool listed = unzGetGlobalInfo(archive, &global) == UNZ_OK && global.number_entry <= kMaxPackEntryCount;
-    for (uLong entry = 0; listed && entry < global.number_entry; ++entry) {
-        char name[1024];
-        unz_file_info info{};
-        listed = unzGetCurrentFileInfo(archive, &info, name, sizeof name, nullptr, 0, nullptr, 0) == UNZ_OK
-                 && info.size_filename < sizeof name;
-        if (listed)
-            names.emplace_back(name, info.size_filename);
-        if (listed && entry + 1 < global.number_entry)
-            listed = unzGoToNextFile(archive) == UNZ_OK;
-    }
-    unzClose(archive);
-    return listed;
-}
-
 WideString ZirazoFileName(const WideString& name) { return name + kZirazoFileExtension; }
 
-// Extraction puts the entry E of a bare name at folder/E/E.
-WideString ExtractedPath(const WideString& folder, const WideString& entry) { return folder + u"/" + entry + u"/" + entry; }
+// Far above any preset file, and small enough that a hostile archive cannot fill the memory.
+constexpr size_t kMaxPackEntrySize = size_t{16} << 20;
 
-// Removes the extraction folder unless the import data took it over.
-class ExtractionFolderCleanup {
-public:
-    explicit ExtractionFolderCleanup(const WideString& folder) : m_folder(folder) {}
-    ~ExtractionFolderCleanup()
-    {
-        if (!m_kept && PathExists(m_folder))
-            DeleteFolder(m_folder);
+// The entries of the archive by upper-cased name, or false when it cannot be read or holds a name
+// that is no bare file name.
+bool ReadEntries(const std::vector<uint8_t>& archive, std::map<WideString, ZipEntryBytes>& entries)
+{
+    std::vector<ZipEntryBytes> read;
+    if (Failed(ReadZipArchiveEntries(archive, ZipReadLimits{kMaxPackEntryCount, kMaxPackEntrySize}, read)))
+        return false;
+    for (ZipEntryBytes& entry : read) {
+        if (!IsBarePackEntryName(NarrowString(entry.m_name.c_str())) || entry.m_name.find('\0') != std::string::npos)
+            return false;
+        entries[FromUtf8(entry.m_name).ToUpper()] = std::move(entry);
     }
-    ExtractionFolderCleanup(const ExtractionFolderCleanup&) = delete;
-    ExtractionFolderCleanup& operator=(const ExtractionFolderCleanup&) = delete;
-    void Keep() { m_kept = true; }
+    return true;
+}
 
-private:
-    WideString m_folder;
-    bool m_kept = false;
-};
+// Takes the file of each preset the manifest names out of the entries; false when one is missing
+// or the archive holds an entry nothing accounts for.
+bool TakeZirazoFiles(std::map<WideString, ZipEntryBytes>& entries, const WideStringArray& names,
+                     std::map<WideString, LPackLibaryImportData::ZirazoBytes>& files)
+{
+    for (uint32_t k = 0; k < names.GetCount(); ++k) {
+        const WideString& name = *names.GetAt(k);
+        if (!IsValidZirazoName(name))
+            return false;
+        const WideString key = name.ToUpper();
+        if (files.count(key) != 0)
+            continue;
+        const auto found = entries.find(ZirazoFileName(name).ToUpper());
+        if (found == entries.end())
+            return false;
+        files[key] = std::move(found->second.m_bytes);
+        entries.erase(found);
+    }
+    return entries.empty();
+}
 
 } // namespace
 
@@ -110,16 +103,10 @@ HRESULT PackArchiveManifest::FromBlob(const uint8_t* data, uint32_t size, PackAr
     return out.m_descriptor ? S_OK : E_FAIL;
 }
 
-LAutoRemoveFolder::~LAutoRemoveFolder()
-{
-    if (!m_folder.IsEmpty() && PathExists(m_folder))
-        DeleteFolder(m_folder);
-}
-
-WideString LPackLibaryImportData::GetZirazoFilePath(const WideString& name) const
+const LPackLibaryImportData::ZirazoBytes* LPackLibaryImportData::GetZirazoFile(const WideString& name) const
 {
     const auto found = m_zirazoFiles.find(name.ToUpper());
-    return found != m_zirazoFiles.end() ? found->second : WideString();
+    return found != m_zirazoFiles.end() ? &found->second : nullptr;
 }
 
 bool IsBarePackEntryName(const NarrowString& name)
@@ -183,57 +170,32 @@ HRESULT ReadLibraryPackArchive(const WideString& archivePath, RCPtr<LPackLibaryI
     out = nullptr;
     if (!FileExists(archivePath))
         return E_INVALIDARG;
-    const WideString folder = DocumentsFolder() + u"/" + kPackImportFolderName;
-    // Whatever an earlier import left there must never be taken for part of this archive.
-    if (PathExists(folder) && Failed(DeleteFolder(folder)))
+    const WideString leftover = DocumentsFolder() + u"/" + kPackImportFolderName;
+    if (PathExists(leftover))
+        DeleteFolder(leftover);
+    std::vector<uint8_t> archive;
+    if (!ReadWholeFile(archivePath, archive))
         return E_FAIL;
-    if (Failed(CreateFolderPath(folder)))
-        return E_FAIL;
-    // Holds the folder from here on, so that every failure below removes it.
-    ExtractionFolderCleanup cleanup(folder);
+    return ReadLibraryPackArchiveBytes(archive, out);
+}
 
-    std::vector<std::string> entries;
-    if (!ListEntryNames(archivePath, entries))
+HRESULT ReadLibraryPackArchiveBytes(const std::vector<uint8_t>& archive, RCPtr<LPackLibaryImportData>& out)
+{
+    out = nullptr;
+    std::map<WideString, ZipEntryBytes> entries;
+    if (!ReadEntries(archive, entries))
         return E_FAIL;
-    for (const std::string& name : entries)
-        if (!IsBarePackEntryName(NarrowString(name.c_str())))
-            return E_FAIL;
-    if (Failed(ExtractZipArchive(archivePath, folder, WideString())))
-        return E_FAIL;
-
-    std::vector<uint8_t> blob;
+    const auto manifestEntry = entries.find(WideString(kPackManifestName).ToUpper());
     PackArchiveManifest manifest;
-    const WideString manifestPath = ExtractedPath(folder, kPackManifestName);
-    if (!FileExists(manifestPath) || !ReadWholeFile(manifestPath, blob)
-        || Failed(PackArchiveManifest::FromBlob(blob.data(), static_cast<uint32_t>(blob.size()), manifest)))
+    if (manifestEntry == entries.end()
+        || Failed(PackArchiveManifest::FromBlob(manifestEntry->second.m_bytes.data(),
+                                                static_cast<uint32_t>(manifestEntry->second.m_bytes.size()), manifest)))
         return E_FAIL;
-
-    // Each entry must be the manifest or the file of a preset the manifest names.
-    std::map<WideString, WideString> entryByName; // upper-cased entry name -> entry name
-    for (const std::string& name : entries) {
-        const WideString wide = FromUtf8(name);
-        entryByName[wide.ToUpper()] = wide;
-    }
-    std::map<WideString, WideString> zirazoFiles;
-    std::set<WideString> used{WideString(kPackManifestName).ToUpper()};
-    const WideStringArray& names = manifest.m_descriptor->GetZirazoNames();
-    for (uint32_t k = 0; k < names.GetCount(); ++k) {
-        const WideString& name = *names.GetAt(k);
-        if (!IsValidZirazoName(name))
-            return E_FAIL;
-        const WideString key = ZirazoFileName(name).ToUpper();
-        const auto found = entryByName.find(key);
-        if (found == entryByName.end() || !FileExists(ExtractedPath(folder, found->second)))
-            return E_FAIL;
-        used.insert(key);
-        zirazoFiles[name.ToUpper()] = ExtractedPath(folder, found->second);
-    }
-    for (const auto& [key, name] : entryByName)
-        if (used.count(key) == 0)
-            return E_FAIL;
-    out = RCPtr<LPackLibaryImportData>(
-        new LPackLibaryImportData(folder, manifest.m_packName, manifest.m_descriptor, std::move(zirazoFiles)));
-    cleanup.Keep();
+    entries.erase(manifestEntry);
+    std::map<WideString, LPackLibaryImportData::ZirazoBytes> files;
+    if (!TakeZirazoFiles(entries, manifest.m_descriptor->GetZirazoNames(), files))
+        return E_FAIL;
+    out = RCPtr<LPackLibaryImportData>(new LPackLibaryImportData(manifest.m_packName, manifest.m_descriptor, std::move(files)));
     return S_OK;
 }
 

@@ -20,6 +20,19 @@ int32_t CheckHeader(const uint8_t* header)
     return kZirazoLoadOk;
 }
 
+// The number of records whose lengths fit, walked up to the first that does not.
+uint32_t RecordCount(const std::vector<uint8_t>& bytes)
+{
+    uint32_t count = 0;
+    for (size_t position = kHeaderSize; bytes.size() - position >= 4; ++count) {
+        const uint32_t length = VariantBlob::ReadWord(bytes.data() + position);
+        if (length < 4 || length > bytes.size() - position)
+            break;
+        position += length;
+    }
+    return count;
+}
+
 } // namespace
 
 int32_t ReadValues(const std::vector<uint8_t>& bytes, ValueArray& values)
@@ -28,20 +41,24 @@ int32_t ReadValues(const std::vector<uint8_t>& bytes, ValueArray& values)
         return kZirazoLoadCorrupt;
     if (const int32_t checked = CheckHeader(bytes.data()); checked != kZirazoLoadOk)
         return checked;
+    // Sized once by the record lengths, so that no value is copied while the array grows.
     values.RemoveAll();
+    values.SetCount(RecordCount(bytes));
     // One value reused for every record, as the file reader does.
     VariantFast value;
-    for (size_t position = kHeaderSize; position < bytes.size();) {
+    uint32_t count = 0;
+    for (size_t position = kHeaderSize; position < bytes.size(); ++count) {
         const size_t left = bytes.size() - position;
-        if (left < 4)
-            return kZirazoLoadCorrupt;
-        const uint32_t length = VariantBlob::ReadWord(bytes.data() + position);
-        if (length < 4 || length > left)
-            return kZirazoLoadCorrupt;
+        const uint32_t length = left < 4 ? 0 : VariantBlob::ReadWord(bytes.data() + position);
         uint32_t id = 0;
-        if (LZirazoManager::DecodeZirazoRecord(bytes.data() + position, length, id, value) != kZirazoLoadOk)
+        if (length < 4 || length > left
+            || LZirazoManager::DecodeZirazoRecord(bytes.data() + position, length, id, value) != kZirazoLoadOk) {
+            values.SetCount(count);
             return kZirazoLoadCorrupt;
-        values.Add(LZirazoManager::ParamValue{id, VariantFast(), value});
+        }
+        LZirazoManager::ParamValue& element = *values.GetAt(count);
+        element.m_id = id;
+        element.m_value = value;
         position += length;
     }
     return kZirazoLoadOk;

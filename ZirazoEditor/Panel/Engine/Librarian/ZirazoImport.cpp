@@ -1,5 +1,6 @@
-// Imports into the preset library: a preset file is read once and stored anew under the import
-// name, a SysEx patch dump is decoded into a preset file; either way the file is created once.
+// Imports into the preset library: a preset file (from disk or from memory) is stored anew under
+// the import name, a SysEx patch dump is decoded into a preset file; either way the file is created
+// once.
 #include "KXFramework/Utilities/Storage/KXFile.h"
 #include "Panel/Engine/Librarian/PatchRecordValues.h"
 #include "Panel/Engine/Librarian/ZirazoFileBytes.h"
@@ -55,6 +56,11 @@ bool HasExtension(const WideString& path, const WideChar* extension)
 
 } // namespace
 
+WideString LZirazoLibrary::ZirazoDestination(const WideString& name)
+{
+    return ZirazoPath(GetApplicationFolder(IEngineApplication::kZirazosFolder), name);
+}
+
 int32_t LZirazoLibrary::ImportZirazoFile(const WideString& name, const WideString& path)
 {
     if (!IsValidZirazoName(name))
@@ -62,9 +68,8 @@ int32_t LZirazoLibrary::ImportZirazoFile(const WideString& name, const WideStrin
     const bool presetFile = HasExtension(path, u"varnbrevandel");
     if (!presetFile && !HasExtension(path, u"syx"))
         return E_INVALIDARG;
-    const WideString destination = ZirazoPath(GetApplicationFolder(IEngineApplication::kZirazosFolder), name);
     // An import never replaces a preset that is already there.
-    if (PathExists(destination))
+    if (PathExists(ZirazoDestination(name)))
         return E_FAIL;
     std::vector<uint8_t> bytes;
     if (presetFile) {
@@ -73,7 +78,16 @@ int32_t LZirazoLibrary::ImportZirazoFile(const WideString& name, const WideStrin
     } else if (const HRESULT decoded = SysexDumpAsZirazoBytes(path, bytes); Failed(decoded)) {
         return decoded;
     }
-    return FinishImport(name, destination, bytes);
+    return FinishImport(name, bytes);
+}
+
+int32_t LZirazoLibrary::ImportZirazoBytes(const WideString& name, const std::vector<uint8_t>& bytes)
+{
+    if (!IsValidZirazoName(name))
+        return E_INVALIDARG;
+    if (PathExists(ZirazoDestination(name)))
+        return E_FAIL;
+    return FinishImport(name, bytes);
 }
 
 HRESULT LZirazoLibrary::SysexDumpAsZirazoBytes(const WideString& source, std::vector<uint8_t>& preset)
@@ -90,8 +104,7 @@ HRESULT LZirazoLibrary::SysexDumpAsZirazoBytes(const WideString& source, std::ve
     return ZirazoFileBytes::WriteValues(PresetFromPatch(record1.data(), record2.data()), preset);
 }
 
-int32_t LZirazoLibrary::FinishImport(const WideString& name, const WideString& destination,
-                                     const std::vector<uint8_t>& bytes)
+int32_t LZirazoLibrary::FinishImport(const WideString& name, const std::vector<uint8_t>& bytes)
 {
     ValueArray values;
     // A damaged file makes no entry and no file: the caller gets the load result.
@@ -127,6 +140,7 @@ int32_t LZirazoLibrary::FinishImport(const WideString& name, const WideString& d
     const std::vector<uint8_t>& stored = named ? namedBytes : bytes;
     // Created once and only when new; a file that could not be written whole is removed again. A
     // bulk import has named the file in its record already.
+    const WideString destination = ZirazoDestination(name);
     if (!WriteWholeFile(destination, stored.data(), stored.size(), true))
         return E_FAIL;
     const int32_t added = AddEntry(name, LZirazoDescriptor::Create(destination, author, notes, tags, false));

@@ -34,6 +34,8 @@ public:
     int32_t DuplicateEntry(const WideString& sourceName, const WideString& newName, const WideString& newAuthor);
     // A preset file (".varnbrevandel") or a SysEx patch dump (".syx") as a new entry named name.
     int32_t ImportZirazoFile(const WideString& name, const WideString& path);
+    // The bytes of a preset file as a new entry named name, as ImportZirazoFile imports that file.
+    int32_t ImportZirazoBytes(const WideString& name, const std::vector<uint8_t>& bytes);
     // File k under name k for every k, as ImportZirazoFile imports one, in one bulk import;
     // results receives each import's result. E_INVALIDARG when the lists differ in length, E_FAIL
     // when the batch could not be saved.
@@ -80,8 +82,10 @@ private:
     std::vector<WideString> PlannedFiles(const IArray<WideString>& names) const;
     // The preset file's bytes for a SysEx patch dump.
     HRESULT SysexDumpAsZirazoBytes(const WideString& source, std::vector<uint8_t>& preset);
-    // The source's bytes under the import name as a new file at destination and a new entry.
-    int32_t FinishImport(const WideString& name, const WideString& destination, const std::vector<uint8_t>& bytes);
+    // The source's bytes under the import name as a new file and a new entry.
+    int32_t FinishImport(const WideString& name, const std::vector<uint8_t>& bytes);
+    // Where the preset of this name is stored.
+    static WideString ZirazoDestination(const WideString& name);
 
     // The outermost live bulk import's record, if any.
     PendingOperationRecord* m_bulkRecord = nullptr;

@@ -149,9 +149,11 @@ bool LZirazoPackLibrary::ImportPackZirazos(LZirazoLibrary& zirazos, const WideSt
                                            const LPackLibaryImportData& data)
 {
     LZirazoLibrary::BulkImport bulk(zirazos, names);
-    for (uint32_t k = 0; k < names.GetCount(); ++k)
-        if (zirazos.ImportZirazoFile(*names.GetAt(k), data.GetZirazoFilePath(*names.GetAt(k))) < 0)
+    for (uint32_t k = 0; k < names.GetCount(); ++k) {
+        const LPackLibaryImportData::ZirazoBytes* file = data.GetZirazoFile(*names.GetAt(k));
+        if (file == nullptr || zirazos.ImportZirazoBytes(*names.GetAt(k), *file) < 0)
             return false;
+    }
     return bulk.Commit() >= 0;
 }
 

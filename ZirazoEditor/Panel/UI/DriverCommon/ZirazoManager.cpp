@@ -4,6 +4,7 @@
 #include "KXFramework/Notification/NotificationCenterManager.h"
 #include "KXFramework/ObjectBase/Pair.h"
 #include "KXFramework/System/LIniFileManager.h"
+#include "KXFramework/Utilities/Storage/KXFile.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "KXFramework/Utilities/Storage/VariantBlob.h"
 #include "Panel/Engine/EngineApplication.h"
@@ -43,15 +44,6 @@ private:
 };
 
 bool WriteAll(std::FILE* file, const void* data, size_t size) { return std::fwrite(data, 1, size, file) == size; }
-
-bool ReadWord(std::FILE* file, uint32_t& word)
-{
-    uint8_t bytes[4];
-    if (std::fread(bytes, 1, 4, file) != 4)
-        return false;
-    word = VariantBlob::ReadWord(bytes);
-    return true;
-}
 
 int32_t CheckHeader(const uint32_t (&header)[3])
 {
@@ -180,40 +172,26 @@ int32_t LZirazoManager::ReadCurrentZirazoFile(const WideString& path)
 
 int32_t LZirazoManager::ReadRecords(const WideString& path, ValueList* list, Sink sink, void* context)
 {
-    FileHandle file(ToUtf8(path), "rb");
-    if (file.Get() == nullptr || std::fseek(file.Get(), 0, SEEK_END) != 0)
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes) || bytes.size() < 12)
         return kZirazoLoadCorrupt;
-    const long fileSize = std::ftell(file.Get());
-    std::rewind(file.Get());
-    uint32_t header[3];
-    if (fileSize < 12 || !ReadWord(file.Get(), header[0]) || !ReadWord(file.Get(), header[1])
-        || !ReadWord(file.Get(), header[2]))
-        return kZirazoLoadCorrupt;
+    const uint32_t header[3] = {VariantBlob::ReadWord(bytes.data()), VariantBlob::ReadWord(bytes.data() + 4),
+                                VariantBlob::ReadWord(bytes.data() + 8)};
     if (const int32_t checked = CheckHeader(header); checked != kZirazoLoadOk)
         return checked;
     if (list != nullptr)
         list->RemoveAll();
-    std::vector<uint8_t> record;
-    record.reserve(kBufferGranularity);
-    long position = 12;
     VariantFast value;
-    while (position < fileSize) {
-        uint32_t length = 0;
-        if (!ReadWord(file.Get(), length) || length < 4)
-            return kZirazoLoadCorrupt;
+    for (size_t position = 12; position < bytes.size();) {
+        const size_t left = bytes.size() - position;
         // The length comes from the file: never trust it past the bytes that are there.
-        if (static_cast<uint64_t>(length) > static_cast<uint64_t>(fileSize - position))
+        const uint32_t length = left < 4 ? 0 : VariantBlob::ReadWord(bytes.data() + position);
+        if (length < 4 || length > left)
             return kZirazoLoadCorrupt;
-        if (record.capacity() < length)
-            record.reserve((length + kBufferGranularity - 1) / kBufferGranularity * kBufferGranularity);
-        record.resize(length);
-        VariantBlob::WriteWord(record.data(), length);
-        if (std::fread(record.data() + 4, 1, length - 4, file.Get()) != length - 4)
+        uint32_t id = 0;
+        if (DecodeZirazoRecord(bytes.data() + position, length, id, value) != kZirazoLoadOk)
             return kZirazoLoadCorrupt;
         position += length;
-        uint32_t id = 0;
-        if (DecodeZirazoRecord(record.data(), length, id, value) != kZirazoLoadOk)
-            return kZirazoLoadCorrupt;
         if (!IsParamIdExcluded(static_cast<int32_t>(id)))
             sink(*this, context, id, value);
     }

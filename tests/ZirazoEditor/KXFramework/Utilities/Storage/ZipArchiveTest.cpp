@@ -143,3 +143,53 @@ TEST(ZipArchive, EntryNameSafety)
     EXPECT_FALSE(KX::IsSafeZipEntryName(KX::NarrowString("")));
     EXPECT_FALSE(KX::IsSafeZipEntryName(KX::NarrowString("..")));
 }
+
+TEST(ZipArchiveInMemory, ReadsEveryEntryInOrder)
+{
+    KXTest::TempFolder temp;
+    const std::string big = std::string(200000, 'a') + "tail";
+    WriteRawArchive(temp / "m.zip", {{"one.bin", big}, {"dir/two.txt", "two"}, {"empty", ""}});
+    const std::string archive = KXTest::TempFolder::ReadFile(temp / "m.zip");
+    std::vector<KX::ZipEntryBytes> entries;
+    ASSERT_EQ(KX::ReadZipArchiveEntries(std::vector<uint8_t>(archive.begin(), archive.end()), {3, big.size()}, entries), KX::S_OK);
+    ASSERT_EQ(entries.size(), 3u);
+    const std::pair<std::string, std::string> expected[] = {{"one.bin", big}, {"dir/two.txt", "two"}, {"empty", ""}};
+    for (size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(entries[k].m_name, expected[k].first);
+        EXPECT_EQ(std::string(entries[k].m_bytes.begin(), entries[k].m_bytes.end()), expected[k].second);
+    }
+}
+
+// Damage and limits each fail the whole read and hand back no entry.
+TEST(ZipArchiveInMemory, DamageAndLimitsFailTheWholeRead)
+{
+    KXTest::TempFolder temp;
+    WriteRawArchive(temp / "m.zip", {{"a", std::string(5000, 'a')}, {"b", "bee"}});
+    const std::string good = KXTest::TempFolder::ReadFile(temp / "m.zip");
+    const size_t directory = good.find(std::string("PK\x01\x02", 4));
+    ASSERT_NE(directory, std::string::npos);
+    std::string badSum = good;
+    badSum[directory + 16] ^= 0x55;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        KX::ZipReadLimits limits;
+    };
+    const Case cases[] = {
+        {"empty", "", {2, 5000}},
+        {"garbage", std::string(100, 'x'), {2, 5000}},
+        {"cut in half", good.substr(0, good.size() / 2), {2, 5000}},
+        {"directory cut", good.substr(0, directory + 10), {2, 5000}},
+        {"check sum", badSum, {2, 5000}},
+        {"too many entries", good, {1, 5000}},
+        {"entry too large", good, {2, 4999}},
+    };
+    for (const Case& c : cases) {
+        std::vector<KX::ZipEntryBytes> entries(1);
+        EXPECT_EQ(KX::ReadZipArchiveEntries(std::vector<uint8_t>(c.bytes.begin(), c.bytes.end()), c.limits, entries), KX::E_FAIL)
+            << c.what;
+        EXPECT_TRUE(entries.empty()) << c.what;
+    }
+    std::vector<KX::ZipEntryBytes> entries;
+    EXPECT_EQ(KX::ReadZipArchiveEntries(std::vector<uint8_t>(good.begin(), good.end()), {2, 5000}, entries), KX::S_OK);
+}

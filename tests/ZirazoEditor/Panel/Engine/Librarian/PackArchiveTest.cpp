@@ -5,6 +5,7 @@
 #include <minizip/unzip.h>
 
 #include <cstring>
+#include <map>
 
 using namespace KX;
 using namespace KXTest;
@@ -41,6 +42,14 @@ std::string ZipEntryBytes(const std::string& path, const std::string& entry)
     if (zip != nullptr)
         unzClose(zip);
     return bytes;
+}
+
+std::vector<uint8_t> TagsOf(const LZirazoDescriptor& descriptor)
+{
+    std::vector<uint8_t> tags;
+    for (uint32_t k = 0; k < descriptor.GetTags().GetCount(); ++k)
+        tags.push_back(*descriptor.GetTags().GetAt(k));
+    return tags;
 }
 
 uint32_t WordAt(const std::string& bytes, size_t offset)
@@ -114,9 +123,11 @@ TEST_F(PackArchiveTest, ImportOnAnotherComputerGivesTheSamePack)
     const ConstRCPtr<LPackDescriptor> original = PackOf(u"Live");
     MoveToAnotherComputer();
     RCPtr<LPackLibaryImportData> data;
+    const std::set<std::string> before = TreeOf(m_other->Path());
     ASSERT_EQ(ReadLibraryPackArchive(Wide(m_archive), data), S_OK);
     EXPECT_EQ(Narrow(data->GetPackName()), "Live");
-    EXPECT_TRUE(fs::exists(ExtractionFolder()));
+    // The archive is read in memory: the first phase writes nothing.
+    EXPECT_EQ(TreeOf(m_other->Path()), before);
     ASSERT_EQ(m_packs->CommitLibraryPackImport(data), 0);
     EXPECT_FALSE(data);
     EXPECT_FALSE(fs::exists(ExtractionFolder()));
@@ -125,6 +136,74 @@ TEST_F(PackArchiveTest, ImportOnAnotherComputerGivesTheSamePack)
     EXPECT_EQ(m_zirazos->GetCount(), kFactoryZirazoCount + 20);
     EXPECT_EQ(TempFolder::ReadFile(PresetPath("Tone 7")),
               TempFolder::ReadFile(m_folder.Path() / "Varn/Velmora/Zirazos/Tone 7.varnbrevandel"));
+}
+
+// The presets come out of the archive's bytes as the exporting library stored them: the same
+// files and the same author, notes and tags for every one.
+TEST_F(PackArchiveTest, ImportedPackGivesTheExportingLibrarysPresets)
+{
+    StartWithLivePack();
+    ASSERT_EQ(ExportLibraryPackArchive(u"Live", Wide(m_archive)), S_OK);
+    std::map<std::string, std::pair<std::string, RCPtr<LZirazoDescriptor>>> exported;
+    for (const std::string& name : m_names) {
+        const auto entry = m_zirazos->GetAt(static_cast<uint32_t>(m_zirazos->FindEntryByName(Wide(name))));
+        exported[name] = {TempFolder::ReadFile(PresetPath(name)), entry->GetDescriptor()->Clone()};
+    }
+    MoveToAnotherComputer();
+    RCPtr<LPackLibaryImportData> data;
+    ASSERT_EQ(ReadLibraryPackArchive(Wide(m_archive), data), S_OK);
+    ASSERT_GE(m_packs->CommitLibraryPackImport(data), 0);
+    for (const auto& [name, original] : exported) {
+        const int32_t index = m_zirazos->FindEntryByName(Wide(name));
+        ASSERT_GE(index, 0) << name;
+        const auto entry = m_zirazos->GetAt(static_cast<uint32_t>(index));
+        const auto imported = entry->GetDescriptor();
+        // The pack names "Tone 6" as "TONE 6" first: it is imported, and so named, as the pack names it.
+        if (Narrow(entry->GetName()) == name)
+            EXPECT_EQ(TempFolder::ReadFile(PresetPath(name)), original.first) << name;
+        else
+            EXPECT_EQ(TextOf(ReadPreset(Narrow(imported->GetFilePath())), kZirazoNameId), Narrow(entry->GetName())) << name;
+        EXPECT_EQ(Narrow(imported->GetAuthor()), Narrow(original.second->GetAuthor())) << name;
+        EXPECT_EQ(Narrow(imported->GetNotes()), Narrow(original.second->GetNotes())) << name;
+        EXPECT_EQ(TagsOf(*imported), TagsOf(*original.second)) << name;
+    }
+}
+
+// A damaged archive is refused with E_FAIL before anything is written or imported.
+TEST_F(PackArchiveTest, DamagedArchiveIsRefusedAndChangesNothing)
+{
+    StartWithLivePack();
+    ASSERT_EQ(ExportLibraryPackArchive(u"Live", Wide(m_archive)), S_OK);
+    const std::string good = TempFolder::ReadFile(m_archive);
+    MoveToAnotherComputer();
+    const size_t firstData = 30 + WordAt(good, 26) % 0x10000 + WordAt(good, 28) % 0x10000;
+    std::string flippedData = good;
+    flippedData[firstData + 10] ^= 0x5A;
+    std::string flippedDirectory = good;
+    const size_t directory = good.find(std::string("PK\x01\x02", 4));
+    ASSERT_NE(directory, std::string::npos);
+    flippedDirectory[directory + 16] ^= 0x5A; // the first entry's check sum
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"empty file", ""},
+        {"first half", good.substr(0, good.size() / 2)},
+        {"end record cut", good.substr(0, good.size() - 10)},
+        {"flipped deflate byte", flippedData},
+        {"flipped check sum", flippedDirectory},
+        {"not an archive", std::string(4096, 'x')},
+    };
+    const std::set<std::string> before = TreeOf(m_other->Path());
+    const uint32_t zirazos = m_zirazos->GetCount();
+    const std::string archive = (m_other->Path().parent_path() / ("kxtest-damaged-" + std::to_string(getpid()) + ".zip")).string();
+    for (const auto& [what, bytes] : cases) {
+        std::ofstream(archive, std::ios::binary) << bytes;
+        RCPtr<LPackLibaryImportData> data;
+        EXPECT_EQ(ReadLibraryPackArchive(Wide(archive), data), E_FAIL) << what;
+        EXPECT_FALSE(data) << what;
+        EXPECT_EQ(TreeOf(m_other->Path()), before) << what;
+    }
+    fs::remove(archive);
+    EXPECT_EQ(m_packs->GetCount(), 0u);
+    EXPECT_EQ(m_zirazos->GetCount(), zirazos);
 }
 
 TEST_F(PackArchiveTest, ExportFailuresWriteNoArchive)

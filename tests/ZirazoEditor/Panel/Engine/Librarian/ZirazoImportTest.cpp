@@ -206,3 +206,48 @@ TEST(PatchRecordValues, TableOfSources)
     EXPECT_EQ(GetPatchRecordParamValue(163 + 9 * 5, record1.data(), record2.data()).GetInt16(), 0);
     EXPECT_TRUE(GetPatchRecordParamValue(800, record1.data(), record2.data()).IsEmpty());
 }
+
+// A preset file's bytes imported from memory (as a pack's are) give the entry, the stored file and
+// the result that importing the same bytes from a file gives, damaged ones included.
+TEST_F(ZirazoImportTest, ImportOfBytesStoresWhatTheFileImportStores)
+{
+    ValueArray lateName;
+    for (uint32_t id : {1u, 2u, 3u, 4u, 5u, 1u, 0u, 7u})
+        lateName.Add({id, VariantFast(), Text("old")});
+    const std::string header = std::string("\x02\0\0\0\0\0\0\0\0\0\0\0", 12);
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"plain", TempFolder::ReadFile(WritePreset("in/p.varnbrevandel", MakePreset("Stored", "Ann", "dark", 5, 0, 9)))},
+        {"no author", TempFolder::ReadFile(WritePreset("in/n.varnbrevandel", MakePreset("A", "", "")))},
+        {"late name", TempFolder::ReadFile(WritePreset("in/l.varnbrevandel", lateName))},
+        {"header only", header},
+        {"older", std::string("\x01\0\0\0\0\0\0\0\0\0\0\0", 12)},
+        {"cut record", header + "\x1A"},
+        {"wrong device", std::string("\x02\0\0\0\x01\0\0\0\0\0\0\0", 12)},
+    };
+    for (const auto& [what, bytes] : cases) {
+        m_folder.WriteFile("in/case.varnbrevandel", bytes);
+        const int32_t fromFile = Import(u"Case", m_folder / "in/case.varnbrevandel");
+        const bool stored = fs::exists(PresetPath("Case"));
+        const std::string fileStored = stored ? TempFolder::ReadFile(PresetPath("Case")) : std::string();
+        RCPtr<LZirazoDescriptor> fileEntry;
+        if (fromFile >= 0) {
+            fileEntry = m_library->GetAt(static_cast<uint32_t>(fromFile))->GetDescriptor()->Clone();
+            RCPtr<LZirazoDescriptor> removed;
+            ASSERT_GE(m_library->RemoveEntry(u"Case", removed), 0) << what;
+        }
+        const int32_t fromBytes = m_library->ImportZirazoBytes(u"Case", std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        EXPECT_EQ(fromBytes, fromFile) << what;
+        EXPECT_EQ(fs::exists(PresetPath("Case")), stored) << what;
+        if (fromBytes >= 0) {
+            EXPECT_EQ(TempFolder::ReadFile(PresetPath("Case")), fileStored) << what;
+            const auto descriptor = m_library->GetAt(static_cast<uint32_t>(fromBytes))->GetDescriptor();
+            ASSERT_TRUE(fileEntry) << what;
+            EXPECT_TRUE(descriptor->IsEqual(*fileEntry)) << what;
+            RCPtr<LZirazoDescriptor> removed;
+            m_library->RemoveEntry(u"Case", removed);
+        }
+    }
+    EXPECT_EQ(m_library->ImportZirazoBytes(u"Low Flow", {}), E_FAIL);
+    EXPECT_EQ(m_library->ImportZirazoBytes(u"bad/name", {}), E_INVALIDARG);
+    EXPECT_EQ(m_library->GetCount(), 24u);
+}
