@@ -4,6 +4,7 @@
 #include "KXFramework/ControlBase/ControlFactory.h"
 #include "KXFramework/ControlBase/GlobalHotKeyManager.h"
 #include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/RootWindowEditTarget.h"
 #include "KXFramework/ControlBase/StringTable.h"
 #include "KXFramework/Notification/Notification.h"
 #include "KXFramework/Notification/NotificationCenterManager.h"
@@ -53,6 +54,7 @@ LFrameworkApp::LFrameworkApp(const RCPtr<LControlFactory>& factory, const ConstR
     const RCPtr<LNotificationCenter> center = GetApplicationNotificationCenter();
     m_hotKeys = RCPtr<LGlobalHotKeyManager>(new LGlobalHotKeyManager(RCPtr<LNotificationReceiver>(center)));
     m_clipboard = RCPtr<LClipboard>(new LClipboard());
+    m_clipboard->SetEditTargetFinder(MakeFocusControlEditTargetFinder());
     m_skinStrings = SkinStringTableOf(m_controlFactory);
 }
 

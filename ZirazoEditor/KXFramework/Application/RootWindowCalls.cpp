@@ -5,12 +5,28 @@
 
 namespace KX::RootWindowCalls {
 
-bool ProcessKeyQueue(LRootWindow&, bool) { return false; }
-void OnCloseRequest(LRootWindow&) {}
-void RedrawNow(LRootWindow&) {}
-bool GetMouseScreenPosition(LRootWindow&, int32_t&, int32_t&) { return false; }
-uint32_t GetMouseButtons(LRootWindow&) { return 0; }
-RCPtr<LControl> GetRootControl(LRootWindow&) { return RCPtr<LControl>(); }
+bool ProcessKeyQueue(LRootWindow& window, bool sendIdle) { return window.ProcessKeyQueue(sendIdle); }
+void OnCloseRequest(LRootWindow& window) { window.OnCloseRequest(); }
+
+void RedrawNow(LRootWindow& window)
+{
+    window.InvalidateAll();
+    if (IWindowOSServices* services = window.GetOSServices())
+        services->RedrawNow();
+}
+
+bool GetMouseScreenPosition(LRootWindow& window, int32_t& x, int32_t& y)
+{
+    if (!window.IsAttached())
+        return false;
+    const PointT<int32_t> screen = window.ClientToScreen(window.GetMousePosition());
+    x = screen.x;
+    y = screen.y;
+    return true;
+}
+
+uint32_t GetMouseButtons(LRootWindow& window) { return window.GetMouseButtons(); }
+RCPtr<LControl> GetRootControl(LRootWindow& window) { return window.GetRootControl(); }
 bool IsAppEditor(LRootWindow&) { return false; }
 bool TryCloseAppEditor(LRootWindow&) { return true; }
 HRESULT SetStatusBarText(LControl&, const StringT<char16_t, char>&, bool) { return E_FAIL; }

@@ -1,9 +1,8 @@
 #pragma once
 // What the framework application asks of a root window beyond its declaration: its idle step,
 // its close request, its whole redraw, its mouse and whether its root control is the application
-// descriptor editor. Until the root window has its OS window and key queue, each of these gives
-// the answer of a root window without one (nothing to do, nothing pressed, not the editor), and
-// these bodies are where the root window's own operations are called once it has them.
+// descriptor editor. The application descriptor editor and the status bar are not built yet: those
+// calls give the answers of a window without them (not the editor, no status bar).
 
 #include "KXFramework/ObjectBase/RCPtr.h"
 #include "KXFramework/Utilities/Storage/StringT.h"

@@ -2,6 +2,9 @@
 // docking, the size limits, snapping to pixels, and the geometry queries built on them.
 
 #include "KXFramework/ControlBase/Control.h"
+
+#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/ControlClock.h"
 #include "KXFramework/ControlBase/LayoutDescriptor.h"
 #include "KXFramework/ControlBase/RootWindow.h"
 #include "KXFramework/Renderer/FontRenderer/Font.h"
@@ -227,12 +230,31 @@ RectT<double> LControl::SnapToPixels(const RectT<double>& rect)
 }
 
 // The top-level frames come from the root window's client area on the virtual screen and the
-// mouse; until a root window reports them, a top-level control cannot be laid out.
+// mouse: its own root window, else the application's first one.
 HRESULT LControl::LayoutRect(RectT<double>& result)
 {
     if (m_parent)
         return CalculateControlRect(m_layout.Get(), m_parent.Get(), {}, {}, {}, GetScaleFactor(), result);
-    return E_FAIL;
+    if (m_initialized && !m_rootWindow)
+        return E_FAIL;
+    LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    RCPtr<LRootWindow> window = m_rootWindow;
+    if (!window && app && app->GetRootWindowCount() > 0)
+        window = app->GetRootWindowAt(0);
+    if (!window)
+        return E_FAIL;
+    const RectT<int32_t> client = window->GetWindowRect();
+    int32_t screenX = 0, screenY = 0, screenWidth = 0, screenHeight = 0;
+    int32_t mouseX = 0, mouseY = 0;
+    if (app) {
+        app->GetVirtualScreenRect(screenX, screenY, screenWidth, screenHeight);
+        app->GetMousePosition(mouseX, mouseY);
+    }
+    // The virtual screen seen from the client origin, as top-level window placement sees it.
+    const RectT<double> screen{-double(client.x), -double(client.y), double(screenWidth), double(screenHeight)};
+    const PointT<double> mouse{double(mouseX - client.x), double(mouseY - client.y)};
+    return CalculateControlRect(m_layout.Get(), nullptr, screen, {double(client.width), double(client.height)}, mouse,
+        GetScaleFactor(), result);
 }
 
 HRESULT LControl::UpdateLayout()

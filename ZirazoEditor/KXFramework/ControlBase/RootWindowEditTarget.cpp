@@ -1,0 +1,40 @@
+#include "KXFramework/ControlBase/RootWindowEditTarget.h"
+
+#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/Control.h"
+#include "KXFramework/ControlBase/RootWindow.h"
+
+#include <memory>
+
+namespace KX {
+
+namespace {
+
+// Hands the clipboard's questions to one control, held until the finder points it elsewhere.
+class ControlEditTarget : public IEditTarget {
+public:
+    bool CanPerformEdit(int command) override { return m_control && m_control->CanPerformEdit(command); }
+    int PerformEdit(int command) override { return m_control ? m_control->PerformEdit(command) : 1; }
+
+    RCPtr<LControl> m_control;
+};
+
+RCPtr<LControl> FocusControlOfActiveWindow()
+{
+    const LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    const RCPtr<LRootWindow> window = app ? app->GetActiveRootWindow() : RCPtr<LRootWindow>();
+    return window ? window->GetFocusControl() : RCPtr<LControl>();
+}
+
+} // namespace
+
+EditTargetFinder MakeFocusControlEditTargetFinder()
+{
+    const auto target = std::make_shared<ControlEditTarget>();
+    return [target]() -> IEditTarget* {
+        target->m_control = FocusControlOfActiveWindow();
+        return target->m_control ? target.get() : nullptr;
+    };
+}
+
+} // namespace KX
