@@ -479,6 +479,11 @@ public:
     const RCPtr<LMouseButtonParam>& GetLastLeftPress() const noexcept { return m_lastLeftPress; }
     // ============================================================ end of input
 
+    // ------------------------------------------------------------ asked by the root window (ctl3root)
+    // Whether the control shows its parent's tool tip while its own text is empty.
+    bool UsesParentToolTip() const noexcept;
+    // ------------------------------------------------------------ end of the root window's block
+
 protected:
     LControl(LControl* parent, const Text& name);
     ~LControl() override;
