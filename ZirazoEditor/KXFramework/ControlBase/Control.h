@@ -464,9 +464,9 @@ public:
     // The hot flag marks an item chosen by the keyboard; it shows like hover.
     void SetHot(bool hot);
     bool IsHot() const noexcept { return m_hot; }
-    // The cursor shown while the mouse is over the control; 0 for the window's own.
-    void SetCursor(int32_t cursor);
-    int32_t GetCursor() const noexcept { return m_cursor; }
+    // The OS cursor shown while the mouse is over the control; null for the window's own.
+    void SetCursor(void* cursor);
+    void* GetCursor() const noexcept { return m_cursor; }
     // E_INVALIDARG for a negative value.
     HRESULT SetDragThreshold(int32_t pixels);
     int32_t GetDragThreshold() const noexcept { return m_dragThreshold; }
@@ -583,7 +583,6 @@ private:
     PointT<int32_t> PressPointInControl() const;
     void StartDragOfFirstPressedButton();
     bool IsClickRelease(int32_t buttonIndex) const;
-    void StartFling();
     void SwapCursor(uint32_t previous, uint32_t current);
     void SendConditionGroupNotifications(uint32_t changed);
     void RecheckHoverAfter(uint32_t previous, uint32_t current);
@@ -658,8 +657,8 @@ private:
     int32_t m_releaseTime = 0;
     Inertia m_inertia[2];
     double m_inertiaDecay = 1000.0;
-    int32_t m_cursor = 0;
-    int32_t m_savedCursor = 0;
+    void* m_cursor = nullptr;
+    void* m_savedCursor = nullptr;
     RCPtrArray<LControl> m_deferredRemovals;
     RCPtr<LNotificationCenter> m_notificationCenter;
     ChildControlList m_children{this};

@@ -121,13 +121,6 @@ bool LControl::CanTakeOrPassFocus() const
     return CanTakeFocus() || PassesFocusToChildren();
 }
 
-void LControl::SetNotFocusable(bool notFocusable)
-{
-    m_notFocusable = notFocusable;
-    if (m_layout && (notFocusable ? m_layout->tabStop > 0 : m_layout->tabStop < 0))
-        m_layout->tabStop = -m_layout->tabStop;
-}
-
 // ---------------------------------------------------------------- tab stops
 
 // Displayed with its ancestors and enabled, in a parent enabled with its ancestors.

@@ -43,21 +43,6 @@ bool LControl::SetClip(bool clip)
     return m_layout->clip;
 }
 
-bool LControl::SetVisible(bool visible)
-{
-    if (m_layout && m_layout->visible != visible) {
-        m_layout->visible = visible;
-        Invalidate({0.0, 0.0, m_size.x, m_size.y}, ClipsToParent());
-    }
-    return IsDisplayed(true);
-}
-
-void LControl::SetEnabled(bool enabled)
-{
-    if (m_layout)
-        m_layout->enabled = enabled;
-}
-
 HRESULT LControl::AdjustWindowRect(RectT<int32_t>&)
 {
     return S_OK;
@@ -99,13 +84,6 @@ bool LControl::IsCommandEnabled(const Text&)
 
 // ---------------------------------------------------------------- focus, closing, children
 
-HRESULT LControl::SetFocus(bool)
-{
-    return S_FALSE;
-}
-
-void LControl::OnConditionsChanged(const RCPtr<LConditionsParam>&) {}
-
 HRESULT LControl::NotifyClosing()
 {
     HRESULT result = S_OK;
@@ -120,11 +98,6 @@ void LControl::OnContextMenuOpened() {}
 
 void LControl::OnFontChanged() {}
 
-HRESULT LControl::TakeFocusOnClick(const RCPtr<LControl>&)
-{
-    return S_FALSE;
-}
-
 // ---------------------------------------------------------------- painting and invalidation
 
 HRESULT LControl::DrawContent(LRenderer&)
@@ -137,93 +110,6 @@ HRESULT LControl::DrawOverlay(LRenderer&)
     return S_OK;
 }
 
-// ---------------------------------------------------------------- mouse hooks and clicks
-
-void LControl::OnLeftButtonDown(const RCPtr<LMouseButtonParam>&) {}
-void LControl::OnLeftButtonUp(const RCPtr<LMouseButtonParam>&) {}
-void LControl::OnMiddleButtonDown(const RCPtr<LMouseButtonParam>&) {}
-void LControl::OnMiddleButtonUp(const RCPtr<LMouseButtonParam>&) {}
-void LControl::OnRightButtonDown(const RCPtr<LMouseButtonParam>&) {}
-void LControl::OnRightButtonUp(const RCPtr<LMouseButtonParam>&) {}
-void LControl::OnMouseMoveHook(const RCPtr<LPointWithModifiersParam>&) {}
-
-HRESULT LControl::OnMouseWheelHook(const RCPtr<LMouseWheelParam>&)
-{
-    return S_FALSE;
-}
-
-HRESULT LControl::OnMouseHWheelHook(const RCPtr<LMouseWheelParam>&)
-{
-    return S_FALSE;
-}
-
-HRESULT LControl::OnClick(const RCPtr<LMouseButtonParam>& release)
-{
-    switch (release ? release->m_button : 0) {
-    case MouseButtons::kLeft:
-        return OnLeftClick(release);
-    case MouseButtons::kMiddle:
-        return OnMiddleClick(release);
-    case MouseButtons::kRight:
-        return OnRightClick(release);
-    default:
-        return E_INVALIDARG;
-    }
-}
-
-HRESULT LControl::OnLeftClick(const RCPtr<LMouseButtonParam>& release)
-{
-    SendControlNotification(NID_LEFT_CLICK, ConstRCPtr<LRefCountedObject>(release));
-    return S_OK;
-}
-
-HRESULT LControl::OnMiddleClick(const RCPtr<LMouseButtonParam>& release)
-{
-    SendControlNotification(NID_MIDDLE_CLICK, ConstRCPtr<LRefCountedObject>(release));
-    return S_OK;
-}
-
-HRESULT LControl::OnRightClick(const RCPtr<LMouseButtonParam>& release)
-{
-    SendControlNotification(NID_RIGHT_CLICK, ConstRCPtr<LRefCountedObject>(release));
-    return S_OK;
-}
-
-void LControl::OnLeftClickHook(const RCPtr<LMouseButtonParam>&) {}
-void LControl::OnMiddleClickHook(const RCPtr<LMouseButtonParam>&) {}
-void LControl::OnRightClickHook(const RCPtr<LMouseButtonParam>&) {}
-
-// ---------------------------------------------------------------- keys
-
-// Keyboard routing answers sibling keys; the base leaves them to the next receiver.
-int LControl::OnSiblingKeyNotification(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
-{
-    return 0;
-}
-
-HRESULT LControl::OnKeyHook(const RCPtr<LKeyParam>&)
-{
-    return S_FALSE;
-}
-
-bool LControl::OnSiblingKey(const RCPtr<LKeyParam>&)
-{
-    return true;
-}
-
-HRESULT LControl::OnKeyDown(const RCPtr<LKeyParam>&)
-{
-    return S_FALSE;
-}
-
-HRESULT LControl::OnTabKey(const RCPtr<LKeyParam>&)
-{
-    return S_FALSE;
-}
-
-void LControl::OrderSiblingKeyClients(const RCPtr<LKeyParam>&,
-    const RCPtr<LNotificationDistributor::LNotificationClientPool>&, Array<int32_t>&) {}
-
 // ---------------------------------------------------------------- tool tips
 
 LControl::Text LControl::GetToolTipText() const
@@ -232,68 +118,6 @@ LControl::Text LControl::GetToolTipText() const
 }
 
 void LControl::ShowToolTip(bool) {}
-
-// ---------------------------------------------------------------- the input interface
-
-HRESULT LControl::OnMouseEnter(const RCPtr<LPointWithModifiersParam>&)
-{
-    return S_FALSE;
-}
-
-HRESULT LControl::OnMouseMove(const RCPtr<LPointWithModifiersParam>&)
-{
-    return S_FALSE;
-}
-
-HRESULT LControl::OnMouseDown(const RCPtr<LMouseButtonParam>&)
-{
-    return S_FALSE;
-}
-
-HRESULT LControl::OnMouseUp(const RCPtr<LMouseButtonParam>&)
-{
-    return S_FALSE;
-}
-
-HRESULT LControl::OnMouseLeave()
-{
-    return S_FALSE;
-}
-
-HRESULT LControl::BeginCapture(int32_t, int32_t, int32_t)
-{
-    return S_FALSE;
-}
-
-HRESULT LControl::OnCaptureLost()
-{
-    return S_FALSE;
-}
-
-HRESULT LControl::OnKey(const RCPtr<LKeyParam>&)
-{
-    return S_FALSE;
-}
-
-HRESULT LControl::OnMouseWheel(const RCPtr<LMouseWheelParam>&)
-{
-    return S_FALSE;
-}
-
-HRESULT LControl::OnMouseHWheel(const RCPtr<LMouseWheelParam>&)
-{
-    return S_FALSE;
-}
-
-bool LControl::CanLoseFocus()
-{
-    return true;
-}
-
-HRESULT LControl::OnKillFocus()
-{
-    return S_FALSE;
-}
 
 bool LControl::QueryDropFiles(const WideStringArray&)
 {

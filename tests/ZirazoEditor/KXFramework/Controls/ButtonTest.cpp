@@ -131,7 +131,7 @@ struct ClickCase {
     std::vector<double> valuesAfterClicks;
 };
 
-TEST_F(ButtonTest, DISABLED_ClicksSetTheValueByTheCreateParameters)
+TEST_F(ButtonTest, ClicksSetTheValueByTheCreateParameters)
 {
     const ClickCase cases[] = {
         {u"True", nullptr, {1.0, 0.0, 1.0}},
@@ -157,7 +157,7 @@ TEST_F(ButtonTest, DISABLED_ClicksSetTheValueByTheCreateParameters)
     }
 }
 
-TEST_F(ButtonTest, DISABLED_RadioSiblingsSwitchOffBeforeTheClickAndOtherParentsAreNotTouched)
+TEST_F(ButtonTest, RadioSiblingsSwitchOffBeforeTheClickAndOtherParentsAreNotTouched)
 {
     const RCPtr<LControl> group = MakePanel(u"group");
     const RCPtr<LControl> other = MakePanel(u"other");
@@ -188,7 +188,7 @@ TEST_F(ButtonTest, DISABLED_RadioSiblingsSwitchOffBeforeTheClickAndOtherParentsA
     EXPECT_TRUE(elsewhere->IsChecked());
 }
 
-TEST_F(ButtonTest, DISABLED_SimulatedPressShowsThePressedLookThenClicks)
+TEST_F(ButtonTest, SimulatedPressShowsThePressedLookThenClicks)
 {
     const RCPtr<LButton> button = MakeButton(u"ok", {{u"AUTO_VALUE_SET", u"True"}});
     const RCPtr<NotificationLog> log = MakeLog();

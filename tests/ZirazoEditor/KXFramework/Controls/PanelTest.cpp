@@ -108,12 +108,13 @@ struct TabCase {
 
 TEST_F(PanelTest, TabMovesThroughNestedPanelsBothWaysSkippingHiddenAndDisabledChildren)
 {
+    // A panel given the focus passes it on to its own first or last child.
     const TabCase cases[] = {
-        {"a", kTab, {"top tab from a", "inner first"}},
+        {"a", kTab, {"top tab from a", "inner first", "x first"}},
         {"x", kTab, {"inner tab from x", "y first"}},
         {"y", kTab, {"inner tab from y", "top tab from inner", "b first"}},
         {"x", kTab | KeyCode::kShiftBit, {"inner tab from x", "top tab from inner", "a last"}},
-        {"b", kTab | KeyCode::kShiftBit, {"top tab from b", "inner last"}},
+        {"b", kTab | KeyCode::kShiftBit, {"top tab from b", "inner last", "y last"}},
         // Past the hidden and the disabled child the top-level panel wraps around.
         {"b", kTab, {"top tab from b", "a first"}},
         {"a", kTab | KeyCode::kShiftBit, {"top tab from a", "b last"}},
