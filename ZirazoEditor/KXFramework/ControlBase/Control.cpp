@@ -59,15 +59,6 @@ HRESULT LControl::ReleaseInternalReferences()
     return LNotificationClient::ReleaseInternalReferences();
 }
 
-void LControl::FlushDeferredRemovals()
-{
-    RCPtrArray<LControl> removals(m_deferredRemovals);
-    m_deferredRemovals.RemoveAll();
-    for (uint32_t index = 0; index < removals.GetCount(); ++index)
-        if (const RCPtr<LControl>& removed = *removals.GetAt(index))
-            removed->Close();
-}
-
 // ---------------------------------------------------------------- tree queries
 
 LControl* LControl::GetRootControl() const
@@ -143,11 +134,6 @@ void LControl::SendDirectNotification(const RCPtr<LNotificationReceiver>& receiv
         receiver->ReceiveNotification(RCPtr<LNotificationDistributor>(), notification);
 }
 
-HRESULT LControl::RegisterNotifications()
-{
-    return S_OK;
-}
-
 // ---------------------------------------------------------------- values and ranges
 
 bool LControl::SetText(const Text& text)
@@ -210,17 +196,6 @@ double LControl::SetValue(double value)
 }
 
 // ---------------------------------------------------------------- idle work and auto-scroll
-
-void LControl::StartIdleNotifications()
-{
-    ++m_idleRequests;
-}
-
-void LControl::StopIdleNotifications()
-{
-    if (m_idleRequests > 0)
-        --m_idleRequests;
-}
 
 HRESULT LControl::BeginAutoScroll(int32_t axis, double speed, double limitA, double limitB, const RCPtr<LControl>& target)
 {

@@ -2,7 +2,6 @@
 // docking, the size limits, snapping to pixels, and the geometry queries built on them.
 
 #include "KXFramework/ControlBase/Control.h"
-#include "KXFramework/ControlBase/ControlClock.h"
 #include "KXFramework/ControlBase/LayoutDescriptor.h"
 #include "KXFramework/ControlBase/RootWindow.h"
 #include "KXFramework/Renderer/FontRenderer/Font.h"
@@ -597,24 +596,6 @@ bool LControl::IsDisplayed(bool recursive) const
             break;
     }
     return true;
-}
-
-HRESULT LControl::BeginGrowAnimation(int32_t axis)
-{
-    if (axis < 0 || axis > 1 || !m_layout)
-        return E_FAIL;
-    if (m_sizeAnimation[axis].growing)
-        return S_FALSE;
-    SizePlacement& size = axis == 0 ? m_layout->xSize : m_layout->ySize;
-    const LimitPlacement& maximum = axis == 0 ? m_layout->xMaxSize : m_layout->yMaxSize;
-    if (size.reference != kSizeSelf || IsToControl(maximum) || maximum.absOffset == 0.0)
-        return E_FAIL;
-    size.absOffset = std::trunc(On(m_size, axis) / GetScaleFactor());
-    m_sizeAnimation[axis].growing = true;
-    m_sizeAnimation[axis].shrinking = false;
-    m_sizeAnimation[axis].growStart = ControlClock::GetTimeMs();
-    StartIdleNotifications();
-    return S_OK;
 }
 
 } // namespace KX

@@ -43,25 +43,13 @@ bool LControl::SetClip(bool clip)
     return m_layout->clip;
 }
 
-HRESULT LControl::SetScrollOffset(PointT<double> offset)
+bool LControl::SetVisible(bool visible)
 {
-    if (offset.x == m_scrollOffset.x && offset.y == m_scrollOffset.y)
-        return S_FALSE;
-    const PointT<double> old = m_scrollOffset;
-    Invalidate({0.0, 0.0, m_size.x, m_size.y}, ClipsToParent());
-    m_scrollOffset = offset;
-    for (uint32_t index = 0; index < m_children.GetCount(); ++index)
-        m_children.GetAt(index)->OnParentScrolled(old, offset);
-    SendControlNotification(NID_SCROLL_OFFSET_CHANGE, ConstRCPtr<LRefCountedObject>());
-    return S_OK;
-}
-
-void LControl::SetVisible(bool visible)
-{
-    if (!m_layout || m_layout->visible == visible)
-        return;
-    m_layout->visible = visible;
-    Invalidate({0.0, 0.0, m_size.x, m_size.y}, ClipsToParent());
+    if (m_layout && m_layout->visible != visible) {
+        m_layout->visible = visible;
+        Invalidate({0.0, 0.0, m_size.x, m_size.y}, ClipsToParent());
+    }
+    return IsDisplayed(true);
 }
 
 void LControl::SetEnabled(bool enabled)
@@ -109,65 +97,6 @@ bool LControl::IsCommandEnabled(const Text&)
     return true;
 }
 
-// ---------------------------------------------------------------- drags and drops
-
-HRESULT LControl::BeginDrag(int32_t mode, int32_t handles)
-{
-    m_drag.mode = mode;
-    m_drag.handles = handles;
-    return S_OK;
-}
-
-HRESULT LControl::BeginDragOperation()
-{
-    return S_FALSE;
-}
-
-HRESULT LControl::ApplyDragDelta()
-{
-    return S_FALSE;
-}
-
-HRESULT LControl::DragMove(PointT<double>)
-{
-    return S_FALSE;
-}
-
-void LControl::OnDragMoved(PointT<double>) {}
-
-HRESULT LControl::EndDrag()
-{
-    return S_FALSE;
-}
-
-bool LControl::CanAcceptDrop(const RCPtr<LControl>&)
-{
-    return false;
-}
-
-int32_t LControl::QueryDrop(const RCPtr<LControl>&)
-{
-    return 0;
-}
-
-RectT<double> LControl::GetClientInsets() const
-{
-    return {};
-}
-
-void LControl::GetDragBounds(RectT<double>&) {}
-
-void LControl::OnDragEnter(const RCPtr<LControl>&) {}
-
-void LControl::OnDragOver(const RCPtr<LControl>&) {}
-
-void LControl::OnDragLeave(const RCPtr<LControl>&) {}
-
-HRESULT LControl::OnDrop(const RCPtr<LControl>&)
-{
-    return S_FALSE;
-}
-
 // ---------------------------------------------------------------- focus, closing, children
 
 HRESULT LControl::SetFocus(bool)
@@ -175,15 +104,7 @@ HRESULT LControl::SetFocus(bool)
     return S_FALSE;
 }
 
-void LControl::OnConditionsChanged() {}
-
-HRESULT LControl::Close()
-{
-    SetVisible(false);
-    while (m_idleRequests > 0)
-        StopIdleNotifications();
-    return S_OK;
-}
+void LControl::OnConditionsChanged(const RCPtr<LConditionsParam>&) {}
 
 HRESULT LControl::NotifyClosing()
 {
@@ -199,11 +120,9 @@ void LControl::OnContextMenuOpened() {}
 
 void LControl::OnFontChanged() {}
 
-HRESULT LControl::TakeFocusOnClick()
+HRESULT LControl::TakeFocusOnClick(const RCPtr<LControl>&)
 {
-    if (CanTakeFocus())
-        return SetFocus(false);
-    return m_parent ? m_parent->TakeFocusOnClick() : S_FALSE;
+    return S_FALSE;
 }
 
 // ---------------------------------------------------------------- painting and invalidation
@@ -287,9 +206,9 @@ HRESULT LControl::OnKeyHook(const RCPtr<LKeyParam>&)
     return S_FALSE;
 }
 
-HRESULT LControl::OnSiblingKey(const RCPtr<LKeyParam>&, const RCPtr<LControl>&)
+bool LControl::OnSiblingKey(const RCPtr<LKeyParam>&)
 {
-    return S_FALSE;
+    return true;
 }
 
 HRESULT LControl::OnKeyDown(const RCPtr<LKeyParam>&)
@@ -302,9 +221,8 @@ HRESULT LControl::OnTabKey(const RCPtr<LKeyParam>&)
     return S_FALSE;
 }
 
-void LControl::OrderSiblingKeyClients(RCPtrArray<LControl>&) {}
-
-void LControl::OnIdle() {}
+void LControl::OrderSiblingKeyClients(const RCPtr<LKeyParam>&,
+    const RCPtr<LNotificationDistributor::LNotificationClientPool>&, Array<int32_t>&) {}
 
 // ---------------------------------------------------------------- tool tips
 

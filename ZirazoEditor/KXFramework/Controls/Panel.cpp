@@ -1,0 +1,139 @@
+#include "KXFramework/Controls/Panel.h"
+
+#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/ControlBase/GlobalHotKeyManager.h"
+#include "KXFramework/ControlBase/SiblingKeyParam.h"
+#include "KXFramework/ObjectBase/Exception.h"
+
+namespace KX {
+
+LPanel::LPanel(LControl* parent, const Text& name) : Base(parent, name) {}
+
+LPanel::~LPanel()
+{
+    m_panelHandlers = RCPtr<LNotificationHandler<LPanel>>();
+}
+
+// ---------------------------------------------------------------- creation and notifications
+
+HRESULT LPanel::Initialize()
+{
+    const HRESULT result = Base::Initialize();
+    if (result < 0 || !GetParent())
+        return result;
+    m_panelHandlers = RCPtr<LNotificationHandler<LPanel>>(new LNotificationHandler<LPanel>(this));
+    HRESULT registered = S_OK;
+    try {
+        registered = RegisterParentSiblingKey();
+    } catch (const Exception<std::runtime_error>&) {
+        return E_FAIL;
+    }
+    if (registered < 0)
+        ThrowFailedResult("Failed Result : " + FormatFailedResult(registered)
+                          + " : KX::LPanel::Initialize : ZirazoEditor/KXFramework/Controls/Panel : Line 37");
+    return S_OK;
+}
+
+HRESULT LPanel::RegisterParentSiblingKey()
+{
+    return m_panelHandlers->RegisterNotification(&LPanel::OnParentSiblingKey,
+        RCPtr<LNotificationDistributor>(GetParent()), NID_SIBLING_KEY, 0);
+}
+
+void LPanel::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
+                                 const RCPtr<LNotification>& notification)
+{
+    if (IsInitialized() && m_panelHandlers && m_panelHandlers->Dispatch(distributor, notification) != 0)
+        return;
+    Base::ReceiveNotification(distributor, notification);
+}
+
+HRESULT LPanel::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
+{
+    if (m_panelHandlers)
+        m_panelHandlers->UnregisterNotification(distributor.Get(), name);
+    return Base::UnregisterNotification(distributor, name);
+}
+
+// ---------------------------------------------------------------- keys between children
+
+int LPanel::OnParentSiblingKey(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
+{
+    auto* offered = notification ? dynamic_cast<const LSiblingKeyParam*>(notification->GetPayload().Get()) : nullptr;
+    if (!offered)
+        return 1;
+    KeyCode code;
+    code.code = offered->m_code;
+    code.sides = offered->m_sides;
+    code.repeat = static_cast<uint8_t>(offered->m_repeat);
+    const RCPtr<LKeyParam> key(new LKeyParam(code, 1));
+    // The parent reads the marker to know whether to go on offering the key.
+    if (OfferToChildren(key))
+        const_cast<LSiblingKeyParam*>(offered)->m_pending = 0;
+    return 1;
+}
+
+bool LPanel::OfferToChildren(const RCPtr<LKeyParam>& key)
+{
+    return !OnSiblingKey(key);
+}
+
+HRESULT LPanel::OnKeyDown(const RCPtr<LKeyParam>& key)
+{
+    if (!key)
+        return E_INVALIDARG;
+    if (OfferToChildren(key))
+        return S_OK;
+    if (!GetParent()) {
+        LFrameworkApp* application = LFrameworkApp::GetFrameworkApp();
+        const RCPtr<LGlobalHotKeyManager> hotKeys =
+            application ? application->GetGlobalHotKeyManager() : RCPtr<LGlobalHotKeyManager>();
+        return hotKeys ? hotKeys->ProcessKey(*key) : S_FALSE;
+    }
+    key->m_visited.Add(RCPtr<LControl>(this));
+    return GetParent()->OnKeyDown(key);
+}
+
+// ---------------------------------------------------------------- tab navigation
+
+RCPtr<LControl> LPanel::GetNextTabStop(const RCPtr<LControl>& child, bool backwards) const
+{
+    RCPtr<LControl> next = Base::GetNextTabStop(child, backwards);
+    if (!GetParent() || !next)
+        return next;
+    const int32_t from = GetChildIndex(child.Get(), kTabOrder);
+    const int32_t to = GetChildIndex(next.Get(), kTabOrder);
+    const bool wrapped = backwards ? to >= from : from >= to;
+    return wrapped ? RCPtr<LControl>() : next;
+}
+
+HRESULT LPanel::OnTabKey(const RCPtr<LKeyParam>& key)
+{
+    if (!key)
+        return E_INVALIDARG;
+    const KeyCode& code = key->GetKeyCode();
+    const bool backwards = (code.code & KeyCode::kShiftBit) != 0;
+    if ((code.code & KeyCode::kCtrlBit) != 0)
+        return PassTabUp(key);
+    const uint32_t count = key->m_visited.GetCount();
+    RCPtr<LControl> from = count != 0 ? *key->m_visited.GetAt(count - 1) : RCPtr<LControl>();
+    RCPtr<LControl> next = GetNextTabStop(from, backwards);
+    // Every child is visited at most once more than the walk needs to come back to its start.
+    for (uint32_t steps = 0; next && next != from && steps <= GetChildCount(); ++steps) {
+        if (next->CanTakeFocus() || next->PassesFocusToChildren())
+            return next->SetFocus(!backwards);
+        if (!from->IsDisplayed(true) || !from->IsEnabled(true))
+            from = next;
+        next = GetNextTabStop(next, backwards);
+    }
+    return PassTabUp(key);
+}
+
+HRESULT LPanel::PassTabUp(const RCPtr<LKeyParam>& key)
+{
+    key->m_visited.Add(RCPtr<LControl>(this));
+    return GetParent() ? GetParent()->OnTabKey(key) : S_FALSE;
+}
+
+} // namespace KX

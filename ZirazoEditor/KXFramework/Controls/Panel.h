@@ -1,0 +1,49 @@
+#pragma once
+// KX::LPanel: the container the application builds its views from. It adds keyboard handling
+// between its children: Tab moves the focus through the children in tab order and on into the
+// neighbouring panels, and a key the focused control leaves is offered to the other children of
+// each enclosing panel in turn before it reaches the application's global hot keys.
+
+#include "KXFramework/ControlBase/Control.h"
+
+namespace KX {
+
+inline constexpr WideChar kPanelClassName[] = u"Framework.Panel";
+inline constexpr WideChar kScrollChannelClassName[] = u"Framework.ScrollChannel";
+inline constexpr WideChar kComboSliderDropDownPanelClassName[] = u"Framework.ComboSlider.DropDownPanel";
+inline constexpr WideChar kCenteredSliderBoundsClassName[] = u"Framework.CenteredSliderBounds";
+
+class LPanel : public LControl {
+public:
+    using Base = LControl;
+
+    LPanel(LControl* parent, const Text& name);
+
+    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
+                             const RCPtr<LNotification>& notification) override;
+    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
+    // Inside a parent the search does not wrap around: the key leaves the panel instead.
+    RCPtr<LControl> GetNextTabStop(const RCPtr<LControl>& child, bool backwards) const override;
+    // A key the focused child left: offered to the other children, then passed up; at the top
+    // it goes to the application's global hot keys.
+    HRESULT OnKeyDown(const RCPtr<LKeyParam>& key) override;
+    HRESULT OnTabKey(const RCPtr<LKeyParam>& key) override;
+    HRESULT Initialize() override;
+
+    bool HasPanelHandlers() const noexcept { return static_cast<bool>(m_panelHandlers); }
+
+protected:
+    ~LPanel() override;
+
+private:
+    // NID_SIBLING_KEY from the parent: the key goes on to this panel's own children.
+    int OnParentSiblingKey(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    // Whether one of the children registered here for sibling keys took the key.
+    bool OfferToChildren(const RCPtr<LKeyParam>& key);
+    HRESULT PassTabUp(const RCPtr<LKeyParam>& key);
+    HRESULT RegisterParentSiblingKey();
+
+    RCPtr<LNotificationHandler<LPanel>> m_panelHandlers;
+};
+
+} // namespace KX
