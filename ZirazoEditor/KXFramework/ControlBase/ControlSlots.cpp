@@ -231,8 +231,6 @@ LControl::Text LControl::GetToolTipText() const
     return m_toolTipText;
 }
 
-void LControl::ShowToolTip(bool) {}
-
 // ---------------------------------------------------------------- the input interface
 
 HRESULT LControl::OnMouseEnter(const RCPtr<LPointWithModifiersParam>&)

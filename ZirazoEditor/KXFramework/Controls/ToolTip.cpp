@@ -90,10 +90,9 @@ HRESULT LToolTip::Hide()
     }
     if (IsDisplayed(false))
         s_lastHiddenTime = NowMs();
-    if (GetParent()) {
-        SetVisible(false);
-        AttachToParent(RCPtr<LControl>());
-    }
+    // The tool tip may be hiding itself from its own idle step: its control closes it later.
+    if (LControl* parent = GetParent())
+        parent->RemoveChildControl(RCPtr<LControl>(this));
     return S_OK;
 }
 

@@ -11,7 +11,7 @@
 namespace KX::Testing {
 
 // The application's clocks stand still until the test moves them.
-class ClockedApp : public TestApp {
+class ClockDrivenApp : public TestApp {
 public:
     uint32_t GetTimeMs() override { return timeMs; }
     double GetTime() override { return timeMs / 1000.0; }

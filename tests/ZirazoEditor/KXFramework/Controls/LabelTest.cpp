@@ -31,7 +31,7 @@ protected:
     }
 
     KXTest::ScopedApplicationRenderer renderer;
-    RCPtr<ClockedApp> app{new ClockedApp()};
+    RCPtr<ClockDrivenApp> app{new ClockDrivenApp()};
 };
 
 TEST_F(LabelTest, LookTextsFollowTheShownLook)

@@ -32,7 +32,7 @@ protected:
     }
 
     KXTest::ScopedApplicationRenderer renderer;
-    RCPtr<ClockedApp> app{new ClockedApp()};
+    RCPtr<ClockDrivenApp> app{new ClockDrivenApp()};
 };
 
 TEST_F(StatusBarTest, TheLabelsSkinTextIsTheDefaultAndTheBarIsNoTabStop)

@@ -4,6 +4,8 @@
 #include "BasicControlsTestSupport.h"
 
 #include "KXFramework/Controls/ToolTip.h"
+#include "KXFramework/ControlBase/KeyParam.h"
+#include "tests/support/FakeWindowOSServices.h"
 #include "tests/support/ScopedApplicationRenderer.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +41,7 @@ protected:
     PointT<double> WindowPosition(const RCPtr<LToolTip>& tip) const { return tip->GetRootPosition(); }
 
     KXTest::ScopedApplicationRenderer renderer;
-    RCPtr<ClockedApp> app{new ClockedApp()};
+    RCPtr<ClockDrivenApp> app{new ClockDrivenApp()};
     RCPtr<MouseWindow> window{new MouseWindow(400, 300)};
     RCPtr<LControl> top;
     RCPtr<LControl> owner;
@@ -68,7 +70,9 @@ TEST_F(ToolTipTest, ShownAfterHalfASecondAndHiddenAfterFiveSeconds)
     app->Advance(1);
     tip->OnIdle();
     EXPECT_EQ(tip->GetState(), LToolTip::kHidden);
-    EXPECT_EQ(tip->GetParent(), nullptr) << "removed from its control";
+    EXPECT_FALSE(tip->GetLayout()->visible) << "hidden at once";
+    owner->RunIdleStep();
+    EXPECT_EQ(tip->GetParent(), nullptr) << "removed from its control at its next idle step";
     EXPECT_EQ(owner->GetChildControl(WideString(u"toolTip")), nullptr);
     EXPECT_EQ(tip->GetIdleRequestCount(), 0);
     EXPECT_EQ(LToolTip::GetLastHiddenTime(), app->timeMs);
@@ -158,6 +162,87 @@ TEST_F(ToolTipTest, WithoutAWindowItIsNotPlaced)
     EXPECT_EQ(tip->GetPosition().x, before.x);
     EXPECT_EQ(tip->GetPosition().y, before.y);
     tip->Hide();
+}
+
+// Through a root window: the mouse resting on a control with tool-tip text makes its tool tip
+// from the skin's "toolTip", and a key or a click hides it.
+class ToolTipWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const RCPtr<LControlFactory>& factory = app->GetControlFactory();
+        factory->RegisterControlClass(WideString(u"Test.Probe"), &CreateControlInstance<ProbeControl>);
+        factory->RegisterControlClass(WideString(LToolTip::kSkinClassName), &CreateControlInstance<LToolTip>);
+        RCPtr<LControlDescriptor> toolTip =
+            Described(LToolTip::kSkinClassName, u"toolTip", FixedLayout(0, 0, 120, 20), TextLooks(0xFFFFFFE0, 0xFF000000));
+        RCPtr<LControlDescriptor> knob =
+            Described(u"Test.Probe", u"knob", FixedLayout(50, 40, 48, 48), TextLooks(0xFF3060C0, 0), Strings({{u"TOOLTIP", u"Cutoff"}}));
+        RCPtr<LControlDescriptor> main = WithChildren(Described(u"Test.Probe", u"main", FixedLayout(0, 0, 400, 300), TextLooks(0xFF202020, 0)), {knob});
+        factory->SetApplicationDescriptor(Application({AppSkin(u"Velmora", {main, toolTip})}));
+        factory->SetCurrentSkin(0);
+        services.client = {0, 0, 400, 300};
+        window->CreateRootControl(WideString(u"main"));
+        // A top-level control is not laid out by its window yet: it is given the client area.
+        window->GetRootControl()->SetRect({0, 0, 400, 300});
+        knobControl = window->GetRootControl()->GetChildControl(WideString(u"knob"));
+        LToolTip::SetLastHiddenTime(0);
+    }
+    void TearDown() override { window->SetRootControl(RCPtr<LControl>()); }
+
+    RCPtr<LToolTip> ToolTip() const
+    {
+        return RCPtr<LToolTip>(dynamic_cast<LToolTip*>(knobControl->GetChildControl(WideString(u"toolTip")).Get()));
+    }
+    // Rests the mouse on the knob until its tool tip shows.
+    RCPtr<LToolTip> RestOnKnob()
+    {
+        services.mouse = {60, 50};
+        window->OnMouseMove(services.mouse, 0);
+        const RCPtr<LToolTip> tip = ToolTip();
+        if (!tip)
+            return tip;
+        app->Advance(501);
+        tip->OnIdle();
+        return tip;
+    }
+
+    KXTest::ScopedApplicationRenderer renderer;
+    RCPtr<ClockDrivenApp> app{new ClockDrivenApp()};
+    KX::testing::FakeWindowOSServices services;
+    RCPtr<LRootWindow> window{new LRootWindow(RCPtr<LRenderer>(), &services)};
+    RCPtr<LControl> knobControl;
+};
+
+TEST_F(ToolTipWindowTest, TheMouseRestingOnAControlMakesItsToolTip)
+{
+    ASSERT_TRUE(knobControl);
+    const RCPtr<LToolTip> tip = RestOnKnob();
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(Narrow(tip->GetText()), "Cutoff");
+    EXPECT_EQ(tip->GetState(), LToolTip::kShowing);
+    EXPECT_EQ(tip->GetRootPosition().x, 60);
+    EXPECT_EQ(tip->GetRootPosition().y, 70);
+}
+
+TEST_F(ToolTipWindowTest, AKeyHidesIt)
+{
+    const RCPtr<LToolTip> tip = RestOnKnob();
+    ASSERT_TRUE(tip);
+    window->DispatchKey(RCPtr<LKeyParam>(new LKeyParam(KeyCode::FromKey(0x41, true, false, 0), 1)));
+    EXPECT_EQ(tip->GetState(), LToolTip::kHidden);
+    EXPECT_FALSE(tip->GetLayout()->visible);
+}
+
+TEST_F(ToolTipWindowTest, AClickHidesIt)
+{
+    const RCPtr<LToolTip> tip = RestOnKnob();
+    ASSERT_TRUE(tip);
+    services.mouseButtons = 1;
+    window->OnMouseButton(MouseButtonKinds::kDown, 1, 0, services.mouse);
+    EXPECT_EQ(tip->GetState(), LToolTip::kHidden);
+    EXPECT_FALSE(tip->GetLayout()->visible);
+    services.mouseButtons = 0;
+    window->OnMouseButton(MouseButtonKinds::kUp, 1, 0, services.mouse);
 }
 
 } // namespace
