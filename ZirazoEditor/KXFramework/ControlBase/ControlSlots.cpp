@@ -117,7 +117,6 @@ LControl::Text LControl::GetToolTipText() const
     return m_toolTipText;
 }
 
-void LControl::ShowToolTip(bool) {}
 
 bool LControl::QueryDropFiles(const WideStringArray&)
 {

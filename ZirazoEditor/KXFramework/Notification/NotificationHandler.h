@@ -73,6 +73,14 @@ public:
         return Lookup(distributor, InternNotificationName(name)) != nullptr;
     }
 
+    // The member bound to the pair; null when none.
+    Handler FindHandler(const LNotificationDistributor* distributor, const WideChar* name)
+    {
+        return Lookup(distributor, InternNotificationName(name));
+    }
+
+    T* GetOwner() const noexcept { return m_owner; }
+
 private:
     using Key = std::pair<uintptr_t, uintptr_t>;
 
