@@ -13,24 +13,13 @@ namespace KX {
 
 namespace {
 
+using ValueSteps::BitCame;
+using ValueSteps::BitChanged;
+using ValueSteps::BitWent;
+
 constexpr uint32_t kShiftKey = 16;
 // The pointer travel a knob whose own full range is unusable (below 2 pixels) gets at least.
 constexpr int32_t kFallbackFullRange = 128;
-
-bool BitCame(const LConditionsParam& record, uint32_t bit)
-{
-    return (uint32_t(record.m_currentConditions) & bit) != 0 && (uint32_t(record.m_previousConditions) & bit) == 0;
-}
-
-bool BitWent(const LConditionsParam& record, uint32_t bit)
-{
-    return (uint32_t(record.m_currentConditions) & bit) == 0 && (uint32_t(record.m_previousConditions) & bit) != 0;
-}
-
-bool BitChanged(const LConditionsParam& record, uint32_t bit)
-{
-    return ((uint32_t(record.m_currentConditions) ^ uint32_t(record.m_previousConditions)) & bit) != 0;
-}
 
 // Diagonal moves whose two components work against each other keep only the component that
 // agrees with the trend of the last two steps, so a hand that drifts does not turn the knob back.

@@ -38,6 +38,21 @@ int32_t NearestInt32(double x)
     return int32_t(rounded);
 }
 
+bool BitCame(const LConditionsParam& record, uint32_t bit)
+{
+    return (uint32_t(record.m_currentConditions) & bit) != 0 && (uint32_t(record.m_previousConditions) & bit) == 0;
+}
+
+bool BitWent(const LConditionsParam& record, uint32_t bit)
+{
+    return (uint32_t(record.m_currentConditions) & bit) == 0 && (uint32_t(record.m_previousConditions) & bit) != 0;
+}
+
+bool BitChanged(const LConditionsParam& record, uint32_t bit)
+{
+    return ((uint32_t(record.m_currentConditions) ^ uint32_t(record.m_previousConditions)) & bit) != 0;
+}
+
 ArrowAction ClassifyArrowKey(const KeyCode& key)
 {
     if (key.IsEmpty())

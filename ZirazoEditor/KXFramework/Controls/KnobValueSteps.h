@@ -26,6 +26,11 @@ int32_t NearestInt32(double x);
 // x rounded half away from zero.
 double Nearest(double x);
 
+// Whether a condition bit came on, went off or changed in a condition change.
+bool BitCame(const LConditionsParam& record, uint32_t bit);
+bool BitWent(const LConditionsParam& record, uint32_t bit);
+bool BitChanged(const LConditionsParam& record, uint32_t bit);
+
 enum class ArrowAction { None, Release, Raise, Lower };
 
 // Release: any release of an arrow, whatever the modifiers. Raise / Lower: a press of Right or Up
