@@ -23,6 +23,7 @@
 #include "KXFramework/ObjectBase/TaggableObject.h"
 #include "KXFramework/Renderer/FontRenderer/Font.h"
 #include "KXFramework/Renderer/Renderer.h"
+#include "KXFramework/Utilities/Storage/Array.h"
 #include "KXFramework/Utilities/Storage/ArrayBuffer.h"
 #include "KXFramework/Utilities/Storage/RCPtrArray.h"
 #include "KXFramework/Utilities/Storage/RectT.h"
@@ -141,15 +142,19 @@ public:
     virtual void OnDragOver(const RCPtr<LControl>& dragged);
     virtual void OnDragLeave(const RCPtr<LControl>& dragged);
     virtual HRESULT OnDrop(const RCPtr<LControl>& dragged);
-    virtual HRESULT SetFocus(bool last);
+    // Gives the focus to the control or, when it passes the focus on, to its first (first) or last
+    // focusable descendant in tab order. 0 done or nothing to change; E_FAIL refused or no target;
+    // 1 when the tree holds no focus to move.
+    virtual HRESULT SetFocus(bool first);
     virtual void SetNotFocusable(bool notFocusable);
     virtual bool PassesFocusToChildren() const;
-    virtual void OnConditionsChanged();
+    virtual void OnConditionsChanged(const RCPtr<LConditionsParam>& conditions);
     virtual HRESULT Close();
     virtual HRESULT NotifyClosing();
     virtual HRESULT RegisterNotifications();
     virtual void OnChildRemoved(const RCPtr<LControl>& child, uint32_t formerPosition);
-    virtual void SetVisible(bool visible);
+    // Whether the control is displayed afterwards (with its ancestors).
+    virtual bool SetVisible(bool visible);
     virtual bool IsTransparentAt(PointT<double> point);
     virtual uint32_t GetLookPixel(PointT<double> point, int32_t lookIndex);
     virtual bool IsCommandEnabled(const Text& command);
@@ -167,7 +172,8 @@ public:
     // and out; local: the point in the hit control's coordinates.
     virtual RCPtr<LControl> HitTest(PointT<int32_t> point, bool allowed, PointT<int32_t>& local, int32_t& level);
     virtual void OnFontChanged();
-    virtual HRESULT TakeFocusOnClick();
+    // Takes the focus for a pressed descendant: the nearest focusable control from here up.
+    virtual HRESULT TakeFocusOnClick(const RCPtr<LControl>& clicked);
     virtual void OnLeftButtonDown(const RCPtr<LMouseButtonParam>& press);
     virtual void OnLeftButtonUp(const RCPtr<LMouseButtonParam>& release);
     virtual void OnMiddleButtonDown(const RCPtr<LMouseButtonParam>& press);
@@ -195,10 +201,13 @@ public:
     virtual HRESULT SetScaleFactor(double factor);
     // 1: not handled.
     virtual HRESULT OnKeyHook(const RCPtr<LKeyParam>& key);
-    virtual HRESULT OnSiblingKey(const RCPtr<LKeyParam>& key, const RCPtr<LControl>& sender);
+    // Offers the key to the clients registered here for NID_SIBLING_KEY; true when none took it.
+    virtual bool OnSiblingKey(const RCPtr<LKeyParam>& key);
     virtual HRESULT OnKeyDown(const RCPtr<LKeyParam>& key);
     virtual HRESULT OnTabKey(const RCPtr<LKeyParam>& key);
-    virtual void OrderSiblingKeyClients(RCPtrArray<LControl>& siblings);
+    // The registration indexes of the clients in the order OnSiblingKey walks backwards.
+    virtual void OrderSiblingKeyClients(const RCPtr<LKeyParam>& key,
+        const RCPtr<LNotificationDistributor::LNotificationClientPool>& clients, Array<int32_t>& order);
     virtual HRESULT OnParentScrolled(PointT<double> oldOffset, PointT<double> newOffset);
     virtual HRESULT RequestLayout(LControl* child);
     virtual void OnIdle();
@@ -444,6 +453,37 @@ public:
     const RCPtr<LConditionsParam>& GetConditionsParam() const noexcept { return m_conditionsParam; }
     float GetOpacity() const noexcept { return m_opacity; }
 
+    // ============================================================ input: mouse, conditions, focus, keys
+    // Recomputes the condition bits; when they changed, swaps the cursor, tells the class and the
+    // clients (NID_CONDITION_CHANGE, then one notification per changed group) and passes enabling
+    // and display changes on to the children.
+    void UpdateConditions();
+    // The hot flag marks an item chosen by the keyboard; it shows like hover.
+    void SetHot(bool hot);
+    bool IsHot() const noexcept { return m_hot; }
+    // The cursor shown while the mouse is over the control; 0 for the window's own.
+    void SetCursor(int32_t cursor);
+    int32_t GetCursor() const noexcept { return m_cursor; }
+    // E_INVALIDARG for a negative value.
+    HRESULT SetDragThreshold(int32_t pixels);
+    int32_t GetDragThreshold() const noexcept { return m_dragThreshold; }
+    // Offers the wheel to the control, then up the tree; past a control floating over others to
+    // the one under it. 1 when nobody took it.
+    HRESULT RouteMouseWheel(const RCPtr<LMouseWheelParam>& wheel);
+    // Marks the control as containing the focus on behalf of the child that takes it.
+    HRESULT SetContainsFocus(const RCPtr<LControl>& child);
+    bool HasFocus() const noexcept { return m_hasFocus; }
+    bool ContainsFocus() const noexcept { return m_containsFocus; }
+    bool IsHovered() const noexcept { return m_hover; }
+    bool HasCapture() const noexcept { return m_capture; }
+    const RCPtr<LMouseButtonParam>& GetLastLeftPress() const noexcept { return m_lastLeftPress; }
+    // ============================================================ end of input
+
+    // ------------------------------------------------------------ asked by the root window (ctl3root)
+    // Whether the control shows its parent's tool tip while its own text is empty.
+    bool UsesParentToolTip() const noexcept;
+    // ------------------------------------------------------------ end of the root window's block
+
 protected:
     LControl(LControl* parent, const Text& name);
     ~LControl() override;
@@ -531,6 +571,30 @@ private:
     HRESULT ApplyMaximumOnAxis(int32_t axis, double& position, double& size);
     double ChildrenExtent(int32_t axis, const Text& referenceName) const;
     double MeasureTextExtent(int32_t axis) const;
+
+    // ============================================================ input: mouse, conditions, focus, keys
+    // Displayed and enabled with the ancestors: the control takes input.
+    bool AcceptsInput() const;
+    void MoveFocusForPress();
+    void HandleMouseMove(const RCPtr<LPointWithModifiersParam>& move, bool mayStartDrag);
+    // The press position in the control's own coordinates, in whole units.
+    PointT<int32_t> PressPointInControl() const;
+    void StartDragOfFirstPressedButton();
+    bool IsClickRelease(int32_t buttonIndex) const;
+    void StartFling();
+    void SwapCursor(uint32_t previous, uint32_t current);
+    void SendConditionGroupNotifications(uint32_t changed);
+    void RecheckHoverAfter(uint32_t previous, uint32_t current);
+    RCPtr<LControl> NextWheelReceiver(const RCPtr<LMouseWheelParam>& wheel);
+    HRESULT KillFocusOfFocusedChild();
+    HRESULT FocusFromRootControl();
+    void TakeFocusFromParent();
+    bool TabToNextChild(const RCPtr<LKeyParam>& key, bool backwards);
+    bool LiesBeyond(const RCPtr<LControl>& next, const RCPtr<LControl>& from, bool backwards) const;
+    void PassTabUp(const RCPtr<LKeyParam>& key);
+    void HandTabUp(const RCPtr<LKeyParam>& key);
+    void ProcessGlobalHotKeys(const RCPtr<LKeyParam>& key);
+    // ============================================================ end of input
 
     // Declaration order follows the record the skin data and the tools were built against.
     Text m_name;

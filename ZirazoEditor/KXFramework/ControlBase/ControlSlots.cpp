@@ -56,12 +56,13 @@ HRESULT LControl::SetScrollOffset(PointT<double> offset)
     return S_OK;
 }
 
-void LControl::SetVisible(bool visible)
+bool LControl::SetVisible(bool visible)
 {
-    if (!m_layout || m_layout->visible == visible)
-        return;
-    m_layout->visible = visible;
-    Invalidate({0.0, 0.0, m_size.x, m_size.y}, ClipsToParent());
+    if (m_layout && m_layout->visible != visible) {
+        m_layout->visible = visible;
+        Invalidate({0.0, 0.0, m_size.x, m_size.y}, ClipsToParent());
+    }
+    return IsDisplayed(true);
 }
 
 void LControl::SetEnabled(bool enabled)
@@ -175,7 +176,7 @@ HRESULT LControl::SetFocus(bool)
     return S_FALSE;
 }
 
-void LControl::OnConditionsChanged() {}
+void LControl::OnConditionsChanged(const RCPtr<LConditionsParam>&) {}
 
 HRESULT LControl::Close()
 {
@@ -199,11 +200,9 @@ void LControl::OnContextMenuOpened() {}
 
 void LControl::OnFontChanged() {}
 
-HRESULT LControl::TakeFocusOnClick()
+HRESULT LControl::TakeFocusOnClick(const RCPtr<LControl>&)
 {
-    if (CanTakeFocus())
-        return SetFocus(false);
-    return m_parent ? m_parent->TakeFocusOnClick() : S_FALSE;
+    return S_FALSE;
 }
 
 // ---------------------------------------------------------------- painting and invalidation
@@ -287,9 +286,9 @@ HRESULT LControl::OnKeyHook(const RCPtr<LKeyParam>&)
     return S_FALSE;
 }
 
-HRESULT LControl::OnSiblingKey(const RCPtr<LKeyParam>&, const RCPtr<LControl>&)
+bool LControl::OnSiblingKey(const RCPtr<LKeyParam>&)
 {
-    return S_FALSE;
+    return true;
 }
 
 HRESULT LControl::OnKeyDown(const RCPtr<LKeyParam>&)
@@ -302,7 +301,8 @@ HRESULT LControl::OnTabKey(const RCPtr<LKeyParam>&)
     return S_FALSE;
 }
 
-void LControl::OrderSiblingKeyClients(RCPtrArray<LControl>&) {}
+void LControl::OrderSiblingKeyClients(const RCPtr<LKeyParam>&,
+    const RCPtr<LNotificationDistributor::LNotificationClientPool>&, Array<int32_t>&) {}
 
 void LControl::OnIdle() {}
 
