@@ -164,13 +164,12 @@ void LKnob::FindCentre()
 
 // ---------------------------------------------------------------- conditions
 
-void LKnob::OnConditionsChanged()
+void LKnob::OnConditionsChanged(const RCPtr<LConditionsParam>& record)
 {
-    const RCPtr<LConditionsParam>& record = GetConditionsParam();
     if (!record)
         return;
     if (BitCame(*record, ControlConditions::kLeftDrag))
-        BeginGesture();
+        BeginGesture(*record);
     else if (BitWent(*record, ControlConditions::kLeftDrag))
         EndGesture();
     if (BitWent(*record, ControlConditions::kHasFocus))
@@ -181,9 +180,9 @@ void LKnob::OnConditionsChanged()
         ApplyOverlay(m_disabledLookIndex, (uint32_t(record->m_currentConditions) & ControlConditions::kEnabled) == 0);
 }
 
-void LKnob::BeginGesture()
+void LKnob::BeginGesture(const LConditionsParam& record)
 {
-    const PointT<double> press = GetConditionsParam()->m_pressPosition;
+    const PointT<double> press = record.m_pressPosition;
     const PointT<int32_t> point{ValueSteps::NearestInt32(press.x - GetPosition().x),
         ValueSteps::NearestInt32(press.y - GetPosition().y)};
     m_lastPoint = m_previousPoint = point;

@@ -21,7 +21,7 @@ public:
     double SetNormalizedValue(double value) override;
     // Shows the frame of the position.
     void OnValueChanged() override;
-    void OnConditionsChanged() override;
+    void OnConditionsChanged(const RCPtr<LConditionsParam>& conditions) override;
     void OnMouseMoveHook(const RCPtr<LPointWithModifiersParam>& move) override;
     HRESULT OnMouseWheelHook(const RCPtr<LMouseWheelParam>& wheel) override;
     HRESULT OnMouseHWheelHook(const RCPtr<LMouseWheelParam>& wheel) override;
@@ -57,7 +57,7 @@ private:
     void FindOverlayLooks();
     void DeriveLinearFullRange();
     void FindCentre();
-    void BeginGesture();
+    void BeginGesture(const LConditionsParam& record);
     void EndGesture();
     void ApplyLinearGesture(PointT<int32_t> point);
     void ApplyRadialGesture(PointT<int32_t> point);

@@ -379,10 +379,9 @@ double LSlider::ApplicationTime() const
 
 // ---------------------------------------------------------------- conditions, keys, wheel
 
-void LSlider::OnConditionsChanged()
+void LSlider::OnConditionsChanged(const RCPtr<LConditionsParam>& record)
 {
-    LControl::OnConditionsChanged();
-    const RCPtr<LConditionsParam>& record = GetConditionsParam();
+    LControl::OnConditionsChanged(record);
     if (!record)
         return;
     if (BitCame(*record, ControlConditions::kLeftDrag)) {

@@ -35,7 +35,7 @@ public:
     // --- control operations ---
     double SetNormalizedValue(double value) override;
     void UpdateRenderCache() override;
-    void OnConditionsChanged() override;
+    void OnConditionsChanged(const RCPtr<LConditionsParam>& conditions) override;
     HRESULT OnMouseWheelHook(const RCPtr<LMouseWheelParam>& wheel) override;
     HRESULT OnMouseHWheelHook(const RCPtr<LMouseWheelParam>& wheel) override;
     void OnLeftClickHook(const RCPtr<LMouseButtonParam>& release) override;

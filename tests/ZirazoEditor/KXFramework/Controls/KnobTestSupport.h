@@ -125,7 +125,7 @@ inline void ChangeConditions(LControl& control, uint32_t bits, PointT<double> pr
     record->m_previousConditions = record->m_currentConditions;
     record->m_currentConditions = int32_t(bits);
     record->m_pressPosition = press;
-    control.OnConditionsChanged();
+    control.OnConditionsChanged(record);
 }
 
 inline RCPtr<LPointWithModifiersParam> PointerAt(int32_t x, int32_t y)
