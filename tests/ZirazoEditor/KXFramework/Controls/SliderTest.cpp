@@ -187,7 +187,11 @@ TEST_F(SliderTest, ArrowKeysFromTheThumbStepAndStopAtTheEnds)
     EXPECT_EQ(slider->OnKeyDown(Key(ValueSteps::kLeft, true)), S_OK);
     EXPECT_NEAR(slider->NormalizedToValue(slider->GetNormalizedValue()), 126.0, 1e-9);
     EXPECT_EQ(ThumbAt(*slider).x, int32_t(std::lround(100 * 126.0 / 127)));
-    EXPECT_NE(slider->OnKeyDown(Key(ValueSteps::kLeft, true, KeyModifiers::kShift)), S_OK);
+    // Shift+Left is not the slider's: it goes on to the base's key routing and the value stays.
+    recorder->Take();
+    slider->OnKeyDown(Key(ValueSteps::kLeft, true, KeyModifiers::kShift));
+    EXPECT_NEAR(slider->NormalizedToValue(slider->GetNormalizedValue()), 126.0, 1e-9);
+    EXPECT_EQ(recorder->Take(), std::vector<Event>{});
 }
 
 TEST_F(SliderTest, TheWheelStepsOneUnit)
