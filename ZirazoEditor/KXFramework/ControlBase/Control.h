@@ -444,6 +444,11 @@ public:
     const RCPtr<LConditionsParam>& GetConditionsParam() const noexcept { return m_conditionsParam; }
     float GetOpacity() const noexcept { return m_opacity; }
 
+    // ------------------------------------------------------------ asked by the root window (ctl3root)
+    // Whether the control shows its parent's tool tip while its own text is empty.
+    bool UsesParentToolTip() const noexcept;
+    // ------------------------------------------------------------ end of the root window's block
+
 protected:
     LControl(LControl* parent, const Text& name);
     ~LControl() override;

@@ -1,99 +1,222 @@
+// The root window's life: construction, the root control, the OS window's services, the end of a
+// modal loop, closing, and the release of everything that refers back to the window.
+
 #include "KXFramework/ControlBase/RootWindow.h"
 
 #include "KXFramework/Application/FrameworkApp.h"
 #include "KXFramework/ControlBase/Control.h"
+#include "KXFramework/ControlBase/ControlFactory.h"
+#include "KXFramework/Renderer/Renderer.h"
 
-#include <algorithm>
+#include <atomic>
 
 namespace KX {
 
-LRootWindow::~LRootWindow() = default;
+namespace {
 
-double LRootWindow::GetScaleFactor() const
+constexpr char kKeyQueueName[] = "KX::RCPtrQueue<class KX::LKeyParam,256,class KX::Mutex>";
+constexpr WideChar kGlobalHotKeyPrefix[] = u"GHK";
+
+std::atomic<LRootWindow::DialogCloser>& DialogCloserSlot()
 {
-    const LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
-    const double appScale = app ? app->GetUIScale() : 1.0;
-    return appScale * m_windowScale * m_extraScale * (m_dpiX + m_dpiY) / 192.0;
+    static std::atomic<LRootWindow::DialogCloser> closer{nullptr};
+    return closer;
 }
 
-HRESULT LRootWindow::SetWindowRect(const RectT<int32_t>& rect)
+// Position 0 and the whole client size of the window, on one axis (a top-level control's client
+// frame is the window's client area).
+void FillWindowOnAxis(PositionPlacement& position, SizePlacement& size)
 {
-    if (rect.x == m_windowRect.x && rect.y == m_windowRect.y && rect.width == m_windowRect.width
-        && rect.height == m_windowRect.height)
-        return S_FALSE;
-    m_windowRect = rect;
-    if (m_rootControl) {
-        const LLayoutDescriptor* layout = m_rootControl->GetLayout().Get();
-        m_rootControl->Invalidate({0.0, 0.0, double(rect.width), double(rect.height)}, !layout || layout->clip);
+    position.anchor = 0.0f;
+    position.reference = kPositionClient;
+    position.referenceName = PositionPlacement().referenceName;
+    position.relOffset = 0.0f;
+    position.absOffset = 0.0;
+    size.reference = kSizeClient;
+    size.referenceName = SizePlacement().referenceName;
+    size.relOffset = 1.0f;
+    size.absOffset = 0.0;
+}
+
+} // namespace
+
+void LRootWindow::SetDialogCloser(DialogCloser closer) noexcept
+{
+    DialogCloserSlot().store(closer);
+}
+
+LRootWindow::LRootWindow(const RCPtr<LRenderer>& renderer, IWindowOSServices* services)
+    : m_renderer(renderer), m_services(services), m_keyQueue(&m_keyLock, kKeyQueueName)
+{
+    m_hotKeys = RCPtr<LGlobalHotKeyManager>(new LGlobalHotKeyManager(RCPtr<LNotificationReceiver>(m_postingReceiver.Get())));
+    // The window's queue delivers to the window's own clients; that link is a reference of the
+    // window to itself, so it counts as internal.
+    if (AttachDistributor(RCPtr<LNotificationDistributor>(this)) == S_OK) {
+        IncrementInternalReferences();
+        m_linkedToItself = true;
     }
+}
+
+LRootWindow::~LRootWindow() = default;
+
+// ---------------------------------------------------------------- the root control
+
+HRESULT LRootWindow::CreateRootControl(const Text& descriptorName)
+{
+    RCPtr<LControl> control;
+    if (!descriptorName.IsEmpty()) {
+        const LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+        if (app && app->GetControlFactory())
+            control = app->GetControlFactory()->CreateControlByName(descriptorName, RCPtr<LRootWindow>(this), RCPtr<LAppSkin>());
+    }
+    return SetRootControl(control);
+}
+
+HRESULT LRootWindow::SetRootControl(const RCPtr<LControl>& control)
+{
+    // Hold the new control across the closing of the old one (it may be its only holder).
+    const RCPtr<LControl> incoming = control;
+    m_focusControl = nullptr;
+    m_lastFocusControl = nullptr;
+    m_hoverControl = nullptr;
+    m_captureControl = nullptr;
+    m_dropTarget = nullptr;
+    if (m_rootControl)
+        DropRootControl();
+    if (incoming)
+        TakeRootControl(incoming);
     return S_OK;
 }
 
-PointT<int32_t> LRootWindow::ClientToScreen(PointT<int32_t> point) const
+void LRootWindow::DropRootControl()
 {
-    return {point.x + m_windowRect.x, point.y + m_windowRect.y};
-}
-
-void LRootWindow::SetTitle(const StringT<char16_t, char>& title)
-{
-    m_title = title;
-}
-
-void LRootWindow::Invalidate(const RectT<int32_t>& rect)
-{
-    const RectT<int32_t> client = GetWindowRect();
-    const int64_t left = std::max<int64_t>(0, rect.x);
-    const int64_t top = std::max<int64_t>(0, rect.y);
-    const int64_t right = std::min<int64_t>(int64_t(rect.x) + rect.width, client.width);
-    const int64_t bottom = std::min<int64_t>(int64_t(rect.y) + rect.height, client.height);
-    if (right - left < 1 || bottom - top < 1)
-        return;
-    MutexGuard guard(&m_dirtyLock);
-    m_dirtyRegion.AddRect(PixelRect{int32_t(left), int32_t(top), int32_t(right), int32_t(bottom)});
-}
-
-void LRootWindow::TakeDirtyRegion(RectList& region)
-{
-    MutexGuard guard(&m_dirtyLock);
-    region.Clear();
-    region.AppendCopy(m_dirtyRegion);
-    m_dirtyRegion.Clear();
-}
-
-HRESULT LRootWindow::QueueLayout(LControl* control)
-{
-    if (!control)
-        return E_INVALIDARG;
-    const uint32_t count = m_pendingLayouts.GetCount();
-    if (count == 0 || m_pendingLayouts.GetAt(count - 1)->Get() != control)
-        m_pendingLayouts.Add(RCPtr<LControl>(control));
-    return HRESULT(m_pendingLayouts.GetCount());
-}
-
-uint32_t LRootWindow::RunPendingLayouts()
-{
-    RCPtrArray<LControl> pending(m_pendingLayouts);
     m_pendingLayouts.RemoveAll();
-    for (uint32_t index = 0; index < pending.GetCount(); ++index)
-        (*pending.GetAt(index))->UpdateLayout();
-    return pending.GetCount();
+    if (m_holdsRootControlReference) {
+        m_holdsRootControlReference = false;
+        DecrementInternalReferences();
+    }
+    const RCPtr<LControl> old = m_rootControl;
+    m_rootControl = nullptr;
+    old->Close();
+    m_hotKeys->GetHotKeyMap().RemoveAll();
 }
 
-RCPtr<LControl> LRootWindow::ControlAtPoint(PointT<int32_t> point, PointT<int32_t>& local, bool)
+void LRootWindow::TakeRootControl(const RCPtr<LControl>& control)
 {
-    local = {0, 0};
-    if (!m_rootControl)
-        return RCPtr<LControl>();
-    const PointT<int32_t> origin = m_rootControl->GetPosition().Round();
-    int32_t level = INT32_MIN;
-    return m_rootControl->HitTest({point.x - origin.x, point.y - origin.y}, true, local, level);
+    m_rootControl = control;
+    if (const ConstRCPtr<LStringTable>& table = control->GetStringTable())
+        m_hotKeys->GetHotKeyMap().AddFromStringTable(table, kGlobalHotKeyPrefix);
+    if (!control->GetRootWindow())
+        LControl::SetRootWindow(control, RCPtr<LRootWindow>(this));
+    PositionPlacement xPosition, yPosition;
+    SizePlacement xSize, ySize;
+    FillWindowOnAxis(xPosition, xSize);
+    FillWindowOnAxis(yPosition, ySize);
+    if (control->GetLayout())
+        control->SetPlacements(xPosition, xSize, yPosition, ySize);
+    if (!m_focusControl && m_services) {
+        if (m_services->HasFocus())
+            control->SetFocus(true);
+        else
+            m_services->SetFocus();
+    }
+    // The control's link back to this window is an internal reference of the window.
+    if (control->GetRootWindow().Get() == this) {
+        IncrementInternalReferences();
+        m_holdsRootControlReference = true;
+    }
+    const RectT<int32_t> window = GetWindowRect();
+    Invalidate({0, 0, window.width, window.height});
 }
+
+// ---------------------------------------------------------------- the OS window
+
+bool LRootWindow::IsActive() const
+{
+    return m_services && m_services->IsActive();
+}
+
+RCPtr<LRootWindow> LRootWindow::GetParentRootWindow() const
+{
+    const LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    if (!m_services || !app)
+        return RCPtr<LRootWindow>();
+    const NativeWindowHandle parent = m_services->GetParentHandle();
+    if (!parent)
+        return RCPtr<LRootWindow>();
+    for (uint32_t index = app->GetRootWindowCount(); index-- > 0;) {
+        const RCPtr<LRootWindow>& window = app->GetRootWindowAt(index);
+        if (window && window->m_services && window->m_services->GetNativeHandle() == parent)
+            return window;
+    }
+    return RCPtr<LRootWindow>();
+}
+
+IRootWindowGeometry* LRootWindow::GetOSGeometry() noexcept
+{
+    return m_services ? &m_geometry : nullptr;
+}
+
+HRESULT LRootWindow::OSGeometry::GetClientRect(RectT<int32_t>& client)
+{
+    if (!m_window.m_services)
+        return E_FAIL;
+    client = m_window.GetWindowRect();
+    return S_OK;
+}
+
+PointT<int32_t> LRootWindow::OSGeometry::ClientToScreen(PointT<int32_t> point) const
+{
+    return m_window.ClientToScreen(point);
+}
+
+// ---------------------------------------------------------------- modal loop and closing
+
+HRESULT LRootWindow::EndModalLoop(int32_t result)
+{
+    if (!m_services)
+        return E_FAIL;
+    RequestModalEnd(result);
+    return S_OK;
+}
+
+void LRootWindow::RequestModalEnd(int32_t result)
+{
+    m_modalResult = result;
+    m_modalEndRequested = 1;
+}
+
+void LRootWindow::OnCloseRequest()
+{
+    const DialogCloser closer = DialogCloserSlot().load();
+    if (m_rootControl && closer) {
+        const RCPtr<LControl> root = m_rootControl;
+        if (closer(*root, kCloseButtonResult))
+            return;
+    }
+    if (m_services)
+        RequestModalEnd(0);
+}
+
+// ---------------------------------------------------------------- release
 
 HRESULT LRootWindow::ReleaseInternalReferences()
 {
+    const RCPtr<LRootWindow> self(this);
+    UnregisterAllClients();
+    m_services = nullptr;
+    SetRootControl(RCPtr<LControl>());
     m_pendingLayouts.RemoveAll();
-    m_rootControl = nullptr;
-    return LRefCountedObject::ReleaseInternalReferences();
+    m_toolTipControl = nullptr;
+    m_dropFiles = nullptr;
+    DiscardQueued();
+    if (m_linkedToItself) {
+        m_linkedToItself = false;
+        DecrementInternalReferences();
+        SetDistributor(RCPtr<LNotificationDistributor>());
+    }
+    CutPostingReceiver();
+    return GetInternalReferenceCount() == 0 && GetReferenceCount() == 2 ? S_OK : E_FAIL;
 }
 
 } // namespace KX

@@ -51,7 +51,13 @@ bool IsNamed(const LimitPlacement& limit) { return limit.reference == kLimitName
 
 } // namespace
 
-IRootWindowGeometry* GetRootWindowGeometry(LRootWindow& window) { return dynamic_cast<IRootWindowGeometry*>(&window); }
+// A window class may offer the geometry itself; otherwise a root window with an OS window does.
+IRootWindowGeometry* GetRootWindowGeometry(LRootWindow& window)
+{
+    if (IRootWindowGeometry* own = dynamic_cast<IRootWindowGeometry*>(&window))
+        return own;
+    return window.GetOSGeometry();
+}
 
 int32_t RoundWindowCoordinate(double value) { return detail::RoundToInt32(value); }
 
