@@ -34,6 +34,12 @@ public:
     // other value or when the document cannot be opened (the next call tries again).
     KX::IIniFileManager::Handle GetSettingsFiles(int32_t which) override;
     int32_t GetRendererType() override { return kGdiPlusRenderer; }
+    // The program's two drop cursors and six names without a cursor; the others from the base.
+    void* GetCursor(const KX::WideString& name) override
+    {
+        void* cursor = nullptr;
+        return KX::FindProgramCursor(name, cursor) ? cursor : LApplicationBase::GetCursor(name);
+    }
     KX::HRESULT RunApplicationStartup() override;
     bool CanExit() override { return true; }
 

@@ -5,10 +5,13 @@
 // manager, the exit request, and the platform steps of start-up, loop and shut-down.
 
 #include "Application/CursorNames.h"
+#include "Application/ProgramImages.h"
 #include "Application/ProgramFolders.h"
 #include "Application/ProgramObject.h"
 #include "Application/RunningClock.h"
+#include "KXFramework/Application/ApplicationWindows.h"
 #include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/OSWindowRegistry.h"
 #include "KXFramework/Application/Version.h"
 #include "KXFramework/ControlBase/KeyNames.h"
 #include "KXFramework/Notification/Notification.h"
@@ -16,12 +19,12 @@
 #include "KXFramework/Platform/Desktop.h"
 #include "KXFramework/Platform/MessageBox.h"
 #include "KXFramework/Platform/MessageLoop.h"
+#include "KXFramework/Platform/ProfileStore.h"
+#include "KXFramework/Platform/SingleInstance.h"
 #include "KXFramework/Platform/VirtualKeys.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 
 namespace KX {
-
-class OSWindow;
 
 template <class T>
 class LApplicationBase : public LFrameworkApp {
@@ -39,7 +42,9 @@ public:
         if (!CanCloseAppEditor() || !CanExit())
             return;
         LFrameworkApp::ReceiveNotification(distributor, notification);
-        // The main OS window closes itself here once there is one.
+        // The main window closes (and stores its placement), then the loop is told to end.
+        if (OSWindow* main = GetMainWindow())
+            main->DestroyWindow();
         Platform::MessageLoop::PostQuitMessage(0);
     }
 
@@ -49,6 +54,8 @@ public:
     WideString GetApplicationName() override { return GetProductName(); }
 
     void* GetCursor(const WideString& name) override { return Platform::GetSystemCursor(SystemCursorForName(name)); }
+    // The profile value of the main window's placement.
+    static constexpr char kPlacementValue[] = "WP";
     int32_t GetLocaleId() override
     {
         const CProgramObject* program = CProgramObject::GetCurrent();
@@ -164,7 +171,61 @@ public:
         return code;
     }
 
-    HRESULT RunApplicationShutdown() override { return LFrameworkApp::RunApplicationShutdown(); }
+    // The windows that are left go before the framework.
+    HRESULT RunApplicationShutdown() override
+    {
+        OSWindowRegistry::Get().DestroyAll();
+        return LFrameworkApp::RunApplicationShutdown();
+    }
+
+    // --- windows ---
+    // The main window of the "mainControl" descriptor, its stored placement "WP" and its icon; it
+    // listens for the hand-overs of later editors while it exists.
+    HRESULT CreateMainWindow(int32_t rendererType) override
+    {
+        MainWindowSetup setup;
+        setup.title = GetCompanyName();
+        if (const RCPtr<LControlFactory>& factory = GetControlFactory())
+            setup.descriptor = ConstRCPtr<LControlDescriptor>(factory->FindControlDescriptor(GetMainControlName(), RCPtr<LAppSkin>()));
+        const std::string key = GetPlacementKey();
+        if (!key.empty()) {
+            setup.storedPlacement = Platform::ProfileStore().GetBinary(key, kPlacementValue);
+            setup.savePlacement = [key](const std::vector<uint8_t>& bytes) { Platform::ProfileStore().SetBinary(key, kPlacementValue, bytes); };
+        }
+        setup.icon = GetAppIcon();
+        OSWindow* window = nullptr;
+        const HRESULT result = ApplicationWindows::CreateMainWindow(*this, rendererType, setup, window);
+        const CProgramObject* program = CProgramObject::GetCurrent();
+        if (window != nullptr && program != nullptr && !program->GetHandOverSocketPath().empty())
+            window->ListenForHandOver(std::make_unique<Platform::HandOverListener>(program->GetHandOverSocketPath()));
+        return result;
+    }
+    // Options: RootWindowOptions.
+    HRESULT CreateRootWindow(const ConstRCPtr<LControlDescriptor>& descriptor, uint32_t options, RCPtr<LRootWindow>& window) override
+    {
+        window = ApplicationWindows::CreateRootWindow(*this, descriptor, options, GetAppIcon());
+        return window ? S_OK : E_FAIL;
+    }
+    // A top-level window for an existing control: the new root window's index, or E_FAIL.
+    int32_t CreateRootWindowEx(const RCPtr<LControl>& control, bool systemMenu, bool minimizeBox, bool maximizeBox)
+    {
+        return ApplicationWindows::CreateRootWindowEx(*this, control, systemMenu, minimizeBox, maximizeBox, GetAppIcon());
+    }
+    // A dialog for an existing control: its modal result, or E_FAIL.
+    int32_t RunModalRootWindow(const RCPtr<LControl>& control, bool systemMenu)
+    {
+        return ApplicationWindows::RunModalRootWindow(*this, control, systemMenu, GetAppIcon());
+    }
+    // The OS window of the first root window; null while there is none.
+    OSWindow* GetMainWindow() const
+    {
+        return GetRootWindowCount() > 0 ? ApplicationWindows::FindOSWindow(GetRootWindowAt(0)) : nullptr;
+    }
+    static WindowIcon GetAppIcon()
+    {
+        const ProgramImage& icon = GetProgramIcon();
+        return {icon.argb, icon.width, icon.height};
+    }
 
     // Whether the program may quit now.
     virtual bool CanExit() = 0;
@@ -195,9 +256,14 @@ protected:
     // Tests drive the running time with a clock of their own.
     void SetClockSource(RunningClock::Source source) { m_clock = RunningClock(source); }
 
-    OSWindow* m_mainWindow = nullptr;
-
 private:
+    // The profile section of the placement: the main window class's; empty without a program.
+    static std::string GetPlacementKey()
+    {
+        const CProgramObject* program = CProgramObject::GetCurrent();
+        return program ? program->GetProfileKey(GetMainWindowClassName()) : std::string();
+    }
+
     // Alt+F4 asks to exit unless a "GHK" entry of the string table bound that key first.
     void BindExitHotKey()
     {

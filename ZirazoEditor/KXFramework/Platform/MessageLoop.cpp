@@ -14,6 +14,7 @@ std::atomic<uint32_t> g_quitEvent{0};
 std::atomic<uint64_t> g_messages{0};
 std::mutex g_handlerLock;
 MessageLoop::EventHandler g_eventHandler;
+MessageLoop::PaintHandler g_paintHandler;
 
 std::mutex g_wakeLock;
 std::condition_variable g_wake;
@@ -39,8 +40,20 @@ bool WaitForEvent(SDL_Event& event, uint32_t timeoutMs)
     }
 }
 
+void RunPaint()
+{
+    MessageLoop::PaintHandler paint;
+    {
+        std::lock_guard<std::mutex> hold(g_handlerLock);
+        paint = g_paintHandler;
+    }
+    if (paint && !MessageWaiting())
+        paint();
+}
+
 void RunIdle(const MessageLoop::Handlers& handlers)
 {
+    RunPaint();
     if (!handlers.idle)
         return;
     for (int32_t count = 0; !MessageWaiting() && handlers.idle(count); ++count) {
@@ -105,6 +118,26 @@ int32_t MessageLoop::Run(const Handlers& handlers)
     }
 }
 
+bool MessageLoop::RunNested(const Handlers& handlers, const std::function<bool()>& keepRunning, int32_t& quitCode)
+{
+    quitCode = 0;
+    while (keepRunning()) {
+        RunIdle(handlers);
+        SDL_Event event;
+        if (!WaitForEvent(event, kTickMs)) {
+            ++g_messages;
+            continue;
+        }
+        do {
+            if (Dispatch(event, handlers, quitCode)) {
+                PostQuitMessage(quitCode);
+                return true;
+            }
+        } while (keepRunning() && SDL_PollEvent(&event) == 1);
+    }
+    return false;
+}
+
 void MessageLoop::PostQuitMessage(int32_t exitCode)
 {
     SDL_Event event{};
@@ -120,6 +153,12 @@ void MessageLoop::SetEventHandler(EventHandler handler)
 {
     std::lock_guard<std::mutex> hold(g_handlerLock);
     g_eventHandler = std::move(handler);
+}
+
+void MessageLoop::SetPaintHandler(PaintHandler handler)
+{
+    std::lock_guard<std::mutex> hold(g_handlerLock);
+    g_paintHandler = std::move(handler);
 }
 
 uint64_t MessageLoop::GetMessageCount() { return g_messages.load(); }

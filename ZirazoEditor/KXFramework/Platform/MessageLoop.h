@@ -22,6 +22,9 @@ public:
     using QuitRequestHandler = std::function<void()>;
     // Every event that is not the loop's own goes here (the OS windows take theirs).
     using EventHandler = std::function<void(const SDL_Event& event)>;
+    // Runs whenever the queue is empty, before idle: the windows paint what is invalid, as
+    // WM_PAINT comes only when no other message waits.
+    using PaintHandler = std::function<void()>;
 
     struct Handlers {
         IdleHandler idle;
@@ -35,10 +38,16 @@ public:
     // Runs until the quit message arrives and returns its code.
     static int32_t Run(const Handlers& handlers);
 
+    // A loop inside a handler (a modal dialog's): the same messages, paints and idle, until
+    // keepRunning answers false after a message, or the quit message arrives. A quit is posted
+    // again for the outer loop and its code given in quitCode; the result is true for a quit.
+    static bool RunNested(const Handlers& handlers, const std::function<bool()>& keepRunning, int32_t& quitCode);
+
     // Queues the quit message (any thread).
     static void PostQuitMessage(int32_t exitCode);
 
     static void SetEventHandler(EventHandler handler);
+    static void SetPaintHandler(PaintHandler handler);
 
     // How many messages and ticks the loop took since Initialize (for tests and benchmarks).
     static uint64_t GetMessageCount();

@@ -1,0 +1,71 @@
+#include "Application/ProgramImages.h"
+#include "KXFramework/Platform/NativeWindow.h"
+#include "KXFramework/Platform/PixelImage.h"
+#include "KXFramework/Platform/ResourceTable.h"
+
+#include <map>
+#include <memory>
+
+namespace KX {
+namespace {
+
+// The drop cursors' hot spot, as the style table draws them.
+constexpr int32_t kDropCursorHotX = 1;
+constexpr int32_t kDropCursorHotY = 1;
+
+void* DropCursor(const char16_t* resourceName)
+{
+    static std::map<const char16_t*, void*> made;
+    if (auto found = made.find(resourceName); found != made.end() && found->second != nullptr)
+        return found->second;
+    const ProgramImage image = LoadProgramImage(resourceName);
+    void* cursor = Platform::CreateNativeColorCursor(image.argb, image.width, image.height, kDropCursorHotX, kDropCursorHotY);
+    made[resourceName] = cursor;
+    return cursor;
+}
+
+} // namespace
+
+ProgramImage LoadProgramImage(const char16_t* resourceName)
+{
+    ProgramImage image;
+    Platform::ResourceEntry entry{};
+    if (!Platform::FindResource(u"GDIPLUS", resourceName, entry))
+        return image;
+    const std::unique_ptr<Platform::PixelImage> decoded = Platform::PixelImage::DecodePng(entry.data, entry.size);
+    if (!decoded)
+        return image;
+    image.width = decoded->GetWidth();
+    image.height = decoded->GetHeight();
+    image.argb.resize(size_t(image.width) * size_t(image.height));
+    for (int32_t y = 0; y < image.height; ++y)
+        for (int32_t x = 0; x < image.width; ++x)
+            decoded->GetPixel(x, y, image.argb[size_t(y) * size_t(image.width) + size_t(x)]);
+    return image;
+}
+
+const ProgramImage& GetProgramIcon()
+{
+    static const ProgramImage icon = LoadProgramImage(u"ICON128_PNG");
+    return icon;
+}
+
+bool FindProgramCursor(const WideString& name, void*& cursor)
+{
+    cursor = nullptr;
+    if (name == WideString(u"UI_CURSOR_DROP_MOVE")) {
+        cursor = DropCursor(u"CURSORDROPMOVE_PNG");
+        return true;
+    }
+    if (name == WideString(u"UI_CURSOR_DROP_COPY")) {
+        cursor = DropCursor(u"CURSORDROPCOPY_PNG");
+        return true;
+    }
+    for (const char16_t* none : {u"UI_CURSOR_SPLIT_V", u"UI_CURSOR_SPLIT_H", u"UI_CURSOR_ROTATE", u"UI_CURSOR_MAG",
+                                 u"UI_CURSOR_MAG_PLUS", u"UI_CURSOR_MAG_MINUS"})
+        if (name == WideString(none))
+            return true;
+    return false;
+}
+
+} // namespace KX

@@ -1,0 +1,250 @@
+#include "KXFramework/Application/ApplicationWindows.h"
+#include "KXFramework/Application/WindowPlacement.h"
+#include "KXFramework/Application/WindowStyle.h"
+#include "KXFramework/ControlBase/OSWindowRegistry.h"
+#include "KXFramework/ControlBase/TopLevelWindowPlacement.h"
+#include "KXFramework/ObjectBase/Exception.h"
+#include "KXFramework/Platform/Desktop.h"
+#include "KXFramework/Platform/NativeWindow.h"
+
+#include <cmath>
+#include <limits>
+
+namespace KX {
+namespace {
+
+int32_t Truncated(double value)
+{
+    if (!(value > std::numeric_limits<int32_t>::min()))
+        return value != value ? 0 : std::numeric_limits<int32_t>::min();
+    if (value >= double(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(value);
+}
+
+RectT<int32_t> Area(LFrameworkApp& app)
+{
+    RectT<int32_t> area{};
+    app.GetVirtualScreenRect(area.x, area.y, area.width, area.height);
+    return area;
+}
+
+RectT<int32_t> WorkArea(LFrameworkApp& app)
+{
+    Platform::ScreenRect rect;
+    if (!Platform::GetPrimaryWorkArea(rect))
+        return Area(app);
+    return {rect.x, rect.y, rect.width, rect.height};
+}
+
+// Moves the window so that its outer rectangle is rect.
+void MoveWindowTo(OSWindow& window, const RectT<int32_t>& rect)
+{
+    const RectT<int32_t> outer = window.GetWindowRect();
+    RectT<int32_t> client{};
+    window.GetClientRect(client);
+    const PointT<int32_t> origin = window.ClientToScreen({0, 0});
+    const int32_t left = origin.x - outer.x, top = origin.y - outer.y;
+    window.SetClientRect({rect.x + left, rect.y + top, rect.width - (outer.width - client.width),
+                          rect.height - (outer.height - client.height)});
+}
+
+bool AnyLimitNamed(const LLayoutDescriptor& layout)
+{
+    return layout.xMinSize.reference == kLimitNamed || layout.yMinSize.reference == kLimitNamed ||
+           layout.xMaxSize.reference == kLimitNamed || layout.yMaxSize.reference == kLimitNamed;
+}
+
+bool IsOpenGL(const RCPtr<LRenderer>& renderer) { return renderer && renderer->GetRendererType() == 0; }
+
+void GiveIcon(OSWindow& window, const WindowIcon& icon)
+{
+    if (!icon.argb.empty())
+        window.SetIcon(icon.argb, icon.width, icon.height);
+}
+
+// A window whose creation failed goes at once.
+void Discard(OSWindow* window)
+{
+    window->DestroyWindow();
+    OSWindowRegistry::Get().DeleteDestroyedWindows();
+}
+
+} // namespace
+
+RCPtr<LRootWindow> ApplicationWindows::GetReferenceRootWindow(LFrameworkApp& app)
+{
+    if (const RCPtr<LRootWindow> active = app.GetActiveRootWindow())
+        return active;
+    return app.GetRootWindowCount() > 0 ? app.GetRootWindowAt(0) : RCPtr<LRootWindow>();
+}
+
+OSWindow* ApplicationWindows::FindOSWindow(const RCPtr<LRootWindow>& window)
+{
+    if (!window)
+        return nullptr;
+    for (OSWindow* os : OSWindowRegistry::Get().GetWindows())
+        if (os->GetRootWindow() == window)
+            return os;
+    return nullptr;
+}
+
+HRESULT ApplicationWindows::CreateMainWindow(LFrameworkApp& app, int32_t rendererType, const MainWindowSetup& setup, OSWindow*& window)
+{
+    window = OSWindow::New();
+    if (!setup.descriptor)
+        ThrowRuntimeError("Runtime Error : Null Pointer : Invalid Control Name : KX::LApplicationBase<LApplication>::CreateMainWindow : "
+                          "ApplicationBaseWin : Line 1424");
+    const ConstRCPtr<LLayoutDescriptor> layout(setup.descriptor->GetLayout());
+    OSWindow::CreateParams params;
+    params.title = setup.title;
+    params.style = MainWindowStyle(layout);
+    if (layout)
+        params.rect = {Truncated(layout->xPosition.absOffset), Truncated(layout->yPosition.absOffset),
+                       Truncated(layout->xSize.absOffset), Truncated(layout->ySize.absOffset)};
+    params.openGL = rendererType == 0;
+    if (!window->CreateEx(params)) {
+        Discard(window);
+        window = nullptr;
+        return E_FAIL;
+    }
+    GiveIcon(*window, setup.icon);
+    window->SetPlacementSaver(setup.savePlacement);
+    RestoreWindowPlacement(app, *window, setup.storedPlacement);
+    const HRESULT result = window->InitRenderer(rendererType);
+    if (Succeeded(result))
+        window->Show(ShowCommands::kShowNormal);
+    return result;
+}
+
+void ApplicationWindows::RestoreWindowPlacement(LFrameworkApp& app, OSWindow& window, const std::optional<std::vector<uint8_t>>& stored)
+{
+    RectT<int32_t> area = Area(app);
+    if (!stored) {
+        area = WorkArea(app);
+    } else if (const std::optional<WindowPlacementRecord> record = WindowPlacementRecord::FromBytes(*stored)) {
+        // A minimised placement comes back restored: only its normal rectangle is applied.
+        MoveWindowTo(window, record->GetNormalRect());
+        if (record->IsMaximized())
+            window.Show(ShowCommands::kShowMaximized);
+    }
+    if (Platform::IsNativeWindowMinimized(window.GetNativeHandle()))
+        window.Show(ShowCommands::kRestore);
+    const RectT<int32_t> placed =
+        FitPlacementInArea(window.GetWindowRect(), area, [&window](const RectT<int32_t>& rect) { return window.LimitWindowRect(rect); });
+    MoveWindowTo(window, placed);
+}
+
+void ApplicationWindows::KeepOnScreen(LFrameworkApp& app, OSWindow& window)
+{
+    const RectT<int32_t> area = Area(app);
+    if (area.width <= 0 || area.height <= 0)
+        return;
+    MoveWindowTo(window, KeepRectOnScreen(window.GetWindowRect(), area));
+}
+
+RCPtr<LRootWindow> ApplicationWindows::CreateRootWindow(LFrameworkApp& app, const ConstRCPtr<LControlDescriptor>& descriptor,
+                                                       uint32_t options, const WindowIcon& icon)
+{
+    if (!descriptor)
+        ThrowRuntimeError("Runtime Error : Null Pointer : Control descriptor is null : KX::LApplicationBase<LApplication>::CreateRootWindow : "
+                          "ApplicationBaseWin : Line 993");
+    const bool topLevel = (options & RootWindowOptions::kTopLevel) != 0;
+    const ConstRCPtr<LLayoutDescriptor> layout(descriptor->GetLayout());
+    const bool resizable = topLevel && layout && IsLayoutResizable(layout);
+    OSWindow::CreateParams params;
+    params.style = RootWindowStyle(topLevel, (options & RootWindowOptions::kSystemMenu) != 0,
+                                   (options & RootWindowOptions::kMinimizeBox) != 0,
+                                   (options & RootWindowOptions::kMaximizeBox) != 0, resizable);
+    const RCPtr<LRootWindow> reference = GetReferenceRootWindow(app);
+    if (!reference)
+        return RCPtr<LRootWindow>();
+    if (const RCPtr<LStringTable>& strings = descriptor->GetStringTable())
+        strings->GetString(StringT<char16_t, char>(u"LABEL"), params.title);
+    if (!layout || Failed(CalculateTopLevelWindowRect(layout, params.rect)))
+        params.rect = {};
+    params.parent = topLevel ? nullptr : FindOSWindow(reference);
+    params.openGL = IsOpenGL(reference->GetRenderer());
+    OSWindow* window = OSWindow::New();
+    if (!window->CreateEx(params)) {
+        Discard(window);
+        return RCPtr<LRootWindow>();
+    }
+    GiveIcon(*window, icon);
+    const uint32_t before = app.GetRootWindowCount();
+    window->AttachRenderer(reference->GetRenderer());
+    if (app.GetRootWindowCount() != before + 1)
+        return RCPtr<LRootWindow>();
+    const RCPtr<LRootWindow> root = app.GetRootWindowAt(app.GetRootWindowCount() - 1);
+    const RCPtr<LControlFactory>& factory = app.GetControlFactory();
+    const RCPtr<LControl> control = factory ? factory->CreateRootControl(descriptor, root) : RCPtr<LControl>();
+    if (!control) {
+        root->EndModalLoop(0);
+        return RCPtr<LRootWindow>();
+    }
+    if (layout && AnyLimitNamed(*layout)) {
+        // The window takes the size its control came to.
+        root->ProcessLayoutQueue(std::numeric_limits<uint32_t>::max());
+        const PointT<int32_t> origin = window->ClientToScreen({0, 0});
+        root->SetWindowRect({origin.x, origin.y, RoundWindowCoordinate(control->GetSize().x), RoundWindowCoordinate(control->GetSize().y)});
+    }
+    root->SetRootControl(control);
+    KeepOnScreen(app, *window);
+    return root;
+}
+
+OSWindow* ApplicationWindows::NewWindowForControl(LFrameworkApp& app, const RCPtr<LControl>& control, bool topLevel, bool systemMenu,
+                                                  bool minimizeBox, bool maximizeBox, const WindowIcon& icon, int32_t& index)
+{
+    index = E_FAIL;
+    if (!control)
+        return nullptr;
+    const ConstRCPtr<LControlDescriptor>& descriptor = control->GetDescriptor();
+    const ConstRCPtr<LLayoutDescriptor> layout(descriptor ? descriptor->GetLayout() : RCPtr<LLayoutDescriptor>());
+    OSWindow::CreateParams params;
+    params.style = RootWindowStyle(topLevel, systemMenu, minimizeBox, maximizeBox, topLevel && layout && IsLayoutResizable(layout));
+    params.title = control->GetText();
+    const RCPtr<LRootWindow> reference = GetReferenceRootWindow(app);
+    OSWindow* referenceWindow = FindOSWindow(reference);
+    if (!reference || referenceWindow == nullptr)
+        return nullptr;
+    const PointT<int32_t> position = referenceWindow->ClientToScreen(
+        {RoundWindowCoordinate(control->GetPosition().x), RoundWindowCoordinate(control->GetPosition().y)});
+    // SDL sizes the client area: the given size becomes the client size.
+    params.rect = {position.x, position.y, RoundWindowCoordinate(control->GetSize().x), RoundWindowCoordinate(control->GetSize().y)};
+    params.parent = topLevel ? nullptr : referenceWindow;
+    params.openGL = IsOpenGL(reference->GetRenderer());
+    const uint32_t before = app.GetRootWindowCount();
+    OSWindow* window = OSWindow::New();
+    if (!window->CreateEx(params)) {
+        Discard(window);
+        return nullptr;
+    }
+    KeepOnScreen(app, *window);
+    GiveIcon(*window, icon);
+    window->AttachRenderer(reference->GetRenderer());
+    if (app.GetRootWindowCount() != before + 1) {
+        Discard(window);
+        return nullptr;
+    }
+    index = static_cast<int32_t>(app.GetRootWindowCount() - 1);
+    window->GetRootWindow()->SetRootControl(control);
+    return window;
+}
+
+int32_t ApplicationWindows::CreateRootWindowEx(LFrameworkApp& app, const RCPtr<LControl>& control, bool systemMenu, bool minimizeBox,
+                                               bool maximizeBox, const WindowIcon& icon)
+{
+    int32_t index = E_FAIL;
+    NewWindowForControl(app, control, true, systemMenu, minimizeBox, maximizeBox, icon, index);
+    return index;
+}
+
+int32_t ApplicationWindows::RunModalRootWindow(LFrameworkApp& app, const RCPtr<LControl>& control, bool systemMenu, const WindowIcon& icon)
+{
+    int32_t index = E_FAIL;
+    OSWindow* window = NewWindowForControl(app, control, false, systemMenu, false, false, icon, index);
+    return window != nullptr ? window->RunModal() : E_FAIL;
+}
+
+} // namespace KX

@@ -1,0 +1,340 @@
+// The OS window's messages: input, focus, size, move, close, display and drops.
+#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/KeyParam.h"
+#include "KXFramework/ControlBase/OSWindow.h"
+#include "KXFramework/ControlBase/OSWindowRegistry.h"
+#include "KXFramework/Notification/Notification.h"
+#include "KXFramework/Platform/NativeWindow.h"
+#include "KXFramework/Utilities/Storage/Utf8Text.h"
+
+namespace KX {
+namespace {
+
+using Platform::WindowMessage;
+using Platform::WindowMessageKind;
+
+constexpr uint32_t kAllButtons = Platform::MouseButtons::kLeft | Platform::MouseButtons::kMiddle | Platform::MouseButtons::kRight;
+
+bool IsInput(WindowMessageKind kind)
+{
+    switch (kind) {
+    case WindowMessageKind::KeyDown: case WindowMessageKind::KeyUp: case WindowMessageKind::SysKeyDown:
+    case WindowMessageKind::SysKeyUp: case WindowMessageKind::Char: case WindowMessageKind::ButtonDown:
+    case WindowMessageKind::ButtonDoubleClick: case WindowMessageKind::ButtonUp: case WindowMessageKind::MouseMove:
+    case WindowMessageKind::MouseWheel: case WindowMessageKind::MouseHWheel: case WindowMessageKind::Close:
+    case WindowMessageKind::DropEnter: case WindowMessageKind::DropOver: case WindowMessageKind::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Dispatch(LRootWindow& root, const KeyCode& key)
+{
+    root.DispatchKey(RCPtr<LKeyParam>(new LKeyParam(key, 1)));
+}
+
+} // namespace
+
+bool OSWindow::TakesInput(const WindowMessage& message) const { return m_enabled || !IsInput(message.kind); }
+
+void OSWindow::HandleMessage(const WindowMessage& message)
+{
+    if (m_native == nullptr || !TakesInput(message))
+        return;
+    switch (message.kind) {
+    case WindowMessageKind::KeyDown: case WindowMessageKind::SysKeyDown: OnKey(message, true); return;
+    case WindowMessageKind::KeyUp: case WindowMessageKind::SysKeyUp: OnKey(message, false); return;
+    case WindowMessageKind::Char: OnChar(message); return;
+    case WindowMessageKind::ButtonDown: OnButtonPress(message, MouseButtonKinds::kDown); return;
+    case WindowMessageKind::ButtonDoubleClick: OnButtonPress(message, MouseButtonKinds::kDoubleClick); return;
+    case WindowMessageKind::ButtonUp: OnButtonRelease(message); return;
+    case WindowMessageKind::MouseMove: OnMouseMove(message); return;
+    case WindowMessageKind::MouseWheel: OnWheel(message, 0); return;
+    case WindowMessageKind::MouseHWheel: OnWheel(message, 1); return;
+    case WindowMessageKind::MouseEnter: return;
+    case WindowMessageKind::MouseLeave: OnMouseLeave(); return;
+    case WindowMessageKind::SetFocus: OnSetFocus(); return;
+    case WindowMessageKind::KillFocus: OnKillFocus(); return;
+    case WindowMessageKind::Size: OnSize(message); return;
+    case WindowMessageKind::Move: OnMove(); return;
+    case WindowMessageKind::Close: OnClose(); return;
+    case WindowMessageKind::Expose: OnExpose(); return;
+    case WindowMessageKind::DisplayChange:
+        if (m_rootWindow)
+            m_rootWindow->InvalidateAll();
+        return;
+    case WindowMessageKind::DisplayMoved: OnDisplayMoved(); return;
+    case WindowMessageKind::ClipboardLost:
+        if (LFrameworkApp* app = LFrameworkApp::GetFrameworkApp(); app && app->GetClipboard())
+            app->GetClipboard()->SetText(RCPtr<LRefCountedObject>());
+        return;
+    case WindowMessageKind::DropEnter: case WindowMessageKind::DropOver: case WindowMessageKind::Drop:
+    case WindowMessageKind::DropLeave:
+        OnDrop(message);
+        return;
+    }
+}
+
+// ---------------------------------------------------------------- keys
+
+void OSWindow::OnKey(const WindowMessage& message, bool down)
+{
+    if (!m_rootWindow)
+        return;
+    // The modifier word holds Alt only with the message's context code, as Windows reports it.
+    uint32_t modifiers = message.modifiers;
+    if (!message.altHeld)
+        modifiers &= ~(KeyModifiers::kAlt | KeyModifiers::kLeftAlt | KeyModifiers::kRightAlt);
+    if (message.virtualKey != 0) {
+        Dispatch(*m_rootWindow, KeyCode::FromKey(message.virtualKey, down, down ? message.repeat : true, modifiers));
+        return;
+    }
+    const bool plain = message.kind == WindowMessageKind::KeyDown || message.kind == WindowMessageKind::KeyUp;
+    const bool ctrlAlt = (modifiers & KeyModifiers::kCtrl) != 0 && (modifiers & KeyModifiers::kAlt) != 0;
+    if (!plain || ctrlAlt)
+        Dispatch(*m_rootWindow, KeyCode::FromCharacter(0, modifiers));
+}
+
+void OSWindow::OnChar(const WindowMessage& message)
+{
+    if (!m_rootWindow)
+        return;
+    Dispatch(*m_rootWindow, KeyCode::FromCharacter(message.character, message.modifiers));
+}
+
+// ---------------------------------------------------------------- mouse
+
+bool OSWindow::IsInClient(int32_t x, int32_t y)
+{
+    RectT<int32_t> client{};
+    GetClientRect(client);
+    return x >= 0 && y >= 0 && x < client.width && y < client.height;
+}
+
+void OSWindow::TakeCapture()
+{
+    if (m_hasCapture)
+        return;
+    Platform::CaptureNativeMouse(true);
+    m_hasCapture = true;
+}
+
+void OSWindow::ReleaseCapture()
+{
+    if (!m_hasCapture)
+        return;
+    m_hasCapture = false;
+    m_pressCount = 0;
+    Platform::CaptureNativeMouse(false);
+}
+
+void OSWindow::OnButtonPress(const WindowMessage& message, int32_t kind)
+{
+    m_mouseX = message.x;
+    m_mouseY = message.y;
+    if (m_rootWindow && !m_rootWindow->GetFocusControl())
+        SetFocus();
+    m_mouseButtons |= message.button;
+    if (m_pressCount++ == 0 && !m_hasCapture)
+        TakeCapture();
+    if (m_rootWindow)
+        m_rootWindow->OnMouseButton(kind, int32_t(message.button), int32_t(message.modifiers), {m_mouseX, m_mouseY});
+}
+
+void OSWindow::OnButtonRelease(const WindowMessage& message)
+{
+    m_mouseX = message.x;
+    m_mouseY = message.y;
+    m_mouseButtons &= ~message.button;
+    const bool elsewhere = !IsInClient(message.x, message.y) && Platform::GetNativeMouseWindow() != m_native;
+    if (elsewhere && (m_mouseButtons & kAllButtons) == 0 && m_pressCount > 0) {
+        m_pressCount = 0;
+        if (m_rootWindow)
+            m_rootWindow->OnMouseButton(MouseButtonKinds::kUp, int32_t(message.button), int32_t(message.modifiers), {m_mouseX, m_mouseY});
+        ReleaseCapture();
+        return;
+    }
+    if (m_rootWindow)
+        m_rootWindow->OnMouseButton(MouseButtonKinds::kUp, int32_t(message.button), int32_t(message.modifiers), {m_mouseX, m_mouseY});
+}
+
+void OSWindow::OnMouseMove(const WindowMessage& message)
+{
+    // Holding the capture while the mouse is over the active window is what shows the root window
+    // the move that leaves it.
+    if (m_hasCapture) {
+        if ((m_mouseButtons & kAllButtons) == 0 && !IsInClient(message.x, message.y))
+            ReleaseCapture();
+    } else if (IsActive() && IsInClient(message.x, message.y)) {
+        TakeCapture();
+    }
+    m_mouseX = message.x;
+    m_mouseY = message.y;
+    if (m_rootWindow)
+        m_rootWindow->OnMouseMove({m_mouseX, m_mouseY}, int32_t(message.modifiers), 0);
+}
+
+void OSWindow::OnMouseLeave()
+{
+    // SDL says when the mouse leaves; the root window learns it from a move outside the client
+    // area, which is what the capture shows it on Windows.
+    if ((m_mouseButtons & kAllButtons) != 0)
+        return;
+    ReleaseCapture();
+    int32_t x = 0, y = 0;
+    uint32_t buttons = 0;
+    Platform::GetNativeMouse(x, y, buttons);
+    PointT<int32_t> point = ScreenToClient({x, y});
+    if (IsInClient(point.x, point.y))
+        point = {-1, -1};
+    m_mouseX = point.x;
+    m_mouseY = point.y;
+    if (m_rootWindow)
+        m_rootWindow->OnMouseMove(point, 0, 0);
+}
+
+void OSWindow::OnWheel(const WindowMessage& message, int32_t axis)
+{
+    int32_t& remainder = m_wheelRemainder[axis];
+    remainder += message.wheelDelta;
+    int32_t direction = -1;
+    if (remainder >= Platform::kWheelDelta) {
+        while (remainder >= Platform::kWheelDelta)
+            remainder -= Platform::kWheelDelta;
+        direction = axis == 0 ? 1 : 3;
+    } else if (remainder <= -Platform::kWheelDelta) {
+        while (remainder <= -Platform::kWheelDelta)
+            remainder += Platform::kWheelDelta;
+        direction = axis == 0 ? 0 : 2;
+    }
+    if (direction < 0)
+        return;
+    m_mouseX = message.x;
+    m_mouseY = message.y;
+    if (m_rootWindow)
+        m_rootWindow->OnMouseWheel({m_mouseX, m_mouseY}, int32_t(message.modifiers), direction);
+}
+
+// ---------------------------------------------------------------- focus, size, move, close
+
+void OSWindow::OnSetFocus()
+{
+    OSWindowRegistry::Get().Activate(this);
+    if (m_rootWindow)
+        m_rootWindow->RestoreFocus();
+}
+
+void OSWindow::OnKillFocus()
+{
+    m_active = false;
+    ReleaseCapture();
+    if (m_rootWindow)
+        m_rootWindow->OnKillFocus();
+}
+
+void OSWindow::OnSize(const WindowMessage& message)
+{
+    if (!m_rootWindow)
+        return;
+    if (message.sizeType == 0 || message.sizeType == 2) {
+        m_rootWindow->OnSizeChanged(message.x, message.y);
+        m_rootWindow->SetFullRedraw();
+    }
+    int32_t width = message.x, height = message.y;
+    if (message.sizeType != 1 && m_rootWindow->OnSizing(width, height))
+        ResizeToLimits(width, height);
+    if (m_context)
+        m_context->viewport = {0, 0, width, height};
+    // The window class redraws the whole window when it changes size.
+    if (message.sizeType != 1) {
+        TrackNormalRect();
+        InvalidateAll();
+    }
+}
+
+void OSWindow::ResizeToLimits(int32_t width, int32_t height)
+{
+    // SDL has no sizing message to correct; the window is set back to what its limits allow.
+    const Platform::NativeRect client = Platform::GetNativeClientRect(m_native);
+    Platform::SetNativeClientRect(m_native, {client.x, client.y, width, height});
+}
+
+void OSWindow::OnMove()
+{
+    if (!m_rootWindow)
+        return;
+    if (m_wasOffScreen) {
+        m_wasOffScreen = false;
+        m_rootWindow->SetFullRedraw();
+    }
+    const RectT<int32_t> window = GetWindowRect();
+    if (LFrameworkApp* app = LFrameworkApp::GetFrameworkApp()) {
+        int32_t x = 0, y = 0, width = 0, height = 0;
+        app->GetVirtualScreenRect(x, y, width, height);
+        if (width > 0 && height > 0 &&
+            (window.x < x || window.y < y || window.x + window.width > x + width || window.y + window.height > y + height))
+            m_wasOffScreen = true;
+    }
+    TrackNormalRect();
+    const Platform::NativeRect monitor = Platform::GetNativeDisplayRect(m_native);
+    m_rootWindow->OnWindowMoved(window, {monitor.x, monitor.y, monitor.width, monitor.height});
+}
+
+void OSWindow::OnClose()
+{
+    if (!m_rootWindow)
+        return;
+    if (IsMainWindow()) {
+        RCPtr<LNotification> request;
+        LNotification::Create(request, NID_APP_EXIT_REQ, ConstRCPtr<LRefCountedObject>());
+        if (const RCPtr<LNotificationCenter> center = LFrameworkApp::GetApplicationNotificationCenter())
+            center->PostNotification(request);
+        return;
+    }
+    m_rootWindow->OnCloseRequest();
+}
+
+void OSWindow::OnExpose()
+{
+    // A window whose pixels the renderer still holds shows them again without drawing; an OpenGL
+    // window's back buffer is not kept over a swap, so it is drawn again.
+    if (m_openGL || !Platform::RepresentNativeWindow(m_native))
+        InvalidateAll();
+}
+
+void OSWindow::OnDisplayMoved()
+{
+    int32_t x = 96, y = 96;
+    GetDpi(x, y);
+    if (x == m_dpiX && y == m_dpiY)
+        return;
+    m_dpiX = x;
+    m_dpiY = y;
+    if (m_rootWindow)
+        m_rootWindow->OnDpiChanged(x, y);
+}
+
+// ---------------------------------------------------------------- drops
+
+void OSWindow::OnDrop(const WindowMessage& message)
+{
+    if (!m_rootWindow)
+        return;
+    switch (message.kind) {
+    case WindowMessageKind::DropEnter: {
+        // Names are kept whole, however long.
+        RCPtr<LDropFileList> files(new LDropFileList());
+        for (const std::string& file : message.files)
+            files->Add(FromUtf8(file));
+        if (files->GetCount() > 0)
+            m_rootWindow->SetDropFiles(files);
+        return;
+    }
+    case WindowMessageKind::DropOver: m_rootWindow->DragOver({message.x, message.y}); return;
+    case WindowMessageKind::Drop: m_rootWindow->Drop(); return;
+    default: m_rootWindow->DragLeave(); return;
+    }
+}
+
+} // namespace KX
