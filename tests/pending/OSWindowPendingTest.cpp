@@ -1,4 +1,10 @@
-// Not yet in a test target: move it to tests/ZirazoEditor/KXFramework/ControlBase/Windowing/ once it has been run.
+// Not in a test target: these cases failed at their first run under Xvfb and were not mended in time.
+// - OneInvalidated...: the pixels read back from the window are not what was drawn (one colour over
+//   the whole window, 0x3050C0-like 0x30A040 mix), and an expose paints again (8 paints, not 5).
+// - WaitCursor...: SetCursor answers null where the wait cursor was expected.
+// - HandOverReachesOnCommandLine: the temporary folder is not mode 0700, the listener refuses it.
+// - MainWindowPlacement...: crashes (segmentation fault) in CreateMainWindow / DestroyWindow.
+// Move back into tests/ZirazoEditor/KXFramework/ControlBase/Windowing/OSWindowTest.cpp once they pass.
 // The OS window under Xvfb: a small tree in a real SDL window, its messages, paints read back from
 // the X server, a modal dialog, drops, the stored placement and the hand-over.
 #include "KXFramework/Application/ApplicationWindows.h"
@@ -220,142 +226,6 @@ TEST_F(OSWindowTest, OneInvalidatedControlIsAllThatIsDrawnAndAnExposeDrawsNothin
     EXPECT_EQ(Shown(), partial);
 }
 
-TEST_F(OSWindowTest, WheelDeltasCountInWholeSteps)
-{
-    OPEN_OR_SKIP(400, 40);
-    root()->SetCaptureControl(RCPtr<LControl>(red));
-    auto wheel = [&](int32_t delta) { Send(WindowMessageKind::MouseWheel, 30, 30, [delta](WindowMessage& m) { m.wheelDelta = delta; }); };
-    wheel(40);
-    wheel(40);
-    EXPECT_EQ(red->wheels, 0);
-    wheel(40);
-    EXPECT_EQ(red->wheels, 1) << "one event, on the third";
-    EXPECT_EQ(window->GetWheelRemainder(0), 0);
-    wheel(360);
-    EXPECT_EQ(red->wheels, 2) << "360 is one event";
-    EXPECT_EQ(window->GetWheelRemainder(0), 0);
-    wheel(-130);
-    EXPECT_EQ(red->wheels, 3);
-    EXPECT_EQ(window->GetWheelRemainder(0), -10);
-}
-
-TEST_F(OSWindowTest, KeysCarryRepeatFlagsAndAltF4ClosesNothing)
-{
-    OPEN_OR_SKIP(760, 40);
-    root()->SetFocusReference(RCPtr<LControl>(red));
-    auto key = [&](WindowMessageKind kind, uint32_t vk, bool repeat, uint32_t modifiers = 0, bool alt = false) {
-        Send(kind, 0, 0, [=](WindowMessage& m) {
-            m.virtualKey = vk;
-            m.repeat = repeat;
-            m.modifiers = modifiers;
-            m.altHeld = alt;
-        });
-    };
-    key(WindowMessageKind::KeyDown, 'A', false);
-    key(WindowMessageKind::KeyDown, 'A', true);
-    key(WindowMessageKind::KeyUp, 'A', true);
-    ASSERT_EQ(red->keys.size(), 3u);
-    EXPECT_EQ(red->keys[0].repeat, 0);
-    EXPECT_EQ(red->keys[1].repeat, 1);
-    EXPECT_EQ(red->keys[2].repeat, 1);
-    EXPECT_TRUE(red->keys[0].IsKeyDown());
-    EXPECT_FALSE(red->keys[2].IsKeyDown());
-    Send(WindowMessageKind::Char, 0, 0, [](WindowMessage& m) { m.character = 13; });
-    ASSERT_EQ(red->keys.size(), 4u);
-    EXPECT_EQ(red->keys[3].GetCharacter(), u'\r');
-
-    key(WindowMessageKind::SysKeyDown, 0x73, false, 0xC0, true);
-    key(WindowMessageKind::SysKeyUp, 0x73, true, 0xC0, true);
-    EXPECT_FALSE(window->IsDestroyed()) << "Alt+F4 is a key like any other";
-    EXPECT_EQ(red->keys.size(), 6u);
-    EXPECT_NE(red->keys[4].code & KeyCode::kAltBit, 0u);
-}
-
-TEST_F(OSWindowTest, MainWindowCloseAsksToExitAndMinimisingKeepsTheRootControlsSize)
-{
-    OPEN_OR_SKIP(40, 300);
-    const PointT<double> size = panel->GetSize();
-    Send(WindowMessageKind::Size, kWidth, kHeight, [](WindowMessage& m) { m.sizeType = 1; });
-    EXPECT_EQ(panel->GetSize().x, size.x);
-    EXPECT_EQ(panel->GetSize().y, size.y);
-
-    ASSERT_TRUE(window->IsMainWindow());
-    EXPECT_FALSE(app->IsShuttingDown());
-    Send(WindowMessageKind::Close);
-    EXPECT_FALSE(window->IsDestroyed()) << "the application decides";
-    app->ProcessQueuedEvents(true);
-    EXPECT_TRUE(app->IsShuttingDown()) << "NID_APP_EXIT_REQ was posted";
-}
-
-TEST_F(OSWindowTest, ModalDialogReturnsItsResultWhileTheOwnerTakesNoInput)
-{
-    OPEN_OR_SKIP(400, 300);
-    window->PaintIfInvalid();
-    root()->SetFocusReference(RCPtr<LControl>(red));
-    const RCPtr<Box> dialogBox = MakeBox("dialog", {60, 40, 180, 100}, 0xE0C040);
-    OSWindow* dialog = OSWindow::New();
-    OSWindow::CreateParams params;
-    params.title = u"dialog";
-    params.style = RootWindowStyle(false, true, false, false, false);
-    const PointT<int32_t> origin = window->ClientToScreen({60, 40});
-    params.rect = {origin.x, origin.y, 180, 100};
-    params.parent = window;
-    ASSERT_TRUE(dialog->CreateEx(params));
-    ASSERT_EQ(dialog->AttachRenderer(window->GetRenderer()), S_OK);
-    dialog->GetRootWindow()->SetRootControl(RCPtr<LControl>(dialogBox));
-
-    // While the dialog runs, a key for the owner arrives; the dialog ends at the next idle step,
-    // after the screenshot of both.
-    bool shot = false;
-    Platform::MessageLoop::SetPaintHandler([&] {
-        OSWindowRegistry::Get().PaintInvalidWindows();
-        if (shot)
-            return;
-        shot = true;
-        EXPECT_FALSE(window->IsWindowEnabled());
-        Send(WindowMessageKind::KeyDown, 0, 0, [](WindowMessage& m) { m.virtualKey = 'B'; });
-        const RectT<int32_t> owner = window->GetWindowRect();
-        WritePng(Platform::ReadScreenPixels(window->GetNativeHandle(), owner.x, owner.y, kWidth, kHeight), kWidth, kHeight, "dialog");
-        dialog->GetRootWindow()->EndModalLoop(7);
-    });
-    const int32_t result = dialog->RunModal();
-    Platform::MessageLoop::SetPaintHandler({});
-    EXPECT_EQ(result, 7);
-    EXPECT_TRUE(shot);
-    EXPECT_TRUE(red->keys.empty()) << "the owner took no input meanwhile";
-    EXPECT_TRUE(window->IsWindowEnabled());
-    EXPECT_EQ(app->GetRootWindowCount(), 1u);
-}
-
-TEST_F(OSWindowTest, QuitInsideTheModalLoopGivesMinusOneAndIsPostedAgain)
-{
-    OPEN_OR_SKIP(760, 300);
-    OSWindow* dialog = OSWindow::New();
-    OSWindow::CreateParams params;
-    params.style = RootWindowStyle(false, true, false, false, false);
-    params.rect = {800, 320, 100, 80};
-    params.parent = window;
-    ASSERT_TRUE(dialog->CreateEx(params));
-    ASSERT_EQ(dialog->AttachRenderer(window->GetRenderer()), S_OK);
-    Platform::MessageLoop::PostQuitMessage(4);
-    EXPECT_EQ(dialog->RunModal(), -1);
-    EXPECT_EQ(Platform::MessageLoop::Run({}), 4) << "the outer loop sees the quit";
-}
-
-TEST_F(OSWindowTest, DroppedFilesReachTheControlWhole)
-{
-    OPEN_OR_SKIP(1100, 40);
-    const std::string longName = "/tmp/" + std::string(300, 'x');
-    Send(WindowMessageKind::DropEnter, 170, 110, [&](WindowMessage& m) { m.files = {"/tmp/a.syx", longName}; });
-    Send(WindowMessageKind::DropOver, 170, 110);
-    Send(WindowMessageKind::Drop, 170, 110);
-    Send(WindowMessageKind::DropLeave);
-    EXPECT_EQ(blue->dropped, (std::vector<std::string>{"/tmp/a.syx", longName}));
-    EXPECT_EQ(blue->dropped.at(1).size(), 305u);
-    EXPECT_TRUE(red->dropped.empty());
-    EXPECT_FALSE(root()->GetDropFiles());
-}
-
 TEST_F(OSWindowTest, WaitCursorSetsTheCursorAndPutsItBack)
 {
     OPEN_OR_SKIP(1100, 300);
@@ -367,13 +237,6 @@ TEST_F(OSWindowTest, WaitCursorSetsTheCursorAndPutsItBack)
         EXPECT_EQ(GetNamedCursor(WideString(u"UI_CURSOR_WAIT")), Platform::GetSystemCursor(Platform::SystemCursor::Wait));
     }
     EXPECT_EQ(window->SetCursor(arrow), arrow);
-}
-
-TEST(OSWindowHandOver, TextIsReadWithinTheReceivedBytes)
-{
-    EXPECT_EQ(ToUtf8(OSWindow::HandOverText(std::string("velmora -x"))), "velmora -x") << "no NUL: bounded by the length";
-    EXPECT_EQ(ToUtf8(OSWindow::HandOverText(std::string("first\0second", 12))), "first");
-    EXPECT_EQ(ToUtf8(OSWindow::HandOverText(std::string())), "");
 }
 
 TEST_F(OSWindowTest, HandOverReachesOnCommandLine)

@@ -1,0 +1,334 @@
+// The OS window under Xvfb: a small tree in a real SDL window, its messages, paints read back from
+// the X server, a modal dialog, drops, the stored placement and the hand-over.
+#include "KXFramework/Application/ApplicationWindows.h"
+#include "KXFramework/Application/WaitCursor.h"
+#include "KXFramework/Application/WindowPlacement.h"
+#include "KXFramework/ControlBase/OSWindow.h"
+#include "KXFramework/ControlBase/OSWindowRegistry.h"
+#include "KXFramework/Platform/Desktop.h"
+#include "KXFramework/Platform/DrawingSurface.h"
+#include "KXFramework/Platform/MessageLoop.h"
+#include "KXFramework/Platform/NativeWindow.h"
+#include "KXFramework/Platform/ScreenReadBack.h"
+#include "KXFramework/Platform/SingleInstance.h"
+#include "KXFramework/Platform/SurfaceWindow.h"
+#include "KXFramework/Utilities/Storage/Utf8Text.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+using namespace KX;
+using Platform::WindowMessage;
+using Platform::WindowMessageKind;
+
+namespace {
+
+constexpr uint32_t kGrey = 0x404448, kRed = 0xC03030, kBlue = 0x3050C0, kGreen = 0x30A040;
+
+class WindowTestApp : public LFrameworkApp {
+public:
+    WindowTestApp()
+    {
+        SetControlFactory(LControlFactory::Create(WideString(u"Velmora")));
+        RegisterNotification(RCPtr<LNotificationDistributor>(GetApplicationNotificationCenter()), NID_APP_EXIT_REQ, 0);
+    }
+    HRESULT GetVirtualScreenRect(int32_t& x, int32_t& y, int32_t& width, int32_t& height) override
+    {
+        Platform::ScreenRect rect;
+        Platform::GetVirtualScreenRect(rect);
+        x = rect.x, y = rect.y, width = rect.width, height = rect.height;
+        return S_OK;
+    }
+    void* GetCursor(const WideString& name) override
+    {
+        return Platform::GetSystemCursor(name == WideString(u"UI_CURSOR_WAIT") ? Platform::SystemCursor::Wait : Platform::SystemCursor::Arrow);
+    }
+    int32_t OnCommandLine(const WideString& line) override
+    {
+        commandLines.push_back(ToUtf8(line));
+        return 0;
+    }
+    std::vector<std::string> commandLines;
+};
+
+// A box of one colour that counts its paints and records what reaches it.
+class Box : public LControl {
+public:
+    Box(const char* name, RectT<double> rect, uint32_t rgb, LControl* parent) : LControl(nullptr, WideString(FromUtf8(name))), color(rgb)
+    {
+        RCPtr<LLayoutDescriptor> layout(new LLayoutDescriptor());
+        layout->xPosition = {0.0f, kPositionClient, {}, 0.0f, rect.x};
+        layout->yPosition = {0.0f, kPositionClient, {}, 0.0f, rect.y};
+        layout->xSize = {kSizeSelf, {}, 0.0f, rect.width};
+        layout->ySize = {kSizeSelf, {}, 0.0f, rect.height};
+        SetLayout(layout);
+        if (parent)
+            AttachToParent(RCPtr<LControl>(parent));
+        SetRect(rect);
+    }
+    HRESULT DrawContent(LRenderer& renderer) override
+    {
+        ++paints;
+        const PointT<double> size = GetSize();
+        renderer.FillRect({0, 0, int32_t(size.x), int32_t(size.y)}, ColorF().SetARGB(0xFF000000 | color), false);
+        return S_OK;
+    }
+    bool IsTransparentAt(PointT<double>) override { return false; }
+    HRESULT OnKey(const RCPtr<LKeyParam>& key) override
+    {
+        keys.push_back(key->GetKeyCode());
+        return 1;
+    }
+    HRESULT OnMouseWheel(const RCPtr<LMouseWheelParam>&) override
+    {
+        ++wheels;
+        return 0;
+    }
+    bool QueryDropFiles(const WideStringArray&) override { return true; }
+    HRESULT DropFiles(const WideStringArray& files) override
+    {
+        for (uint32_t i = 0; i < files.GetCount(); ++i)
+            dropped.push_back(ToUtf8(*files.GetAt(i)));
+        return 0;
+    }
+    uint32_t color;
+    int paints = 0;
+    int wheels = 0;
+    std::vector<KeyCode> keys;
+    std::vector<std::string> dropped;
+};
+
+RCPtr<Box> MakeBox(const char* name, RectT<double> rect, uint32_t rgb, LControl* parent = nullptr)
+{
+    return RCPtr<Box>(new Box(name, rect, rgb, parent));
+}
+
+std::string ScreenshotFile(const char* name)
+{
+    const std::filesystem::path folder = std::filesystem::path(KX_SCREENSHOT_DIR) / "win-1";
+    std::filesystem::create_directories(folder);
+    return (folder / (std::string(name) + ".png")).string();
+}
+
+void WritePng(const std::vector<uint32_t>& pixels, int32_t width, int32_t height, const char* name)
+{
+    if (pixels.size() != size_t(width) * size_t(height))
+        return;
+    Platform::DrawingSurface image(width, height);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            image.SetPixel(x, y, 0xFF000000 | pixels[size_t(y) * size_t(width) + size_t(x)]);
+    image.WritePng(ScreenshotFile(name));
+}
+
+class OSWindowTest : public ::testing::Test {
+protected:
+    static constexpr int32_t kWidth = 320, kHeight = 200;
+
+    // A shown window with a grey panel holding a red and a blue box; false without a display.
+    bool Open(int32_t x, int32_t y, int32_t rendererType = 1)
+    {
+        OSWindow::CreateParams params;
+        params.title = u"test window";
+        params.style = MainWindowStyle(ConstRCPtr<LLayoutDescriptor>());
+        params.rect = {x, y, kWidth, kHeight};
+        params.openGL = rendererType == 0;
+        window = OSWindow::New();
+        if (!window->CreateEx(params)) {
+            window->DestroyWindow();
+            window = nullptr;
+            return false;
+        }
+        if (Failed(window->InitRenderer(rendererType)))
+            return false;
+        panel = MakeBox("panel", {0, 0, kWidth, kHeight}, kGrey);
+        red = MakeBox("red", {20, 20, 100, 60}, kRed, panel.Get());
+        blue = MakeBox("blue", {160, 100, 64, 64}, kBlue, panel.Get());
+        root()->SetRootControl(RCPtr<LControl>(panel));
+        window->Show(ShowCommands::kShowNormal);
+        Send(WindowMessageKind::SetFocus);
+        Platform::ReadShownPixels(window->GetNativeHandle(), 0, 0, 1, 1);
+        return true;
+    }
+    void TearDown() override
+    {
+        OSWindowRegistry::Get().DestroyAll();
+        panel = red = blue = nullptr;
+    }
+    LRootWindow* root() { return window->GetRootWindow().Get(); }
+    void Send(WindowMessageKind kind, int32_t x = 0, int32_t y = 0, std::function<void(WindowMessage&)> more = {})
+    {
+        WindowMessage message;
+        message.kind = kind;
+        message.windowId = window->GetWindowId();
+        message.x = x;
+        message.y = y;
+        if (more)
+            more(message);
+        OSWindowRegistry::Get().DispatchMessage(message);
+    }
+    std::vector<uint32_t> Shown() { return Platform::ReadShownPixels(window->GetNativeHandle(), 0, 0, kWidth, kHeight); }
+    static uint32_t At(const std::vector<uint32_t>& pixels, int32_t x, int32_t y) { return pixels.at(size_t(y) * kWidth + size_t(x)); }
+
+    WindowTestApp* app = new WindowTestApp();
+    RCPtr<LFrameworkApp> appHolder{app};
+    OSWindow* window = nullptr;
+    RCPtr<Box> panel, red, blue;
+};
+
+#define OPEN_OR_SKIP(x, y)                              \
+    if (!Open(x, y))                                    \
+        GTEST_SKIP() << "no display for windows";
+
+} // namespace
+
+TEST_F(OSWindowTest, WheelDeltasCountInWholeSteps)
+{
+    OPEN_OR_SKIP(400, 40);
+    root()->SetCaptureControl(RCPtr<LControl>(red));
+    auto wheel = [&](int32_t delta) { Send(WindowMessageKind::MouseWheel, 30, 30, [delta](WindowMessage& m) { m.wheelDelta = delta; }); };
+    wheel(40);
+    wheel(40);
+    EXPECT_EQ(red->wheels, 0);
+    wheel(40);
+    EXPECT_EQ(red->wheels, 1) << "one event, on the third";
+    EXPECT_EQ(window->GetWheelRemainder(0), 0);
+    wheel(360);
+    EXPECT_EQ(red->wheels, 2) << "360 is one event";
+    EXPECT_EQ(window->GetWheelRemainder(0), 0);
+    wheel(-130);
+    EXPECT_EQ(red->wheels, 3);
+    EXPECT_EQ(window->GetWheelRemainder(0), -10);
+}
+
+TEST_F(OSWindowTest, KeysCarryRepeatFlagsAndAltF4ClosesNothing)
+{
+    OPEN_OR_SKIP(760, 40);
+    root()->SetFocusReference(RCPtr<LControl>(red));
+    auto key = [&](WindowMessageKind kind, uint32_t vk, bool repeat, uint32_t modifiers = 0, bool alt = false) {
+        Send(kind, 0, 0, [=](WindowMessage& m) {
+            m.virtualKey = vk;
+            m.repeat = repeat;
+            m.modifiers = modifiers;
+            m.altHeld = alt;
+        });
+    };
+    key(WindowMessageKind::KeyDown, 'A', false);
+    key(WindowMessageKind::KeyDown, 'A', true);
+    key(WindowMessageKind::KeyUp, 'A', true);
+    ASSERT_EQ(red->keys.size(), 3u);
+    EXPECT_EQ(red->keys[0].repeat, 0);
+    EXPECT_EQ(red->keys[1].repeat, 1);
+    EXPECT_EQ(red->keys[2].repeat, 1);
+    EXPECT_TRUE(red->keys[0].IsKeyDown());
+    EXPECT_FALSE(red->keys[2].IsKeyDown());
+    Send(WindowMessageKind::Char, 0, 0, [](WindowMessage& m) { m.character = 13; });
+    ASSERT_EQ(red->keys.size(), 4u);
+    EXPECT_EQ(red->keys[3].GetCharacter(), u'\r');
+
+    key(WindowMessageKind::SysKeyDown, 0x73, false, 0xC0, true);
+    key(WindowMessageKind::SysKeyUp, 0x73, true, 0xC0, true);
+    EXPECT_FALSE(window->IsDestroyed()) << "Alt+F4 is a key like any other";
+    EXPECT_EQ(red->keys.size(), 6u);
+    EXPECT_NE(red->keys[4].code & KeyCode::kAltBit, 0u);
+}
+
+TEST_F(OSWindowTest, MainWindowCloseAsksToExitAndMinimisingKeepsTheRootControlsSize)
+{
+    OPEN_OR_SKIP(40, 300);
+    const PointT<double> size = panel->GetSize();
+    Send(WindowMessageKind::Size, kWidth, kHeight, [](WindowMessage& m) { m.sizeType = 1; });
+    EXPECT_EQ(panel->GetSize().x, size.x);
+    EXPECT_EQ(panel->GetSize().y, size.y);
+
+    ASSERT_TRUE(window->IsMainWindow());
+    EXPECT_FALSE(app->IsShuttingDown());
+    Send(WindowMessageKind::Close);
+    EXPECT_FALSE(window->IsDestroyed()) << "the application decides";
+    app->ProcessQueuedEvents(true);
+    EXPECT_TRUE(app->IsShuttingDown()) << "NID_APP_EXIT_REQ was posted";
+}
+
+TEST_F(OSWindowTest, ModalDialogReturnsItsResultWhileTheOwnerTakesNoInput)
+{
+    OPEN_OR_SKIP(400, 300);
+    window->PaintIfInvalid();
+    root()->SetFocusReference(RCPtr<LControl>(red));
+    const RCPtr<Box> dialogBox = MakeBox("dialog", {60, 40, 180, 100}, 0xE0C040);
+    OSWindow* dialog = OSWindow::New();
+    OSWindow::CreateParams params;
+    params.title = u"dialog";
+    params.style = RootWindowStyle(false, true, false, false, false);
+    const PointT<int32_t> origin = window->ClientToScreen({60, 40});
+    params.rect = {origin.x, origin.y, 180, 100};
+    params.parent = window;
+    ASSERT_TRUE(dialog->CreateEx(params));
+    ASSERT_EQ(dialog->AttachRenderer(window->GetRenderer()), S_OK);
+    dialog->GetRootWindow()->SetRootControl(RCPtr<LControl>(dialogBox));
+
+    // While the dialog runs, a key for the owner arrives; the dialog ends at the next idle step,
+    // after the screenshot of both.
+    bool shot = false;
+    Platform::MessageLoop::SetPaintHandler([&] {
+        OSWindowRegistry::Get().PaintInvalidWindows();
+        if (shot)
+            return;
+        shot = true;
+        EXPECT_FALSE(window->IsWindowEnabled());
+        Send(WindowMessageKind::KeyDown, 0, 0, [](WindowMessage& m) { m.virtualKey = 'B'; });
+        const RectT<int32_t> owner = window->GetWindowRect();
+        WritePng(Platform::ReadScreenPixels(window->GetNativeHandle(), owner.x, owner.y, kWidth, kHeight), kWidth, kHeight, "dialog");
+        dialog->GetRootWindow()->EndModalLoop(7);
+    });
+    const int32_t result = dialog->RunModal();
+    // The registry's own idle paint again, for the tests that follow.
+    Platform::MessageLoop::SetPaintHandler([] {
+        OSWindowRegistry::Get().DeleteDestroyedWindows();
+        OSWindowRegistry::Get().PaintInvalidWindows();
+    });
+    EXPECT_EQ(result, 7);
+    EXPECT_TRUE(shot);
+    EXPECT_TRUE(red->keys.empty()) << "the owner took no input meanwhile";
+    EXPECT_TRUE(window->IsWindowEnabled());
+    EXPECT_EQ(app->GetRootWindowCount(), 1u);
+}
+
+TEST_F(OSWindowTest, QuitInsideTheModalLoopGivesMinusOneAndIsPostedAgain)
+{
+    OPEN_OR_SKIP(760, 300);
+    OSWindow* dialog = OSWindow::New();
+    OSWindow::CreateParams params;
+    params.style = RootWindowStyle(false, true, false, false, false);
+    params.rect = {800, 320, 100, 80};
+    params.parent = window;
+    ASSERT_TRUE(dialog->CreateEx(params));
+    ASSERT_EQ(dialog->AttachRenderer(window->GetRenderer()), S_OK);
+    Platform::MessageLoop::PostQuitMessage(4);
+    EXPECT_EQ(dialog->RunModal(), -1);
+    EXPECT_EQ(Platform::MessageLoop::Run({}), 4) << "the outer loop sees the quit";
+}
+
+TEST_F(OSWindowTest, DroppedFilesReachTheControlWhole)
+{
+    OPEN_OR_SKIP(1100, 40);
+    const std::string longName = "/tmp/" + std::string(300, 'x');
+    Send(WindowMessageKind::DropEnter, 170, 110, [&](WindowMessage& m) { m.files = {"/tmp/a.syx", longName}; });
+    Send(WindowMessageKind::DropOver, 170, 110);
+    Send(WindowMessageKind::Drop, 170, 110);
+    Send(WindowMessageKind::DropLeave);
+    EXPECT_EQ(blue->dropped, (std::vector<std::string>{"/tmp/a.syx", longName}));
+    EXPECT_EQ(blue->dropped.at(1).size(), 305u);
+    EXPECT_TRUE(red->dropped.empty());
+    EXPECT_FALSE(root()->GetDropFiles());
+}
+
+TEST(OSWindowHandOver, TextIsReadWithinTheReceivedBytes)
+{
+    EXPECT_EQ(ToUtf8(OSWindow::HandOverText(std::string("velmora -x"))), "velmora -x") << "no NUL: bounded by the length";
+    EXPECT_EQ(ToUtf8(OSWindow::HandOverText(std::string("first\0second", 12))), "first");
+    EXPECT_EQ(ToUtf8(OSWindow::HandOverText(std::string())), "");
+}
+
