@@ -61,7 +61,7 @@ RCPtr<KeyProbe> Made(LControl* parent, const char* name, RectT<double> rect, int
     }
     if (wantsTab) {
         CreateParamEntries params;
-        params[WideString(u"WANTS_TAB")] = {WideString(u"1"), WideString(u"Boolean")};
+        params[WideString(u"WANTS_TAB")] = {WideString(u"true"), WideString(u"Boolean")};
         descriptor->SetCreateParams(LCreateParamTable::Create(params));
     }
     RCPtr<LControl> parentRef(parent);
@@ -145,6 +145,15 @@ TEST_P(TabWalk, TabMovesAlongTheTabOrderAndWraps)
 INSTANTIATE_TEST_SUITE_P(Cases, TabWalk,
     ::testing::Values(TabCase{"a", false, "b"}, TabCase{"c", false, "a"}, TabCase{"b", true, "a"},
         TabCase{"a", true, "c"}));
+
+TEST_F(KeyRouting, AControlThatWantsTabKeepsTheFocus)
+{
+    RCPtr<KeyProbe> editor = Made(top.Get(), "editor", {190, 10, 50, 20}, 4, {}, true);
+    ASSERT_TRUE(editor->WantsTab());
+    ASSERT_GE(editor->SetFocus(true), 0);
+    Dispatch(Key(kTab));
+    EXPECT_EQ(Focus(), "editor");
+}
 
 TEST_F(KeyRouting, ALocalDeleteOnAListReachesTheListAndTheApplicationIsNotAsked)
 {
