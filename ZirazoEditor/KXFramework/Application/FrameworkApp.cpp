@@ -330,7 +330,11 @@ HRESULT LFrameworkApp::SetStatusText(const WideString& text, bool now)
     return bar ? RootWindowCalls::SetStatusBarText(*bar.Get(), text, now) : E_FAIL;
 }
 
-HRESULT LFrameworkApp::RefreshStatusText(bool now) { return SetStatusText(WideString(), now); }
+HRESULT LFrameworkApp::RefreshStatusText(bool now)
+{
+    const RCPtr<LControl> bar = m_rootWindows.GetCount() > 0 ? GetStatusBar() : RCPtr<LControl>();
+    return bar ? RootWindowCalls::ResetStatusBarText(*bar.Get(), now) : E_FAIL;
+}
 
 bool LFrameworkApp::CanCloseAppEditor()
 {

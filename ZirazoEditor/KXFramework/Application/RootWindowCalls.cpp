@@ -2,6 +2,8 @@
 
 #include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/Controls/Label.h"
+#include "KXFramework/Controls/StatusBar.h"
 
 namespace KX::RootWindowCalls {
 
@@ -29,6 +31,19 @@ uint32_t GetMouseButtons(LRootWindow& window) { return window.GetMouseButtons();
 RCPtr<LControl> GetRootControl(LRootWindow& window) { return window.GetRootControl(); }
 bool IsAppEditor(LRootWindow&) { return false; }
 bool TryCloseAppEditor(LRootWindow&) { return true; }
-HRESULT SetStatusBarText(LControl&, const StringT<char16_t, char>&, bool) { return E_FAIL; }
+
+HRESULT SetStatusBarText(LControl& statusBar, const StringT<char16_t, char>& text, bool now)
+{
+    auto* bar = dynamic_cast<LStatusBar*>(&statusBar);
+    if (!bar)
+        return E_FAIL;
+    return now ? bar->SetStatusTextNow(text) : bar->PostStatusText(text);
+}
+
+HRESULT ResetStatusBarText(LControl& statusBar, bool now)
+{
+    auto* bar = dynamic_cast<LStatusBar*>(&statusBar);
+    return bar ? SetStatusBarText(*bar, bar->GetDefaultText(), now) : E_FAIL;
+}
 
 } // namespace KX::RootWindowCalls

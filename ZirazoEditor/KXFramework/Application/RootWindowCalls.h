@@ -1,8 +1,8 @@
 #pragma once
 // What the framework application asks of a root window beyond its declaration: its idle step,
 // its close request, its whole redraw, its mouse and whether its root control is the application
-// descriptor editor. The application descriptor editor and the status bar are not built yet: those
-// calls give the answers of a window without them (not the editor, no status bar).
+// descriptor editor. The application descriptor editor is not built yet: those calls give the
+// answers of a window without it (not the editor).
 
 #include "KXFramework/ObjectBase/RCPtr.h"
 #include "KXFramework/Utilities/Storage/StringT.h"
@@ -34,6 +34,8 @@ bool TryCloseAppEditor(LRootWindow& window);
 // The status bar's text at once (now) or posted as NID_SET_STATUS_TEXT; E_FAIL while the control
 // is no status bar.
 HRESULT SetStatusBarText(LControl& statusBar, const StringT<char16_t, char>& text, bool now);
+// The same with the status bar's own default text (its label's skin text).
+HRESULT ResetStatusBarText(LControl& statusBar, bool now);
 
 } // namespace RootWindowCalls
 } // namespace KX
