@@ -189,11 +189,4 @@ int LButton::OnSimulateClickNotification(const RCPtr<LNotificationDistributor>&,
 
 // ---------------------------------------------------------------- clocks
 
-double LButton::GetApplicationTime()
-{
-    if (LFrameworkApp* application = LFrameworkApp::GetFrameworkApp())
-        return application->GetTime();
-    return ControlClock::GetTime();
-}
-
 } // namespace KX

@@ -32,8 +32,6 @@ public:
     // The look for a state: the value, the condition bits, the passive flag and whether the
     // pressed look stays while the pointer is dragged off. A simulated press is not part of it.
     static int32_t ChooseLook(double value, uint32_t conditions, bool passive, bool keepPressedWhileDragged);
-    // The application's running time in seconds, the clock every timed control reads.
-    static double GetApplicationTime();
 
     // ------------------------------------------------------------ control operations
     void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,

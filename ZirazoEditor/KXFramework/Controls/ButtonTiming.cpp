@@ -3,6 +3,7 @@
 
 #include "KXFramework/Controls/Button.h"
 
+#include "KXFramework/ControlBase/ControlClock.h"
 #include "KXFramework/ControlBase/ControlConditions.h"
 #include "KXFramework/ControlBase/RootWindow.h"
 
@@ -30,10 +31,10 @@ void LButton::OnConditionsChanged(const RCPtr<LConditionsParam>& conditions)
     if (conditions) {
         // Time spent with the pointer off the button does not count towards the next step.
         if (m_autoRepeat && BecameSet(*conditions, kHoverOrHot))
-            m_lastRepeatTick = GetApplicationTime();
+            m_lastRepeatTick = ControlClock::GetTime();
         else if (BecameSet(*conditions, kLeftPressed)) {
             if (m_autoRepeat && IsEnabled(true) && !m_repeating)
-                StartRepeat(GetApplicationTime());
+                StartRepeat(ControlClock::GetTime());
         } else if (BecameClear(*conditions, kCapture) && m_autoRepeat && m_repeating)
             StopRepeat();
     }
@@ -63,7 +64,7 @@ void LButton::StepRepeat(double now)
         return;
     m_repeatRemaining = m_repeatInterval;
     SendAutoRepeat();
-    m_lastRepeatTick = GetApplicationTime();
+    m_lastRepeatTick = ControlClock::GetTime();
 }
 
 void LButton::SendAutoRepeat()
@@ -85,11 +86,11 @@ void LButton::SyncIdleRequest()
 
 void LButton::OnIdle()
 {
-    const double now = GetApplicationTime();
+    const double now = ControlClock::GetTime();
     if (m_pressShowing && now - m_pressStart >= m_pressDuration)
         EndSimulatedPress();
     if (m_repeating && (GetConditions() & ControlConditions::kHover) != 0 && IsEnabled(true))
-        StepRepeat(GetApplicationTime());
+        StepRepeat(ControlClock::GetTime());
 }
 
 // ---------------------------------------------------------------- the simulated press
@@ -101,7 +102,7 @@ HRESULT LButton::SimulateClick()
     m_pressShowing = true;
     SetFocus(true);
     SyncIdleRequest();
-    m_pressStart = GetApplicationTime();
+    m_pressStart = ControlClock::GetTime();
     ShowLook((IsChecked() ? kOnGroup : 0) + kPressed);
     const RCPtr<LLayoutDescriptor>& layout = GetLayout();
     Invalidate({0.0, 0.0, GetSize().x, GetSize().y}, !layout || layout->clip);

@@ -4,6 +4,7 @@
 
 #include "KXFramework/Controls/Scrollbar.h"
 
+#include "KXFramework/ControlBase/ControlClock.h"
 #include "KXFramework/ControlBase/ControlConditions.h"
 #include "KXFramework/ControlBase/KeyCode.h"
 #include "KXFramework/ControlBase/RectList.h"
@@ -127,7 +128,7 @@ int LScrollbar::OnChannelHoverCondition(const RCPtr<LNotificationDistributor>&, 
     if (!conditions || m_pagingZone == kNoZone)
         return 1;
     if (BecameSet(*conditions, ControlConditions::kHoverOrHot))
-        m_lastRepeatTime = LButton::GetApplicationTime();
+        m_lastRepeatTime = ControlClock::GetTime();
     RefreshPagingLook();
     return 1;
 }
@@ -144,7 +145,7 @@ void LScrollbar::BeginPaging(const LConditionsParam& conditions)
         return;
     PageInZone();
     RefreshPagingLook();
-    m_lastRepeatTime = LButton::GetApplicationTime();
+    m_lastRepeatTime = ControlClock::GetTime();
     m_repeatCountdown = m_initialRepeatDelay;
     StartIdleNotifications();
 }
@@ -168,7 +169,7 @@ void LScrollbar::OnIdle()
 {
     if (m_pagingZone == kNoZone)
         return;
-    const double now = LButton::GetApplicationTime();
+    const double now = ControlClock::GetTime();
     if (ZoneUnderMouse() != m_pagingZone) {
         m_lastRepeatTime = now;
         return;

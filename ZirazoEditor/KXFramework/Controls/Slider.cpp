@@ -1,6 +1,7 @@
 #include "KXFramework/Controls/Slider.h"
 
 #include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/ControlClock.h"
 #include "KXFramework/ControlBase/ControlConditions.h"
 #include "KXFramework/ControlBase/ControlFactory.h"
 #include "KXFramework/ControlBase/ControlNotifications.h"
@@ -342,7 +343,7 @@ void LSlider::StartTrackRepeat()
         return;
     m_trackRepeating = true;
     StartIdleNotifications();
-    m_lastRepeatTime = ApplicationTime();
+    m_lastRepeatTime = ControlClock::GetTime();
     m_repeatCountdown = kFirstRepeatDelay;
 }
 
@@ -362,19 +363,13 @@ void LSlider::OnIdle()
     const uint32_t conditions = record ? uint32_t(record->m_currentConditions) : 0;
     if (!m_trackRepeating || (conditions & ControlConditions::kHoverOrHot) == 0 || !IsEnabled(true))
         return;
-    const double now = ApplicationTime();
+    const double now = ControlClock::GetTime();
     m_repeatCountdown -= now - m_lastRepeatTime;
     m_lastRepeatTime = now;
     if (m_repeatCountdown > 0.0)
         return;
     m_repeatCountdown = kRepeatInterval;
     PageToward(GetMousePositionInContent());
-}
-
-double LSlider::ApplicationTime() const
-{
-    LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
-    return app ? app->GetTime() : 0.0;
 }
 
 // ---------------------------------------------------------------- conditions, keys, wheel

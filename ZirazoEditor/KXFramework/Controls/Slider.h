@@ -87,7 +87,6 @@ private:
     void StartTrackRepeat();
     void StopTrackRepeat();
     void ShowConditionLook(const LConditionsParam& conditions);
-    double ApplicationTime() const;
     PointT<int32_t> ToChildCoordinates(PointT<int32_t> point) const;
 
     RCPtr<LNotificationHandler<LSlider>> m_sliderHandlers;
