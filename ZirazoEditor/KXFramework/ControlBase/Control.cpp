@@ -51,6 +51,9 @@ void LControl::Detach()
 {
     m_children.RemoveAll();
     UnregisterAll();
+    // Children listen to their parent (sibling keys): those registrations hold this control and
+    // their clients, so they must go too, or the control and its former children keep each other.
+    UnregisterAllClients();
 }
 
 HRESULT LControl::ReleaseInternalReferences()

@@ -245,7 +245,8 @@ public:
     HRESULT AttachToParent(const RCPtr<LControl>& parent);
     // Attaches a top-level control to its root window; E_FAIL for a control that has a parent.
     static HRESULT SetRootWindow(const RCPtr<LControl>& control, const RCPtr<LRootWindow>& rootWindow);
-    // Removes all children and every registration; run by the last outside release.
+    // Removes all children, its own registrations and those of its clients; run by the last
+    // outside release.
     void Detach();
     HRESULT ReleaseInternalReferences() override;
 

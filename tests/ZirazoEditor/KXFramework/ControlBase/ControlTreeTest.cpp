@@ -32,6 +32,30 @@ TEST(ControlTree, TheLastOutsideReleaseOfTheParentFreesTheSubtree)
     EXPECT_EQ(TestControl::s_destroyed, 4);
 }
 
+// A child listening to its parent (as a scroll bar does for sibling keys) makes the parent hold
+// the child through the registration; the parent's last release must still free both.
+TEST(ControlTree, AChildListeningToItsParentIsFreedWithIt)
+{
+    TestControl::s_destroyed = 0;
+    RCPtr<LControl> parent = MakeControl(nullptr, "parent");
+    LControl* listener = new TestControl(parent.Get(), "listener");
+    ASSERT_NE(listener->RegisterNotification(RCPtr<LNotificationDistributor>(parent.Get()), u"NID_SIBLING_KEY", 0),
+        nullptr);
+    parent = nullptr;
+    EXPECT_EQ(TestControl::s_destroyed, 2);
+}
+
+TEST(ControlTree, AChildKeptFromOutsideNoLongerListensToItsFreedParent)
+{
+    TestControl::s_destroyed = 0;
+    RCPtr<LControl> parent = MakeControl(nullptr, "parent");
+    const RCPtr<LControl> kept = MakeControl(parent.Get(), "kept");
+    kept->RegisterNotification(RCPtr<LNotificationDistributor>(parent.Get()), u"NID_SIBLING_KEY", 0);
+    parent = nullptr;
+    EXPECT_EQ(TestControl::s_destroyed, 1);
+    EXPECT_EQ(kept->GetInternalReferenceCount(), 0);
+}
+
 TEST(ControlTree, AChildHeldFromOutsideOutlivesItsParentDetached)
 {
     TestControl::s_destroyed = 0;
