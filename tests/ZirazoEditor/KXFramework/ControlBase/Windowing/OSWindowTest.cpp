@@ -368,6 +368,35 @@ TEST_F(OSWindowTest, OneInvalidatedControlIsAllThatIsDrawnAndAnExposeDrawsNothin
     EXPECT_EQ(Shown(), partial);
 }
 
+// Through OpenGL (type 0) only the invalidated control is drawn too; the rest of the window keeps
+// what the frame before showed, and an expose draws the whole window again (a swap keeps no
+// back buffer).
+TEST_F(OSWindowTest, OpenGLWindowRepaintsOnlyTheInvalidatedControl)
+{
+    if (!Open(40, 300, 0))
+        GTEST_SKIP() << "no display or no OpenGL for windows";
+    ASSERT_TRUE(window->PaintIfInvalid());
+    const std::vector<uint32_t> first = Shown();
+    ASSERT_EQ(first.size(), size_t(kWidth * kHeight));
+    EXPECT_EQ(At(first, 30, 30), kRed);
+    EXPECT_EQ(At(first, 170, 110), kBlue);
+
+    const int redPaints = red->paints;
+    blue->color = kGreen;
+    blue->Invalidate({0, 0, 64, 64}, true);
+    ASSERT_TRUE(window->PaintIfInvalid());
+    EXPECT_EQ(red->paints, redPaints) << "the red box lies outside the dirty rectangle";
+    const std::vector<uint32_t> partial = Shown();
+    EXPECT_EQ(At(partial, 170, 110), kGreen);
+    EXPECT_EQ(At(partial, 30, 30), kRed);
+    EXPECT_EQ(At(partial, 5, 5), kGrey);
+
+    Send(WindowMessageKind::Expose);
+    EXPECT_TRUE(window->PaintIfInvalid());
+    EXPECT_GT(red->paints, redPaints);
+    EXPECT_EQ(Shown(), partial);
+}
+
 TEST_F(OSWindowTest, WaitCursorSetsTheCursorAndPutsItBack)
 {
     OPEN_OR_SKIP(1100, 300);
