@@ -74,4 +74,5 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1}"
 cd "$folder"
 scripts_dir="$(cd .. && pwd)/scripts"
-exec "$scripts_dir/with-display.sh" ctest --output-on-failure --parallel "$(nproc)" --timeout 300 "${ctest_args[@]}"
+# Window tests always run on a private X server, never on the desktop of whoever runs the suite.
+exec "$scripts_dir/with-display.sh" --private ctest --output-on-failure --parallel "$(nproc)" --timeout 300 "${ctest_args[@]}"

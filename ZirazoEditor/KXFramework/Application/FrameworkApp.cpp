@@ -52,7 +52,8 @@ LFrameworkApp::LFrameworkApp(const RCPtr<LControlFactory>& factory, const ConstR
     CurrentApp() = this;
     SetStartupErrorTextLookup(&LFrameworkApp::LookUpExceptionText);
     const RCPtr<LNotificationCenter> center = GetApplicationNotificationCenter();
-    m_hotKeys = RCPtr<LGlobalHotKeyManager>(new LGlobalHotKeyManager(RCPtr<LNotificationReceiver>(center)));
+    // The center is no receiver itself: its queue's posting receiver delivers to its clients.
+    m_hotKeys = RCPtr<LGlobalHotKeyManager>(new LGlobalHotKeyManager(RCPtr<LNotificationReceiver>(center->m_postingReceiver)));
     m_clipboard = RCPtr<LClipboard>(new LClipboard());
     m_clipboard->SetEditTargetFinder(MakeFocusControlEditTargetFinder());
     m_skinStrings = SkinStringTableOf(m_controlFactory);

@@ -139,12 +139,10 @@ void LControl::SendDirectNotification(const RCPtr<LNotificationReceiver>& receiv
 
 // ---------------------------------------------------------------- values and ranges
 
+// The looks draw the text: they take it too, and the control is drawn again.
 bool LControl::SetText(const Text& text)
 {
-    if (m_text == text)
-        return false;
-    m_text = text;
-    return true;
+    return ApplyText(text, true);
 }
 
 double LControl::SetNormalizedValue(double value)

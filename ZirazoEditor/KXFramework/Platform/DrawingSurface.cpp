@@ -328,12 +328,23 @@ bool DrawingSurface::WritePng(const std::string& path) const
     return cairo_surface_write_to_png(m_impl->surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
+// Every frame presented reads its rectangles here: the surface is flushed once, and opaque pixels
+// (most of a skin) need no division.
 std::vector<uint32_t> DrawingSurface::ReadRows(int32_t x, int32_t y, int32_t width, int32_t height) const
 {
     std::vector<uint32_t> rows(size_t(std::max(width, 0)) * size_t(std::max(height, 0)), 0);
-    for (int32_t r = 0; r < height; ++r)
-        for (int32_t c = 0; c < width; ++c)
-            rows[size_t(r) * width + c] = GetPixel(x + c, y + r);
+    if (width <= 0 || height <= 0)
+        return rows;
+    cairo_surface_flush(m_impl->surface);
+    const int32_t firstColumn = std::max(x, 0), lastColumn = std::min<int64_t>(int64_t(x) + width, m_impl->width);
+    for (int32_t r = std::max(y, 0); r < std::min<int64_t>(int64_t(y) + height, m_impl->height); ++r) {
+        const uint32_t* line = m_impl->Row(r);
+        const size_t rowStart = size_t(r - y) * size_t(width);
+        for (int32_t c = firstColumn; c < lastColumn; ++c) {
+            const uint32_t pixel = line[c];
+            rows[rowStart + size_t(c - x)] = (pixel >> 24) == 0xFF ? pixel : Unpremultiply(pixel);
+        }
+    }
     return rows;
 }
 
@@ -359,6 +370,22 @@ TextRangeBounds MeasureTextRange(const std::string& utf8, size_t firstByte, size
     return {left, 0, right - left, font.height};
 }
 
+namespace {
+
+// A straight ARGB pixel over white in the window surface's format. The usual 32-bit formats are
+// packed directly: SDL_MapRGB for each of a million pixels costs more than the rest of a frame.
+uint32_t WindowPixel(const SDL_PixelFormat& format, uint32_t argb)
+{
+    const uint32_t a = argb >> 24;
+    auto over = [a](uint32_t v) { return a == 0xFF ? v : (v * a + 255 * (255 - a) + 127) / 255; };
+    const uint32_t red = over((argb >> 16) & 0xFF), green = over((argb >> 8) & 0xFF), blue = over(argb & 0xFF);
+    if (format.BytesPerPixel == 4 && format.Rloss == 0 && format.Gloss == 0 && format.Bloss == 0)
+        return (red << format.Rshift) | (green << format.Gshift) | (blue << format.Bshift) | format.Amask;
+    return SDL_MapRGB(&format, uint8_t(red), uint8_t(green), uint8_t(blue));
+}
+
+} // namespace
+
 bool PresentToWindow(void* window, const DrawingSurface& surface, const std::vector<PresentRect>& rects)
 {
     SDL_Surface* target = SDL_GetWindowSurface(static_cast<SDL_Window*>(window));
@@ -377,9 +404,7 @@ bool PresentToWindow(void* window, const DrawingSurface& surface, const std::vec
             auto* line = reinterpret_cast<uint8_t*>(target->pixels) + size_t(r) * target->pitch;
             for (int32_t c = left; c < right; ++c) {
                 const uint32_t argb = rows[size_t(r - top) * (right - left) + (c - left)];
-                const uint32_t a = argb >> 24;
-                auto over = [a](uint32_t v) { return static_cast<uint8_t>((v * a + 255 * (255 - a) + 127) / 255); };
-                const uint32_t pixel = SDL_MapRGB(target->format, over((argb >> 16) & 0xFF), over((argb >> 8) & 0xFF), over(argb & 0xFF));
+                const uint32_t pixel = WindowPixel(*target->format, argb);
                 std::memcpy(line + size_t(c) * target->format->BytesPerPixel, &pixel, target->format->BytesPerPixel);
             }
         }

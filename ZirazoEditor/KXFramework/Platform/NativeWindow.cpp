@@ -257,7 +257,9 @@ void* CreateNativeColorCursor(const std::vector<uint32_t>& argb, int32_t width, 
 
 bool RepresentNativeWindow(void* window)
 {
-    if (window == nullptr || (SDL_GetWindowFlags(Sdl(window)) & SDL_WINDOW_OPENGL) != 0)
+    // Not SDL's OpenGL flag: on X11 SDL sets it on every window, also on one that shows a
+    // software surface. The caller knows which kind it made.
+    if (window == nullptr)
         return false;
     return SDL_GetWindowSurface(Sdl(window)) != nullptr && SDL_UpdateWindowSurface(Sdl(window)) == 0;
 }

@@ -94,8 +94,8 @@ NativeRect GetNativeDisplayRect(void* window);
 void SetNativeCursor(void* cursor);
 void* CreateNativeColorCursor(const std::vector<uint32_t>& argb, int32_t width, int32_t height, int32_t hotX, int32_t hotY);
 
-// Shows again what was last presented into a software window (after an expose); false for a
-// window without such pixels (an OpenGL window).
+// Shows again what was last presented into a software window (after an expose); false when the
+// window has no surface. Only for a window made without OpenGL: an OpenGL window keeps no pixels.
 bool RepresentNativeWindow(void* window);
 
 } // namespace KX::Platform

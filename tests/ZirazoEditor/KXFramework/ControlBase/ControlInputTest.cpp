@@ -3,12 +3,15 @@
 
 #include "ControlTestSupport.h"
 
+#include "KXFramework/ControlBase/ControlConditions.h"
 #include "KXFramework/ControlBase/ControlNotifications.h"
 #include "KXFramework/ControlBase/EventParams.h"
 #include "KXFramework/Notification/Notification.h"
 #include "tests/support/FakeWindowOSServices.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -193,6 +196,200 @@ TEST_F(ControlInput, NotFocusableNegatesTheTabStopAndBack)
     EXPECT_EQ(button->GetLayout()->tabStop, -3);
     button->SetNotFocusable(false);
     EXPECT_EQ(button->GetLayout()->tabStop, 3);
+}
+
+
+// ---------------------------------------------------------------- the drag threshold
+
+struct ThresholdCase {
+    const char* name;
+    int32_t threshold;
+    int32_t moveBy;
+    bool draggingAtPress;
+    std::vector<std::string> atMove;
+};
+
+class DragThreshold : public ControlInput, public ::testing::WithParamInterface<ThresholdCase> {};
+
+TEST_P(DragThreshold, TheDragBeginsAtTheThreshold)
+{
+    using namespace ControlConditions;
+    const ThresholdCase& c = GetParam();
+    button->SetDragThreshold(c.threshold);
+    services.mouseButtons = MouseButtons::kLeft;
+    button->OnMouseDown(Left({5, 5}, 1));
+    EXPECT_EQ((button->GetConditions() & kLeftDrag) != 0, c.draggingAtPress);
+    recorder->log.clear();
+    button->OnMouseMove(LPointWithModifiersParam::Create({5 + c.moveBy, 5}, 0, 0));
+    EXPECT_EQ(recorder->log, c.atMove);
+    EXPECT_EQ((button->GetConditions() & kLeftDrag) != 0, c.draggingAtPress || c.moveBy >= c.threshold);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DragThreshold,
+    ::testing::Values(ThresholdCase{"ZeroDragsAtThePress", 0, 1, true, {"button NID_MOUSE_MOVE"}},
+        ThresholdCase{"BelowThreeOnlyMoves", 3, 2, false, {"button NID_MOUSE_MOVE"}},
+        ThresholdCase{"ExactlyThreeDrags", 3, 3, false,
+            {"button NID_MOUSE_MOVE", "button NID_LEFT_DRAG_CONDITION_CHANGE", "button NID_MOUSE_MOVE"}}),
+    [](const ::testing::TestParamInfo<ThresholdCase>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- the cursor swap and SetHot
+
+char g_arrow, g_hand;
+
+struct CursorCase {
+    const char* name;
+    // e enter, l leave, p press, r release
+    const char* steps;
+    void* shownAfter;
+};
+
+class CursorSwap : public ControlInput, public ::testing::WithParamInterface<CursorCase> {};
+
+TEST_P(CursorSwap, TheControlsCursorShowsWhileTheMouseIsOverIt)
+{
+    window->SetCursor(&g_arrow);
+    button->SetCursor(&g_hand);
+    EXPECT_EQ(services.currentCursor, &g_arrow) << "not hovered yet";
+    for (const char* step = GetParam().steps; *step; ++step) {
+        switch (*step) {
+        case 'e': button->OnMouseEnter(LPointWithModifiersParam::Create({5, 5}, 0, 0)); break;
+        case 'l': button->OnMouseLeave(); break;
+        case 'p':
+            services.mouseButtons = MouseButtons::kLeft;
+            button->OnMouseDown(Left({5, 5}, 1));
+            break;
+        case 'r':
+            services.mouseButtons = 0;
+            button->OnMouseUp(Left({5, 5}, 0));
+            break;
+        }
+    }
+    EXPECT_EQ(services.currentCursor, GetParam().shownAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CursorSwap,
+    ::testing::Values(CursorCase{"Enter", "e", &g_hand}, CursorCase{"EnterLeave", "el", &g_arrow},
+        CursorCase{"ACaptureKeepsItAfterLeaving", "epl", &g_hand}, CursorCase{"ReleasedElsewhere", "eplr", &g_arrow},
+        CursorCase{"ReleasedOverIt", "epr", &g_hand}),
+    [](const ::testing::TestParamInfo<CursorCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ControlInput, ACursorSetWhileHoveredShowsAtOnceAndTheOldOneComesBack)
+{
+    window->SetCursor(&g_arrow);
+    button->OnMouseEnter(LPointWithModifiersParam::Create({5, 5}, 0, 0));
+    button->SetCursor(&g_hand);
+    EXPECT_EQ(services.currentCursor, &g_hand);
+    button->OnMouseLeave();
+    EXPECT_EQ(services.currentCursor, &g_arrow);
+}
+
+TEST_F(ControlInput, HotCountsAsHoverForTheConditions)
+{
+    using namespace ControlConditions;
+    button->SetHot(true);
+    EXPECT_NE(button->GetConditions() & kHoverOrHot, 0u);
+    EXPECT_EQ(button->GetConditions() & kHover, 0u) << "the mouse is not over it";
+    button->OnMouseEnter(LPointWithModifiersParam::Create({5, 5}, 0, 0));
+    button->SetHot(false);
+    EXPECT_NE(button->GetConditions() & kHoverOrHot, 0u) << "still hovered";
+    button->OnMouseLeave();
+    EXPECT_EQ(button->GetConditions() & kHoverOrHot, 0u);
+}
+
+// ---------------------------------------------------------------- focus branches
+
+TEST_F(ControlInput, AFocusMoveNotifiesExactlyTheControlsThatGainOrLose)
+{
+    RCPtr<LControl> left = Placed(top.Get(), "left", {100, 10, 100, 100});
+    RCPtr<LControl> a = Placed(left.Get(), "a", {0, 0, 20, 20}, 1);
+    RCPtr<LControl> b = Placed(left.Get(), "b", {30, 0, 20, 20}, 2);
+    RCPtr<LControl> right = Placed(top.Get(), "right", {220, 10, 100, 100});
+    RCPtr<LControl> c = Placed(right.Get(), "c", {0, 0, 20, 20}, 1);
+    for (const RCPtr<LControl>& control : {top, left, a, b, right, c})
+        recorder->Listen(control);
+    ASSERT_GE(a->SetFocus(true), 0);
+
+    recorder->log.clear();
+    ASSERT_GE(b->SetFocus(true), 0);
+    std::vector<std::string> sorted = recorder->log;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<std::string>{"a NID_HAS_FOCUS_CONDITION_CHANGE", "b NID_HAS_FOCUS_CONDITION_CHANGE"}))
+        << "within one panel the panel keeps containing the focus";
+
+    recorder->log.clear();
+    ASSERT_GE(c->SetFocus(true), 0);
+    sorted = recorder->log;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<std::string>{"b NID_HAS_FOCUS_CONDITION_CHANGE", "c NID_HAS_FOCUS_CONDITION_CHANGE",
+                          "left NID_CONTAINS_FOCUS_CONDITION_CHANGE", "right NID_CONTAINS_FOCUS_CONDITION_CHANGE"}))
+        << "the top contains the focus before and after";
+    EXPECT_FALSE(left->ContainsFocus());
+    EXPECT_TRUE(right->ContainsFocus());
+    EXPECT_TRUE(top->ContainsFocus());
+}
+
+// ---------------------------------------------------------------- wheel routing
+
+std::vector<std::string>& WheelLog()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+
+// Takes the wheel when told to; writes every control asked.
+class WheelProbe : public OpaqueControl {
+public:
+    WheelProbe(const char* name, bool takes) : OpaqueControl(nullptr, name), m_takes(takes) {}
+    HRESULT OnMouseWheelHook(const RCPtr<LMouseWheelParam>&) override
+    {
+        WheelLog().push_back(Narrow(GetName().GetConstBuffer()));
+        return m_takes ? S_OK : S_FALSE;
+    }
+
+private:
+    bool m_takes;
+};
+
+RCPtr<LControl> PlacedWheel(LControl* parent, const char* name, RectT<double> rect, bool takes, bool clips = true)
+{
+    RCPtr<LControl> control(new WheelProbe(name, takes));
+    RCPtr<LLayoutDescriptor> layout = MakeLayout();
+    layout->xPosition = {0.0f, kPositionClient, {}, 0.0f, rect.x};
+    layout->yPosition = {0.0f, kPositionClient, {}, 0.0f, rect.y};
+    layout->xSize = {kSizeSelf, {}, 0.0f, rect.width};
+    layout->ySize = {kSizeSelf, {}, 0.0f, rect.height};
+    layout->clip = clips;
+    control->SetLayout(layout);
+    control->AttachToParent(RCPtr<LControl>(parent));
+    control->SetRect(rect);
+    control->UpdateConditions();
+    return control;
+}
+
+TEST_F(ControlInput, AnUnhandledWheelClimbsToTheParentThatTakesIt)
+{
+    WheelLog().clear();
+    RCPtr<LControl> list = PlacedWheel(top.Get(), "list", {100, 100, 200, 150}, true);
+    RCPtr<LControl> row = PlacedWheel(list.Get(), "row", {0, 0, 200, 20}, false);
+    RCPtr<LControl> cell = PlacedWheel(row.Get(), "cell", {0, 0, 50, 20}, false);
+    EXPECT_EQ(cell->OnMouseWheel(LMouseWheelParam::Create({110, 105}, 0, WheelDirections::kTowardUser)), S_OK);
+    EXPECT_EQ(WheelLog(), (std::vector<std::string>{"cell", "row", "list"}));
+}
+
+TEST_F(ControlInput, AWheelOnAFloatingControlGoesToWhatLiesBelowIt)
+{
+    WheelLog().clear();
+    // The control below is found by the window's hit test.
+    services.client = {0, 0, 400, 300};
+    window->SetRootControl(top);
+    top->SetRect({0, 0, 400, 300});
+    RCPtr<LControl> owner = PlacedWheel(top.Get(), "owner", {10, 100, 40, 20}, true);
+    RCPtr<LControl> view = PlacedWheel(top.Get(), "view", {100, 100, 200, 150}, true);
+    // A drop-down list that belongs to the owner and floats over the view.
+    RCPtr<LControl> popup = PlacedWheel(owner.Get(), "popup", {100, 10, 80, 60}, false, false);
+    EXPECT_EQ(popup->OnMouseWheel(LMouseWheelParam::Create({120, 120}, 0, WheelDirections::kTowardUser)), S_OK);
+    EXPECT_EQ(WheelLog(), (std::vector<std::string>{"popup", "view"})) << "not the owner it belongs to";
+    window->SetRootControl(RCPtr<LControl>());
 }
 
 } // namespace

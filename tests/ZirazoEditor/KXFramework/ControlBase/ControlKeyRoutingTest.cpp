@@ -162,6 +162,15 @@ TEST_F(KeyRouting, ALocalDeleteOnAListReachesTheListAndTheApplicationIsNotAsked)
     ASSERT_GE(list->SetFocus(true), 0);
     Dispatch(Key(kDelete));
     EXPECT_EQ(DirectLog(), std::vector<std::string>{"list NID_DELETE_ITEM"});
+    EXPECT_EQ(appKeys->count, 0) << "the application's Delete is not asked";
+}
+
+TEST_F(KeyRouting, AKeyNoControlTakesReachesTheApplicationsHotKeys)
+{
+    ASSERT_GE(a->SetFocus(true), 0);
+    Dispatch(Key(kDelete));
+    EXPECT_TRUE(DirectLog().empty());
+    EXPECT_EQ(appKeys->count, 1) << "the application's Delete, posted to its notification center";
 }
 
 TEST_F(KeyRouting, ASiblingsLocalHotKeyTakesAKeyTheFocusControlLeaves)

@@ -5,6 +5,10 @@
 
 #include "KXFramework/ControlBase/ControlConditions.h"
 
+#include "KXFramework/ControlBase/EventParams.h"
+#include "KXFramework/ControlBase/RootWindow.h"
+#include "tests/support/FakeWindowOSServices.h"
+
 #include <gtest/gtest.h>
 
 namespace KX::Testing {
@@ -234,6 +238,69 @@ TEST_F(ButtonTest, TwoSimulatedPressesWithinThePressDurationGiveTwoClicks)
     button->OnIdle();
     EXPECT_EQ(log->entries.size(), 4u);
     EXPECT_EQ(button->GetIdleRequestCount(), 0);
+}
+
+class SolidButton : public LButton {
+public:
+    using LButton::LButton;
+    bool IsTransparentAt(PointT<double>) override { return false; }
+};
+
+// The auto-repeat timeline through a window's input: pressed at 10 s, the first step at once,
+// the next after 0.3 s, then every 0.1 s; time with the pointer off the button does not count.
+TEST_F(ButtonTest, AutoRepeatThroughTheWindowPausesWhileThePointerIsOff)
+{
+    KX::testing::FakeWindowOSServices services;
+    services.client = {0, 0, 300, 200};
+    const RCPtr<LRootWindow> window(new LRootWindow(RCPtr<LRenderer>(), &services));
+    const RCPtr<LControl> top = MakePanel(u"top");
+    window->SetRootControl(top);
+    top->SetRect({0, 0, 300, 200});
+    // Its test looks have no pixels the hit test could find: this button is opaque.
+    app->GetControlFactory()->RegisterControlClass(WideString(u"Test.SolidButton"), &LControl::Create<SolidButton>);
+    ControlSpec spec;
+    spec.className = u"Test.SolidButton";
+    spec.name = u"up";
+    spec.place = {0, 0, 80, 24};
+    spec.lookCount = LButton::kLookCount;
+    const RCPtr<LButton> button = CreateAs<LButton>(*app, spec, top);
+    ASSERT_TRUE(button);
+    button->m_autoRepeat = true;
+    const RCPtr<NotificationLog> log = MakeLog();
+    log->Watch(RCPtr<LControl>(button.Get()), {NID_BUTTON_AUTOREPEAT});
+    auto moveTo = [&](PointT<int32_t> point) {
+        services.mouse = point;
+        window->OnMouseMove(point, 0);
+    };
+    auto idleAt = [&](double now) {
+        app->now = now;
+        button->OnIdle();
+        return log->entries.size();
+    };
+
+    app->now = 10.0;
+    moveTo({10, 10});
+    ASSERT_EQ(window->GetHoverControl().Get(), static_cast<LControl*>(button.Get()));
+    services.mouseButtons = MouseButtons::kLeft;
+    window->OnMouseButton(MouseButtonKinds::kDown, MouseButtons::kLeft, 0, {10, 10});
+    EXPECT_EQ(log->entries.size(), 1u) << "the first step at the press";
+    EXPECT_EQ(idleAt(10.29), 1u);
+    EXPECT_EQ(idleAt(10.31), 2u) << "after 0.3 s";
+    EXPECT_EQ(idleAt(10.42), 3u) << "then every 0.1 s";
+    app->now = 10.45;
+    moveTo({200, 150});
+    EXPECT_FALSE(button->IsHovered());
+    EXPECT_EQ(idleAt(10.8), 3u) << "paused while the pointer is off";
+    app->now = 11.0;
+    moveTo({10, 10});
+    EXPECT_EQ(idleAt(11.05), 3u) << "the time off did not count";
+    EXPECT_EQ(idleAt(11.11), 4u);
+    services.mouseButtons = 0;
+    window->OnMouseButton(MouseButtonKinds::kUp, MouseButtons::kLeft, 0, {10, 10});
+    EXPECT_EQ(idleAt(11.5), 4u) << "the release ends it";
+    EXPECT_EQ(button->GetIdleRequestCount(), 0);
+    window->SetRootControl(RCPtr<LControl>());
+    window->ReleaseInternalReferences();
 }
 
 struct KeyCase {

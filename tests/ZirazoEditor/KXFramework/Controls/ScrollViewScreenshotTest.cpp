@@ -1,9 +1,11 @@
 // A scroll view with both bars, scrolled part of the way over a grid of tiles. Writes
 // build/screenshots/scroll-view.png: the tiles clipped to the view, the vertical bar on the
-// right, the horizontal bar at the bottom, the corner between them, each thumb where the offset is.
+// right, the horizontal bar at the bottom, the corner between them, each thumb where the offset is,
+// and the vertical channel's paging look (lighter) below its thumb, where a press would page.
 
 #include "ScrollViewTestSupport.h"
 
+#include "../ControlBase/LookFixtures.h"
 #include "tests/support/Screenshot.h"
 
 #include <gtest/gtest.h>
@@ -59,13 +61,43 @@ uint32_t FillOf(const LControl& control, int32_t tileIndex)
 void DressTree(LControl& control, int32_t& tileIndex)
 {
     const bool tile = Narrow(control.GetName()).rfind("t", 0) == 0 && Narrow(control.GetName()) != "thumb";
-    control.AddLook(RCPtr<LLook>(new SolidLook(FillOf(control, tile ? tileIndex++ : 0))));
-    control.ShowLook(int32_t(control.GetLookCount()) - 1);
-    const RectT<double> rect = control.GetRect();
-    control.SetRect({rect.x, rect.y, rect.width + 1, rect.height});
-    control.SetRect(rect);
+    // A control dressed before keeps its looks.
+    if (control.GetLookCount() == 0) {
+        control.AddLook(RCPtr<LLook>(new SolidLook(FillOf(control, tile ? tileIndex++ : 0))));
+        control.ShowLook(int32_t(control.GetLookCount()) - 1);
+        const RectT<double> rect = control.GetRect();
+        control.SetRect({rect.x, rect.y, rect.width + 1, rect.height});
+        control.SetRect(rect);
+    }
     for (uint32_t index = 0; index < control.GetChildCount(); ++index)
         DressTree(*control.GetChildAt(index).Get(), tileIndex);
+}
+
+constexpr uint32_t kChannel = 0xFF2A2D33u, kPaging = 0xFF4A5260u;
+
+// The vertical channel takes looks made from descriptors, so that they keep to their regions as
+// every skin's looks do: the plain channel and its paging look.
+void DressChannelWithPagingLook(LControl& channel)
+{
+    for (uint32_t fill : {kChannel, kPaging})
+        channel.AddLook(LLook::Create(ConstRCPtr<LLookDescriptor>(new LLookDescriptor(LLookDescriptorBase::GetAnonymousLook(
+                                          LookTesting::ClientPart(fill), {}, ConstRCPtr<LLookTextDescriptor>()))),
+            false));
+    channel.ShowLook(0);
+    const RectT<double> rect = channel.GetRect();
+    channel.SetRect({rect.x, rect.y, rect.width + 1, rect.height});
+    channel.SetRect(rect);
+}
+
+// What the bar sets while the pointer rests below the thumb during a paging press.
+void ShowPagingBelowThumb(LControl& channel, const LControl& thumb)
+{
+    const PointT<double> size = channel.GetSize();
+    RectList region;
+    region.AddRect(PixelRect{0, int32_t(thumb.GetPosition().y + thumb.GetSize().y), int32_t(size.x), int32_t(size.y)});
+    channel.SetLookOpacity(1, 1.0f, false);
+    channel.SetLookRegion(1, region);
+    channel.SetLookRegionExcluding(0, 1);
 }
 
 class ScrollViewScreenshot : public ScrollViewFixture {};
@@ -85,9 +117,14 @@ TEST_F(ScrollViewScreenshot, BothBarsScrolled)
     view->SetAutoClientExtent(LScrollView::kAutoExtentX | LScrollView::kAutoExtentY, 4, 4);
     ASSERT_TRUE(Shown(view->GetHorizontalBar()));
     ASSERT_TRUE(Shown(view->GetVerticalBar()));
+    const RCPtr<LControl> channel = view->GetVerticalBar()->GetChildControl(WideString(u"channel"));
+    ASSERT_TRUE(channel);
+    DressChannelWithPagingLook(*channel.Get());
     int32_t tileIndex = 0;
     DressTree(*view.Get(), tileIndex);
     view->SetScrollOffset({150, 90});
+    const RCPtr<LControl> thumb = channel->GetChildControl(WideString(u"thumb"));
+    ShowPagingBelowThumb(*channel.Get(), *thumb.Get());
     EXPECT_EQ(view->GetScrollOffset().x, 150);
     EXPECT_EQ(view->GetScrollOffset().y, 90);
 
@@ -101,6 +138,11 @@ TEST_F(ScrollViewScreenshot, BothBarsScrolled)
     auto pixel = [&](int32_t x, int32_t y) { return context->GetGraphics().ReadRows(x, y, 1, 1).front() | 0xFF000000u; };
     EXPECT_EQ(pixel(int32_t(kWidth) - 8, int32_t(kHeight) - 8), 0xFF2A2D33u) << "the corner";
     EXPECT_EQ(pixel(int32_t(kWidth) + 10, 10), 0xFFFFFFFFu) << "nothing outside the view";
+    const PointT<double> channelAt = channel->GetRootPosition();
+    const double thumbEnd = thumb->GetPosition().y + thumb->GetSize().y;
+    const int32_t channelX = int32_t(channelAt.x) + 8;
+    EXPECT_EQ(pixel(channelX, int32_t(channelAt.y + thumbEnd) + 4), kPaging) << "the paging look below the thumb";
+    EXPECT_EQ(pixel(channelX, int32_t(channelAt.y) + 2), kChannel) << "the plain channel above it";
 }
 
 } // namespace

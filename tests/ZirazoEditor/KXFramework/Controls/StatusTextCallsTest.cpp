@@ -4,8 +4,10 @@
 #include "BasicControlsTestSupport.h"
 
 #include "KXFramework/Application/RootWindowCalls.h"
+#include "KXFramework/Application/WaitCursor.h"
 #include "KXFramework/Controls/Label.h"
 #include "KXFramework/Controls/StatusBar.h"
+#include "tests/support/FakeWindowOSServices.h"
 #include "tests/support/ScopedApplicationRenderer.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +18,9 @@ namespace {
 class StatusBarApp : public ClockDrivenApp {
 public:
     RCPtr<LControl> GetStatusBar() override { return statusBar; }
+    void* GetCursor(const WideString& name) override { return name == WideString(UI_CURSOR_WAIT) ? &waitCursor : nullptr; }
     RCPtr<LControl> statusBar;
+    char waitCursor = 0;
 };
 
 class StatusTextCallsTest : public ::testing::Test {
@@ -88,6 +92,30 @@ TEST_F(StatusTextCallsTest, TheResetBringsBackTheDefaultTextAtOnceOrPosted)
     EXPECT_EQ(Narrow(bar->GetStatusText()), "Help text of a hovered button");
     bar->OnIdle();
     EXPECT_EQ(Narrow(bar->GetStatusText()), "Ready");
+}
+
+// The wait cursor over a window with its own services: it shows the cursor and the message at
+// once, and its end puts the cursor back and posts the status bar's own text.
+TEST_F(StatusTextCallsTest, AWaitCursorShowsItsMessageAndItsEndPostsTheStatusTextAgain)
+{
+    KX::testing::FakeWindowOSServices services;
+    services.client = {0, 0, 800, 600};
+    const RCPtr<LRootWindow> window(new LRootWindow(RCPtr<LRenderer>(), &services));
+    app->AddRootWindow(window);
+    char arrow = 0;
+    window->SetCursor(&arrow);
+    {
+        WaitCursor wait(WideString(u"Loading the bank"));
+        EXPECT_EQ(services.currentCursor, &app->waitCursor);
+        EXPECT_EQ(GetNamedCursor(WideString(UI_CURSOR_WAIT)), &app->waitCursor);
+        EXPECT_EQ(Narrow(bar->GetStatusText()), "Loading the bank");
+    }
+    EXPECT_EQ(services.currentCursor, &arrow) << "the cursor from before";
+    EXPECT_EQ(Narrow(bar->GetStatusText()), "Loading the bank") << "the refresh is posted";
+    bar->OnIdle();
+    EXPECT_EQ(Narrow(bar->GetStatusText()), "Ready");
+    app->RemoveRootWindow(window);
+    window->ReleaseInternalReferences();
 }
 
 } // namespace

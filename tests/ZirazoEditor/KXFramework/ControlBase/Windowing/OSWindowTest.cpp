@@ -73,7 +73,8 @@ public:
     {
         ++paints;
         const PointT<double> size = GetSize();
-        renderer.FillRect({0, 0, int32_t(size.x), int32_t(size.y)}, ColorF().SetARGB(0xFF000000 | color), false);
+        // Blended: an unblended fill would replace surface pixels, ignoring the control's origin.
+        renderer.FillRect({0, 0, int32_t(size.x), int32_t(size.y)}, ColorF().SetARGB(0xFF000000 | color), true);
         return S_OK;
     }
     bool IsTransparentAt(PointT<double>) override { return false; }
@@ -332,3 +333,154 @@ TEST(OSWindowHandOver, TextIsReadWithinTheReceivedBytes)
     EXPECT_EQ(ToUtf8(OSWindow::HandOverText(std::string())), "");
 }
 
+
+TEST_F(OSWindowTest, OneInvalidatedControlIsAllThatIsDrawnAndAnExposeDrawsNothing)
+{
+    OPEN_OR_SKIP(40, 40);
+    ASSERT_TRUE(window->PaintIfInvalid());
+    const std::vector<uint32_t> first = Shown();
+    ASSERT_EQ(first.size(), size_t(kWidth * kHeight));
+    EXPECT_EQ(At(first, 5, 5), kGrey);
+    EXPECT_EQ(At(first, 30, 30), kRed);
+    EXPECT_EQ(At(first, 170, 110), kBlue);
+    WritePng(first, kWidth, kHeight, "main");
+
+    const int redPaints = red->paints, panelPaints = panel->paints;
+    blue->color = kGreen;
+    blue->Invalidate({0, 0, 64, 64}, true);
+    ASSERT_TRUE(window->PaintIfInvalid());
+    EXPECT_EQ(red->paints, redPaints) << "the red box lies outside the dirty rectangle";
+    const std::vector<uint32_t> partial = Shown();
+    WritePng(partial, kWidth, kHeight, "partial");
+    EXPECT_EQ(At(partial, 170, 110), kGreen);
+    EXPECT_EQ(At(partial, 30, 30), kRed);
+    EXPECT_EQ(At(partial, 5, 5), kGrey);
+    int changed = 0;
+    for (size_t i = 0; i < first.size(); ++i)
+        changed += first[i] != partial[i] ? 1 : 0;
+    EXPECT_LE(changed, 66 * 66) << "only about the blue box's pixels changed";
+
+    const int all = panel->paints + red->paints + blue->paints;
+    (void)panelPaints;
+    Send(WindowMessageKind::Expose);
+    EXPECT_FALSE(window->PaintIfInvalid()) << "an expose is shown again from what was presented";
+    EXPECT_EQ(panel->paints + red->paints + blue->paints, all);
+    EXPECT_EQ(Shown(), partial);
+}
+
+// Through OpenGL (type 0) only the invalidated control is drawn too; the rest of the window keeps
+// what the frame before showed, and an expose draws the whole window again (a swap keeps no
+// back buffer).
+TEST_F(OSWindowTest, OpenGLWindowRepaintsOnlyTheInvalidatedControl)
+{
+    if (!Open(40, 300, 0))
+        GTEST_SKIP() << "no display or no OpenGL for windows";
+    ASSERT_TRUE(window->PaintIfInvalid());
+    const std::vector<uint32_t> first = Shown();
+    ASSERT_EQ(first.size(), size_t(kWidth * kHeight));
+    EXPECT_EQ(At(first, 30, 30), kRed);
+    EXPECT_EQ(At(first, 170, 110), kBlue);
+
+    const int redPaints = red->paints;
+    blue->color = kGreen;
+    blue->Invalidate({0, 0, 64, 64}, true);
+    ASSERT_TRUE(window->PaintIfInvalid());
+    EXPECT_EQ(red->paints, redPaints) << "the red box lies outside the dirty rectangle";
+    const std::vector<uint32_t> partial = Shown();
+    EXPECT_EQ(At(partial, 170, 110), kGreen);
+    EXPECT_EQ(At(partial, 30, 30), kRed);
+    EXPECT_EQ(At(partial, 5, 5), kGrey);
+
+    Send(WindowMessageKind::Expose);
+    EXPECT_TRUE(window->PaintIfInvalid());
+    EXPECT_GT(red->paints, redPaints);
+    EXPECT_EQ(Shown(), partial);
+}
+
+TEST_F(OSWindowTest, WaitCursorSetsTheCursorAndPutsItBack)
+{
+    OPEN_OR_SKIP(1100, 300);
+    void* arrow = Platform::GetSystemCursor(Platform::SystemCursor::Arrow);
+    window->SetCursor(arrow);
+    {
+        WaitCursor wait(WideString(u"Loading"));
+        // Setting a cursor answers the one shown before: the wait cursor, then put back.
+        void* shown = window->SetCursor(nullptr);
+        window->SetCursor(shown);
+        EXPECT_EQ(shown, Platform::GetSystemCursor(Platform::SystemCursor::Wait));
+        EXPECT_EQ(GetNamedCursor(WideString(u"UI_CURSOR_WAIT")), Platform::GetSystemCursor(Platform::SystemCursor::Wait));
+    }
+    EXPECT_EQ(window->SetCursor(arrow), arrow);
+}
+
+TEST_F(OSWindowTest, HandOverReachesOnCommandLine)
+{
+    OPEN_OR_SKIP(40, 560);
+    KXTest::TempFolder folder;
+    // The listener takes only a folder no other user can enter.
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    const std::string socket = (std::filesystem::path(folder.Path()) / "handover").string();
+    auto listener = std::make_unique<Platform::HandOverListener>(socket);
+    ASSERT_TRUE(listener->IsListening()) << listener->GetError();
+    window->ListenForHandOver(std::move(listener));
+    bool sent = false;
+    std::thread sender([&] { sent = Platform::SendHandOver(socket, Platform::kHandOverCode, "velmora /tmp/x.syx"); });
+    for (int i = 0; i < 200 && app->commandLines.empty(); ++i) {
+        window->ReceiveHandOver();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    sender.join();
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(app->commandLines, (std::vector<std::string>{"velmora /tmp/x.syx"}));
+}
+
+TEST_F(OSWindowTest, MainWindowPlacementIsRestoredAndStored)
+{
+    // A first window starts the display; the main window comes after it.
+    OPEN_OR_SKIP(40, 40);
+    OSWindowRegistry::Get().DestroyAll();
+    Platform::ScreenRect screen;
+    ASSERT_TRUE(Platform::GetVirtualScreenRect(screen));
+    RCPtr<LControlDescriptor> descriptor(new LControlDescriptor(WideString(u"Framework.Panel"), WideString(u"mainControl"),
+                                                                WideString(), WideString()));
+    RCPtr<LLayoutDescriptor> layout(new LLayoutDescriptor());
+    layout->xPosition.absOffset = 60;
+    layout->yPosition.absOffset = 50;
+    layout->xSize.absOffset = 400;
+    layout->ySize.absOffset = 300;
+    descriptor->SetLayout(layout);
+
+    std::vector<uint8_t> saved;
+    MainWindowSetup setup;
+    setup.descriptor = ConstRCPtr<LControlDescriptor>(descriptor);
+    setup.savePlacement = [&saved](const std::vector<uint8_t>& bytes) { saved = bytes; };
+    // A placement on a monitor far to the right: the window comes back inside at its size.
+    WindowPlacementRecord record;
+    record.SetNormalRect({screen.x + screen.width + 500, 100, 420, 310});
+    setup.storedPlacement = record.ToBytes();
+    ASSERT_EQ(ApplicationWindows::CreateMainWindow(*app, 1, setup, window), S_OK);
+    RectT<int32_t> placed = window->GetWindowRect();
+    EXPECT_EQ(placed.width, 420);
+    EXPECT_EQ(placed.height, 310);
+    EXPECT_EQ(placed.x + placed.width, screen.x + screen.width);
+    EXPECT_EQ(placed.y, 100);
+
+    window->DestroyWindow();
+    ASSERT_EQ(saved.size(), 44u);
+    const std::optional<WindowPlacementRecord> back = WindowPlacementRecord::FromBytes(saved);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->showState, ShowState::kNormal);
+    EXPECT_EQ(back->left, placed.x);
+    EXPECT_EQ(back->right - back->left, 420);
+
+    // 43 bytes are not applied: the layout's rectangle stays.
+    setup.storedPlacement = std::vector<uint8_t>(saved.begin(), saved.end() - 1);
+    OSWindowRegistry::Get().DeleteDestroyedWindows();
+    ASSERT_EQ(ApplicationWindows::CreateMainWindow(*app, 1, setup, window), S_OK);
+    placed = window->GetWindowRect();
+    EXPECT_EQ(placed.x, 60);
+    EXPECT_EQ(placed.y, 50);
+    EXPECT_EQ(placed.width, 400);
+    // Destroyed while the saver's target still exists.
+    window->DestroyWindow();
+}
