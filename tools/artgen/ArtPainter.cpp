@@ -1,4 +1,5 @@
 #include "ArtPainter.h"
+#include "ArtPainterValueControls.h"
 
 #include <cmath>
 #include <cstdint>
@@ -294,6 +295,9 @@ PaintedImage PaintImage(const StyleTable& style, const ImageRow& row)
     static const std::map<std::string, Painter> kPainters = {
         {"PANEL", PaintPanel}, {"BAND", PaintBand}, {"KNOB", PaintKnobStrip},
         {"BUTTON", PaintButton}, {"CURSOR", PaintCursor}, {"ICON", PaintIcon},
+        // The value controls and the choosing buttons (ArtPainterValueControls.cpp).
+        {"WHEEL", PaintWheelStrip}, {"THUMB", PaintSliderThumb}, {"MARKER", PaintSliderMarker},
+        {"STATES", PaintStateButton}, {"TAB", PaintTabButton},
     };
     return kPainters.at(row.kind)(style, row);
 }
