@@ -2,6 +2,7 @@
 
 #include "KXFramework/Application/FrameworkApp.h"
 #include "KXFramework/ControlBase/ControlConditions.h"
+#include "KXFramework/ControlBase/ControlDescriptor.h"
 #include "KXFramework/ControlBase/StringTable.h"
 #include "KXFramework/Controls/KnobValueSteps.h"
 
@@ -19,9 +20,11 @@ const LControl::Text kVirtualKeyboardName(u"virtualKeyboard");
 WideString GetEditorControlHelpText(const LControl& control)
 {
     static const WideString kExampleText(u"Example Description Helper Text");
-    WideString text;
+    // The control's own table is the copy of its descriptor's; one it inherits does not count.
+    const ConstRCPtr<LControlDescriptor>& descriptor = control.GetDescriptor();
     const ConstRCPtr<LStringTable>& table = control.GetStringTable();
-    if (control.HasOwnStringTable() && table && table->GetString(WideString(u"HELP_TEXT_ENTRY"), text))
+    WideString text;
+    if (descriptor && descriptor->GetStringTable() && table && table->GetString(WideString(u"HELP_TEXT_ENTRY"), text))
         return text;
     return kExampleText;
 }

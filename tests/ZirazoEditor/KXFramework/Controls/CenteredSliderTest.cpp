@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace KX::Testing {
 namespace {
 
@@ -94,7 +96,8 @@ TEST_F(CenteredSliderTest, APressOnAFillReachesTheSlidersTrackAndPages)
     EXPECT_TRUE(slider->GetHighRangeBounds()->IsIgnoredByHitTest());
     // The fill lies at (30, 60) .. (40, 70) of the slider.
     PointT<int32_t> local;
-    const RCPtr<LControl> hit = window->ControlAtPoint({35, 65}, local, false);
+    int32_t level = INT32_MIN;
+    const RCPtr<LControl> hit = top->HitTest({35, 65}, true, local, level);
     ASSERT_EQ(hit.Get(), static_cast<LControl*>(slider.Get()));
     Click(*slider, {90, 15});
     EXPECT_NEAR(slider->GetNormalizedValue(), 0.3, 1e-12);

@@ -61,6 +61,14 @@ protected:
             return false;
         window->GetRootWindow()->SetRootControl(panel);
         window->Show(ShowCommands::kShowNormal);
+        // The X server's own pointer rests on the knob's centre, so that its motion events (the
+        // window appearing under it) move nothing once the pushed drag begins.
+        if (SDL_Window* sdlWindow = SDL_GetWindowFromID(window->GetWindowId()))
+            SDL_WarpMouseInWindow(sdlWindow, kKnobX + kKnobSide / 2, kKnobY + kKnobSide / 2);
+        for (int32_t pass = 0; pass < 5; ++pass) {
+            SDL_Delay(10);
+            RunPushedEvents();
+        }
         recorder->Listen(RCPtr<LControl>(knob.Get()));
         return true;
     }

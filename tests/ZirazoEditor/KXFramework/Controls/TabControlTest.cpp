@@ -68,17 +68,20 @@ protected:
     }
     static WideString TabName(uint32_t index) { return WideString(u"t") + WideString::FromInt(int32_t(index)); }
     // Tabs t0 .. t(count - 1), radio buttons as the application describes them; pages made for
-    // the first pageCount, each with a focusable button "field".
-    void Make(uint32_t count, uint32_t pageCount)
+    // the first pageCount, each with a focusable button "field"; deferred pages are only described.
+    void Make(uint32_t count, uint32_t pageCount, bool deferPages = false)
     {
         std::vector<RCPtr<LControlDescriptor>> buttons;
         std::vector<RCPtr<LControlDescriptor>> pages;
         for (uint32_t index = 0; index < count; ++index) {
             buttons.push_back(Child(kButtonClassName, TabName(index), int32_t(index), {},
                 {{u"AUTO_VALUE_SET", u"True"}, {u"IS_RADIO", u"True"}}));
-            if (index < pageCount)
-                pages.push_back(Child(kPanelClassName, TabName(index), int32_t(index),
-                    {Child(kButtonClassName, WideString(u"field"), 0)}));
+            if (index >= pageCount)
+                continue;
+            if (deferPages)
+                pages.push_back(Child(kPanelClassName, TabName(index), int32_t(index), {}, {{u"DEFER_CREATE", u"True"}}));
+            else
+                pages.push_back(Child(kPanelClassName, TabName(index), int32_t(index), {Child(kButtonClassName, WideString(u"field"), 0)}));
         }
         ControlSpec spec;
         spec.className = kTabControlClassName;
@@ -88,6 +91,7 @@ protected:
             Child(kPanelClassName, WideString(u"pageHolder"), 1, pages)};
         tabs = CreateAs<LTabControl>(*app, spec);
         ASSERT_TRUE(tabs);
+        tabs->SetRect({0, 0, 400, 300});
         LControl::SetRootWindow(RCPtr<LControl>(tabs.Get()), window);
         log->Watch(RCPtr<LControl>(tabs.Get()));
     }
@@ -206,20 +210,7 @@ TEST_F(TabControlTest, ANameNoTabHasIsRefusedUpFront)
 TEST_F(TabControlTest, APageThatDoesNotExistYetIsMadeFromThePageHoldersDescriptor)
 {
     // The pages are deferred: the holder's descriptor names them, no child exists yet.
-    std::vector<RCPtr<LControlDescriptor>> buttons;
-    std::vector<RCPtr<LControlDescriptor>> pages;
-    for (uint32_t index = 0; index < 2; ++index) {
-        buttons.push_back(Child(kButtonClassName, TabName(index), int32_t(index)));
-        pages.push_back(Child(kPanelClassName, TabName(index), int32_t(index), {}, {{u"DEFER_CREATE", u"True"}}));
-    }
-    ControlSpec spec;
-    spec.className = kTabControlClassName;
-    spec.name = u"library";
-    spec.place = {0, 0, 400, 300};
-    spec.children = {Child(kPanelClassName, WideString(u"buttonHolder"), 0, buttons),
-        Child(kPanelClassName, WideString(u"pageHolder"), 1, pages)};
-    tabs = CreateAs<LTabControl>(*app, spec);
-    ASSERT_TRUE(tabs);
+    Make(2, 2, true);
     // Every selection looks at every tab's page.
     EXPECT_EQ(tabs->GetPageHolder()->GetChildCount(), 2u);
     EXPECT_EQ(Shown(), "10");
