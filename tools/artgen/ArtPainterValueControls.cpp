@@ -96,15 +96,16 @@ PaintedImage PaintWheelStrip(const StyleTable& style, const ImageRow& row)
         SetColor(cr, style.Color("PanelEdge"));
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
-        // The value arc along the right edge: a flat arc bowing outwards, lit to the value.
-        const double arcX = w - 9;
+        // The value arc along the right edge: a flat arc bowing towards the edge, lit from the
+        // bottom up to the value.
+        const double arcX = w - 6;
         const double top = 14;
         const double bottom = h - 14;
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_set_line_width(cr, 4);
-        const double radius = (bottom - top) * 1.4;
+        const double radius = (bottom - top) * 4;
         const double half = std::asin((bottom - top) / 2 / radius);
-        const double centreX = arcX - radius * std::cos(half);
+        const double centreX = arcX - radius;
         const double centreY = (top + bottom) / 2;
         cairo_new_path(cr);
         SetColor(cr, style.Color("KnobTrack"));
@@ -116,7 +117,7 @@ PaintedImage PaintWheelStrip(const StyleTable& style, const ImageRow& row)
         cairo_stroke(cr);
         // The drum: shaded like a cylinder, ribs rolling with the value.
         const double drumX = 8;
-        const double drumW = w - 26;
+        const double drumW = w - 30;
         const double drumTop = 10;
         const double drumH = h - 20;
         cairo_new_path(cr);
@@ -166,9 +167,9 @@ PaintedImage PaintSliderThumb(const StyleTable& style, const ImageRow& row)
     const Rgba accent = style.Accent(row);
     return PaintGrid(row, size, kLooksPerGroup, kLooksPerGroup, [&](cairo_t* cr, int kind) {
         PaintFace(cr, style, accent, size, kind, false);
-        // The grip: a line across the thumb's middle in the accent.
+        // The grip: a line across the thumb's middle.
         const bool wide = size.width >= size.height;
-        SetColor(cr, accent, kind == kDisabled ? 0.35 : 1.0);
+        SetColor(cr, style.Color("Text"), kind == kDisabled ? 0.35 : 0.9);
         if (wide)
             cairo_rectangle(cr, size.width / 2.0 - 1, 3, 2, size.height - 6);
         else

@@ -16,6 +16,8 @@
 #include "KXFramework/Controls/TabControl.h"
 #include "KXFramework/Utilities/Graphics/Bitmap.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
+#include "KXFramework/ControlBase/StringTable.h"
+#include "KXFramework/Renderer/ApplicationRenderer.h"
 #include "tests/support/Screenshot.h"
 
 #include <gtest/gtest.h>
@@ -80,13 +82,26 @@ void Paint(LControl& root, int32_t width, int32_t height, const std::string& nam
     });
 }
 
-RCPtr<LookList> SolidLooks(uint32_t argb, uint32_t count)
+// textArgb: the colour of the control's text, centred; 0 for none.
+RCPtr<LookList> SolidLooks(uint32_t argb, uint32_t count, uint32_t textArgb = 0)
 {
+    const ConstRCPtr<LLookTextDescriptor> text = textArgb != 0 ? LookTesting::CentredText(textArgb) : ConstRCPtr<LLookTextDescriptor>();
     RCPtr<LookList> looks = LookList::Create();
     for (uint32_t index = 0; index < count; ++index)
         looks->Add(RCPtr<LLookDescriptor>(new LLookDescriptor(
-            LLookDescriptorBase::GetAnonymousLook(LookTesting::ClientPart(argb), {}, {}))));
+            LLookDescriptorBase::GetAnonymousLook(LookTesting::ClientPart(argb), {}, text))));
     return looks;
+}
+
+// A tab button labelled by its own string table.
+RCPtr<LControlDescriptor> LabelledTab(const WideString& name, const char16_t* label, double x)
+{
+    RCPtr<LControlDescriptor> descriptor = Sized(Descriptor(kButtonClassName, name.GetConstBuffer(), u"Test.Owner", u"Plain"), x, 0, 96, 26);
+    descriptor->GetSkinDescriptor()->SetLookList(SolidLooks(0xFF000000u, 14, 0xFFDCE0E6u));
+    StringTableEntries entries;
+    entries[WideString(u"LABEL")].strings[9] = WideString(label);
+    descriptor->SetStringTable(LStringTable::Create(entries));
+    return descriptor;
 }
 
 RCPtr<LControlDescriptor> Part(const char16_t* className, const char16_t* name, RectT<double> rect, uint32_t argb, uint32_t looks)
@@ -252,14 +267,17 @@ TEST_F(ValueControlsScreenshot, TabsAndMultiStateButtons)
     const Strip stateArt = LoadStrip("stateButton.png", 64, 28, 7);
     ASSERT_TRUE(tabArt.image && stateArt.image);
     constexpr int32_t width = 560, height = 260;
+    // Texts measure with the renderer that draws them.
+    RCPtr<LGDIRenderer> measuring(new LGDIRenderer());
+    SetApplicationRendererSource([measuring] { return RCPtr<LRenderer>(measuring); });
     const RCPtr<LControl> root = Root(width, height);
     std::vector<RCPtr<LControlDescriptor>> tabs;
     std::vector<RCPtr<LControlDescriptor>> pages;
+    const char16_t* const labels[] = {u"Global", u"Sequencer", u"MIDI", u"Manual", u"About"};
     const uint32_t pageColours[] = {0xFF25282Eu, 0xFF2A2D33u, 0xFF25282Eu, 0xFF2A2D33u, 0xFF25282Eu};
     for (int32_t index = 0; index < 5; ++index) {
         const WideString name = WideString(u"t") + WideString::FromInt(index);
-        tabs.push_back(WithTextParams(Part(kButtonClassName, name.GetConstBuffer(), {index * 100.0, 0, 96, 26}, 0xFF000000u, 14),
-            {{u"AUTO_VALUE_SET", u"True"}, {u"IS_RADIO", u"True"}}));
+        tabs.push_back(WithTextParams(LabelledTab(name, labels[index], index * 100.0), {{u"AUTO_VALUE_SET", u"True"}, {u"IS_RADIO", u"True"}}));
         std::vector<RCPtr<LControlDescriptor>> states;
         for (int32_t button = 0; button < 3; ++button)
             states.push_back(WithTextParams(Part(kMultiStateButtonClassName,
@@ -295,6 +313,7 @@ TEST_F(ValueControlsScreenshot, TabsAndMultiStateButtons)
         EXPECT_EQ(button->GetActiveLookIndex() / 7, int32_t(index));
     }
     Paint(*root, width, height, "tabs");
+    SetApplicationRendererSource(nullptr);
 }
 
 } // namespace
