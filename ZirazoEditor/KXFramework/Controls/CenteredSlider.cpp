@@ -105,4 +105,12 @@ HRESULT LCenteredSlider::UnregisterNotification(const RCPtr<LNotificationDistrib
     return LSlider::UnregisterNotification(distributor, name);
 }
 
+
+HRESULT LCenteredSlider::ReleaseInternalReferences()
+{
+    m_lowRangeBounds = RCPtr<LControl>();
+    m_highRangeBounds = RCPtr<LControl>();
+    return LSlider::ReleaseInternalReferences();
+}
+
 } // namespace KX

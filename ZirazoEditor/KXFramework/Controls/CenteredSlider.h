@@ -25,6 +25,7 @@ public:
     void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
         const RCPtr<LNotification>& notification) override;
     HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
+    HRESULT ReleaseInternalReferences() override;
 
     const RCPtr<LControl>& GetLowRangeBounds() const noexcept { return m_lowRangeBounds; }
     const RCPtr<LControl>& GetHighRangeBounds() const noexcept { return m_highRangeBounds; }

@@ -88,4 +88,11 @@ HRESULT LRadioButtonPanel::UnregisterNotification(const RCPtr<LNotificationDistr
     return LPanel::UnregisterNotification(distributor, name);
 }
 
+
+HRESULT LRadioButtonPanel::ReleaseInternalReferences()
+{
+    m_buttons.SetCount(0);
+    return LPanel::ReleaseInternalReferences();
+}
+
 } // namespace KX

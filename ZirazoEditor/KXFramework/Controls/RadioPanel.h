@@ -30,6 +30,8 @@ public:
     void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
         const RCPtr<LNotification>& notification) override;
     HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
+    // Lets go of the group, so that the tree can go.
+    HRESULT ReleaseInternalReferences() override;
 
 protected:
     ~LRadioButtonPanel() override;

@@ -425,4 +425,13 @@ HRESULT LSlider::OnMouseHWheelHook(const RCPtr<LMouseWheelParam>& wheel)
     return OnMouseWheelHook(wheel);
 }
 
+
+HRESULT LSlider::ReleaseInternalReferences()
+{
+    m_thumb = RCPtr<LControl>();
+    m_thumbStart = RCPtr<LControl>();
+    m_thumbEnd = RCPtr<LControl>();
+    return LPanel::ReleaseInternalReferences();
+}
+
 } // namespace KX

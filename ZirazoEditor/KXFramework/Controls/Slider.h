@@ -49,6 +49,8 @@ public:
     void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
         const RCPtr<LNotification>& notification) override;
     HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
+    // Lets go of the thumb and the markers, so that the tree can go.
+    HRESULT ReleaseInternalReferences() override;
 
     // One page step toward a point of the slider's child coordinates; never past it.
     void PageToward(PointT<int32_t> point);

@@ -208,4 +208,12 @@ HRESULT LTabControl::UnregisterNotification(const RCPtr<LNotificationDistributor
     return LPanel::UnregisterNotification(distributor, name);
 }
 
+
+HRESULT LTabControl::ReleaseInternalReferences()
+{
+    m_buttonHolder = RCPtr<LControl>();
+    m_pageHolder = RCPtr<LControl>();
+    return LPanel::ReleaseInternalReferences();
+}
+
 } // namespace KX

@@ -65,6 +65,8 @@ public:
     void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
         const RCPtr<LNotification>& notification) override;
     HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
+    // Lets go of the holders, so that the tree can go.
+    HRESULT ReleaseInternalReferences() override;
 
     const RCPtr<LControl>& GetButtonHolder() const noexcept { return m_buttonHolder; }
     const RCPtr<LControl>& GetPageHolder() const noexcept { return m_pageHolder; }
