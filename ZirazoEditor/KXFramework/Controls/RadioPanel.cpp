@@ -65,7 +65,7 @@ int LRadioButtonPanel::OnButtonValueChange(const RCPtr<LNotificationDistributor>
         return 0;
     const RCPtr<LHolder<unsigned int>> selected(new LHolder<unsigned int>());
     **selected = uint32_t(GetSelectedIndex());
-    ValueSteps::Send(*this, NID_SELECTION_CHANGE, ConstRCPtr<LRefCountedObject>(selected));
+    ValueSteps::Send(*this, kSelectionChange, ConstRCPtr<LRefCountedObject>(selected));
     return 0;
 }
 

@@ -9,13 +9,14 @@
 
 namespace KX {
 
-// Payload LHolder<unsigned int>: the index of the first button that is on, 0xFFFFFFFF for none.
-inline constexpr WideChar NID_SELECTION_CHANGE[] = u"NID_SELECTION_CHANGE";
-
 inline constexpr WideChar kRadioButtonPanelClassName[] = u"Framework.RadioButtonPanel";
 
 class LRadioButtonPanel : public LPanel {
 public:
+    // "NID_SELECTION_CHANGE", the list box's notification of the same name. Payload
+    // LHolder<unsigned int>: the index of the first button that is on, 0xFFFFFFFF for none.
+    static constexpr const WideChar* kSelectionChange = u"NID_SELECTION_CHANGE";
+
     LRadioButtonPanel(LControl* parent, const Text& name) : LPanel(parent, name) {}
 
     // The index of the first button that is on; -1 when none is or the group is empty.

@@ -50,7 +50,7 @@ protected:
         spec.children = std::move(children);
         RCPtr<LRadioButtonPanel> panel = CreateAs<LRadioButtonPanel>(*app, spec);
         if (panel)
-            log->RegisterNotification(RCPtr<LNotificationDistributor>(panel.Get()), NID_SELECTION_CHANGE);
+            log->RegisterNotification(RCPtr<LNotificationDistributor>(panel.Get()), LRadioButtonPanel::kSelectionChange);
         return panel;
     }
     // Three buttons whose insertion order is not their tab order, with a label-like panel between.
