@@ -1,4 +1,5 @@
 #include "ArtPainter.h"
+#include "ArtPainterValueControls.h"
 
 #include <cmath>
 #include <cstdint>
@@ -14,42 +15,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kRingStart = 0.75 * kPi;
 constexpr double kRingSweep = 1.5 * kPi;
 constexpr int kButtonStates = 4; // normal, hover, pressed, disabled
-
-void SetColor(cairo_t* cr, const Rgba& c, double alpha = 1.0)
-{
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha);
-}
-
-Rgba WithAlpha(const Rgba& c, double alpha)
-{
-    return {c.r, c.g, c.b, alpha, c.text};
-}
-
-Rgba Lighter(const Rgba& c, double amount)
-{
-    auto up = [&](double v) { return std::min(1.0, v + amount); };
-    return {up(c.r), up(c.g), up(c.b), c.a, c.text};
-}
-
-void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
-{
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-    cairo_arc(cr, x + r, y + r, r, kPi, 1.5 * kPi);
-    cairo_close_path(cr);
-}
-
-void FillVertical(cairo_t* cr, const Rgba& top, const Rgba& bottom, double y0, double y1)
-{
-    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, y0, 0, y1);
-    cairo_pattern_add_color_stop_rgba(gradient, 0, top.r, top.g, top.b, top.a);
-    cairo_pattern_add_color_stop_rgba(gradient, 1, bottom.r, bottom.g, bottom.b, bottom.a);
-    cairo_set_source(cr, gradient);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(gradient);
-}
 
 ManifestImage SingleFrame(const ImageRow& row, PixelSize size)
 {
@@ -258,6 +223,42 @@ PaintedImage PaintIcon(const StyleTable& style, const ImageRow& row)
 
 } // namespace
 
+void SetColor(cairo_t* cr, const Rgba& c, double alpha)
+{
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha);
+}
+
+Rgba WithAlpha(const Rgba& c, double alpha)
+{
+    return {c.r, c.g, c.b, alpha, c.text};
+}
+
+Rgba Lighter(const Rgba& c, double amount)
+{
+    auto up = [&](double v) { return std::min(1.0, v + amount); };
+    return {up(c.r), up(c.g), up(c.b), c.a, c.text};
+}
+
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
+{
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
+    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
+    cairo_arc(cr, x + r, y + r, r, kPi, 1.5 * kPi);
+    cairo_close_path(cr);
+}
+
+void FillVertical(cairo_t* cr, const Rgba& top, const Rgba& bottom, double y0, double y1)
+{
+    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, y0, 0, y1);
+    cairo_pattern_add_color_stop_rgba(gradient, 0, top.r, top.g, top.b, top.a);
+    cairo_pattern_add_color_stop_rgba(gradient, 1, bottom.r, bottom.g, bottom.b, bottom.a);
+    cairo_set_source(cr, gradient);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(gradient);
+}
+
 void PaintKnobFrame(cairo_t* cr, const StyleTable& style, const Rgba& accent, double side, double value)
 {
     const double c = side / 2;
@@ -294,6 +295,9 @@ PaintedImage PaintImage(const StyleTable& style, const ImageRow& row)
     static const std::map<std::string, Painter> kPainters = {
         {"PANEL", PaintPanel}, {"BAND", PaintBand}, {"KNOB", PaintKnobStrip},
         {"BUTTON", PaintButton}, {"CURSOR", PaintCursor}, {"ICON", PaintIcon},
+        // The value controls and the choosing buttons (ArtPainterValueControls.cpp).
+        {"WHEEL", PaintWheelStrip}, {"THUMB", PaintSliderThumb}, {"MARKER", PaintSliderMarker},
+        {"STATES", PaintStateButton}, {"TAB", PaintTabButton},
     };
     return kPainters.at(row.kind)(style, row);
 }

@@ -19,6 +19,16 @@ struct PaintedImage {
 
 PaintedImage PaintImage(const StyleTable& style, const ImageRow& row);
 
+// Drawing steps the painters share.
+void SetColor(cairo_t* cr, const Rgba& c, double alpha = 1.0);
+Rgba WithAlpha(const Rgba& c, double alpha);
+// Each channel raised by amount, up to 1.
+Rgba Lighter(const Rgba& c, double amount);
+// A rounded rectangle as a new sub-path.
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+// Fills the current path with a vertical gradient from y0 to y1 and keeps the path.
+void FillVertical(cairo_t* cr, const Rgba& top, const Rgba& bottom, double y0, double y1);
+
 // One knob frame at value 0..1, drawn into a square of the given side at the current origin.
 void PaintKnobFrame(cairo_t* cr, const StyleTable& style, const Rgba& accent, double side, double value);
 

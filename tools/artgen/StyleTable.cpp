@@ -9,7 +9,9 @@ namespace ArtGen {
 
 namespace {
 
-const std::set<std::string> kImageKinds = {"PANEL", "BAND", "KNOB", "BUTTON", "CURSOR", "ICON"};
+const std::set<std::string> kImageKinds = {"PANEL", "BAND", "KNOB", "BUTTON", "CURSOR", "ICON",
+    // the value controls and the choosing buttons
+    "WHEEL", "THUMB", "MARKER", "STATES", "TAB"};
 
 int HexDigit(char c)
 {

@@ -314,6 +314,11 @@ public:
     // The root window's mouse position in the control's content coordinates.
     PointT<int32_t> GetMousePositionInContent() const;
     bool IsIgnoredByHitTest() const noexcept { return m_ignoredByHitTest; }
+    // ------------------------------------------------------------ letting the mouse through (std2b)
+    // A control that lets the mouse through is passed over by the hit test, so presses on it reach
+    // what lies under it (the centered slider's bound panels and their fills).
+    void SetIgnoredByHitTest(bool ignored) noexcept { m_ignoredByHitTest = ignored; }
+    // ------------------------------------------------------------ end of the mouse-through block
 
     // ------------------------------------------------------------ looks
     // The look at the index; any other index means the showing look: the first present look of

@@ -8,6 +8,7 @@
 #include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/ControlBase/PixelRect.h"
 #include "KXFramework/Controls/Button.h"
+#include "KXFramework/Controls/RepeatCountdown.h"
 
 #include <optional>
 
@@ -126,8 +127,7 @@ private:
     bool m_dragging = false;
     PointT<int32_t> m_grabOffset;
     int32_t m_pagingZone = kNoZone;
-    double m_lastRepeatTime = 0.0;
-    double m_repeatCountdown = 0.0;
+    RepeatCountdown m_repeat;
     double m_pendingPosition = -1.0;
     bool m_siblingKeysRegistered = false;
 };

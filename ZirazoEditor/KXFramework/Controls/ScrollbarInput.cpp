@@ -128,7 +128,7 @@ int LScrollbar::OnChannelHoverCondition(const RCPtr<LNotificationDistributor>&, 
     if (!conditions || m_pagingZone == kNoZone)
         return 1;
     if (BecameSet(*conditions, ControlConditions::kHoverOrHot))
-        m_lastRepeatTime = ControlClock::GetTime();
+        m_repeat.Resume(ControlClock::GetTime());
     RefreshPagingLook();
     return 1;
 }
@@ -145,8 +145,7 @@ void LScrollbar::BeginPaging(const LConditionsParam& conditions)
         return;
     PageInZone();
     RefreshPagingLook();
-    m_lastRepeatTime = ControlClock::GetTime();
-    m_repeatCountdown = m_initialRepeatDelay;
+    m_repeat.Start(ControlClock::GetTime(), m_initialRepeatDelay);
     StartIdleNotifications();
 }
 
@@ -169,16 +168,8 @@ void LScrollbar::OnIdle()
 {
     if (m_pagingZone == kNoZone)
         return;
-    const double now = ControlClock::GetTime();
-    if (ZoneUnderMouse() != m_pagingZone) {
-        m_lastRepeatTime = now;
+    if (!m_repeat.Tick(ControlClock::GetTime(), ZoneUnderMouse() == m_pagingZone, m_repeatInterval))
         return;
-    }
-    m_repeatCountdown -= now - m_lastRepeatTime;
-    m_lastRepeatTime = now;
-    if (m_repeatCountdown > 0.0)
-        return;
-    m_repeatCountdown = m_repeatInterval;
     PageInZone();
     RefreshPagingLook();
 }

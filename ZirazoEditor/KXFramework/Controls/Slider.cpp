@@ -58,7 +58,7 @@ RCPtr<LLayoutDescriptor> ThumbLayout(const LLayoutDescriptor& markerLayout)
 
 HRESULT LSlider::Initialize()
 {
-    if (LControl::Initialize() < 0)
+    if (LPanel::Initialize() < 0)
         return E_FAIL;
     m_sliderHandlers = RCPtr<LNotificationHandler<LSlider>>(new LNotificationHandler<LSlider>(this));
     m_thumbEnd = GetChildControl(kThumbEndName);
@@ -67,6 +67,8 @@ HRESULT LSlider::Initialize()
         BuildThumb(m_thumbStart->GetDescriptor());
     UpdateRenderCache();
     SetRange(0.0, 127.0, kLinearScale);
+    // A press on the track becomes a drag (and so a repeat) at the first pointer move.
+    SetDragThreshold(0);
     return S_OK;
 }
 
@@ -94,7 +96,7 @@ void LSlider::ListenToThumb()
 
 void LSlider::PostInitialize()
 {
-    LControl::PostInitialize();
+    LPanel::PostInitialize();
     if (m_thumbEnd)
         m_thumbEnd->SetVisible(false);
     if (m_thumbStart) {
@@ -114,7 +116,7 @@ void LSlider::PostInitialize()
 HRESULT LSlider::CreateChildControl(const RCPtr<LControl>& existing, const ConstRCPtr<LControlDescriptor>& descriptor)
 {
     if (existing || !descriptor || descriptor->GetControlName() != kThumbName || !descriptor->GetLayout())
-        return LControl::CreateChildControl(existing, descriptor);
+        return LPanel::CreateChildControl(existing, descriptor);
     LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
     if (!app || !app->GetControlFactory())
         return E_FAIL;
@@ -132,15 +134,16 @@ HRESULT LSlider::CreateChildControl(const RCPtr<LControl>& existing, const Const
 void LSlider::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification)
 {
     if (IsInitialized() && m_sliderHandlers)
-        m_sliderHandlers->Dispatch(distributor, notification);
-    LControl::ReceiveNotification(distributor, notification);
+        if (m_sliderHandlers->Dispatch(distributor, notification) != 0)
+            return;
+    LPanel::ReceiveNotification(distributor, notification);
 }
 
 HRESULT LSlider::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
 {
     if (m_sliderHandlers)
         m_sliderHandlers->UnregisterNotification(distributor.Get(), name);
-    return LControl::UnregisterNotification(distributor, name);
+    return LPanel::UnregisterNotification(distributor, name);
 }
 
 // ---------------------------------------------------------------- position and thumb
@@ -169,7 +172,7 @@ void LSlider::UpdateValueFromThumb()
 
 void LSlider::UpdateRenderCache()
 {
-    LControl::UpdateRenderCache();
+    LPanel::UpdateRenderCache();
     if (!m_thumb) {
         m_thumb = GetChildControl(kThumbName);
         if (m_thumb && m_sliderHandlers)
@@ -343,8 +346,7 @@ void LSlider::StartTrackRepeat()
         return;
     m_trackRepeating = true;
     StartIdleNotifications();
-    m_lastRepeatTime = ControlClock::GetTime();
-    m_repeatCountdown = kFirstRepeatDelay;
+    m_repeat.Start(ControlClock::GetTime(), kFirstRepeatDelay);
 }
 
 void LSlider::StopTrackRepeat()
@@ -355,28 +357,25 @@ void LSlider::StopTrackRepeat()
     StopIdleNotifications();
 }
 
+// Time with the pointer off the slider is not counted toward the next step.
 void LSlider::OnIdle()
 {
-    LControl::OnIdle();
+    LPanel::OnIdle();
+    if (!m_trackRepeating)
+        return;
     // The conditions as the last condition update recorded them.
     const RCPtr<LConditionsParam>& record = GetConditionsParam();
     const uint32_t conditions = record ? uint32_t(record->m_currentConditions) : 0;
-    if (!m_trackRepeating || (conditions & ControlConditions::kHoverOrHot) == 0 || !IsEnabled(true))
-        return;
-    const double now = ControlClock::GetTime();
-    m_repeatCountdown -= now - m_lastRepeatTime;
-    m_lastRepeatTime = now;
-    if (m_repeatCountdown > 0.0)
-        return;
-    m_repeatCountdown = kRepeatInterval;
-    PageToward(GetMousePositionInContent());
+    const bool counting = (conditions & ControlConditions::kHoverOrHot) != 0 && IsEnabled(true);
+    if (m_repeat.Tick(ControlClock::GetTime(), counting, kRepeatInterval))
+        PageToward(GetMousePositionInContent());
 }
 
 // ---------------------------------------------------------------- conditions, keys, wheel
 
 void LSlider::OnConditionsChanged(const RCPtr<LConditionsParam>& record)
 {
-    LControl::OnConditionsChanged(record);
+    LPanel::OnConditionsChanged(record);
     if (!record)
         return;
     if (BitCame(*record, ControlConditions::kLeftDrag)) {
@@ -410,7 +409,7 @@ void LSlider::ShowConditionLook(const LConditionsParam& record)
 HRESULT LSlider::OnKeyDown(const RCPtr<LKeyParam>& key)
 {
     const HRESULT handled = ValueSteps::HandleArrowKey(*this, key, m_arrowKeyHeld);
-    return handled == S_OK ? S_OK : LControl::OnKeyDown(key);
+    return handled == S_OK ? S_OK : LPanel::OnKeyDown(key);
 }
 
 HRESULT LSlider::OnMouseWheelHook(const RCPtr<LMouseWheelParam>& wheel)
@@ -424,6 +423,15 @@ HRESULT LSlider::OnMouseWheelHook(const RCPtr<LMouseWheelParam>& wheel)
 HRESULT LSlider::OnMouseHWheelHook(const RCPtr<LMouseWheelParam>& wheel)
 {
     return OnMouseWheelHook(wheel);
+}
+
+
+HRESULT LSlider::ReleaseInternalReferences()
+{
+    m_thumb = RCPtr<LControl>();
+    m_thumbStart = RCPtr<LControl>();
+    m_thumbEnd = RCPtr<LControl>();
+    return LPanel::ReleaseInternalReferences();
 }
 
 } // namespace KX

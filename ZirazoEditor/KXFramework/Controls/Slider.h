@@ -6,7 +6,8 @@
 // steps toward a click or a held press on the track, the arrow keys and the wheel. Like the knob,
 // it holds back positions set from outside while its thumb is dragged.
 
-#include "KXFramework/ControlBase/Control.h"
+#include "KXFramework/Controls/Panel.h"
+#include "KXFramework/Controls/RepeatCountdown.h"
 #include "KXFramework/Notification/NotificationHandler.h"
 #include "KXFramework/Utilities/Storage/RectT.h"
 
@@ -14,9 +15,9 @@
 
 namespace KX {
 
-class LSlider : public LControl {
+class LSlider : public LPanel {
 public:
-    LSlider(LControl* parent, const Text& name) : LControl(parent, name) {}
+    LSlider(LControl* parent, const Text& name) : LPanel(parent, name) {}
 
     // --- the slider's own operations ---
     // The base SetNormalizedValue (clamp, store, NID_VALUE_CHANGE on change), then the thumb
@@ -48,6 +49,8 @@ public:
     void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
         const RCPtr<LNotification>& notification) override;
     HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
+    // Lets go of the thumb and the markers, so that the tree can go.
+    HRESULT ReleaseInternalReferences() override;
 
     // One page step toward a point of the slider's child coordinates; never past it.
     void PageToward(PointT<int32_t> point);
@@ -97,8 +100,7 @@ private:
     PointT<int32_t> m_grabOffset{0, 0};
     double m_pageStep = 0.1;
     bool m_trackRepeating = false;
-    double m_lastRepeatTime = 0.0;
-    double m_repeatCountdown = 0.0;
+    RepeatCountdown m_repeat;
     double m_pendingPosition = -1.0;
     bool m_arrowKeyHeld = false;
     PointT<int32_t> m_thumbHotPoint{0, 0};

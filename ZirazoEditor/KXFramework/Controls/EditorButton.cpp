@@ -1,0 +1,94 @@
+#include "KXFramework/Controls/EditorButton.h"
+
+#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/ControlConditions.h"
+#include "KXFramework/ControlBase/ControlDescriptor.h"
+#include "KXFramework/ControlBase/StringTable.h"
+#include "KXFramework/Controls/KnobValueSteps.h"
+
+#include <cstdio>
+
+namespace KX {
+
+namespace {
+
+constexpr uint32_t kEnterKey = 0x0D;
+const LControl::Text kVirtualKeyboardName(u"virtualKeyboard");
+
+} // namespace
+
+WideString GetEditorControlHelpText(const LControl& control)
+{
+    static const WideString kExampleText(u"Example Description Helper Text");
+    // The control's own table is the copy of its descriptor's; one it inherits does not count.
+    const ConstRCPtr<LControlDescriptor>& descriptor = control.GetDescriptor();
+    const ConstRCPtr<LStringTable>& table = control.GetStringTable();
+    WideString text;
+    if (descriptor && descriptor->GetStringTable() && table && table->GetString(WideString(u"HELP_TEXT_ENTRY"), text))
+        return text;
+    return kExampleText;
+}
+
+LEditorButton::~LEditorButton()
+{
+    m_editorHandlers = RCPtr<LNotificationHandler<LEditorButton>>();
+}
+
+void LEditorButton::OnValueChanged()
+{
+    LButton::OnValueChanged();
+    char digits[64];
+    std::snprintf(digits, sizeof digits, "%.*Lf", 3, static_cast<long double>(GetNormalizedValue()));
+    m_valueToolTip = Text(digits);
+}
+
+LControl::Text LEditorButton::GetToolTipText() const
+{
+    return m_valueToolTip.IsEmpty() ? LButton::GetToolTipText() : m_valueToolTip;
+}
+
+void LEditorButton::OnConditionsChanged(const RCPtr<LConditionsParam>& conditions)
+{
+    LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    if (conditions && app) {
+        // Both are posted: they take effect when the UI thread drains the status bar's queue.
+        if (ValueSteps::BitCame(*conditions, ControlConditions::kHoverOrHot))
+            app->SetStatusText(GetEditorControlHelpText(*this), false);
+        else if (ValueSteps::BitWent(*conditions, ControlConditions::kHoverOrHot))
+            app->RefreshStatusText(false);
+    }
+    LButton::OnConditionsChanged(conditions);
+}
+
+HRESULT LEditorButton::OnKeyHook(const RCPtr<LKeyParam>& key)
+{
+    const bool onKeyboard = GetParent() && GetParent()->GetName() == kVirtualKeyboardName;
+    if (!onKeyboard || !key || key->GetKeyCode().GetVirtualKey() != kEnterKey)
+        return LButton::OnKeyHook(key);
+    SetChecked(key->GetKeyCode().IsKeyDown());
+    return S_OK;
+}
+
+HRESULT LEditorButton::Initialize()
+{
+    const HRESULT result = LButton::Initialize();
+    m_editorHandlers = RCPtr<LNotificationHandler<LEditorButton>>(new LNotificationHandler<LEditorButton>(this));
+    return m_editorHandlers ? S_OK : result;
+}
+
+void LEditorButton::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
+    const RCPtr<LNotification>& notification)
+{
+    if (IsInitialized() && m_editorHandlers && m_editorHandlers->Dispatch(distributor, notification) != 0)
+        return;
+    LButton::ReceiveNotification(distributor, notification);
+}
+
+HRESULT LEditorButton::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
+{
+    if (m_editorHandlers)
+        m_editorHandlers->UnregisterNotification(distributor.Get(), name);
+    return LButton::UnregisterNotification(distributor, name);
+}
+
+} // namespace KX

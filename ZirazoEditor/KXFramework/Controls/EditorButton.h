@@ -1,0 +1,40 @@
+#pragma once
+// KX::LEditorButton: the button of the editor panels. While the pointer is over it, it explains
+// itself in the main window's status bar; it shows its value as its tool tip; and on the
+// on-screen keyboard ("virtualKeyboard") it follows the Enter key as a momentary key.
+// KX::GetEditorControlHelpText is the help-text rule the other editor controls share.
+
+#include "KXFramework/Controls/Button.h"
+
+namespace KX {
+
+// The text of HELP_TEXT_ENTRY in the control's own string table (an inherited table does not
+// count); "Example Description Helper Text" without one.
+WideString GetEditorControlHelpText(const LControl& control);
+
+class LEditorButton : public LButton {
+public:
+    LEditorButton(LControl* parent, const Text& name) : LButton(parent, name) {}
+
+    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
+        const RCPtr<LNotification>& notification) override;
+    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
+    // The button's value change, then the tool tip shows the value with three decimals.
+    void OnValueChanged() override;
+    // Entering posts the help text to the status bar, leaving posts the bar's own text again.
+    void OnConditionsChanged(const RCPtr<LConditionsParam>& conditions) override;
+    // Inside "virtualKeyboard", Enter with any modifiers holds the key on while it is down.
+    HRESULT OnKeyHook(const RCPtr<LKeyParam>& key) override;
+    HRESULT Initialize() override;
+    // The value once it changed; the button's tool tip before.
+    Text GetToolTipText() const override;
+
+protected:
+    ~LEditorButton() override;
+
+private:
+    RCPtr<LNotificationHandler<LEditorButton>> m_editorHandlers;
+    Text m_valueToolTip;
+};
+
+} // namespace KX

@@ -1,0 +1,98 @@
+#include "KXFramework/Controls/RadioPanel.h"
+
+#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/Controls/KnobValueSteps.h"
+#include "KXFramework/ObjectBase/Holder.h"
+
+namespace KX {
+
+LRadioButtonPanel::~LRadioButtonPanel()
+{
+    m_buttons.SetCount(0);
+    m_radioHandlers = RCPtr<LNotificationHandler<LRadioButtonPanel>>();
+}
+
+HRESULT LRadioButtonPanel::Initialize()
+{
+    const HRESULT result = LPanel::Initialize();
+    m_radioHandlers = RCPtr<LNotificationHandler<LRadioButtonPanel>>(new LNotificationHandler<LRadioButtonPanel>(this));
+    // The group is the button children in tab order, fixed from here on.
+    for (uint32_t index = 0; index < GetChildCount(); ++index)
+        if (auto* button = dynamic_cast<LButton*>(GetChildAt(index, kTabOrder).Get()))
+            JoinGroup(RCPtr<LButton>(button));
+    m_suppressSelectionChange = true;
+    if (m_buttons.GetCount() > 0)
+        (*m_buttons.GetAt(0))->SetChecked(true);
+    m_suppressSelectionChange = false;
+    (void)result;
+    return S_OK;
+}
+
+void LRadioButtonPanel::JoinGroup(const RCPtr<LButton>& button)
+{
+    // A multi-state button refuses to be a radio button and still joins.
+    button->SetIsRadio(true);
+    button->SetAutoValueSet(true);
+    m_buttons.Add(button);
+    m_radioHandlers->RegisterNotification(&LRadioButtonPanel::OnButtonValueChange,
+        RCPtr<LNotificationDistributor>(button.Get()), NID_VALUE_CHANGE);
+}
+
+int32_t LRadioButtonPanel::GetSelectedIndex() const
+{
+    for (uint32_t index = 0; index < m_buttons.GetCount(); ++index)
+        if ((*m_buttons.GetAt(index))->GetNormalizedValue() >= 0.5)
+            return int32_t(index);
+    return -1;
+}
+
+HRESULT LRadioButtonPanel::SetSelectedIndex(int32_t index)
+{
+    if (uint32_t(index) >= m_buttons.GetCount())
+        return E_FAIL;
+    (*m_buttons.GetAt(uint32_t(index)))->SetChecked(true);
+    return S_OK;
+}
+
+// The radio switch-off of the others runs before the switched-on button's own NID_VALUE_CHANGE,
+// so the first button on is the one just switched on and a click gives one notification.
+int LRadioButtonPanel::OnButtonValueChange(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>&)
+{
+    if (m_suppressSelectionChange)
+        return 0;
+    const auto* button = dynamic_cast<const LButton*>(distributor.Get());
+    if (!button || button->GetNormalizedValue() < 0.5)
+        return 0;
+    const RCPtr<LHolder<unsigned int>> selected(new LHolder<unsigned int>());
+    **selected = uint32_t(GetSelectedIndex());
+    ValueSteps::Send(*this, kSelectionChange, ConstRCPtr<LRefCountedObject>(selected));
+    return 0;
+}
+
+void LRadioButtonPanel::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
+    const RCPtr<LNotification>& notification)
+{
+    if (IsInitialized() && m_radioHandlers) {
+        bool found = false;
+        m_radioHandlers->Dispatch(distributor, notification, &found);
+        if (found)
+            return;
+    }
+    LPanel::ReceiveNotification(distributor, notification);
+}
+
+HRESULT LRadioButtonPanel::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
+{
+    if (m_radioHandlers)
+        m_radioHandlers->UnregisterNotification(distributor.Get(), name);
+    return LPanel::UnregisterNotification(distributor, name);
+}
+
+
+HRESULT LRadioButtonPanel::ReleaseInternalReferences()
+{
+    m_buttons.SetCount(0);
+    return LPanel::ReleaseInternalReferences();
+}
+
+} // namespace KX

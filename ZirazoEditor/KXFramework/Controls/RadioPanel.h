@@ -1,0 +1,49 @@
+#pragma once
+// KX::LRadioButtonPanel ("Framework.RadioButtonPanel"): a panel whose button children form one
+// radio group. After creation the first button in tab order is on; a click on another switches the
+// group over, and the panel reports the index of the button that is on with one
+// NID_SELECTION_CHANGE per change.
+
+#include "KXFramework/Controls/Button.h"
+#include "KXFramework/Controls/Panel.h"
+
+namespace KX {
+
+inline constexpr WideChar kRadioButtonPanelClassName[] = u"Framework.RadioButtonPanel";
+
+class LRadioButtonPanel : public LPanel {
+public:
+    // "NID_SELECTION_CHANGE", the list box's notification of the same name. Payload
+    // LHolder<unsigned int>: the index of the first button that is on, 0xFFFFFFFF for none.
+    static constexpr const WideChar* kSelectionChange = u"NID_SELECTION_CHANGE";
+
+    LRadioButtonPanel(LControl* parent, const Text& name) : LPanel(parent, name) {}
+
+    // The index of the first button that is on; -1 when none is or the group is empty.
+    int32_t GetSelectedIndex() const;
+    // Switches the button at the index on; E_FAIL for an index past the group (negative too).
+    HRESULT SetSelectedIndex(int32_t index);
+
+    uint32_t GetButtonCount() const noexcept { return m_buttons.GetCount(); }
+    const RCPtr<LButton>& GetButtonAt(uint32_t index) const { return *m_buttons.GetAt(index); }
+
+    HRESULT Initialize() override;
+    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
+        const RCPtr<LNotification>& notification) override;
+    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
+    // Lets go of the group, so that the tree can go.
+    HRESULT ReleaseInternalReferences() override;
+
+protected:
+    ~LRadioButtonPanel() override;
+
+private:
+    int OnButtonValueChange(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    void JoinGroup(const RCPtr<LButton>& button);
+
+    RCPtr<LNotificationHandler<LRadioButtonPanel>> m_radioHandlers;
+    RCPtrArray<LButton> m_buttons;
+    bool m_suppressSelectionChange = false;
+};
+
+} // namespace KX

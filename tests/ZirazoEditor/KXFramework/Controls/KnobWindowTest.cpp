@@ -1,0 +1,170 @@
+// A knob in a real window under Xvfb, turned by mouse events pushed into SDL's queue: the press,
+// the moves and the release travel through the message loop, the OS window, the root window and
+// the control base's press, capture and drag, and the knob reports as it does for a player.
+
+#include "KnobTestSupport.h"
+
+#include "KXFramework/Application/ApplicationWindows.h"
+#include "KXFramework/ControlBase/OSWindow.h"
+#include "KXFramework/ControlBase/OSWindowRegistry.h"
+#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/Controls/Knob.h"
+#include "KXFramework/Platform/MessageLoop.h"
+
+#include <SDL.h>
+
+#include <chrono>
+
+namespace KX::Testing {
+namespace {
+
+class KnobWindowTest : public ::testing::Test {
+protected:
+    static constexpr int32_t kWidth = 240, kHeight = 160;
+    // The knob's place in the window.
+    static constexpr int32_t kKnobX = 80, kKnobY = 40, kKnobSide = 64;
+
+    void SetUp() override
+    {
+        const RCPtr<LControlFactory>& factory = app->GetControlFactory();
+        factory->RegisterControlClass(WideString(u"Framework.Knob"), &CreateControlInstance<LKnob>);
+        factory->RegisterControlClass(WideString(u"Test.Plain"), &CreateControlInstance<TestControl>);
+    }
+    void TearDown() override
+    {
+        OSWindowRegistry::Get().DestroyAll();
+        knob = RCPtr<LKnob>();
+        panel = RCPtr<LControl>();
+    }
+    // A shown window whose root control holds a knob of 128 frames; false without a display.
+    bool Open()
+    {
+        OSWindow::CreateParams params;
+        params.title = u"knob";
+        params.style = MainWindowStyle(ConstRCPtr<LLayoutDescriptor>());
+        params.rect = {60, 60, kWidth, kHeight};
+        window = OSWindow::New();
+        if (!window->CreateEx(params)) {
+            window->DestroyWindow();
+            window = nullptr;
+            return false;
+        }
+        if (Failed(window->InitRenderer(1)))
+            return false;
+        panel = app->GetControlFactory()->CreateControl(
+            Sized(Descriptor(u"Test.Plain", u"panel", u"Test.Owner", u"Plain"), 0, 0, kWidth, kHeight), {});
+        RCPtr<LControlDescriptor> descriptor =
+            Sized(Descriptor(u"Framework.Knob", u"cutoff", u"Test.Owner", u"Plain"), kKnobX, kKnobY, kKnobSide, kKnobSide);
+        descriptor->GetSkinDescriptor()->SetLookList(FrameLooks(128));
+        knob = RCPtr<LKnob>(dynamic_cast<LKnob*>(app->GetControlFactory()->CreateControl(descriptor, panel).Get()));
+        if (!knob)
+            return false;
+        window->GetRootWindow()->SetRootControl(panel);
+        window->Show(ShowCommands::kShowNormal);
+        // The X server's own pointer rests on the knob's centre, so that its motion events (the
+        // window appearing under it) move nothing once the pushed drag begins.
+        if (SDL_Window* sdlWindow = SDL_GetWindowFromID(window->GetWindowId()))
+            SDL_WarpMouseInWindow(sdlWindow, kKnobX + kKnobSide / 2, kKnobY + kKnobSide / 2);
+        for (int32_t pass = 0; pass < 5; ++pass) {
+            SDL_Delay(10);
+            RunPushedEvents();
+        }
+        recorder->Listen(RCPtr<LControl>(knob.Get()));
+        return true;
+    }
+    void PushMotion(int32_t x, int32_t y, uint32_t buttons)
+    {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = window->GetWindowId();
+        event.motion.x = x;
+        event.motion.y = y;
+        event.motion.state = buttons;
+        SDL_PushEvent(&event);
+    }
+    void PushButton(bool down, int32_t x, int32_t y)
+    {
+        SDL_Event event{};
+        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.windowID = window->GetWindowId();
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = x;
+        event.button.y = y;
+        SDL_PushEvent(&event);
+    }
+    // Runs the message loop until every pushed event has been handled (two seconds at most).
+    static void RunPushedEvents()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        int32_t quitCode = 0;
+        Platform::MessageLoop::RunNested({}, [&] {
+            SDL_PumpEvents();
+            const bool pending = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+            return pending && std::chrono::steady_clock::now() < deadline;
+        }, quitCode);
+    }
+
+    RCPtr<ValueTestApp> app{new ValueTestApp()};
+    OSWindow* window = nullptr;
+    RCPtr<LControl> panel;
+    RCPtr<LKnob> knob;
+    RCPtr<EventRecorder> recorder{new EventRecorder()};
+};
+
+TEST_F(KnobWindowTest, APushedDragTurnsTheKnobAndItReportsCaptureAndValues)
+{
+    if (!Open())
+        GTEST_SKIP() << "no display for windows";
+    ASSERT_EQ(knob->GetLinearFullRange(), 128);
+    const int32_t x = kKnobX + kKnobSide / 2;
+    const int32_t y = kKnobY + kKnobSide / 2;
+    PushMotion(x, y, 0);
+    PushButton(true, x, y);
+    // Ten pixels right three times, then ten up: forty quanta of 127.
+    for (int32_t step = 1; step <= 3; ++step)
+        PushMotion(x + 10 * step, y, SDL_BUTTON_LMASK);
+    PushMotion(x + 30, y - 10, SDL_BUTTON_LMASK);
+    PushButton(false, x + 30, y - 10);
+    RunPushedEvents();
+
+    EXPECT_NEAR(knob->GetNormalizedValue(), 40.0 / 127, 1e-12);
+    EXPECT_EQ(knob->GetActiveLookIndex(), 40);
+    const std::vector<Event>& events = recorder->events;
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events.front(), (Event{"NID_VALUE_CHANGE_CAPTURE", "true"}));
+    EXPECT_EQ(events.back(), (Event{"NID_VALUE_CHANGE_CAPTURE", "false"}));
+    int32_t valueChanges = 0;
+    for (const Event& event : events)
+        valueChanges += event.first == "NID_VALUE_CHANGE";
+    // The first move past the threshold may start the drag without a step of its own.
+    EXPECT_GE(valueChanges, 3);
+    EXPECT_EQ(events[events.size() - 2], (Event{"NID_VALUE_CHANGE", Position(40.0 / 127)}));
+}
+
+TEST_F(KnobWindowTest, AnOutsideValueDuringThePushedDragWaitsForTheRelease)
+{
+    if (!Open())
+        GTEST_SKIP() << "no display for windows";
+    const int32_t x = kKnobX + kKnobSide / 2;
+    const int32_t y = kKnobY + kKnobSide / 2;
+    PushMotion(x, y, 0);
+    PushButton(true, x, y);
+    PushMotion(x + 10, y, SDL_BUTTON_LMASK);
+    PushMotion(x + 20, y, SDL_BUTTON_LMASK);
+    RunPushedEvents();
+    // The instrument echoes a value while the hand is on the knob.
+    EXPECT_EQ(knob->SetNormalizedValue(0.75), knob->GetNormalizedValue());
+    EXPECT_NEAR(knob->GetNormalizedValue(), 20.0 / 127, 1e-12);
+    PushButton(false, x + 20, y);
+    RunPushedEvents();
+    EXPECT_EQ(knob->GetNormalizedValue(), 0.75);
+    const std::vector<Event>& events = recorder->events;
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[events.size() - 2], (Event{"NID_VALUE_CHANGE", Position(0.75)}));
+    EXPECT_EQ(events.back(), (Event{"NID_VALUE_CHANGE_CAPTURE", "false"}));
+}
+
+} // namespace
+} // namespace KX::Testing
