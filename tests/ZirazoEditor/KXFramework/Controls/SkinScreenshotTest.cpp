@@ -35,7 +35,7 @@ RCPtr<LControlDescriptor> Box(const char16_t* name, RectT<double> rect, uint32_t
 RCPtr<LAppSkin> DarkSkin()
 {
     return AppSkin(u"Night", {WithChildren(Described(u"Framework.Panel", u"main", FixedLayout(0, 0, kWidth, kHeight), TextLooks(0xFF1E2530, 0)),
-        {Label(u"header", {0, 0, kWidth, 36}, 0xFF2F6FB0, 0xFFFFFFFF, u"Velmora  -  Night"),
+        {Label(u"header", {0, 0, kWidth, 36}, 0xFF2F6FB0, 0xFFFFFFFF, u"Velmora"),
             Box(u"filter", {20, 56, 150, 140}, 0xFF34404F, 0xFFD8E0EA, u"Filter"),
             Box(u"envelope", {190, 56, 150, 140}, 0xFF34404F, 0xFFD8E0EA, u"Envelope")})});
 }
@@ -43,7 +43,7 @@ RCPtr<LAppSkin> DarkSkin()
 RCPtr<LAppSkin> LightSkin()
 {
     return AppSkin(u"Day", {WithChildren(Described(u"Framework.Panel", u"main", FixedLayout(0, 0, kWidth, kHeight), TextLooks(0xFFF2EBDD, 0)),
-        {Label(u"header", {0, 0, kWidth, 36}, 0xFFD9822B, 0xFF2A1A08, u"Velmora  -  Day"),
+        {Label(u"header", {0, 0, kWidth, 36}, 0xFFD9822B, 0xFF2A1A08, u"Velmora"),
             Box(u"filter", {20, 50, 320, 60}, 0xFFE4D6BE, 0xFF3A2E20, u"Filter"),
             Box(u"envelope", {20, 118, 320, 60}, 0xFFE4D6BE, 0xFF3A2E20, u"Envelope"),
             Label(u"footer", {0, 194, kWidth, 26}, 0xFFCDBFA5, 0xFF3A2E20, u"Only the day skin has a footer")})});
