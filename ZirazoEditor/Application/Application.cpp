@@ -1,4 +1,5 @@
 #include "Application/Application.h"
+#include "Application/ApplicationControlClasses.h"
 
 #include "KXFramework/ControlBase/GlobalHotKeyManager.h"
 #include "KXFramework/Platform/ResourceTable.h"
@@ -78,7 +79,7 @@ HRESULT LApplication::RunApplicationStartup()
     if (!Failed(result))
         result = GetGlobalHotKeyManager()->GetHotKeyMap().AddFromStringTable(GetSkinStringTable(), WideString(u"GHK_WIN"));
     if (!Failed(result)) {
-        // The program's own control classes are registered here once their table exists.
+        RegisterApplicationControlClasses(GetControlFactory());
         m_engine = MakeEngine();
         result = m_engine ? m_engine->Initialize(0) : E_FAIL;
     }

@@ -1,5 +1,6 @@
 #include "KXFramework/Application/FrameworkApp.h"
 
+#include "KXFramework/Application/FrameworkClasses.h"
 #include "KXFramework/Application/RootWindowCalls.h"
 #include "KXFramework/ControlBase/ControlFactory.h"
 #include "KXFramework/ControlBase/GlobalHotKeyManager.h"
@@ -138,7 +139,8 @@ HRESULT LFrameworkApp::RunApplicationStartup()
 {
     try {
         LNotification::EnablePooling(true);
-        // The framework's control classes are registered here once their table exists.
+        if (m_controlFactory)
+            RegisterFrameworkControlClasses(*m_controlFactory, FrameworkClassNames);
         if (m_hotKeys)
             m_hotKeys->GetHotKeyMap().AddFromStringTable(m_skinStrings, WideString(u"GHK"));
         if (m_clipboard)
@@ -230,20 +232,6 @@ HRESULT LFrameworkApp::SetCursorPos(int32_t, int32_t) { return E_FAIL; }
 int32_t LFrameworkApp::GetRendererType() { return 1; }
 bool LFrameworkApp::OnPowerBroadcast(uint32_t) { return true; }
 HRESULT LFrameworkApp::CreateMainWindow(int32_t) { return E_FAIL; }
-
-// --- skins: the choice is stored with the factory; switching looks comes with the skins -----
-
-int32_t LFrameworkApp::GetCurrentSkinIndex()
-{
-    return m_controlFactory ? std::max(m_controlFactory->GetCurrentSkin(), 0) : 0;
-}
-
-HRESULT LFrameworkApp::SetSkin(int32_t index)
-{
-    if (m_controlFactory)
-        m_controlFactory->SetCurrentSkin(index);
-    return S_OK;
-}
 
 // --- root windows ----------------------------------------------------------------------------
 

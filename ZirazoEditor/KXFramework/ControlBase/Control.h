@@ -492,6 +492,11 @@ public:
     // Whether the control shows its parent's tool tip while its own text is empty.
     bool UsesParentToolTip() const noexcept;
     // ------------------------------------------------------------ end of the root window's block
+    // ------------------------------------------------------------ tool tips (shell2a)
+    // Whether the text does not fit the text area of the showing look: the first line is wider
+    // than the area, or, for a look without text layout, the control has any text at all.
+    bool IsTextClipped() const;
+    // ------------------------------------------------------------ end of the tool-tip block
 
 protected:
     LControl(LControl* parent, const Text& name);

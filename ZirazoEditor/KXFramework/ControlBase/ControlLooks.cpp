@@ -239,8 +239,9 @@ bool LControl::IsTransparentAt(PointT<double> point)
 
 void LControl::CreateLooks()
 {
+    // The weights stay: a control re-skinned in place keeps showing the look it showed. Looks the
+    // new descriptor adds start hidden; weights of looks it no longer has go.
     m_looks.RemoveAll();
-    m_lookWeights.RemoveAll();
     const LSkinDescriptor* skin = m_descriptor ? m_descriptor->GetSkinDescriptor().Get() : nullptr;
     const LookList* looks = skin ? skin->GetLookList().Get() : nullptr;
     const bool wrap = m_textOverflow.x == LFontDescriptor::kOverflowWrap;
@@ -248,6 +249,8 @@ void LControl::CreateLooks()
         const RCPtr<LLookDescriptor>& descriptor = *looks->GetAt(index);
         AddLook(descriptor ? LLook::Create(descriptor, wrap) : RCPtr<LLook>());
     }
+    if (m_lookWeights.GetCount() > m_looks.GetCount())
+        m_lookWeights.Remove(m_looks.GetCount(), m_lookWeights.GetCount() - m_looks.GetCount());
     ResizeLooks();
 }
 

@@ -110,13 +110,6 @@ HRESULT LControl::DrawOverlay(LRenderer&)
     return S_OK;
 }
 
-// ---------------------------------------------------------------- tool tips
-
-LControl::Text LControl::GetToolTipText() const
-{
-    return m_toolTipText;
-}
-
 
 bool LControl::QueryDropFiles(const WideStringArray&)
 {

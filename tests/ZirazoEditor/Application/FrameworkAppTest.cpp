@@ -29,6 +29,14 @@ public:
         lastStyle = style;
         return 0;
     }
+    // The skin's default font needs the system's.
+    HRESULT GetDefaultFont(WideString& family, float& size, int32_t& style) const override
+    {
+        family = WideString(u"DejaVu Sans");
+        size = 9.0f;
+        style = 0;
+        return S_OK;
+    }
     int32_t RunMessageLoop() override
     {
         if (loopThrows)

@@ -1,0 +1,159 @@
+#include "Application/ApplicationControlClasses.h"
+
+#include "KXFramework/Application/FrameworkClasses.h"
+
+namespace KX {
+
+namespace {
+
+// The application's own classes. A class joins the build by naming its create function here,
+// CreateControlInstance<LClass> in place of kPending, with its header included above.
+constinit const ControlClass kDeviceView{u"LDeviceView", kPending};
+constinit const ControlClass kAboutDlg{u"LAboutDlg", kPending};
+constinit const ControlClass kMainControl{u"LMainControl", kPending};
+constinit const ControlClass kEditorPanel{u"LEditorPanel", kPending};
+constinit const ControlClass kLibrarianPanel{u"LLibrarianPanel", kPending};
+constinit const ControlClass kEditorFilterPanel{u"LEditorFilterPanel", kPending};
+constinit const ControlClass kEditorLFO1Panel{u"LEditorLFO1Panel", kPending};
+constinit const ControlClass kEditorLFO2Panel{u"LEditorLFO2Panel", kPending};
+constinit const ControlClass kEditorOSC1Panel{u"LEditorOSC1Panel", kPending};
+constinit const ControlClass kEditorOSC2Panel{u"LEditorOSC2Panel", kPending};
+constinit const ControlClass kEditorMixerSettings{u"LEditorMixerSettings", kPending};
+constinit const ControlClass kEditorZirazoSettings{u"LEditorZirazoSettings", kPending};
+constinit const ControlClass kEditorEnvelopesPanel{u"LEditorEnvelopesPanel", kPending};
+constinit const ControlClass kEditorEnvelopPanel{u"LEditorEnvelopPanel", kPending};
+constinit const ControlClass kEditorOutputPanel{u"LEditorOutputPanel", kPending};
+constinit const ControlClass kEditorKnob{u"LEditorKnob", kPending};
+constinit const ControlClass kEditorKBOctavePanel{u"LEditorKBOctavePanel", kPending};
+constinit const ControlClass kEditorModulationSourcePanel{u"LEditorModulationSourcePanel", kPending};
+constinit const ControlClass kEditorModWheelPanel{u"LEditorModWheelPanel", kPending};
+constinit const ControlClass kEditorArpPanel{u"LEditorArpPanel", kPending};
+constinit const ControlClass kIncDecButtonsSelectionControl{u"LIncDecButtonsSelectionControl", kPending};
+constinit const ControlClass kGlobalSettingsPanel{u"LGlobalSettingsPanel", kPending};
+constinit const ControlClass kSequenceEditPanel{u"LSequenceEditPanel", kPending};
+constinit const ControlClass kSequencerStepEditPanel{u"LSequencerStepEditPanel", kPending};
+constinit const ControlClass kSequencerNotePoolPanel{u"LSequencerNotePoolPanel", kPending};
+constinit const ControlClass kSequencerNotePoolNotePanel{u"LSequencerNotePoolNotePanel", kPending};
+constinit const ControlClass kEditorComboBox{u"LEditorComboBox", kPending};
+constinit const ControlClass kEditorButton{u"LEditorButton", kPending};
+constinit const ControlClass kSaveToLibraryDialog{u"LSaveToLibraryDialog", kPending};
+constinit const ControlClass kRenameImportFileDialog{u"LRenameImportFileDialog", kPending};
+constinit const ControlClass kAboutPanel{u"LAboutPanel", kPending};
+constinit const ControlClass kLibraryPacksPanel{u"LLibraryPacksPanel", kPending};
+constinit const ControlClass kLibrarianZirazosPanel{u"LLibrarianZirazosPanel", kPending};
+constinit const ControlClass kZirazoBrowserPanel{u"LZirazoBrowserPanel", kPending};
+constinit const ControlClass kLibraryZirazoEntryEditorPanel{u"LLibraryZirazoEntryEditorPanel", kPending};
+constinit const ControlClass kLibrariesListPanel{u"LLibrariesListPanel", kPending};
+constinit const ControlClass kLibraryPackEditPanel{u"LLibraryPackEditPanel", kPending};
+constinit const ControlClass kEditorRadioSelector{u"LEditorRadioSelector", kPending};
+constinit const ControlClass kVirtualKeyboardPanel{u"LVirtualKeyboardPanel", kPending};
+constinit const ControlClass kZirazoTagsEditorPanel{u"LZirazoTagsEditorPanel", kPending};
+constinit const ControlClass kLibraryBanksPanel{u"LLibraryBanksPanel", kPending};
+constinit const ControlClass kLibraryPackBankPanel{u"LLibraryPackBankPanel", kPending};
+constinit const ControlClass kLibraryBankZirazoPanel{u"LLibraryBankZirazoPanel", kPending};
+constinit const ControlClass kSendZirazoPackPanel{u"LSendZirazoPackPanel", kPending};
+constinit const ControlClass kCreateLibraryPackFromDevicePanel{u"LCreateLibraryPackFromDevicePanel", kPending};
+constinit const ControlClass kImportLibraryPacksZirazosExistDialog{u"LImportLibraryPacksZirazosExistDialog", kPending};
+constinit const ControlClass kScrollableTextBoxParentControl{u"LScrollableTextBoxParentControl", kPending};
+
+using namespace FrameworkClasses;
+
+constinit const ControlClassRow kApplicationRows[] = {
+    {u"ZirazoEditor.DeviceView", &kDeviceView},
+    {u"ZirazoEditor.DialogAbout", &kAboutDlg},
+    {u"ZirazoEditor.MainControl", &kMainControl},
+    {u"ZirazoEditor.EditorPanel", &kEditorPanel},
+    {u"ZirazoEditor.LibrarianPanel", &kLibrarianPanel},
+    {u"ZirazoEditor.EditorPanel.Filter", &kEditorFilterPanel},
+    {u"ZirazoEditor.EditorPanel.LFO1", &kEditorLFO1Panel},
+    {u"ZirazoEditor.EditorPanel.LFO2", &kEditorLFO2Panel},
+    {u"ZirazoEditor.EditorPanel.OSC1", &kEditorOSC1Panel},
+    {u"ZirazoEditor.EditorPanel.OSC2", &kEditorOSC2Panel},
+    {u"ZirazoEditor.EditorPanel.MixerSettings", &kEditorMixerSettings},
+    {u"ZirazoEditor.EditorPanel.ZirazoSettings", &kEditorZirazoSettings},
+    {u"ZirazoEditor.EditorPanel.Oscilators", &Panel},
+    {u"ZirazoEditor.EditorPanel.Envelopes", &kEditorEnvelopesPanel},
+    {u"ZirazoEditor.EditorPanel.Envelopes.Envelope", &kEditorEnvelopPanel},
+    {u"ZirazoEditor.EditableToolTip", &Panel},
+    {u"ZirazoEditor.EditorPanel.Output", &kEditorOutputPanel},
+    {u"ZirazoEditor.EditorKnob", &kEditorKnob},
+    {u"ZirazoEditor.EditorPanel.IncDecButton", &Panel},
+    {u"ZirazoEditor.TopPanel", &Panel},
+    {u"ZirazoEditor.EditorPanel.KBOctave", &kEditorKBOctavePanel},
+    {u"ZirazoEditor.Varn.Brevandel.KBOctaveButton", &MultiStateButton},
+    {u"ZirazoEditor.EditorPanel.Modulations", &Panel},
+    {u"ZirazoEditor.EditorPanel.ModulationSource", &kEditorModulationSourcePanel},
+    {u"ZirazoEditor.EditorPanel.ModWheel", &kEditorModWheelPanel},
+    {u"ZirazoEditor.EditorPanel.Arp", &kEditorArpPanel},
+    {u"ZirazoEditor.EditorPanel.Arp.Direction", &kIncDecButtonsSelectionControl},
+    {u"ZirazoEditor.EditPanel.Arp.RestSteps", &Panel},
+    {u"ZirazoEditor.EditorPanel.ZirazoSettings.3PosSelector", &kIncDecButtonsSelectionControl},
+    {u"ZirazoEditor.GlobalSettings", &kGlobalSettingsPanel},
+    {u"ZirazoEditor.SequenceEditorPanel", &kSequenceEditPanel},
+    {u"ZirazoEditor.SequenceEditorPanel.SelectStepsButtonsPanel", &Panel},
+    {u"ZirazoEditor.SequenceEditorPanel.StepsPanel", &Panel},
+    {u"ZirazoEditor.SequenceEditorPanel.StepPanel", &kSequencerStepEditPanel},
+    {u"PrestEditor.SequenceEditorPanel.NotePoolPanel", &kSequencerNotePoolPanel},
+    {u"ZirazoEditor.SequenceEditorPanel.NotePoolNotePanel", &kSequencerNotePoolNotePanel},
+    {u"ZirazoEditor.EditorComboBox", &kEditorComboBox},
+    {u"ZirazoEditor.EditorButton", &kEditorButton},
+    {u"ZirazoEditor.SaveToLibraryDialog", &kSaveToLibraryDialog},
+    {u"ZirazoEditor.ImportFileExistsDialog", &kRenameImportFileDialog},
+    {u"ZirazoEditor.GlobalSettings.TabControl", &TabControl},
+    {u"ZirazoEditor.GlobalSettings.TabControl.ButtonHolder", &Panel},
+    {u"ZirazoEditor.GlobalSettings.TabControl.PageHolder", &Panel},
+    {u"ZirazoEditor.GlobalSettings.Global", &Panel},
+    {u"ZirazoEditor.EditorNumUpDown", &NumericUpDown},
+    {u"ZirazoEditor.EditorSlider", &Slider},
+    {u"ZirazoEditor.GlobalSettings.About", &kAboutPanel},
+    {u"ZirazoEditor.GlobalSettings.MIDI", &Panel},
+    {u"ZirazoEditor.GlobalSettings.Manual", &Panel},
+    {u"ZirazoEditor.GlobalSettings.Sequencer", &Panel},
+    {u"ZirazoEditor.TopPanel.EditorViewModePanel", &Panel},
+    {u"ZirazoEditor.LibrarianPanel.TabControl", &TabControl},
+    {u"ZirazoEditor.LibarianPanel.TabControl.ButtonHolder", &Panel},
+    {u"ZirazoEditor.LibarianPanel.TabControl.PageHolder", &Panel},
+    {u"ZirazoEditor.LibrarianPanel.Libaries", &kLibraryPacksPanel},
+    {u"ZirazoEditor.LibrarianPanel.ZirazosPanel", &kLibrarianZirazosPanel},
+    {u"ZirazoEditor.LibrarianPanel.ZirazosPanel.ZirazosBrowserPanel", &kZirazoBrowserPanel},
+    {u"ZirazoEditor.LibrarianPanel.ZirazosPanel.ZirazoEditPanel", &kLibraryZirazoEntryEditorPanel},
+    {u"ZirazoEditor.LibarianPanel.Libaries.LibariesListPanel", &kLibrariesListPanel},
+    {u"ZirazoEditor.LibarianPanel.Libaries.LibaryEditPanel", &kLibraryPackEditPanel},
+    {u"ZirazoEditor.MultiButtonSelector", &kEditorRadioSelector},
+    {u"ZirazoEditor.MultiButtonSelector.ButtonsPanel", &Panel},
+    {u"ZirazoEditor.EditorPanel.Arp.StepPageSelector", &kIncDecButtonsSelectionControl},
+    {u"ZirazoEditor.EditorPanel.IncDecControl.UpDown", &kIncDecButtonsSelectionControl},
+    {u"ZirazoEditor.EditorPanel.VirtualKeyboard", &kVirtualKeyboardPanel},
+    {u"ZirazoEditor.ZirazosBrowserPanel.MultiColumnListBox", &MultiColumnListBox},
+    {u"ZirazoEditor.ZirazoEditPanel.ToolbarPanel", &Panel},
+    {u"ZirazoEditor.ZirazoEditPanel.TagsEditPanel", &kZirazoTagsEditorPanel},
+    {u"Varn.Brevandel.Libraries.LibrariesListPanel.ToolBarPanel", &Panel},
+    {u"ZirazoEditor.Varn.Brevandel.LibrariesPacks.Banks", &kLibraryBanksPanel},
+    {u"ZirazoEditor.Varn.Brevandel.LibrariesPack.Banks.BankshortcutsPanel", &Panel},
+    {u"ZirazoEditor.Varn.Brevandel.LibrariesPack.Banks.BankPanel", &kLibraryPackBankPanel},
+    {u"ZirazoEditor.Varn.Brevandel.LibrariesPack.Banks.PanekPanel.ZirazoPanel", &kLibraryBankZirazoPanel},
+    {u"ZirazoEditor.ErrorImportingZirazosDialog", &Dialog},
+    {u"ZirazoEditor.Librarian.SendAllZirazosPanel", &kSendZirazoPackPanel},
+    {u"ZirazoEditor.Varn.Brevandel.ProgressBar.ActiveOverlay", &Panel},
+    {u"ZirazoEditor.Librarian.CreateLibraryPackFromDevicePanel", &kCreateLibraryPackFromDevicePanel},
+    {u"ZirazoEditor.Librarian.CreateLibraryPackFromDevicePanel.GetZirazosProgressPanel", &Panel},
+    {u"ZirazoEditor.Librarian.CreateLibraryPackFromDevicePanel.SetupPanel", &Panel},
+    {u"ZirazoEditor.ImportLibraryPackZirazosExistDialog", &kImportLibraryPacksZirazosExistDialog},
+    {u"ZirazoEditor.EditorPanel.ProductImage", &Label},
+    {u"ZirazoEditor.Varn.Brevandel.ScrollableTextBoxParent", &kScrollableTextBoxParentControl},
+};
+
+} // namespace
+
+std::span<const ControlClassRow> GetApplicationClassRows()
+{
+    return kApplicationRows;
+}
+
+void RegisterApplicationControlClasses(const RCPtr<LControlFactory>& factory)
+{
+    if (factory)
+        RegisterControlClassRows(*factory, kApplicationRows);
+}
+
+} // namespace KX

@@ -1,0 +1,242 @@
+#include "KXFramework/Application/FrameworkClasses.h"
+
+#include "KXFramework/ControlBase/Control.h"
+#include "KXFramework/ControlBase/ControlFactory.h"
+#include "KXFramework/Controls/Button.h"
+#include "KXFramework/Controls/Knob.h"
+#include "KXFramework/Controls/Label.h"
+#include "KXFramework/Controls/Panel.h"
+#include "KXFramework/Controls/ScrollView.h"
+#include "KXFramework/Controls/Scrollbar.h"
+#include "KXFramework/Controls/Slider.h"
+#include "KXFramework/Controls/StatusBar.h"
+#include "KXFramework/Controls/ToolTip.h"
+
+#include <array>
+
+namespace KX {
+
+// A class joins the build by naming its create function here, CreateControlInstance<LClass> in
+// place of kPending, with its header included above; its rows in both tables switch on with it.
+namespace FrameworkClasses {
+constinit const ControlClass Button{u"LButton", &CreateControlInstance<LButton>};
+constinit const ControlClass ListBoxItem{u"LListBoxItem", kPending};
+constinit const ControlClass ListBox{u"LListBox", kPending};
+constinit const ControlClass CheckedListBox{u"LCheckedListBox", kPending};
+constinit const ControlClass CheckedListBoxItem{u"LCheckedListBoxItem", kPending};
+constinit const ControlClass MultiColumnListBox{u"LMultiColumnListBox", kPending};
+constinit const ControlClass Scrollbar{u"LScrollbar", &CreateControlInstance<LScrollbar>};
+constinit const ControlClass Panel{u"LPanel", &CreateControlInstance<LPanel>};
+constinit const ControlClass ComboBox{u"LComboBox", kPending};
+constinit const ControlClass ComboView{u"LComboView", kPending};
+constinit const ControlClass CheckedComboBox{u"LCheckedComboBox", kPending};
+constinit const ControlClass ComboSlider{u"LComboSlider", kPending};
+constinit const ControlClass Slider{u"LSlider", &CreateControlInstance<LSlider>};
+constinit const ControlClass CenteredSlider{u"LCenteredSlider", kPending};
+constinit const ControlClass Knob{u"LKnob", &CreateControlInstance<LKnob>};
+constinit const ControlClass TabControl{u"LTabControl", kPending};
+constinit const ControlClass Label{u"LLabel", &CreateControlInstance<LLabel>};
+constinit const ControlClass TextBox{u"LTextBox", kPending};
+constinit const ControlClass NumericUpDown{u"LNumericUpDown", kPending};
+constinit const ControlClass ToolTip{u"LToolTip", &CreateControlInstance<LToolTip>};
+constinit const ControlClass PopupMenu{u"LPopupMenu", kPending};
+constinit const ControlClass MenuListBoxItem{u"LMenuListBoxItem", kPending};
+constinit const ControlClass ComboMenu{u"LComboMenu", kPending};
+constinit const ControlClass MainMenu{u"LMainMenu", kPending};
+constinit const ControlClass FileDropper{u"LFileDropper", kPending};
+constinit const ControlClass StatusBar{u"LStatusBar", &CreateControlInstance<LStatusBar>};
+constinit const ControlClass SplitterH{u"LSplitterH", kPending};
+constinit const ControlClass SplitterV{u"LSplitterV", kPending};
+constinit const ControlClass LevelMeter{u"LLevelMeter", kPending};
+constinit const ControlClass ProgressBar{u"LProgressBar", kPending};
+constinit const ControlClass TreeView{u"LTreeView", kPending};
+constinit const ControlClass TreeViewItem{u"LTreeViewItem", kPending};
+constinit const ControlClass Dropper{u"LDropper", kPending};
+constinit const ControlClass ScrollView{u"LScrollView", &CreateControlInstance<LScrollView>};
+constinit const ControlClass Dialog{u"LDialog", kPending};
+constinit const ControlClass RadioButtonPanel{u"LRadioButtonPanel", kPending};
+constinit const ControlClass Graph{u"LGraph", kPending};
+constinit const ControlClass MultiStateButton{u"LMultiStateButton", kPending};
+constinit const ControlClass AppEditDlg{u"LAppEditDlg", kPending};
+constinit const ControlClass ControlEditDlg{u"LControlEditDlg", kPending};
+constinit const ControlClass LookEditPanel{u"LLookEditPanel", kPending};
+constinit const ControlClass PartEditPanel{u"LPartEditPanel", kPending};
+constinit const ControlClass NonClientListEditPanel{u"LNonClientListEditPanel", kPending};
+constinit const ControlClass FontSelectionPanel{u"LFontSelectionPanel", kPending};
+constinit const ControlClass SizeOrPositionPanel{u"LSizeOrPositionPanel", kPending};
+constinit const ControlClass FiFoTextPanel{u"LFiFoTextPanel", kPending};
+constinit const ControlClass ColorizerEditPanel{u"LColorizerEditPanel", kPending};
+constinit const ControlClass ColorizerColorSelectorPanel{u"LColorizerColorSelectorPanel", kPending};
+constinit const ControlClass ControlEditStringPropertyPanel{u"LControlEditStringPropertyPanel", kPending};
+constinit const ControlClass AddEditStringTableEntryDlg{u"LAddEditStringTableEntryDlg", kPending};
+constinit const ControlClass AddEditCreateParamEntryDlg{u"LAddEditCreateParamEntryDlg", kPending};
+constinit const ControlClass AddEditControlDlg{u"LAddEditControlDlg", kPending};
+constinit const ControlClass AppSkinsPanel{u"LAppSkinsPanel", kPending};
+constinit const ControlClass AppChildrenPanel{u"LAppChildrenPanel", kPending};
+constinit const ControlClass AddEditAppSkinDlg{u"LAddEditAppSkinDlg", kPending};
+constinit const ControlClass EditLookListDlg{u"LEditLookListDlg", kPending};
+constinit const ControlClass RenameSkinDlg{u"LRenameSkinDlg", kPending};
+} // namespace FrameworkClasses
+
+namespace {
+
+using namespace FrameworkClasses;
+
+constinit const ControlClassRow kFrameworkRows[] = {
+    {u"Framework.Button", &Button},
+    {u"Framework.OverlayButton", &ListBoxItem},
+    {u"Framework.ListBoxItem", &ListBoxItem},
+    {u"Framework.EditableListBoxItem", &ListBoxItem},
+    {u"Framework.TextBoxEditableListBoxItem", &ListBoxItem},
+    {u"Framework.ComboBoxEditableListBoxItem", &ListBoxItem},
+    {u"Framework.ListBox", &ListBox},
+    {u"Framework.listboxNoScroll", &ListBox},
+    {u"Framework.ListBox.NoScrollEditableText", &ListBox},
+    {u"Framework.listboxNoScrollEditable", &ListBox},
+    {u"Framework.ListBox.NoScrollEditableComboBox", &ListBox},
+    {u"Framework.CheckedListBox", &CheckedListBox},
+    {u"Framework.ListBoxWithIcons", &CheckedListBox},
+    {u"Framework.CheckedListboxNoScroll", &CheckedListBox},
+    {u"Framework.CheckedListBoxItem", &CheckedListBoxItem},
+    {u"Framework.ListBoxItemWithIcons", &CheckedListBoxItem},
+    {u"Framework.listbox2ColumnSortable", &MultiColumnListBox},
+    {u"Framework.ListBox2ColumnSortableEditable", &MultiColumnListBox},
+    {u"Framework.ControlEditorDialog.ChildViewPanel.ChildViewMultiColumnListBox", &MultiColumnListBox},
+    {u"Framework.AppChildrenPanel.MultiColumnListBox2ndColumnTextBoxEditable", &MultiColumnListBox},
+    {u"Framework.AppChildrenPanel.MultiColumnListBox2ndColumnComboBoxEditable", &MultiColumnListBox},
+    {u"Framework.ScrollBar", &Scrollbar},
+    {u"Framework.ScrollChannel", &Panel},
+    {u"Framework.Panel", &Panel},
+    {u"Framework.ComboSlider.DropDownPanel", &Panel},
+    {u"Framework.CenteredSliderBounds", &Panel},
+    {u"Framework.ControlEditorDialog.LayoutEditPanel.AppearancePanel", &Panel},
+    {u"Framework.ControlEditorDialog.LayoutEditPanel.OrderPanel", &Panel},
+    {u"Framework.ControlEditorDialog.RelativeAbsolutePanel", &Panel},
+    {u"Framework.ControlEditorDialog.LayoutEditPanel.SizeToSibTypePanel", &Panel},
+    {u"Framework.ControlEditorDialog.LayoutEditPanel.SizeToControlsPanel", &Panel},
+    {u"Framework.ControlEditorDialog.LayoutEditPanel.FontEditPanel.InheritsFromPanel", &Panel},
+    {u"Framework.ControlEditorDialog.LookEditorPanel.PartEditorPanel", &Panel},
+    {u"Framework.ControlEditorDialog.LookEditorPanel.PartEditorPanel.SizePanelEdit", &Panel},
+    {u"Framework.ControlEditorDialog.LookEditorPanel.PartEditorPanel.ImageSettingsEditPanel.HeaderPanel", &Panel},
+    {u"Framework.ControlEditorDialog.LookEditorPanel.PartEditorPanel.ImageSettingsEditPanel.SettingsPanel", &Panel},
+    {u"Framework.ControlEditorDialog.LookEditorPanel.ClientPositionPanel", &Panel},
+    {u"Framework.ControlEditorDialog.LookEditorPanel.NonClientListEditorPanel", &Panel},
+    {u"Framework.ControlEditorDialog.LookEditorPanel.NonClientListEditorPanel.DockingPanel", &Panel},
+    {u"Framework.ControlEditorDialog.LookEditorPanel.TextDescriptorPanel", &Panel},
+    {u"Framework.ControlEditorDialog.OverrideLookEditorPanel", &Panel},
+    {u"Framework.ControlEditorDialog.ColorizorEditorPanel", &Panel},
+    {u"Framework.ControlEditorDialog.ColorizorEditorPanel.XYValuesPanel", &Panel},
+    {u"Framework.ControlEditorDialog.ColorizorEditorPanel.XYValuesPanel", &Panel}, // registered again
+    {u"Framework.ControlEditorDialog.ColorizorEditorPanel.GardientEditPanel", &Panel},
+    {u"Framework.ControlEditorDialog.ColorSelectorPanel.HexPanel", &Panel},
+    {u"Framework.ControlEditorDialog.ColorSelectorPanel.RGBEditPanel", &Panel},
+    {u"Framework.ControlEditorDialog.LookListEditorPanel.AddRemoveSelectLookPanel", &Panel},
+    {u"Framework.NonClientListPanel.DockedPartSelectionPanel", &Panel},
+    {u"Framework.NonClientListPanel.DockedPartSelectionPanel", &Panel}, // registered again
+    {u"Framework.TextDescriptorPanel", &Panel},
+    {u"Framework.TextDescriptorPanel", &Panel}, // registered again
+    {u"Framework.ClientPositionPanel", &Panel},
+    {u"Framework.ColorizorPanel.HeaderPanel", &Panel},
+    {u"Framework.ControlEditorDialog.ColorizorEditorPanel.FillTypePanel", &Panel},
+    {u"Framework.PartPanel.HeaderPanel", &Panel},
+    {u"Framework.ControlEditorDialog.LookEditorPanel.PartEditorPanel.ResizeTypePanel", &Panel},
+    {u"Framework.NonClientListPanel.HeaderPanel", &Panel},
+    {u"Framework.NonClientListPanel.HeaderPanel", &Panel}, // registered again
+    {u"Framework.TextDescriptorPanel.HeaderPanel", &Panel},
+    {u"Framework.PartPanel.NameAndCollapseButtonPanel", &Panel},
+    {u"Framework.NonClientListPanel.NameAndCollapseButtonPanel", &Panel},
+    {u"Framework.DialogAppSkinEditor.PanelAppName", &Panel},
+    {u"Framework.ControlEditorDialog.LookEditorPanel.PartEditorPanel.AlphaMaskHeaderPanel", &Panel},
+    {u"Framework.ColorizorPanel.AlphaModPanel", &Panel},
+    {u"Framework.ControlEditorDialog.LookEditorPanel.ClientAreaDefinitionPanel", &Panel},
+    {u"Framework.ControlEditorDialog.LookEditorPanel.ClientAreaDefinitionPanel.HeaderPanel", &Panel},
+    {u"Framework.DialogAppSkinEditor.SkinAndFontPanel", &Panel},
+    {u"Framework.ComboBox", &ComboBox},
+    {u"Framework.ComboTextBox", &ComboBox},
+    {u"Framework.ComboView", &ComboView},
+    {u"Framework.CheckedComboBox", &CheckedComboBox},
+    {u"Framework.ComboBoxWithIcons", &CheckedComboBox},
+    {u"Framework.ComboSlider", &ComboSlider},
+    {u"Framework.Slider", &Slider},
+    {u"Framework.CenteredSlider", &CenteredSlider},
+    {u"Framework.Knob", &Knob},
+    {u"Framework.TabControl", &TabControl},
+    {u"Framework.ControlEditorDialog.TabControl", &TabControl},
+    {u"Framework.ControlEditorDialog.LookListEditorPanel.TabControl", &TabControl},
+    {u"Framework.Label", &Label},
+    {u"Framework.TextBox", &TextBox},
+    {u"Framework.NumericUpDown", &NumericUpDown},
+    {u"Framework.ToolTip", &ToolTip},
+    {u"Framework.PopupMenu", &PopupMenu},
+    {u"Framework.MenuItem", &MenuListBoxItem},
+    {u"Framework.ComboMenu", &ComboMenu},
+    {u"Framework.MainMenu", &MainMenu},
+    {u"Framework.FileDropper", &FileDropper},
+    {u"Framework.StatusBar", &StatusBar},
+    {u"Framework.SplitterH", &SplitterH},
+    {u"Framework.SplitterV", &SplitterV},
+    {u"Framework.LevelMeter", &LevelMeter},
+    {u"Framework.ProgressBar", &ProgressBar},
+    {u"Framework.TreeView", &TreeView},
+    {u"Framework.TreeViewItem", &TreeViewItem},
+    {u"Framework.Dropper", &Dropper},
+    {u"Framework.ScrollView", &ScrollView},
+    {u"Framework.ControlEditorDialog.TabControl.ButtonHolder", &ScrollView},
+    {u"Framework.ControlEditorDialog.TabControl.PageHolder", &ScrollView},
+    {u"Framework.ControlEditorDialog.LookListEditorPanel.TabControl.ButtonHolder", &ScrollView},
+    {u"Framework.ControlEditorDialog.LookListEditorPanel.TabControl.PageHolder", &ScrollView},
+    {u"Framework.ControlEditorDialog.LayoutEditPanel", &ScrollView},
+    {u"Framework.ControlEditorDialog.LookListEditorPanel", &ScrollView},
+    {u"Framework.ControlEditorDialog.ClassEditPanel", &ScrollView},
+    {u"Framework.Dialog", &Dialog},
+    {u"Framework.RadioButtonPanel", &RadioButtonPanel},
+    {u"Framework.Graph", &Graph},
+    {u"Framework.MultiStateButton", &MultiStateButton},
+    {u"Framework.Skinning.DialogAppSkinEditor", &AppEditDlg},
+    {u"Framework.Skinning.ControlEditorDialog", &ControlEditDlg},
+    {u"Framework.LookEditorPanel", &LookEditPanel},
+    {u"Framework.ControlEditorDialog.LookEditorPanel", &LookEditPanel},
+    {u"Framework.PartPanel", &PartEditPanel},
+    {u"Framework.NonClientListPanel", &NonClientListEditPanel},
+    {u"Framework.ControlEditorDialog.LayoutEditPanel.FontEditPanel", &FontSelectionPanel},
+    {u"Framework.ControlEditorDialog.LayoutEditPanel.MinMaxSizeToControlPanel", &SizeOrPositionPanel},
+    {u"Framework.ControlEditorDialog.LayoutEditPanel.PositionPanel", &SizeOrPositionPanel},
+    {u"Framework.ControlEditorDialog.LayoutEditPanel.SizeToControlPanel", &SizeOrPositionPanel},
+    {u"Framework.FiFoTextPanel", &FiFoTextPanel},
+    {u"Framework.ColorizorPanel", &ColorizerEditPanel},
+    {u"Framework.ControlEditorDialog.ColorSelectorPanel", &ColorizerColorSelectorPanel},
+    {u"Framework.ControlEditorDialog.ChildViewPanel", &ControlEditStringPropertyPanel},
+    {u"Framework.ControlEditorDialog.StringEditPanel", &ControlEditStringPropertyPanel},
+    {u"Framework.ControlEditorDialog.CreateParamsEditPanel", &ControlEditStringPropertyPanel},
+    {u"Framework.Skinning.DialogAddEditStringTableEntry", &AddEditStringTableEntryDlg},
+    {u"Framework.Skinning.DialogAddEditCreateParam", &AddEditCreateParamEntryDlg},
+    {u"Framework.Skinning.DialogAddEditChildControl", &AddEditControlDlg},
+    {u"Framework.DiaplogAppSkinEditor.SkinsPanel", &AppSkinsPanel},
+    {u"Framework.AppChildrenPanel", &AppChildrenPanel},
+    {u"Framework.Skinning.DialogAddEditSkin", &AddEditAppSkinDlg},
+    {u"Framework.Skinning.DialogEditLookList", &EditLookListDlg},
+    {u"Framework.Skinning.DialogRenameSkin", &RenameSkinDlg},
+};
+
+constexpr std::array<const char16_t*, 39> kFrameworkClassNames = {u"LButton", u"LListBox", u"LListBoxItem", u"LCheckedListBox", u"LCheckedListBoxItem", u"LMultiColumnListBox", u"LScrollbar", u"LPanel", u"LComboBox", u"LComboView", u"LCheckedComboBox", u"LComboSlider", u"LSlider", u"LCenteredSlider", u"LKnob", u"LTabControl", u"LLabel", u"LTextBox", u"LNumericUpDown", u"LToolTip", u"LPopupMenu", u"LMenuListBoxItem", u"LComboMenu", u"LMainMenu", u"LFileDropper", u"LStatusBar", u"LSplitterH", u"LSplitterV", u"LLevelMeter", u"LProgressBar", u"LTreeView", u"LTreeViewItem", u"LDropper", u"LScrollView", u"LDialog", u"LPanel", u"LRadioButtonPanel", u"LGraph", u"LMultiStateButton"};
+
+} // namespace
+
+std::span<const ControlClassRow> GetFrameworkClassRows()
+{
+    return kFrameworkRows;
+}
+
+std::span<const char16_t* const> GetFrameworkClassNameList()
+{
+    return kFrameworkClassNames;
+}
+
+void RegisterFrameworkControlClasses(LControlFactory& factory, Array<WideString>& frameworkClassNames)
+{
+    RegisterControlClassRows(factory, kFrameworkRows);
+    for (const char16_t* name : kFrameworkClassNames)
+        frameworkClassNames.Add(WideString(name));
+}
+
+} // namespace KX
