@@ -54,8 +54,10 @@ RCPtr<LControlDescriptor> Bar(double x, double y)
 
 TEST(MetersProgressScreenshot, LevelsPeaksClipLightAndBothLabels)
 {
-    const RCPtr<MeterApp> app(new MeterApp());
+    // Fonts take their metrics from the measuring renderer when they are first made, so it comes
+    // before the application and its default font.
     const ScopedGdiMeasuring measuring;
+    const RCPtr<MeterApp> app(new MeterApp());
     ControlSpec sceneSpec = Spec(kPanelClassName, u"scene", {0, 0, 480, 200});
     const RCPtr<LControl> scene = app->GetControlFactory()->CreateControl(Dressed(MakeDescriptor(sceneSpec), {kPanel}), {});
     scene->SetRect({0, 0, 480, 200});
