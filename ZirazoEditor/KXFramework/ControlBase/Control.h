@@ -498,6 +498,14 @@ public:
     bool IsTextClipped() const;
     // ------------------------------------------------------------ end of the tool-tip block
 
+    // ------------------------------------------------------------ meters, bars and splitters (std4a)
+    // Makes the control show its parent's tool tip, as the create parameter USE_PARENT_TOOLTIP does.
+    void SetUsesParentToolTip(bool use) noexcept;
+    // The pointer's movement since the press, clamped to the drag bounds, that the last step of
+    // a move drag applied (a splitter's partner follows it).
+    PointT<double> GetDragOffset() const noexcept;
+    // ------------------------------------------------------------ end of the meter parts' block
+
 protected:
     LControl(LControl* parent, const Text& name);
     ~LControl() override;
