@@ -52,7 +52,9 @@ LFrameworkApp::LFrameworkApp(const RCPtr<LControlFactory>& factory, const ConstR
     CurrentApp() = this;
     SetStartupErrorTextLookup(&LFrameworkApp::LookUpExceptionText);
     const RCPtr<LNotificationCenter> center = GetApplicationNotificationCenter();
-    m_hotKeys = RCPtr<LGlobalHotKeyManager>(new LGlobalHotKeyManager(RCPtr<LNotificationReceiver>(center)));
+    // The center is no receiver itself: its posting receiver queues what the hot keys send.
+    m_hotKeys = RCPtr<LGlobalHotKeyManager>(new LGlobalHotKeyManager(
+        center ? RCPtr<LNotificationReceiver>(center->m_postingReceiver.Get()) : RCPtr<LNotificationReceiver>()));
     m_clipboard = RCPtr<LClipboard>(new LClipboard());
     m_clipboard->SetEditTargetFinder(MakeFocusControlEditTargetFinder());
     m_skinStrings = SkinStringTableOf(m_controlFactory);
