@@ -73,16 +73,18 @@ bool LTextBox::SetText(const Text& text)
 
 HRESULT LTextBox::SetText(const Text& text, bool keepCaretFromEnd)
 {
-    const int32_t oldLength = GetTextLength();
-    const int32_t oldCaret = m_caret;
+    // Only a caret kept from the end needs the old length: each length lays the text out.
+    const int32_t fromEnd = keepCaretFromEnd ? GetTextLength() - m_caret : 0;
     if (!ApplyText(text, true))
         return S_FALSE;
     UpdateClientExtentFromText();
     ClearSelection();
+    const int32_t length = GetTextLength();
     if (keepCaretFromEnd)
-        SetCaretPosition(std::max(0, GetTextLength() - (oldLength - oldCaret)), true);
-    else if (m_caret > GetTextLength())
-        SetCaretPosition(GetTextLength(), true);
+        SetCaretPosition(std::max(0, length - fromEnd), true);
+    else if (m_caret > length)
+        // A shorter text set by a program: the caret stays inside it.
+        SetCaretPosition(length, true);
     ScrollCaretIntoView();
     UpdateCueText();
     SendControlNotification(NID_TEXTBOX_TEXT_CHANGE, ConstRCPtr<LRefCountedObject>(this));

@@ -15,6 +15,7 @@
 #include "KXFramework/Controls/Menu/MenuDescriptor.h"
 #include "KXFramework/Controls/ScrollView.h"
 #include "KXFramework/Controls/Scrollbar.h"
+#include "KXFramework/Controls/TextBoxLines.h"
 
 namespace KX {
 
@@ -197,6 +198,7 @@ private:
     void ShowCaretForAWhile();
     void AutoScrollNearEdges(int32_t x, const RectT<float>& area);
     RectT<double> SelectionRectInControl(const RectT<float>& area) const;
+    float CaretOffsetInLine(const TextBoxLines::Line& line) const;
     // Look 0's text layout; null without one.
     LFontText* GetLayout() const;
 
@@ -218,6 +220,7 @@ private:
     double m_nextBlinkTime = 0.0;
     Text m_validatedText;
     RCPtr<LMenuDescriptor> m_contextMenu;
+    mutable TextBoxLines::CharacterCache m_characterCache;
 };
 
 } // namespace KX

@@ -61,8 +61,7 @@ RectT<float> LTextBox::GetCharacterRect(int32_t index) const
     const RCPtr<LRenderer> renderer = GetApplicationRenderer();
     if (!renderer || !line.parsed)
         return {line.x, line.y, 0.0f, line.height};
-    const RectT<float> measured =
-        renderer->MeasureText(line.parsed->text, GetFont(), uint32_t(index - line.start), 1);
+    const RectT<float> measured = m_characterCache.Measure(*renderer, line.parsed->text, GetFont(), index - line.start);
     return {line.x + measured.x, line.y, measured.width, line.height};
 }
 
@@ -91,7 +90,7 @@ int32_t LTextBox::CharacterFromPoint(PointT<int32_t> point) const
     while (lo <= hi && renderer) {
         const int32_t mid = (lo + hi) / 2;
         // The character's rectangle within its line, as GetCharacterRect measures it.
-        const RectT<float> measured = renderer->MeasureText(line.parsed->text, GetFont(), uint32_t(mid), 1);
+        const RectT<float> measured = m_characterCache.Measure(*renderer, line.parsed->text, GetFont(), mid);
         const double left = double(line.x) + measured.x;
         if (X > left + measured.width)
             lo = mid + 1;
@@ -134,14 +133,26 @@ void LTextBox::ShowCaretForAWhile()
     m_nextBlinkTime = ControlClock::GetTime() + 0.5;
 }
 
+// The caret's x within its line: the left edge of the character after it, the line's width at its
+// end. The characters' rectangles come from the measures the box keeps.
+float LTextBox::CaretOffsetInLine(const TextBoxLines::Line& line) const
+{
+    const int32_t offset = m_caret - line.start;
+    if (offset <= 0)
+        return 0.0f;
+    if (offset >= line.length)
+        return line.width;
+    const RCPtr<LRenderer> renderer = GetApplicationRenderer();
+    return renderer ? m_characterCache.Measure(*renderer, line.parsed->text, GetFont(), offset).x : 0.0f;
+}
+
 void LTextBox::UpdateCaretRect()
 {
-    LFontText* layout = GetLayout();
-    const TextBoxLines::LineMap lines(layout);
+    const TextBoxLines::LineMap lines(GetLayout());
     const int32_t lineIndex = lines.GetLineOf(m_caret);
     const TextBoxLines::Line& line = lines.GetLine(lineIndex);
     const RectT<float> area = GetTextArea();
-    const float charX = layout && line.parsed ? layout->GetCharacterOffset(lineIndex, m_caret - line.start).x : 0.0f;
+    const float charX = line.parsed ? CaretOffsetInLine(line) : 0.0f;
     m_caretRect.x = std::ceil(CaretShift() + charX) + area.x + line.x;
     m_caretRect.y = std::trunc(area.y + line.y);
     m_caretRect.width = float(RoundHalfAway(GetScaleFactor()));

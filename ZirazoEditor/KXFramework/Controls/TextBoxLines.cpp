@@ -1,5 +1,7 @@
 #include "KXFramework/Controls/TextBoxLines.h"
 
+#include <algorithm>
+
 namespace KX::TextBoxLines {
 
 namespace {
@@ -58,6 +60,26 @@ int32_t LineMap::GetLineOf(int32_t index) const
             return line;
     }
     return count - 1;
+}
+
+RectT<float> CharacterCache::Measure(LRenderer& renderer, const WideString& text, const ConstRCPtr<LFont>& font,
+    int32_t offset)
+{
+    if (m_renderer != &renderer || m_font != font.Get() || m_text != text) {
+        m_renderer = &renderer;
+        m_font = font.Get();
+        m_text = text;
+        m_rects.assign(text.GetLength(), RectT<float>{});
+        m_known.assign(text.GetLength(), false);
+    }
+    if (offset < 0 || size_t(offset) >= m_rects.size())
+        return renderer.MeasureText(text, font, uint32_t(std::max(offset, 0)), 1);
+    const size_t index = size_t(offset);
+    if (!m_known[index]) {
+        m_rects[index] = renderer.MeasureText(text, font, uint32_t(offset), 1);
+        m_known[index] = true;
+    }
+    return m_rects[index];
 }
 
 } // namespace KX::TextBoxLines

@@ -4,6 +4,7 @@
 // that ends a line; the map counts it, so positions stay indexes of the text itself.
 
 #include "KXFramework/ControlBase/FontText.h"
+#include "KXFramework/Renderer/Renderer.h"
 
 #include <cstdint>
 #include <vector>
@@ -36,6 +37,22 @@ private:
     std::vector<Line> m_lines;
     int32_t m_length = 0;
     std::vector<bool> m_endsWithBreak;
+};
+
+// The measured rectangles of one line's characters, kept while the line's text, the font and the
+// renderer stay the same: a drag selection asks for the same characters again and again, and
+// every measure lays the whole line out anew.
+class CharacterCache {
+public:
+    // The rectangle of the character at offset within text, measured on first use.
+    RectT<float> Measure(LRenderer& renderer, const WideString& text, const ConstRCPtr<LFont>& font, int32_t offset);
+
+private:
+    WideString m_text;
+    const LFont* m_font = nullptr;
+    const LRenderer* m_renderer = nullptr;
+    std::vector<RectT<float>> m_rects;
+    std::vector<bool> m_known;
 };
 
 } // namespace KX::TextBoxLines

@@ -1,6 +1,7 @@
 #include "TextBoxTestSupport.h"
 
 #include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/ControlConditions.h"
 #include "KXFramework/System/ClipBoard.h"
 #include "KXFramework/System/ShellOpen.h"
 
@@ -355,7 +356,8 @@ TEST_F(TextBoxTest, TheCaretStandsOnePixelRightOfTheCharactersEdge)
     // Text area from x 2; two characters of 8.
     EXPECT_FLOAT_EQ(box->GetCaretRect().x, 1.0f + 16.0f + 2.0f);
     EXPECT_FLOAT_EQ(box->GetCaretRect().width, 1.0f);
-    EXPECT_FLOAT_EQ(box->GetCaretRect().height, 16.0f);
+    // The font's line height (its metrics are measured once per process, by whichever renderer came first).
+    EXPECT_FLOAT_EQ(box->GetCaretRect().height, float(box->GetFont()->GetLineHeight()));
 }
 
 TEST_F(TextBoxTest, SelectRangeTakesEitherOrderAndTheSpecialPairs)
@@ -554,6 +556,41 @@ TEST_F(TextBoxTest, TheCaretIsScrolledIntoViewAndTheStartShownAfterTheFocusGoes)
     EXPECT_EQ(box->GetCaretPosition(), 26);
 }
 
+TEST_F(TextBoxTest, ADragPastTheRightEdgeSelectsAndScrollsUntilTheRelease)
+{
+    const RCPtr<LTextBox> box = MakeBox(84);
+    box->SetAutoScroll(0, true);
+    box->SetText(WideString(u"abcdefghijklmnopqrstuvwxyz"));
+    box->SetCaretPosition(0, false);
+    services.mouseButtons = MouseButtons::kLeft;
+    box->OnMouseDown(LMouseButtonParam::Create(MouseButtons::kLeft, {11, 5}, 0, 0, MouseButtons::kLeft, 0));
+    ASSERT_TRUE(box->HasFocus());
+    EXPECT_EQ(box->GetCaretPosition(), 1);
+    // The window's pointer is where the move says (the box sits at 10, 10).
+    window->mouse = {10 + 300, 10 + 5};
+    box->OnMouseMove(LPointWithModifiersParam::Create({300, 5}, 0, 0));
+    ASSERT_NE(box->GetConditions() & ControlConditions::kLeftDrag, 0u);
+    // The pointer is clamped to the area's right edge at 82: 21 units into the band of 20.
+    EXPECT_TRUE(box->IsAutoScrolling(0));
+    EXPECT_DOUBLE_EQ(box->GetAutoScrollSpeed(0), 105.0);
+    EXPECT_EQ(box->GetSelectionStart(), 1);
+    EXPECT_GE(box->GetSelectionLength(), 9) << "at least up to the character under the clamped pointer";
+    const int32_t before = box->GetSelectionLength();
+
+    app->now += 0.5;
+    box->RunIdleStep();
+    EXPECT_GT(box->GetScrollOffset().x, 0.0);
+    EXPECT_GT(box->GetSelectionLength(), before) << "the selection follows the pointer while the text scrolls";
+
+    box->OnMouseMove(LPointWithModifiersParam::Create({40, 5}, 0, 0));
+    EXPECT_FALSE(box->IsAutoScrolling(0)) << "away from the edges";
+    box->OnMouseMove(LPointWithModifiersParam::Create({-50, 5}, 0, 0));
+    EXPECT_LT(box->GetAutoScrollSpeed(0), 0.0);
+    services.mouseButtons = 0;
+    box->OnMouseUp(LMouseButtonParam::Create(MouseButtons::kLeft, {-50, 5}, 0, 0, 0, 0));
+    EXPECT_FALSE(box->IsAutoScrolling(0));
+}
+
 TEST_F(TextBoxTest, AClippedSingleLineTextIsItsOwnToolTip)
 {
     const RCPtr<LTextBox> box = MakeBox(60, 20, Strings({{u"TOOLTIP", u"Preset name"}}));
@@ -607,7 +644,7 @@ TEST_F(TextBoxTest, TheCaretContrastsWithTheLookUnderIt)
     EXPECT_FLOAT_EQ(caret.color.a, 0.8f);
     EXPECT_EQ(caret.rect.x, 3.0);
     EXPECT_EQ(caret.rect.width, 1.0);
-    EXPECT_EQ(caret.rect.height, 16.0);
+    EXPECT_EQ(caret.rect.height, double(box->GetFont()->GetLineHeight()));
 
     box->SetCaretPosition(0, true);
     app->now += 0.5;

@@ -11,6 +11,7 @@
 #include "KXFramework/ControlBase/KeyCode.h"
 #include "KXFramework/ControlBase/KeyParam.h"
 #include "KXFramework/Controls/TextBox.h"
+#include "tests/support/FakeWindowOSServices.h"
 #include "tests/support/ScopedApplicationRenderer.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,9 @@ namespace KX::Testing {
 
 class TextBoxWindow : public LRootWindow {
 public:
+    TextBoxWindow() = default;
+    // Over services whose mouse buttons the test sets (a press captures only a button held down).
+    explicit TextBoxWindow(IWindowOSServices* services) : LRootWindow(RCPtr<LRenderer>(), services) {}
     PointT<int32_t> GetMousePosition() const override { return mouse; }
     PointT<int32_t> mouse{0, 0};
 };
@@ -145,7 +149,8 @@ protected:
 
     KXTest::ScopedApplicationRenderer renderer;
     RCPtr<ClockedApp> app{new ClockedApp()};
-    RCPtr<TextBoxWindow> window{new TextBoxWindow()};
+    KX::testing::FakeWindowOSServices services;
+    RCPtr<TextBoxWindow> window{new TextBoxWindow(&services)};
     RCPtr<LControl> top;
     RCPtr<LTextBox> elsewhere;
 };
