@@ -53,8 +53,9 @@ LFrameworkApp::LFrameworkApp(const RCPtr<LControlFactory>& factory, const ConstR
     CurrentApp() = this;
     SetStartupErrorTextLookup(&LFrameworkApp::LookUpExceptionText);
     const RCPtr<LNotificationCenter> center = GetApplicationNotificationCenter();
-    // The center is no receiver itself: its queue's posting receiver delivers to its clients.
-    m_hotKeys = RCPtr<LGlobalHotKeyManager>(new LGlobalHotKeyManager(RCPtr<LNotificationReceiver>(center->m_postingReceiver)));
+    // The center is no receiver itself: its posting receiver queues what the hot keys send.
+    m_hotKeys = RCPtr<LGlobalHotKeyManager>(new LGlobalHotKeyManager(
+        center ? RCPtr<LNotificationReceiver>(center->m_postingReceiver.Get()) : RCPtr<LNotificationReceiver>()));
     m_clipboard = RCPtr<LClipboard>(new LClipboard());
     m_clipboard->SetEditTargetFinder(MakeFocusControlEditTargetFinder());
     m_skinStrings = SkinStringTableOf(m_controlFactory);
