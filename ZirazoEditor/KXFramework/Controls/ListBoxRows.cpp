@@ -112,10 +112,12 @@ int32_t LListBox::GetItemControlIndex(int32_t item) const
 {
     if (item < m_firstShownItem || item >= GetItemCount() || GetItemRecord(item).hidden)
         return -1;
+    // Items far below the rows stop the count at once: filling a long list stays linear.
+    const int32_t rows = int32_t(m_rows.size());
     int32_t row = 0;
-    for (int32_t at = m_firstShownItem; at < item; ++at)
+    for (int32_t at = m_firstShownItem; at < item && row < rows; ++at)
         row += GetItemRecord(at).hidden ? 0 : 1;
-    return size_t(row) < m_rows.size() ? row : -1;
+    return row < rows ? row : -1;
 }
 
 int32_t LListBox::GetItemIndexOfControl(const LControl* control) const
