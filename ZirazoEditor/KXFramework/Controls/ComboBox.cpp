@@ -2,6 +2,8 @@
 
 #include "KXFramework/Controls/ComboBox.h"
 
+#include "KXFramework/Controls/TextBox.h"
+
 #include "KXFramework/ControlBase/ControlConditions.h"
 #include "KXFramework/ControlBase/ControlNotifications.h"
 #include "KXFramework/ControlBase/KeyCode.h"
@@ -20,9 +22,6 @@ namespace {
 constexpr char16_t kListBoxName[] = u"listBox";
 constexpr char16_t kTextBoxName[] = u"textBox";
 constexpr char16_t kInitialSelectedIndex[] = u"INITIAL_SELECTED_INDEX";
-constexpr WideChar kTextChange[] = u"NID_TEXTBOX_TEXT_CHANGE";
-constexpr WideChar kValidating[] = u"NID_TEXTBOX_VALIDATING";
-constexpr WideChar kValidated[] = u"NID_TEXTBOX_VALIDATED";
 constexpr uint32_t kDown = 0x20280000u;
 constexpr uint32_t kEnter = 0x200d0000u;
 constexpr uint32_t kEscape = 0x201b0000u;
@@ -89,9 +88,14 @@ RCPtr<LListBox> LComboBox::GetListBox() const
     return RCPtr<LListBox>(dynamic_cast<LListBox*>(GetChildControl(Text(kListBoxName)).Get()));
 }
 
-RCPtr<LControl> LComboBox::GetTextBox() const
+RCPtr<LTextBox> LComboBox::GetTextBox() const
 {
-    return GetChildControl(Text(kTextBoxName));
+    return RCPtr<LTextBox>(dynamic_cast<LTextBox*>(GetChildControl(Text(kTextBoxName)).Get()));
+}
+
+bool LComboBox::HasTextBox() const
+{
+    return bool(GetTextBox());
 }
 
 const LListBox::Item& LComboBox::GetItem(int32_t index) const
@@ -206,7 +210,7 @@ int32_t LComboBox::SetSelectedIndex(int32_t index)
         return -1;
     const WideString text = m_listBox->GetItemText(selected);
     ApplyText(text, true);
-    if (const RCPtr<LControl> textBox = GetTextBox())
+    if (const RCPtr<LTextBox> textBox = GetTextBox())
         textBox->SetText(text);
     if (changed)
         SendControlNotification(NID_SELECTION_CHANGE, ConstRCPtr<LRefCountedObject>());
@@ -227,7 +231,7 @@ void LComboBox::SelectText(const WideString& text)
 bool LComboBox::SetText(const Text& text)
 {
     const RCPtr<LControl> self(this);
-    if (const RCPtr<LControl> textBox = GetTextBox()) {
+    if (const RCPtr<LTextBox> textBox = GetTextBox()) {
         textBox->SetText(text);
         SelectText(text);
     }
@@ -302,9 +306,10 @@ HRESULT LComboBox::SetItemTexts(const RCPtr<LRCPtrArray<LRefCountedObject>>& ite
     return S_OK;
 }
 
-HRESULT LComboBox::SetTextBoxReadOnly(bool)
+HRESULT LComboBox::SetTextBoxReadOnly(bool readOnly)
 {
-    return E_FAIL;
+    const RCPtr<LTextBox> textBox = GetTextBox();
+    return textBox ? textBox->SetReadOnly(readOnly) : E_FAIL;
 }
 
 // ---------------------------------------------------------------- notifications
@@ -339,7 +344,7 @@ int LComboBox::OnListItemActivated(const RCPtr<LNotificationDistributor>&, const
 
 int LComboBox::OnTextBoxValidating(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
 {
-    SendControlNotification(kValidating, notification ? notification->GetPayload() : ConstRCPtr<LRefCountedObject>());
+    SendControlNotification(NID_TEXTBOX_VALIDATING, notification ? notification->GetPayload() : ConstRCPtr<LRefCountedObject>());
     return 0;
 }
 
@@ -347,15 +352,15 @@ int LComboBox::OnTextBoxValidated(const RCPtr<LNotificationDistributor>&, const 
 {
     const RCPtr<LControl> self(this);
     const ConstRCPtr<LRefCountedObject> payload = notification ? notification->GetPayload() : ConstRCPtr<LRefCountedObject>();
-    if (payload)
-        SelectText(payload->ToString());
-    SendControlNotification(kValidated, payload);
+    if (const auto* validation = dynamic_cast<const LTextValidationParams*>(payload.Get()))
+        SelectText(validation->m_text);
+    SendControlNotification(NID_TEXTBOX_VALIDATED, payload);
     return 0;
 }
 
 int LComboBox::OnTextBoxTextChange(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
 {
-    SendControlNotification(kTextChange, notification ? notification->GetPayload() : ConstRCPtr<LRefCountedObject>());
+    SendControlNotification(NID_TEXTBOX_TEXT_CHANGE, notification ? notification->GetPayload() : ConstRCPtr<LRefCountedObject>());
     return 0;
 }
 
@@ -369,13 +374,13 @@ int LComboBox::OnTextBoxFocusChange(const RCPtr<LNotificationDistributor>&, cons
 
 void LComboBox::RegisterTextBoxNotifications()
 {
-    const RCPtr<LControl> textBox = GetTextBox();
+    const RCPtr<LTextBox> textBox = GetTextBox();
     if (!textBox)
         return;
     const RCPtr<LNotificationDistributor> source(textBox.Get());
-    m_comboHandler->RegisterNotification(&LComboBox::OnTextBoxValidating, source, kValidating);
-    m_comboHandler->RegisterNotification(&LComboBox::OnTextBoxValidated, source, kValidated);
-    m_comboHandler->RegisterNotification(&LComboBox::OnTextBoxTextChange, source, kTextChange);
+    m_comboHandler->RegisterNotification(&LComboBox::OnTextBoxValidating, source, NID_TEXTBOX_VALIDATING);
+    m_comboHandler->RegisterNotification(&LComboBox::OnTextBoxValidated, source, NID_TEXTBOX_VALIDATED);
+    m_comboHandler->RegisterNotification(&LComboBox::OnTextBoxTextChange, source, NID_TEXTBOX_TEXT_CHANGE);
     m_comboHandler->RegisterNotification(&LComboBox::OnTextBoxFocusChange, source, NID_HAS_FOCUS_CONDITION_CHANGE);
 }
 

@@ -12,6 +12,8 @@
 
 namespace KX {
 
+class LTextBox;
+
 class LComboBox : public LDropDownControl {
 public:
     static constexpr char16_t kSkinClassName[] = u"Framework.ComboBox";
@@ -61,9 +63,8 @@ public:
     // ------------------------------------------------------------ items and selection
     HRESULT OpenDropDownList(bool open);
     RCPtr<LListBox> GetListBox() const;
-    // The child "textBox".
-    RCPtr<LControl> GetTextBox() const;
-    bool HasTextBox() const { return bool(GetTextBox()); }
+    RCPtr<LTextBox> GetTextBox() const;
+    bool HasTextBox() const;
     const LListBox::Item& GetItem(int32_t index) const;
     int32_t InsertItem(int32_t index, const RCPtr<LRefCountedObject>& item);
     int32_t AddString(const WideString& text);

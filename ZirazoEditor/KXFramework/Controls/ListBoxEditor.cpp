@@ -4,6 +4,7 @@
 
 #include "KXFramework/ControlBase/ControlNotifications.h"
 #include "KXFramework/Controls/ComboBox.h"
+#include "KXFramework/Controls/TextBox.h"
 #include "KXFramework/Notification/AutoNotificationDisabler.h"
 #include "KXFramework/Utilities/Storage/LRCPtrArray.h"
 
@@ -20,8 +21,15 @@ LComboBox* AsComboBox(LControl* editor)
     return dynamic_cast<LComboBox*>(editor);
 }
 
+LTextBox* AsTextBox(LControl* editor)
+{
+    return dynamic_cast<LTextBox*>(editor);
+}
+
 const WideChar* CommitNotification(LControl& editor)
 {
+    if (AsTextBox(&editor))
+        return NID_TEXTBOX_VALIDATED;
     if (AsComboBox(&editor))
         return NID_SELECTION_CHANGE;
     return nullptr;
@@ -29,6 +37,8 @@ const WideChar* CommitNotification(LControl& editor)
 
 WideString CommittedText(LControl& editor)
 {
+    if (AsTextBox(&editor))
+        return editor.GetText();
     if (LComboBox* combo = AsComboBox(&editor)) {
         const int32_t selected = combo->GetSelectedIndex();
         return selected >= 0 ? TextOfStringable(combo->GetItem(selected).text.Get()) : WideString();
@@ -38,6 +48,10 @@ WideString CommittedText(LControl& editor)
 
 void PutText(LControl& editor, const WideString& text)
 {
+    if (LTextBox* box = AsTextBox(&editor)) {
+        box->SetText(text);
+        return;
+    }
     if (LComboBox* combo = AsComboBox(&editor)) {
         const RCPtr<LListBox> list = combo->GetListBox();
         combo->SetSelectedIndex(list ? list->SelectMatchingItem(text, -1, true) : -1);

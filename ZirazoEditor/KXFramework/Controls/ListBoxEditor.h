@@ -9,10 +9,12 @@
 namespace KX {
 
 class LComboBox;
+class LTextBox;
 
 namespace ListBoxEditor {
 
 LComboBox* AsComboBox(LControl* editor);
+LTextBox* AsTextBox(LControl* editor);
 // Null for a control of no editor kind.
 const WideChar* CommitNotification(LControl& editor);
 WideString CommittedText(LControl& editor);

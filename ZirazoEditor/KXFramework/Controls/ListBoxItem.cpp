@@ -286,7 +286,11 @@ HRESULT LListBoxItem::OnEditorCommit()
     if (!m_editor)
         return S_FALSE;
     const RCPtr<LControl> self(this);
-    const RCPtr<LRefCountedObject> text = CreateStringable(ListBoxEditor::CommittedText(*m_editor));
+    // A text box validates again when it gives the focus back: the same text is no new edit.
+    const WideString committed = ListBoxEditor::CommittedText(*m_editor);
+    if (committed == GetDisplayText())
+        return S_FALSE;
+    const RCPtr<LRefCountedObject> text = CreateStringable(committed);
     SendControlNotification(NID_ITEM_EDITED, ConstRCPtr<LRefCountedObject>(text.Get()));
     return S_FALSE;
 }

@@ -86,5 +86,61 @@ TEST_F(EditableRowTest, PuttingATextIntoTheEditorCommitsNothing)
     EXPECT_EQ(plain->SetEditorText(WideString(u"x")), E_FAIL);
 }
 
+class TextEditableRowTest : public ListWindowFixture {
+protected:
+    void SetUp() override
+    {
+        RCPtr<LControlDescriptor> editor = Described(LTextBox::kSkinClassName, u"editable",
+            FixedLayout(60, 0, 120, kRowHeight), TextLooks(0xFF101114u, 0xFFDCE0E6u, 12));
+        editor->GetLayout()->tabStop = 1;
+        Build({ListDescriptor(u"list", kListPlace, {}, TemplateItem(u"Framework.TextBoxEditableListBoxItem", {editor}))});
+        list = Child<LListBox>(u"list");
+        ASSERT_TRUE(list);
+        list->SetItems({WideString(u"Lead"), WideString(u"Bass"), WideString(u"Pad")});
+        row = list->GetRowControl(2);
+        ASSERT_TRUE(row);
+        box = RCPtr<LTextBox>(dynamic_cast<LTextBox*>(row->GetEditor().Get()));
+        ASSERT_TRUE(box);
+        log = MakeListLog(RCPtr<LControl>(list.Get()));
+    }
+    static PointT<int32_t> RowPoint(int32_t index)
+    {
+        return {int32_t(kListPlace.x) + 30, int32_t(kListPlace.y + index * kRowHeight + kRowHeight / 2)};
+    }
+
+    RCPtr<LListBox> list;
+    RCPtr<LListBoxItem> row;
+    RCPtr<LTextBox> box;
+    RCPtr<ListLog> log;
+};
+
+TEST_F(TextEditableRowTest, TheEditorHoldsTheItemsTextWithoutCommitting)
+{
+    EXPECT_EQ(Narrow(box->GetText()), "Pad");
+    EXPECT_EQ(row->SetEditorText(WideString(u"Strings")), S_OK);
+    EXPECT_EQ(Narrow(box->GetText()), "Strings");
+    EXPECT_TRUE(log->entries.empty());
+}
+
+TEST_F(TextEditableRowTest, EnterCommitsAndHidesTheEditor)
+{
+    Click(RowPoint(2));
+    ASSERT_TRUE(row->IsEditing());
+    box->SetText(WideString(u"Choir"));
+    log->entries.clear();
+    Key(0x200d0000u);
+    EXPECT_EQ(log->entries, std::vector<std::string>{"NID_ITEM_EDITED 2"});
+    EXPECT_EQ(Narrow(list->GetItemText(2)), "Choir");
+    EXPECT_FALSE(row->IsEditing()) << "Enter hides the editor";
+}
+
+TEST_F(TextEditableRowTest, EscapeHidesTheEditor)
+{
+    Click(RowPoint(2));
+    ASSERT_TRUE(row->IsEditing());
+    Key(0x201b0000u);
+    EXPECT_FALSE(row->IsEditing());
+}
+
 } // namespace
 } // namespace KX::Testing

@@ -12,6 +12,7 @@
 #include "KXFramework/Controls/ComboBox.h"
 #include "KXFramework/Controls/ListBox.h"
 #include "KXFramework/Controls/ListBoxItem.h"
+#include "KXFramework/Controls/TextBox.h"
 #include "KXFramework/ObjectBase/Holder.h"
 #include "tests/support/FakeWindowOSServices.h"
 #include "tests/support/ScopedApplicationRenderer.h"
@@ -35,6 +36,7 @@ inline void RegisterListClasses(LControlFactory& factory)
         factory.RegisterControlClass(WideString(name), &LControl::Create<LCheckedListBoxItem>);
     for (const char16_t* name : LComboBox::kSkinClassNames)
         factory.RegisterControlClass(WideString(name), &LControl::Create<LComboBox>);
+    factory.RegisterControlClass(WideString(LTextBox::kSkinClassName), &LControl::Create<LTextBox>);
 }
 
 // The row colours of the 14 looks: unselected greys, alternates blue-grey, selected accent.
