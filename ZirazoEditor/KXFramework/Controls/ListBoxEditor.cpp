@@ -1,0 +1,100 @@
+// The editor kinds of list items.
+
+#include "KXFramework/Controls/ListBoxEditor.h"
+
+#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/Controls/ComboBox.h"
+#include "KXFramework/Controls/TextBox.h"
+#include "KXFramework/Notification/AutoNotificationDisabler.h"
+#include "KXFramework/Utilities/Storage/LRCPtrArray.h"
+
+namespace KX::ListBoxEditor {
+
+namespace {
+
+using ChoiceList = LRCPtrArray<LTaggableObject>;
+
+} // namespace
+
+LComboBox* AsComboBox(LControl* editor)
+{
+    return dynamic_cast<LComboBox*>(editor);
+}
+
+LTextBox* AsTextBox(LControl* editor)
+{
+    return dynamic_cast<LTextBox*>(editor);
+}
+
+const WideChar* CommitNotification(LControl& editor)
+{
+    if (AsTextBox(&editor))
+        return NID_TEXTBOX_VALIDATED;
+    if (AsComboBox(&editor))
+        return NID_SELECTION_CHANGE;
+    return nullptr;
+}
+
+WideString CommittedText(LControl& editor)
+{
+    if (AsTextBox(&editor))
+        return editor.GetText();
+    if (LComboBox* combo = AsComboBox(&editor)) {
+        const int32_t selected = combo->GetSelectedIndex();
+        return selected >= 0 ? TextOfStringable(combo->GetItem(selected).text.Get()) : WideString();
+    }
+    return WideString();
+}
+
+void PutText(LControl& editor, const WideString& text)
+{
+    if (LTextBox* box = AsTextBox(&editor)) {
+        box->SetText(text);
+        return;
+    }
+    if (LComboBox* combo = AsComboBox(&editor)) {
+        const RCPtr<LListBox> list = combo->GetListBox();
+        combo->SetSelectedIndex(list ? list->SelectMatchingItem(text, -1, true) : -1);
+    }
+}
+
+void TakeItemText(LListBoxItem& item, LRefCountedObject* textObject, const WideString& shown, bool& listPending)
+{
+    if (LComboBox* combo = AsComboBox(item.GetEditor().Get())) {
+        if (dynamic_cast<ChoiceList*>(textObject)) {
+            listPending = true;
+        } else {
+            combo->SetSelectedIndex(-1);
+            combo->SetItemCount(0);
+            combo->SetText(shown);
+        }
+    }
+    item.SetEditorText(shown);
+}
+
+void LoadPendingChoices(LListBoxItem& item, LRefCountedObject* textObject,
+    const RCPtr<LNotificationHandler<LListBoxItem>>& handler)
+{
+    LComboBox* combo = AsComboBox(item.GetEditor().Get());
+    auto* choices = dynamic_cast<ChoiceList*>(textObject);
+    if (!combo || !choices)
+        return;
+    const RCPtr<LRCPtrArray<LRefCountedObject>> items = LRCPtrArray<LRefCountedObject>::Create();
+    for (uint32_t index = 0; index < choices->GetCount(); ++index)
+        items->Add(RCPtr<LRefCountedObject>(choices->GetAt(index)->Get()));
+    items->SetName(choices->GetName());
+    const RCPtr<LNotificationDistributor> source(combo);
+    if (handler && handler->IsMapped(source.Get(), NID_SELECTION_CHANGE)) {
+        CAutoNotificationDisabler<LListBoxItem> quiet(handler, source, NID_SELECTION_CHANGE);
+        combo->SetItemTexts(items);
+    } else {
+        combo->SetItemTexts(items);
+    }
+}
+
+HRESULT ApplyListItemParams(LListBoxItem&)
+{
+    return S_FALSE;
+}
+
+} // namespace KX::ListBoxEditor

@@ -1,0 +1,622 @@
+// The list box's rows: item controls cloned from the template, refilled as the list scrolls,
+// the measures of items and the list, scrolling to an item, and the list's life cycle.
+//
+// Rows are docked on the vertical axis, so they stay in view while the scroll offset moves;
+// their bottoms and the visible bottom are both counted in content coordinates (offset included).
+
+#include "KXFramework/Controls/ListBox.h"
+
+#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/ControlFactory.h"
+#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/ControlBase/FontDescriptor.h"
+#include "KXFramework/Controls/ListBoxItem.h"
+#include "KXFramework/Controls/Scrollbar.h"
+#include "KXFramework/Renderer/ApplicationRenderer.h"
+#include "KXFramework/Renderer/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace KX {
+
+namespace {
+
+constexpr char16_t kTemplateName[] = u"templateItem";
+constexpr double kExtentTolerance = 2.220446049250313e-15;
+
+LControlFactory* Factory()
+{
+    LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    return app ? app->GetControlFactory().Get() : nullptr;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- small measures
+
+double LListBox::NonClientHeight(const LControl& control)
+{
+    if (!control.GetLook(-1))
+        return 0.0;
+    return control.GetSize().y - control.GetVisualPartRect(-1).height;
+}
+
+HRESULT LListBox::SetClientWidth(LControl& control, double width)
+{
+    PositionPlacement position;
+    SizePlacement size;
+    const HRESULT read = control.GetPlacement(0, position, size);
+    if (Failed(read))
+        return read;
+    const double nonClient = control.GetSize().x - control.GetVisualPartRect(-1).width;
+    size.reference = kSizeSelf;
+    size.referenceName = Text();
+    size.relOffset = 0.0f;
+    size.absOffset = std::round(nonClient + width);
+    return control.SetPlacement(0, position, size);
+}
+
+bool LListBox::IsWidthFollowing() const
+{
+    return m_widthFollowing;
+}
+
+double LListBox::VisibleBottom() const
+{
+    return GetClientSize().height + GetScrollOffset().y;
+}
+
+int32_t LListBox::GetTotalItemsHeight() const
+{
+    int32_t shown = 0;
+    for (int32_t index = 0; index < GetItemCount(); ++index)
+        shown += GetItemRecord(index).hidden ? 0 : 1;
+    return shown * m_itemHeight;
+}
+
+int32_t LListBox::CountShownItemsBefore(int32_t index) const
+{
+    index = std::clamp(index, 0, GetItemCount());
+    int32_t shown = 0;
+    for (int32_t at = 0; at < index; ++at)
+        shown += GetItemRecord(at).hidden ? 0 : 1;
+    return shown;
+}
+
+// ---------------------------------------------------------------- rows
+
+RCPtr<LListBoxItem> LListBox::GetRowControl(int32_t row) const
+{
+    if (row < 0 || size_t(row) >= m_rows.size() || m_rows[size_t(row)] >= GetChildCount())
+        return RCPtr<LListBoxItem>();
+    return RCPtr<LListBoxItem>(dynamic_cast<LListBoxItem*>(GetChildAt(m_rows[size_t(row)]).Get()));
+}
+
+double LListBox::GetRowBottom(int32_t row) const
+{
+    const RCPtr<LListBoxItem> control = GetRowControl(row);
+    return control ? control->GetPosition().y + control->GetSize().y : 0.0;
+}
+
+int32_t LListBox::GetFullyVisibleRowCount() const
+{
+    const double bottom = VisibleBottom();
+    int32_t count = 0;
+    while (size_t(count) < m_rows.size() && GetRowBottom(count) <= bottom)
+        ++count;
+    return count;
+}
+
+int32_t LListBox::GetItemControlIndex(int32_t item) const
+{
+    if (item < m_firstShownItem || item >= GetItemCount() || GetItemRecord(item).hidden)
+        return -1;
+    // Items far below the rows stop the count at once: filling a long list stays linear.
+    const int32_t rows = int32_t(m_rows.size());
+    int32_t row = 0;
+    for (int32_t at = m_firstShownItem; at < item && row < rows; ++at)
+        row += GetItemRecord(at).hidden ? 0 : 1;
+    return row < rows ? row : -1;
+}
+
+int32_t LListBox::GetItemIndexOfControl(const LControl* control) const
+{
+    const int32_t child = GetChildIndex(control);
+    if (child < 0)
+        return -1;
+    int32_t row = -1;
+    for (size_t at = m_rows.size(); at-- > 0 && row < 0;)
+        if (m_rows[at] == uint32_t(child))
+            row = int32_t(at);
+    if (row < 0)
+        return -1;
+    for (int32_t item = m_firstShownItem; item < GetItemCount(); ++item) {
+        if (GetItemRecord(item).hidden)
+            continue;
+        if (row-- == 0)
+            return item;
+    }
+    return -1;
+}
+
+HRESULT LListBox::GetItemControl(int32_t item, int32_t& row)
+{
+    row = -1;
+    if (item < m_firstShownItem || item >= GetItemCount() || GetItemRecord(item).hidden)
+        return S_FALSE;
+    const int32_t found = GetItemControlIndex(item);
+    if (found < 0)
+        return S_FALSE;
+    const RCPtr<LListBoxItem> control = GetRowControl(found);
+    if (!control)
+        return S_FALSE;
+    row = found;
+    control->SetItem(GetItemRecord(item), !m_holdRows);
+    control->SetEnabled(item < GetItemCount());
+    return S_OK;
+}
+
+void LListBox::RefreshItemControls(int32_t from)
+{
+    const int32_t rows = int32_t(m_rows.size());
+    if (rows == 0)
+        return;
+    // The last row that shows an item, counting hidden items away.
+    int32_t lastRow = -1;
+    int32_t lastItem = -1;
+    for (int32_t item = m_firstShownItem; item < GetItemCount() && lastRow < rows - 1; ++item)
+        if (!GetItemRecord(item).hidden) {
+            ++lastRow;
+            lastItem = item;
+        }
+    for (int32_t row = rows - 1; row > lastRow; --row)
+        if (const RCPtr<LListBoxItem> control = GetRowControl(row))
+            control->SetItem(LListBox::Item(), true);
+    if (lastRow < 0)
+        return;
+    int32_t ignored = -1;
+    for (int32_t item = std::max(from, m_firstShownItem); item <= lastItem; ++item)
+        if (!GetItemRecord(item).hidden && GetItemControl(item, ignored) < 0)
+            break;
+}
+
+void LListBox::RefreshItem(int32_t item)
+{
+    int32_t row = -1;
+    if (GetItemControlIndex(item) >= 0)
+        GetItemControl(item, row);
+    if (m_menuMode) {
+        UpdateClientExtent();
+        SetHeightForItems(GetTotalItemsHeight());
+    }
+}
+
+HRESULT LListBox::EnsureItemControls()
+{
+    if (m_creatingRows || m_applyingDescriptor)
+        return S_OK;
+    if (!m_templateSet || !m_templateDescriptor)
+        return S_FALSE;
+    m_creatingRows = true;
+    AddRowsToVisibleBottom();
+    m_creatingRows = false;
+    return S_OK;
+}
+
+void LListBox::AddRowsToVisibleBottom()
+{
+    // A row that fails to add space stops the loop instead of spinning.
+    while (VisibleBottom() > GetRowBottom(int32_t(m_rows.size()) - 1)) {
+        const double before = GetRowBottom(int32_t(m_rows.size()) - 1);
+        const size_t rows = m_rows.size();
+        if (Failed(CreateItemControls()) || m_rows.size() == rows || GetRowBottom(int32_t(m_rows.size()) - 1) <= before)
+            break;
+    }
+}
+
+HRESULT LListBox::CreateItemControls()
+{
+    LControlFactory* factory = Factory();
+    if (!factory || !m_templateDescriptor || !m_templateDescriptor->GetLayout())
+        return E_FAIL;
+    RCPtr<LLayoutDescriptor> layout = m_templateDescriptor->GetLayout()->Clone();
+    layout->visible = true;
+    layout->yDocked = true;
+    layout->yPosition.anchor = 0.0f;
+    layout->yPosition.absOffset = 0.0;
+    if (m_rows.empty()) {
+        layout->yPosition.reference = kPositionClient;
+        layout->yPosition.referenceName = Text();
+        layout->yPosition.relOffset = 0.0f;
+    } else {
+        layout->yPosition.reference = kPositionSibling;
+        layout->yPosition.referenceName = GetRowControl(int32_t(m_rows.size()) - 1)->GetName();
+        layout->yPosition.relOffset = 1.0f;
+    }
+    const Text name = Text::Format(u"ItemControl%d", int32_t(m_rows.size()) + 1);
+    const ConstRCPtr<LControlDescriptor> descriptor = factory->DuplicateControlDescriptor(m_templateDescriptor, layout, name);
+    const RCPtr<LControl> created = factory->CreateControl(descriptor, RCPtr<LControl>(this));
+    auto* row = dynamic_cast<LListBoxItem*>(created.Get());
+    if (!row)
+        return E_FAIL;
+    m_editable = m_editable || row->HasEditor();
+    RegisterRowNotifications(*row);
+    row->SetMenuMode(m_menuMode);
+    row->SetDragThreshold(int32_t(m_dragThreshold));
+    m_rows.push_back(uint32_t(GetChildIndex(row)));
+    int32_t ignored = -1;
+    row->SetItem(LListBox::Item(), true);
+    GetItemControl(m_firstShownItem + int32_t(m_rows.size()) - 1, ignored);
+    SendControlNotification(NID_ITEM_CONTROL_CREATED, ConstRCPtr<LRefCountedObject>(created.Get()));
+    return S_OK;
+}
+
+void LListBox::RegisterRowNotifications(LListBoxItem& row)
+{
+    const RCPtr<LNotificationDistributor> source(&row);
+    if (row.HasEditor())
+        m_handler->RegisterNotification(&LListBox::OnItemEdited, source, NID_ITEM_EDITED);
+    m_handler->RegisterNotification(&LListBox::OnItemMouseDown, source, NID_MOUSE_DOWN);
+    m_handler->RegisterNotification(&LListBox::OnItemMouseUp, source, NID_MOUSE_UP);
+    m_handler->RegisterNotification(&LListBox::OnItemLeftDragConditionChange, source, NID_LEFT_DRAG_CONDITION_CHANGE);
+    m_handler->RegisterNotification(&LListBox::OnItemHoverConditionChange, source, NID_HOVER_CONDITION_CHANGE);
+}
+
+HRESULT LListBox::SetTemplateItem(const RCPtr<LControl>& control)
+{
+    const double width = GetSize().x;
+    const double nonClient = NonClientHeight(*this);
+    LimitPlacement minimum;
+    LimitPlacement maximum;
+    GetSizeLimits(0, minimum, maximum);
+    if (auto* item = dynamic_cast<LListBoxItem*>(control.Get())) {
+        item->MeasureItemMetrics(m_textMargin, m_itemHeight);
+        m_widthFollowing = item->GetTextOverflow().x == LFontDescriptor::kOverflowExpand;
+        m_templateWidthAbsolute = item->GetLayout() && item->GetLayout()->xSize.reference == kSizeSelf;
+    } else if (control && control->GetLayout()) {
+        m_templateWidthAbsolute = control->GetLayout()->xSize.reference == kSizeSelf;
+    }
+    if (m_widthFollowing && minimum.absOffset == 0.0 && minimum.reference == kLimitSelf) {
+        minimum.absOffset = width;
+        SetSizeLimits(0, minimum, maximum);
+    }
+    if (m_menuMode)
+        SetHeightForItems(int32_t(std::max(GetItemCount(), 1) * m_itemHeight + nonClient));
+    m_templateSet = true;
+    return S_OK;
+}
+
+// ---------------------------------------------------------------- widths and heights
+
+int32_t LListBox::MeasureItemWidth(int32_t index) const
+{
+    const RCPtr<LListBoxItem> first = GetRowControl(0);
+    if (index < 0 || index >= GetItemCount() || !first)
+        return 0;
+    double textWidth = 0.0;
+    const RCPtr<LRenderer> renderer = GetApplicationRenderer();
+    const WideString text = GetItemText(index);
+    if (renderer && first->GetFont() && !text.IsEmpty())
+        textWidth = renderer->MeasureText(text, first->GetFont(), 0, text.GetLength()).width;
+    return int32_t(textWidth + m_textMargin + 0.5);
+}
+
+void LListBox::UpdateListWidth()
+{
+    if (m_loading)
+        return;
+    int32_t widest = 0;
+    for (int32_t index = 0; index < GetItemCount(); ++index)
+        widest = std::max(widest, MeasureItemWidth(index));
+    if (widest == m_listWidth)
+        return;
+    m_listWidth = widest;
+    UpdateClientExtent();
+    if (m_widthFollowing)
+        SetClientWidth(*this, GetScrollBarSize().x + m_listWidth);
+}
+
+HRESULT LListBox::SetListWidth(int32_t width)
+{
+    if (m_loading || width == m_listWidth)
+        return S_FALSE;
+    m_listWidth = width;
+    UpdateClientExtent();
+    if (m_widthFollowing)
+        SetClientWidth(*this, GetScrollBarSize().x + m_listWidth);
+    return S_OK;
+}
+
+HRESULT LListBox::UpdateClientExtent()
+{
+    if (m_loading)
+        return S_FALSE;
+    const bool widthIsList = m_templateWidthAbsolute || !m_templateDescriptor;
+    const PointT<double> extent{widthIsList ? double(m_listWidth) : 0.0, double(GetTotalItemsHeight())};
+    const PointT<double> current = GetClientExtent();
+    if (std::fabs(extent.x - current.x) > kExtentTolerance || std::fabs(extent.y - current.y) > kExtentTolerance)
+        SetClientExtent(extent);
+    if (widthIsList && m_templateDescriptor) {
+        for (size_t row = 0; row < m_rows.size(); ++row) {
+            const RCPtr<LListBoxItem> control = GetRowControl(int32_t(row));
+            PositionPlacement position;
+            SizePlacement size;
+            if (!control || Failed(control->GetPlacement(0, position, size)))
+                continue;
+            position = {0.5f, kPositionClient, Text(), 0.5f, 0.0};
+            size = {kSizeSelf, Text(), 0.0f, double(m_listWidth)};
+            control->SetPlacement(0, position, size);
+        }
+    }
+    return S_OK;
+}
+
+void LListBox::UpdateMenuHeight()
+{
+    if (m_menuMode)
+        SetHeightForItems(GetTotalItemsHeight());
+}
+
+HRESULT LListBox::SetHeightForItems(int32_t height)
+{
+    if (m_loading)
+        return S_FALSE;
+    const LControl* root = GetRootControl();
+    const double rootHeight = root ? root->GetSize().y : double(height);
+    const double shown = std::min(double(height), std::max(rootHeight, double(m_itemHeight)));
+    PositionPlacement position;
+    SizePlacement size;
+    const HRESULT read = GetPlacement(1, position, size);
+    if (Failed(read))
+        return read;
+    size = {kSizeSelf, Text(), 0.0f, std::round(shown + NonClientHeight(*this))};
+    return SetPlacement(1, position, size);
+}
+
+int32_t LListBox::GetHeightForRows(double maxHeight) const
+{
+    const int32_t nonClient = int32_t(NonClientHeight(*this));
+    if (m_itemHeight == 0)
+        return nonClient;
+    const int32_t fitting = int32_t(maxHeight) / m_itemHeight;
+    return nonClient + m_itemHeight * std::min(GetFullyVisibleRowCount(), fitting);
+}
+
+void LListBox::FitHeightToRows()
+{
+    const double d = NonClientHeight(*this);
+    const double h = m_itemHeight;
+    if (h <= 0.0)
+        return;
+    const auto whole = [d, h](double extent) { return std::max(d + h * std::floor((extent - d) / h), d + h); };
+    LimitPlacement minimum;
+    LimitPlacement maximum;
+    if (Succeeded(GetSizeLimits(1, minimum, maximum)) && (minimum.absOffset > 0.0 || maximum.absOffset > 0.0)) {
+        if (minimum.absOffset > d)
+            minimum.absOffset = whole(minimum.absOffset);
+        if (maximum.absOffset > d)
+            maximum.absOffset = whole(maximum.absOffset);
+        SetSizeLimits(1, minimum, maximum);
+    }
+    PositionPlacement position;
+    SizePlacement size;
+    if (Succeeded(GetPlacement(1, position, size)) && size.reference == kSizeSelf && size.absOffset > 0.0) {
+        size.absOffset = std::max(d + h * std::floor(size.absOffset / h), d + h);
+        SetPlacement(1, position, size);
+    }
+}
+
+// ---------------------------------------------------------------- scrolling
+
+int32_t LListBox::NearestShownItem(int32_t index) const
+{
+    for (int32_t at = index; at >= 0; --at)
+        if (!GetItemRecord(at).hidden)
+            return at;
+    for (int32_t at = index + 1; at < GetItemCount(); ++at)
+        if (!GetItemRecord(at).hidden)
+            return at;
+    return -1;
+}
+
+int32_t LListBox::StepShownItems(int32_t index, int32_t steps) const
+{
+    const int32_t direction = steps >= 0 ? 1 : -1;
+    for (int32_t left = std::abs(steps); left > 0;) {
+        index += direction;
+        if (index < 0 || index >= GetItemCount())
+            return -1;
+        if (!GetItemRecord(index).hidden)
+            --left;
+    }
+    return index;
+}
+
+HRESULT LListBox::ScrollToItem(int32_t index)
+{
+    const int32_t count = GetItemCount();
+    if (index < 0 || index >= count)
+        return E_INVALIDARG;
+    index = NearestShownItem(index);
+    if (index < 0 || m_rows.empty())
+        return S_FALSE;
+    const int32_t visible = std::max(1, GetFullyVisibleRowCount());
+    int32_t last = count;
+    while (last-- > 0 && GetItemRecord(last).hidden) {}
+    const int32_t highestTop = StepShownItems(last, -(visible - 1));
+    int32_t bottom = m_firstShownItem < count ? StepShownItems(NearestShownItem(std::min(m_firstShownItem, count - 1)), visible - 1) : -1;
+    if (bottom < 0)
+        bottom = last;
+    if (m_firstShownItem <= index && index <= bottom && highestTop >= m_firstShownItem)
+        return S_OK;
+    int32_t top;
+    if (highestTop >= 0 && highestTop < index)
+        top = highestTop;
+    else if (index < m_firstShownItem)
+        top = index;
+    else {
+        top = StepShownItems(index, -(visible - 1));
+        if (top < 0)
+            top = StepShownItems(-1, 1);
+    }
+    if (top == m_firstShownItem)
+        return S_OK;
+    const bool menuMode = m_menuMode;
+    m_menuMode = false;
+    const double offset = double(CountShownItemsBefore(top) * m_itemHeight);
+    HRESULT result = SetScrollOffset({GetScrollOffset().x, offset});
+    // An offset that stays (the top item was moved away without scrolling) still moves the top.
+    if (result == S_FALSE && GetScrollOffset().y == offset) {
+        SyncFirstShownItem(offset);
+        result = S_OK;
+    }
+    m_menuMode = menuMode;
+    return result;
+}
+
+int32_t LListBox::ItemForOffset(double offset) const
+{
+    const int32_t count = GetItemCount();
+    int32_t n = m_itemHeight > 0 ? int32_t(offset / m_itemHeight) : 0;
+    for (int32_t at = 0; at <= n && at < count; ++at)
+        if (GetItemRecord(at).hidden)
+            ++n;
+    if (n >= count) {
+        n = count;
+        while (n-- > 0 && GetItemRecord(n).hidden) {}
+    }
+    return count == 0 ? 0 : std::max(n, 0);
+}
+
+void LListBox::SyncFirstShownItem(double offset)
+{
+    const int32_t top = GetItemCount() == 0 ? GetItemCount() : ItemForOffset(offset);
+    if (top == m_firstShownItem)
+        return;
+    m_firstShownItem = top;
+    RefreshItemControls(top);
+    // The row under a resting mouse shows another item now: its hover state starts again.
+    const RCPtr<LRootWindow> root = GetRootWindowRef();
+    const RCPtr<LControl> hovered = root ? root->GetHoverControl() : RCPtr<LControl>();
+    if (hovered && hovered->GetParent() == this && dynamic_cast<LListBoxItem*>(hovered.Get())) {
+        hovered->SetVisible(false);
+        hovered->SetVisible(true);
+    }
+}
+
+HRESULT LListBox::ScrollRenderCache(PointT<double> oldOffset, PointT<double> newOffset)
+{
+    if (oldOffset.y != newOffset.y)
+        SyncFirstShownItem(newOffset.y);
+    return LScrollView::ScrollRenderCache(oldOffset, newOffset);
+}
+
+int32_t LListBox::HitTestItem(PointT<int32_t> point) const
+{
+    const RectT<double> client = GetClientSize();
+    if (point.x < client.x || point.y < client.y || point.x >= client.x + client.width || point.y >= client.y + client.height)
+        return -1;
+    const PointT<double> inRows{point.x - client.x + GetScrollOffset().x, point.y - client.y + GetScrollOffset().y};
+    for (size_t row = m_rows.size(); row-- > 0;) {
+        const RCPtr<LListBoxItem> control = GetRowControl(int32_t(row));
+        if (!control)
+            continue;
+        const PointT<double> p = control->GetPosition();
+        const PointT<double> s = control->GetSize();
+        if (p.x <= inRows.x && inRows.x < p.x + s.x && p.y <= inRows.y && inRows.y < p.y + s.y)
+            return GetItemIndexOfControl(control.Get());
+    }
+    return -1;
+}
+
+RectT<double> LListBox::GetItemRect(int32_t index) const
+{
+    const RCPtr<LListBoxItem> control = GetRowControl(GetItemControlIndex(index));
+    return control ? control->GetRect() : RectT<double>{0.0, 0.0, 0.0, 0.0};
+}
+
+// ---------------------------------------------------------------- control hooks
+
+void LListBox::UpdateRenderCache()
+{
+    LScrollView::UpdateRenderCache();
+    EnsureItemControls();
+    if (m_firstShownItem < GetItemCount())
+        ScrollToItem(m_firstShownItem);
+}
+
+void LListBox::UpdateRenderCacheDirty(LControl* child)
+{
+    LScrollView::UpdateRenderCacheDirty(child);
+    EnsureItemControls();
+}
+
+void LListBox::OnChildRemoved(const RCPtr<LControl>& child, uint32_t formerPosition)
+{
+    if (dynamic_cast<LListBoxItem*>(child.Get()) && !m_rows.empty()) {
+        for (uint32_t& row : m_rows)
+            if (row > formerPosition)
+                --row;
+        m_rows.pop_back();
+    }
+    LScrollView::OnChildRemoved(child, formerPosition);
+}
+
+void LListBox::OnScrollBarVisibilityChanged(int32_t axis)
+{
+    LScrollView::OnScrollBarVisibilityChanged(axis);
+    if (axis == 1 && m_widthFollowing)
+        SetClientWidth(*this, GetScrollBarSize().x + m_listWidth);
+}
+
+HRESULT LListBox::SetScaleXY(double x, double y)
+{
+    if (x != 0.0) {
+        const float ratio = float(y) / float(x);
+        m_itemHeight = int32_t(std::ceil(float(m_itemHeight) * ratio));
+        m_textMargin = int32_t(std::ceil(float(m_textMargin) * ratio));
+    }
+    return SetScale(x, y, 0.0);
+}
+
+HRESULT LListBox::ApplyDescriptor(const ConstRCPtr<LControlDescriptor>& descriptor)
+{
+    m_applyingDescriptor = true;
+    const HRESULT result = LScrollView::ApplyDescriptor(descriptor);
+    m_applyingDescriptor = false;
+    if (m_templateSet && m_templateDescriptor) {
+        m_creatingRows = true;
+        AddRowsToVisibleBottom();
+        m_creatingRows = false;
+        RefreshItemControls(m_firstShownItem);
+        if (IsInitialized())
+            UpdateListWidth();
+    }
+    return result;
+}
+
+HRESULT LListBox::Initialize()
+{
+    const HRESULT result = LScrollView::Initialize();
+    m_handler = RCPtr<LNotificationHandler<LListBox>>(new LNotificationHandler<LListBox>(this));
+    if (result < 0)
+        return result;
+    SetAutoClientExtent(0, 0, 0);
+    const RCPtr<LControl> templateItem = GetChildControl(Text(kTemplateName));
+    if (!templateItem)
+        return result;
+    m_templateDescriptor = templateItem->GetDescriptor();
+    SetTemplateItem(templateItem);
+    templateItem->Close();
+    SetStepScroll(1, true, m_itemHeight);
+    UpdateScrollBars();
+    if (const ConstRCPtr<LStringTable>& table = GetStringTable())
+        LoadItemsFromStringTable(table);
+    else
+        EnsureItemControls();
+    ShowListLook();
+    return result;
+}
+
+} // namespace KX

@@ -1,0 +1,261 @@
+// The drop-down control and the combo box: where the list opens, the press that closes for good,
+// keys, the selection and the shown text, and the initial selection from the create parameters.
+
+#include "ListBoxTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace KX::Testing {
+namespace {
+
+using namespace ControlConditions;
+
+constexpr double kComboWidth = 150;
+constexpr double kComboHeight = 20;
+
+RCPtr<LLayoutDescriptor> DropDownListLayout(double height)
+{
+    RCPtr<LLayoutDescriptor> layout = Layout(1, 1);
+    layout->xPosition = {0.0f, kPositionClient, {}, 0.0f, 0.0};
+    layout->yPosition = {0.0f, kPositionParent, {}, 1.0f, 0.0};
+    layout->xSize = {kSizeParent, {}, 1.0f, 0.0};
+    layout->ySize = {kSizeSelf, {}, 0.0f, height};
+    layout->clip = false;
+    layout->zOrder = 20;
+    return layout;
+}
+
+inline RCPtr<LControlDescriptor> ComboDescriptor(const char16_t* name, Place place, double listHeight = 100,
+    const RCPtr<LStringTable>& table = {}, std::initializer_list<std::pair<const char16_t*, const char16_t*>> params = {})
+{
+    RCPtr<LControlDescriptor> list = ListDescriptor(u"listBox", {0, 0, kComboWidth, listHeight});
+    list->SetLayout(DropDownListLayout(listHeight));
+    RCPtr<LControlDescriptor> combo = Described(LComboBox::kSkinClassName, name,
+        FixedLayout(place.x, place.y, place.width, place.height), TextLooks(0xFF2A2D33u, 0xFFE8EAEDu, LComboBox::kLookCount), table);
+    combo->GetLayout()->tabStop = 1;
+    if (params.size() > 0)
+        WithParams(combo, params);
+    return WithChildren(combo, {list});
+}
+
+class ComboBoxTest : public ListWindowFixture {
+protected:
+    RCPtr<LComboBox> MakeCombo(double y, double windowHeight = 400, double listHeight = 100, int32_t items = 6)
+    {
+        Build({ComboDescriptor(u"combo", {20, y, kComboWidth, kComboHeight}, listHeight)}, {0, 0, 400, windowHeight});
+        RCPtr<LComboBox> combo = Child<LComboBox>(u"combo");
+        if (combo && items > 0)
+            combo->SetItems(NumberedTexts(items, u"Choice "));
+        return combo;
+    }
+    static PointT<int32_t> ComboPoint(const LComboBox& combo)
+    {
+        return {int32_t(combo.GetPosition().x) + 10, int32_t(combo.GetPosition().y) + 10};
+    }
+    static RCPtr<LKeyParam> KeyOf(uint32_t code)
+    {
+        KeyCode key;
+        key.code = code;
+        return RCPtr<LKeyParam>(new LKeyParam(key, 1));
+    }
+};
+
+struct SideCase {
+    const char* what;
+    bool anchorBelow;
+    double want, above, below;
+    bool opensBelow;
+};
+
+TEST(DropDownPlacement, SideTable)
+{
+    const SideCase cases[] = {
+        {"room below", true, 80, 50, 100, true},
+        {"not below, room above", true, 150, 300, 100, false},
+        {"room nowhere: the larger side", true, 500, 300, 100, false},
+        {"room nowhere, a tie: below", false, 500, 200, 200, true},
+        {"anchored above with room", false, 80, 100, 400, false},
+        {"anchored above without room", false, 150, 100, 400, true},
+    };
+    for (const SideCase& c : cases)
+        EXPECT_EQ(LDropDownControl::ChooseBelow(c.anchorBelow, c.want, {c.above, c.below}), c.opensBelow) << c.what;
+}
+
+TEST(ComboLook, Table)
+{
+    // enabled, open, focus, hover.
+    EXPECT_EQ(LComboBox::ChooseLook(true, false, false, false), LComboBox::kClosed);
+    EXPECT_EQ(LComboBox::ChooseLook(true, false, true, false), LComboBox::kClosedFocused);
+    EXPECT_EQ(LComboBox::ChooseLook(true, false, false, true), LComboBox::kClosedHover);
+    EXPECT_EQ(LComboBox::ChooseLook(true, false, true, true), LComboBox::kClosedHoverFocused);
+    EXPECT_EQ(LComboBox::ChooseLook(true, true, true, false), LComboBox::kOpenFocused);
+    EXPECT_EQ(LComboBox::ChooseLook(true, true, true, true), LComboBox::kOpenHoverFocused);
+    EXPECT_EQ(LComboBox::ChooseLook(false, true, true, true), LComboBox::kDisabled);
+    const RCPtr<LComboBox> combo(new LComboBox(nullptr, WideString(u"combo")));
+    EXPECT_EQ(Narrow(combo->GetLookName(4)), "COMBO_OPEN_FOCUSED");
+    EXPECT_EQ(Narrow(combo->GetLookName(7)), "Undefined Look Index 07:");
+}
+
+TEST_F(ComboBoxTest, OpensBelowWithRoomAndAboveNearTheBottom)
+{
+    const RCPtr<LComboBox> top = MakeCombo(10);
+    ASSERT_TRUE(top);
+    const RCPtr<LListBox> list = top->GetListBox();
+    ASSERT_TRUE(list);
+    EXPECT_FALSE(top->IsDroppedDown());
+    EXPECT_EQ(top->OpenDropDownList(true), S_OK);
+    EXPECT_TRUE(top->IsDroppedDown());
+    EXPECT_EQ(list->GetPositionInParent().y, kComboHeight) << "directly below";
+    EXPECT_EQ(list->GetSize().y, 6 * kRowHeight) << "as high as its items";
+}
+
+TEST_F(ComboBoxTest, OpensAboveNearTheWindowsBottom)
+{
+    const RCPtr<LComboBox> combo = MakeCombo(330);
+    ASSERT_TRUE(combo);
+    combo->OpenDropDownList(true);
+    const RCPtr<LListBox> list = combo->GetListBox();
+    EXPECT_TRUE(combo->IsDroppedDown());
+    EXPECT_EQ(list->GetPositionInParent().y, -list->GetSize().y) << "directly above";
+}
+
+TEST_F(ComboBoxTest, AListTooLongForEitherSideTakesTheLargerAndFitsIt)
+{
+    // 100 below and 300 above, after the margins; 40 items want 560.
+    const RCPtr<LComboBox> combo = MakeCombo(305, 430, 560, 40);
+    ASSERT_TRUE(combo);
+    const LDropDownControl::Room room = combo->MeasureRoom();
+    EXPECT_EQ(room.above, 300);
+    EXPECT_EQ(room.below, 100);
+    combo->OpenDropDownList(true);
+    const RCPtr<LListBox> list = combo->GetListBox();
+    EXPECT_LT(list->GetPositionInParent().y, 0) << "above";
+    EXPECT_LE(list->GetSize().y, 300);
+    EXPECT_EQ(int32_t(list->GetSize().y) % int32_t(kRowHeight), 0) << "whole rows";
+}
+
+TEST_F(ComboBoxTest, PressPressPressOpensClosesOpens)
+{
+    const RCPtr<LComboBox> combo = MakeCombo(10);
+    ASSERT_TRUE(combo);
+    const PointT<int32_t> point = ComboPoint(*combo);
+    Click(point);
+    EXPECT_TRUE(combo->IsDroppedDown()) << "the first press opens";
+    Click(point);
+    EXPECT_FALSE(combo->IsDroppedDown()) << "the second press closes";
+    Click(point);
+    EXPECT_TRUE(combo->IsDroppedDown()) << "the third press opens again";
+}
+
+TEST_F(ComboBoxTest, ReleasingOnAnItemChoosesIt)
+{
+    const RCPtr<LComboBox> combo = MakeCombo(10);
+    ASSERT_TRUE(combo);
+    const RCPtr<ListLog> log = MakeListLog(RCPtr<LControl>(combo.Get()));
+    Click(ComboPoint(*combo));
+    ASSERT_TRUE(combo->IsDroppedDown());
+    const PointT<int32_t> third{int32_t(combo->GetPosition().x) + 20,
+        int32_t(combo->GetPosition().y + kComboHeight + 2 * kRowHeight + 5)};
+    services.mouse = third;
+    window->OnMouseMove(third, 0);
+    Click(third);
+    EXPECT_FALSE(combo->IsDroppedDown());
+    EXPECT_EQ(combo->GetSelectedIndex(), 2);
+    EXPECT_EQ(Narrow(combo->GetText()), "Choice 2");
+    EXPECT_EQ(log->entries, (std::vector<std::string>{"NID_DROPDOWN_OPENING", "NID_SELECTION_CHANGE"}));
+}
+
+TEST_F(ComboBoxTest, KeysOpenAndClose)
+{
+    const RCPtr<LComboBox> combo = MakeCombo(10);
+    ASSERT_TRUE(combo);
+    EXPECT_EQ(combo->OnKeyHook(KeyOf(0x22280000u)), S_FALSE) << "Shift+Down does nothing";
+    EXPECT_FALSE(combo->IsDroppedDown());
+    EXPECT_EQ(combo->OnKeyHook(KeyOf(0x20280000u)), S_OK);
+    EXPECT_TRUE(combo->IsDroppedDown());
+    EXPECT_EQ(combo->OnKeyHook(KeyOf(0x201b0000u)), S_OK);
+    EXPECT_FALSE(combo->IsDroppedDown());
+    EXPECT_EQ(combo->OnKeyHook(KeyOf(0x200d0000u)), S_OK);
+    EXPECT_TRUE(combo->IsDroppedDown());
+    combo->OnKeyDown(KeyOf(0x201b0000u));
+    EXPECT_FALSE(combo->IsDroppedDown()) << "Escape the list leaves closes it too";
+}
+
+TEST_F(ComboBoxTest, SelectionAndShownText)
+{
+    const RCPtr<LComboBox> combo = MakeCombo(10);
+    ASSERT_TRUE(combo);
+    const RCPtr<ListLog> log = MakeListLog(RCPtr<LControl>(combo.Get()));
+    EXPECT_EQ(combo->SetSelectedIndex(3), 3);
+    EXPECT_EQ(Narrow(combo->GetText()), "Choice 3");
+    EXPECT_EQ(combo->SetSelectedIndex(3), 3);
+    EXPECT_EQ(log->entries.size(), 1u) << "the selected item again sends nothing";
+    EXPECT_EQ(combo->SetSelectedIndex(9), -1) << "past the end";
+    EXPECT_EQ(Narrow(combo->GetText()), "Choice 3");
+    EXPECT_TRUE(combo->GetListBox()->IsItemSelected(3));
+    EXPECT_EQ(combo->SetSelectedIndex(-1), -1);
+    EXPECT_EQ(Narrow(combo->GetText()), "Choice 3") << "clearing keeps the text";
+    EXPECT_EQ(combo->GetListBox()->GetSelectedCount(), 0);
+    EXPECT_EQ(log->entries.size(), 1u);
+
+    EXPECT_TRUE(combo->SetText(WideString(u"CHOICE 4")));
+    EXPECT_EQ(combo->GetSelectedIndex(), 4) << "a text differing only in case selects its item";
+
+    log->entries.clear();
+    EXPECT_EQ(combo->InsertItem(1, CreateStringable(WideString(u"Inserted"))), 1);
+    EXPECT_EQ(combo->GetSelectedIndex(), 5) << "the selection moves with its item";
+    EXPECT_TRUE(log->entries.empty());
+    EXPECT_EQ(combo->InsertItem(0, RCPtr<LRefCountedObject>()), E_INVALIDARG);
+
+    combo->SetSelectedIndex(3);
+    EXPECT_EQ(combo->SetItemCount(2), 2);
+    EXPECT_EQ(combo->GetSelectedIndex(), -1);
+}
+
+TEST_F(ComboBoxTest, OpeningSelectsTheLowestEqualItemOrTheFirst)
+{
+    const RCPtr<LComboBox> combo = MakeCombo(10, 400, 100, 0);
+    ASSERT_TRUE(combo);
+    combo->SetItems({WideString(u"a"), WideString(u"b"), WideString(u"x"), WideString(u"c"), WideString(u"d"), WideString(u"x")});
+    combo->SetSelectedIndex(-1);
+    combo->ApplyText(WideString(u"x"), true);
+    combo->OpenDropDownList(true);
+    EXPECT_TRUE(combo->GetListBox()->IsItemSelected(2));
+    EXPECT_EQ(combo->GetListBox()->GetSelectedCount(), 1);
+    combo->OpenDropDownList(false);
+    combo->ApplyText(WideString(u"none"), true);
+    combo->OpenDropDownList(true);
+    EXPECT_TRUE(combo->GetListBox()->IsItemSelected(0));
+}
+
+TEST_F(ComboBoxTest, WithoutATextBoxAnUnknownTextAddsNothing)
+{
+    const RCPtr<LComboBox> combo = MakeCombo(10);
+    ASSERT_TRUE(combo);
+    combo->SetText(WideString(u"Unknown"));
+    EXPECT_EQ(combo->GetSelectedIndex(), -1);
+    EXPECT_EQ(combo->GetListBox()->GetItemCount(), 6);
+}
+
+class ComboInitialSelection : public ListWindowFixture {};
+
+TEST_F(ComboInitialSelection, SelectsTheInitialItemQuietly)
+{
+    const RCPtr<LStringTable> three = Strings({{u"ITEM.00", u"Off"}, {u"ITEM.01", u"Up"}, {u"ITEM.02", u"Down"}});
+    const RCPtr<LStringTable> two = Strings({{u"ITEM.00", u"Off"}, {u"ITEM.01", u"Up"}});
+    Build({ComboDescriptor(u"three", {20, 10, kComboWidth, kComboHeight}, 100, three, {{u"INITIAL_SELECTED_INDEX", u"2"}}),
+        ComboDescriptor(u"two", {20, 60, kComboWidth, kComboHeight}, 100, two, {{u"INITIAL_SELECTED_INDEX", u"2"}})});
+    const RCPtr<LComboBox> withThree = Child<LComboBox>(u"three");
+    const RCPtr<LComboBox> withTwo = Child<LComboBox>(u"two");
+    ASSERT_TRUE(withThree && withTwo);
+    EXPECT_EQ(withThree->GetInitialSelectedIndex(), 2);
+    EXPECT_EQ(withThree->GetSelectedIndex(), 2);
+    EXPECT_EQ(Narrow(withThree->GetText()), "Down");
+    EXPECT_TRUE(withThree->GetListBox()->IsItemSelected(2));
+    EXPECT_EQ(withTwo->GetSelectedIndex(), -1);
+    EXPECT_EQ(withTwo->GetListBox()->GetSelectedCount(), 0);
+    EXPECT_FALSE(withThree->IsDroppedDown()) << "the list starts closed";
+}
+
+} // namespace
+} // namespace KX::Testing

@@ -1,0 +1,245 @@
+// The rows of a list box: few item controls for many items, refilled as the list scrolls,
+// scrolling an item into view, the 14 row looks, the mouse on rows and the keys.
+
+#include "ListBoxTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace KX::Testing {
+namespace {
+
+using namespace ControlConditions;
+
+// The list sits at (10, 10) of the window, ten rows high.
+constexpr Place kListPlace{10, 10, 200, 10 * kRowHeight};
+
+class ListRowsTest : public ListWindowFixture {
+protected:
+    RCPtr<LListBox> MakeList(int32_t items)
+    {
+        Build({ListDescriptor(u"list", kListPlace)});
+        RCPtr<LListBox> list = Child<LListBox>(u"list");
+        if (list)
+            list->SetItems(NumberedTexts(items));
+        return list;
+    }
+    // A window point inside the row.
+    static PointT<int32_t> RowPoint(int32_t row)
+    {
+        return {int32_t(kListPlace.x) + 40, int32_t(kListPlace.y + row * kRowHeight + kRowHeight / 2)};
+    }
+    static std::string RowText(const LListBox& list, int32_t row)
+    {
+        const RCPtr<LListBoxItem> control = list.GetRowControl(row);
+        return control ? Narrow(control->GetText()) : "<no row>";
+    }
+    static RCPtr<LKeyParam> KeyOf(uint32_t code)
+    {
+        KeyCode key;
+        key.code = code;
+        return RCPtr<LKeyParam>(new LKeyParam(key, 1));
+    }
+};
+
+TEST_F(ListRowsTest, AThousandItemsUseAtMostElevenRows)
+{
+    const RCPtr<LListBox> list = MakeList(1000);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->GetItemHeight(), int32_t(kRowHeight));
+    EXPECT_GE(list->GetRowCount(), 10u);
+    EXPECT_LE(list->GetRowCount(), 11u);
+    EXPECT_EQ(Narrow(list->GetRowControl(0)->GetName()), "ItemControl1");
+    EXPECT_EQ(RowText(*list, 0), "Item 0");
+    EXPECT_EQ(RowText(*list, 9), "Item 9");
+    EXPECT_EQ(list->GetClientExtent().y, 1000 * kRowHeight);
+
+    list->SetScrollOffset({0, 100 * kRowHeight});
+    EXPECT_EQ(list->GetFirstShownItem(), 100);
+    EXPECT_EQ(RowText(*list, 0), "Item 100");
+    EXPECT_EQ(RowText(*list, 9), "Item 109");
+    EXPECT_LE(list->GetRowCount(), 11u) << "scrolling refills the rows";
+    EXPECT_EQ(list->GetRowControl(0)->GetPositionInParent().y, 0) << "the rows stay in place";
+}
+
+TEST_F(ListRowsTest, ScrollToItemBelowPutsItInTheLastRowAndAboveInTheTop)
+{
+    const RCPtr<LListBox> list = MakeList(1000);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->GetFullyVisibleRowCount(), 10);
+    EXPECT_EQ(list->ScrollToItem(500), S_OK);
+    EXPECT_EQ(list->GetFirstShownItem(), 491);
+    EXPECT_EQ(RowText(*list, 9), "Item 500");
+    EXPECT_EQ(list->GetItemControlIndex(500), 9);
+    EXPECT_EQ(list->ScrollToItem(495), S_OK);
+    EXPECT_EQ(list->GetFirstShownItem(), 491) << "an item in view stays where it is";
+    EXPECT_EQ(list->ScrollToItem(20), S_OK);
+    EXPECT_EQ(list->GetFirstShownItem(), 20);
+    EXPECT_EQ(list->ScrollToItem(999), S_OK);
+    EXPECT_EQ(list->GetFirstShownItem(), 990) << "the last item ends in the last row";
+    EXPECT_EQ(list->ScrollToItem(1000), E_INVALIDARG);
+}
+
+TEST_F(ListRowsTest, RowsPastTheLastItemAreEmptyAndDisabled)
+{
+    const RCPtr<LListBox> list = MakeList(3);
+    ASSERT_TRUE(list);
+    const RCPtr<LListBoxItem> past = list->GetRowControl(5);
+    ASSERT_TRUE(past);
+    EXPECT_EQ(Narrow(past->GetText()), "");
+    EXPECT_FALSE(past->IsEnabled(false));
+    EXPECT_EQ(past->GetActiveLookIndex(), LListBoxItem::kUnselectedDisabled);
+    EXPECT_FALSE(past->SetText(WideString(u"typed"))) << "a row's text comes only from its record";
+    EXPECT_EQ(Narrow(past->GetText()), "");
+    list->SetItemSeparator(1, true);
+    EXPECT_EQ(list->GetRowControl(1)->GetActiveLookIndex(), LListBoxItem::kSelectedDisabled);
+    EXPECT_EQ(Narrow(list->GetRowControl(1)->GetText()), "");
+}
+
+struct LookCase {
+    LListBoxItem::LookState state;
+    int32_t look;
+};
+
+TEST(ListBoxItemLook, StateTable)
+{
+    // separator, enabled, selected, alternate, hover, capture with drag.
+    const LookCase cases[] = {
+        {{false, true, false, false, false, false}, 0},
+        {{false, true, false, false, true, false}, 1},
+        {{false, true, false, false, true, true}, 2},
+        {{false, true, false, true, false, false}, 3},
+        {{false, true, false, true, true, false}, 4},
+        {{false, true, false, true, true, true}, 5},
+        {{false, false, false, false, true, true}, 6},
+        {{false, true, true, false, false, false}, 7},
+        {{false, true, true, false, true, false}, 8},
+        {{false, true, true, false, true, true}, 9},
+        {{false, true, true, true, false, false}, 10},
+        {{false, true, true, true, true, false}, 11},
+        {{false, true, true, true, true, true}, 12},
+        {{false, false, true, false, false, false}, 13},
+        {{true, true, false, false, true, false}, 13},
+        // Captured and dragged with the mouse gone: the hover look.
+        {{false, true, false, false, false, true}, 1},
+        {{false, true, true, true, false, true}, 11},
+    };
+    for (const LookCase& c : cases)
+        EXPECT_EQ(LListBoxItem::ChooseLook(c.state), c.look)
+            << c.state.separator << c.state.enabled << c.state.selected << c.state.alternate << c.state.hover
+            << c.state.captureWithDrag;
+}
+
+TEST(ListBoxItemLook, Names)
+{
+    const RCPtr<LListBoxItem> item(new LListBoxItem(nullptr, WideString(u"item")));
+    EXPECT_EQ(Narrow(item->GetLookName(0)), "LB_ITEM_UNSELECTED");
+    EXPECT_EQ(Narrow(item->GetLookName(8)), "LB_ITEM_SELECTED_HOVER");
+    EXPECT_EQ(Narrow(item->GetLookName(12)), "LB_ITEM_SELECTED_ALT_PRESSED");
+    EXPECT_EQ(Narrow(item->GetLookName(13)), "LB_ITEM_SELECTED_DISABLED");
+    EXPECT_EQ(Narrow(item->GetLookName(14)), "Undefined Look Index 14:");
+}
+
+TEST_F(ListRowsTest, AClickSelectsAndARightClickLeavesTheSelection)
+{
+    const RCPtr<LListBox> list = MakeList(50);
+    ASSERT_TRUE(list);
+    const RCPtr<ListLog> log = MakeListLog(RCPtr<LControl>(list.Get()));
+    Click(RowPoint(3));
+    EXPECT_TRUE(list->IsItemSelected(3));
+    EXPECT_EQ(list->GetCurrentItem(), 3);
+    EXPECT_EQ(log->entries, std::vector<std::string>{"NID_SELECTION_CHANGE"});
+    EXPECT_EQ(list->GetRowControl(3)->GetActiveLookIndex(), LListBoxItem::kSelectedHover);
+
+    log->entries.clear();
+    Click(RowPoint(6), MouseButtons::kRight);
+    EXPECT_EQ(log->entries, std::vector<std::string>{"NID_ITEM_RIGHT_CLICK 6"});
+    EXPECT_TRUE(list->IsItemSelected(3));
+    EXPECT_FALSE(list->IsItemSelected(6));
+    EXPECT_EQ(list->GetSelectedCount(), 1);
+}
+
+TEST_F(ListRowsTest, HitTestFindsTheItemUnderAPoint)
+{
+    const RCPtr<LListBox> list = MakeList(50);
+    ASSERT_TRUE(list);
+    list->SetScrollOffset({0, 20 * kRowHeight});
+    EXPECT_EQ(list->HitTestItem({5, 5}), 20);
+    EXPECT_EQ(list->HitTestItem({5, int32_t(3 * kRowHeight) + 1}), 23);
+    EXPECT_EQ(list->HitTestItem({5, -1}), -1);
+    EXPECT_EQ(list->HitTestItem({5, int32_t(kListPlace.height) + 2}), -1);
+}
+
+TEST_F(ListRowsTest, KeysMoveTheSelection)
+{
+    const RCPtr<LListBox> list = MakeList(30);
+    ASSERT_TRUE(list);
+    const RCPtr<ListLog> log = MakeListLog(RCPtr<LControl>(list.Get()));
+    EXPECT_EQ(list->OnKeyHook(KeyOf(0x20260000u)), S_OK);
+    EXPECT_EQ(list->GetSelectedCount(), 0) << "Up without a current item does nothing";
+    list->OnKeyHook(KeyOf(0x20280000u));
+    EXPECT_TRUE(list->IsItemSelected(0)) << "Down without a current item starts at the top";
+    list->OnKeyHook(KeyOf(0x20280000u));
+    EXPECT_TRUE(list->IsItemSelected(1));
+    EXPECT_EQ(list->GetSelectedCount(), 1);
+    list->OnKeyHook(KeyOf(0x20260000u));
+    EXPECT_TRUE(list->IsItemSelected(0));
+    list->SetSelectedIndex(29, -1, true);
+    log->entries.clear();
+    list->OnKeyHook(KeyOf(0x20280000u));
+    EXPECT_TRUE(list->IsItemSelected(29));
+    EXPECT_TRUE(log->entries.empty()) << "Down on the last item does nothing";
+    list->OnKeyHook(KeyOf(0x200d0000u));
+    EXPECT_EQ(log->entries, std::vector<std::string>{"NID_ITEM_ACTIVATED"});
+    EXPECT_EQ(list->OnKeyHook(KeyOf(0x20410000u)), S_FALSE) << "another key is left alone";
+}
+
+TEST_F(ListRowsTest, ShiftDownExtendsAMultipleSelection)
+{
+    const RCPtr<LListBox> list = MakeList(30);
+    ASSERT_TRUE(list);
+    list->SetMultiSelect(true);
+    list->SetSelectedIndex(4, -1, true);
+    list->OnKeyHook(KeyOf(0x22280000u));
+    list->OnKeyHook(KeyOf(0x22280000u));
+    EXPECT_EQ(list->GetSelectedCount(), 3);
+    EXPECT_EQ(list->GetAnchor(), 4);
+    EXPECT_EQ(list->GetCurrentItem(), 6);
+}
+
+TEST_F(ListRowsTest, MultiSelectClicks)
+{
+    const RCPtr<LListBox> list = MakeList(30);
+    ASSERT_TRUE(list);
+    list->SetMultiSelect(true);
+    Click(RowPoint(2));
+    Click(RowPoint(5), 1, 0x08);
+    EXPECT_EQ(list->GetSelectedCount(), 4) << "Shift selects the range from the anchor";
+    Click(RowPoint(3), 1, 0x01);
+    EXPECT_FALSE(list->IsItemSelected(3)) << "Ctrl on a selected item deselects it";
+    EXPECT_EQ(list->GetSelectedCount(), 3);
+    Click(RowPoint(4));
+    EXPECT_EQ(list->GetSelectedCount(), 1) << "a press and release on a selected item selects it alone";
+    EXPECT_TRUE(list->IsItemSelected(4));
+}
+
+TEST_F(ListRowsTest, MenuModeHoverSelectsAndReleaseActivates)
+{
+    const RCPtr<LListBox> list = MakeList(20);
+    ASSERT_TRUE(list);
+    list->SetMenuMode(true);
+    const RCPtr<ListLog> log = MakeListLog(RCPtr<LControl>(list.Get()));
+    services.mouse = RowPoint(4);
+    window->OnMouseMove(RowPoint(4), 0);
+    EXPECT_TRUE(list->IsItemSelected(4)) << "hovering selects";
+    Press(RowPoint(4));
+    EXPECT_TRUE(list->HasCapture()) << "the row hands the capture to its list";
+    services.mouse = RowPoint(6);
+    window->OnMouseMove(RowPoint(6), 0);
+    EXPECT_TRUE(list->IsItemSelected(6));
+    Release(RowPoint(6));
+    EXPECT_EQ(log->entries, std::vector<std::string>{"NID_ITEM_ACTIVATED"});
+    EXPECT_FALSE(list->GetLayout()->visible);
+}
+
+} // namespace
+} // namespace KX::Testing

@@ -1,0 +1,181 @@
+// Pictures of the list controls, written to build/screenshots/list-1/: the 14 row looks one per
+// row, a list of 1,000 items scrolled so that item 500 sits in its last row, and a combo box open
+// below and, near the window's bottom, above.
+
+#include "ListBoxTestSupport.h"
+
+#include "tests/support/Screenshot.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace KX::Testing {
+namespace {
+
+constexpr double kTallRow = 20;
+
+ColorF Argb(uint32_t argb)
+{
+    return ColorF().SetARGB(argb);
+}
+
+// Every control of the tree re-sized once, so its looks take the control's size.
+void SizeLooks(LControl& control)
+{
+    const RectT<double> rect = control.GetRect();
+    control.SetRect({rect.x, rect.y, rect.width + 1, rect.height});
+    control.SetRect(rect);
+    for (uint32_t index = 0; index < control.GetChildCount(); ++index)
+        SizeLooks(*control.GetChildAt(index));
+}
+
+// A solid look for the bar pieces, which the skins draw from art.
+class SolidLook : public LLook {
+public:
+    explicit SolidLook(uint32_t fill) : m_fill(fill) {}
+    int32_t DrawClientPart(LRenderer& renderer, const RectList&) override
+    {
+        const PointT<int32_t> size = GetSize();
+        renderer.FillRect({0, 0, size.x, size.y}, Argb(m_fill), true);
+        return 1;
+    }
+    int32_t DrawNonClientParts(LRenderer&, const RectList&) override { return 1; }
+    int32_t DrawLabelText(LRenderer&, const RectList&, PointT<double>) override { return 1; }
+
+private:
+    uint32_t m_fill;
+};
+
+void DressBars(LControl& control)
+{
+    const std::string name = Narrow(control.GetName());
+    uint32_t fill = 0;
+    if (name == "vBar" || name == "hBar" || name == "channel" || name == "corner")
+        fill = 0xFF1E2024u;
+    else if (name == "thumb")
+        fill = 0xFF5C636Du;
+    if (fill != 0 && control.GetLookCount() == 0) {
+        control.AddLook(RCPtr<LLook>(new SolidLook(fill)));
+        control.ShowLook(0);
+    }
+    for (uint32_t index = 0; index < control.GetChildCount(); ++index)
+        DressBars(*control.GetChildAt(index));
+}
+
+class ListScreenshot : public ListWindowFixture {
+protected:
+    // The window paints with the renderer that writes the picture.
+    ListScreenshot()
+    {
+        renderer.renderer->lineHeight = int32_t(kTallRow) - 1;
+        window = RCPtr<LRootWindow>(new LRootWindow(RCPtr<LRenderer>(gdi.Get()), &services));
+    }
+    RCPtr<LGDIRenderContextInfo> Shoot(const char* name, int32_t width, int32_t height)
+    {
+        std::filesystem::create_directories(std::filesystem::path(KX_SCREENSHOT_DIR) / "list-1");
+        DressBars(*main_);
+        SizeLooks(*main_);
+        RCPtr<LRenderContextInfo> context;
+        gdi->InitRenderContextInfo({0, 0, width, height}, nullptr, true, context);
+        auto* target = static_cast<LGDIRenderContextInfo*>(context.Get());
+        gdi->RenderStart(context);
+        gdi->FillRect({0, 0, width, height}, Argb(0xFFFFFFFFu), false);
+        RectList dirty;
+        dirty.AddRect(PixelRect{0, 0, width, height});
+        window->PaintTree(*main_, dirty, false);
+        gdi->RenderFinish(context);
+        target->GetGraphics().WritePng(ScreenshotPath(std::string("list-1/") + name));
+        return RCPtr<LGDIRenderContextInfo>(target);
+    }
+    RCPtr<LGDIRenderer> gdi{new LGDIRenderer()};
+    static uint32_t Pixel(const RCPtr<LGDIRenderContextInfo>& context, int32_t x, int32_t y)
+    {
+        return context->GetGraphics().ReadRows(x, y, 1, 1).front() | 0xFF000000u;
+    }
+};
+
+TEST_F(ListScreenshot, OneRowPerLook)
+{
+    constexpr Place place{10, 10, 260, 14 * kTallRow};
+    Build({ListDescriptor(u"list", place, {}, TemplateItem(u"Framework.ListBoxItem", {}, kTallRow))}, {0, 0, 280, 300});
+    const RCPtr<LListBox> list = Child<LListBox>(u"list");
+    ASSERT_TRUE(list);
+    std::vector<WideString> names;
+    for (uint32_t look = 0; look < LListBoxItem::kLookCount; ++look)
+        names.push_back(list->GetRowControl(0)->GetLookName(look));
+    list->SetItems(names);
+    ASSERT_EQ(list->GetRowCount(), 14u);
+    for (int32_t look = 0; look < LListBoxItem::kLookCount; ++look)
+        EXPECT_EQ(list->ShowItemLook(look, look), S_OK);
+    const RCPtr<LGDIRenderContextInfo> shot = Shoot("listbox-looks", 280, 300);
+    for (int32_t look = 0; look < LListBoxItem::kLookCount; ++look)
+        EXPECT_EQ(Pixel(shot, 250, int32_t(place.y + look * kTallRow) + 2), RowFill(look)) << "row " << look;
+}
+
+TEST_F(ListScreenshot, ItemFiveHundredInTheLastRow)
+{
+    constexpr Place place{10, 10, 220, 12 * kTallRow};
+    Build({ListDescriptor(u"list", place, {}, TemplateItem(u"Framework.ListBoxItem", {}, kTallRow))}, {0, 0, 240, 260});
+    const RCPtr<LListBox> list = Child<LListBox>(u"list");
+    ASSERT_TRUE(list);
+    list->SetItems(NumberedTexts(1000, u"Preset "));
+    list->SetSelectedIndex(500, -1, true);
+    EXPECT_EQ(list->GetItemControlIndex(500), 11);
+    EXPECT_EQ(Narrow(list->GetRowControl(11)->GetText()), "Preset 500");
+    EXPECT_LE(list->GetRowCount(), 13u);
+    const RCPtr<LGDIRenderContextInfo> shot = Shoot("listbox-scrolled", 240, 260);
+    EXPECT_EQ(Pixel(shot, 200, int32_t(place.y + 11 * kTallRow) + 2), RowFill(LListBoxItem::kSelected));
+    EXPECT_EQ(Pixel(shot, 200, int32_t(place.y + 10 * kTallRow) + 2), RowFill(LListBoxItem::kUnselected));
+}
+
+RCPtr<LControlDescriptor> ShotCombo(double y)
+{
+    RCPtr<LLayoutDescriptor> listLayout = Layout(1, 1);
+    listLayout->xPosition = {0.0f, kPositionClient, {}, 0.0f, 0.0};
+    listLayout->yPosition = {0.0f, kPositionParent, {}, 1.0f, 0.0};
+    listLayout->xSize = {kSizeParent, {}, 1.0f, 0.0};
+    listLayout->ySize = {kSizeSelf, {}, 0.0f, 8 * kTallRow};
+    listLayout->clip = false;
+    listLayout->zOrder = 20;
+    RCPtr<LControlDescriptor> list = ListDescriptor(u"listBox", {0, 0, 160, 8 * kTallRow}, {},
+        TemplateItem(u"Framework.ListBoxItem", {}, kTallRow));
+    list->SetLayout(listLayout);
+    RCPtr<LControlDescriptor> combo = Described(LComboBox::kSkinClassName, u"combo", FixedLayout(30, y, 160, 24),
+        TextLooks(0xFF2A2D33u, 0xFFE8EAEDu, LComboBox::kLookCount));
+    combo->GetLayout()->tabStop = 1;
+    return WithChildren(combo, {list});
+}
+
+class ComboScreenshot : public ListScreenshot {
+protected:
+    void Open(double y, const char* name)
+    {
+        Build({ShotCombo(y)}, {0, 0, 220, 240});
+        const RCPtr<LComboBox> combo = Child<LComboBox>(u"combo");
+        ASSERT_TRUE(combo);
+        combo->SetItems({WideString(u"Sine"), WideString(u"Triangle"), WideString(u"Saw"), WideString(u"Square"),
+            WideString(u"Pulse"), WideString(u"Noise")});
+        combo->SetSelectedIndex(2);
+        combo->OpenDropDownList(true);
+        ASSERT_TRUE(combo->IsDroppedDown());
+        list = combo->GetListBox();
+        Shoot(name, 220, 240);
+    }
+    RCPtr<LListBox> list;
+};
+
+TEST_F(ComboScreenshot, OpenBelow)
+{
+    Open(20, "combo-open-below");
+    EXPECT_GT(list->GetPositionInParent().y, 0);
+}
+
+TEST_F(ComboScreenshot, OpenAboveNearTheBottom)
+{
+    Open(196, "combo-open-above");
+    EXPECT_LT(list->GetPositionInParent().y, 0);
+}
+
+} // namespace
+} // namespace KX::Testing

@@ -1,0 +1,56 @@
+// The combo box records of the built descriptor: both skins with their drop-down list "listBox",
+// the list with its "templateItem", and the look counts the controls pick from by index.
+
+#include "TableText.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const Json* FindRecord(const Json& document, const std::string& cls, const std::string& skin)
+{
+    for (const Json& record : document.at("controls"))
+        if (record.at("class") == cls && record.at("skin") == skin)
+            return &record;
+    return nullptr;
+}
+
+const Json* FindSub(const Json& record, const std::string& name)
+{
+    if (!record.contains("subControls"))
+        return nullptr;
+    for (const Json& sub : record.at("subControls"))
+        if (sub.at("name") == name)
+            return &sub;
+    return nullptr;
+}
+
+TEST(DscgenListControls, ComboSkinsHoldTheirListAndItsTemplate)
+{
+    const Json document = Json::parse(ToolText::ReadFileText(DSCGEN_BUILT_DESCRIPTOR));
+    for (const char* skin : {"ZirazoEditor.Varn.Brevandel.ComboBox", "ZirazoEditor.Varn.Brevandel.ComboBox.Transparent"}) {
+        const Json* combo = FindRecord(document, "ZirazoEditor.EditorComboBox", skin);
+        ASSERT_NE(combo, nullptr) << skin;
+        EXPECT_EQ(combo->at("lookList").size(), 7u) << skin << ": the seven COMBO looks";
+        const Json* list = FindSub(*combo, "listBox");
+        ASSERT_NE(list, nullptr) << skin;
+        EXPECT_EQ(list->at("class"), "Framework.listboxNoScroll") << skin;
+        EXPECT_FALSE(list->at("layout").at("visible").get<bool>()) << skin << ": the list starts hidden";
+        const Json* listRecord = FindRecord(document, list->at("class"), list->at("skin"));
+        ASSERT_NE(listRecord, nullptr) << skin;
+        const Json* item = FindSub(*listRecord, "templateItem");
+        ASSERT_NE(item, nullptr) << skin;
+        EXPECT_EQ(item->at("class"), "Framework.ListBoxItem");
+        const Json* itemRecord = FindRecord(document, item->at("class"), item->at("skin"));
+        ASSERT_NE(itemRecord, nullptr);
+        EXPECT_EQ(itemRecord->at("lookList").size(), 14u) << "the fourteen LB_ITEM looks";
+    }
+}
+
+} // namespace
