@@ -1,4 +1,5 @@
 #include "ArtPainter.h"
+#include "ArtPainterUpDown.h"
 
 #include <cmath>
 #include <cstdint>
@@ -294,6 +295,7 @@ PaintedImage PaintImage(const StyleTable& style, const ImageRow& row)
     static const std::map<std::string, Painter> kPainters = {
         {"PANEL", PaintPanel}, {"BAND", PaintBand}, {"KNOB", PaintKnobStrip},
         {"BUTTON", PaintButton}, {"CURSOR", PaintCursor}, {"ICON", PaintIcon},
+        {"UPDOWN", PaintUpDown},
     };
     return kPainters.at(row.kind)(style, row);
 }

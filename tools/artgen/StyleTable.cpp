@@ -9,7 +9,7 @@ namespace ArtGen {
 
 namespace {
 
-const std::set<std::string> kImageKinds = {"PANEL", "BAND", "KNOB", "BUTTON", "CURSOR", "ICON"};
+const std::set<std::string> kImageKinds = {"PANEL", "BAND", "KNOB", "BUTTON", "CURSOR", "ICON", "UPDOWN"};
 
 int HexDigit(char c)
 {
