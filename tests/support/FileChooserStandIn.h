@@ -24,6 +24,7 @@ public:
         const std::string folder = m_folder.Path().string();
         m_folder.WriteFile("bin/zenity", "#!/bin/sh\n"
                                          "printf '%s\\0' \"$@\" > '" + folder + "/arguments'\n"
+                                         "[ -f '" + folder + "/delay' ] && sleep $(cat '" + folder + "/delay')\n"
                                          "[ -f '" + folder + "/answer' ] && cat '" + folder + "/answer'\n"
                                          "exit $(cat '" + folder + "/exit' 2>/dev/null || echo 0)\n");
         std::filesystem::permissions(m_folder.Path() / "bin/zenity", std::filesystem::perms::owner_all);
@@ -37,6 +38,9 @@ public:
         m_folder.WriteFile("answer", output);
         m_folder.WriteFile("exit", std::to_string(exitCode));
     }
+
+    // The chooser stays open this long before it answers.
+    void Delay(const std::string& seconds) { m_folder.WriteFile("delay", seconds); }
 
     bool WasRun() const { return std::filesystem::exists(m_folder.Path() / "arguments"); }
 

@@ -1,6 +1,7 @@
 #include "KXFramework/Controls/FileDialog.h"
 
 #include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/Controls/FileDialogChooser.h"
 #include "KXFramework/Platform/MessageBox.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
@@ -95,7 +96,7 @@ HRESULT LFileDialog::ShowOpenDialog(const WideString& filter, const WideString&,
     request.filters = ParseFilter(filter);
     request.multiple = m_multipleAllowed;
     request.initialPath = InitialPath(WideString());
-    const Platform::FileChooserResult result = Platform::RunFileChooser(request);
+    const Platform::FileChooserResult result = RunModalFileChooser(request);
     if (result.outcome != Platform::FileChooserOutcome::Chosen)
         return E_FAIL;
     TakeOpenedPaths(result.paths, multiSelect);
@@ -128,7 +129,7 @@ HRESULT LFileDialog::ShowSaveDialog(const WideString& filter, const WideString& 
     request.filters = ParseFilter(filter);
     request.confirmOverwrite = true;
     request.initialPath = InitialPath(m_path);
-    const Platform::FileChooserResult result = Platform::RunFileChooser(request);
+    const Platform::FileChooserResult result = RunModalFileChooser(request);
     if (result.outcome != Platform::FileChooserOutcome::Chosen)
         return E_FAIL;
     m_path = WithDefaultExtension(FromUtf8(result.paths.front()), defaultExtension);
