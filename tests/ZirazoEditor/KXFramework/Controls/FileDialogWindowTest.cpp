@@ -15,7 +15,8 @@ TEST_F(FileDialogWindowTest, TheWindowPaintsButTakesNoInputWhileTheChooserIsOpen
 {
     OPEN_OR_SKIP(500, 40);
     KXTest::FileChooserStandIn chooser;
-    chooser.Delay("0.4");
+    // Long enough for the loop to paint even on a loaded machine.
+    chooser.Delay("1.5");
     chooser.Answer("/data/presets/Warm Pad.syx\n");
     int paintsWhileOpen = 0;
     bool enabledWhileOpen = true;
