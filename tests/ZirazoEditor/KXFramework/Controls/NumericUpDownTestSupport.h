@@ -23,16 +23,19 @@ public:
     }
 };
 
-// A 120 x 24 field: the box on the left, the two buttons stacked on the right.
+// A 120 x 24 field: the box on the left, the two buttons stacked on the right (with plain looks,
+// or none for a test that gives them its own).
 inline RCPtr<LControlDescriptor> NumberFieldDescriptor(const char16_t* className = kNumericUpDownClassName,
-    std::initializer_list<std::pair<const char16_t*, const char16_t*>> params = {}, double x = 0, double y = 0)
+    std::initializer_list<std::pair<const char16_t*, const char16_t*>> params = {}, double x = 0, double y = 0,
+    bool buttonLooks = true)
 {
+    const int32_t buttonLookCount = buttonLooks ? int32_t(LButton::kLookCount) : 0;
     RCPtr<LControlDescriptor> field = Described(className, u"number", FixedLayout(x, y, 120, 24), TextLooks(0xFF25282E, 0));
     RCPtrArray<LControlDescriptor> children;
     children.Add(Described(LTextBox::kSkinClassName, u"textBox", FixedLayout(0, 0, 100, 24),
-                           TextLooks(0xFF131417, 0xFFDCE0E6, LTextBox::kNamedLookCount)));
-    children.Add(Described(kButtonClassName, u"buttonUp", FixedLayout(100, 0, 20, 12), TextLooks(0xFF3C414A, 0, LButton::kLookCount)));
-    children.Add(Described(kButtonClassName, u"buttonDown", FixedLayout(100, 12, 20, 12), TextLooks(0xFF30343B, 0, LButton::kLookCount)));
+                           TextLooks(0xFF131417, 0xFFDCE0E6, int32_t(LTextBox::kNamedLookCount))));
+    children.Add(Described(kButtonClassName, u"buttonUp", FixedLayout(100, 0, 20, 12), TextLooks(0xFF3C414A, 0, buttonLookCount)));
+    children.Add(Described(kButtonClassName, u"buttonDown", FixedLayout(100, 12, 20, 12), TextLooks(0xFF30343B, 0, buttonLookCount)));
     field->GetSkinDescriptor()->SetSubControls(children);
     if (params.size() > 0) {
         CreateParamEntries entries;
