@@ -740,6 +740,17 @@ private:
 
     DragStartValues m_dragStart;
     bool m_scrollInProgress = false;
+
+    // ============================================================ label text that scrolls (text boxes)
+public:
+    // The looks draw their label text moved back by the scroll offset: the text scrolls with the
+    // content instead of standing in the control.
+    void SetLabelTextScrolls(bool scrolls) noexcept { m_labelTextScrolls = scrolls; }
+    bool LabelTextScrolls() const noexcept { return m_labelTextScrolls; }
+
+private:
+    bool m_labelTextScrolls = false;
+    // ============================================================ end of label text that scrolls
 };
 
 // The create function of control class T. The order is what every class relies on: a control is

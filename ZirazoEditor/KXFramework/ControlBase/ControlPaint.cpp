@@ -168,7 +168,7 @@ void LControl::PaintLabelsAndChildren(LRenderer& renderer, const RectList& dirty
         CAutoClip saved(renderers, copy);
         if (index >= 0) {
             MultiplyAlpha(renderer, GetLookWeight(uint32_t(index)));
-            (*m_looks.GetAt(uint32_t(index)))->DrawLabelText(renderer, dirty, {0.0, 0.0});
+            (*m_looks.GetAt(uint32_t(index)))->DrawLabelText(renderer, dirty, m_labelTextScrolls ? m_scrollOffset : PointT<double>{});
         }
         if (m_children.GetCount() != 0)
             PaintChildGroups(renderer, dirty, gathered, index);

@@ -174,6 +174,8 @@ protected:
     ~LTextBox() override;
 
 private:
+    // Cut, copy, paste and delete, labelled from the application's texts.
+    void BuildContextMenu();
     // Key table rows.
     HRESULT OnKeyPress(const KeyCode& key);
     HRESULT OnCharacter(char16_t character);

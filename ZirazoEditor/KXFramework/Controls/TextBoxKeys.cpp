@@ -1,0 +1,245 @@
+// The text box's keys: caret moves, selection by the keyboard, deleting, Enter, and typing.
+// A result of 0 means the box took the event; 1 lets the control base go on with it (Tab
+// navigation, the parent, the hot keys).
+
+#include "KXFramework/Controls/TextBox.h"
+
+#include <cwctype>
+
+namespace KX {
+
+namespace {
+
+// Virtual keys.
+constexpr uint32_t kBackspace = 0x08;
+constexpr uint32_t kEnter = 0x0D;
+constexpr uint32_t kSpace = 0x20;
+constexpr uint32_t kEnd = 0x23;
+constexpr uint32_t kHome = 0x24;
+constexpr uint32_t kLeft = 0x25;
+constexpr uint32_t kUp = 0x26;
+constexpr uint32_t kRight = 0x27;
+constexpr uint32_t kDown = 0x28;
+constexpr uint32_t kDelete = 0x2E;
+constexpr uint32_t kKeyA = 0x41;
+
+constexpr uint32_t kCtrl = KeyCode::kCtrlBit;
+constexpr uint32_t kShift = KeyCode::kShiftBit;
+constexpr uint32_t kModifierBits = KeyCode::kCtrlBit | KeyCode::kShiftBit | KeyCode::kAltBit | KeyCode::kCmdBit;
+
+constexpr char16_t kTabCharacter = 9;
+constexpr char16_t kBackspaceCharacter = 8;
+
+// A virtual key with exactly these modifiers.
+constexpr uint32_t Press(uint32_t virtualKey, uint32_t modifiers = 0)
+{
+    return (virtualKey << KeyCode::kVirtualKeyShift) | modifiers;
+}
+
+bool IsVerticalArrow(uint32_t virtualKey)
+{
+    return virtualKey == kUp || virtualKey == kDown;
+}
+
+// Keys whose characters follow as character events: Space, the digits and the letters.
+bool TypesACharacter(uint32_t virtualKey)
+{
+    return virtualKey == kSpace || (virtualKey >= '0' && virtualKey <= '9') || (virtualKey >= 'A' && virtualKey <= 'Z');
+}
+
+} // namespace
+
+HRESULT LTextBox::OnKeyHook(const RCPtr<LKeyParam>& key)
+{
+    if (!key)
+        return S_FALSE;
+    const KeyCode& code = key->GetKeyCode();
+    if (code.IsEmpty())
+        return S_FALSE;
+    if (code.GetVirtualKey() != 0)
+        return code.IsKeyDown() ? OnKeyPress(code) : S_OK;
+    return OnCharacter(code.GetCharacter());
+}
+
+HRESULT LTextBox::OnKeyPress(const KeyCode& key)
+{
+    const RCPtr<LTextBox> keepAlive(this);
+    const uint32_t virtualKey = key.GetVirtualKey();
+    const uint32_t modifiers = key.code & kModifierBits;
+    const int32_t length = GetTextLength();
+    if (IsVerticalArrow(virtualKey) && (modifiers & ~(kCtrl | kShift)) == 0)
+        return m_multiLine ? S_OK : S_FALSE;
+    switch (Press(virtualKey, modifiers)) {
+    case Press(kKeyA, kCtrl):
+        m_anchor = 0;
+        SetSelection(0, length);
+        return S_FALSE;
+    case Press(kLeft):
+        ClearSelection();
+        if (m_caret > 0)
+            SetCaretPosition(m_caret - 1, false);
+        return S_OK;
+    case Press(kRight):
+        ClearSelection();
+        if (m_caret < length)
+            SetCaretPosition(m_caret + 1, false);
+        return S_OK;
+    case Press(kLeft, kShift):
+        ExtendOneLeft();
+        return S_OK;
+    case Press(kRight, kShift):
+        ExtendOneRight();
+        return S_OK;
+    case Press(kLeft, kCtrl):
+        ClearSelection();
+        SetCaretPosition(GetPreviousWordStart(), false);
+        return S_OK;
+    case Press(kRight, kCtrl):
+        ClearSelection();
+        SetCaretPosition(GetNextWordStart(), false);
+        return S_OK;
+    case Press(kLeft, kCtrl | kShift):
+        ExtendSelectionTo(GetPreviousWordStart());
+        return S_OK;
+    case Press(kRight, kCtrl | kShift):
+        ExtendSelectionTo(GetNextWordStart());
+        return S_OK;
+    case Press(kHome):
+        ClearSelection();
+        SetCaretPosition(0, false);
+        return S_OK;
+    case Press(kEnd):
+        ClearSelection();
+        SetCaretPosition(length, false);
+        return S_OK;
+    case Press(kHome, kShift):
+        SelectHomeFromAnchor();
+        return S_OK;
+    case Press(kEnd, kShift):
+        SelectEndFromAnchor();
+        return S_OK;
+    case Press(kBackspace):
+    case Press(kDelete, kShift):
+        DeleteBackwards();
+        return S_OK;
+    case Press(kDelete):
+        if (m_selectionLength != 0)
+            DeleteRange(m_selectionStart, m_selectionLength);
+        else if (m_caret < length)
+            DeleteRange(m_caret, 1);
+        return S_OK;
+    case Press(kDelete, kCtrl):
+        if (m_selectionLength != 0)
+            DeleteRange(m_selectionStart, m_selectionLength);
+        else
+            DeleteRange(m_caret, length - m_caret);
+        return S_OK;
+    case Press(kEnter):
+        return Validate()->m_accepted ? S_FALSE : S_OK;
+    default:
+        break;
+    }
+    const bool commandModifier = (modifiers & (kCtrl | KeyCode::kAltBit | KeyCode::kCmdBit)) != 0;
+    return TypesACharacter(virtualKey) && !commandModifier ? S_OK : S_FALSE;
+}
+
+void LTextBox::DeleteBackwards()
+{
+    if (m_selectionLength != 0)
+        DeleteRange(m_selectionStart, m_selectionLength);
+    else if (m_caret > 0)
+        DeleteRange(m_caret - 1, 1);
+}
+
+// Shift+Left: the selection grows or shrinks by the character before the caret.
+void LTextBox::ExtendOneLeft()
+{
+    if (m_caret == 0)
+        return;
+    if (m_selectionLength == 0) {
+        SetSelection(m_caret - 1, 1);
+        m_anchor = m_caret;
+    } else if (m_anchor < m_caret) {
+        SetSelection(m_selectionStart, m_selectionLength - 1);
+    } else {
+        SetSelection(m_selectionStart - 1, m_selectionLength + 1);
+    }
+    SetCaretPosition(m_caret - 1, false);
+}
+
+// Shift+Right: the selection grows or shrinks by the character after the caret.
+void LTextBox::ExtendOneRight()
+{
+    if (m_caret == GetTextLength())
+        return;
+    if (m_selectionLength == 0) {
+        SetSelection(m_caret, 1);
+        m_anchor = m_caret;
+    } else if (m_caret < m_anchor) {
+        SetSelection(m_selectionStart + 1, m_selectionLength - 1);
+    } else {
+        SetSelection(m_selectionStart, m_selectionLength + 1);
+    }
+    SetCaretPosition(m_caret + 1, false);
+}
+
+void LTextBox::SelectHomeFromAnchor()
+{
+    if (m_caret == 0)
+        return;
+    const int32_t anchor = m_anchor;
+    if (anchor > 0)
+        SetSelection(0, anchor);
+    else
+        SetSelection(0, 0);
+    m_anchor = anchor;
+    SetCaretPosition(0, false);
+}
+
+void LTextBox::SelectEndFromAnchor()
+{
+    const int32_t length = GetTextLength();
+    if (m_caret == length)
+        return;
+    const int32_t anchor = m_anchor;
+    if (anchor < length)
+        SetSelection(anchor, length - anchor);
+    else
+        SetSelection(anchor, 0);
+    m_anchor = anchor;
+    SetCaretPosition(length, false);
+}
+
+// ---------------------------------------------------------------- typing
+
+HRESULT LTextBox::OnCharacter(char16_t character)
+{
+    if (character == kTabCharacter)
+        return S_FALSE;
+    if (std::iswprint(static_cast<wint_t>(character)) == 0)
+        return character == kBackspaceCharacter ? S_OK : S_FALSE;
+    if (!m_characterFilter.IsEmpty()) {
+        const bool found = m_characterFilter.Find(character, 0) >= 0;
+        if (found != m_filterAllows)
+            return S_OK;
+    }
+    if (m_readOnly)
+        return S_OK;
+    const RCPtr<LTextBox> keepAlive(this);
+    Text newText = GetText();
+    if (m_selectionLength != 0) {
+        newText = newText.Mid(0, uint32_t(m_selectionStart)) + newText.Mid(m_selectionStart + m_selectionLength);
+        SetCaretPosition(m_selectionStart, false);
+        ClearSelection();
+    }
+    // A negative limit lets nothing in.
+    const bool inserts = m_maxLength == 0 || int32_t(newText.GetLength()) < m_maxLength;
+    if (inserts)
+        newText = newText.Mid(0, uint32_t(m_caret)) + Text(character) + newText.Mid(m_caret);
+    // The caret passes the new character only; a selection replaced by nothing leaves it at its start.
+    if (SetText(newText, false) == S_OK && inserts)
+        SetCaretPosition(m_caret + 1, true);
+    return S_OK;
+}
+
+} // namespace KX
