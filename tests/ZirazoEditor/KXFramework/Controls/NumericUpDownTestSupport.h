@@ -27,10 +27,10 @@ public:
 // or none for a test that gives them its own).
 inline RCPtr<LControlDescriptor> NumberFieldDescriptor(const char16_t* className = kNumericUpDownClassName,
     std::initializer_list<std::pair<const char16_t*, const char16_t*>> params = {}, double x = 0, double y = 0,
-    bool buttonLooks = true)
+    bool buttonLooks = true, const char16_t* name = u"number")
 {
     const int32_t buttonLookCount = buttonLooks ? int32_t(LButton::kLookCount) : 0;
-    RCPtr<LControlDescriptor> field = Described(className, u"number", FixedLayout(x, y, 120, 24), TextLooks(0xFF25282E, 0));
+    RCPtr<LControlDescriptor> field = Described(className, name, FixedLayout(x, y, 120, 24), TextLooks(0xFF25282E, 0));
     RCPtrArray<LControlDescriptor> children;
     children.Add(Described(LTextBox::kSkinClassName, u"textBox", FixedLayout(0, 0, 100, 24),
                            TextLooks(0xFF131417, 0xFFDCE0E6, int32_t(LTextBox::kNamedLookCount))));
