@@ -1,5 +1,6 @@
 #include "ArtPainter.h"
 #include "ArtPainterValueControls.h"
+#include "ArtPainterUpDown.h"
 
 #include <cmath>
 #include <cstdint>
@@ -298,6 +299,7 @@ PaintedImage PaintImage(const StyleTable& style, const ImageRow& row)
         // The value controls and the choosing buttons (ArtPainterValueControls.cpp).
         {"WHEEL", PaintWheelStrip}, {"THUMB", PaintSliderThumb}, {"MARKER", PaintSliderMarker},
         {"STATES", PaintStateButton}, {"TAB", PaintTabButton},
+        {"UPDOWN", PaintUpDown},
     };
     return kPainters.at(row.kind)(style, row);
 }

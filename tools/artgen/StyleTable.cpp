@@ -11,7 +11,9 @@ namespace {
 
 const std::set<std::string> kImageKinds = {"PANEL", "BAND", "KNOB", "BUTTON", "CURSOR", "ICON",
     // the value controls and the choosing buttons
-    "WHEEL", "THUMB", "MARKER", "STATES", "TAB"};
+    "WHEEL", "THUMB", "MARKER", "STATES", "TAB",
+    // the number field's arrows
+    "UPDOWN"};
 
 int HexDigit(char c)
 {

@@ -152,7 +152,9 @@ double LControl::SetNormalizedValue(double value)
         return m_normalizedValue;
     m_normalizedValue = clamped;
     OnValueChanged();
-    const RCPtr<LValueParam> payload(new LValueParam(clamped, NormalizedToValue(clamped)));
+    // OnValueChanged may have moved the position again (a number field stores the value its text
+    // reads back); the notification carries where it ended.
+    const RCPtr<LValueParam> payload(new LValueParam(m_normalizedValue, NormalizedToValue(m_normalizedValue)));
     SendControlNotification(NID_VALUE_CHANGE, ConstRCPtr<LRefCountedObject>(payload));
     return m_normalizedValue;
 }

@@ -1,0 +1,298 @@
+#include "KXFramework/Controls/NumericUpDown.h"
+
+#include "KXFramework/ControlBase/CreateParamTable.h"
+#include "KXFramework/Notification/Notification.h"
+
+#include <cmath>
+
+namespace KX {
+
+namespace {
+
+constexpr uint32_t kUpPressed = 0x20260000u;
+constexpr uint32_t kDownPressed = 0x20280000u;
+
+int32_t LastIndexOf(const LControl::Text& text, char16_t character)
+{
+    const char16_t* buffer = text.GetConstBuffer();
+    for (uint32_t index = text.GetLength(); index-- > 0;)
+        if (buffer[index] == character)
+            return static_cast<int32_t>(index);
+    return -1;
+}
+
+int32_t FirstIndexOf(const LControl::Text& text, char16_t character)
+{
+    const char16_t* buffer = text.GetConstBuffer();
+    for (uint32_t index = 0; index < text.GetLength(); ++index)
+        if (buffer[index] == character)
+            return static_cast<int32_t>(index);
+    return -1;
+}
+
+// The shapes of text that are no number even though every character may be typed: a "-" after
+// the first character, a lone "-", more than one ".", a lone "."; and a reading that is not a
+// finite number ("nan", "inf", an exponent past the range), which could never be stored.
+bool IsMalformed(const LControl::Text& text, double reading)
+{
+    return LastIndexOf(text, u'-') > 0 || text == LControl::Text(u"-") || FirstIndexOf(text, u'.') != LastIndexOf(text, u'.')
+        || text == LControl::Text(u".") || !std::isfinite(reading);
+}
+
+// A create parameter's text read through the C library's conversions.
+bool FindParam(const LCreateParamTable& table, const char16_t* id, LControl::Text& value)
+{
+    return table.FindParam(LControl::Text(id), value);
+}
+
+} // namespace
+
+LNumericUpDown::LNumericUpDown(LControl* parent, const Text& name) : LPanel(parent, name) {}
+
+LNumericUpDown::~LNumericUpDown() = default;
+
+// ---------------------------------------------------------------- notifications
+
+void LNumericUpDown::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
+                                         const RCPtr<LNotification>& notification)
+{
+    if (IsInitialized() && m_handler && m_handler->Dispatch(distributor, notification) != 0)
+        return;
+    LPanel::ReceiveNotification(distributor, notification);
+}
+
+HRESULT LNumericUpDown::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
+{
+    if (m_handler)
+        m_handler->UnregisterNotification(distributor.Get(), name);
+    return LPanel::UnregisterNotification(distributor, name);
+}
+
+// ---------------------------------------------------------------- value and range
+
+bool LNumericUpDown::SetText(const Text& text)
+{
+    const double reading = text.ToDouble();
+    if (std::isfinite(reading))
+        SetNormalizedValue(ValueToNormalized(reading));
+    return false;
+}
+
+HRESULT LNumericUpDown::SetRange(double minimum, double maximum, int32_t scale)
+{
+    if (!(maximum >= minimum))
+        return E_FAIL;
+    const HRESULT result = LPanel::SetRange(minimum, maximum, scale);
+    if (Failed(result))
+        return result;
+    UpdateCharacterFilter();
+    UpdateText();
+    return S_OK;
+}
+
+void LNumericUpDown::SetDecimalPlaces(int32_t count)
+{
+    if (count < 0)
+        return;
+    m_decimalPlaces = count;
+    UpdateCharacterFilter();
+    UpdateText();
+}
+
+LControl::Text LNumericUpDown::FormatValue() const
+{
+    const Text format =
+        m_decimalPlaces == 0 ? Text(u"%0.0f") : Text(u"%0.") + Text::Format(u"%df", static_cast<int>(m_decimalPlaces));
+    return Text::Format(format.GetConstBuffer(), GetCurrentValue());
+}
+
+HRESULT LNumericUpDown::UpdateText()
+{
+    if (!ReachesTextBox())
+        return S_FALSE;
+    return m_textBox->SetText(FormatValue()) ? S_OK : S_FALSE;
+}
+
+LControl::Text LNumericUpDown::GetCharacterFilter() const
+{
+    Text filter(u"0123456789");
+    if (m_decimalPlaces > 0)
+        filter += Text(u".");
+    if (GetRangeMinimum() < 0.0)
+        filter += Text(u"-");
+    return filter;
+}
+
+void LNumericUpDown::UpdateCharacterFilter()
+{
+    if (ReachesTextBox())
+        m_textBox->SetCharacterFilter(GetCharacterFilter(), true);
+}
+
+// The box validates the new text at once; reading it back stores the value it shows (a nested
+// change that comes first), so both NID_VALUE_CHANGE notifications carry the final value. The
+// nesting ends because the value read back from a formatted text formats to the same text.
+void LNumericUpDown::OnValueChanged()
+{
+    if (!ReachesTextBox())
+        return;
+    const RCPtr<LNumericUpDown> self(this);
+    UpdateText();
+    m_textBox->CanLoseFocus();
+}
+
+// ---------------------------------------------------------------- validation
+
+double LNumericUpDown::ReadValidatedText(LTextValidationParams& params) const
+{
+    const double current = GetCurrentValue();
+    const Text typed = params.m_text;
+    if (typed.IsEmpty()) {
+        params.m_text = FormatValue();
+        return current;
+    }
+    const double reading = typed.ToDouble();
+    if (IsMalformed(typed, reading)) {
+        params.m_text = FormatValue();
+        return current;
+    }
+    return reading;
+}
+
+void LNumericUpDown::StoreValidatedValue(double value, LTextValidationParams& params)
+{
+    const double minimum = GetRangeMinimum(), maximum = GetRangeMaximum();
+    const double current = GetCurrentValue();
+    const double clamped = value < minimum ? minimum : std::min(maximum, value);
+    if (clamped != current) {
+        SetNormalizedValue(ValueToNormalized(clamped));
+        params.m_text = FormatValue();
+    } else if (current == minimum || current == maximum || current == 0.0) {
+        params.m_text = FormatValue();
+    }
+}
+
+int LNumericUpDown::OnTextValidating(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
+{
+    auto* params = notification ? const_cast<LTextValidationParams*>(
+                                      dynamic_cast<const LTextValidationParams*>(notification->GetPayload().Get()))
+                                : nullptr;
+    if (params == nullptr)
+        return 1;
+    const RCPtr<LNumericUpDown> self(this);
+    SendControlNotification(NID_TEXTBOX_VALIDATING, notification->GetPayload());
+    if (!params->m_accepted)
+        return 1;
+    StoreValidatedValue(ReadValidatedText(*params), *params);
+    return 1;
+}
+
+int LNumericUpDown::OnTextValidated(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
+{
+    if (notification)
+        SendControlNotification(NID_TEXTBOX_VALIDATED, notification->GetPayload());
+    return 1;
+}
+
+// ---------------------------------------------------------------- stepping and keys
+
+int LNumericUpDown::OnButtonAutoRepeat(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>&)
+{
+    const LNotificationDistributor* source = distributor.Get();
+    double step = 0.0;
+    if (m_buttonUp && source == static_cast<LNotificationDistributor*>(m_buttonUp.Get()))
+        step = increment;
+    else if (m_buttonDown && source == static_cast<LNotificationDistributor*>(m_buttonDown.Get()))
+        step = -increment;
+    else
+        return 1;
+    const RCPtr<LNumericUpDown> self(this);
+    SetNormalizedValue(ValueToNormalized(GetCurrentValue() + step));
+    return 1;
+}
+
+HRESULT LNumericUpDown::OnKeyDown(const RCPtr<LKeyParam>& key)
+{
+    if (!key)
+        return E_INVALIDARG;
+    const uint32_t code = key->m_key.code;
+    const RCPtr<LButton>& button = code == kUpPressed ? m_buttonUp : code == kDownPressed ? m_buttonDown : RCPtr<LButton>();
+    if (!button)
+        return LPanel::OnKeyDown(key);
+    SendDirectNotification(RCPtr<LNotificationReceiver>(button.Get()), NID_SIMULATE_CLICK, ConstRCPtr<LRefCountedObject>());
+    return S_OK;
+}
+
+// ---------------------------------------------------------------- creation
+
+HRESULT LNumericUpDown::ApplyCreateParams()
+{
+    const HRESULT result = LControl::ApplyCreateParams();
+    if (const ConstRCPtr<LControlDescriptor>& descriptor = GetDescriptor())
+        if (descriptor->GetCreateParams())
+            ApplyCreateParams(descriptor->GetCreateParams(), *this);
+    return result;
+}
+
+HRESULT LNumericUpDown::ApplyCreateParams(const ConstRCPtr<LCreateParamTable>& table, LNumericUpDown& control)
+{
+    if (!table)
+        return S_FALSE;
+    Text value;
+    if (FindParam(*table, u"DECIMAL_PLACES", value))
+        control.SetDecimalPlaces(value.ToInt());
+    if (FindParam(*table, u"INCREMENT", value))
+        control.increment = value.ToDouble();
+    if (FindParam(*table, u"RANGE_MIN", value))
+        control.SetRange(value.ToDouble(), control.GetRangeMaximum(), control.GetRangeScale());
+    if (FindParam(*table, u"RANGE_MAX", value))
+        control.SetRange(control.GetRangeMinimum(), value.ToDouble(), control.GetRangeScale());
+    if (FindParam(*table, u"RANGE_TYPE", value) && value.ToInt() < 2)
+        control.SetRange(control.GetRangeMinimum(), control.GetRangeMaximum(), value.ToInt());
+    return S_OK;
+}
+
+HRESULT LNumericUpDown::Initialize()
+{
+    const HRESULT result = LPanel::Initialize();
+    BindChildren();
+    UpdateCharacterFilter();
+    m_handler = RCPtr<LNotificationHandler<LNumericUpDown>>(new LNotificationHandler<LNumericUpDown>(this));
+    RegisterChildNotifications();
+    return result;
+}
+
+void LNumericUpDown::BindChildren()
+{
+    m_textBox = RCPtr<LTextBox>(dynamic_cast<LTextBox*>(GetChildControl(Text(u"textBox")).Get()));
+    m_buttonUp = RCPtr<LButton>(dynamic_cast<LButton*>(GetChildControl(Text(u"buttonUp")).Get()));
+    m_buttonDown = RCPtr<LButton>(dynamic_cast<LButton*>(GetChildControl(Text(u"buttonDown")).Get()));
+    for (LButton* button : {m_buttonUp.Get(), m_buttonDown.Get()})
+        if (button != nullptr)
+            button->m_autoRepeat = true;
+}
+
+// A missing child is simply not listened to.
+void LNumericUpDown::RegisterChildNotifications()
+{
+    if (m_textBox) {
+        const RCPtr<LNotificationDistributor> box(m_textBox.Get());
+        m_handler->RegisterNotification(&LNumericUpDown::OnTextValidating, box, NID_TEXTBOX_VALIDATING, 0);
+        m_handler->RegisterNotification(&LNumericUpDown::OnTextValidated, box, NID_TEXTBOX_VALIDATED, 0);
+    }
+    for (LButton* button : {m_buttonUp.Get(), m_buttonDown.Get()})
+        if (button != nullptr)
+            m_handler->RegisterNotification(&LNumericUpDown::OnButtonAutoRepeat, RCPtr<LNotificationDistributor>(button),
+                                            NID_BUTTON_AUTOREPEAT, 0);
+}
+
+void LNumericUpDown::PostInitialize()
+{
+    LPanel::PostInitialize();
+    SetNotFocusable(false);
+    for (LButton* button : {m_buttonUp.Get(), m_buttonDown.Get()})
+        if (button != nullptr)
+            button->SetNotFocusable(true);
+}
+
+} // namespace KX
