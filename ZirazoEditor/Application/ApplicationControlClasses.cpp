@@ -1,6 +1,7 @@
 #include "Application/ApplicationControlClasses.h"
 
 #include "KXFramework/Application/FrameworkClasses.h"
+#include "KXFramework/Controls/EditorButton.h"
 
 namespace KX {
 
@@ -35,7 +36,7 @@ constinit const ControlClass kSequencerStepEditPanel{u"LSequencerStepEditPanel",
 constinit const ControlClass kSequencerNotePoolPanel{u"LSequencerNotePoolPanel", kPending};
 constinit const ControlClass kSequencerNotePoolNotePanel{u"LSequencerNotePoolNotePanel", kPending};
 constinit const ControlClass kEditorComboBox{u"LEditorComboBox", kPending};
-constinit const ControlClass kEditorButton{u"LEditorButton", kPending};
+constinit const ControlClass kEditorButton{u"LEditorButton", &CreateControlInstance<LEditorButton>};
 constinit const ControlClass kSaveToLibraryDialog{u"LSaveToLibraryDialog", kPending};
 constinit const ControlClass kRenameImportFileDialog{u"LRenameImportFileDialog", kPending};
 constinit const ControlClass kAboutPanel{u"LAboutPanel", kPending};

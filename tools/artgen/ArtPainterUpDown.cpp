@@ -9,11 +9,6 @@ namespace {
 constexpr int kStates = 4; // normal, hover, pressed, disabled
 constexpr int kArrows = 2; // up, down
 
-void SetColor(cairo_t* cr, const Rgba& c, double alpha = 1.0)
-{
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha);
-}
-
 // A flat face with a one-pixel edge: lifted when hovered, sunk when pressed.
 void PaintFace(cairo_t* cr, const StyleTable& style, const Rgba& accent, PixelSize size, int state)
 {

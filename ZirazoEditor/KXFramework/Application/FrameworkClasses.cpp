@@ -3,13 +3,30 @@
 #include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/ControlBase/ControlFactory.h"
 #include "KXFramework/Controls/Button.h"
+#include "KXFramework/Controls/CenteredSlider.h"
+#include "KXFramework/Controls/CheckedListBoxItem.h"
+#include "KXFramework/Controls/ComboBox.h"
+#include "KXFramework/Controls/Dialog.h"
+#include "KXFramework/Controls/Dropper.h"
+#include "KXFramework/Controls/FileDropper.h"
+#include "KXFramework/Controls/Graph.h"
 #include "KXFramework/Controls/Knob.h"
 #include "KXFramework/Controls/Label.h"
+#include "KXFramework/Controls/LevelMeter.h"
+#include "KXFramework/Controls/ListBox.h"
+#include "KXFramework/Controls/ListBoxItem.h"
+#include "KXFramework/Controls/MultiStateButton.h"
+#include "KXFramework/Controls/NumericUpDown.h"
 #include "KXFramework/Controls/Panel.h"
+#include "KXFramework/Controls/ProgressBar.h"
+#include "KXFramework/Controls/RadioPanel.h"
 #include "KXFramework/Controls/ScrollView.h"
 #include "KXFramework/Controls/Scrollbar.h"
 #include "KXFramework/Controls/Slider.h"
+#include "KXFramework/Controls/Splitter.h"
 #include "KXFramework/Controls/StatusBar.h"
+#include "KXFramework/Controls/TabControl.h"
+#include "KXFramework/Controls/TextBox.h"
 #include "KXFramework/Controls/ToolTip.h"
 
 #include <array>
@@ -20,43 +37,43 @@ namespace KX {
 // place of kPending, with its header included above; its rows in both tables switch on with it.
 namespace FrameworkClasses {
 constinit const ControlClass Button{u"LButton", &CreateControlInstance<LButton>};
-constinit const ControlClass ListBoxItem{u"LListBoxItem", kPending};
-constinit const ControlClass ListBox{u"LListBox", kPending};
+constinit const ControlClass ListBoxItem{u"LListBoxItem", &CreateControlInstance<LListBoxItem>};
+constinit const ControlClass ListBox{u"LListBox", &CreateControlInstance<LListBox>};
 constinit const ControlClass CheckedListBox{u"LCheckedListBox", kPending};
-constinit const ControlClass CheckedListBoxItem{u"LCheckedListBoxItem", kPending};
+constinit const ControlClass CheckedListBoxItem{u"LCheckedListBoxItem", &CreateControlInstance<LCheckedListBoxItem>};
 constinit const ControlClass MultiColumnListBox{u"LMultiColumnListBox", kPending};
 constinit const ControlClass Scrollbar{u"LScrollbar", &CreateControlInstance<LScrollbar>};
 constinit const ControlClass Panel{u"LPanel", &CreateControlInstance<LPanel>};
-constinit const ControlClass ComboBox{u"LComboBox", kPending};
+constinit const ControlClass ComboBox{u"LComboBox", &CreateControlInstance<LComboBox>};
 constinit const ControlClass ComboView{u"LComboView", kPending};
 constinit const ControlClass CheckedComboBox{u"LCheckedComboBox", kPending};
 constinit const ControlClass ComboSlider{u"LComboSlider", kPending};
 constinit const ControlClass Slider{u"LSlider", &CreateControlInstance<LSlider>};
-constinit const ControlClass CenteredSlider{u"LCenteredSlider", kPending};
+constinit const ControlClass CenteredSlider{u"LCenteredSlider", &CreateControlInstance<LCenteredSlider>};
 constinit const ControlClass Knob{u"LKnob", &CreateControlInstance<LKnob>};
-constinit const ControlClass TabControl{u"LTabControl", kPending};
+constinit const ControlClass TabControl{u"LTabControl", &CreateControlInstance<LTabControl>};
 constinit const ControlClass Label{u"LLabel", &CreateControlInstance<LLabel>};
-constinit const ControlClass TextBox{u"LTextBox", kPending};
-constinit const ControlClass NumericUpDown{u"LNumericUpDown", kPending};
+constinit const ControlClass TextBox{u"LTextBox", &CreateControlInstance<LTextBox>};
+constinit const ControlClass NumericUpDown{u"LNumericUpDown", &CreateControlInstance<LNumericUpDown>};
 constinit const ControlClass ToolTip{u"LToolTip", &CreateControlInstance<LToolTip>};
 constinit const ControlClass PopupMenu{u"LPopupMenu", kPending};
 constinit const ControlClass MenuListBoxItem{u"LMenuListBoxItem", kPending};
 constinit const ControlClass ComboMenu{u"LComboMenu", kPending};
 constinit const ControlClass MainMenu{u"LMainMenu", kPending};
-constinit const ControlClass FileDropper{u"LFileDropper", kPending};
+constinit const ControlClass FileDropper{u"LFileDropper", &CreateControlInstance<LFileDropper>};
 constinit const ControlClass StatusBar{u"LStatusBar", &CreateControlInstance<LStatusBar>};
-constinit const ControlClass SplitterH{u"LSplitterH", kPending};
-constinit const ControlClass SplitterV{u"LSplitterV", kPending};
-constinit const ControlClass LevelMeter{u"LLevelMeter", kPending};
-constinit const ControlClass ProgressBar{u"LProgressBar", kPending};
+constinit const ControlClass SplitterH{u"LSplitterH", &CreateControlInstance<LSplitterH>};
+constinit const ControlClass SplitterV{u"LSplitterV", &CreateControlInstance<LSplitterV>};
+constinit const ControlClass LevelMeter{u"LLevelMeter", &CreateControlInstance<LLevelMeter>};
+constinit const ControlClass ProgressBar{u"LProgressBar", &CreateControlInstance<LProgressBar>};
 constinit const ControlClass TreeView{u"LTreeView", kPending};
 constinit const ControlClass TreeViewItem{u"LTreeViewItem", kPending};
-constinit const ControlClass Dropper{u"LDropper", kPending};
+constinit const ControlClass Dropper{u"LDropper", &CreateControlInstance<LDropper>};
 constinit const ControlClass ScrollView{u"LScrollView", &CreateControlInstance<LScrollView>};
-constinit const ControlClass Dialog{u"LDialog", kPending};
-constinit const ControlClass RadioButtonPanel{u"LRadioButtonPanel", kPending};
-constinit const ControlClass Graph{u"LGraph", kPending};
-constinit const ControlClass MultiStateButton{u"LMultiStateButton", kPending};
+constinit const ControlClass Dialog{u"LDialog", &CreateControlInstance<LDialog>};
+constinit const ControlClass RadioButtonPanel{u"LRadioButtonPanel", &CreateControlInstance<LRadioButtonPanel>};
+constinit const ControlClass Graph{u"LGraph", &CreateControlInstance<LGraph>};
+constinit const ControlClass MultiStateButton{u"LMultiStateButton", &CreateControlInstance<LMultiStateButton>};
 constinit const ControlClass AppEditDlg{u"LAppEditDlg", kPending};
 constinit const ControlClass ControlEditDlg{u"LControlEditDlg", kPending};
 constinit const ControlClass LookEditPanel{u"LLookEditPanel", kPending};

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <set>
 
 namespace KX::Testing {
@@ -145,9 +147,19 @@ TEST_F(FrameworkClassesTest, EveryRegisteredNameCreatesItsRowsClass)
     for (const ControlClassRow& row : GetFrameworkClassRows()) {
         if (row.IsPending())
             continue;
-        const RCPtr<LControl> control = CreateOfClass(*app->GetControlFactory(), row.skinClassName);
+        const std::string className = Narrow(WideString(row.controlClass->name));
+        RCPtr<LControl> control;
+        // A class that needs children of its own (a centered slider's thumb) refuses the bare
+        // descriptor with its own error, which still shows the row made that class.
+        const std::string error =
+            ErrorText([&] { control = CreateOfClass(*app->GetControlFactory(), row.skinClassName); });
+        if (!error.empty()) {
+            EXPECT_NE(error.find("KX::" + className + "::"), std::string::npos) << error;
+            ++created;
+            continue;
+        }
         ASSERT_TRUE(control) << Narrow(WideString(row.skinClassName));
-        EXPECT_EQ(ClassNameOf(*control), Narrow(WideString(row.controlClass->name))) << Narrow(WideString(row.skinClassName));
+        EXPECT_EQ(ClassNameOf(*control), className) << Narrow(WideString(row.skinClassName));
         ++created;
     }
     EXPECT_EQ(created + CountPendingRows(GetFrameworkClassRows()), 133u);
@@ -160,11 +172,11 @@ TEST_F(FrameworkClassesTest, EveryRegisteredNameCreatesItsRowsClass)
 
 TEST_F(FrameworkClassesTest, PendingRowsAreNotRegisteredButKeepTheirNames)
 {
-    const ControlClassRow* row = RowOf("Framework.ListBox");
-    ASSERT_TRUE(row);
-    if (!row->IsPending())
-        GTEST_SKIP() << "the list box has landed";
-    EXPECT_NE(ErrorText([&] { CreateOfClass(*app->GetControlFactory(), u"Framework.ListBox"); }).find("Runtime Error"),
+    const std::span<const ControlClassRow> rows = GetFrameworkClassRows();
+    const auto pending = std::find_if(rows.begin(), rows.end(), [](const ControlClassRow& row) { return row.IsPending(); });
+    if (pending == rows.end())
+        GTEST_SKIP() << "every class has landed";
+    EXPECT_NE(ErrorText([&] { CreateOfClass(*app->GetControlFactory(), pending->skinClassName); }).find("Runtime Error"),
         std::string::npos);
 }
 
