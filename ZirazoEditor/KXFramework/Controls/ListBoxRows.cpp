@@ -340,7 +340,9 @@ HRESULT LListBox::UpdateClientExtent()
     const PointT<double> current = GetClientExtent();
     if (std::fabs(extent.x - current.x) > kExtentTolerance || std::fabs(extent.y - current.y) > kExtentTolerance)
         SetClientExtent(extent);
-    if (widthIsList) {
+    // Fixed rows of a list without template keep the places their descriptors give them: the list
+    // width is not measured for them, and rows as wide as it would vanish.
+    if (widthIsList && m_templateDescriptor) {
         for (size_t row = 0; row < m_rows.size(); ++row) {
             const RCPtr<LListBoxItem> control = GetRowControl(int32_t(row));
             PositionPlacement position;
