@@ -257,6 +257,20 @@ TEST_F(NumberEditableRowTest, ACommitGivesTheValueWithoutFractionDigits)
     }
 }
 
+// A step of the field's buttons is a commit of its own; the field stays open.
+TEST_F(NumberEditableRowTest, EachStepOfTheButtonsCommits)
+{
+    Click(NumberRowPoint(1));
+    ASSERT_TRUE(row->IsEditing());
+    log->entries.clear();
+    const PointT<int32_t> up{int32_t(kListPlace.x) + 60 + 110, int32_t(kListPlace.y + kNumberRowHeight + 6)};
+    Click(up);
+    Click(up);
+    EXPECT_EQ(log->entries, (std::vector<std::string>{"NID_ITEM_EDITED 1", "NID_ITEM_EDITED 1"}));
+    EXPECT_EQ(Narrow(list->GetItemText(1)), "50");
+    EXPECT_TRUE(row->IsEditing());
+}
+
 TEST_F(NumberEditableRowTest, EscapeHidesTheFieldAndAnUnchangedValueCommitsNothing)
 {
     Click(NumberRowPoint(1));
