@@ -628,14 +628,19 @@ HRESULT LListBox::Initialize()
 }
 
 // Without a template the list shows its items in the children "item1", "item2" and so on, up to
-// the first number missing: each one's text is the text of a new item, and the rows never grow.
+// the first number missing: each list item among them is a row whose text is the text of a new
+// item, and the rows never grow.
 void LListBox::AdoptFixedRows()
 {
     int32_t adopted = 0;
     for (int32_t number = 1;; ++number) {
-        auto* row = dynamic_cast<LListBoxItem*>(GetChildControl(Text::Format(u"%s%d", kFixedRowPrefix, number)).Get());
-        if (!row)
+        const RCPtr<LControl>& child = GetChildControl(Text::Format(u"%s%d", kFixedRowPrefix, number));
+        if (!child)
             break;
+        // A child of that name that is no list item is passed over.
+        auto* row = dynamic_cast<LListBoxItem*>(child.Get());
+        if (!row)
+            continue;
         if (adopted++ == 0)
             SetTemplateItem(RCPtr<LControl>(row));
         m_rows.push_back(uint32_t(GetChildIndex(row)));
@@ -674,7 +679,7 @@ HRESULT LListBox::CreateChildControl(const RCPtr<LControl>& existing, const Cons
     m_templateDescriptor = descriptor;
     const RCPtr<LControl> created = factory->CreateControl(descriptor, RCPtr<LControl>(this));
     auto* templateItem = dynamic_cast<LListBoxItem*>(created.Get());
-    if (templateItem && templateItem->HasEditor()) {
+    if (templateItem && templateItem->HasEditor() && m_handler) {
         m_editable = true;
         m_handler->RegisterNotification(&LListBox::OnItemEdited, RCPtr<LNotificationDistributor>(templateItem), NID_ITEM_EDITED);
     }

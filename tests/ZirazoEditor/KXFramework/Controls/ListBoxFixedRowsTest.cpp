@@ -1,5 +1,6 @@
 // A list box without "templateItem": its children "item1", "item2", ... are its rows, each one's
-// text an item, up to the first number missing; the rows never grow. Its CreateChildControl makes
+// text an item, up to the first number missing (a child of such a name that is no list item is
+// passed over); the rows never grow. Its CreateChildControl makes
 // only a template from a descriptor and gives a fixed row handed to it the row of its number.
 
 #include "ListBoxTestSupport.h"
@@ -35,9 +36,10 @@ class FixedRowsTest : public ListWindowFixture {
 protected:
     void SetUp() override
     {
-        // "item5" comes after a missing "item4": it is no row.
-        Build({FixedRowList({FixedRow(u"item1", 0, u"Sine"), FixedRow(u"item2", 1, u"Saw"), FixedRow(u"item3", 2, u"Square"),
-            FixedRow(u"item5", 4, u"Noise")})});
+        // "item3" is no list item and is passed over; "item5" comes after a missing "item4": it is no row.
+        Build({FixedRowList({FixedRow(u"item1", 0, u"Sine"), FixedRow(u"item2", 1, u"Saw"),
+            Described(kPanelClassName, u"item3", FixedLayout(0, 2 * kRowHeight, 150, kRowHeight), TextLooks(0xFF303030u, 0)),
+            FixedRow(u"item4", 2, u"Square"), FixedRow(u"item6", 4, u"Noise")})});
         list = Child<LListBox>(u"list");
         ASSERT_TRUE(list);
     }
@@ -63,8 +65,9 @@ TEST_F(FixedRowsTest, TheNumberedChildrenAreTheRowsAndTheirTextsTheItems)
     EXPECT_EQ(Narrow(list->GetItemText(2)), "Square");
     ASSERT_EQ(list->GetRowCount(), 3u);
     EXPECT_EQ(Narrow(list->GetRowControl(1)->GetName()), "item2");
-    EXPECT_EQ(list->GetItemIndexOfControl(list->GetChildControl(WideString(u"item3")).Get()), 2);
-    EXPECT_EQ(list->GetItemIndexOfControl(list->GetChildControl(WideString(u"item5")).Get()), -1);
+    EXPECT_EQ(list->GetItemIndexOfControl(list->GetChildControl(WideString(u"item4")).Get()), 2);
+    EXPECT_EQ(list->GetItemIndexOfControl(list->GetChildControl(WideString(u"item3")).Get()), -1);
+    EXPECT_EQ(list->GetItemIndexOfControl(list->GetChildControl(WideString(u"item6")).Get()), -1);
     EXPECT_TRUE(list->GetRowControl(0)->IsEnabled(false)) << "a row with an item is usable";
     EXPECT_EQ(list->GetClientExtent().y, 3 * kRowHeight);
     EXPECT_EQ(list->GetRowControl(0)->GetRect().width, 150.0) << "the rows keep their places";
@@ -89,8 +92,8 @@ TEST_F(FixedRowsTest, TheRowsShowTheItemsAndTakeTheMouse)
 
 TEST_F(FixedRowsTest, CreateChildControlMakesOnlyATemplateFromADescriptor)
 {
-    EXPECT_EQ(list->CreateChildControl(RCPtr<LControl>(), FixedRow(u"item4", 3, u"Pulse")), E_FAIL);
-    EXPECT_FALSE(list->GetChildControl(WideString(u"item4")));
+    EXPECT_EQ(list->CreateChildControl(RCPtr<LControl>(), FixedRow(u"item7", 3, u"Pulse")), E_FAIL);
+    EXPECT_FALSE(list->GetChildControl(WideString(u"item7")));
     EXPECT_EQ(list->CreateChildControl(RCPtr<LControl>(), RCPtr<LControlDescriptor>()), E_FAIL);
 
     const RCPtr<LControlDescriptor> templateItem = TemplateItem();
@@ -99,18 +102,24 @@ TEST_F(FixedRowsTest, CreateChildControlMakesOnlyATemplateFromADescriptor)
     EXPECT_FALSE(list->GetChildControl(WideString(u"templateItem"))) << "the template made is closed";
 }
 
-TEST_F(FixedRowsTest, AFixedRowHandedOverTakesTheRowOfItsNumber)
+using HandedRowTest = ListWindowFixture;
+
+TEST_F(HandedRowTest, AFixedRowHandedOverTakesTheRowOfItsNumber)
 {
-    const RCPtr<LControl> extra = app->GetControlFactory()->CreateControl(FixedRow(u"item4", 3, u"Pulse"), RCPtr<LControl>());
+    Build({FixedRowList({FixedRow(u"item1", 0, u"Sine"), FixedRow(u"item2", 1, u"Saw")})});
+    const RCPtr<LListBox> list = Child<LListBox>(u"list");
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->GetRowCount(), 2u);
+    const RCPtr<LControl> extra = app->GetControlFactory()->CreateControl(FixedRow(u"item3", 2, u"Pulse"), RCPtr<LControl>());
     ASSERT_TRUE(extra);
-    EXPECT_EQ(list->CreateChildControl(extra, FixedRow(u"item4", 3, u"Pulse")), S_OK);
-    ASSERT_EQ(list->GetRowCount(), 4u);
-    EXPECT_EQ(list->GetRowControl(3).Get(), extra.Get());
+    EXPECT_EQ(list->CreateChildControl(extra, FixedRow(u"item3", 2, u"Pulse")), S_OK);
+    ASSERT_EQ(list->GetRowCount(), 3u);
+    EXPECT_EQ(list->GetRowControl(2).Get(), extra.Get());
 
     const RCPtr<LControl> beyond = app->GetControlFactory()->CreateControl(FixedRow(u"item9", 5, u"Far"), RCPtr<LControl>());
     ASSERT_TRUE(beyond);
     list->CreateChildControl(beyond, FixedRow(u"item9", 5, u"Far"));
-    EXPECT_EQ(list->GetRowCount(), 4u) << "a number past the next row takes no row";
+    EXPECT_EQ(list->GetRowCount(), 3u) << "a number past the next row takes no row";
 }
 
 } // namespace
