@@ -128,6 +128,19 @@ DrawingSurface::~DrawingSurface()
     cairo_surface_destroy(m_impl->surface);
 }
 
+void DrawingSurface::Reset()
+{
+    cairo_destroy(m_impl->cr);
+    cairo_surface_flush(m_impl->surface);
+    std::memset(cairo_image_surface_get_data(m_impl->surface), 0,
+        size_t(cairo_image_surface_get_stride(m_impl->surface)) * size_t(m_impl->height));
+    cairo_surface_mark_dirty(m_impl->surface);
+    m_impl->cr = cairo_create(m_impl->surface);
+    m_impl->tx = 0;
+    m_impl->ty = 0;
+    m_impl->highSpeed = false;
+}
+
 int32_t DrawingSurface::GetWidth() const noexcept { return m_impl->width; }
 int32_t DrawingSurface::GetHeight() const noexcept { return m_impl->height; }
 
@@ -386,26 +399,51 @@ uint32_t WindowPixel(const SDL_PixelFormat& format, uint32_t argb)
 
 } // namespace
 
+// The surface's words are premultiplied 0xAARRGGBB. A window surface with the same channel order
+// takes the opaque ones (nearly all of a frame) as they are, a row at a time; the rest are put
+// over white one by one.
 bool PresentToWindow(void* window, const DrawingSurface& surface, const std::vector<PresentRect>& rects)
 {
     SDL_Surface* target = SDL_GetWindowSurface(static_cast<SDL_Window*>(window));
     if (target == nullptr)
         return false;
+    const SDL_PixelFormat& format = *target->format;
+    const bool sameOrder = format.BytesPerPixel == 4 && format.Rshift == 16 && format.Gshift == 8 && format.Bshift == 0
+        && format.Rloss == 0 && format.Gloss == 0 && format.Bloss == 0;
+    const uint32_t alphaBits = format.Amask;
+    const DrawingSurface::Impl& source = *surface.m_impl;
+    cairo_surface_flush(source.surface);
     std::vector<SDL_Rect> updated;
+    updated.reserve(rects.size());
     SDL_LockSurface(target);
     for (const PresentRect& rect : rects) {
         const int32_t left = std::max(rect.left, 0), top = std::max(rect.top, 0);
-        const int32_t right = std::min({rect.right, target->w, surface.GetWidth()});
-        const int32_t bottom = std::min({rect.bottom, target->h, surface.GetHeight()});
+        const int32_t right = std::min({rect.right, target->w, source.width});
+        const int32_t bottom = std::min({rect.bottom, target->h, source.height});
         if (left >= right || top >= bottom)
             continue;
-        const std::vector<uint32_t> rows = surface.ReadRows(left, top, right - left, bottom - top);
         for (int32_t r = top; r < bottom; ++r) {
-            auto* line = reinterpret_cast<uint8_t*>(target->pixels) + size_t(r) * target->pitch;
+            const uint32_t* in = source.Row(r);
+            auto* line = static_cast<uint8_t*>(target->pixels) + size_t(r) * size_t(target->pitch);
+            if (sameOrder) {
+                auto* out = reinterpret_cast<uint32_t*>(line);
+                uint32_t alphas = 0xFF000000u;
+                for (int32_t c = left; c < right; ++c) {
+                    const uint32_t pixel = in[c];
+                    alphas &= pixel;
+                    out[c] = (pixel & 0x00FFFFFFu) | alphaBits;
+                }
+                if ((alphas >> 24) == 0xFF)
+                    continue;
+                for (int32_t c = left; c < right; ++c)
+                    if ((in[c] >> 24) != 0xFF)
+                        out[c] = WindowPixel(format, Unpremultiply(in[c]));
+                continue;
+            }
             for (int32_t c = left; c < right; ++c) {
-                const uint32_t argb = rows[size_t(r - top) * (right - left) + (c - left)];
-                const uint32_t pixel = WindowPixel(*target->format, argb);
-                std::memcpy(line + size_t(c) * target->format->BytesPerPixel, &pixel, target->format->BytesPerPixel);
+                const uint32_t argb = (in[c] >> 24) == 0xFF ? in[c] : Unpremultiply(in[c]);
+                const uint32_t pixel = WindowPixel(format, argb);
+                std::memcpy(line + size_t(c) * format.BytesPerPixel, &pixel, format.BytesPerPixel);
             }
         }
         updated.push_back({left, top, right - left, bottom - top});
