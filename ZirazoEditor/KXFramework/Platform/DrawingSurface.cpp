@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace KX::Platform {
 
@@ -94,6 +97,44 @@ cairo_surface_t* CopyImage(const PixelImage& image, int32_t x, int32_t y, int32_
     }
     cairo_surface_mark_dirty(copy);
     return copy;
+}
+
+// Sets n words to the value. Full repaints fill millions of pixels, four at a time here.
+void FillWords(uint32_t* words, size_t n, uint32_t value)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(int32_t(value));
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(words + i), four);
+#endif
+    for (; i < n; ++i)
+        words[i] = value;
+}
+
+// Copies n words keeping their low 24 bits and setting the alpha bits instead of the top byte;
+// returns the AND of the words read, whose top byte is 0xFF when every word was opaque.
+uint32_t CopyColourWords(const uint32_t* in, uint32_t* out, size_t n, uint32_t alphaBits)
+{
+    size_t i = 0;
+    uint32_t all = 0xFFFFFFFFu;
+#if defined(__SSE2__)
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF), alpha = _mm_set1_epi32(int32_t(alphaBits));
+    __m128i together = _mm_set1_epi32(-1);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        together = _mm_and_si128(together, words);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(_mm_and_si128(words, colour), alpha));
+    }
+    alignas(16) uint32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), together);
+    all = lanes[0] & lanes[1] & lanes[2] & lanes[3];
+#endif
+    for (; i < n; ++i) {
+        all &= in[i];
+        out[i] = (in[i] & 0x00FFFFFFu) | alphaBits;
+    }
+    return all;
 }
 
 // A clip rectangle as SetClip was given it: in world coordinates of the translation then in force.
@@ -186,10 +227,8 @@ struct DrawingSurface::Impl {
         if (left >= right || top >= bottom)
             return;
         cairo_surface_flush(surface);
-        for (int64_t row = top; row < bottom; ++row) {
-            uint32_t* line = Row(int32_t(row));
-            std::fill(line + left, line + right, pixel);
-        }
+        for (int64_t row = top; row < bottom; ++row)
+            FillWords(Row(int32_t(row)) + left, size_t(right - left), pixel);
         cairo_surface_mark_dirty_rectangle(surface, int(left), int(top), int(right - left), int(bottom - top));
     }
     // HighSpeed puts pixel centres on integers: a 1-px line at y = 3 covers row 3 whole.
@@ -523,13 +562,7 @@ bool PresentToWindow(void* window, const DrawingSurface& surface, const std::vec
             auto* line = static_cast<uint8_t*>(target->pixels) + size_t(r) * size_t(target->pitch);
             if (sameOrder) {
                 auto* out = reinterpret_cast<uint32_t*>(line);
-                uint32_t alphas = 0xFF000000u;
-                for (int32_t c = left; c < right; ++c) {
-                    const uint32_t pixel = in[c];
-                    alphas &= pixel;
-                    out[c] = (pixel & 0x00FFFFFFu) | alphaBits;
-                }
-                if ((alphas >> 24) == 0xFF)
+                if ((CopyColourWords(in + left, out + left, size_t(right - left), alphaBits) >> 24) == 0xFF)
                     continue;
                 for (int32_t c = left; c < right; ++c)
                     if ((in[c] >> 24) != 0xFF)
