@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -99,17 +100,12 @@ cairo_surface_t* CopyImage(const PixelImage& image, int32_t x, int32_t y, int32_
     return copy;
 }
 
-// Sets n words to the value. Full repaints fill millions of pixels, four at a time here.
+// Sets n words to the value. Full repaints fill millions of pixels: the C library's wide fill is
+// the fastest there is for it, wchar_t being 32 bits here.
 void FillWords(uint32_t* words, size_t n, uint32_t value)
 {
-    size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i four = _mm_set1_epi32(int32_t(value));
-    for (; i + 4 <= n; i += 4)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(words + i), four);
-#endif
-    for (; i < n; ++i)
-        words[i] = value;
+    static_assert(sizeof(wchar_t) == sizeof(uint32_t), "wide characters are 32 bits");
+    std::wmemset(reinterpret_cast<wchar_t*>(words), static_cast<wchar_t>(value), n);
 }
 
 // Copies n words keeping their low 24 bits and setting the alpha bits instead of the top byte;
