@@ -149,23 +149,42 @@ bool IsWhole(double v) { return std::floor(v) == v; }
 
 } // namespace
 
-// The clip is handed to cairo only when something is drawn through it: a tree of controls sets a
-// clip for every control, and many draw nothing, or only opaque rectangles, which need no cairo.
+// The translation and the clip are handed to cairo only when something is drawn through it: a
+// tree of controls moves the origin and sets a clip for every control, and many draw nothing, or
+// only opaque rectangles, which need no cairo.
 struct DrawingSurface::Impl {
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
+    uint8_t* pixels = nullptr;
+    size_t stride = 0;
     int32_t width = 1;
     int32_t height = 1;
     double tx = 0, ty = 0;
+    double cairoTx = 0, cairoTy = 0; // the translation cairo's matrix holds
     bool highSpeed = false;
     bool clipped = false;      // a clip rectangle is in force
     bool clipPending = false;  // cairo does not hold the clip in force yet
     bool cairoClipped = false; // cairo holds the clip `applied`
     ClipRect clip, applied;
 
-    uint32_t* Row(int32_t y) const
+    uint32_t* Row(int32_t y) const { return reinterpret_cast<uint32_t*>(pixels + size_t(y) * stride); }
+    // A new cairo context on the pixels: no clip, no translation, default quality.
+    void StartContext()
     {
-        return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface) + size_t(y) * cairo_image_surface_get_stride(surface));
+        cr = cairo_create(surface);
+        pixels = cairo_image_surface_get_data(surface);
+        stride = size_t(cairo_image_surface_get_stride(surface));
+        tx = ty = cairoTx = cairoTy = 0;
+        highSpeed = clipped = clipPending = cairoClipped = false;
+    }
+    void ApplyTranslation(double x, double y)
+    {
+        if (x == cairoTx && y == cairoTy)
+            return;
+        cairo_identity_matrix(cr);
+        cairo_translate(cr, x, y);
+        cairoTx = x;
+        cairoTy = y;
     }
     void ApplyClip()
     {
@@ -177,26 +196,19 @@ struct DrawingSurface::Impl {
         cairoClipped = clipped;
         if (!clipped)
             return;
-        const bool moved = clip.tx != tx || clip.ty != ty;
-        if (moved) {
-            cairo_identity_matrix(cr);
-            cairo_translate(cr, clip.tx, clip.ty);
-        }
+        ApplyTranslation(clip.tx, clip.ty);
         const cairo_antialias_t antialias = cairo_get_antialias(cr);
         cairo_set_antialias(cr, clip.antialias);
         cairo_rectangle(cr, clip.x, clip.y, clip.width, clip.height);
         cairo_clip(cr);
         cairo_set_antialias(cr, antialias);
-        if (moved) {
-            cairo_identity_matrix(cr);
-            cairo_translate(cr, tx, ty);
-        }
         applied = clip;
     }
-    // The cairo context to draw through, holding the clip in force.
+    // The cairo context to draw through, holding the translation and the clip in force.
     cairo_t* Drawing()
     {
         ApplyClip();
+        ApplyTranslation(tx, ty);
         return cr;
     }
     // The pixels [left, right) x [top, bottom) that a whole-pixel clip lets through; false when
@@ -236,7 +248,7 @@ DrawingSurface::DrawingSurface(int32_t width, int32_t height) : m_impl(std::make
     m_impl->width = std::max(width, 1);
     m_impl->height = std::max(height, 1);
     m_impl->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_impl->width, m_impl->height);
-    m_impl->cr = cairo_create(m_impl->surface);
+    m_impl->StartContext();
 }
 
 DrawingSurface::~DrawingSurface()
@@ -249,16 +261,9 @@ void DrawingSurface::Reset()
 {
     cairo_destroy(m_impl->cr);
     cairo_surface_flush(m_impl->surface);
-    std::memset(cairo_image_surface_get_data(m_impl->surface), 0,
-        size_t(cairo_image_surface_get_stride(m_impl->surface)) * size_t(m_impl->height));
+    std::memset(m_impl->pixels, 0, m_impl->stride * size_t(m_impl->height));
     cairo_surface_mark_dirty(m_impl->surface);
-    m_impl->cr = cairo_create(m_impl->surface);
-    m_impl->tx = 0;
-    m_impl->ty = 0;
-    m_impl->highSpeed = false;
-    m_impl->clipped = false;
-    m_impl->clipPending = false;
-    m_impl->cairoClipped = false;
+    m_impl->StartContext();
 }
 
 int32_t DrawingSurface::GetWidth() const noexcept { return m_impl->width; }
@@ -288,8 +293,6 @@ void DrawingSurface::SetTranslation(double x, double y)
 {
     m_impl->tx = x;
     m_impl->ty = y;
-    cairo_identity_matrix(m_impl->cr);
-    cairo_translate(m_impl->cr, x, y);
 }
 
 void DrawingSurface::SetClip(double x, double y, double width, double height)

@@ -135,3 +135,19 @@ TEST(DrawingSurface, ResetGivesANewSurfacesPixelsAndState)
     EXPECT_EQ(surface.GetPixel(0, 0), 0xFF00FF00u);
     EXPECT_EQ(surface.GetPixel(kSize - 1, kSize - 1), 0xFF00FF00u);
 }
+
+TEST(DrawingSurface, OnlyTheLastTranslationBeforeADrawingCounts)
+{
+    DrawingSurface surface(kSize, kSize);
+    surface.SetHighSpeedQuality();
+    surface.SetTranslation(5, 5);
+    surface.SetTranslation(2, 3);
+    surface.FillPath(RectanglePath({0, 0, 1, 1}), 0x80FF0000, 1.0f, 1.0f);
+    surface.SetTranslation(9, 9);
+    surface.DrawLine({0, 0}, {2, 0}, 0xFF00FF00, 1.0f);
+    EXPECT_EQ(surface.GetPixel(2, 3) >> 24, 0x80u);
+    EXPECT_EQ(surface.GetPixel(5, 5), 0u);
+    EXPECT_EQ(surface.GetPixel(9, 9), 0xFF00FF00u);
+    EXPECT_EQ(surface.GetPixel(10, 9), 0xFF00FF00u);
+    EXPECT_EQ(surface.GetPixel(9, 10), 0u);
+}
