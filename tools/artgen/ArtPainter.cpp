@@ -1,6 +1,7 @@
 #include "ArtPainter.h"
 #include "ArtPainterValueControls.h"
 #include "ArtPainterUpDown.h"
+#include "ArtPainterEditorPanels.h"
 
 #include <cmath>
 #include <cstdint>
@@ -300,6 +301,8 @@ PaintedImage PaintImage(const StyleTable& style, const ImageRow& row)
         {"WHEEL", PaintWheelStrip}, {"THUMB", PaintSliderThumb}, {"MARKER", PaintSliderMarker},
         {"STATES", PaintStateButton}, {"TAB", PaintTabButton},
         {"UPDOWN", PaintUpDown},
+        // The editor's section panels (ArtPainterEditorPanels.cpp).
+        {"BIPOLAR", PaintBipolarKnobStrip}, {"FOCUS", PaintKnobFocusFrame}, {"TOGGLE", PaintToggleButton},
     };
     return kPainters.at(row.kind)(style, row);
 }

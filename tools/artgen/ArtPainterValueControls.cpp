@@ -34,8 +34,8 @@ PaintedImage PaintGrid(const ImageRow& row, PixelSize frame, int frames, int col
     return {std::move(image), entry, {}, {}};
 }
 
-// One look of a push-button face: raised, lit on hover, sunken when pressed, an accent rim with
-// the focus, dimmed when disabled. lit: the face of a button that is on.
+} // namespace
+
 void PaintFace(cairo_t* cr, const StyleTable& style, const Rgba& accent, PixelSize size, int kind, bool lit)
 {
     const double w = size.width - 1.0;
@@ -61,6 +61,8 @@ void PaintFace(cairo_t* cr, const StyleTable& style, const Rgba& accent, PixelSi
         cairo_fill(cr);
     }
 }
+
+namespace {
 
 // An accent lamp across the lower edge of a face; dark when off.
 void PaintLamp(cairo_t* cr, const StyleTable& style, const Rgba& accent, double x, double y, double w, bool on, bool disabled)
