@@ -41,7 +41,7 @@ public:
         uint32_t id;
         int16_t value;
         bool dropped; // the echo of the parameter being applied: not sent
-        KX::HRESULT engineResult; // S_FALSE when there was no engine or it was dropped
+        KX::HRESULT engineResult; // the engine's (negative: refused); S_FALSE without engine or dropped
 
         // The engine's result aside: what the views asked for.
         bool operator==(const Request& other) const

@@ -16,22 +16,6 @@ protected:
         knob = mixer->GetKnob(0);
         ASSERT_TRUE(knob);
     }
-    void MakeStatusBar()
-    {
-        const RCPtr<LControlDescriptor> descriptor = Described(LStatusBar::kSkinClassName, u"statusBar",
-            FixedLayout(0, 580, 800, 20), TextLooks(0xFF303030, 0));
-        WithChildren(descriptor, {Described(LLabel::kSkinClassName, u"label1", FixedLayout(4, 0, 600, 20),
-                                     TextLooks(0xFF303030, 0xFFE0E0E0), Strings({{u"LABEL", u"Ready"}}))});
-        app->statusBar = factory->CreateControl(descriptor, RCPtr<LControl>());
-        bar = RCPtr<LStatusBar>(dynamic_cast<LStatusBar*>(app->statusBar.Get()));
-        // The status text goes to the bar only while the application has a window.
-        app->AddRootWindow(RCPtr<LRootWindow>(new MouseWindow(800, 600)));
-    }
-    std::string StatusAfterIdle()
-    {
-        bar->OnIdle();
-        return Text8(bar->GetStatusText());
-    }
     RCPtr<LLabel> FocusLabel(const LControl& control) const
     {
         return RCPtr<LLabel>(dynamic_cast<LLabel*>(control.GetChildControl(WideString(u"focusLabel")).Get()));
@@ -39,7 +23,6 @@ protected:
 
     RCPtr<LEditorMixerSettings> mixer;
     RCPtr<LEditorKnob> knob;
-    RCPtr<LStatusBar> bar;
 };
 
 TEST_F(EditorKnobTest, TheResetValueIsKeptOnlyInsideTheUnitRange)

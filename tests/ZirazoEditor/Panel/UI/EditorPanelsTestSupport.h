@@ -63,6 +63,8 @@ protected:
         if (root)
             root->ReleaseViews();
         app->statusBar = RCPtr<LControl>();
+        if (bar)
+            bar->ReleaseInternalReferences();
         KXTest::TestRootControl::DrainApplicationCenter();
     }
 
@@ -114,6 +116,23 @@ protected:
         }
         return slots;
     }
+    // A status bar showing "Ready" as the application's, and a window so that texts reach it.
+    void MakeStatusBar()
+    {
+        const RCPtr<LControlDescriptor> descriptor = Described(LStatusBar::kSkinClassName, u"statusBar",
+            FixedLayout(0, 580, 800, 20), TextLooks(0xFF303030, 0));
+        WithChildren(descriptor, {Described(LLabel::kSkinClassName, u"label1", FixedLayout(4, 0, 600, 20),
+                                     TextLooks(0xFF303030, 0xFFE0E0E0), Strings({{u"LABEL", u"Ready"}}))});
+        app->statusBar = factory->CreateControl(descriptor, RCPtr<LControl>());
+        bar = RCPtr<LStatusBar>(dynamic_cast<LStatusBar*>(app->statusBar.Get()));
+        // The status text goes to the bar only while the application has a window.
+        app->AddRootWindow(RCPtr<LRootWindow>(new MouseWindow(800, 600)));
+    }
+    std::string StatusAfterIdle()
+    {
+        bar->OnIdle();
+        return Text8(bar->GetStatusText());
+    }
     // What reached the root since the last call: {id, value, dropped}.
     std::vector<KXTest::TestRootControl::Request> Requests() { return root->TakeRequests(); }
 
@@ -146,6 +165,7 @@ protected:
     RCPtr<LControlFactory> factory;
     RCPtr<KXTest::TestRootControl> root;
     RCPtr<LControl> modulations;
+    RCPtr<LStatusBar> bar;
 };
 
 } // namespace KX::Testing
