@@ -45,23 +45,7 @@ void PaintBipolarFrame(cairo_t* cr, const StyleTable& style, const Rgba& accent,
 
 PaintedImage PaintBipolarKnobStrip(const StyleTable& style, const ImageRow& row)
 {
-    const PixelSize frame = style.Size(row);
-    const int frames = style.Number(row, "frames");
-    const int columns = style.Number(row, "columns");
-    if (frames < 3 || columns < 1 || columns > frames)
-        style.Fail(row.line, "a centre-zero knob needs frames >= 3 and 1 <= columns <= frames");
-    const int rows = (frames + columns - 1) / columns;
-    const Rgba accent = style.Accent(row);
-    CairoImage image(frame.width * columns, frame.height * rows);
-    CairoContext cr(image.Surface());
-    ManifestImage entry{row.file, image.Width(), image.Height(), frame.width, frame.height, columns, frames};
-    for (int k = 0; k < frames; ++k) {
-        cairo_save(cr);
-        cairo_translate(cr, entry.FrameX(k), entry.FrameY(k));
-        PaintBipolarFrame(cr, style, accent, std::min(frame.width, frame.height), k / double(frames - 1));
-        cairo_restore(cr);
-    }
-    return {std::move(image), entry, {}, {}};
+    return PaintKnobStripWith(style, row, PaintBipolarFrame);
 }
 
 PaintedImage PaintKnobFocusFrame(const StyleTable& style, const ImageRow& row)
@@ -82,15 +66,9 @@ PaintedImage PaintToggleButton(const StyleTable& style, const ImageRow& row)
 {
     const PixelSize size = style.Size(row);
     const Rgba accent = style.Accent(row);
-    const int frames = 2 * kLooksPerGroup;
-    CairoImage image(size.width * kLooksPerGroup, size.height * 2);
-    CairoContext cr(image.Surface());
-    ManifestImage entry{row.file, image.Width(), image.Height(), size.width, size.height, kLooksPerGroup, frames};
-    for (int k = 0; k < frames; ++k) {
+    return PaintFrameGrid(row, size, 2 * kLooksPerGroup, kLooksPerGroup, [&](cairo_t* cr, int k) {
         const bool on = k >= kLooksPerGroup;
         const int kind = k % kLooksPerGroup;
-        cairo_save(cr);
-        cairo_translate(cr, entry.FrameX(k), entry.FrameY(k));
         PaintFace(cr, style, accent, size, kind, on);
         const double lamp = std::min(8.0, size.height * 0.32);
         cairo_new_path(cr);
@@ -100,9 +78,7 @@ PaintedImage PaintToggleButton(const StyleTable& style, const ImageRow& row)
         else
             SetColor(cr, style.Color("PanelSunken"));
         cairo_fill(cr);
-        cairo_restore(cr);
-    }
-    return {std::move(image), entry, {}, {}};
+    });
 }
 
 } // namespace ArtGen

@@ -8,7 +8,7 @@
 namespace ArtGen {
 
 // BIPOLAR: accent, size, frames, columns; frame k shows the value k / (frames - 1), the middle
-// frame an empty ring.
+// frame (of an odd count) an empty ring.
 PaintedImage PaintBipolarKnobStrip(const StyleTable& style, const ImageRow& row);
 // FOCUS: size; a rounded frame in the focus colour on a clear ground, stretched over any knob.
 PaintedImage PaintKnobFocusFrame(const StyleTable& style, const ImageRow& row);

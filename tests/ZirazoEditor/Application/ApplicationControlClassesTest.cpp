@@ -176,19 +176,8 @@ TEST_F(ApplicationControlClassesTest, EveryRegisteredNameCreatesItsRowsClass)
     for (const ControlClassRow& row : GetApplicationClassRows()) {
         if (row.IsPending())
             continue;
-        const std::string className = Narrow(WideString(row.controlClass->name));
-        RCPtr<LControl> control;
-        // A section panel needs its children and refuses the bare descriptor with its own error,
-        // which still shows the row made that class.
-        const std::string error =
-            ErrorText([&] { control = CreateOfClass(*app->GetControlFactory(), row.skinClassName); });
-        if (!error.empty()) {
-            EXPECT_NE(error.find("KX::" + className + "::"), std::string::npos) << error;
-            ++created;
-            continue;
-        }
-        ASSERT_TRUE(control) << Narrow(WideString(row.skinClassName));
-        EXPECT_EQ(ClassNameOf(*control), className) << Narrow(WideString(row.skinClassName));
+        EXPECT_EQ(ClassMadeFromBareDescriptor(*app->GetControlFactory(), row), Narrow(WideString(row.controlClass->name)))
+            << Narrow(WideString(row.skinClassName));
         ++created;
     }
     EXPECT_GE(created, 26u) << "the panel, label and slider rows";

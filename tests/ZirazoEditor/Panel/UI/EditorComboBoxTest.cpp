@@ -61,3 +61,32 @@ TEST_F(EditorComboBoxTest, TheToolTipFollowsTheControlValue)
 
 } // namespace
 } // namespace KX::Testing
+
+namespace KX::Testing {
+namespace {
+
+// The editor's toggle button as its shipped skin makes it: the button's fourteen looks, the on
+// group while it is on, its value as its tool tip.
+TEST_F(EditorPanelsFixture, TheToggleButtonSkinShowsTheOnGroupWhenOn)
+{
+    const RCPtr<LSkinDescriptor> skin = LSkinDescriptor::Find(
+        LSkinIdentifier::Intern(WideString(u"ZirazoEditor.EditorButton"), WideString(u"ZirazoEditor.Varn.Brevandel.ToggleButton")).Get());
+    ASSERT_TRUE(skin);
+    RCPtr<LControlDescriptor> descriptor(new LControlDescriptor(WideString(u"ZirazoEditor.EditorButton"), WideString(u"toggle"),
+        WideString(u"Test.Owner"), WideString(u"Plain")));
+    descriptor->SetSkinDescriptor(skin);
+    descriptor->SetLayout(FixedLayout(0, 0, 112, 24));
+    const RCPtr<LEditorButton> button(dynamic_cast<LEditorButton*>(
+        factory->CreateControl(ConstRCPtr<LControlDescriptor>(descriptor), RCPtr<LControl>(root.Get())).Get()));
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->GetLookCount(), LButton::kLookCount);
+    button->SetChecked(true);
+    EXPECT_GE(button->GetActiveLookIndex(), LButton::kOnGroup);
+    EXPECT_EQ(Text8(button->GetToolTipText()), "1.000");
+    button->SetChecked(false);
+    EXPECT_LT(button->GetActiveLookIndex(), LButton::kOnGroup);
+    EXPECT_EQ(Text8(button->GetToolTipText()), "0.000");
+}
+
+} // namespace
+} // namespace KX::Testing

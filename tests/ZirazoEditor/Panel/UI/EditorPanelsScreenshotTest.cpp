@@ -20,16 +20,6 @@ namespace {
 
 constexpr uint32_t kWindowColour = 0xFF1B1D21u;
 
-// Every control of the tree re-sized once, so its looks take the control's size.
-void SizeLooks(LControl& control)
-{
-    const RectT<double> rect = control.GetRect();
-    control.SetRect({rect.x, rect.y, rect.width + 1, rect.height});
-    control.SetRect(rect);
-    for (uint32_t index = 0; index < control.GetChildCount(); ++index)
-        SizeLooks(*control.GetChildAt(index));
-}
-
 class EditorPanelsScreenshot : public EditorPanelsFixture {
 protected:
     void SetUp() override
