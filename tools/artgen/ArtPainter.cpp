@@ -1,6 +1,7 @@
 #include "ArtPainter.h"
 #include "ArtPainterValueControls.h"
 #include "ArtPainterUpDown.h"
+#include "ArtPainterButtonsScrollBars.h"
 
 #include <cmath>
 #include <cstdint>
@@ -300,6 +301,8 @@ PaintedImage PaintImage(const StyleTable& style, const ImageRow& row)
         {"WHEEL", PaintWheelStrip}, {"THUMB", PaintSliderThumb}, {"MARKER", PaintSliderMarker},
         {"STATES", PaintStateButton}, {"TAB", PaintTabButton},
         {"UPDOWN", PaintUpDown},
+        // The push button and the scroll bars' pieces (ArtPainterButtonsScrollBars.cpp).
+        {"PUSH", PaintPushButton}, {"CHANNEL", PaintScrollChannel}, {"SCROLLTHUMB", PaintScrollThumb}, {"STEP", PaintScrollStep},
     };
     return kPainters.at(row.kind)(style, row);
 }

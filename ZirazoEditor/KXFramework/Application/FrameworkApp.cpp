@@ -54,7 +54,7 @@ LFrameworkApp::LFrameworkApp(const RCPtr<LControlFactory>& factory, const ConstR
     CurrentApp() = this;
     SetStartupErrorTextLookup(&LFrameworkApp::LookUpExceptionText);
     // Fonts measure with the renderer of the application that is current when they ask.
-    SetApplicationRendererSource([] {
+    SetApplicationRendererFallback([] {
         const LFrameworkApp* app = GetFrameworkApp();
         return app ? app->GetRenderer() : RCPtr<LRenderer>();
     });
