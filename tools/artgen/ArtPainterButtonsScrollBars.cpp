@@ -105,7 +105,7 @@ void PaintChannel(cairo_t* cr, const StyleTable& style, const Rgba& accent, Pixe
             cairo_rectangle(cr, 0, from, length, extent);
     };
     const Rgba groove = style.Color("PanelSunken");
-    SetColor(cr, paging ? Mix(groove, accent, 0.22) : groove);
+    SetColor(cr, paging ? Mix(groove, accent, 0.34) : groove);
     across(0, thickness);
     cairo_fill(cr);
     // A soft shadow along the far side of the first edge, where light would not reach.
