@@ -7,10 +7,7 @@
 
 #include "LevelMeterScreenshotSupport.h"
 #include "ScrollViewTestSupport.h"
-
-#include "KXFramework/ControlBase/JsonSkinStorageBackend.h"
-#include "KXFramework/ControlBase/StringTable.h"
-#include "KXFramework/Utilities/Storage/FrameworkConstants.h"
+#include "ShippedSkins.h"
 
 #include <gtest/gtest.h>
 
@@ -52,30 +49,17 @@ protected:
     void SetUp() override
     {
         ScrollViewFixture::SetUp();
-        storage.SetRootPath(WideString(u"::"));
-        RCPtr<LApplicationDescriptor> application;
-        ASSERT_EQ(storage.LoadApplication(application, ApplicationDescriptorFileName), S_OK);
+        ASSERT_TRUE(skins.Load());
     }
-    // A control of the class with the descriptor's skin of that name, placed in its parent.
     RCPtr<LControl> Shipped(const char16_t* className, const char16_t* skin, const char16_t* name, Place place,
         const RCPtr<LControl>& parent, const char16_t* label = nullptr)
     {
-        const auto found = storage.GetControlSkins().find({WideString(className), WideString(skin), {}});
-        if (found == storage.GetControlSkins().end())
-            return {};
-        RCPtr<LControlDescriptor> descriptor(new LControlDescriptor(WideString(className), WideString(name), WideString(), WideString(u"Plain")));
-        descriptor->SetSkinDescriptor(found->second);
-        descriptor->SetLayout(PlacedLayout(place));
-        if (label) {
-            StringTableEntries entries;
-            entries[WideString(u"LABEL")].strings[9] = WideString(label);
-            descriptor->SetStringTable(LStringTable::Create(entries));
-        }
-        return app->GetControlFactory()->CreateControl(descriptor, parent);
+        const RCPtr<LControlDescriptor> descriptor = skins.Descriptor(className, skin, name, place, label);
+        return descriptor ? app->GetControlFactory()->CreateControl(descriptor, parent) : RCPtr<LControl>();
     }
 
     ScopedGdiMeasuring measuring;
-    JsonSkinStorageBackend storage;
+    ShippedSkins skins;
 };
 
 TEST_F(ShippedArtScreenshot, ButtonsInTheirLooksAndAScrolledViewWithBothBars)
