@@ -75,18 +75,10 @@ PaintedImage PaintKnobStrip(const StyleTable& style, const ImageRow& row)
     const int columns = style.Number(row, "columns");
     if (frames < 2 || columns < 1 || columns > frames)
         style.Fail(row.line, "a knob needs frames >= 2 and 1 <= columns <= frames");
-    const int rows = (frames + columns - 1) / columns;
     const Rgba accent = style.Accent(row);
-    CairoImage image(frame.width * columns, frame.height * rows);
-    CairoContext cr(image.Surface());
-    ManifestImage entry{row.file, image.Width(), image.Height(), frame.width, frame.height, columns, frames};
-    for (int k = 0; k < frames; ++k) {
-        cairo_save(cr);
-        cairo_translate(cr, entry.FrameX(k), entry.FrameY(k));
+    return PaintGrid(row, frame, frames, columns, [&](cairo_t* cr, int k) {
         PaintKnobFrame(cr, style, accent, std::min(frame.width, frame.height), k / double(frames - 1));
-        cairo_restore(cr);
-    }
-    return {std::move(image), entry, {}, {}};
+    });
 }
 
 void PaintButtonState(cairo_t* cr, const StyleTable& style, const Rgba& accent, PixelSize size, int state)

@@ -29,23 +29,6 @@ bool IsVertical(const StyleTable& style, const ImageRow& row)
     return axis == "vertical";
 }
 
-// Frames of one size in rows of `columns`, each drawn at its own origin by draw(cr, frame).
-template <class Draw>
-PaintedImage PaintFrames(const ImageRow& row, PixelSize frame, int frames, int columns, Draw draw)
-{
-    const int rows = (frames + columns - 1) / columns;
-    CairoImage image(frame.width * columns, frame.height * rows);
-    CairoContext cr(image.Surface());
-    const ManifestImage entry{row.file, image.Width(), image.Height(), frame.width, frame.height, columns, frames};
-    for (int k = 0; k < frames; ++k) {
-        cairo_save(cr);
-        cairo_translate(cr, entry.FrameX(k), entry.FrameY(k));
-        draw(cr, k);
-        cairo_restore(cr);
-    }
-    return {std::move(image), entry, {}, {}};
-}
-
 // A push-button face. Off: raised panel grey; on: tinted with the accent and rimmed by it. Under
 // the pointer it lightens, pressed it sinks, with the focus a second accent ring sits inside the
 // edge, disabled it fades into the panel.
@@ -212,7 +195,7 @@ PaintedImage PaintPushButton(const StyleTable& style, const ImageRow& row)
 {
     const PixelSize size = style.Size(row);
     const Rgba accent = style.Accent(row);
-    return PaintFrames(row, size, 2 * kLooks, kLooks, [&](cairo_t* cr, int k) {
+    return PaintGrid(row, size, 2 * kLooks, kLooks, [&](cairo_t* cr, int k) {
         PaintPushFace(cr, style, accent, size, k % kLooks, k >= kLooks);
     });
 }
@@ -222,7 +205,7 @@ PaintedImage PaintScrollChannel(const StyleTable& style, const ImageRow& row)
     const PixelSize size = style.Size(row);
     const Rgba accent = style.Accent(row);
     const bool vertical = IsVertical(style, row);
-    return PaintFrames(row, size, 2, 2, [&](cairo_t* cr, int k) { PaintChannel(cr, style, accent, size, vertical, k == 1); });
+    return PaintGrid(row, size, 2, 2, [&](cairo_t* cr, int k) { PaintChannel(cr, style, accent, size, vertical, k == 1); });
 }
 
 PaintedImage PaintScrollThumb(const StyleTable& style, const ImageRow& row)
@@ -237,7 +220,7 @@ PaintedImage PaintScrollThumb(const StyleTable& style, const ImageRow& row)
     const double end = 1 + (thickness - 2 * ThumbInset(thickness)) / 2;
     if (cap * 2 >= length || cap < end)
         style.Fail(row.line, "cap=" + std::to_string(cap) + " must hold a rounded end and leave a middle");
-    return PaintFrames(row, size, kLooks, kLooks, [&](cairo_t* cr, int k) { PaintThumb(cr, style, accent, size, vertical, k); });
+    return PaintGrid(row, size, kLooks, kLooks, [&](cairo_t* cr, int k) { PaintThumb(cr, style, accent, size, vertical, k); });
 }
 
 PaintedImage PaintScrollStep(const StyleTable& style, const ImageRow& row)
@@ -245,7 +228,7 @@ PaintedImage PaintScrollStep(const StyleTable& style, const ImageRow& row)
     const PixelSize size = style.Size(row);
     const Rgba accent = style.Accent(row);
     const bool vertical = IsVertical(style, row);
-    return PaintFrames(row, size, 2 * kLooks, kLooks, [&](cairo_t* cr, int k) {
+    return PaintGrid(row, size, 2 * kLooks, kLooks, [&](cairo_t* cr, int k) {
         PaintStep(cr, style, accent, size, vertical, k >= kLooks, k % kLooks);
     });
 }

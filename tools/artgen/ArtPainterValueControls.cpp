@@ -17,23 +17,6 @@ bool IsHover(int kind) { return kind == kHover || kind == kFocusedHover; }
 bool IsPressed(int kind) { return kind == kPressed || kind == kFocusedPressed; }
 bool IsFocused(int kind) { return kind >= kFocused && kind <= kFocusedPressed; }
 
-// A grid of frames, drawn one by one at their own origin.
-template <class Draw>
-PaintedImage PaintGrid(const ImageRow& row, PixelSize frame, int frames, int columns, Draw draw)
-{
-    const int rows = (frames + columns - 1) / columns;
-    CairoImage image(frame.width * columns, frame.height * rows);
-    CairoContext cr(image.Surface());
-    ManifestImage entry{row.file, image.Width(), image.Height(), frame.width, frame.height, columns, frames};
-    for (int k = 0; k < frames; ++k) {
-        cairo_save(cr);
-        cairo_translate(cr, entry.FrameX(k), entry.FrameY(k));
-        draw(cr, k);
-        cairo_restore(cr);
-    }
-    return {std::move(image), entry, {}, {}};
-}
-
 // One look of a push-button face: raised, lit on hover, sunken when pressed, an accent rim with
 // the focus, dimmed when disabled. lit: the face of a button that is on.
 void PaintFace(cairo_t* cr, const StyleTable& style, const Rgba& accent, PixelSize size, int kind, bool lit)
