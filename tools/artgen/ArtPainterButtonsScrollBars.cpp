@@ -130,6 +130,10 @@ void PaintThumb(cairo_t* cr, const StyleTable& style, const Rgba& accent, PixelS
         face = Mix(face, accent, 0.75);
     if (look == kDisabled)
         face = Mix(style.Color("PanelSunken"), face, 0.35);
+    // A veil too faint to see over the whole frame: the pointer takes the thumb anywhere across
+    // the bar, its margins beside the pill included, instead of paging the channel beneath.
+    SetColor(cr, style.Color("Black"), 1.0 / 255);
+    cairo_paint(cr);
     cairo_new_path(cr);
     pill(0);
     SetColor(cr, face);

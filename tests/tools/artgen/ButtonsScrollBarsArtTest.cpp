@@ -56,6 +56,10 @@ TEST(ButtonsScrollBarsArt, StretchedPiecesStayTheSameAlongTheirAxis)
                 }
         }
     }
+    // The whole thumb frame takes the pointer, the margins beside the pill included.
+    const ArtTest::DecodedPng thumb = ArtTest::DecodePng(ArtTest::BuiltFolder() + "/scrollThumbV.png");
+    EXPECT_GT(thumb.At(0, 15)[3], 0);
+    EXPECT_GT(thumb.At(16, 0)[3], 0);
     // The channel's paging look is lighter than its plain look.
     const ArtTest::DecodedPng channel = ArtTest::DecodePng(ArtTest::BuiltFolder() + "/scrollChannelV.png");
     EXPECT_GT(Brightness(channel, 17 + 8, 10), Brightness(channel, 8, 10) + 30);
