@@ -213,7 +213,36 @@ void LFiFoTextPanel::LayoutTextControls()
         surplus->Close();
         surplus = RCPtr<LTextBox>();
     }
+    FitRowsToClientWidth();
     m_refreshPending = true;
+}
+
+// The layout's client frame is the look's client rectangle, bars included; a row sized by it
+// would lie under the vertical bar and widen the content, which would bring the horizontal bar.
+void LFiFoTextPanel::FitRowsToClientWidth()
+{
+    if (m_rows.GetCount() == 0)
+        return;
+    const ConstRCPtr<LControlDescriptor>& template_ = (*m_rows.GetAt(0))->GetDescriptor();
+    const LLayoutDescriptor* layout = template_ ? template_->GetLayout().Get() : nullptr;
+    if (!layout || layout->xSize.reference != kSizeClient)
+        return;
+    const double scale = GetScaleFactor() > 0.0 ? GetScaleFactor() : 1.0;
+    const double pixels = std::round(layout->xSize.relOffset * GetClientSize().width) + layout->xSize.absOffset * scale;
+    const SizePlacement width{kSizeSelf, {}, 0.0f, std::max(0.0, pixels) / scale};
+    for (uint32_t index = 0; index < m_rows.GetCount(); ++index) {
+        LTextBox& row = **m_rows.GetAt(index);
+        PositionPlacement position;
+        SizePlacement size;
+        if (Succeeded(row.GetPlacement(0, position, size)) && !(size == width))
+            row.SetPlacement(0, position, width);
+    }
+}
+
+void LFiFoTextPanel::OnClientSizeChanged()
+{
+    LScrollView::OnClientSizeChanged();
+    FitRowsToClientWidth();
 }
 
 // Row i lies (n - 1 - i) rows below the top of the view, docked so that scrolling leaves it there.
@@ -310,9 +339,12 @@ void LFiFoTextPanel::SetExtentForLines(int32_t lineCount)
     const RCPtr<LScrollbar>& bar = GetVerticalBar();
     const bool barWasShown = IsBarShown(bar.Get());
     SetClientExtent({first.GetSize().x, lineCount * first.GetSize().y});
-    // The bar took width from the rows.
-    if (!barWasShown && IsBarShown(bar.Get()))
+    // The bar took width from the rows; the bars are laid out again for the narrower content,
+    // which the layout that showed the bar could not yet see.
+    if (!barWasShown && IsBarShown(bar.Get())) {
         SetClientExtent({first.GetSize().x, GetClientExtent().y});
+        LayoutScrollBars();
+    }
 }
 
 void LFiFoTextPanel::FillRows(int32_t rowCount, int32_t lineCount, int32_t rowsToFill)

@@ -59,6 +59,8 @@ public:
     void UpdateRenderCache() override;
     // The scroll view's; then the rows want a refresh and the panel is repainted.
     HRESULT ScrollRenderCache(PointT<double> oldOffset, PointT<double> newOffset) override;
+    // A bar came or went: rows as wide as the client area keep clear of the vertical bar.
+    void OnClientSizeChanged() override;
     // Only copy (kind 2).
     bool CanPerformEdit(int32_t kind) override;
     // Copy: CopySelection, 0; any other kind: 1.
@@ -159,6 +161,8 @@ private:
     void ReleaseRow(LTextBox& row);
     HRESULT CreateRow(int32_t index, int32_t rowCount, double rowHeight);
     void PlaceRows(int32_t rowCount, double rowHeight);
+    // Rows whose skin makes them as wide as the client area get the width the bars leave.
+    void FitRowsToClientWidth();
     // The steps of RefreshLines.
     void SetExtentForLines(int32_t lineCount);
     void FillRows(int32_t rowCount, int32_t lineCount, int32_t rowsToFill);
