@@ -169,6 +169,8 @@ private:
     static void ShowInRow(LTextBox& row, const WideString& text, int32_t id);
     // The line number (0 the oldest stored line) of a slot id.
     int32_t LineNumberOf(int32_t id) const;
+    // Where the id stands or would stand in the ascending selection.
+    uint32_t SelectionPosition(int32_t id, bool& found) const;
     // The lines from one id to the other, counted in the order they were stored.
     void SelectStoredRange(int32_t fromId, int32_t toId);
     void StepAutoScroll();

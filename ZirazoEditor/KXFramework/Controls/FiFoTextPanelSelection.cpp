@@ -54,11 +54,9 @@ WideString LaidOutText(const WideString& text, const ConstRCPtr<LFont>& font)
 
 bool LFiFoTextPanel::IsLineSelected(int32_t id) const
 {
-    if (id < 0)
-        return false;
-    const uint32_t* begin = m_selection.GetData();
-    const uint32_t* end = begin + m_selection.GetCount();
-    return std::binary_search(begin, end, uint32_t(id));
+    bool found = false;
+    SelectionPosition(id, found);
+    return id >= 0 && found;
 }
 
 HRESULT LFiFoTextPanel::ClearSelection()
@@ -78,25 +76,29 @@ HRESULT LFiFoTextPanel::SelectAll()
     return S_OK;
 }
 
-HRESULT LFiFoTextPanel::SelectLine(int32_t id)
+uint32_t LFiFoTextPanel::SelectionPosition(int32_t id, bool& found) const
 {
     const uint32_t value = uint32_t(id);
     const uint32_t* begin = m_selection.GetData();
-    const uint32_t* at = std::lower_bound(begin, begin + m_selection.GetCount(), value);
-    const uint32_t position = uint32_t(at - begin);
-    if (position < m_selection.GetCount() && *m_selection.GetAt(position) == value)
-        return S_OK;
-    m_selection.InsertAt(position, value);
+    const uint32_t position = uint32_t(std::lower_bound(begin, begin + m_selection.GetCount(), value) - begin);
+    found = position < m_selection.GetCount() && *m_selection.GetAt(position) == value;
+    return position;
+}
+
+HRESULT LFiFoTextPanel::SelectLine(int32_t id)
+{
+    bool found = false;
+    const uint32_t position = SelectionPosition(id, found);
+    if (!found)
+        m_selection.InsertAt(position, uint32_t(id));
     return S_OK;
 }
 
 HRESULT LFiFoTextPanel::DeselectLine(int32_t id)
 {
-    const uint32_t value = uint32_t(id);
-    const uint32_t* begin = m_selection.GetData();
-    const uint32_t* at = std::lower_bound(begin, begin + m_selection.GetCount(), value);
-    const uint32_t position = uint32_t(at - begin);
-    if (position >= m_selection.GetCount() || *m_selection.GetAt(position) != value)
+    bool found = false;
+    const uint32_t position = SelectionPosition(id, found);
+    if (!found)
         return E_INVALIDARG;
     return m_selection.Remove(position, 1) < 0 ? E_FAIL : S_OK;
 }

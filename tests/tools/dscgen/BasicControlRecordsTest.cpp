@@ -2,9 +2,7 @@
 // the children the code binds by name, their classes and the look counts the controls pick
 // from by index.
 
-#include "TableText.h"
-
-#include <nlohmann/json.hpp>
+#include "BuiltDescriptor.h"
 
 #include <gtest/gtest.h>
 
@@ -12,30 +10,17 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using DscGenTest::FindSub;
+using Json = DscGenTest::BuiltJson;
 
 const Json& Document()
 {
-    static const Json document = Json::parse(ToolText::ReadFileText(DSCGEN_BUILT_DESCRIPTOR));
-    return document;
+    return DscGenTest::BuiltDescriptor();
 }
 
 const Json* FindRecord(const std::string& cls, const std::string& skin)
 {
-    for (const Json& record : Document().at("controls"))
-        if (record.at("class") == cls && record.at("skin") == skin)
-            return &record;
-    return nullptr;
-}
-
-const Json* FindSub(const Json& record, const std::string& name)
-{
-    if (!record.contains("subControls"))
-        return nullptr;
-    for (const Json& sub : record.at("subControls"))
-        if (sub.at("name") == name)
-            return &sub;
-    return nullptr;
+    return DscGenTest::FindRecord(Document(), cls, skin);
 }
 
 // The record a sub-control is made from.
