@@ -76,5 +76,26 @@ TEST(FileChooserProcess, AProgramThatCannotStartReportsIt)
     EXPECT_NE(RunProcessCapturingOutput({}).startError, 0);
 }
 
+TEST(FileChooser, WithoutZenityKdialogIsRun)
+{
+    KXTest::FileChooserStandIn chooser("kdialog");
+    chooser.OnlyThis();
+    ASSERT_TRUE(FindProgramOnPath("zenity").empty());
+    FileChooserRequest request;
+    request.title = "Open";
+    request.filters = {{"Presets (*.syx)", "*.syx"}};
+    request.multiple = true;
+    chooser.Answer("/x/a b.syx\n/x/c.syx\n");
+    const FileChooserResult result = RunFileChooser(request);
+    EXPECT_EQ(result.outcome, FileChooserOutcome::Chosen);
+    EXPECT_EQ(result.paths, (Arguments{"/x/a b.syx", "/x/c.syx"}));
+    EXPECT_EQ(chooser.Arguments(), KdialogArguments(request));
+
+    chooser.Answer("", 1);
+    EXPECT_EQ(RunFileChooser(request).outcome, FileChooserOutcome::Cancelled);
+    chooser.Answer("", 2);
+    EXPECT_EQ(RunFileChooser(request).outcome, FileChooserOutcome::Failed);
+}
+
 } // namespace
 } // namespace KX::Platform
