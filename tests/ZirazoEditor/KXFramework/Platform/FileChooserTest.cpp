@@ -44,6 +44,21 @@ TEST(FileChooser, KdialogGetsItsOperandsAfterTheMode)
     EXPECT_EQ(KdialogArguments(request).at(1), ".");
 }
 
+TEST(FileChooser, AnOwnerWindowComesLastForEitherChooser)
+{
+    FileChooserRequest request;
+    request.initialPath = "/home/user/";
+    request.ownerWindow = 4194313;
+    const Arguments zenity = ZenityArguments(request);
+    EXPECT_EQ(Arguments(zenity.end() - 3, zenity.end()), (Arguments{"--filename=/home/user/", "--modal", "--attach=4194313"}));
+    const Arguments kdialog = KdialogArguments(request);
+    EXPECT_EQ(Arguments(kdialog.end() - 2, kdialog.end()), (Arguments{"--attach", "4194313"}));
+    request.ownerWindow = 0;
+    for (const Arguments& arguments : {ZenityArguments(request), KdialogArguments(request)})
+        for (const std::string& argument : arguments)
+            EXPECT_EQ(argument.find("--attach"), std::string::npos) << argument;
+}
+
 TEST(FileChooser, IsFoundOnPathAndRunWithItsArgumentsWhole)
 {
     KXTest::FileChooserStandIn chooser;
