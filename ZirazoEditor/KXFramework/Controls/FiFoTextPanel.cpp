@@ -192,8 +192,16 @@ void LFiFoTextPanel::ReleaseRow(LTextBox& row)
 
 void LFiFoTextPanel::LayoutTextControls()
 {
-    if (m_rows.GetCount() == 0)
+    // Making or closing a row may change the panel's rectangle, which lays the rows out again.
+    if (m_rows.GetCount() == 0 || m_layingOutRows)
         return;
+    m_layingOutRows = true;
+    LayoutRows();
+    m_layingOutRows = false;
+}
+
+void LFiFoTextPanel::LayoutRows()
+{
     const RCPtr<LTextBox> first = *m_rows.GetAt(0);
     const double rowPixels = first->GetSize().y;
     if (!(rowPixels > 0.0))

@@ -160,6 +160,7 @@ private:
     // Takes the panel's reference back and clears the link.
     void ReleaseRow(LTextBox& row);
     HRESULT CreateRow(int32_t index, int32_t rowCount, double rowHeight);
+    void LayoutRows();
     void PlaceRows(int32_t rowCount, double rowHeight);
     // Rows whose skin makes them as wide as the client area get the width the bars leave.
     void FitRowsToClientWidth();
@@ -200,6 +201,7 @@ private:
     Array<std::function<void()>> m_deferredActions;
     int32_t m_columnCount = 0;
     int32_t m_lineHeight = 0;
+    bool m_layingOutRows = false;
 };
 
 } // namespace KX
