@@ -429,9 +429,15 @@ int32_t LFiFoTextPanel::LineNumberOf(int32_t id) const
     return number < 0 ? number + int32_t(m_lines.GetCount()) : number;
 }
 
+bool LFiFoTextPanel::IsStoredLine(int32_t id) const
+{
+    return id >= 0 && uint32_t(id) < m_lines.GetCount() && LineNumberOf(id) < GetLineCount();
+}
+
+// A slot may still hold a line that was dropped from the ring or cleared: that one is not stored.
 bool LFiFoTextPanel::GetLineText(int32_t id, WideString& text) const
 {
-    if (id < 0 || uint32_t(id) >= m_lines.GetCount())
+    if (!IsStoredLine(id))
         return false;
     const RCPtr<LTaggableObject>& line = *m_lines.GetAt(uint32_t(id));
     if (!line)

@@ -86,7 +86,7 @@ public:
     virtual void InitTextControls();
     // Empties the selection and repaints; E_FAIL when it is not empty afterwards.
     virtual HRESULT ClearSelection();
-    // Every slot that holds a line. 0.
+    // Every slot that holds a stored line. 0.
     virtual HRESULT SelectAll();
     // Adds the id when absent. 0.
     virtual HRESULT SelectLine(int32_t id);
@@ -98,7 +98,7 @@ public:
     // The panel's height reaches the end of the content.
     virtual bool IsScrolledToEnd() const;
 
-    // The text of every selected line that is stored, in id order, each followed by a line feed,
+    // The text of every selected line that is stored, oldest first, each followed by a line feed,
     // on the clipboard (the empty text for none). 0.
     HRESULT CopySelection();
     // The vertical offset becomes index line heights. 0.
@@ -123,8 +123,10 @@ public:
     HRESULT SetCapacity(uint32_t capacity);
     // Runs once, right after the next refresh made by an idle pass.
     void AddDeferredAction(std::function<void()> action);
-    // The stored line of a slot; false for an empty slot or an id outside the ring.
+    // The stored line of a slot; false for a slot that holds no stored line or an id outside the ring.
     bool GetLineText(int32_t id, WideString& text) const;
+    // Whether the slot holds one of the lines stored now (between the oldest and the head).
+    bool IsStoredLine(int32_t id) const;
 
     // ------------------------------------------------------------ state
     // The edit requests go to the panel itself.

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 namespace KX {
 
@@ -69,8 +70,10 @@ HRESULT LFiFoTextPanel::ClearSelection()
 HRESULT LFiFoTextPanel::SelectAll()
 {
     ClearSelection();
+    // Slots that still hold a cleared or dropped line are not selected: copying them would bring
+    // back lines the log no longer has.
     for (uint32_t id = 0; id < m_lines.GetCount(); ++id)
-        if (*m_lines.GetAt(id))
+        if (IsStoredLine(int32_t(id)) && *m_lines.GetAt(id))
             m_selection.InsertAt(m_selection.GetCount(), id);
     InvalidateAll();
     return S_OK;
@@ -299,12 +302,18 @@ HRESULT LFiFoTextPanel::DrawContent(LRenderer& renderer)
     return S_OK;
 }
 
+// In the order the lines were stored, which after the ring wrapped is not the order of their slots.
 HRESULT LFiFoTextPanel::CopySelection()
 {
+    std::vector<int32_t> ids;
+    for (uint32_t index = 0; index < m_selection.GetCount(); ++index)
+        if (IsStoredLine(int32_t(*m_selection.GetAt(index))))
+            ids.push_back(int32_t(*m_selection.GetAt(index)));
+    std::sort(ids.begin(), ids.end(), [this](int32_t a, int32_t b) { return LineNumberOf(a) < LineNumberOf(b); });
     WideString copied;
-    for (uint32_t index = 0; index < m_selection.GetCount(); ++index) {
+    for (const int32_t id : ids) {
         WideString text;
-        if (!GetLineText(int32_t(*m_selection.GetAt(index)), text))
+        if (!GetLineText(id, text))
             continue;
         copied += LaidOutText(text, GetFont());
         copied += WideString(u"\n");

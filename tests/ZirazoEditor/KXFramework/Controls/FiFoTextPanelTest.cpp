@@ -159,6 +159,13 @@ TEST_F(FiFoTextPanelTest, AFullRingDropsTheOldestLine)
     Refresh();
     EXPECT_EQ(panel->GetLineCount(), 3);
     EXPECT_THAT(Shown(), ElementsAre("line 2", "line 3", "line 4", "", "", "", "", "", "", ""));
+    // The slot of the dropped line 1 is written next; its old line is not copied, and the lines
+    // come in the order they were stored, not in slot order.
+    panel->SelectAll();
+    EXPECT_THAT(Selection(), ElementsAre(0, 2, 3));
+    panel->SelectLine(1);
+    panel->CopySelection();
+    EXPECT_EQ(ClipboardText(), "line 2\nline 3\nline 4\n");
 }
 
 TEST_F(FiFoTextPanelTest, ANewCapacityKeepsTheNewestLinesInOrder)
@@ -481,6 +488,12 @@ TEST_F(FiFoTextPanelTest, MenuCommandsArriveWithoutADistributor)
     EXPECT_TRUE(panel->IsRefreshPending());
     Refresh();
     EXPECT_THAT(Shown(), ElementsAre("", "", "", "", ""));
+    // The cleared lines still sit in their slots until overwritten, but are no longer lines.
+    LControl::SendDirectNotification(receiver, NID_SELECT_ALL_FIFO_PANEL_REQ, {});
+    EXPECT_TRUE(Selection().empty());
+    panel->SelectLine(1);
+    LControl::SendDirectNotification(receiver, NID_COPY_SELECTION_FIFO_PANEL_REQ, {});
+    EXPECT_EQ(ClipboardText(), "");
 }
 
 // ---------------------------------------------------------------- release
