@@ -1,20 +1,15 @@
 // The log view in a real window under Xvfb: with the focus it is the edit target, so Ctrl+C goes
 // through the hot keys and the clipboard service to SDL's clipboard; the other edits do nothing.
 
+#include "DialogWindowTestSupport.h"
 #include "FiFoTextPanelTestSupport.h"
 
-#include "KXFramework/Application/ApplicationWindows.h"
 #include "KXFramework/ControlBase/GlobalHotKeyManager.h"
-#include "KXFramework/ControlBase/OSWindow.h"
-#include "KXFramework/ControlBase/OSWindowRegistry.h"
 #include "KXFramework/Platform/Clipboard.h"
 #include "KXFramework/Platform/WindowMessages.h"
 
 namespace KX::Testing {
 namespace {
-
-using Platform::WindowMessage;
-using Platform::WindowMessageKind;
 
 constexpr uint32_t kCtrlDown = KeyModifiers::kCtrl | KeyModifiers::kLeftCtrl;
 
@@ -29,71 +24,46 @@ std::string SystemClipboardText()
     return text;
 }
 
-class FiFoTextPanelWindowTest : public ::testing::Test {
+class FiFoTextPanelWindowTest : public MainWindowTest {
 protected:
-    // A shown window holding a log of five lines; false without a display.
-    bool Open()
+    // The main window holding a log, the edit keys bound; false without a display.
+    bool OpenLog()
     {
-        OSWindow::CreateParams params;
-        params.title = u"log";
-        params.style = MainWindowStyle(ConstRCPtr<LLayoutDescriptor>());
-        params.rect = {60, 60, 320, 120};
-        window = OSWindow::New();
-        if (!window->CreateEx(params)) {
-            window->DestroyWindow();
-            window = nullptr;
+        if (!Open(60, 60))
             return false;
-        }
-        if (Failed(window->InitRenderer(1)))
-            return false;
-        top = app->GetControlFactory()->CreateControl(Part(kPanelClassName, u"top", PlacedLayout({0, 0, 320, 120})), {});
-        top->SetRect({0, 0, 320, 120});
-        window->GetRootWindow()->SetRootControl(top);
+        app->GetControlFactory()->RegisterControlClass(WideString(kFiFoTextPanelClassName), &LControl::Create<LFiFoTextPanel>);
+        const RCPtr<LControl>& root = window->GetRootWindow()->GetRootControl();
         panel = RCPtr<LFiFoTextPanel>(
-            dynamic_cast<LFiFoTextPanel*>(app->GetControlFactory()->CreateControl(FiFoPanelDescriptor(300, 100), top).Get()));
-        window->Show(ShowCommands::kShowNormal);
-        Send(WindowMessageKind::SetFocus);
+            dynamic_cast<LFiFoTextPanel*>(app->GetControlFactory()->CreateControl(FiFoPanelDescriptor(300, 100), root).Get()));
+        Platform::WindowMessage focus;
+        focus.kind = Platform::WindowMessageKind::SetFocus;
+        focus.windowId = window->GetWindowId();
+        OSWindowRegistry::Get().DispatchMessage(focus);
         EXPECT_EQ(app->GetClipboard()->Initialize(), S_OK);
         HotKeyMap& keys = app->GetGlobalHotKeyManager()->GetHotKeyMap();
         keys.AddKeyCode(KeyCode::FromHotKey('C', KeyModifiers::kCtrl), WideString(NID_EDIT_COPY_REQ));
         keys.AddKeyCode(KeyCode::FromHotKey('X', KeyModifiers::kCtrl), WideString(NID_EDIT_CUT_REQ));
         return static_cast<bool>(panel);
     }
-    void TearDown() override
-    {
-        OSWindowRegistry::Get().DestroyAll();
-        panel = nullptr;
-        top = nullptr;
-    }
-    void Send(WindowMessageKind kind, std::function<void(WindowMessage&)> more = {})
-    {
-        WindowMessage message;
-        message.kind = kind;
-        message.windowId = window->GetWindowId();
-        if (more)
-            more(message);
-        OSWindowRegistry::Get().DispatchMessage(message);
-    }
     void PressKey(uint32_t virtualKey, uint32_t modifiers)
     {
-        for (const WindowMessageKind kind : {WindowMessageKind::KeyDown, WindowMessageKind::KeyUp})
-            Send(kind, [=](WindowMessage& m) {
-                m.virtualKey = virtualKey;
-                m.modifiers = modifiers;
-            });
+        for (const Platform::WindowMessageKind kind : {Platform::WindowMessageKind::KeyDown, Platform::WindowMessageKind::KeyUp}) {
+            Platform::WindowMessage message;
+            message.kind = kind;
+            message.windowId = window->GetWindowId();
+            message.virtualKey = virtualKey;
+            message.modifiers = modifiers;
+            OSWindowRegistry::Get().DispatchMessage(message);
+        }
         LFrameworkApp::GetApplicationNotificationCenter()->ProcessQueue(false);
     }
 
-    RCPtr<FiFoApp> app{new FiFoApp()};
-    KXTest::ScopedApplicationRenderer renderer;
-    OSWindow* window = nullptr;
-    RCPtr<LControl> top;
     RCPtr<LFiFoTextPanel> panel;
 };
 
 TEST_F(FiFoTextPanelWindowTest, CtrlCCopiesTheSelectedLinesToTheSystemClipboard)
 {
-    if (!Open())
+    if (!OpenLog())
         GTEST_SKIP() << "no display for windows";
     panel->SetCapacity(16);
     for (int32_t line = 0; line < 5; ++line)
