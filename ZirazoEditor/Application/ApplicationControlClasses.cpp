@@ -8,6 +8,7 @@
 #include "Panel/UI/EditorModWheelPanel.h"
 #include "Panel/UI/EditorModulationSourcePanel.h"
 #include "Panel/UI/Librarian/ImportLibraryPacksZirazosExistDialog.h"
+#include "Panel/UI/Librarian/LibraryZirazoEntryEditorPanel.h"
 #include "Panel/UI/Librarian/RenameImportFileDialog.h"
 #include "Panel/UI/Librarian/SaveToLibraryDialog.h"
 #include "Panel/UI/Librarian/ZirazoTagsEditorPanel.h"
@@ -52,7 +53,7 @@ constinit const ControlClass kAboutPanel{u"LAboutPanel", kPending};
 constinit const ControlClass kLibraryPacksPanel{u"LLibraryPacksPanel", kPending};
 constinit const ControlClass kLibrarianZirazosPanel{u"LLibrarianZirazosPanel", kPending};
 constinit const ControlClass kZirazoBrowserPanel{u"LZirazoBrowserPanel", kPending};
-constinit const ControlClass kLibraryZirazoEntryEditorPanel{u"LLibraryZirazoEntryEditorPanel", kPending};
+constinit const ControlClass kLibraryZirazoEntryEditorPanel{u"LLibraryZirazoEntryEditorPanel", &CreateControlInstance<LLibraryZirazoEntryEditorPanel>};
 constinit const ControlClass kLibrariesListPanel{u"LLibrariesListPanel", kPending};
 constinit const ControlClass kLibraryPackEditPanel{u"LLibraryPackEditPanel", kPending};
 constinit const ControlClass kEditorRadioSelector{u"LEditorRadioSelector", kPending};
