@@ -10,9 +10,7 @@
 #include "Panel/UI/Librarian/RenameImportFileDialog.h"
 #include "Panel/UI/Librarian/SaveToLibraryDialog.h"
 
-#include "tests/ZirazoEditor/KXFramework/Controls/DialogTestSupport.h"
-#include "tests/ZirazoEditor/KXFramework/Controls/DialogWindowTestSupport.h"
-#include "tests/ZirazoEditor/KXFramework/Controls/TextBoxTestSupport.h"
+#include "tests/ZirazoEditor/Panel/UI/LibrarianPanelsTestSupport.h"
 #include "tests/ZirazoEditor/Panel/Engine/Librarian/LibraryTestSupport.h"
 
 #include <filesystem>
@@ -20,99 +18,11 @@
 namespace KX::Testing {
 namespace {
 
-using KXTest::Narrow;
+
 using KXTest::Wide;
 namespace fs = std::filesystem;
 
-RCPtr<LControlDescriptor> Box(const char16_t* name, double x, double y)
-{
-    return Described(LTextBox::kSkinClassName, name, FixedLayout(x, y, 220, 22), TextBoxLooks());
-}
-
-RCPtr<LControlDescriptor> Button(const char16_t* name, const char16_t* label, double x, double y)
-{
-    return Described(kButtonClassName, name, FixedLayout(x, y, 96, 26), ButtonLooks(), Strings({{u"LABEL", label}}));
-}
-
-RCPtr<LControlDescriptor> Label(const char16_t* name, const char16_t* text, double x, double y)
-{
-    return Described(LLabel::kSkinClassName, name, FixedLayout(x, y, 360, 40), TextLooks(0xFFE8E2D0, 0xFF202020),
-                     Strings({{u"LABEL", text}}));
-}
-
-RCPtr<LControlDescriptor> DialogOf(const char16_t* className, const char16_t* name,
-                                   std::initializer_list<RCPtr<LControlDescriptor>> children)
-{
-    RCPtr<LControlDescriptor> dialog = Described(className, name, FixedLayout(0, 0, 400, 180), TextLooks(0xFFE8E2D0, 0));
-    RCPtrArray<LControlDescriptor> list;
-    for (const RCPtr<LControlDescriptor>& child : children)
-        list.Add(child);
-    dialog->GetSkinDescriptor()->SetSubControls(list);
-    return dialog;
-}
-
-class LibrarianDialogsTest : public KXTest::LibraryFolderTest {
-protected:
-    LibrarianDialogsTest()
-    {
-        factory = app->GetControlFactory();
-        Array<WideString> recorded;
-        RegisterFrameworkControlClasses(*factory, recorded);
-        RegisterApplicationControlClasses(factory);
-        LZirazoLibrary::Create(library);
-        LibrarianLibraries::SetZirazoLibrary(library);
-        AddPreset("Bass");
-        AddPreset("Keys");
-        KXTest::TestEngineApplication::Instance().TakeBoxes();
-    }
-    ~LibrarianDialogsTest() override { LibrarianLibraries::SetZirazoLibrary(RCPtr<LZirazoLibrary>()); }
-
-    std::string WritePresetFile(const std::string& file, const char* name = "Any")
-    {
-        m_folder.WriteFile(file, "");
-        EXPECT_EQ(KXTest::MakeManager()->WriteZirazoFile(Wide(m_folder / file), KXTest::MakePreset(name, "Ann", "")), S_OK);
-        return m_folder / file;
-    }
-    void AddPreset(const std::string& name)
-    {
-        ASSERT_GE(library->ImportZirazoFile(Wide(name), Wide(WritePresetFile("in/" + name + ".varnbrevandel"))), 0);
-    }
-    template <class D>
-    RCPtr<D> Make(const RCPtr<LControlDescriptor>& descriptor)
-    {
-        const RCPtr<LControl> made = factory->CreateControl(ConstRCPtr<LControlDescriptor>(descriptor), RCPtr<LControl>());
-        return RCPtr<D>(dynamic_cast<D*>(made.Get()));
-    }
-    RCPtr<LRenameImportFileDialog> MakeRenameDialog()
-    {
-        return Make<LRenameImportFileDialog>(DialogOf(LRenameImportFileDialog::kSkinClassName, kRenameImportFileDialogName,
-            {Label(u"messageBoxTextLabel", u"A Zirazo already exists with the entry %s.\nEntry a new name or click the "
-                                           u"Overwrite button to overwrite the existing library entry.", 16, 12),
-             Box(u"zirazoNameTextBox", 16, 70), Button(u"buttonOK", u"Ok", 70, 130),
-             Button(u"buttonOverwriteExisting", u"Overwrite", 176, 130), Button(u"buttonCancel", u"Cancel", 282, 130)}));
-    }
-    static void TypeInto(LTextBox& box, const std::u16string& text)
-    {
-        box.SetCaretPosition(box.GetTextLength(), true);
-        for (const char16_t character : text)
-            box.OnKeyHook(KeyEvent(KeyCode::FromCharacter(character, 0)));
-    }
-    static void Replace(LTextBox& box, const char16_t* text) { box.SetText(WideString(text)); }
-    static void Click(const RCPtr<LButton>& button) { button->OnLeftClick(LeftClickRelease()); }
-    static std::vector<std::string> Texts(const std::vector<KXTest::TestEngineApplication::Box>& boxes)
-    {
-        std::vector<std::string> texts;
-        for (const auto& box : boxes)
-            texts.push_back(Narrow(box.text) + " | " + Narrow(box.caption) + " | " + std::to_string(box.type));
-        return texts;
-    }
-    std::vector<std::string> TakeMessages() { return Texts(KXTest::TestEngineApplication::Instance().TakeBoxes()); }
-    int32_t Find(const char16_t* name) const { return library->FindEntryByName(name); }
-
-    RCPtr<ClockDrivenApp> app{new ClockDrivenApp()};
-    RCPtr<LControlFactory> factory;
-    RCPtr<LZirazoLibrary> library;
-};
+using LibrarianDialogsTest = LibrarianPanelsTest;
 
 TEST_F(LibrarianDialogsTest, TheNameRuleRefusesWhatCannotBeInAName)
 {

@@ -5,7 +5,7 @@
 #include "KXFramework/Controls/ListBox.h"
 #include "Panel/UI/Librarian/ZirazoTagsEditorPanel.h"
 
-#include "tests/ZirazoEditor/KXFramework/Controls/DialogWindowTestSupport.h"
+#include "tests/ZirazoEditor/Panel/UI/LibrarianPanelsTestSupport.h"
 
 #include <set>
 
@@ -33,13 +33,7 @@ protected:
     }
     RCPtr<LZirazoTagsEditorPanel> MakeTags(double width)
     {
-        RCPtr<LControlDescriptor> panel = Described(LZirazoTagsEditorPanel::kSkinClassName, u"tagsEditPanel",
-                                                    FixedLayout(0, 0, width, 240), TextLooks(0xFFE8E2D0, 0));
-        WithChildren(panel, {Described(LLabel::kSkinClassName, u"tagsLabel", FixedLayout(8, 4, 100, 18),
-                                       TextLooks(0xFFE8E2D0, 0xFF202020), Strings({{u"LABEL", u"Tags"}})),
-                             WithParams(Described(kButtonClassName, u"templateTagButton", FixedLayout(8, 40, 120, 24),
-                                                  ButtonLooks()),
-                                        {{u"AUTO_VALUE_SET", u"True"}})});
+        const RCPtr<LControlDescriptor> panel = TagsPanel(width);
         const RCPtr<LControl> made = factory->CreateControl(ConstRCPtr<LControlDescriptor>(panel), RCPtr<LControl>());
         RCPtr<LZirazoTagsEditorPanel> tags(dynamic_cast<LZirazoTagsEditorPanel*>(made.Get()));
         if (tags) {
