@@ -9,6 +9,7 @@
 #include "Panel/UI/Librarian/ZirazoTagsEditorPanel.h"
 
 #include "tests/ZirazoEditor/KXFramework/Controls/DialogWindowTestSupport.h"
+#include "tests/ZirazoEditor/KXFramework/Controls/ShippedSkins.h"
 #include "tests/ZirazoEditor/KXFramework/Controls/TextBoxTestSupport.h"
 #include "tests/ZirazoEditor/Panel/Engine/Librarian/LibraryTestSupport.h"
 
@@ -30,14 +31,26 @@ inline RCPtr<LControlDescriptor> Box(const char16_t* name, double x, double y, d
     return Described(LTextBox::kSkinClassName, name, FixedLayout(x, y, width, 22), TextBoxLooks());
 }
 
-inline RCPtr<LControlDescriptor> Button(const char16_t* name, const char16_t* label, double x, double y)
+// The shipped descriptor's skins that Button dresses its buttons with while a test sets them;
+// plain looks otherwise.
+inline const ShippedSkins*& LibrarianButtonSkins()
 {
-    return Described(kButtonClassName, name, FixedLayout(x, y, 96, 26), ButtonLooks(), Strings({{u"LABEL", label}}));
+    static const ShippedSkins* skins = nullptr;
+    return skins;
 }
 
-inline RCPtr<LControlDescriptor> Label(const char16_t* name, const char16_t* text, double x, double y)
+inline RCPtr<LControlDescriptor> Button(const char16_t* name, const char16_t* label, double x, double y,
+                                        double width = 96, double height = 26)
 {
-    return Described(LLabel::kSkinClassName, name, FixedLayout(x, y, 360, 40), TextLooks(0xFFE8E2D0, 0xFF202020),
+    if (const ShippedSkins* skins = LibrarianButtonSkins())
+        if (RCPtr<LControlDescriptor> shipped = skins->Descriptor(kButtonClassName, u"default", name, {x, y, width, height}, label))
+            return shipped;
+    return Described(kButtonClassName, name, FixedLayout(x, y, width, height), ButtonLooks(), Strings({{u"LABEL", label}}));
+}
+
+inline RCPtr<LControlDescriptor> Label(const char16_t* name, const char16_t* text, double x, double y, double width = 360)
+{
+    return Described(LLabel::kSkinClassName, name, FixedLayout(x, y, width, 40), TextLooks(0xFFE8E2D0, 0xFF202020),
                      Strings({{u"LABEL", text}}));
 }
 
@@ -48,9 +61,9 @@ inline RCPtr<LControlDescriptor> PanelOf(const char16_t* className, const char16
 }
 
 inline RCPtr<LControlDescriptor> DialogOf(const char16_t* className, const char16_t* name,
-                                          std::initializer_list<RCPtr<LControlDescriptor>> children)
+                                          std::initializer_list<RCPtr<LControlDescriptor>> children, double width = 400)
 {
-    return PanelOf(className, name, FixedLayout(0, 0, 400, 180), children);
+    return PanelOf(className, name, FixedLayout(0, 0, width, 180), children);
 }
 
 // The tags editor: "tagsLabel" 18 high, toggle buttons of 120 x 24.
@@ -59,8 +72,7 @@ inline RCPtr<LControlDescriptor> TagsPanel(double width, double x = 0, double y 
     return PanelOf(LZirazoTagsEditorPanel::kSkinClassName, u"tagsEditPanel", FixedLayout(x, y, width, 240),
         {Described(LLabel::kSkinClassName, u"tagsLabel", FixedLayout(8, 4, 100, 18), TextLooks(0xFFE8E2D0, 0xFF202020),
                    Strings({{u"LABEL", u"Tags"}})),
-         WithParams(Described(kButtonClassName, u"templateTagButton", FixedLayout(8, 40, 120, 24), ButtonLooks()),
-                    {{u"AUTO_VALUE_SET", u"True"}})});
+         WithParams(Button(u"templateTagButton", u"", 8, 40, 120, 24), {{u"AUTO_VALUE_SET", u"True"}})});
 }
 
 // A preset library of the factory presets and "Bass" and "Keys" in the test's own documents
@@ -101,9 +113,10 @@ protected:
     {
         return Make<LRenameImportFileDialog>(DialogOf(LRenameImportFileDialog::kSkinClassName, kRenameImportFileDialogName,
             {Label(u"messageBoxTextLabel", u"A Zirazo already exists with the entry %s.\nEntry a new name or click the "
-                                           u"Overwrite button to overwrite the existing library entry.", 16, 12),
-             Box(u"zirazoNameTextBox", 16, 70), Button(u"buttonOK", u"Ok", 70, 130),
-             Button(u"buttonOverwriteExisting", u"Overwrite", 176, 130), Button(u"buttonCancel", u"Cancel", 282, 130)}));
+                                           u"Overwrite button to overwrite the existing library entry.", 16, 12, 528),
+             Box(u"zirazoNameTextBox", 16, 70, 300), Button(u"buttonOK", u"Ok", 242, 130),
+             Button(u"buttonOverwriteExisting", u"Overwrite", 348, 130), Button(u"buttonCancel", u"Cancel", 454, 130)},
+            560));
     }
     static void TypeInto(LTextBox& box, const std::u16string& text)
     {
