@@ -7,6 +7,11 @@
 #include "Panel/UI/EditorMixerSettings.h"
 #include "Panel/UI/EditorModWheelPanel.h"
 #include "Panel/UI/EditorModulationSourcePanel.h"
+#include "Panel/UI/Librarian/ImportLibraryPacksZirazosExistDialog.h"
+#include "Panel/UI/Librarian/LibraryZirazoEntryEditorPanel.h"
+#include "Panel/UI/Librarian/RenameImportFileDialog.h"
+#include "Panel/UI/Librarian/SaveToLibraryDialog.h"
+#include "Panel/UI/Librarian/ZirazoTagsEditorPanel.h"
 
 namespace KX {
 
@@ -42,24 +47,24 @@ constinit const ControlClass kSequencerNotePoolPanel{u"LSequencerNotePoolPanel",
 constinit const ControlClass kSequencerNotePoolNotePanel{u"LSequencerNotePoolNotePanel", kPending};
 constinit const ControlClass kEditorComboBox{u"LEditorComboBox", &CreateControlInstance<LEditorComboBox>};
 constinit const ControlClass kEditorButton{u"LEditorButton", &CreateControlInstance<LEditorButton>};
-constinit const ControlClass kSaveToLibraryDialog{u"LSaveToLibraryDialog", kPending};
-constinit const ControlClass kRenameImportFileDialog{u"LRenameImportFileDialog", kPending};
+constinit const ControlClass kSaveToLibraryDialog{u"LSaveToLibraryDialog", &CreateControlInstance<LSaveToLibraryDialog>};
+constinit const ControlClass kRenameImportFileDialog{u"LRenameImportFileDialog", &CreateControlInstance<LRenameImportFileDialog>};
 constinit const ControlClass kAboutPanel{u"LAboutPanel", kPending};
 constinit const ControlClass kLibraryPacksPanel{u"LLibraryPacksPanel", kPending};
 constinit const ControlClass kLibrarianZirazosPanel{u"LLibrarianZirazosPanel", kPending};
 constinit const ControlClass kZirazoBrowserPanel{u"LZirazoBrowserPanel", kPending};
-constinit const ControlClass kLibraryZirazoEntryEditorPanel{u"LLibraryZirazoEntryEditorPanel", kPending};
+constinit const ControlClass kLibraryZirazoEntryEditorPanel{u"LLibraryZirazoEntryEditorPanel", &CreateControlInstance<LLibraryZirazoEntryEditorPanel>};
 constinit const ControlClass kLibrariesListPanel{u"LLibrariesListPanel", kPending};
 constinit const ControlClass kLibraryPackEditPanel{u"LLibraryPackEditPanel", kPending};
 constinit const ControlClass kEditorRadioSelector{u"LEditorRadioSelector", kPending};
 constinit const ControlClass kVirtualKeyboardPanel{u"LVirtualKeyboardPanel", kPending};
-constinit const ControlClass kZirazoTagsEditorPanel{u"LZirazoTagsEditorPanel", kPending};
+constinit const ControlClass kZirazoTagsEditorPanel{u"LZirazoTagsEditorPanel", &CreateControlInstance<LZirazoTagsEditorPanel>};
 constinit const ControlClass kLibraryBanksPanel{u"LLibraryBanksPanel", kPending};
 constinit const ControlClass kLibraryPackBankPanel{u"LLibraryPackBankPanel", kPending};
 constinit const ControlClass kLibraryBankZirazoPanel{u"LLibraryBankZirazoPanel", kPending};
 constinit const ControlClass kSendZirazoPackPanel{u"LSendZirazoPackPanel", kPending};
 constinit const ControlClass kCreateLibraryPackFromDevicePanel{u"LCreateLibraryPackFromDevicePanel", kPending};
-constinit const ControlClass kImportLibraryPacksZirazosExistDialog{u"LImportLibraryPacksZirazosExistDialog", kPending};
+constinit const ControlClass kImportLibraryPacksZirazosExistDialog{u"LImportLibraryPacksZirazosExistDialog", &CreateControlInstance<LImportLibraryPacksZirazosExistDialog>};
 constinit const ControlClass kScrollableTextBoxParentControl{u"LScrollableTextBoxParentControl", kPending};
 
 using namespace FrameworkClasses;
