@@ -1,6 +1,7 @@
 #include "ArtPainter.h"
 #include "ArtPainterValueControls.h"
 #include "ArtPainterUpDown.h"
+#include "ArtPainterAboutSearch.h"
 #include "ArtPainterEditorPanels.h"
 
 #include <cmath>
@@ -300,6 +301,8 @@ PaintedImage PaintImage(const StyleTable& style, const ImageRow& row)
         {"UPDOWN", PaintUpDown},
         // The editor's section panels (ArtPainterEditorPanels.cpp).
         {"BIPOLAR", PaintBipolarKnobStrip}, {"FOCUS", PaintKnobFocusFrame}, {"TOGGLE", PaintToggleButton},
+        // The about page and the search field (ArtPainterAboutSearch.cpp).
+        {"LOGO", PaintProductLogo}, {"SEARCH", PaintSearchFrame}, {"GLASS", PaintSearchIcon},
     };
     return kPainters.at(row.kind)(style, row);
 }
