@@ -5,7 +5,6 @@
 
 #include "EditorPanelsTestSupport.h"
 
-#include "KXFramework/Application/WaitCursor.h"
 #include "KXFramework/ControlBase/ControlNotifications.h"
 #include "Panel/UI/AboutPanel.h"
 #include "Panel/UI/AppString.h"
@@ -18,11 +17,17 @@ namespace {
 
 class AboutTest : public EditorPanelsFixture {
 protected:
+    void SetUp() override
+    {
+        app->cursors["UI_CURSOR_HAND"] = &handCursor;
+        EditorPanelsFixture::SetUp();
+    }
     template <class T>
     RCPtr<T> MakeFromRecord(const char16_t* className, const char16_t* name)
     {
         return MakeSkinnedAs<T>(className, u"default", WideString(name), {0, 0, 480, 240});
     }
+    int handCursor = 0;
     static std::string TextOf(const RCPtr<LControl>& control) { return control ? Text8(control->GetText()) : "(none)"; }
 };
 
@@ -40,7 +45,7 @@ TEST_F(AboutTest, ThePageShowsTheBuildsVersionAndCopyright)
     EXPECT_EQ(TextOf(page->GetVersionLabel()), VELMORA_PRODUCT_VERSION_TEXT);
     EXPECT_EQ(TextOf(page->GetCopyrightLabel()), VELMORA_LEGAL_COPYRIGHT_TEXT);
     EXPECT_EQ(TextOf(page->GetChildControl(WideString(u"aboutLabel"))), "About");
-    EXPECT_EQ(page->GetSupportButton()->GetCursor(), GetNamedCursor(WideString(u"UI_CURSOR_HAND")));
+    EXPECT_EQ(page->GetSupportButton()->GetCursor(), &handCursor);
 }
 
 TEST_F(AboutTest, ThePagesSupportButtonOpensTheHomePage)
@@ -59,7 +64,7 @@ TEST_F(AboutTest, TheDialogReplacesItsPlaceholdersAndOpensTheSupportSite)
     ASSERT_TRUE(dialog);
     EXPECT_EQ(TextOf(dialog->GetChildControl(WideString(u"labelProduct"))), VELMORA_PRODUCT_VERSION_TEXT);
     EXPECT_EQ(TextOf(dialog->GetChildControl(WideString(u"labelCopyright"))), VELMORA_LEGAL_COPYRIGHT_TEXT);
-    EXPECT_EQ(dialog->GetSupportButton()->GetCursor(), GetNamedCursor(WideString(u"UI_CURSOR_HAND")));
+    EXPECT_EQ(dialog->GetSupportButton()->GetCursor(), &handCursor);
     // A click that another control sends is answered but opens nothing.
     const RCPtr<LControl> other = dialog->GetChildControl(WideString(u"labelProduct"));
     EXPECT_EQ(dialog->OnSupportButtonClicked(RCPtr<LNotificationDistributor>(other.Get()), {}), 1);

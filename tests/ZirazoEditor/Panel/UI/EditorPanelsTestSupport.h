@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,16 +36,24 @@ inline constexpr uint32_t kMixerFirstID = 47;
 inline constexpr uint32_t kModWheelFirstID = 159;
 inline constexpr uint32_t kModulationFirstID = 64;
 
-class EditorPanelsApp : public ClockDrivenApp {
-public:
-    RCPtr<LControl> GetStatusBar() override { return statusBar; }
-    RCPtr<LControl> statusBar;
-};
-
 inline std::string Text8(const WideString& text)
 {
     return text.ToNarrow().GetConstBuffer();
 }
+
+class EditorPanelsApp : public ClockDrivenApp {
+public:
+    RCPtr<LControl> GetStatusBar() override { return statusBar; }
+    // The named cursors a test gave the application, else the application's own.
+    void* GetCursor(const WideString& name) override
+    {
+        const auto given = cursors.find(Text8(name));
+        return given != cursors.end() ? given->second : ClockDrivenApp::GetCursor(name);
+    }
+    RCPtr<LControl> statusBar;
+    std::map<std::string, void*> cursors;
+};
+
 
 // A bare view of the class whose children are the (class, name) pairs but the one named left:
 // for the "Child Control Not Found" errors of the views.
