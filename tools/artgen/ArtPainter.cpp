@@ -3,6 +3,7 @@
 #include "ArtPainterUpDown.h"
 #include "ArtPainterAboutSearch.h"
 #include "ArtPainterEditorPanels.h"
+#include "ArtPainterButtonsScrollBars.h"
 
 #include <cmath>
 #include <cstdint>
@@ -301,6 +302,8 @@ PaintedImage PaintImage(const StyleTable& style, const ImageRow& row)
         {"UPDOWN", PaintUpDown},
         // The editor's section panels (ArtPainterEditorPanels.cpp).
         {"BIPOLAR", PaintBipolarKnobStrip}, {"FOCUS", PaintKnobFocusFrame}, {"TOGGLE", PaintToggleButton},
+        // The push button and the scroll bars' pieces (ArtPainterButtonsScrollBars.cpp).
+        {"PUSH", PaintPushButton}, {"CHANNEL", PaintScrollChannel}, {"SCROLLTHUMB", PaintScrollThumb}, {"STEP", PaintScrollStep},
         // The about page and the search field (ArtPainterAboutSearch.cpp).
         {"LOGO", PaintProductLogo}, {"SEARCH", PaintSearchFrame}, {"GLASS", PaintSearchIcon},
     };

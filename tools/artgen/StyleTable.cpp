@@ -16,6 +16,9 @@ const std::set<std::string> kImageKinds = {"PANEL", "BAND", "KNOB", "BUTTON", "C
     "UPDOWN",
     // the editor's section panels
     "BIPOLAR", "FOCUS", "TOGGLE",
+
+    // the push button and the scroll bars' pieces
+    "PUSH", "CHANNEL", "SCROLLTHUMB", "STEP",
     // the about page and the search field
     "LOGO", "SEARCH", "GLASS"};
 
