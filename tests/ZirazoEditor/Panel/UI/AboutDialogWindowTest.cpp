@@ -6,7 +6,6 @@
 
 #include "Application/ApplicationControlClasses.h"
 #include "KXFramework/Application/FrameworkClasses.h"
-#include "KXFramework/Renderer/ApplicationRenderer.h"
 #include "Panel/UI/ZirazoEditorCommon/AboutDlg.h"
 
 namespace KX::Testing {
@@ -24,13 +23,6 @@ protected:
         const RCPtr<LControlDescriptor>& entry = factory->GetControlDescriptor(WideString(u"dialogAbout"), RCPtr<LAppSkin>());
         ASSERT_TRUE(entry);
         app->descriptors["dialogAbout"] = entry;
-        // Texts measure with the renderer of the first window, as the application's do.
-        SetApplicationRendererSource([this] { return window ? window->GetRenderer() : RCPtr<LRenderer>(); });
-    }
-    void TearDown() override
-    {
-        SetApplicationRendererSource(nullptr);
-        MainWindowTest::TearDown();
     }
 };
 
