@@ -36,28 +36,15 @@ TEST_F(AboutDialogWindowTest, OpensCentredOverTheMainWindowWithItsTitleAndTexts)
     EXPECT_EQ(ToUtf8(dialog->GetChildControl(LControl::Text(u"labelProduct"))->GetText()), VELMORA_PRODUCT_VERSION_TEXT);
     EXPECT_EQ(ToUtf8(dialog->GetChildControl(LControl::Text(u"labelCopyright"))->GetText()), VELMORA_LEGAL_COPYRIGHT_TEXT);
     RectT<int32_t> placed{}, owner{};
-    bool stepped = false;
-    Platform::MessageLoop::SetPaintHandler([&] {
-        OSWindowRegistry::Get().PaintInvalidWindows();
-        if (stepped)
-            return;
-        stepped = true;
+    const int32_t result = RunModal(dialog, [&] {
         placed = dialog->GetRootWindowRef()->GetWindowRect();
         owner = window->GetRootWindow()->GetWindowRect();
         const RectT<int32_t> shot = window->GetWindowRect();
-        const std::vector<uint32_t> pixels =
-            Platform::ReadScreenPixels(window->GetNativeHandle(), shot.x, shot.y, kMainWidth, kMainHeight);
-        if (pixels.size() == size_t(kMainWidth) * kMainHeight) {
-            std::filesystem::create_directories(std::filesystem::path(KX_SCREENSHOT_DIR) / "view-2");
-            Platform::DrawingSurface image(kMainWidth, kMainHeight);
-            for (int32_t y = 0; y < kMainHeight; ++y)
-                for (int32_t x = 0; x < kMainWidth; ++x)
-                    image.SetPixel(x, y, 0xFF000000 | pixels[size_t(y) * kMainWidth + size_t(x)]);
-            image.WritePng((std::filesystem::path(KX_SCREENSHOT_DIR) / "view-2" / "about-dialog.png").string());
-        }
+        WriteScreenshot(Platform::ReadScreenPixels(window->GetNativeHandle(), shot.x, shot.y, kMainWidth, kMainHeight),
+                        kMainWidth, kMainHeight, "about-dialog", "view-2");
         dialog->EndDialog(DialogResults::kCancel);
     });
-    EXPECT_EQ(dialog->ShowModal(), DialogResults::kCancel);
+    EXPECT_EQ(result, DialogResults::kCancel);
     EXPECT_EQ(placed.width, 350);
     EXPECT_EQ(placed.height, 150);
     EXPECT_EQ(placed.x - owner.x, (owner.width - 350) / 2);
