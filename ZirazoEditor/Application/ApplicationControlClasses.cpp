@@ -2,6 +2,7 @@
 
 #include "KXFramework/Application/FrameworkClasses.h"
 #include "KXFramework/Controls/EditorButton.h"
+#include "Panel/UI/AboutPanel.h"
 #include "Panel/UI/EditorComboBox.h"
 #include "Panel/UI/EditorKnob.h"
 #include "Panel/UI/EditorMixerSettings.h"
@@ -12,6 +13,8 @@
 #include "Panel/UI/Librarian/RenameImportFileDialog.h"
 #include "Panel/UI/Librarian/SaveToLibraryDialog.h"
 #include "Panel/UI/Librarian/ZirazoTagsEditorPanel.h"
+#include "Panel/UI/ScrollableTextBoxParentControl.h"
+#include "Panel/UI/ZirazoEditorCommon/AboutDlg.h"
 
 namespace KX {
 
@@ -20,7 +23,7 @@ namespace {
 // The application's own classes. A class joins the build by naming its create function here,
 // CreateControlInstance<LClass> in place of kPending, with its header included above.
 constinit const ControlClass kDeviceView{u"LDeviceView", kPending};
-constinit const ControlClass kAboutDlg{u"LAboutDlg", kPending};
+constinit const ControlClass kAboutDlg{u"LAboutDlg", &CreateControlInstance<LAboutDlg>};
 constinit const ControlClass kMainControl{u"LMainControl", kPending};
 constinit const ControlClass kEditorPanel{u"LEditorPanel", kPending};
 constinit const ControlClass kLibrarianPanel{u"LLibrarianPanel", kPending};
@@ -49,7 +52,7 @@ constinit const ControlClass kEditorComboBox{u"LEditorComboBox", &CreateControlI
 constinit const ControlClass kEditorButton{u"LEditorButton", &CreateControlInstance<LEditorButton>};
 constinit const ControlClass kSaveToLibraryDialog{u"LSaveToLibraryDialog", &CreateControlInstance<LSaveToLibraryDialog>};
 constinit const ControlClass kRenameImportFileDialog{u"LRenameImportFileDialog", &CreateControlInstance<LRenameImportFileDialog>};
-constinit const ControlClass kAboutPanel{u"LAboutPanel", kPending};
+constinit const ControlClass kAboutPanel{u"LAboutPanel", &CreateControlInstance<LAboutPanel>};
 constinit const ControlClass kLibraryPacksPanel{u"LLibraryPacksPanel", kPending};
 constinit const ControlClass kLibrarianZirazosPanel{u"LLibrarianZirazosPanel", kPending};
 constinit const ControlClass kZirazoBrowserPanel{u"LZirazoBrowserPanel", kPending};
@@ -65,7 +68,7 @@ constinit const ControlClass kLibraryBankZirazoPanel{u"LLibraryBankZirazoPanel",
 constinit const ControlClass kSendZirazoPackPanel{u"LSendZirazoPackPanel", kPending};
 constinit const ControlClass kCreateLibraryPackFromDevicePanel{u"LCreateLibraryPackFromDevicePanel", kPending};
 constinit const ControlClass kImportLibraryPacksZirazosExistDialog{u"LImportLibraryPacksZirazosExistDialog", &CreateControlInstance<LImportLibraryPacksZirazosExistDialog>};
-constinit const ControlClass kScrollableTextBoxParentControl{u"LScrollableTextBoxParentControl", kPending};
+constinit const ControlClass kScrollableTextBoxParentControl{u"LScrollableTextBoxParentControl", &CreateControlInstance<LScrollableTextBoxParentControl>};
 
 using namespace FrameworkClasses;
 

@@ -1,6 +1,7 @@
 #include "ArtPainter.h"
 #include "ArtPainterValueControls.h"
 #include "ArtPainterUpDown.h"
+#include "ArtPainterAboutSearch.h"
 #include "ArtPainterEditorPanels.h"
 #include "ArtPainterButtonsScrollBars.h"
 
@@ -303,6 +304,8 @@ PaintedImage PaintImage(const StyleTable& style, const ImageRow& row)
         {"BIPOLAR", PaintBipolarKnobStrip}, {"FOCUS", PaintKnobFocusFrame}, {"TOGGLE", PaintToggleButton},
         // The push button and the scroll bars' pieces (ArtPainterButtonsScrollBars.cpp).
         {"PUSH", PaintPushButton}, {"CHANNEL", PaintScrollChannel}, {"SCROLLTHUMB", PaintScrollThumb}, {"STEP", PaintScrollStep},
+        // The about page and the search field (ArtPainterAboutSearch.cpp).
+        {"LOGO", PaintProductLogo}, {"SEARCH", PaintSearchFrame}, {"GLASS", PaintSearchIcon},
     };
     return kPainters.at(row.kind)(style, row);
 }
