@@ -1,5 +1,6 @@
 #include "ArtPainter.h"
 #include "ArtPainterValueControls.h"
+#include "ArtPainterSelectors.h"
 #include "ArtPainterUpDown.h"
 #include "ArtPainterEditorPanels.h"
 
@@ -300,6 +301,8 @@ PaintedImage PaintImage(const StyleTable& style, const ImageRow& row)
         {"UPDOWN", PaintUpDown},
         // The editor's section panels (ArtPainterEditorPanels.cpp).
         {"BIPOLAR", PaintBipolarKnobStrip}, {"FOCUS", PaintKnobFocusFrame}, {"TOGGLE", PaintToggleButton},
+        // The selectors' buttons (ArtPainterSelectors.cpp).
+        {"CHANNEL", PaintChannelButton}, {"LED", PaintLedButton},
     };
     return kPainters.at(row.kind)(style, row);
 }

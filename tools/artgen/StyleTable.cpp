@@ -15,7 +15,9 @@ const std::set<std::string> kImageKinds = {"PANEL", "BAND", "KNOB", "BUTTON", "C
     // the number field's arrows
     "UPDOWN",
     // the editor's section panels
-    "BIPOLAR", "FOCUS", "TOGGLE"};
+    "BIPOLAR", "FOCUS", "TOGGLE",
+    // the selectors' buttons
+    "CHANNEL", "LED"};
 
 int HexDigit(char c)
 {
