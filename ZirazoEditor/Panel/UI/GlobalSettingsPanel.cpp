@@ -96,8 +96,9 @@ WideString LookUpAppString(const char16_t* id)
 {
     WideString text;
     const LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
-    if (app && app->GetSkinStringTable())
-        app->GetSkinStringTable()->GetString(WideString(id), text);
+    const RCPtr<LControlFactory> factory = app ? app->GetControlFactory() : RCPtr<LControlFactory>();
+    if (const ConstRCPtr<LStringTable> table = factory ? factory->GetCurrentStringTable() : ConstRCPtr<LStringTable>())
+        table->GetString(WideString(id), text);
     return text;
 }
 

@@ -13,6 +13,8 @@
 #include "KXFramework/Controls/EditorButton.h"
 #include "KXFramework/Controls/Label.h"
 #include "KXFramework/Controls/StatusBar.h"
+#include "KXFramework/Platform/MessageBox.h"
+#include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "Panel/UI/EditorComboBox.h"
 #include "Panel/UI/EditorKnob.h"
 #include "Panel/UI/EditorMixerSettings.h"
@@ -35,6 +37,11 @@ inline constexpr uint32_t kModulationFirstID = 64;
 class EditorPanelsApp : public ClockDrivenApp {
 public:
     RCPtr<LControl> GetStatusBar() override { return statusBar; }
+    // As the application shows them: through the platform's message box, whose sink tests replace.
+    int32_t ShowMessageBox(const WideString& text, const WideString& caption, uint32_t style) override
+    {
+        return Platform::ShowMessageBox({ToUtf8(text), ToUtf8(caption), style});
+    }
     RCPtr<LControl> statusBar;
 };
 

@@ -6,8 +6,7 @@
 #include "KXFramework/Platform/MidiPlatform.h"
 #include "SimLoopbackLink.h"
 #include "SimulatedInstrument.h"
-#include "tests/support/ScopedEnvironment.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/ScopedUserHome.h"
 #include "tests/support/TestEngineApplication.h"
 #include "tests/support/WaitUntil.h"
 
@@ -20,26 +19,6 @@ namespace {
 using BrevandelSim::LSimLoopbackLink;
 using BrevandelSim::LSimulatedInstrument;
 using KXTest::WaitUntil;
-
-// The engine keeps its libraries in the user's folders: a home of the test's own.
-class ScopedUserHome {
-public:
-    ScopedUserHome()
-    {
-        const std::filesystem::path home = m_folder.Path() / "home";
-        for (const auto& [variable, folder] : {std::pair<const char*, std::filesystem::path>{"HOME", home},
-                 {"XDG_DOCUMENTS_DIR", home / "Documents"}, {"XDG_CONFIG_HOME", home / ".config"},
-                 {"XDG_DATA_HOME", home / ".local/share"}, {"XDG_STATE_HOME", home / ".local/state"},
-                 {"XDG_CACHE_HOME", home / ".cache"}}) {
-            std::filesystem::create_directories(folder);
-            m_environment.Set(variable, folder.string());
-        }
-    }
-
-private:
-    KXTest::TempFolder m_folder;
-    KXTest::ScopedEnvironment m_environment;
-};
 
 class SectionPanelsOverMidi : public EditorPanelsFixture {
 protected:
@@ -88,7 +67,7 @@ protected:
         }, timeoutMs);
     }
 
-    ScopedUserHome home;
+    KXTest::ScopedUserHome home; // the engine keeps its libraries in the user's folders
     LSimulatedInstrument instrument;
     std::unique_ptr<LSimLoopbackLink> cable;
     RCPtr<LRootModuleEngine> engine;
