@@ -1,8 +1,6 @@
 #include "Panel/UI/EditorRadioSelector.h"
 
 #include "KXFramework/ControlBase/ControlNotifications.h"
-#include "KXFramework/Controls/KnobValueSteps.h"
-#include "KXFramework/ObjectBase/Holder.h"
 #include "Panel/UI/EditorSectionPanel.h"
 
 namespace KX {
@@ -50,14 +48,8 @@ HRESULT LEditorRadioSelector::Initialize()
 int LEditorRadioSelector::OnButtonValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
     const RCPtr<LNotification>&)
 {
-    if (m_selecting)
-        return 0;
-    const auto* button = dynamic_cast<const LButton*>(distributor.Get());
-    if (!button || button->GetNormalizedValue() < 0.5)
-        return 0;
-    const RCPtr<LHolder<unsigned int>> selected(new LHolder<unsigned int>());
-    **selected = uint32_t(GetSelectedIndex());
-    ValueSteps::Send(*this, kSelectionChange, ConstRCPtr<LRefCountedObject>(selected));
+    if (!m_selecting)
+        ReportButtonTurnedOn(distributor.Get());
     return 0;
 }
 

@@ -45,6 +45,18 @@ public:
     RCPtr<LControl> statusBar;
 };
 
+using Request = KXTest::TestRootControl::Request;
+
+// A request that went to the engine, and the echo of a value being applied, which did not.
+inline Request Sent(uint32_t id, int16_t value)
+{
+    return {id, value, false, S_FALSE};
+}
+inline Request Echo(uint32_t id, int16_t value)
+{
+    return {id, value, true, S_FALSE};
+}
+
 inline std::string Text8(const WideString& text)
 {
     return text.ToNarrow().GetConstBuffer();
