@@ -3,6 +3,7 @@
 #include "ArtPainterSelectors.h"
 #include "ArtPainterUpDown.h"
 #include "ArtPainterEditorPanels.h"
+#include "ArtPainterButtonsScrollBars.h"
 
 #include <cmath>
 #include <cstdint>
@@ -301,8 +302,13 @@ PaintedImage PaintImage(const StyleTable& style, const ImageRow& row)
         {"UPDOWN", PaintUpDown},
         // The editor's section panels (ArtPainterEditorPanels.cpp).
         {"BIPOLAR", PaintBipolarKnobStrip}, {"FOCUS", PaintKnobFocusFrame}, {"TOGGLE", PaintToggleButton},
+<<<<<<< HEAD
         // The selectors' buttons (ArtPainterSelectors.cpp).
-        {"CHANNEL", PaintChannelButton}, {"LED", PaintLedButton},
+        {"MIDICHANNEL", PaintChannelButton}, {"LED", PaintLedButton},
+=======
+        // The push button and the scroll bars' pieces (ArtPainterButtonsScrollBars.cpp).
+        {"PUSH", PaintPushButton}, {"CHANNEL", PaintScrollChannel}, {"SCROLLTHUMB", PaintScrollThumb}, {"STEP", PaintScrollStep},
+>>>>>>> main
     };
     return kPainters.at(row.kind)(style, row);
 }

@@ -16,8 +16,11 @@ const std::set<std::string> kImageKinds = {"PANEL", "BAND", "KNOB", "BUTTON", "C
     "UPDOWN",
     // the editor's section panels
     "BIPOLAR", "FOCUS", "TOGGLE",
+
+    // the push button and the scroll bars' pieces
+    "PUSH", "CHANNEL", "SCROLLTHUMB", "STEP",
     // the selectors' buttons
-    "CHANNEL", "LED"};
+    "MIDICHANNEL", "LED"};
 
 int HexDigit(char c)
 {
