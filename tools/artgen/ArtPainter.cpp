@@ -302,13 +302,10 @@ PaintedImage PaintImage(const StyleTable& style, const ImageRow& row)
         {"UPDOWN", PaintUpDown},
         // The editor's section panels (ArtPainterEditorPanels.cpp).
         {"BIPOLAR", PaintBipolarKnobStrip}, {"FOCUS", PaintKnobFocusFrame}, {"TOGGLE", PaintToggleButton},
-<<<<<<< HEAD
         // The selectors' buttons (ArtPainterSelectors.cpp).
         {"MIDICHANNEL", PaintChannelButton}, {"LED", PaintLedButton},
-=======
         // The push button and the scroll bars' pieces (ArtPainterButtonsScrollBars.cpp).
         {"PUSH", PaintPushButton}, {"CHANNEL", PaintScrollChannel}, {"SCROLLTHUMB", PaintScrollThumb}, {"STEP", PaintScrollStep},
->>>>>>> main
     };
     return kPainters.at(row.kind)(style, row);
 }
