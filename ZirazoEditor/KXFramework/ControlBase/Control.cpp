@@ -49,6 +49,7 @@ HRESULT LControl::AttachToParent(const RCPtr<LControl>& parent)
 
 void LControl::Detach()
 {
+    CutMenuItemUpdater();
     m_children.RemoveAll();
     UnregisterAll();
     // Children listen to their parent (sibling keys): those registrations hold this control and

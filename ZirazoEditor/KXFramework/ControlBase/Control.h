@@ -12,6 +12,7 @@
 #include "KXFramework/ControlBase/LayoutDescriptor.h"
 #include "KXFramework/ControlBase/Look.h"
 #include "KXFramework/ControlBase/LookTextDescriptor.h"
+#include "KXFramework/ControlBase/MenuItemUpdater.h"
 #include "KXFramework/ControlBase/RootWindow.h"
 #include "KXFramework/ControlBase/StringTable.h"
 #include "KXFramework/ControlBase/UITarget.h"
@@ -33,6 +34,9 @@
 
 namespace KX {
 
+class LMenuDescriptor;
+class LPopupMenu;
+struct MenuItemInfo;
 
 class LControl : public LNotificationClient,
                  public LNotificationDistributor,
@@ -502,6 +506,21 @@ public:
     bool IsTextClipped() const;
     // ------------------------------------------------------------ end of the tool-tip block
 
+    // ------------------------------------------------------------ menus (list2)
+    // Whether a menu command can run; may change the info's enabled, checked and label fields.
+    // The base changes nothing and answers 1.
+    virtual HRESULT IsCommandEnabled(const RCPtr<LMenuDescriptor>& menu, int32_t index, const Text& name,
+        MenuItemInfo& info);
+    // The link through which menus ask this control about commands, made on first use.
+    const RCPtr<LMenuItemUpdater>& GetMenuItemUpdater();
+    // The child "popupMenu" as a popup menu; empty when absent or of another class.
+    RCPtr<LPopupMenu> GetPopupMenu() const;
+    // Appends the menus built from the control's own string table: one from the entries
+    // "CONTEXT_MENU." + key when there are such, else one per group "CONTEXT_MENU<group>." in the
+    // ordinal order of the groups; a menu that cannot be built is appended empty. 1.
+    HRESULT CreateMenusFromStringTable(RCPtrArray<LMenuDescriptor>& menus) const;
+    // ------------------------------------------------------------ end of the menus block
+
     // ------------------------------------------------------------ meters, bars and splitters (std4a)
     // Makes the control show its parent's tool tip, as the create parameter USE_PARENT_TOOLTIP does.
     void SetUsesParentToolTip(bool use) noexcept;
@@ -772,6 +791,9 @@ public:
     bool LabelTextScrolls() const noexcept { return m_labelTextScrolls; }
 
 private:
+    void CutMenuItemUpdater();
+
+    RCPtr<LMenuItemUpdater> m_menuItemUpdater;
     bool m_labelTextScrolls = false;
     // ============================================================ end of label text that scrolls
 };
