@@ -88,7 +88,7 @@ void LComboMenu::PlacePopupInsideRoot()
     if (!popup || !root)
         return;
     double x = m_menuOffsetX;
-    const double rootX = GetPositionRelativeTo(*root, {x, 0.0}).x;
+    const double rootX = GetRootPosition().x - root->GetRootPosition().x + x;
     const double width = popup->GetSize().x;
     if (rootX + width > root->GetSize().x) {
         const double inside = std::max(0.0, root->GetSize().x - width);

@@ -517,7 +517,7 @@ HRESULT LPopupMenu::ActivateMenuItem(const RCPtr<LMenuItemDescriptor>& item)
     for (LControl* ancestor = GetParent(); ancestor; ancestor = ancestor->GetParent())
         if (auto* mainMenu = dynamic_cast<LMainMenu*>(ancestor)) {
             const RCPtr<LControl>& target = mainMenu->GetTargetControl();
-            if (target && target->GetRootWindow())
+            if (target && target->GetRootWindowRef())
                 target->SetFocus(true);
             break;
         }
