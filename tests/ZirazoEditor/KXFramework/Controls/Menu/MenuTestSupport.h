@@ -39,6 +39,29 @@ inline void RegisterMenuClasses(LControlFactory& factory)
     factory.RegisterControlClass(WideString(LLabel::kSkinClassName), &LControl::Create<LLabel>);
 }
 
+// The row looks of the lists with the text after the check box.
+inline RCPtr<LookList> MenuRowLooks()
+{
+    RCPtr<LookList> looks = LookList::Create();
+    for (int32_t look = 0; look < LListBoxItem::kLookCount; ++look) {
+        const ConstRCPtr<LLookTextDescriptor> text = LookTesting::Text(LookTesting::Axis(0, 20, 1, -4, 0.0f),
+            LookTesting::Axis(0, 0, 1, 0, 0.5f), LookTesting::ColorPart(RowTextColour(look)));
+        looks->Add(RCPtr<LLookDescriptor>(new LLookDescriptor(
+            LLookDescriptorBase::GetAnonymousLook(LookTesting::ClientPart(RowFill(look)), {}, text))));
+    }
+    return looks;
+}
+
+// The check mark: nothing while off, an accent square while on.
+inline RCPtr<LookList> CheckMarkLooks()
+{
+    RCPtr<LookList> looks = LookList::Create();
+    for (int32_t look = 0; look < LButton::kLookCount; ++look)
+        looks->Add(RCPtr<LLookDescriptor>(new LLookDescriptor(LLookDescriptorBase::GetAnonymousLook(
+            LookTesting::ClientPart(look >= LButton::kOnGroup ? 0xFFF0A030u : 0x00000000u, 2, 2, 2, 2), {}, {}))));
+    return looks;
+}
+
 // A menu row: check box at the left, hot-key label at the right.
 inline RCPtr<LControlDescriptor> MenuRowTemplate()
 {
@@ -49,9 +72,10 @@ inline RCPtr<LControlDescriptor> MenuRowTemplate()
     label->xSize = {kSizeSelf, {}, 0.0f, 50.0};
     label->ySize = {kSizeClient, {}, 1.0f, 0.0};
     RCPtr<LControlDescriptor> row = TemplateItem(LMenuListBoxItem::kSkinClassName,
-        {Described(kButtonClassName, u"checkBox", box, TextLooks(0xFF606060u, 0, LButton::kLookCount)),
+        {Described(kButtonClassName, u"checkBox", box, CheckMarkLooks()),
             Described(LLabel::kSkinClassName, u"hotKeyLabel", label, TextLooks(0x00000000u, 0xFFC0C0C0u))},
         kMenuRowHeight);
+    row->GetSkinDescriptor()->SetLookList(MenuRowLooks());
     CreateParamEntries entries;
     entries[WideString(u"NOT_FOCUSABLE")] = {WideString(u"true"), WideString(u"bool")};
     row->SetCreateParams(LCreateParamTable::Create(entries));
