@@ -213,9 +213,16 @@ HRESULT LPopupMenu::SetMenuReceiver(const RCPtr<LNotificationQueue>& queue)
 {
     if (!queue || !queue->m_postingReceiver)
         return E_INVALIDARG;
+    return SetMenuReceiverDirect(RCPtr<LNotificationReceiver>(queue->m_postingReceiver.Get()));
+}
+
+HRESULT LPopupMenu::SetMenuReceiverDirect(const RCPtr<LNotificationReceiver>& receiver)
+{
+    if (!receiver)
+        return E_INVALIDARG;
     if (m_receiver)
         return E_FAIL;
-    m_receiver = RCPtr<LNotificationReceiver>(queue->m_postingReceiver.Get());
+    m_receiver = receiver;
     if (m_menu) {
         FillHotKeyTexts(m_menu);
         RebuildItems();
@@ -525,7 +532,10 @@ HRESULT LPopupMenu::ActivateMenuItem(const RCPtr<LMenuItemDescriptor>& item)
         SetVisible(false);
     if (const RCPtr<LNotificationReceiver> receiver = GetMenuReceiver()) {
         const int32_t index = GetCurrentItem() < GetItemCount() ? GetCurrentItem() : -1;
-        TopPopup()->SendControlNotification(NID_ITEM_ACTIVATED, ConstRCPtr<LRefCountedObject>());
+        // A top popup reports the choice itself when the list activation ends (it returns true
+        // here); only a choice made in a submenu is reported for it, so the report comes once.
+        if (IsSubMenu())
+            TopPopup()->SendControlNotification(NID_ITEM_ACTIVATED, ConstRCPtr<LRefCountedObject>());
         const RCPtr<LMenuActivationParam> payload = LMenuActivationParam::Create(m_menu, index);
         if (!item->GetNotificationName().IsEmpty())
             SendDirectNotification(receiver, item->GetNotificationName().GetConstBuffer(),

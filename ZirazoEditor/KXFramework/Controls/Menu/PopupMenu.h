@@ -101,6 +101,8 @@ public:
     const RCPtr<LMenuDescriptor>& GetMenuDescriptor() const noexcept { return m_menu; }
     // E_INVALIDARG for none; E_FAIL when a receiver is set already (the first one stays).
     HRESULT SetMenuReceiver(const RCPtr<LNotificationQueue>& queue);
+    // Any receiver, such as a control's event target; the same refusals.
+    HRESULT SetMenuReceiverDirect(const RCPtr<LNotificationReceiver>& receiver);
     // The receiver when set; else the nearest ancestor that is not a popup menu.
     RCPtr<LNotificationReceiver> GetMenuReceiver() const;
     HRESULT SetMenuItemUpdater(const RCPtr<LMenuItemUpdater>& updater);

@@ -120,13 +120,17 @@ inline RCPtr<LMenuDescriptor> MakeMenu(std::initializer_list<const char16_t*> la
 class MenuWindowFixture : public ::testing::Test {
 protected:
     MenuWindowFixture() { renderer.renderer->lineHeight = int32_t(kMenuRowHeight) - 1; }
-    void Build(std::initializer_list<RCPtr<LControlDescriptor>> controls, Place mainPlace = {0, 0, 400, 300})
+    // The skin holds "main" with the controls, and the skin's "contextMenu" with withContextMenu.
+    void Build(std::initializer_list<RCPtr<LControlDescriptor>> controls, Place mainPlace = {0, 0, 400, 300},
+        bool withContextMenu = false)
     {
         RegisterMenuClasses(*app->GetControlFactory());
         RCPtr<LControlDescriptor> main = Described(kPanelClassName, u"main",
             FixedLayout(0, 0, mainPlace.width, mainPlace.height), TextLooks(0xFF15171Au, 0));
         WithChildren(main, controls);
-        app->GetControlFactory()->SetApplicationDescriptor(Application({AppSkin(u"Velmora", {main})}));
+        RCPtr<LControlDescriptor> contextMenu = PopupDescriptor(u"contextMenu", {0, 0, kMenuWidth, kMenuRowHeight});
+        app->GetControlFactory()->SetApplicationDescriptor(Application({withContextMenu
+                ? AppSkin(u"Velmora", {main, contextMenu}) : AppSkin(u"Velmora", {main})}));
         app->GetControlFactory()->SetCurrentSkin(0);
         services.client = {0, 0, int32_t(mainPlace.width), int32_t(mainPlace.height)};
         window->CreateRootControl(WideString(u"main"));

@@ -84,24 +84,21 @@ TEST_F(PopupMenuTest, HotKeyTextsTakeTheFirstBindingInOrder)
         PopupDescriptor(u"popupMenu", {10, 10, kMenuWidth, kMenuRowHeight}), owner);
     const RCPtr<LPopupMenu> popup(dynamic_cast<LPopupMenu*>(created.Get()));
     ASSERT_TRUE(popup);
-    const auto key = [](uint32_t virtualKey, uint32_t modifiers) {
-        KeyCode code;
-        code.code = KeyCode::kKeyDownBit | modifiers | (virtualKey << KeyCode::kVirtualKeyShift);
-        return code;
-    };
-    const KeyCode ctrlA = key('A', KeyCode::kCtrlBit);
-    const KeyCode altB = key('B', KeyCode::kAltBit);
-    const KeyCode shiftC = key('C', KeyCode::kShiftBit);
+    const auto key = [](const char16_t* text) { return ParseKeyCombination(WideString(text)); };
+    const KeyCode ctrlA = key(u"Ctrl+VKEY_A");
+    const KeyCode altB = key(u"Alt+VKEY_B");
+    const KeyCode shiftC = key(u"Shift+VKEY_C");
+    ASSERT_EQ(Narrow(FormatKeyCombination(ctrlA)), "Ctrl+A");
     // Each level binds its own keys; the first level that binds a name gives its text.
     owner->GetLocalHotKeys().AddKeyCode(ctrlA, u"NID_A");
     HotKeyMap& windowKeys = window->GetGlobalHotKeyManager()->GetHotKeyMap();
-    windowKeys.AddKeyCode(key('A', KeyCode::kAltBit), u"NID_A");
+    windowKeys.AddKeyCode(key(u"Alt+VKEY_A"), u"NID_A");
     windowKeys.AddKeyCode(altB, u"NID_B");
     HotKeyMap& appKeys = app->GetGlobalHotKeyManager()->GetHotKeyMap();
-    appKeys.AddKeyCode(key('A', KeyCode::kShiftBit), u"NID_A");
-    appKeys.AddKeyCode(key('B', KeyCode::kShiftBit), u"NID_B");
+    appKeys.AddKeyCode(key(u"Shift+VKEY_A"), u"NID_A");
+    appKeys.AddKeyCode(key(u"Shift+VKEY_B"), u"NID_B");
     appKeys.AddKeyCode(shiftC, u"NID_C");
-    appKeys.AddKeyCode(key('E', KeyCode::kShiftBit), u"NID_E");
+    appKeys.AddKeyCode(key(u"Shift+VKEY_E"), u"NID_E");
     RCPtr<LMenuDescriptor> menu = MakeMenu({u"A", u"B", u"C", u"D", u"E", u"Sub>"});
     menu->GetItem(4)->SetHotKeyText(u"F9");
     menu->GetItem(5)->GetItem(0)->SetNotificationName(u"NID_A");
