@@ -13,7 +13,12 @@ const std::set<std::string> kImageKinds = {"PANEL", "BAND", "KNOB", "BUTTON", "C
     // the value controls and the choosing buttons
     "WHEEL", "THUMB", "MARKER", "STATES", "TAB",
     // the number field's arrows
-    "UPDOWN"};
+    "UPDOWN",
+    // the editor's section panels
+    "BIPOLAR", "FOCUS", "TOGGLE",
+
+    // the push button and the scroll bars' pieces
+    "PUSH", "CHANNEL", "SCROLLTHUMB", "STEP"};
 
 int HexDigit(char c)
 {

@@ -531,9 +531,6 @@ public:
     // A chosen command with a hot key goes where the key goes: the window's hot-key receiver when
     // the window binds it, else the application's. 1.
     int ForwardMenuCommand(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
-    // Where the item notifications of the control's popup menus go; none: the control itself. 0.
-    HRESULT SetEventTarget(const RCPtr<LNotificationReceiver>& target);
-    const RCPtr<LNotificationReceiver>& GetEventTarget() const noexcept { return m_eventTarget; }
     // Opens a popup from the skin's "contextMenu" descriptor with the menu at the mouse; E_FAIL
     // without that descriptor or without a popup, E_INVALIDARG for no menu.
     HRESULT ShowContextMenu(const RCPtr<LMenuDescriptor>& menu);
@@ -546,6 +543,18 @@ public:
     // a move drag applied (a splitter's partner follows it).
     PointT<double> GetDragOffset() const noexcept;
     // ------------------------------------------------------------ end of the meter parts' block
+
+    // ------------------------------------------------------------ the event target (fifo)
+    // The object the control hands its edit events and menu commands to; the empty pointer
+    // clears it. A receiver that counts this link as an internal reference of its own takes
+    // that reference off before clearing it. 0.
+    HRESULT SetEventTarget(const RCPtr<LNotificationReceiver>& target)
+    {
+        m_eventTarget = target;
+        return S_OK;
+    }
+    const RCPtr<LNotificationReceiver>& GetEventTarget() const noexcept { return m_eventTarget; }
+    // ------------------------------------------------------------ end of the event-target block
 
 protected:
     LControl(LControl* parent, const Text& name);

@@ -123,12 +123,6 @@ int LControl::ForwardMenuCommand(const RCPtr<LNotificationDistributor>&, const R
     return 1;
 }
 
-HRESULT LControl::SetEventTarget(const RCPtr<LNotificationReceiver>& target)
-{
-    m_eventTarget = target;
-    return S_OK;
-}
-
 HRESULT LControl::ShowContextMenu(const RCPtr<LMenuDescriptor>& menu)
 {
     LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
