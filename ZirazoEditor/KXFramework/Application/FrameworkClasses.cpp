@@ -4,6 +4,7 @@
 #include "KXFramework/ControlBase/ControlFactory.h"
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/CenteredSlider.h"
+#include "KXFramework/Controls/CheckedListBox.h"
 #include "KXFramework/Controls/CheckedListBoxItem.h"
 #include "KXFramework/Controls/ComboBox.h"
 #include "KXFramework/Controls/Dialog.h"
@@ -14,6 +15,9 @@
 #include "KXFramework/Controls/Knob.h"
 #include "KXFramework/Controls/Label.h"
 #include "KXFramework/Controls/LevelMeter.h"
+#include "KXFramework/Controls/Menu/ComboMenu.h"
+#include "KXFramework/Controls/Menu/MainMenu.h"
+#include "KXFramework/Controls/Menu/PopupMenu.h"
 #include "KXFramework/Controls/ListBox.h"
 #include "KXFramework/Controls/ListBoxItem.h"
 #include "KXFramework/Controls/MultiStateButton.h"
@@ -40,7 +44,7 @@ namespace FrameworkClasses {
 constinit const ControlClass Button{u"LButton", &CreateControlInstance<LButton>};
 constinit const ControlClass ListBoxItem{u"LListBoxItem", &CreateControlInstance<LListBoxItem>};
 constinit const ControlClass ListBox{u"LListBox", &CreateControlInstance<LListBox>};
-constinit const ControlClass CheckedListBox{u"LCheckedListBox", kPending};
+constinit const ControlClass CheckedListBox{u"LCheckedListBox", &CreateControlInstance<LCheckedListBox>};
 constinit const ControlClass CheckedListBoxItem{u"LCheckedListBoxItem", &CreateControlInstance<LCheckedListBoxItem>};
 constinit const ControlClass MultiColumnListBox{u"LMultiColumnListBox", kPending};
 constinit const ControlClass Scrollbar{u"LScrollbar", &CreateControlInstance<LScrollbar>};
@@ -57,10 +61,10 @@ constinit const ControlClass Label{u"LLabel", &CreateControlInstance<LLabel>};
 constinit const ControlClass TextBox{u"LTextBox", &CreateControlInstance<LTextBox>};
 constinit const ControlClass NumericUpDown{u"LNumericUpDown", &CreateControlInstance<LNumericUpDown>};
 constinit const ControlClass ToolTip{u"LToolTip", &CreateControlInstance<LToolTip>};
-constinit const ControlClass PopupMenu{u"LPopupMenu", kPending};
-constinit const ControlClass MenuListBoxItem{u"LMenuListBoxItem", kPending};
-constinit const ControlClass ComboMenu{u"LComboMenu", kPending};
-constinit const ControlClass MainMenu{u"LMainMenu", kPending};
+constinit const ControlClass PopupMenu{u"LPopupMenu", &CreateControlInstance<LPopupMenu>};
+constinit const ControlClass MenuListBoxItem{u"LMenuListBoxItem", &CreateControlInstance<LMenuListBoxItem>};
+constinit const ControlClass ComboMenu{u"LComboMenu", &CreateControlInstance<LComboMenu>};
+constinit const ControlClass MainMenu{u"LMainMenu", &CreateControlInstance<LMainMenu>};
 constinit const ControlClass FileDropper{u"LFileDropper", &CreateControlInstance<LFileDropper>};
 constinit const ControlClass StatusBar{u"LStatusBar", &CreateControlInstance<LStatusBar>};
 constinit const ControlClass SplitterH{u"LSplitterH", &CreateControlInstance<LSplitterH>};
