@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 
@@ -69,6 +70,7 @@ void* CreateNativeWindow(const NativeWindowRequest& request)
         return nullptr;
     if (kind.modalForParent)
         SDL_SetWindowModalFor(window, Sdl(request.parent));
+    KeepNativeWindowContentsWhileCovered(window);
     SDL_StartTextInput();
     return window;
 }
@@ -88,6 +90,17 @@ uint64_t GetNativeX11Window(void* window)
     if (window == nullptr || !SDL_GetWindowWMInfo(Sdl(window), &info) || info.subsystem != SDL_SYSWM_X11)
         return 0;
     return uint64_t(info.info.x11.window);
+}
+
+void KeepNativeWindowContentsWhileCovered(void* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || !SDL_GetWindowWMInfo(Sdl(window), &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    XSetWindowAttributes attributes{};
+    attributes.backing_store = Always;
+    XChangeWindowAttributes(info.info.x11.display, info.info.x11.window, CWBackingStore, &attributes);
 }
 
 void* FindNativeWindow(uint32_t windowId)

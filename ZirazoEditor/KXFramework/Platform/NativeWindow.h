@@ -58,6 +58,9 @@ void* FindNativeWindow(uint32_t windowId);
 // The X11 window behind the window, for other programs' windows to stand over; 0 when the window
 // is not an X11 window.
 uint64_t GetNativeX11Window(void* window);
+// Asks the X server to keep what the window shows while other windows cover it, so that reading
+// its pixels back (and uncovering it) gives its own contents, not whatever lay over it.
+void KeepNativeWindowContentsWhileCovered(void* window);
 
 void SetNativeWindowTitle(void* window, const std::string& utf8Title);
 // The client area: its origin on the screen and its size.

@@ -1,5 +1,6 @@
 #include "KXFramework/Platform/SurfaceWindow.h"
 #include "KXFramework/Platform/GLContext.h"
+#include "KXFramework/Platform/NativeWindow.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -63,6 +64,7 @@ void* CreateSurfaceWindow(int32_t x, int32_t y, int32_t width, int32_t height)
     SDL_Window* window = SDL_CreateWindow("surface", x, y, width, height, SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS);
     if (window == nullptr)
         return nullptr;
+    KeepNativeWindowContentsWhileCovered(window);
     SDL_RaiseWindow(window);
     const X11Window x11 = X11Of(window);
     if (x11.display != nullptr)

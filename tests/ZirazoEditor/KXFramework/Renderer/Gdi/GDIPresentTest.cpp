@@ -112,6 +112,20 @@ TEST_F(PresentedWindow, PartialFrameChangesOnlyTheDirtyRectangles)
     EXPECT_EQ(wrong, 0);
 }
 
+// Tests side by side on one display open windows that may lie over this one: what a window
+// presented is still what it shows when read back under another window.
+TEST_F(PresentedWindow, ACoveringWindowLeavesWhatWasPresented)
+{
+    if (!Open(1500, 660))
+        GTEST_SKIP() << "no X display";
+    Frame({{0, 0, kWidth, kHeight}}, 0xFF000000 | kRed);
+    void* cover = Platform::CreateSurfaceWindow(1490, 650, kWidth + 20, kHeight + 20);
+    ASSERT_NE(cover, nullptr);
+    const std::vector<uint32_t> shown = Platform::ReadShownPixels(m_window, 0, 0, kWidth, kHeight);
+    Platform::DestroySurfaceWindow(cover);
+    EXPECT_EQ(shown, std::vector<uint32_t>(size_t(kWidth * kHeight), kRed));
+}
+
 TEST_F(PresentedWindow, TransparentPixelsPresentAsWhite)
 {
     if (!Open(1500, 780))
