@@ -11,6 +11,9 @@
 #include "Panel/UI/EditorModWheelPanel.h"
 #include "Panel/UI/EditorModulationSourcePanel.h"
 #include "Panel/UI/EditorOSCPanels.h"
+#include "Panel/UI/EditorRadioSelector.h"
+#include "Panel/UI/GlobalSettingsPanel.h"
+#include "Panel/UI/IncDecButtonsSelectionControl.h"
 
 namespace KX {
 
@@ -38,8 +41,8 @@ constinit const ControlClass kEditorKBOctavePanel{u"LEditorKBOctavePanel", kPend
 constinit const ControlClass kEditorModulationSourcePanel{u"LEditorModulationSourcePanel", &CreateControlInstance<LEditorModulationSourcePanel>};
 constinit const ControlClass kEditorModWheelPanel{u"LEditorModWheelPanel", &CreateControlInstance<LEditorModWheelPanel>};
 constinit const ControlClass kEditorArpPanel{u"LEditorArpPanel", kPending};
-constinit const ControlClass kIncDecButtonsSelectionControl{u"LIncDecButtonsSelectionControl", kPending};
-constinit const ControlClass kGlobalSettingsPanel{u"LGlobalSettingsPanel", kPending};
+constinit const ControlClass kIncDecButtonsSelectionControl{u"LIncDecButtonsSelectionControl", &CreateControlInstance<LIncDecButtonsSelectionControl>};
+constinit const ControlClass kGlobalSettingsPanel{u"LGlobalSettingsPanel", &CreateControlInstance<LGlobalSettingsPanel>};
 constinit const ControlClass kSequenceEditPanel{u"LSequenceEditPanel", kPending};
 constinit const ControlClass kSequencerStepEditPanel{u"LSequencerStepEditPanel", kPending};
 constinit const ControlClass kSequencerNotePoolPanel{u"LSequencerNotePoolPanel", kPending};
@@ -55,7 +58,7 @@ constinit const ControlClass kZirazoBrowserPanel{u"LZirazoBrowserPanel", kPendin
 constinit const ControlClass kLibraryZirazoEntryEditorPanel{u"LLibraryZirazoEntryEditorPanel", kPending};
 constinit const ControlClass kLibrariesListPanel{u"LLibrariesListPanel", kPending};
 constinit const ControlClass kLibraryPackEditPanel{u"LLibraryPackEditPanel", kPending};
-constinit const ControlClass kEditorRadioSelector{u"LEditorRadioSelector", kPending};
+constinit const ControlClass kEditorRadioSelector{u"LEditorRadioSelector", &CreateControlInstance<LEditorRadioSelector>};
 constinit const ControlClass kVirtualKeyboardPanel{u"LVirtualKeyboardPanel", kPending};
 constinit const ControlClass kZirazoTagsEditorPanel{u"LZirazoTagsEditorPanel", kPending};
 constinit const ControlClass kLibraryBanksPanel{u"LLibraryBanksPanel", kPending};
