@@ -1,6 +1,7 @@
 #include "Panel/UI/EditorFilterPanel.h"
 
 #include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/Controls/ListBox.h"
 #include "Panel/Engine/ParamValueConversion.h"
 
 #include <cmath>

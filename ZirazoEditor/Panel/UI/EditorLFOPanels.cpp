@@ -1,6 +1,7 @@
 #include "Panel/UI/EditorLFOPanels.h"
 
 #include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/Controls/ListBox.h"
 #include "Panel/Engine/ParamValueConversion.h"
 
 namespace KX {

@@ -3,7 +3,7 @@
 // octave on four LED positions that run opposite to the value: the first position is octave
 // value 3, the fourth 0. KX::LEditorOSC1Panel ("ZirazoEditor.EditorPanel.OSC1", ids 37 to 40):
 // octave, tune (centre zero), waveshape and sub wave. KX::LEditorOSC2Panel
-// ("ZirazoEditor.EditorPanel.OSC2", ids 41 to 46): sync 1->2, octave, frequency,
+// ("ZirazoEditor.EditorPanel.OSC2", ids 41 to 46): sync 1->2, octave, frequency (centre zero),
 // waveshape, a centre-zero modulation amount and its destination on four positions.
 
 #include "DeviceControl/GeneratedCode/Engine/Src/OSC1.h"

@@ -1,8 +1,8 @@
 // The filter, envelope, LFO and oscillator sections end to end: the shared test root over the
 // real engine, the engine's MIDI link on the loopback, and the simulated instrument beyond it.
 
-#include "PanelsOverMidiTestSupport.h"
 #include "VoiceSectionsTestSupport.h"
+#include "PanelsOverMidiTestSupport.h"
 
 namespace KX::Testing {
 namespace {

@@ -2,8 +2,9 @@
 // art make them, with values received, written to build/screenshots/edit-2/: filter.png,
 // envelopes.png, lfo.png (both LFOs) and oscillators.png.
 
-#include "PanelsScreenshotSupport.h"
 #include "VoiceSectionsTestSupport.h"
+
+#include "PanelsScreenshotSupport.h"
 
 namespace KX::Testing {
 namespace {

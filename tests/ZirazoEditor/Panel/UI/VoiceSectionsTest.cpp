@@ -66,11 +66,13 @@ TEST_F(VoiceSectionsTest, ControlEditsGoUpAsTheirParameters)
         {"LFO 2 CUTOFF", [this] { return RCPtr<LControl>(lfo2->GetCutoffButton()); }, 1.0, 21, 1},
         {"LFO 2 AMP", [this] { return RCPtr<LControl>(lfo2->GetAmpButton()); }, 1.0, 22, 1},
         {"LFO 2 rate", [this] { return RCPtr<LControl>(lfo2->GetRateKnob()); }, 1.0, 23, 8191},
-        {"OSC 1 tune", [this] { return RCPtr<LControl>(osc1->GetTuneKnob()); }, 0.5, 38, 4095},
+        // Tune and frequency are centre-zero parameters of the instrument.
+        {"OSC 1 tune centre", [this] { return RCPtr<LControl>(osc1->GetTuneKnob()); }, 0.5, 38, 0},
+        {"OSC 1 tune fully up", [this] { return RCPtr<LControl>(osc1->GetTuneKnob()); }, 1.0, 38, 8191},
         {"OSC 1 waveshape", [this] { return RCPtr<LControl>(osc1->GetWaveshapeKnob()); }, 1.0, 39, 8191},
         {"OSC 1 sub wave", [this] { return RCPtr<LControl>(osc1->GetSubWaveKnob()); }, 0.25, 40, 2047},
         {"SYNC 1->2", [this] { return RCPtr<LControl>(osc2->GetSyncButton()); }, 1.0, 41, 1},
-        {"OSC 2 frequency", [this] { return RCPtr<LControl>(osc2->GetFreqKnob()); }, 0.5, 43, 4095},
+        {"OSC 2 frequency fully down", [this] { return RCPtr<LControl>(osc2->GetFreqKnob()); }, 0.0, 43, -8191},
         {"OSC 2 waveshape", [this] { return RCPtr<LControl>(osc2->GetWaveshapeKnob()); }, 0.25, 44, 2047},
         {"OSC 2 mod amount centre", [this] { return RCPtr<LControl>(osc2->GetModAmountKnob()); }, 0.5, 45, 0},
         {"OSC 2 mod amount fully left", [this] { return RCPtr<LControl>(osc2->GetModAmountKnob()); }, 0.0, 45, -8191},
@@ -124,8 +126,7 @@ TEST_F(VoiceSectionsTest, WithoutAValueOrASelectionNothingIsSent)
     EXPECT_EQ(envelopes->OnButtonValueChangedNotification(source(envelopes->GetButton(0)), bare), 1);
     EXPECT_EQ(lfo2->OnKnobValueChangedNotification(source(lfo2->GetRateKnob()), bare), 1);
     // A source that is none of the rows: the filter's own knob at the oscillator's handler.
-    const RCPtr<LValueParam> value(new LValueParam());
-    value->m_normalizedValue = 1.0;
+    const RCPtr<LValueParam> value(new LValueParam(1.0, 1.0));
     RCPtr<LNotification> carrying;
     LNotification::Create(carrying, NID_VALUE_CHANGE, ConstRCPtr<LRefCountedObject>(value.Get()));
     EXPECT_EQ(osc1->OnKnobValueChangedNotification(source(filter->GetCutoffKnob()), carrying), 1);
@@ -306,7 +307,6 @@ TEST_F(VoiceSectionsMissingChildTest, TheErrorNamesThePanelAndTheLineOfTheMissin
     constexpr char16_t kKnob[] = u"ZirazoEditor.EditorKnob";
     constexpr char16_t kButton[] = u"ZirazoEditor.EditorButton";
     constexpr char16_t kSelector[] = u"ZirazoEditor.EditorPanel.IncDecControl.UpDown";
-    constexpr char16_t kEnvelope[] = u"ZirazoEditor.EditorPanel.Envelopes.Envelope";
     const Children filterChildren = {{kKnob, u"cutoffKnob"}, {kKnob, u"fbExtInt"}, {kKnob, u"osc2ToCutoff"}, {kKnob, u"egAmount"},
         {kKnob, u"resonance"}, {kSelector, u"filterTypeSelectionControl"}, {kButton, u"kbTrackingButton"}, {kButton, u"resBassButton"}};
     const Children envelopeKnobs = {{kKnob, u"attackKnob"}, {kKnob, u"decayKnob"}, {kKnob, u"sustainKnob"}, {kKnob, u"releaseKnob"}};
@@ -336,7 +336,9 @@ TEST_F(VoiceSectionsMissingChildTest, TheErrorNamesThePanelAndTheLineOfTheMissin
         {LEditorEnvelopPanel::kSkinClassName,
             {{u"Framework.Knob", u"attackKnob"}, {kKnob, u"decayKnob"}, {kKnob, u"sustainKnob"}, {kKnob, u"releaseKnob"}}, u"",
             error("LEditorEnvelopPanel", "EditorEnvelopPanel", 39)},
-        {LEditorEnvelopesPanel::kSkinClassName, {{kEnvelope, u"ampEnvelope"}}, u"", error("LEditorEnvelopesPanel", "EditorEnvelopesPanel", 38)},
+        // A plain panel is no envelope.
+        {LEditorEnvelopesPanel::kSkinClassName, {{u"Framework.Panel", u"filterEnvelope"}}, u"",
+            error("LEditorEnvelopesPanel", "EditorEnvelopesPanel", 38)},
         {LEditorLFO1Panel::kSkinClassName, lfo1Children, u"rate", error("LEditorLFO1Panel", "EditorLFOPanels", 38)},
         {LEditorLFO1Panel::kSkinClassName, lfo1Children, u"destinationControl", error("LEditorLFO1Panel", "EditorLFOPanels", 43)},
         {LEditorLFO2Panel::kSkinClassName, lfo2Children, u"ampButton", error("LEditorLFO2Panel", "EditorLFOPanels", 41)},
