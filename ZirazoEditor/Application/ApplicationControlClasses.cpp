@@ -4,8 +4,10 @@
 #include "KXFramework/Controls/EditorButton.h"
 #include "Panel/UI/AboutPanel.h"
 #include "Panel/UI/EditorComboBox.h"
-#include "Panel/UI/EditorRadioSelector.h"
+#include "Panel/UI/EditorEnvelopesPanel.h"
+#include "Panel/UI/EditorFilterPanel.h"
 #include "Panel/UI/EditorKnob.h"
+#include "Panel/UI/EditorLFOPanels.h"
 #include "Panel/UI/EditorMixerSettings.h"
 #include "Panel/UI/EditorModWheelPanel.h"
 #include "Panel/UI/EditorModulationSourcePanel.h"
@@ -16,6 +18,8 @@
 #include "Panel/UI/Librarian/ZirazoTagsEditorPanel.h"
 #include "Panel/UI/ScrollableTextBoxParentControl.h"
 #include "Panel/UI/ZirazoEditorCommon/AboutDlg.h"
+#include "Panel/UI/EditorOSCPanels.h"
+#include "Panel/UI/EditorRadioSelector.h"
 #include "Panel/UI/GlobalSettingsPanel.h"
 #include "Panel/UI/IncDecButtonsSelectionControl.h"
 
@@ -30,15 +34,15 @@ constinit const ControlClass kAboutDlg{u"LAboutDlg", &CreateControlInstance<LAbo
 constinit const ControlClass kMainControl{u"LMainControl", kPending};
 constinit const ControlClass kEditorPanel{u"LEditorPanel", kPending};
 constinit const ControlClass kLibrarianPanel{u"LLibrarianPanel", kPending};
-constinit const ControlClass kEditorFilterPanel{u"LEditorFilterPanel", kPending};
-constinit const ControlClass kEditorLFO1Panel{u"LEditorLFO1Panel", kPending};
-constinit const ControlClass kEditorLFO2Panel{u"LEditorLFO2Panel", kPending};
-constinit const ControlClass kEditorOSC1Panel{u"LEditorOSC1Panel", kPending};
-constinit const ControlClass kEditorOSC2Panel{u"LEditorOSC2Panel", kPending};
+constinit const ControlClass kEditorFilterPanel{u"LEditorFilterPanel", &CreateControlInstance<LEditorFilterPanel>};
+constinit const ControlClass kEditorLFO1Panel{u"LEditorLFO1Panel", &CreateControlInstance<LEditorLFO1Panel>};
+constinit const ControlClass kEditorLFO2Panel{u"LEditorLFO2Panel", &CreateControlInstance<LEditorLFO2Panel>};
+constinit const ControlClass kEditorOSC1Panel{u"LEditorOSC1Panel", &CreateControlInstance<LEditorOSC1Panel>};
+constinit const ControlClass kEditorOSC2Panel{u"LEditorOSC2Panel", &CreateControlInstance<LEditorOSC2Panel>};
 constinit const ControlClass kEditorMixerSettings{u"LEditorMixerSettings", &CreateControlInstance<LEditorMixerSettings>};
 constinit const ControlClass kEditorZirazoSettings{u"LEditorZirazoSettings", kPending};
-constinit const ControlClass kEditorEnvelopesPanel{u"LEditorEnvelopesPanel", kPending};
-constinit const ControlClass kEditorEnvelopPanel{u"LEditorEnvelopPanel", kPending};
+constinit const ControlClass kEditorEnvelopesPanel{u"LEditorEnvelopesPanel", &CreateControlInstance<LEditorEnvelopesPanel>};
+constinit const ControlClass kEditorEnvelopPanel{u"LEditorEnvelopPanel", &CreateControlInstance<LEditorEnvelopPanel>};
 constinit const ControlClass kEditorOutputPanel{u"LEditorOutputPanel", kPending};
 constinit const ControlClass kEditorKnob{u"LEditorKnob", &CreateControlInstance<LEditorKnob>};
 constinit const ControlClass kEditorKBOctavePanel{u"LEditorKBOctavePanel", kPending};

@@ -149,9 +149,14 @@ public:
     // ------------------------------------------------------------ the module root
     KX::RCPtr<LParameterizedModule> GetParamModule(uint32_t paramId) override
     {
-        for (LParameterizedModule* view : m_views)
+        for (LParameterizedModule* view : m_views) {
             if (paramId - view->GetFirstParamID() < view->GetOwnParamCount())
                 return KX::RCPtr<LParameterizedModule>(view);
+            // A view with child modules (the envelopes' two envelopes) names the child that owns it.
+            const KX::RCPtr<LParameterizedModule> child = view->GetParamModule(paramId);
+            if (child && child.Get() != view)
+                return child;
+        }
         return {};
     }
     void NotifyParamChanged(const KX::ParamKey&, const KX::VariantFast&, int32_t) override {}

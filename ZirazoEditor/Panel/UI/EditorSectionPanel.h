@@ -10,6 +10,9 @@
 #include "Panel/Engine/IRootModule.h"
 #include "Panel/UI/ViewWithHandler.h"
 
+#include <initializer_list>
+#include <utility>
+
 namespace KX {
 
 // Where a child is bound, for the "Child Control Not Found" error: the panel's qualified
@@ -60,6 +63,16 @@ protected:
     bool RequestOwnParamValue(uint32_t offset, double controlValue)
     {
         return RequestSectionParamValue(*this, Module::GetFirstParamID() + offset, controlValue);
+    }
+    // Sends the control value for the offset of the row whose control sent the notification; a
+    // source that is none of the rows sends nothing.
+    bool RequestFromSource(std::initializer_list<std::pair<const LControl*, uint32_t>> rows,
+                           const RCPtr<LNotificationDistributor>& source, double controlValue)
+    {
+        for (const auto& [control, offset] : rows)
+            if (control && static_cast<const LNotificationDistributor*>(control) == source.Get())
+                return RequestOwnParamValue(offset, controlValue);
+        return false;
     }
     // The offset of a parameter id in the module's own range.
     uint32_t OffsetOf(const LParameterizedModule::Key& key) const

@@ -1,0 +1,43 @@
+#pragma once
+// KX::LEditorEnvelopPanel ("ZirazoEditor.EditorPanel.Envelopes.Envelope"): one envelope of the
+// preset, the view of an Envelope module: attack, decay, sustain and release on four continuous
+// knobs. The envelopes section holds two, the filter envelope (ids 29 to 32) and the amp
+// envelope (ids 33 to 36).
+
+#include "DeviceControl/GeneratedCode/Engine/Src/Envelope.h"
+#include "Panel/UI/EditorKnob.h"
+#include "Panel/UI/EditorSectionPanel.h"
+
+#include <array>
+#include <span>
+
+namespace KX {
+
+class LEditorEnvelopPanel : public LEditorSectionPanel<LEditorEnvelopPanel, IEnvelope> {
+public:
+    static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.Envelopes.Envelope";
+    static constexpr uint32_t kOwnParamCount = 4;
+
+    LEditorEnvelopPanel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
+
+    // Binds "attackKnob", "decayKnob", "sustainKnob", "releaseKnob" and listens to their values.
+    HRESULT Initialize() override;
+    // Offsets 0 to 3 move their knob; other ids are left alone. Always 0.
+    int32_t SetParamValueLocal(const Key& key, const Value& value, bool fromDevice) override;
+    // Exactly four items: attack, decay, sustain, release; another count is E_INVALIDARG.
+    HRESULT SetKnobResetValues(std::span<const float> values);
+
+    // The knob of a stage in parameter order; empty before Initialize.
+    const RCPtr<LEditorKnob>& GetKnob(uint32_t offset) const { return m_knobs.at(offset); }
+
+    int OnKnobValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
+                                       const RCPtr<LNotification>& notification);
+
+protected:
+    ~LEditorEnvelopPanel() override;
+
+private:
+    std::array<RCPtr<LEditorKnob>, kOwnParamCount> m_knobs;
+};
+
+} // namespace KX

@@ -1,0 +1,95 @@
+#pragma once
+// The two LFO sections of the preset. KX::LEditorLFO1Panel ("ZirazoEditor.EditorPanel.LFO1", ids
+// 14 to 19): sync and keyboard reset on toggle buttons, the waveshape and the destination on
+// four LED positions each (shown from the raw received value), rate and a centre-zero depth on
+// knobs. KX::LEditorLFO2Panel ("ZirazoEditor.EditorPanel.LFO2", ids 20 to 23): the pitch,
+// cutoff and amp destinations on toggle buttons and the rate on a knob.
+
+#include "DeviceControl/GeneratedCode/Engine/Src/LFO1.h"
+#include "DeviceControl/GeneratedCode/Engine/Src/LFO2.h"
+#include "KXFramework/Controls/Button.h"
+#include "Panel/UI/EditorKnob.h"
+#include "Panel/UI/EditorSectionPanel.h"
+#include "Panel/UI/IncDecButtonsSelectionControl.h"
+
+#include <span>
+
+namespace KX {
+
+class LEditorLFO1Panel : public LEditorSectionPanel<LEditorLFO1Panel, ILFO1> {
+public:
+    static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.LFO1";
+    static constexpr uint32_t kOwnParamCount = 6;
+
+    LEditorLFO1Panel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
+
+    // Binds "rate", "depth", "syncButton", "kbResetButton", "waveshapeControl" and
+    // "destinationControl" and listens to them.
+    HRESULT Initialize() override;
+    // Moves the control of the offset; the two selectors take the raw value as their position.
+    // Other ids are left alone. Always 0.
+    int32_t SetParamValueLocal(const Key& key, const Value& value, bool fromDevice) override;
+    // Exactly two items: the rate, then the depth (-1 .. 1); another count is E_INVALIDARG.
+    HRESULT SetKnobResetValues(std::span<const float> values);
+
+    const RCPtr<LEditorKnob>& GetRateKnob() const noexcept { return m_rate; }
+    const RCPtr<LEditorKnob>& GetDepthKnob() const noexcept { return m_depth; }
+    const RCPtr<LButton>& GetSyncButton() const noexcept { return m_sync; }
+    const RCPtr<LButton>& GetKbResetButton() const noexcept { return m_kbReset; }
+    const RCPtr<LIncDecButtonsSelectionControl>& GetWaveshapeControl() const noexcept { return m_waveshape; }
+    const RCPtr<LIncDecButtonsSelectionControl>& GetDestinationControl() const noexcept { return m_destination; }
+
+    int OnButtonValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
+                                         const RCPtr<LNotification>& notification);
+    int OnSelectorSelectionChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
+                                               const RCPtr<LNotification>& notification);
+    int OnKnobValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
+                                       const RCPtr<LNotification>& notification);
+
+protected:
+    ~LEditorLFO1Panel() override;
+
+private:
+    RCPtr<LEditorKnob> m_rate;
+    RCPtr<LEditorKnob> m_depth;
+    RCPtr<LButton> m_sync;
+    RCPtr<LButton> m_kbReset;
+    RCPtr<LIncDecButtonsSelectionControl> m_waveshape;
+    RCPtr<LIncDecButtonsSelectionControl> m_destination;
+};
+
+class LEditorLFO2Panel : public LEditorSectionPanel<LEditorLFO2Panel, ILFO2> {
+public:
+    static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.LFO2";
+    static constexpr uint32_t kOwnParamCount = 4;
+
+    LEditorLFO2Panel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
+
+    // Binds "rateKnob", "pitchEnabledButton", "cuttoffButton" and "ampButton" and listens to them.
+    HRESULT Initialize() override;
+    // Offsets 0 to 3 move their control; other ids are left alone. Always 0.
+    int32_t SetParamValueLocal(const Key& key, const Value& value, bool fromDevice) override;
+    // Exactly one item, the rate; another count is E_INVALIDARG.
+    HRESULT SetKnobResetValues(std::span<const float> values);
+
+    const RCPtr<LEditorKnob>& GetRateKnob() const noexcept { return m_rate; }
+    const RCPtr<LButton>& GetPitchButton() const noexcept { return m_pitch; }
+    const RCPtr<LButton>& GetCutoffButton() const noexcept { return m_cutoff; }
+    const RCPtr<LButton>& GetAmpButton() const noexcept { return m_amp; }
+
+    int OnButtonValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
+                                         const RCPtr<LNotification>& notification);
+    int OnKnobValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
+                                       const RCPtr<LNotification>& notification);
+
+protected:
+    ~LEditorLFO2Panel() override;
+
+private:
+    RCPtr<LEditorKnob> m_rate;
+    RCPtr<LButton> m_pitch;
+    RCPtr<LButton> m_cutoff;
+    RCPtr<LButton> m_amp;
+};
+
+} // namespace KX
