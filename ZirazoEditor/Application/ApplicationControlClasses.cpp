@@ -6,7 +6,9 @@
 #include "Panel/UI/EditorKnob.h"
 #include "Panel/UI/EditorMixerSettings.h"
 #include "Panel/UI/EditorModWheelPanel.h"
+#include "Panel/UI/EditorKBOctavePanel.h"
 #include "Panel/UI/EditorModulationSourcePanel.h"
+#include "Panel/UI/VirtualKeyboardPanel.h"
 
 namespace KX {
 
@@ -30,7 +32,7 @@ constinit const ControlClass kEditorEnvelopesPanel{u"LEditorEnvelopesPanel", kPe
 constinit const ControlClass kEditorEnvelopPanel{u"LEditorEnvelopPanel", kPending};
 constinit const ControlClass kEditorOutputPanel{u"LEditorOutputPanel", kPending};
 constinit const ControlClass kEditorKnob{u"LEditorKnob", &CreateControlInstance<LEditorKnob>};
-constinit const ControlClass kEditorKBOctavePanel{u"LEditorKBOctavePanel", kPending};
+constinit const ControlClass kEditorKBOctavePanel{u"LEditorKBOctavePanel", &CreateControlInstance<LEditorKBOctavePanel>};
 constinit const ControlClass kEditorModulationSourcePanel{u"LEditorModulationSourcePanel", &CreateControlInstance<LEditorModulationSourcePanel>};
 constinit const ControlClass kEditorModWheelPanel{u"LEditorModWheelPanel", &CreateControlInstance<LEditorModWheelPanel>};
 constinit const ControlClass kEditorArpPanel{u"LEditorArpPanel", kPending};
@@ -52,7 +54,7 @@ constinit const ControlClass kLibraryZirazoEntryEditorPanel{u"LLibraryZirazoEntr
 constinit const ControlClass kLibrariesListPanel{u"LLibrariesListPanel", kPending};
 constinit const ControlClass kLibraryPackEditPanel{u"LLibraryPackEditPanel", kPending};
 constinit const ControlClass kEditorRadioSelector{u"LEditorRadioSelector", kPending};
-constinit const ControlClass kVirtualKeyboardPanel{u"LVirtualKeyboardPanel", kPending};
+constinit const ControlClass kVirtualKeyboardPanel{u"LVirtualKeyboardPanel", &CreateControlInstance<LVirtualKeyboardPanel>};
 constinit const ControlClass kZirazoTagsEditorPanel{u"LZirazoTagsEditorPanel", kPending};
 constinit const ControlClass kLibraryBanksPanel{u"LLibraryBanksPanel", kPending};
 constinit const ControlClass kLibraryPackBankPanel{u"LLibraryPackBankPanel", kPending};
