@@ -3,11 +3,14 @@
 #include "KXFramework/Application/FrameworkClasses.h"
 #include "KXFramework/Controls/EditorButton.h"
 #include "Panel/UI/EditorComboBox.h"
+#include "Panel/UI/EditorRadioSelector.h"
 #include "Panel/UI/EditorKnob.h"
 #include "Panel/UI/EditorMixerSettings.h"
 #include "Panel/UI/EditorModWheelPanel.h"
 #include "Panel/UI/EditorKBOctavePanel.h"
 #include "Panel/UI/EditorModulationSourcePanel.h"
+#include "Panel/UI/GlobalSettingsPanel.h"
+#include "Panel/UI/IncDecButtonsSelectionControl.h"
 #include "Panel/UI/VirtualKeyboardPanel.h"
 
 namespace KX {
@@ -36,8 +39,8 @@ constinit const ControlClass kEditorKBOctavePanel{u"LEditorKBOctavePanel", &Crea
 constinit const ControlClass kEditorModulationSourcePanel{u"LEditorModulationSourcePanel", &CreateControlInstance<LEditorModulationSourcePanel>};
 constinit const ControlClass kEditorModWheelPanel{u"LEditorModWheelPanel", &CreateControlInstance<LEditorModWheelPanel>};
 constinit const ControlClass kEditorArpPanel{u"LEditorArpPanel", kPending};
-constinit const ControlClass kIncDecButtonsSelectionControl{u"LIncDecButtonsSelectionControl", kPending};
-constinit const ControlClass kGlobalSettingsPanel{u"LGlobalSettingsPanel", kPending};
+constinit const ControlClass kIncDecButtonsSelectionControl{u"LIncDecButtonsSelectionControl", &CreateControlInstance<LIncDecButtonsSelectionControl>};
+constinit const ControlClass kGlobalSettingsPanel{u"LGlobalSettingsPanel", &CreateControlInstance<LGlobalSettingsPanel>};
 constinit const ControlClass kSequenceEditPanel{u"LSequenceEditPanel", kPending};
 constinit const ControlClass kSequencerStepEditPanel{u"LSequencerStepEditPanel", kPending};
 constinit const ControlClass kSequencerNotePoolPanel{u"LSequencerNotePoolPanel", kPending};
@@ -53,7 +56,7 @@ constinit const ControlClass kZirazoBrowserPanel{u"LZirazoBrowserPanel", kPendin
 constinit const ControlClass kLibraryZirazoEntryEditorPanel{u"LLibraryZirazoEntryEditorPanel", kPending};
 constinit const ControlClass kLibrariesListPanel{u"LLibrariesListPanel", kPending};
 constinit const ControlClass kLibraryPackEditPanel{u"LLibraryPackEditPanel", kPending};
-constinit const ControlClass kEditorRadioSelector{u"LEditorRadioSelector", kPending};
+constinit const ControlClass kEditorRadioSelector{u"LEditorRadioSelector", &CreateControlInstance<LEditorRadioSelector>};
 constinit const ControlClass kVirtualKeyboardPanel{u"LVirtualKeyboardPanel", &CreateControlInstance<LVirtualKeyboardPanel>};
 constinit const ControlClass kZirazoTagsEditorPanel{u"LZirazoTagsEditorPanel", kPending};
 constinit const ControlClass kLibraryBanksPanel{u"LLibraryBanksPanel", kPending};

@@ -1,5 +1,6 @@
 #include "ArtPainter.h"
 #include "ArtPainterValueControls.h"
+#include "ArtPainterSelectors.h"
 #include "ArtPainterUpDown.h"
 #include "ArtPainterEditorPanels.h"
 #include "ArtPainterButtonsScrollBars.h"
@@ -301,6 +302,8 @@ PaintedImage PaintImage(const StyleTable& style, const ImageRow& row)
         {"UPDOWN", PaintUpDown},
         // The editor's section panels (ArtPainterEditorPanels.cpp).
         {"BIPOLAR", PaintBipolarKnobStrip}, {"FOCUS", PaintKnobFocusFrame}, {"TOGGLE", PaintToggleButton},
+        // The selectors' buttons (ArtPainterSelectors.cpp).
+        {"MIDICHANNEL", PaintChannelButton}, {"LED", PaintLedButton},
         // The push button and the scroll bars' pieces (ArtPainterButtonsScrollBars.cpp).
         {"PUSH", PaintPushButton}, {"CHANNEL", PaintScrollChannel}, {"SCROLLTHUMB", PaintScrollThumb}, {"STEP", PaintScrollStep},
     };

@@ -18,7 +18,9 @@ const std::set<std::string> kImageKinds = {"PANEL", "BAND", "KNOB", "BUTTON", "C
     "BIPOLAR", "FOCUS", "TOGGLE",
 
     // the push button and the scroll bars' pieces
-    "PUSH", "CHANNEL", "SCROLLTHUMB", "STEP"};
+    "PUSH", "CHANNEL", "SCROLLTHUMB", "STEP",
+    // the selectors' buttons
+    "MIDICHANNEL", "LED"};
 
 int HexDigit(char c)
 {

@@ -73,8 +73,10 @@ TEST(DscgenSkeleton, GlobalHotKeysOfTheShell)
     };
     std::map<std::string, std::string> found;
     const Json document = BuiltDescriptor();
+    // The skin's table holds the application's other texts beside the hot keys.
     for (const Json& entry : document.at("skins").at(0).at("stringTable"))
-        found[entry.at("id")] = entry.at("strings").at(0).at("text");
+        if (entry.at("id").get<std::string>().starts_with("GHK"))
+            found[entry.at("id")] = entry.at("strings").at(0).at("text");
     EXPECT_EQ(found, expected);
 }
 

@@ -13,6 +13,8 @@
 #include "KXFramework/Controls/EditorButton.h"
 #include "KXFramework/Controls/Label.h"
 #include "KXFramework/Controls/StatusBar.h"
+#include "KXFramework/Platform/MessageBox.h"
+#include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "Panel/UI/EditorComboBox.h"
 #include "Panel/UI/EditorKnob.h"
 #include "Panel/UI/EditorMixerSettings.h"
@@ -35,8 +37,25 @@ inline constexpr uint32_t kModulationFirstID = 64;
 class EditorPanelsApp : public ClockDrivenApp {
 public:
     RCPtr<LControl> GetStatusBar() override { return statusBar; }
+    // As the application shows them: through the platform's message box, whose sink tests replace.
+    int32_t ShowMessageBox(const WideString& text, const WideString& caption, uint32_t style) override
+    {
+        return Platform::ShowMessageBox({ToUtf8(text), ToUtf8(caption), style});
+    }
     RCPtr<LControl> statusBar;
 };
+
+using Request = KXTest::TestRootControl::Request;
+
+// A request that went to the engine, and the echo of a value being applied, which did not.
+inline Request Sent(uint32_t id, int16_t value)
+{
+    return {id, value, false, S_FALSE};
+}
+inline Request Echo(uint32_t id, int16_t value)
+{
+    return {id, value, true, S_FALSE};
+}
 
 inline std::string Text8(const WideString& text)
 {

@@ -12,16 +12,6 @@
 namespace KX::Testing {
 namespace {
 
-using Request = KXTest::TestRootControl::Request;
-
-Request Sent(uint32_t id, int16_t value)
-{
-    return {id, value, false, S_FALSE};
-}
-Request Echo(uint32_t id, int16_t value)
-{
-    return {id, value, true, S_FALSE};
-}
 
 class SectionPanelsTest : public EditorPanelsFixture {
 protected:
