@@ -2,6 +2,7 @@
 
 #include "KXFramework/Application/FrameworkClasses.h"
 #include "KXFramework/Controls/EditorButton.h"
+#include "Panel/UI/EditorArpPanel.h"
 #include "Panel/UI/EditorComboBox.h"
 #include "Panel/UI/EditorRadioSelector.h"
 #include "Panel/UI/EditorKnob.h"
@@ -38,7 +39,7 @@ constinit const ControlClass kEditorKnob{u"LEditorKnob", &CreateControlInstance<
 constinit const ControlClass kEditorKBOctavePanel{u"LEditorKBOctavePanel", &CreateControlInstance<LEditorKBOctavePanel>};
 constinit const ControlClass kEditorModulationSourcePanel{u"LEditorModulationSourcePanel", &CreateControlInstance<LEditorModulationSourcePanel>};
 constinit const ControlClass kEditorModWheelPanel{u"LEditorModWheelPanel", &CreateControlInstance<LEditorModWheelPanel>};
-constinit const ControlClass kEditorArpPanel{u"LEditorArpPanel", kPending};
+constinit const ControlClass kEditorArpPanel{u"LEditorArpPanel", &CreateControlInstance<LEditorArpPanel>};
 constinit const ControlClass kIncDecButtonsSelectionControl{u"LIncDecButtonsSelectionControl", &CreateControlInstance<LIncDecButtonsSelectionControl>};
 constinit const ControlClass kGlobalSettingsPanel{u"LGlobalSettingsPanel", &CreateControlInstance<LGlobalSettingsPanel>};
 constinit const ControlClass kSequenceEditPanel{u"LSequenceEditPanel", kPending};
