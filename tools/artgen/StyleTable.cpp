@@ -20,7 +20,9 @@ const std::set<std::string> kImageKinds = {"PANEL", "BAND", "KNOB", "BUTTON", "C
     // the push button and the scroll bars' pieces
     "PUSH", "CHANNEL", "SCROLLTHUMB", "STEP",
     // the selectors' buttons
-    "MIDICHANNEL", "LED"};
+    "MIDICHANNEL", "LED",
+    // the playing sections' keys
+    "KEY"};
 
 int HexDigit(char c)
 {
