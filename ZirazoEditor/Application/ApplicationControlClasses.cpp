@@ -3,6 +3,7 @@
 #include "KXFramework/Application/FrameworkClasses.h"
 #include "KXFramework/Controls/EditorButton.h"
 #include "Panel/UI/AboutPanel.h"
+#include "Panel/UI/EditorArpPanel.h"
 #include "Panel/UI/EditorComboBox.h"
 #include "Panel/UI/EditorEnvelopesPanel.h"
 #include "Panel/UI/EditorFilterPanel.h"
@@ -10,6 +11,7 @@
 #include "Panel/UI/EditorLFOPanels.h"
 #include "Panel/UI/EditorMixerSettings.h"
 #include "Panel/UI/EditorModWheelPanel.h"
+#include "Panel/UI/EditorKBOctavePanel.h"
 #include "Panel/UI/EditorModulationSourcePanel.h"
 #include "Panel/UI/Librarian/ImportLibraryPacksZirazosExistDialog.h"
 #include "Panel/UI/Librarian/LibraryZirazoEntryEditorPanel.h"
@@ -22,6 +24,7 @@
 #include "Panel/UI/EditorRadioSelector.h"
 #include "Panel/UI/GlobalSettingsPanel.h"
 #include "Panel/UI/IncDecButtonsSelectionControl.h"
+#include "Panel/UI/VirtualKeyboardPanel.h"
 
 namespace KX {
 
@@ -45,10 +48,10 @@ constinit const ControlClass kEditorEnvelopesPanel{u"LEditorEnvelopesPanel", &Cr
 constinit const ControlClass kEditorEnvelopPanel{u"LEditorEnvelopPanel", &CreateControlInstance<LEditorEnvelopPanel>};
 constinit const ControlClass kEditorOutputPanel{u"LEditorOutputPanel", kPending};
 constinit const ControlClass kEditorKnob{u"LEditorKnob", &CreateControlInstance<LEditorKnob>};
-constinit const ControlClass kEditorKBOctavePanel{u"LEditorKBOctavePanel", kPending};
+constinit const ControlClass kEditorKBOctavePanel{u"LEditorKBOctavePanel", &CreateControlInstance<LEditorKBOctavePanel>};
 constinit const ControlClass kEditorModulationSourcePanel{u"LEditorModulationSourcePanel", &CreateControlInstance<LEditorModulationSourcePanel>};
 constinit const ControlClass kEditorModWheelPanel{u"LEditorModWheelPanel", &CreateControlInstance<LEditorModWheelPanel>};
-constinit const ControlClass kEditorArpPanel{u"LEditorArpPanel", kPending};
+constinit const ControlClass kEditorArpPanel{u"LEditorArpPanel", &CreateControlInstance<LEditorArpPanel>};
 constinit const ControlClass kIncDecButtonsSelectionControl{u"LIncDecButtonsSelectionControl", &CreateControlInstance<LIncDecButtonsSelectionControl>};
 constinit const ControlClass kGlobalSettingsPanel{u"LGlobalSettingsPanel", &CreateControlInstance<LGlobalSettingsPanel>};
 constinit const ControlClass kSequenceEditPanel{u"LSequenceEditPanel", kPending};
@@ -67,7 +70,7 @@ constinit const ControlClass kLibraryZirazoEntryEditorPanel{u"LLibraryZirazoEntr
 constinit const ControlClass kLibrariesListPanel{u"LLibrariesListPanel", kPending};
 constinit const ControlClass kLibraryPackEditPanel{u"LLibraryPackEditPanel", kPending};
 constinit const ControlClass kEditorRadioSelector{u"LEditorRadioSelector", &CreateControlInstance<LEditorRadioSelector>};
-constinit const ControlClass kVirtualKeyboardPanel{u"LVirtualKeyboardPanel", kPending};
+constinit const ControlClass kVirtualKeyboardPanel{u"LVirtualKeyboardPanel", &CreateControlInstance<LVirtualKeyboardPanel>};
 constinit const ControlClass kZirazoTagsEditorPanel{u"LZirazoTagsEditorPanel", &CreateControlInstance<LZirazoTagsEditorPanel>};
 constinit const ControlClass kLibraryBanksPanel{u"LLibraryBanksPanel", kPending};
 constinit const ControlClass kLibraryPackBankPanel{u"LLibraryPackBankPanel", kPending};

@@ -5,6 +5,7 @@
 #include "ArtPainterAboutSearch.h"
 #include "ArtPainterEditorPanels.h"
 #include "ArtPainterButtonsScrollBars.h"
+#include "ArtPainterPlayingPanels.h"
 
 #include <cmath>
 #include <cstdint>
@@ -305,6 +306,8 @@ PaintedImage PaintImage(const StyleTable& style, const ImageRow& row)
         {"BIPOLAR", PaintBipolarKnobStrip}, {"FOCUS", PaintKnobFocusFrame}, {"TOGGLE", PaintToggleButton},
         // The selectors' buttons (ArtPainterSelectors.cpp).
         {"MIDICHANNEL", PaintChannelButton}, {"LED", PaintLedButton},
+        // The playing sections' keys (ArtPainterPlayingPanels.cpp).
+        {"KEY", PaintKeyboardKey},
         // The push button and the scroll bars' pieces (ArtPainterButtonsScrollBars.cpp).
         {"PUSH", PaintPushButton}, {"CHANNEL", PaintScrollChannel}, {"SCROLLTHUMB", PaintScrollThumb}, {"STEP", PaintScrollStep},
         // The about page and the search field (ArtPainterAboutSearch.cpp).

@@ -24,7 +24,9 @@ const std::set<std::string> kImageKinds = {"PANEL", "BAND", "KNOB", "BUTTON", "C
 
 
     // the selectors' buttons
-    "MIDICHANNEL", "LED"};
+    "MIDICHANNEL", "LED",
+    // the playing sections' keys
+    "KEY"};
 
 int HexDigit(char c)
 {

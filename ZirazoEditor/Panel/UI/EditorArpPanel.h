@@ -1,0 +1,89 @@
+#pragma once
+// KX::LEditorArpPanel ("ZirazoEditor.EditorPanel.Arp"): the arpeggiator section, the view of the
+// Arp module (ids 82 to 91) and of its 64 rest steps (ids 92 to 155, the rest modules it makes).
+// The sixteen rest buttons of "restSteps" stand for rests 0 to 15; the step-page selector posts
+// the page it shows (from 0) as NID_SEQ_PAGE_CHANGED for the sequence editor.
+
+#include "DeviceControl/GeneratedCode/Engine/Src/Arp.h"
+#include "DeviceControl/GeneratedCode/Engine/Src/ArpRests.h"
+#include "KXFramework/Controls/Button.h"
+#include "KXFramework/Controls/ComboBox.h"
+#include "Panel/UI/EditorKnob.h"
+#include "Panel/UI/EditorSectionPanel.h"
+#include "Panel/UI/IncDecButtonsSelectionControl.h"
+
+#include <span>
+
+inline constexpr KX::WideChar NID_SEQ_PAGE_CHANGED[] = u"NID_SEQ_PAGE_CHANGED";
+
+namespace KX {
+
+class LEditorArpPanel : public LEditorSectionPanel<LEditorArpPanel, IArp> {
+public:
+    static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.Arp";
+    static constexpr uint32_t kOwnParamCount = 10;
+    static constexpr uint32_t kRestCount = 64;
+    static constexpr uint32_t kFirstRestOffset = 10;
+
+    LEditorArpPanel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
+
+    HRESULT Initialize() override;
+    int32_t SetParamValueLocal(const Key& key, const Value& value, bool fromDevice) override;
+    // What a rest module hands up: the rest button of that step is checked for a nonzero value.
+    // Nothing goes further; always 0.
+    int32_t SetParamValue(const Key& key, const Value& value, bool fromDevice) override;
+    RCPtr<IArpRests> GetArpRests(uint32_t index) override;
+
+    // 0 shows the pattern and octave choices, 1 hides them; another mode is E_INVALIDARG.
+    HRESULT SetSequencerMode(uint32_t mode);
+    // Exactly three items: tempo, swing (device form scaled to -1 .. 1), gate; else E_INVALIDARG.
+    HRESULT SetKnobResetValues(std::span<const float> values);
+
+    uint32_t GetRestButtonCount() const noexcept { return m_restButtons.GetCount(); }
+    RCPtr<LButton> GetRestButton(uint32_t index) const;
+    const RCPtr<LIncDecButtonsSelectionControl>& GetStepPageSelector() const noexcept { return m_stepPage; }
+    const RCPtr<LIncDecButtonsSelectionControl>& GetDirectionSelector() const noexcept { return m_direction; }
+    const RCPtr<LComboBox>& GetPatternComboBox() const noexcept { return m_pattern; }
+    const RCPtr<LComboBox>& GetOctaveComboBox() const noexcept { return m_octave; }
+    const RCPtr<LComboBox>& GetTimeDivisionComboBox() const noexcept { return m_timeDivision; }
+    const RCPtr<LComboBox>& GetRestStyleComboBox() const noexcept { return m_restStyle; }
+    const RCPtr<LButton>& GetFwBwButton() const noexcept { return m_fwBw; }
+    const RCPtr<LButton>& GetEnabledButton() const noexcept { return m_enabled; }
+    const RCPtr<LEditorKnob>& GetTempoKnob() const noexcept { return m_tempo; }
+    const RCPtr<LEditorKnob>& GetGateKnob() const noexcept { return m_gate; }
+    const RCPtr<LEditorKnob>& GetSwingKnob() const noexcept { return m_swing; }
+
+    int OnButtonValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
+                                         const RCPtr<LNotification>& notification);
+    int OnComboBoxSelectionChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
+                                               const RCPtr<LNotification>& notification);
+    int OnSelectorSelectionChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
+                                               const RCPtr<LNotification>& notification);
+    int OnKnobValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
+                                       const RCPtr<LNotification>& notification);
+    int OnRestButtonValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
+                                             const RCPtr<LNotification>& notification);
+    int OnStepPageSelectionChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
+                                               const RCPtr<LNotification>& notification);
+
+protected:
+    ~LEditorArpPanel() override;
+
+private:
+    RCPtr<LEditorKnob> m_tempo;
+    RCPtr<LButton> m_fwBw;
+    RCPtr<LButton> m_enabled;
+    RCPtr<LIncDecButtonsSelectionControl> m_direction;
+    RCPtr<LIncDecButtonsSelectionControl> m_stepPage;
+    RCPtr<LComboBox> m_pattern;
+    RCPtr<LComboBox> m_octave;
+    RCPtr<LComboBox> m_timeDivision;
+    RCPtr<LComboBox> m_restStyle;
+    RCPtr<LEditorKnob> m_gate;
+    RCPtr<LEditorKnob> m_swing;
+    RCPtr<LPanel> m_restSteps;
+    RCPtrArray<LArpRests, 1, 0> m_rests;
+    RCPtrArray<LButton, 1, 0> m_restButtons;
+};
+
+} // namespace KX
