@@ -15,6 +15,7 @@
 #include "KXFramework/Controls/LevelMeter.h"
 #include "KXFramework/Controls/ListBox.h"
 #include "KXFramework/Controls/ListBoxItem.h"
+#include "KXFramework/Controls/MultiColumnListBox.h"
 #include "KXFramework/Controls/MultiStateButton.h"
 #include "KXFramework/Controls/NumericUpDown.h"
 #include "KXFramework/Controls/Panel.h"
@@ -41,7 +42,7 @@ constinit const ControlClass ListBoxItem{u"LListBoxItem", &CreateControlInstance
 constinit const ControlClass ListBox{u"LListBox", &CreateControlInstance<LListBox>};
 constinit const ControlClass CheckedListBox{u"LCheckedListBox", kPending};
 constinit const ControlClass CheckedListBoxItem{u"LCheckedListBoxItem", &CreateControlInstance<LCheckedListBoxItem>};
-constinit const ControlClass MultiColumnListBox{u"LMultiColumnListBox", kPending};
+constinit const ControlClass MultiColumnListBox{u"LMultiColumnListBox", &CreateControlInstance<LMultiColumnListBox>};
 constinit const ControlClass Scrollbar{u"LScrollbar", &CreateControlInstance<LScrollbar>};
 constinit const ControlClass Panel{u"LPanel", &CreateControlInstance<LPanel>};
 constinit const ControlClass ComboBox{u"LComboBox", &CreateControlInstance<LComboBox>};
