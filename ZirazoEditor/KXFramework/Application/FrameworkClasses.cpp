@@ -6,6 +6,8 @@
 #include "KXFramework/Controls/CenteredSlider.h"
 #include "KXFramework/Controls/CheckedListBoxItem.h"
 #include "KXFramework/Controls/ComboBox.h"
+#include "KXFramework/Controls/ComboSlider.h"
+#include "KXFramework/Controls/ComboView.h"
 #include "KXFramework/Controls/Dialog.h"
 #include "KXFramework/Controls/Dropper.h"
 #include "KXFramework/Controls/FileDropper.h"
@@ -46,9 +48,9 @@ constinit const ControlClass MultiColumnListBox{u"LMultiColumnListBox", &CreateC
 constinit const ControlClass Scrollbar{u"LScrollbar", &CreateControlInstance<LScrollbar>};
 constinit const ControlClass Panel{u"LPanel", &CreateControlInstance<LPanel>};
 constinit const ControlClass ComboBox{u"LComboBox", &CreateControlInstance<LComboBox>};
-constinit const ControlClass ComboView{u"LComboView", kPending};
+constinit const ControlClass ComboView{u"LComboView", &CreateControlInstance<LComboView>};
 constinit const ControlClass CheckedComboBox{u"LCheckedComboBox", kPending};
-constinit const ControlClass ComboSlider{u"LComboSlider", kPending};
+constinit const ControlClass ComboSlider{u"LComboSlider", &CreateControlInstance<LComboSlider>};
 constinit const ControlClass Slider{u"LSlider", &CreateControlInstance<LSlider>};
 constinit const ControlClass CenteredSlider{u"LCenteredSlider", &CreateControlInstance<LCenteredSlider>};
 constinit const ControlClass Knob{u"LKnob", &CreateControlInstance<LKnob>};
