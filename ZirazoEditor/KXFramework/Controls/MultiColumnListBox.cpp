@@ -66,11 +66,24 @@ HRESULT LMultiColumnListBox::Initialize()
     return result;
 }
 
+template <class T>
+RCPtr<T> LMultiColumnListBox::NumberedChild(const char16_t* prefix, int32_t number) const
+{
+    const RCPtr<LControl> child = GetChildControl(Text(prefix) + Text::Format(u"%d", number));
+    return RCPtr<T>(dynamic_cast<T*>(child.Get()));
+}
+
+// The table's own vertical scrolling leaves a docked child in place.
+void LMultiColumnListBox::DockVertically(LControl& child)
+{
+    if (child.GetLayout())
+        child.GetLayout()->yDocked = true;
+}
+
 void LMultiColumnListBox::BindColumns()
 {
     for (int32_t number = 1;; ++number) {
-        const RCPtr<LControl> child = GetChildControl(Text(kColumnPrefix) + Text::Format(u"%d", number));
-        RCPtr<LListBox> column(dynamic_cast<LListBox*>(child.Get()));
+        const RCPtr<LListBox> column = NumberedChild<LListBox>(kColumnPrefix, number);
         if (!column)
             break;
         m_columns.Add(column);
@@ -79,8 +92,7 @@ void LMultiColumnListBox::BindColumns()
             if (const RCPtr<LListBoxItem> cell = column->GetRowControl(int32_t(row)))
                 m_handler->RegisterNotification(&LMultiColumnListBox::OnCellMouseDown,
                     RCPtr<LNotificationDistributor>(cell.Get()), NID_MOUSE_DOWN);
-        if (column->GetLayout())
-            column->GetLayout()->yDocked = true;
+        DockVertically(*column);
     }
 }
 
@@ -99,15 +111,13 @@ HRESULT LMultiColumnListBox::RegisterColumn(const RCPtr<LListBox>& column)
 void LMultiColumnListBox::BindHeaders()
 {
     for (int32_t number = 1;; ++number) {
-        const RCPtr<LControl> child = GetChildControl(Text(kHeaderPrefix) + Text::Format(u"%d", number));
-        RCPtr<LButton> header(dynamic_cast<LButton*>(child.Get()));
+        const RCPtr<LButton> header = NumberedChild<LButton>(kHeaderPrefix, number);
         if (!header)
             break;
         m_headers.Add(header);
         m_handler->RegisterNotification(&LMultiColumnListBox::OnHeaderClicked,
             RCPtr<LNotificationDistributor>(header.Get()), NID_LEFT_CLICK);
-        if (header->GetLayout())
-            header->GetLayout()->yDocked = true;
+        DockVertically(*header);
     }
 }
 
@@ -351,8 +361,7 @@ int LMultiColumnListBox::OnColumnClientExtentChange(const RCPtr<LNotificationDis
 
 void LMultiColumnListBox::UpdateRenderCacheDirty(LControl* child)
 {
-    const Text last = Text(kColumnPrefix) + Text::Format(u"%d", int32_t(m_columns.GetCount()));
-    if (child && m_columns.GetCount() > 0 && child->GetName() == last) {
+    if (child && m_columns.GetCount() > 0 && child == m_columns.GetAt(m_columns.GetCount() - 1)->Get()) {
         UpdateClientExtent();
         return;
     }

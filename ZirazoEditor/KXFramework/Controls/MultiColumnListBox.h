@@ -96,6 +96,9 @@ protected:
 private:
     class SelectionRegistrations;
 
+    template <class T>
+    RCPtr<T> NumberedChild(const char16_t* prefix, int32_t number) const;
+    static void DockVertically(LControl& child);
     void BindColumns();
     void BindHeaders();
     HRESULT RegisterColumn(const RCPtr<LListBox>& column);
