@@ -1,6 +1,8 @@
 // The OS window's paint cycle under an X display (run it under scripts/with-display.sh): a full
 // 1280 x 800 repaint of a panel-sized tree through the software renderer, presented; a 64 x 64
-// partial repaint; and a mouse move that changes a hover look, until it is presented.
+// partial repaint; and a mouse move that changes a hover look, until it is presented. Presented
+// means the X server has taken the pixels (SDL waits for it); the CPU column counts only this
+// thread, so work handed to other threads or to the server shows as wall time alone.
 #include "KXFramework/Application/WindowStyle.h"
 #include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/ControlBase/ControlConditions.h"

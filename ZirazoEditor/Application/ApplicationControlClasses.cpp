@@ -2,6 +2,11 @@
 
 #include "KXFramework/Application/FrameworkClasses.h"
 #include "KXFramework/Controls/EditorButton.h"
+#include "Panel/UI/EditorComboBox.h"
+#include "Panel/UI/EditorKnob.h"
+#include "Panel/UI/EditorMixerSettings.h"
+#include "Panel/UI/EditorModWheelPanel.h"
+#include "Panel/UI/EditorModulationSourcePanel.h"
 
 namespace KX {
 
@@ -19,15 +24,15 @@ constinit const ControlClass kEditorLFO1Panel{u"LEditorLFO1Panel", kPending};
 constinit const ControlClass kEditorLFO2Panel{u"LEditorLFO2Panel", kPending};
 constinit const ControlClass kEditorOSC1Panel{u"LEditorOSC1Panel", kPending};
 constinit const ControlClass kEditorOSC2Panel{u"LEditorOSC2Panel", kPending};
-constinit const ControlClass kEditorMixerSettings{u"LEditorMixerSettings", kPending};
+constinit const ControlClass kEditorMixerSettings{u"LEditorMixerSettings", &CreateControlInstance<LEditorMixerSettings>};
 constinit const ControlClass kEditorZirazoSettings{u"LEditorZirazoSettings", kPending};
 constinit const ControlClass kEditorEnvelopesPanel{u"LEditorEnvelopesPanel", kPending};
 constinit const ControlClass kEditorEnvelopPanel{u"LEditorEnvelopPanel", kPending};
 constinit const ControlClass kEditorOutputPanel{u"LEditorOutputPanel", kPending};
-constinit const ControlClass kEditorKnob{u"LEditorKnob", kPending};
+constinit const ControlClass kEditorKnob{u"LEditorKnob", &CreateControlInstance<LEditorKnob>};
 constinit const ControlClass kEditorKBOctavePanel{u"LEditorKBOctavePanel", kPending};
-constinit const ControlClass kEditorModulationSourcePanel{u"LEditorModulationSourcePanel", kPending};
-constinit const ControlClass kEditorModWheelPanel{u"LEditorModWheelPanel", kPending};
+constinit const ControlClass kEditorModulationSourcePanel{u"LEditorModulationSourcePanel", &CreateControlInstance<LEditorModulationSourcePanel>};
+constinit const ControlClass kEditorModWheelPanel{u"LEditorModWheelPanel", &CreateControlInstance<LEditorModWheelPanel>};
 constinit const ControlClass kEditorArpPanel{u"LEditorArpPanel", kPending};
 constinit const ControlClass kIncDecButtonsSelectionControl{u"LIncDecButtonsSelectionControl", kPending};
 constinit const ControlClass kGlobalSettingsPanel{u"LGlobalSettingsPanel", kPending};
@@ -35,7 +40,7 @@ constinit const ControlClass kSequenceEditPanel{u"LSequenceEditPanel", kPending}
 constinit const ControlClass kSequencerStepEditPanel{u"LSequencerStepEditPanel", kPending};
 constinit const ControlClass kSequencerNotePoolPanel{u"LSequencerNotePoolPanel", kPending};
 constinit const ControlClass kSequencerNotePoolNotePanel{u"LSequencerNotePoolNotePanel", kPending};
-constinit const ControlClass kEditorComboBox{u"LEditorComboBox", kPending};
+constinit const ControlClass kEditorComboBox{u"LEditorComboBox", &CreateControlInstance<LEditorComboBox>};
 constinit const ControlClass kEditorButton{u"LEditorButton", &CreateControlInstance<LEditorButton>};
 constinit const ControlClass kSaveToLibraryDialog{u"LSaveToLibraryDialog", kPending};
 constinit const ControlClass kRenameImportFileDialog{u"LRenameImportFileDialog", kPending};

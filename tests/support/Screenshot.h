@@ -2,6 +2,7 @@
 // Paints a scene into an offscreen context of the GDI+ renderer and writes it to
 // build/screenshots/<name>.png, so a look at the file shows what a window would.
 
+#include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/Renderer/Gdi/GDIRenderer.h"
 
 #include <filesystem>
@@ -15,6 +16,16 @@ inline std::string ScreenshotPath(const std::string& name)
     const std::filesystem::path folder = KX_SCREENSHOT_DIR;
     std::filesystem::create_directories(folder);
     return (folder / (name + ".png")).string();
+}
+
+// Every control of the tree re-sized once, so its looks take the control's size.
+inline void SizeLooks(LControl& control)
+{
+    const RectT<double> rect = control.GetRect();
+    control.SetRect({rect.x, rect.y, rect.width + 1, rect.height});
+    control.SetRect(rect);
+    for (uint32_t index = 0; index < control.GetChildCount(); ++index)
+        SizeLooks(*control.GetChildAt(index));
 }
 
 // Paints on a white background; the context is handed back for pixel checks.

@@ -1,6 +1,7 @@
 #include "ArtPainter.h"
 #include "ArtPainterValueControls.h"
 #include "ArtPainterUpDown.h"
+#include "ArtPainterEditorPanels.h"
 
 #include <cmath>
 #include <cstdint>
@@ -69,23 +70,7 @@ PaintedImage PaintBand(const StyleTable& style, const ImageRow& row)
 
 PaintedImage PaintKnobStrip(const StyleTable& style, const ImageRow& row)
 {
-    const PixelSize frame = style.Size(row);
-    const int frames = style.Number(row, "frames");
-    const int columns = style.Number(row, "columns");
-    if (frames < 2 || columns < 1 || columns > frames)
-        style.Fail(row.line, "a knob needs frames >= 2 and 1 <= columns <= frames");
-    const int rows = (frames + columns - 1) / columns;
-    const Rgba accent = style.Accent(row);
-    CairoImage image(frame.width * columns, frame.height * rows);
-    CairoContext cr(image.Surface());
-    ManifestImage entry{row.file, image.Width(), image.Height(), frame.width, frame.height, columns, frames};
-    for (int k = 0; k < frames; ++k) {
-        cairo_save(cr);
-        cairo_translate(cr, entry.FrameX(k), entry.FrameY(k));
-        PaintKnobFrame(cr, style, accent, std::min(frame.width, frame.height), k / double(frames - 1));
-        cairo_restore(cr);
-    }
-    return {std::move(image), entry, {}, {}};
+    return PaintKnobStripWith(style, row, PaintKnobFrame);
 }
 
 void PaintButtonState(cairo_t* cr, const StyleTable& style, const Rgba& accent, PixelSize size, int state)
@@ -260,6 +245,19 @@ void FillVertical(cairo_t* cr, const Rgba& top, const Rgba& bottom, double y0, d
     cairo_pattern_destroy(gradient);
 }
 
+PaintedImage PaintKnobStripWith(const StyleTable& style, const ImageRow& row, KnobFramePainter paintFrame)
+{
+    const PixelSize frame = style.Size(row);
+    const int frames = style.Number(row, "frames");
+    const int columns = style.Number(row, "columns");
+    if (frames < 2 || columns < 1 || columns > frames)
+        style.Fail(row.line, "a knob needs frames >= 2 and 1 <= columns <= frames");
+    const Rgba accent = style.Accent(row);
+    return PaintFrameGrid(row, frame, frames, columns, [&](cairo_t* cr, int k) {
+        paintFrame(cr, style, accent, std::min(frame.width, frame.height), k / double(frames - 1));
+    });
+}
+
 void PaintKnobFrame(cairo_t* cr, const StyleTable& style, const Rgba& accent, double side, double value)
 {
     const double c = side / 2;
@@ -300,6 +298,8 @@ PaintedImage PaintImage(const StyleTable& style, const ImageRow& row)
         {"WHEEL", PaintWheelStrip}, {"THUMB", PaintSliderThumb}, {"MARKER", PaintSliderMarker},
         {"STATES", PaintStateButton}, {"TAB", PaintTabButton},
         {"UPDOWN", PaintUpDown},
+        // The editor's section panels (ArtPainterEditorPanels.cpp).
+        {"BIPOLAR", PaintBipolarKnobStrip}, {"FOCUS", PaintKnobFocusFrame}, {"TOGGLE", PaintToggleButton},
     };
     return kPainters.at(row.kind)(style, row);
 }

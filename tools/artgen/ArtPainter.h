@@ -29,6 +29,28 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 // Fills the current path with a vertical gradient from y0 to y1 and keeps the path.
 void FillVertical(cairo_t* cr, const Rgba& top, const Rgba& bottom, double y0, double y1);
 
+// A grid of frames, row by row, each drawn by draw(cr, k) at its own origin.
+template <class Draw>
+PaintedImage PaintFrameGrid(const ImageRow& row, PixelSize frame, int frames, int columns, Draw draw)
+{
+    const int rows = (frames + columns - 1) / columns;
+    CairoImage image(frame.width * columns, frame.height * rows);
+    CairoContext cr(image.Surface());
+    ManifestImage entry{row.file, image.Width(), image.Height(), frame.width, frame.height, columns, frames};
+    for (int k = 0; k < frames; ++k) {
+        cairo_save(cr);
+        cairo_translate(cr, entry.FrameX(k), entry.FrameY(k));
+        draw(cr, k);
+        cairo_restore(cr);
+    }
+    return {std::move(image), entry, {}, {}};
+}
+
+// A knob strip (accent, size, frames, columns): frame k drawn by paintFrame at the value
+// k / (frames - 1).
+using KnobFramePainter = void (*)(cairo_t* cr, const StyleTable& style, const Rgba& accent, double side, double value);
+PaintedImage PaintKnobStripWith(const StyleTable& style, const ImageRow& row, KnobFramePainter paintFrame);
+
 // One knob frame at value 0..1, drawn into a square of the given side at the current origin.
 void PaintKnobFrame(cairo_t* cr, const StyleTable& style, const Rgba& accent, double side, double value);
 

@@ -17,25 +17,8 @@ bool IsHover(int kind) { return kind == kHover || kind == kFocusedHover; }
 bool IsPressed(int kind) { return kind == kPressed || kind == kFocusedPressed; }
 bool IsFocused(int kind) { return kind >= kFocused && kind <= kFocusedPressed; }
 
-// A grid of frames, drawn one by one at their own origin.
-template <class Draw>
-PaintedImage PaintGrid(const ImageRow& row, PixelSize frame, int frames, int columns, Draw draw)
-{
-    const int rows = (frames + columns - 1) / columns;
-    CairoImage image(frame.width * columns, frame.height * rows);
-    CairoContext cr(image.Surface());
-    ManifestImage entry{row.file, image.Width(), image.Height(), frame.width, frame.height, columns, frames};
-    for (int k = 0; k < frames; ++k) {
-        cairo_save(cr);
-        cairo_translate(cr, entry.FrameX(k), entry.FrameY(k));
-        draw(cr, k);
-        cairo_restore(cr);
-    }
-    return {std::move(image), entry, {}, {}};
-}
+} // namespace
 
-// One look of a push-button face: raised, lit on hover, sunken when pressed, an accent rim with
-// the focus, dimmed when disabled. lit: the face of a button that is on.
 void PaintFace(cairo_t* cr, const StyleTable& style, const Rgba& accent, PixelSize size, int kind, bool lit)
 {
     const double w = size.width - 1.0;
@@ -61,6 +44,8 @@ void PaintFace(cairo_t* cr, const StyleTable& style, const Rgba& accent, PixelSi
         cairo_fill(cr);
     }
 }
+
+namespace {
 
 // An accent lamp across the lower edge of a face; dark when off.
 void PaintLamp(cairo_t* cr, const StyleTable& style, const Rgba& accent, double x, double y, double w, bool on, bool disabled)
@@ -88,7 +73,7 @@ PaintedImage PaintWheelStrip(const StyleTable& style, const ImageRow& row)
     const Rgba accent = style.Accent(row);
     const double w = frame.width;
     const double h = frame.height;
-    return PaintGrid(row, frame, frames, columns, [&](cairo_t* cr, int k) {
+    return PaintFrameGrid(row, frame, frames, columns, [&](cairo_t* cr, int k) {
         const double value = k / double(frames - 1);
         // The slot.
         RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 6);
@@ -165,7 +150,7 @@ PaintedImage PaintSliderThumb(const StyleTable& style, const ImageRow& row)
 {
     const PixelSize size = style.Size(row);
     const Rgba accent = style.Accent(row);
-    return PaintGrid(row, size, kLooksPerGroup, kLooksPerGroup, [&](cairo_t* cr, int kind) {
+    return PaintFrameGrid(row, size, kLooksPerGroup, kLooksPerGroup, [&](cairo_t* cr, int kind) {
         PaintFace(cr, style, accent, size, kind, false);
         // The grip: a line across the thumb's middle.
         const bool wide = size.width >= size.height;
@@ -181,7 +166,7 @@ PaintedImage PaintSliderThumb(const StyleTable& style, const ImageRow& row)
 PaintedImage PaintSliderMarker(const StyleTable& style, const ImageRow& row)
 {
     const PixelSize size = style.Size(row);
-    return PaintGrid(row, size, 1, 1, [&](cairo_t* cr, int) {
+    return PaintFrameGrid(row, size, 1, 1, [&](cairo_t* cr, int) {
         SetColor(cr, style.Color("TextDim"), 0.8);
         cairo_rectangle(cr, size.width / 2.0 - 0.5, 0, 1, size.height);
         cairo_fill(cr);
@@ -197,7 +182,7 @@ PaintedImage PaintStateButton(const StyleTable& style, const ImageRow& row)
     const int states = style.Number(row, "states");
     if (states < 2 || states > 8)
         style.Fail(row.line, "a multi-state button needs 2 to 8 states");
-    return PaintGrid(row, size, states * kLooksPerGroup, kLooksPerGroup, [&](cairo_t* cr, int k) {
+    return PaintFrameGrid(row, size, states * kLooksPerGroup, kLooksPerGroup, [&](cairo_t* cr, int k) {
         const int state = k / kLooksPerGroup;
         const int kind = k % kLooksPerGroup;
         PaintFace(cr, style, accent, size, kind, state > 0);
@@ -213,7 +198,7 @@ PaintedImage PaintTabButton(const StyleTable& style, const ImageRow& row)
 {
     const PixelSize size = style.Size(row);
     const Rgba accent = style.Accent(row);
-    return PaintGrid(row, size, 2 * kLooksPerGroup, kLooksPerGroup, [&](cairo_t* cr, int k) {
+    return PaintFrameGrid(row, size, 2 * kLooksPerGroup, kLooksPerGroup, [&](cairo_t* cr, int k) {
         const bool on = k >= kLooksPerGroup;
         const int kind = k % kLooksPerGroup;
         // A tab: rounded at the top, open at the bottom; the selected one joins the page.

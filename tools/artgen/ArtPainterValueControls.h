@@ -8,6 +8,11 @@
 
 namespace ArtGen {
 
+// One look of a push-button face: raised, lit on hover, sunken when pressed, an accent rim with
+// the focus, dimmed when disabled. kind: the look's place in its group of seven; lit: the face of
+// a button that is on.
+void PaintFace(cairo_t* cr, const StyleTable& style, const Rgba& accent, PixelSize size, int kind, bool lit);
+
 // WHEEL: accent, size, frames, columns.
 PaintedImage PaintWheelStrip(const StyleTable& style, const ImageRow& row);
 // THUMB: accent, size; one row of seven looks.

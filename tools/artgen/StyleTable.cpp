@@ -13,7 +13,9 @@ const std::set<std::string> kImageKinds = {"PANEL", "BAND", "KNOB", "BUTTON", "C
     // the value controls and the choosing buttons
     "WHEEL", "THUMB", "MARKER", "STATES", "TAB",
     // the number field's arrows
-    "UPDOWN"};
+    "UPDOWN",
+    // the editor's section panels
+    "BIPOLAR", "FOCUS", "TOGGLE"};
 
 int HexDigit(char c)
 {

@@ -29,6 +29,25 @@ WideString GetEditorControlHelpText(const LControl& control)
     return kExampleText;
 }
 
+void ShowEditorHelpOnConditions(const LControl& control, const LConditionsParam& conditions)
+{
+    LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    if (!app)
+        return;
+    // Both are posted: they take effect when the UI thread drains the status bar's queue.
+    if (ValueSteps::BitCame(conditions, ControlConditions::kHoverOrHot))
+        app->SetStatusText(GetEditorControlHelpText(control), false);
+    else if (ValueSteps::BitWent(conditions, ControlConditions::kHoverOrHot))
+        app->RefreshStatusText(false);
+}
+
+LControl::Text FormatEditorValueText(double value)
+{
+    char digits[64];
+    std::snprintf(digits, sizeof digits, "%.*Lf", 3, static_cast<long double>(value));
+    return LControl::Text(digits);
+}
+
 LEditorButton::~LEditorButton()
 {
     m_editorHandlers = RCPtr<LNotificationHandler<LEditorButton>>();
@@ -37,9 +56,7 @@ LEditorButton::~LEditorButton()
 void LEditorButton::OnValueChanged()
 {
     LButton::OnValueChanged();
-    char digits[64];
-    std::snprintf(digits, sizeof digits, "%.*Lf", 3, static_cast<long double>(GetNormalizedValue()));
-    m_valueToolTip = Text(digits);
+    m_valueToolTip = FormatEditorValueText(GetNormalizedValue());
 }
 
 LControl::Text LEditorButton::GetToolTipText() const
@@ -49,14 +66,8 @@ LControl::Text LEditorButton::GetToolTipText() const
 
 void LEditorButton::OnConditionsChanged(const RCPtr<LConditionsParam>& conditions)
 {
-    LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
-    if (conditions && app) {
-        // Both are posted: they take effect when the UI thread drains the status bar's queue.
-        if (ValueSteps::BitCame(*conditions, ControlConditions::kHoverOrHot))
-            app->SetStatusText(GetEditorControlHelpText(*this), false);
-        else if (ValueSteps::BitWent(*conditions, ControlConditions::kHoverOrHot))
-            app->RefreshStatusText(false);
-    }
+    if (conditions)
+        ShowEditorHelpOnConditions(*this, *conditions);
     LButton::OnConditionsChanged(conditions);
 }
 

@@ -5,14 +5,8 @@
 // display, tests) the chooser is simply waited for.
 
 #include "KXFramework/Platform/FileChooser.h"
-#include "KXFramework/Platform/MessageLoop.h"
 
 namespace KX {
-
-// The handlers of a loop run inside the UI (a modal dialog's): the application's queues and idle
-// steps go on, and a quit request becomes the application's exit request, which the main loop
-// acts on once the inner loop is over.
-Platform::MessageLoop::Handlers ApplicationLoopHandlers();
 
 Platform::FileChooserResult RunModalFileChooser(const Platform::FileChooserRequest& request);
 

@@ -130,6 +130,8 @@ public:
     HRESULT SetScaleXY(double x, double y) override;
     HRESULT OnKeyHook(const RCPtr<LKeyParam>& key) override;
     HRESULT Initialize() override;
+    // A fixed row "item<n>" takes row n; without a control only the "templateItem" is made.
+    HRESULT CreateChildControl(const RCPtr<LControl>& existing, const ConstRCPtr<LControlDescriptor>& descriptor) override;
     void OnScrollBarVisibilityChanged(int32_t axis) override;
 
     // ------------------------------------------------------------ records
@@ -215,6 +217,8 @@ protected:
 
 private:
     void RegisterRowNotifications(LListBoxItem& row);
+    // The children "item1", "item2", ... as the rows of a list without template.
+    void AdoptFixedRows();
     void AddRowsToVisibleBottom();
     double VisibleBottom() const;
     void UpdateMenuHeight();

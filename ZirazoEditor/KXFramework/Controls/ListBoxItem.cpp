@@ -238,8 +238,6 @@ void LListBoxItem::PostInitialize()
 
 HRESULT LListBoxItem::ApplyCreateParams()
 {
-    if (!m_editor)
-        return S_FALSE;
     return ListBoxEditor::ApplyListItemParams(*this);
 }
 
@@ -357,11 +355,47 @@ HRESULT LListBoxItem::OnKeyDown(const RCPtr<LKeyParam>& key)
     return LControl::OnKeyDown(key);
 }
 
+// The stop a Tab from this item would give the focus to in its parent: the next tab stop in the
+// direction that can take or pass the focus; empty when there is none but this item.
+RCPtr<LControl> LListBoxItem::NextFocusStop(bool backwards) const
+{
+    const LControl* parent = GetParent();
+    if (!parent)
+        return RCPtr<LControl>();
+    const RCPtr<LControl> self(const_cast<LListBoxItem*>(this));
+    RCPtr<LControl> next = parent->GetNextTabStop(self, backwards);
+    for (uint32_t steps = 0; next && next != self && steps <= parent->GetChildCount(); ++steps) {
+        if (next->CanTakeFocus() || next->PassesFocusToChildren())
+            return next;
+        next = parent->GetNextTabStop(next, backwards);
+    }
+    return RCPtr<LControl>();
+}
+
+// A Tab out of the editor ends editing and goes on from the item. Within the list it moves to the
+// next row; where it would wrap round the rows (or nothing else takes the focus) it goes on as
+// Ctrl+Tab, which takes the focus out of the list. A Ctrl+Tab goes on as it is.
 HRESULT LListBoxItem::OnTabKey(const RCPtr<LKeyParam>& key)
 {
-    if (key && m_editor && IsEditing())
-        EndEditing();
-    return LControl::OnTabKey(key);
+    if (!key || !m_editor || !IsEditing())
+        return LControl::OnTabKey(key);
+    const RCPtr<LListBoxItem> self(this);
+    EndEditing();
+    const RCPtr<LControl> parent(GetParent());
+    if (!parent)
+        return S_OK;
+    KeyCode code = key->m_key;
+    if ((code.code & KeyCode::kCtrlBit) == 0) {
+        const bool backwards = (code.code & KeyCode::kShiftBit) != 0;
+        const RCPtr<LControl> next = NextFocusStop(backwards);
+        const int32_t from = parent->GetChildIndex(this, kTabOrder);
+        const int32_t to = next ? parent->GetChildIndex(next.Get(), kTabOrder) : from;
+        if (backwards ? to >= from : to <= from)
+            code.code |= KeyCode::kCtrlBit;
+    }
+    const RCPtr<LKeyParam> again(new LKeyParam(code, key->m_fromKeyboard));
+    again->m_visited.Add(RCPtr<LControl>(self.Get()));
+    return parent->OnTabKey(again);
 }
 
 HRESULT LListBoxItem::BeginCapture(int32_t button, int32_t x, int32_t y)

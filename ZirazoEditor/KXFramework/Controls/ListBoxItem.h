@@ -99,6 +99,7 @@ private:
     int OnEditorCommitNotification(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     void StartEditing();
     void EndEditing();
+    RCPtr<LControl> NextFocusStop(bool backwards) const;
     // The editor's commit notification: text boxes validate, combo boxes select, up-downs change.
     const WideChar* EditorCommitName() const;
     LComboBox* ComboEditor() const;

@@ -23,6 +23,9 @@ namespace KX {
 namespace {
 
 constexpr char16_t kTemplateName[] = u"templateItem";
+// The rows a list without template names itself: "item1", "item2", ...
+constexpr char16_t kFixedRowPrefix[] = u"item";
+constexpr int32_t kFixedRowPrefixLength = 4;
 constexpr double kExtentTolerance = 2.220446049250313e-15;
 
 LControlFactory* Factory()
@@ -337,6 +340,8 @@ HRESULT LListBox::UpdateClientExtent()
     const PointT<double> current = GetClientExtent();
     if (std::fabs(extent.x - current.x) > kExtentTolerance || std::fabs(extent.y - current.y) > kExtentTolerance)
         SetClientExtent(extent);
+    // Fixed rows of a list without template keep the places their descriptors give them: the list
+    // width is not measured for them, and rows as wide as it would vanish.
     if (widthIsList && m_templateDescriptor) {
         for (size_t row = 0; row < m_rows.size(); ++row) {
             const RCPtr<LListBoxItem> control = GetRowControl(int32_t(row));
@@ -604,8 +609,11 @@ HRESULT LListBox::Initialize()
         return result;
     SetAutoClientExtent(0, 0, 0);
     const RCPtr<LControl> templateItem = GetChildControl(Text(kTemplateName));
-    if (!templateItem)
+    if (!templateItem) {
+        AdoptFixedRows();
+        ShowListLook();
         return result;
+    }
     m_templateDescriptor = templateItem->GetDescriptor();
     SetTemplateItem(templateItem);
     templateItem->Close();
@@ -617,6 +625,69 @@ HRESULT LListBox::Initialize()
         EnsureItemControls();
     ShowListLook();
     return result;
+}
+
+// Without a template the list shows its items in the children "item1", "item2" and so on, up to
+// the first number missing: each list item among them is a row whose text is the text of a new
+// item, and the rows never grow.
+void LListBox::AdoptFixedRows()
+{
+    int32_t adopted = 0;
+    for (int32_t number = 1;; ++number) {
+        const RCPtr<LControl>& child = GetChildControl(Text::Format(u"%s%d", kFixedRowPrefix, number));
+        if (!child)
+            break;
+        // A child of that name that is no list item is passed over.
+        auto* row = dynamic_cast<LListBoxItem*>(child.Get());
+        if (!row)
+            continue;
+        if (adopted++ == 0)
+            SetTemplateItem(RCPtr<LControl>(row));
+        m_rows.push_back(uint32_t(GetChildIndex(row)));
+        const int32_t index = GetItemCount();
+        InsertItemRecord(index);
+        GetItemRecord(index).text = CreateStringable(row->GetText());
+        RegisterRowNotifications(*row);
+        row->SetMenuMode(m_menuMode);
+        row->SetDragThreshold(int32_t(m_dragThreshold));
+    }
+    if (adopted == 0)
+        return;
+    RefreshItemControls(0);
+    UpdateMenuHeight();
+    UpdateClientExtent();
+}
+
+HRESULT LListBox::CreateChildControl(const RCPtr<LControl>& existing, const ConstRCPtr<LControlDescriptor>& descriptor)
+{
+    if (existing) {
+        const HRESULT result = LScrollView::CreateChildControl(existing, descriptor);
+        // A fixed row takes the row of its number, once it is a child.
+        const int32_t number = existing->GetName().Mid(kFixedRowPrefixLength).ToInt();
+        const int32_t child = GetChildIndex(existing.Get());
+        if (dynamic_cast<LListBoxItem*>(existing.Get()) && number >= 1 && child >= 0 && size_t(number) <= m_rows.size() + 1) {
+            if (size_t(number) > m_rows.size())
+                m_rows.push_back(uint32_t(child));
+            else
+                m_rows[size_t(number - 1)] = uint32_t(child);
+        }
+        return result;
+    }
+    LControlFactory* factory = Factory();
+    if (!descriptor || !factory || descriptor->GetControlName() != Text(kTemplateName))
+        return E_FAIL;
+    m_templateDescriptor = descriptor;
+    const RCPtr<LControl> created = factory->CreateControl(descriptor, RCPtr<LControl>(this));
+    auto* templateItem = dynamic_cast<LListBoxItem*>(created.Get());
+    if (templateItem && templateItem->HasEditor() && m_handler) {
+        m_editable = true;
+        m_handler->RegisterNotification(&LListBox::OnItemEdited, RCPtr<LNotificationDistributor>(templateItem), NID_ITEM_EDITED);
+    }
+    if (created) {
+        SetTemplateItem(created);
+        created->Close();
+    }
+    return S_OK;
 }
 
 } // namespace KX

@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <cwchar>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace KX::Platform {
 
@@ -96,19 +100,144 @@ cairo_surface_t* CopyImage(const PixelImage& image, int32_t x, int32_t y, int32_
     return copy;
 }
 
+// Sets n words to the value. Full repaints fill millions of pixels: the C library's wide fill is
+// the fastest there is for it, wchar_t being 32 bits here.
+void FillWords(uint32_t* words, size_t n, uint32_t value)
+{
+    static_assert(sizeof(wchar_t) == sizeof(uint32_t), "wide characters are 32 bits");
+    std::wmemset(reinterpret_cast<wchar_t*>(words), static_cast<wchar_t>(value), n);
+}
+
+// Copies n words keeping their low 24 bits and setting the alpha bits instead of the top byte;
+// returns the AND of the words read, whose top byte is 0xFF when every word was opaque.
+uint32_t CopyColourWords(const uint32_t* in, uint32_t* out, size_t n, uint32_t alphaBits)
+{
+    size_t i = 0;
+    uint32_t all = 0xFFFFFFFFu;
+#if defined(__SSE2__)
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF), alpha = _mm_set1_epi32(int32_t(alphaBits));
+    __m128i together = _mm_set1_epi32(-1);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        together = _mm_and_si128(together, words);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(_mm_and_si128(words, colour), alpha));
+    }
+    alignas(16) uint32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), together);
+    all = lanes[0] & lanes[1] & lanes[2] & lanes[3];
+#endif
+    for (; i < n; ++i) {
+        all &= in[i];
+        out[i] = (in[i] & 0x00FFFFFFu) | alphaBits;
+    }
+    return all;
+}
+
+// A clip rectangle as SetClip was given it: in world coordinates of the translation then in force.
+struct ClipRect {
+    double x = 0, y = 0, width = 0, height = 0;
+    double tx = 0, ty = 0;
+    cairo_antialias_t antialias = CAIRO_ANTIALIAS_DEFAULT;
+
+    bool operator==(const ClipRect& o) const
+    {
+        return x == o.x && y == o.y && width == o.width && height == o.height && tx == o.tx && ty == o.ty && antialias == o.antialias;
+    }
+};
+
+bool IsWhole(double v) { return std::floor(v) == v; }
+
 } // namespace
 
+// The translation and the clip are handed to cairo only when something is drawn through it: a
+// tree of controls moves the origin and sets a clip for every control, and many draw nothing, or
+// only opaque rectangles, which need no cairo.
 struct DrawingSurface::Impl {
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
+    uint8_t* pixels = nullptr;
+    size_t stride = 0;
     int32_t width = 1;
     int32_t height = 1;
     double tx = 0, ty = 0;
+    double cairoTx = 0, cairoTy = 0; // the translation cairo's matrix holds
     bool highSpeed = false;
+    bool clipped = false;      // a clip rectangle is in force
+    bool clipPending = false;  // cairo does not hold the clip in force yet
+    bool cairoClipped = false; // cairo holds the clip `applied`
+    ClipRect clip, applied;
 
-    uint32_t* Row(int32_t y) const
+    uint32_t* Row(int32_t y) const { return reinterpret_cast<uint32_t*>(pixels + size_t(y) * stride); }
+    // A new cairo context on the pixels: no clip, no translation, default quality.
+    void StartContext()
     {
-        return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface) + size_t(y) * cairo_image_surface_get_stride(surface));
+        cr = cairo_create(surface);
+        pixels = cairo_image_surface_get_data(surface);
+        stride = size_t(cairo_image_surface_get_stride(surface));
+        tx = ty = cairoTx = cairoTy = 0;
+        highSpeed = clipped = clipPending = cairoClipped = false;
+    }
+    void ApplyTranslation(double x, double y)
+    {
+        if (x == cairoTx && y == cairoTy)
+            return;
+        cairo_identity_matrix(cr);
+        cairo_translate(cr, x, y);
+        cairoTx = x;
+        cairoTy = y;
+    }
+    void ApplyClip()
+    {
+        if (!clipPending)
+            return;
+        clipPending = false;
+        if (cairoClipped)
+            cairo_reset_clip(cr);
+        cairoClipped = clipped;
+        if (!clipped)
+            return;
+        ApplyTranslation(clip.tx, clip.ty);
+        const cairo_antialias_t antialias = cairo_get_antialias(cr);
+        cairo_set_antialias(cr, clip.antialias);
+        cairo_rectangle(cr, clip.x, clip.y, clip.width, clip.height);
+        cairo_clip(cr);
+        cairo_set_antialias(cr, antialias);
+        applied = clip;
+    }
+    // The cairo context to draw through, holding the translation and the clip in force.
+    cairo_t* Drawing()
+    {
+        ApplyClip();
+        ApplyTranslation(tx, ty);
+        return cr;
+    }
+    // The pixels [left, right) x [top, bottom) that a whole-pixel clip lets through; false when
+    // the clip has fractional edges.
+    bool WholeClip(int64_t& left, int64_t& top, int64_t& right, int64_t& bottom) const
+    {
+        left = 0;
+        top = 0;
+        right = width;
+        bottom = height;
+        if (!clipped)
+            return true;
+        const double l = clip.x + clip.tx, t = clip.y + clip.ty, r = l + clip.width, b = t + clip.height;
+        if (!IsWhole(l) || !IsWhole(t) || !IsWhole(r) || !IsWhole(b))
+            return false;
+        left = std::max<int64_t>(left, int64_t(l));
+        top = std::max<int64_t>(top, int64_t(t));
+        right = std::min<int64_t>(right, int64_t(r));
+        bottom = std::min<int64_t>(bottom, int64_t(b));
+        return true;
+    }
+    void FillRows(int64_t left, int64_t top, int64_t right, int64_t bottom, uint32_t pixel)
+    {
+        if (left >= right || top >= bottom)
+            return;
+        cairo_surface_flush(surface);
+        for (int64_t row = top; row < bottom; ++row)
+            FillWords(Row(int32_t(row)) + left, size_t(right - left), pixel);
+        cairo_surface_mark_dirty_rectangle(surface, int(left), int(top), int(right - left), int(bottom - top));
     }
     // HighSpeed puts pixel centres on integers: a 1-px line at y = 3 covers row 3 whole.
     double LineOffset() const { return highSpeed ? 0.5 : 0.0; }
@@ -119,13 +248,22 @@ DrawingSurface::DrawingSurface(int32_t width, int32_t height) : m_impl(std::make
     m_impl->width = std::max(width, 1);
     m_impl->height = std::max(height, 1);
     m_impl->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_impl->width, m_impl->height);
-    m_impl->cr = cairo_create(m_impl->surface);
+    m_impl->StartContext();
 }
 
 DrawingSurface::~DrawingSurface()
 {
     cairo_destroy(m_impl->cr);
     cairo_surface_destroy(m_impl->surface);
+}
+
+void DrawingSurface::Reset()
+{
+    cairo_destroy(m_impl->cr);
+    cairo_surface_flush(m_impl->surface);
+    std::memset(m_impl->pixels, 0, m_impl->stride * size_t(m_impl->height));
+    cairo_surface_mark_dirty(m_impl->surface);
+    m_impl->StartContext();
 }
 
 int32_t DrawingSurface::GetWidth() const noexcept { return m_impl->width; }
@@ -146,15 +284,7 @@ void DrawingSurface::FillPixels(int32_t x, int32_t y, int32_t width, int32_t hei
     const int64_t left = std::max<int64_t>(x, 0), top = std::max<int64_t>(y, 0);
     const int64_t right = std::min<int64_t>(int64_t(x) + width, m_impl->width);
     const int64_t bottom = std::min<int64_t>(int64_t(y) + height, m_impl->height);
-    if (left >= right || top >= bottom)
-        return;
-    cairo_surface_flush(m_impl->surface);
-    const uint32_t pixel = Premultiply(argb);
-    for (int64_t row = top; row < bottom; ++row) {
-        uint32_t* line = m_impl->Row(int32_t(row));
-        std::fill(line + left, line + right, pixel);
-    }
-    cairo_surface_mark_dirty(m_impl->surface);
+    m_impl->FillRows(left, top, right, bottom, Premultiply(argb));
 }
 
 void DrawingSurface::Clear(uint32_t argb) { FillPixels(0, 0, m_impl->width, m_impl->height, argb); }
@@ -163,23 +293,26 @@ void DrawingSurface::SetTranslation(double x, double y)
 {
     m_impl->tx = x;
     m_impl->ty = y;
-    cairo_identity_matrix(m_impl->cr);
-    cairo_translate(m_impl->cr, x, y);
 }
 
 void DrawingSurface::SetClip(double x, double y, double width, double height)
 {
-    cairo_reset_clip(m_impl->cr);
+    Impl& s = *m_impl;
     // Clip rectangles beyond the surface are cut so cairo's fixed-point range is never exceeded.
-    const double left = std::clamp(x + m_impl->tx, -1.0, m_impl->width + 1.0) - m_impl->tx;
-    const double top = std::clamp(y + m_impl->ty, -1.0, m_impl->height + 1.0) - m_impl->ty;
-    const double right = std::clamp(x + width + m_impl->tx, -1.0, m_impl->width + 1.0) - m_impl->tx;
-    const double bottom = std::clamp(y + height + m_impl->ty, -1.0, m_impl->height + 1.0) - m_impl->ty;
-    cairo_rectangle(m_impl->cr, left, top, std::max(0.0, right - left), std::max(0.0, bottom - top));
-    cairo_clip(m_impl->cr);
+    const double left = std::clamp(x + s.tx, -1.0, s.width + 1.0) - s.tx;
+    const double top = std::clamp(y + s.ty, -1.0, s.height + 1.0) - s.ty;
+    const double right = std::clamp(x + width + s.tx, -1.0, s.width + 1.0) - s.tx;
+    const double bottom = std::clamp(y + height + s.ty, -1.0, s.height + 1.0) - s.ty;
+    s.clip = {left, top, std::max(0.0, right - left), std::max(0.0, bottom - top), s.tx, s.ty, cairo_get_antialias(s.cr)};
+    s.clipped = true;
+    s.clipPending = !(s.cairoClipped && s.applied == s.clip);
 }
 
-void DrawingSurface::ResetClip() { cairo_reset_clip(m_impl->cr); }
+void DrawingSurface::ResetClip()
+{
+    m_impl->clipped = false;
+    m_impl->clipPending = m_impl->cairoClipped;
+}
 
 void DrawingSurface::SetHighSpeedQuality()
 {
@@ -192,9 +325,21 @@ void DrawingSurface::FillRect(double x, double y, double width, double height, u
 {
     if (width <= 0 || height <= 0)
         return;
-    SetSource(m_impl->cr, argb);
-    cairo_rectangle(m_impl->cr, x, y, width, height);
-    cairo_fill(m_impl->cr);
+    Impl& s = *m_impl;
+    // An opaque colour over whole pixels replaces them: cairo would write the same words.
+    const double left = x + s.tx, top = y + s.ty, right = left + width, bottom = top + height;
+    int64_t clipLeft, clipTop, clipRight, clipBottom;
+    if ((argb >> 24) == 0xFF && IsWhole(left) && IsWhole(top) && IsWhole(right) && IsWhole(bottom)
+        && s.WholeClip(clipLeft, clipTop, clipRight, clipBottom)) {
+        auto cut = [](double v, int64_t low, int64_t high) { return int64_t(std::clamp(v, double(low), double(high))); };
+        s.FillRows(cut(left, clipLeft, clipRight), cut(top, clipTop, clipBottom), cut(right, clipLeft, clipRight),
+            cut(bottom, clipTop, clipBottom), argb);
+        return;
+    }
+    cairo_t* cr = s.Drawing();
+    SetSource(cr, argb);
+    cairo_rectangle(cr, x, y, width, height);
+    cairo_fill(cr);
 }
 
 void DrawingSurface::FrameRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t argb, float lineWidth)
@@ -202,25 +347,27 @@ void DrawingSurface::FrameRect(int32_t x, int32_t y, int32_t width, int32_t heig
     if (width < 0 || height < 0)
         return;
     const double o = m_impl->LineOffset();
-    SetSource(m_impl->cr, argb);
-    cairo_set_line_width(m_impl->cr, lineWidth);
-    cairo_rectangle(m_impl->cr, x + o, y + o, width, height);
-    cairo_stroke(m_impl->cr);
+    cairo_t* cr = m_impl->Drawing();
+    SetSource(cr, argb);
+    cairo_set_line_width(cr, lineWidth);
+    cairo_rectangle(cr, x + o, y + o, width, height);
+    cairo_stroke(cr);
 }
 
 void DrawingSurface::DrawLine(SurfacePoint from, SurfacePoint to, uint32_t argb, float lineWidth)
 {
     const double o = m_impl->LineOffset();
-    SetSource(m_impl->cr, argb);
-    cairo_set_line_width(m_impl->cr, lineWidth);
-    cairo_move_to(m_impl->cr, from.x + o, from.y + o);
-    cairo_line_to(m_impl->cr, to.x + o, to.y + o);
-    cairo_stroke(m_impl->cr);
+    cairo_t* cr = m_impl->Drawing();
+    SetSource(cr, argb);
+    cairo_set_line_width(cr, lineWidth);
+    cairo_move_to(cr, from.x + o, from.y + o);
+    cairo_line_to(cr, to.x + o, to.y + o);
+    cairo_stroke(cr);
 }
 
 void DrawingSurface::StrokePath(const SurfacePath& path, uint32_t argb, float lineWidth, float scaleX, float scaleY)
 {
-    cairo_t* cr = m_impl->cr;
+    cairo_t* cr = m_impl->Drawing();
     cairo_save(cr);
     // The pixel-centre shift is not scaled with the path.
     cairo_translate(cr, m_impl->LineOffset(), m_impl->LineOffset());
@@ -234,7 +381,7 @@ void DrawingSurface::StrokePath(const SurfacePath& path, uint32_t argb, float li
 
 void DrawingSurface::FillPath(const SurfacePath& path, uint32_t argb, float scaleX, float scaleY)
 {
-    cairo_t* cr = m_impl->cr;
+    cairo_t* cr = m_impl->Drawing();
     cairo_save(cr);
     cairo_scale(cr, scaleX, scaleY);
     AddPath(cr, path, 0);
@@ -247,7 +394,7 @@ void DrawingSurface::FillPath(const SurfacePath& path, uint32_t argb, float scal
 void DrawingSurface::DrawSurface(const DrawingSurface& source, double x, double y, int32_t sourceX, int32_t sourceY,
     int32_t sourceWidth, int32_t sourceHeight)
 {
-    cairo_t* cr = m_impl->cr;
+    cairo_t* cr = m_impl->Drawing();
     cairo_surface_flush(source.m_impl->surface);
     cairo_save(cr);
     cairo_rectangle(cr, x, y, sourceWidth, sourceHeight);
@@ -266,7 +413,7 @@ void DrawingSurface::DrawImage(const PixelImage& image, int32_t sourceX, int32_t
         cairo_surface_destroy(copy);
         return;
     }
-    cairo_t* cr = m_impl->cr;
+    cairo_t* cr = m_impl->Drawing();
     cairo_save(cr);
     cairo_rectangle(cr, x, y, width, height);
     cairo_clip(cr);
@@ -286,7 +433,7 @@ void DrawingSurface::FillTiled(const PixelImage& image, int32_t sourceX, int32_t
     cairo_surface_t* copy = CopyImage(image, sourceX, sourceY, sourceWidth, sourceHeight);
     if (copy == nullptr)
         return;
-    cairo_t* cr = m_impl->cr;
+    cairo_t* cr = m_impl->Drawing();
     cairo_set_source_surface(cr, copy, 0, 0);
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_REPEAT);
     cairo_rectangle(cr, 0, 0, width, height);
@@ -298,7 +445,7 @@ void DrawingSurface::DrawText(const std::string& utf8, const TextFace& face, dou
 {
     if (utf8.empty())
         return;
-    cairo_t* cr = m_impl->cr;
+    cairo_t* cr = m_impl->Drawing();
     SelectFace(cr, face);
     cairo_font_extents_t font;
     cairo_font_extents(cr, &font);
@@ -386,26 +533,45 @@ uint32_t WindowPixel(const SDL_PixelFormat& format, uint32_t argb)
 
 } // namespace
 
+// The surface's words are premultiplied 0xAARRGGBB. A window surface with the same channel order
+// takes the opaque ones (nearly all of a frame) as they are, a row at a time; the rest are put
+// over white one by one.
 bool PresentToWindow(void* window, const DrawingSurface& surface, const std::vector<PresentRect>& rects)
 {
     SDL_Surface* target = SDL_GetWindowSurface(static_cast<SDL_Window*>(window));
     if (target == nullptr)
         return false;
+    const SDL_PixelFormat& format = *target->format;
+    const bool sameOrder = format.BytesPerPixel == 4 && format.Rshift == 16 && format.Gshift == 8 && format.Bshift == 0
+        && format.Rloss == 0 && format.Gloss == 0 && format.Bloss == 0;
+    const uint32_t alphaBits = format.Amask;
+    const DrawingSurface::Impl& source = *surface.m_impl;
+    cairo_surface_flush(source.surface);
     std::vector<SDL_Rect> updated;
+    updated.reserve(rects.size());
     SDL_LockSurface(target);
     for (const PresentRect& rect : rects) {
         const int32_t left = std::max(rect.left, 0), top = std::max(rect.top, 0);
-        const int32_t right = std::min({rect.right, target->w, surface.GetWidth()});
-        const int32_t bottom = std::min({rect.bottom, target->h, surface.GetHeight()});
+        const int32_t right = std::min({rect.right, target->w, source.width});
+        const int32_t bottom = std::min({rect.bottom, target->h, source.height});
         if (left >= right || top >= bottom)
             continue;
-        const std::vector<uint32_t> rows = surface.ReadRows(left, top, right - left, bottom - top);
         for (int32_t r = top; r < bottom; ++r) {
-            auto* line = reinterpret_cast<uint8_t*>(target->pixels) + size_t(r) * target->pitch;
+            const uint32_t* in = source.Row(r);
+            auto* line = static_cast<uint8_t*>(target->pixels) + size_t(r) * size_t(target->pitch);
+            if (sameOrder) {
+                auto* out = reinterpret_cast<uint32_t*>(line);
+                if ((CopyColourWords(in + left, out + left, size_t(right - left), alphaBits) >> 24) == 0xFF)
+                    continue;
+                for (int32_t c = left; c < right; ++c)
+                    if ((in[c] >> 24) != 0xFF)
+                        out[c] = WindowPixel(format, Unpremultiply(in[c]));
+                continue;
+            }
             for (int32_t c = left; c < right; ++c) {
-                const uint32_t argb = rows[size_t(r - top) * (right - left) + (c - left)];
-                const uint32_t pixel = WindowPixel(*target->format, argb);
-                std::memcpy(line + size_t(c) * target->format->BytesPerPixel, &pixel, target->format->BytesPerPixel);
+                const uint32_t argb = (in[c] >> 24) == 0xFF ? in[c] : Unpremultiply(in[c]);
+                const uint32_t pixel = WindowPixel(format, argb);
+                std::memcpy(line + size_t(c) * format.BytesPerPixel, &pixel, format.BytesPerPixel);
             }
         }
         updated.push_back({left, top, right - left, bottom - top});

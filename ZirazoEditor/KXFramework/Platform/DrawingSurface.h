@@ -50,6 +50,11 @@ struct TextRangeBounds {
     double height = 0;
 };
 
+// A rectangle of a surface to present, left and top inside, right and bottom outside.
+struct PresentRect {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
 class DrawingSurface {
 public:
     // At least 1 x 1 pixels; the surface starts transparent.
@@ -60,6 +65,9 @@ public:
 
     int32_t GetWidth() const noexcept;
     int32_t GetHeight() const noexcept;
+    // As if made anew at the same size, keeping the pixel memory: transparent pixels, no clip, no
+    // translation, default quality.
+    void Reset();
 
     // --- pixels, in surface coordinates, never blended; pixels off the surface are ignored ---
     uint32_t GetPixel(int32_t x, int32_t y) const;
@@ -104,6 +112,8 @@ public:
     std::vector<uint32_t> ReadRows(int32_t x, int32_t y, int32_t width, int32_t height) const;
 
 private:
+    friend bool PresentToWindow(void* window, const DrawingSurface& surface, const std::vector<PresentRect>& rects);
+
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };
@@ -116,9 +126,6 @@ TextRangeBounds MeasureTextRange(const std::string& utf8, size_t firstByte, size
 
 // Copies the rectangles of the surface into an SDL window (an SDL_Window*), composited over
 // white; false when the window has no surface.
-struct PresentRect {
-    int32_t left = 0, top = 0, right = 0, bottom = 0;
-};
 bool PresentToWindow(void* window, const DrawingSurface& surface, const std::vector<PresentRect>& rects);
 
 } // namespace KX::Platform

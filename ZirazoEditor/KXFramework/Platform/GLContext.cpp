@@ -67,6 +67,10 @@ bool StartSdlVideoForProcess()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
         return true;
+    // Window surfaces stay in X11 shared memory. SDL would otherwise put them in a texture of its own
+    // OpenGL renderer: on a software OpenGL every present, however small, then draws and sends the
+    // whole window.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         RememberSdlError();
         return false;

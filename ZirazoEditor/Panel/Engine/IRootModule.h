@@ -19,6 +19,16 @@ public:
     virtual KX::HRESULT GetParam(const KX::ParamKey& key, KX::VariantFast& out) = 0;
     virtual KX::ConstRCPtr<IDevice> GetConstDevice() = 0;
     virtual KX::RCPtr<IDevice> GetDevice() = 0;
+    // A view's edit on its way to the engine: the views find the root of their window as this
+    // interface and hand it every converted control value. The model's own root has no views
+    // above it and does nothing; the main control sends the value on, except the echo of the
+    // parameter it is applying itself.
+    virtual void RequestParamValueChange(const KX::ParamKey& param, const KX::VariantFast& value, int32_t flags)
+    {
+        (void)param;
+        (void)value;
+        (void)flags;
+    }
 
 protected:
     IRootModule() : LParameterizedModule(0) {}

@@ -176,9 +176,8 @@ TEST_F(ApplicationControlClassesTest, EveryRegisteredNameCreatesItsRowsClass)
     for (const ControlClassRow& row : GetApplicationClassRows()) {
         if (row.IsPending())
             continue;
-        const RCPtr<LControl> control = CreateOfClass(*app->GetControlFactory(), row.skinClassName);
-        ASSERT_TRUE(control) << Narrow(WideString(row.skinClassName));
-        EXPECT_EQ(ClassNameOf(*control), Narrow(WideString(row.controlClass->name))) << Narrow(WideString(row.skinClassName));
+        EXPECT_EQ(ClassMadeFromBareDescriptor(*app->GetControlFactory(), row), Narrow(WideString(row.controlClass->name)))
+            << Narrow(WideString(row.skinClassName));
         ++created;
     }
     EXPECT_GE(created, 26u) << "the panel, label and slider rows";

@@ -114,9 +114,15 @@ TEST(DscgenSkeleton, NamesTablePathsResolveToTheirClasses)
         ASSERT_EQ(row.fields.size(), 2u) << row.text;
         const std::vector<std::string> path = ToolText::Split(row.fields[0], '/');
         ASSERT_GE(path.size(), 2u) << row.text;
-        const Json* skin = FindNamed(document.at("skins"), path[0]);
-        ASSERT_NE(skin, nullptr) << row.text;
-        const Json* control = FindNamed(skin->at("subControls"), path[1]);
+        // A path starts at an application skin, or at a control record written "class:skin"
+        // (the children of a view that no skin places yet).
+        const size_t colon = path[0].find(':');
+        const Json* top = colon == std::string::npos
+            ? FindNamed(document.at("skins"), path[0])
+            : FindControlRecord(document, path[0].substr(0, colon), path[0].substr(colon + 1));
+        ASSERT_NE(top, nullptr) << row.text;
+        ASSERT_TRUE(top->contains("subControls")) << row.text;
+        const Json* control = FindNamed(top->at("subControls"), path[1]);
         for (size_t i = 2; control != nullptr && i < path.size(); ++i) {
             const Json* record = FindControlRecord(document, control->at("class"), control->at("skin"));
             control = record == nullptr || !record->contains("subControls") ? nullptr

@@ -13,8 +13,14 @@ LGDIRendererOffscreenSurface::LGDIRendererOffscreenSurface(NativeWindowHandle wi
 
 HRESULT LGDIRendererOffscreenSurface::SetSize(const PointT<int32_t>& size)
 {
+    const int32_t width = std::max(size.x, 1), height = std::max(size.y, 1);
+    // Remade at the same size, the surface keeps its pixel memory: a full repaint allocates nothing.
+    if (m_surface && m_surface->GetWidth() == width && m_surface->GetHeight() == height) {
+        m_surface->Reset();
+        return S_OK;
+    }
     m_surface.reset();
-    m_surface = std::make_unique<Platform::DrawingSurface>(std::max(size.x, 1), std::max(size.y, 1));
+    m_surface = std::make_unique<Platform::DrawingSurface>(width, height);
     return S_OK;
 }
 
@@ -45,7 +51,18 @@ void LGDIRenderContextInfo::PrepareSurfaces()
     if (size.x == viewport.width && size.y == viewport.height && !UpdateIsWholeViewport())
         return;
     m_current->SetSize({viewport.width, viewport.height});
-    m_spare->SetSize({viewport.width, viewport.height});
+    // Nothing sees the spare surface until a swap makes it current: it is remade then.
+    m_spareSize = {viewport.width, viewport.height};
+    m_spareStale = true;
+}
+
+void LGDIRenderContextInfo::SwapSurfaces()
+{
+    if (m_spareStale) {
+        m_spare->SetSize(m_spareSize);
+        m_spareStale = false;
+    }
+    std::swap(m_current, m_spare);
 }
 
 void LGDIRenderContextInfo::Present()

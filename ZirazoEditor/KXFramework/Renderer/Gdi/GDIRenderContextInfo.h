@@ -15,7 +15,7 @@ namespace KX {
 class LGDIRendererOffscreenSurface : public LRefCountedObject {
 public:
     LGDIRendererOffscreenSurface(NativeWindowHandle window, const PointT<int32_t>& size);
-    // Remakes the pixels at the size, at least 1 x 1; always S_OK.
+    // Remakes the pixels at the size, at least 1 x 1, transparent, with fresh graphics; always S_OK.
     HRESULT SetSize(const PointT<int32_t>& size);
     PointT<int32_t> GetSize() const;
     Platform::DrawingSurface& GetGraphics() const { return *m_surface; }
@@ -37,11 +37,13 @@ public:
     const RCPtr<LGDIRendererOffscreenSurface>& GetCurrentSurface() const { return m_current; }
 
     // Remakes both surfaces when the viewport's size changed or the update region is exactly the
-    // whole viewport; a partial repaint draws over the previous frame.
+    // whole viewport; a partial repaint draws over the previous frame. The spare surface is remade
+    // by the next swap, the first moment anything sees it.
     void PrepareSurfaces();
     // A window context copies each update rectangle into its window.
     void Present();
-    void SwapSurfaces() { std::swap(m_current, m_spare); }
+    // Exchanges the current and the spare surface.
+    void SwapSurfaces();
 
 protected:
     ~LGDIRenderContextInfo() override = default;
@@ -51,6 +53,9 @@ private:
 
     RCPtr<LGDIRendererOffscreenSurface> m_current;
     RCPtr<LGDIRendererOffscreenSurface> m_spare;
+    // Set by PrepareSurfaces: the spare surface is to be remade at this size before it is used.
+    bool m_spareStale = false;
+    PointT<int32_t> m_spareSize;
 };
 
 } // namespace KX

@@ -53,4 +53,19 @@ inline RCPtr<LControl> CreateOfClass(LControlFactory& factory, const char16_t* s
     return factory.CreateControl(ConstRCPtr<LControlDescriptor>(descriptor), RCPtr<LControl>());
 }
 
+// The class a row's create function makes from a bare descriptor: the made control's class, or,
+// for a class that needs children of its own (a centered slider's thumb, a section panel's
+// knobs) and refuses the bare descriptor, the class its error names ("KX::<class>::"); "" when
+// neither holds.
+inline std::string ClassMadeFromBareDescriptor(LControlFactory& factory, const ControlClassRow& row)
+{
+    const std::string className = Narrow(WideString(row.controlClass->name));
+    try {
+        const RCPtr<LControl> control = CreateOfClass(factory, row.skinClassName);
+        return control ? ClassNameOf(*control) : std::string();
+    } catch (const std::exception& error) {
+        return std::string(error.what()).find("KX::" + className + "::") != std::string::npos ? className : std::string();
+    }
+}
+
 } // namespace KX::Testing

@@ -147,19 +147,8 @@ TEST_F(FrameworkClassesTest, EveryRegisteredNameCreatesItsRowsClass)
     for (const ControlClassRow& row : GetFrameworkClassRows()) {
         if (row.IsPending())
             continue;
-        const std::string className = Narrow(WideString(row.controlClass->name));
-        RCPtr<LControl> control;
-        // A class that needs children of its own (a centered slider's thumb) refuses the bare
-        // descriptor with its own error, which still shows the row made that class.
-        const std::string error =
-            ErrorText([&] { control = CreateOfClass(*app->GetControlFactory(), row.skinClassName); });
-        if (!error.empty()) {
-            EXPECT_NE(error.find("KX::" + className + "::"), std::string::npos) << error;
-            ++created;
-            continue;
-        }
-        ASSERT_TRUE(control) << Narrow(WideString(row.skinClassName));
-        EXPECT_EQ(ClassNameOf(*control), className) << Narrow(WideString(row.skinClassName));
+        EXPECT_EQ(ClassMadeFromBareDescriptor(*app->GetControlFactory(), row), Narrow(WideString(row.controlClass->name)))
+            << Narrow(WideString(row.skinClassName));
         ++created;
     }
     EXPECT_EQ(created + CountPendingRows(GetFrameworkClassRows()), 133u);

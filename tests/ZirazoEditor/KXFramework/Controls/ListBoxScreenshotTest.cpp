@@ -1,8 +1,9 @@
 // Pictures of the list controls, written to build/screenshots/list-1/: the 14 row looks one per
-// row, a list of 1,000 items scrolled so that item 500 sits in its last row, and a combo box open
-// below and, near the window's bottom, above.
+// row, a list of 1,000 items scrolled so that item 500 sits in its last row, a combo box open
+// below and, near the window's bottom, above, and a row editing its value in a number field.
 
 #include "ListScreenshotSupport.h"
+#include "NumericUpDownTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,31 @@ TEST_F(ComboScreenshot, OpenAboveNearTheBottom)
 {
     Open(196, "combo-open-above");
     EXPECT_LT(list->GetPositionInParent().y, 0);
+}
+
+// The second row edits its value in a number field over the right part of the row; the first
+// and third show theirs.
+TEST_F(ListScreenshot, ARowEditingItsValueInANumberField)
+{
+    constexpr double kRow = 24;
+    constexpr Place place{10, 10, 220, 5 * kRow};
+    app->GetControlFactory()->RegisterControlClass(WideString(kNumericUpDownClassName), &LControl::Create<LNumericUpDown>);
+    RCPtr<LControlDescriptor> field = NumberFieldDescriptor(kNumericUpDownClassName, {}, 80, 0, true, u"editable");
+    field->GetLayout()->tabStop = 1;
+    RCPtr<LControlDescriptor> descriptor = ListDescriptor(u"list", place, {}, TemplateItem(u"Framework.EditableListBoxItem", {field}, kRow));
+    CreateParamEntries entries;
+    entries[WideString(u"LIST_ITEM_RANGE_MAX")] = {WideString(u"127"), WideString(u"Integer")};
+    descriptor->SetCreateParams(LCreateParamTable::Create(entries));
+    Build({descriptor}, {0, 0, 240, 150});
+    const RCPtr<LListBox> list = Child<LListBox>(u"list");
+    ASSERT_TRUE(list);
+    list->SetItems({WideString(u"64"), WideString(u"100"), WideString(u"12")});
+    Click({int32_t(place.x) + 20, int32_t(place.y + kRow + kRow / 2)});
+    ASSERT_TRUE(list->GetRowControl(1)->IsEditing());
+    const RCPtr<LGDIRenderContextInfo> shot = Shoot("listbox-number-editor", 240, 150);
+    EXPECT_EQ(Pixel(shot, int32_t(place.x) + 4, int32_t(place.y + kRow) + 2), RowFill(LListBoxItem::kSelectedHover))
+        << "the row being edited is selected, under the mouse";
+    EXPECT_EQ(Pixel(shot, int32_t(place.x) + 80 + 50, int32_t(place.y + kRow) + 2), 0xFF131417u) << "the field's box";
 }
 
 } // namespace

@@ -19,16 +19,6 @@ inline ColorF Argb(uint32_t argb)
     return ColorF().SetARGB(argb);
 }
 
-// Every control of the tree re-sized once, so its looks take the control's size.
-inline void SizeLooks(LControl& control)
-{
-    const RectT<double> rect = control.GetRect();
-    control.SetRect({rect.x, rect.y, rect.width + 1, rect.height});
-    control.SetRect(rect);
-    for (uint32_t index = 0; index < control.GetChildCount(); ++index)
-        SizeLooks(*control.GetChildAt(index));
-}
-
 // A solid look for the bar pieces, which the skins draw from art.
 class SolidLook : public LLook {
 public:

@@ -1,0 +1,36 @@
+#pragma once
+// KX::LEditorComboBox ("ZirazoEditor.EditorComboBox"): the drop-down choice of the preset editor.
+// A combo box that explains itself in the status bar while the pointer is over it and whose
+// tool tip is its control value with three decimals. The section panels read and set its
+// selected index as a combo box's.
+
+#include "KXFramework/Controls/ComboBox.h"
+
+namespace KX {
+
+class LEditorComboBox : public LComboBox {
+public:
+    static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorComboBox";
+
+    LEditorComboBox(LControl* parent, const Text& name) : LComboBox(parent, name) {}
+
+    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
+                             const RCPtr<LNotification>& notification) override;
+    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
+    // Only the tool tip follows the value: the combo box has no value behaviour of its own.
+    void OnValueChanged() override;
+    // The help text on hover, then the combo box's handling.
+    void OnConditionsChanged(const RCPtr<LConditionsParam>& conditions) override;
+    HRESULT Initialize() override;
+    // The value once it changed; the combo box's tool tip before.
+    Text GetToolTipText() const override;
+
+protected:
+    ~LEditorComboBox() override;
+
+private:
+    RCPtr<LNotificationHandler<LEditorComboBox>> m_editorHandlers;
+    Text m_valueToolTip;
+};
+
+} // namespace KX

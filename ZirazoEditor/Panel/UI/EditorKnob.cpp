@@ -1,0 +1,94 @@
+#include "Panel/UI/EditorKnob.h"
+
+#include "KXFramework/ControlBase/ControlConditions.h"
+#include "KXFramework/Controls/EditorButton.h"
+#include "KXFramework/Controls/KnobValueSteps.h"
+#include "KXFramework/Controls/Label.h"
+
+namespace KX {
+
+namespace {
+
+const LControl::Text kFocusLabelName(u"focusLabel");
+// The mouse modifier word: Ctrl alone, so that Ctrl+Shift or Ctrl+Alt do not reset.
+constexpr int32_t kCtrlAlone = 0x01;
+
+} // namespace
+
+LEditorKnob::~LEditorKnob()
+{
+    m_editorHandlers = RCPtr<LNotificationHandler<LEditorKnob>>();
+}
+
+HRESULT LEditorKnob::Initialize()
+{
+    const HRESULT result = LKnob::Initialize();
+    m_editorHandlers = RCPtr<LNotificationHandler<LEditorKnob>>(new LNotificationHandler<LEditorKnob>(this));
+    if (!m_editorHandlers)
+        return result;
+    if (const RCPtr<LLabel> overlay = GetFocusLabel())
+        overlay->SetVisible(false);
+    return S_OK;
+}
+
+RCPtr<LLabel> LEditorKnob::GetFocusLabel() const
+{
+    return RCPtr<LLabel>(dynamic_cast<LLabel*>(GetChildControl(kFocusLabelName).Get()));
+}
+
+void LEditorKnob::SetResetValue(double value)
+{
+    if (value >= 0.0 && value <= 1.0)
+        m_resetValue = value;
+}
+
+void LEditorKnob::ApplyResetValue()
+{
+    SetNormalizedValue(m_resetValue);
+}
+
+void LEditorKnob::OnValueChanged()
+{
+    LKnob::OnValueChanged();
+    m_valueToolTip = FormatEditorValueText(GetNormalizedValue());
+}
+
+LControl::Text LEditorKnob::GetToolTipText() const
+{
+    return m_valueToolTip.IsEmpty() ? LKnob::GetToolTipText() : m_valueToolTip;
+}
+
+void LEditorKnob::OnConditionsChanged(const RCPtr<LConditionsParam>& conditions)
+{
+    if (conditions) {
+        ShowEditorHelpOnConditions(*this, *conditions);
+        if (ValueSteps::BitChanged(*conditions, ControlConditions::kHasFocus))
+            if (const RCPtr<LLabel> overlay = GetFocusLabel())
+                overlay->SetVisible((uint32_t(conditions->m_currentConditions) & ControlConditions::kHasFocus) != 0);
+    }
+    LKnob::OnConditionsChanged(conditions);
+}
+
+void LEditorKnob::OnLeftClickHook(const RCPtr<LMouseButtonParam>& release)
+{
+    LKnob::OnLeftClickHook(release);
+    if (release && release->m_doubleClick == 0 && release->m_modifiers == kCtrlAlone)
+        SetNormalizedValue(m_resetValue);
+}
+
+void LEditorKnob::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
+    const RCPtr<LNotification>& notification)
+{
+    if (IsInitialized() && m_editorHandlers && m_editorHandlers->Dispatch(distributor, notification) != 0)
+        return;
+    LKnob::ReceiveNotification(distributor, notification);
+}
+
+HRESULT LEditorKnob::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
+{
+    if (m_editorHandlers)
+        m_editorHandlers->UnregisterNotification(distributor.Get(), name);
+    return LKnob::UnregisterNotification(distributor, name);
+}
+
+} // namespace KX

@@ -1,0 +1,47 @@
+#pragma once
+// KX::LEditorMixerSettings ("ZirazoEditor.EditorPanel.MixerSettings"): the mixer section, the
+// view of the Mixer module. Four continuous level knobs: oscillator 1, oscillator 2, the sub
+// oscillator and the noise source (ids 47 to 50 of the preset).
+
+#include "DeviceControl/GeneratedCode/Engine/Src/Mixer.h"
+#include "Panel/UI/EditorKnob.h"
+#include "Panel/UI/EditorSectionPanel.h"
+
+#include <array>
+#include <span>
+
+namespace KX {
+
+class LEditorMixerSettings : public LEditorSectionPanel<LEditorMixerSettings, IMixer> {
+public:
+    static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.MixerSettings";
+    static constexpr uint32_t kOwnParamCount = 4;
+
+    LEditorMixerSettings(LControl* parent, const Text& name)
+        : LEditorSectionPanel(parent, name, kOwnParamCount)
+    {
+    }
+
+    // Binds "osc1Knob", "osc2Knob", "subOscKnob", "noiseKnob" and listens to their values.
+    HRESULT Initialize() override;
+    // Offsets 0 to 3 move the knob of that level; other ids are left alone. Always 0.
+    int32_t SetParamValueLocal(const Key& key, const Value& value, bool fromDevice) override;
+    // Exactly four items, in the patch's order: osc1, sub oscillator, osc2, noise; another count
+    // is E_INVALIDARG and changes nothing.
+    HRESULT SetKnobResetValues(std::span<const float> values);
+
+    // The knob of a level in parameter order; empty before Initialize.
+    const RCPtr<LEditorKnob>& GetKnob(uint32_t offset) const { return m_knobs.at(offset); }
+
+    int OnKnobValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
+                                       const RCPtr<LNotification>& notification);
+
+protected:
+    ~LEditorMixerSettings() override;
+
+private:
+    // In binding order, which is the module's parameter order.
+    std::array<RCPtr<LEditorKnob>, kOwnParamCount> m_knobs;
+};
+
+} // namespace KX

@@ -1,0 +1,43 @@
+#pragma once
+// KX::LEditorModWheelPanel ("ZirazoEditor.EditorPanel.ModWheel"): the view of the ModWheel
+// module, one continuous parameter (id 159 of the preset) shown on the wheel-skinned knob
+// "modWheel".
+
+#include "DeviceControl/GeneratedCode/Engine/Src/ModWheel.h"
+#include "Panel/UI/EditorKnob.h"
+#include "Panel/UI/EditorSectionPanel.h"
+
+#include <span>
+
+namespace KX {
+
+class LEditorModWheelPanel : public LEditorSectionPanel<LEditorModWheelPanel, IModWheel> {
+public:
+    static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.ModWheel";
+    static constexpr uint32_t kOwnParamCount = 1;
+
+    LEditorModWheelPanel(LControl* parent, const Text& name)
+        : LEditorSectionPanel(parent, name, kOwnParamCount)
+    {
+    }
+
+    HRESULT Initialize() override;
+    // Only the panel's own id moves the wheel; any other id is E_INVALIDARG.
+    int32_t SetParamValueLocal(const Key& key, const Value& value, bool fromDevice) override;
+    // Exactly one item; another count is E_INVALIDARG and changes nothing.
+    HRESULT SetKnobResetValues(std::span<const float> values);
+
+    const RCPtr<LEditorKnob>& GetWheel() const noexcept { return m_wheel; }
+
+    // Sends the value and leaves the notification to the panel as well (result 0).
+    int OnKnobValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
+                                       const RCPtr<LNotification>& notification);
+
+protected:
+    ~LEditorModWheelPanel() override;
+
+private:
+    RCPtr<LEditorKnob> m_wheel;
+};
+
+} // namespace KX

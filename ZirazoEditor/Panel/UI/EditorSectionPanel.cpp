@@ -1,0 +1,41 @@
+#include "Panel/UI/EditorSectionPanel.h"
+
+#include "KXFramework/ControlBase/EventParams.h"
+#include "KXFramework/ObjectBase/Exception.h"
+#include "Panel/Engine/ParamValueConversion.h"
+
+#include <string>
+
+namespace KX {
+
+void ThrowChildControlNotFound(const ChildBindingSite& site)
+{
+    ThrowRuntimeErrorString(std::string("Runtime Error : Null Pointer : Child Control Not Found : ") + site.function
+                            + " : " + site.path + " : Line " + std::to_string(site.line));
+}
+
+IRootModule* FindRootModule(const LControl& control)
+{
+    return dynamic_cast<IRootModule*>(control.GetRootControl());
+}
+
+bool ReadNotifiedValue(const RCPtr<LNotification>& notification, double& value)
+{
+    const auto* param = notification ? dynamic_cast<const LValueParam*>(notification->GetPayload().Get()) : nullptr;
+    if (!param)
+        return false;
+    value = param->m_normalizedValue;
+    return true;
+}
+
+bool RequestSectionParamValue(const LControl& panel, uint32_t paramId, double controlValue)
+{
+    IRootModule* root = FindRootModule(panel);
+    if (!root)
+        return false;
+    const LParameterizedModule::Key key = LParameterizedModule::MakeKey(paramId);
+    root->RequestParamValueChange(key, ControlValueToParamValue(key, controlValue), 0);
+    return true;
+}
+
+} // namespace KX

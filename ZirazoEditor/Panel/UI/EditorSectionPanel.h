@@ -1,0 +1,95 @@
+#pragma once
+// The frame of every section panel of the preset editor. A section panel is a panel of skinned
+// children and, at the same time, the view of one parameter module: it binds its children by
+// name, turns their edits into parameter values for the root of its window, and moves them when
+// a value comes down from the engine. KX::LEditorSectionPanel<T, Module> holds what every panel
+// shares: the handler map of the panel class T, the dispatch through it, and the steps of
+// Initialize, sending and binding; each panel keeps its own table of children.
+
+#include "KXFramework/Controls/Panel.h"
+#include "Panel/Engine/IRootModule.h"
+
+namespace KX {
+
+// Where a child is bound, for the "Child Control Not Found" error: the panel's qualified
+// Initialize name, its source path and the line the error names.
+struct ChildBindingSite {
+    const char* function;
+    const char* path;
+    int32_t line;
+};
+
+[[noreturn]] void ThrowChildControlNotFound(const ChildBindingSite& site);
+
+// The direct child of that name as a C; a missing child or one of another class throws.
+template <class C>
+RCPtr<C> BindSectionChild(const LControl& panel, const char16_t* name, const ChildBindingSite& site)
+{
+    RCPtr<C> child(dynamic_cast<C*>(panel.GetChildControl(LControl::Text(name)).Get()));
+    if (!child)
+        ThrowChildControlNotFound(site);
+    return child;
+}
+
+// The root control of the control's window taken as the module root; null when it is none.
+IRootModule* FindRootModule(const LControl& control);
+// The normalized value a value notification carries; false when its payload is no value.
+bool ReadNotifiedValue(const RCPtr<LNotification>& notification, double& value);
+// Converts the control value for the parameter and hands it to the root of the control's
+// window; false (nothing sent) when the window has no module root.
+bool RequestSectionParamValue(const LControl& panel, uint32_t paramId, double controlValue);
+
+template <class T, class Module>
+class LEditorSectionPanel : public LPanel, public Module {
+public:
+    using Handler = typename LNotificationHandler<T>::Handler;
+
+    // Through the panel's own map once it is initialised; what it leaves goes to the panel.
+    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
+                             const RCPtr<LNotification>& notification) override
+    {
+        if (IsInitialized() && m_handler && m_handler->Dispatch(distributor, notification) != 0)
+            return;
+        LPanel::ReceiveNotification(distributor, notification);
+    }
+    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override
+    {
+        if (m_handler)
+            m_handler->UnregisterNotification(distributor.Get(), name);
+        return LPanel::UnregisterNotification(distributor, name);
+    }
+
+protected:
+    LEditorSectionPanel(LControl* parent, const Text& name, uint32_t ownParamCount)
+        : LPanel(parent, name), Module(ownParamCount)
+    {
+    }
+    ~LEditorSectionPanel() override { m_handler = RCPtr<LNotificationHandler<T>>(); }
+
+    // The first steps of every panel's Initialize: the panel's, then the handler. False when no
+    // handler could be made; the panel then returns the panel's result.
+    bool BeginInitialize(HRESULT& result)
+    {
+        result = LPanel::Initialize();
+        m_handler = RCPtr<LNotificationHandler<T>>(new LNotificationHandler<T>(static_cast<T*>(this)));
+        return static_cast<bool>(m_handler);
+    }
+    HRESULT Listen(const RCPtr<LControl>& child, const WideChar* name, Handler handler)
+    {
+        return m_handler->RegisterNotification(handler, RCPtr<LNotificationDistributor>(child.Get()), name, 0);
+    }
+    // The own parameter at the offset, sent up with the control value.
+    bool RequestOwnParamValue(uint32_t offset, double controlValue)
+    {
+        return RequestSectionParamValue(*this, Module::GetFirstParamID() + offset, controlValue);
+    }
+    // The offset of a parameter id in the module's own range.
+    uint32_t OffsetOf(const LParameterizedModule::Key& key) const
+    {
+        return LParameterizedModule::GetKeyParamID(key) - Module::GetFirstParamID();
+    }
+
+    RCPtr<LNotificationHandler<T>> m_handler;
+};
+
+} // namespace KX
