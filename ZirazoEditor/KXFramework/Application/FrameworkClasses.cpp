@@ -4,6 +4,7 @@
 #include "KXFramework/ControlBase/ControlFactory.h"
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/CenteredSlider.h"
+#include "KXFramework/Controls/CheckedListBox.h"
 #include "KXFramework/Controls/CheckedListBoxItem.h"
 #include "KXFramework/Controls/ComboBox.h"
 #include "KXFramework/Controls/ComboSlider.h"
@@ -42,7 +43,7 @@ namespace FrameworkClasses {
 constinit const ControlClass Button{u"LButton", &CreateControlInstance<LButton>};
 constinit const ControlClass ListBoxItem{u"LListBoxItem", &CreateControlInstance<LListBoxItem>};
 constinit const ControlClass ListBox{u"LListBox", &CreateControlInstance<LListBox>};
-constinit const ControlClass CheckedListBox{u"LCheckedListBox", kPending};
+constinit const ControlClass CheckedListBox{u"LCheckedListBox", &CreateControlInstance<LCheckedListBox>};
 constinit const ControlClass CheckedListBoxItem{u"LCheckedListBoxItem", &CreateControlInstance<LCheckedListBoxItem>};
 constinit const ControlClass MultiColumnListBox{u"LMultiColumnListBox", &CreateControlInstance<LMultiColumnListBox>};
 constinit const ControlClass Scrollbar{u"LScrollbar", &CreateControlInstance<LScrollbar>};

@@ -338,6 +338,10 @@ public:
     // when the look draws it already. A change to a look of weight above 0 invalidates the control.
     HRESULT SetLookVisualPart(const ConstRCPtr<LVisualPart>& part, uint32_t index);
     HRESULT SetLookBitmap(const ConstRCPtr<LBitmap>& bitmap, uint32_t index, bool tile);
+    // The image becomes the overlay of the look at the index (an empty image removes it): part
+    // code 3 centres it over the client part, other codes stretch it; flag false lets it replace
+    // the client part. The control is invalidated when that look shows; E_FAIL without the look.
+    HRESULT UpdateLook(const ConstRCPtr<LBitmap>& image, int32_t partCode, int32_t lookIndex, bool flag);
     // Every present look, from the last to the first; E_INVALIDARG for an empty bitmap.
     HRESULT SetAllLooksBitmap(const ConstRCPtr<LBitmap>& bitmap, bool tile);
     HRESULT SetLookRegion(int32_t index, const RectList& region);

@@ -152,6 +152,24 @@ HRESULT LControl::SetLookBitmap(const ConstRCPtr<LBitmap>& bitmap, uint32_t inde
     return LookPartChanged(index, (*m_looks.GetAt(index))->SetBitmap(bitmap, tile) == 0);
 }
 
+HRESULT LControl::UpdateLook(const ConstRCPtr<LBitmap>& image, int32_t partCode, int32_t lookIndex, bool flag)
+{
+    if (lookIndex < 0 || uint32_t(lookIndex) >= m_looks.GetCount() || !*m_looks.GetAt(uint32_t(lookIndex)))
+        return E_FAIL;
+    LLook& look = **m_looks.GetAt(uint32_t(lookIndex));
+    ConstRCPtr<LVisualPart> part;
+    if (image) {
+        const ResizeType resize = partCode == 3 ? ResizeType::Center : ResizeType::Stretch;
+        const ConstRCPtr<LVisualPartDescriptor> descriptor =
+            LVisualPartDescriptor::GetAnonymousBitmapPart(image, resize, 1.0f, ImageReference());
+        part = descriptor ? descriptor->GetVisualPart() : ConstRCPtr<LVisualPart>();
+    }
+    const bool changed = look.GetOverlayPart().Get() != part.Get() || look.GetOverlayReplacesClient() == flag;
+    look.SetOverlayPart(part);
+    look.SetOverlayReplacesClient(!flag);
+    return LookPartChanged(uint32_t(lookIndex), changed);
+}
+
 HRESULT LControl::SetAllLooksBitmap(const ConstRCPtr<LBitmap>& bitmap, bool tile)
 {
     if (!bitmap)

@@ -1,5 +1,9 @@
 #include "KXFramework/Controls/Menu/MenuDescriptor.h"
 
+#include "KXFramework/Utilities/Storage/StringArrayT.h"
+
+#include <set>
+
 namespace KX {
 
 LMenuDescriptor::~LMenuDescriptor()
@@ -74,6 +78,15 @@ void LMenuDescriptor::SetParent(const RCPtr<LMenuDescriptor>& parent)
         old->DecrementInternalReferences();
 }
 
+RCPtr<LMenuDescriptor> LMenuDescriptor::Clone() const
+{
+    RCPtr<LMenuDescriptor> copy(new LMenuDescriptor());
+    for (uint32_t index = 0; index < m_items.GetCount(); ++index)
+        copy->Adopt(copy->GetItemCount(), (*m_items.GetAt(index))->CloneItem());
+    copy->SetTag(GetTag());
+    return copy;
+}
+
 HRESULT LMenuDescriptor::ReleaseInternalReferences()
 {
     RemoveAllItems();
@@ -90,6 +103,126 @@ LMenuItemDescriptor::LMenuItemDescriptor(const WideString& label, const WideStri
 WideString LMenuItemDescriptor::ToString() const
 {
     return m_label;
+}
+
+RCPtr<LMenuDescriptor> LMenuItemDescriptor::Clone() const
+{
+    return RCPtr<LMenuDescriptor>(CloneItem().Get());
+}
+
+RCPtr<LMenuItemDescriptor> LMenuItemDescriptor::CloneItem() const
+{
+    RCPtr<LMenuItemDescriptor> copy(new LMenuItemDescriptor({}, {}, false, false, false));
+    for (uint32_t index = 0; index < GetItemCount(); ++index)
+        copy->InsertMenuItem(copy->GetItemCount(), GetItem(index)->CloneItem());
+    copy->SetTag(GetTag());
+    copy->m_label = m_label;
+    copy->m_notificationName = m_notificationName;
+    copy->m_enabled = m_enabled;
+    copy->m_checked = m_checked;
+    copy->m_separator = m_separator;
+    copy->m_helpText = m_helpText;
+    copy->m_hotKeyText = m_hotKeyText;
+    return copy;
+}
+
+// ---------------------------------------------------------------- menus from strings
+
+namespace {
+
+constexpr char16_t kSeparatorName[] = u"-";
+
+bool StartsWithDigit(const WideString& field)
+{
+    const char16_t first = field.IsEmpty() ? u'\0' : field.GetConstBuffer()[0];
+    return first >= u'0' && first <= u'9';
+}
+
+// The submenus open on the way from the top down to the level being filled.
+using SubmenuPath = std::set<WideString>;
+
+void FillLevel(const MenuStringPairs& pairs, const MenuStringGroups& groups, LMenuDescriptor& menu, SubmenuPath& path);
+
+void AddSubmenuItem(const WideString& name, const WideString& label, const WideString& help,
+    const MenuStringGroups& groups, LMenuDescriptor& menu, SubmenuPath& path)
+{
+    WideString group(name);
+    while (group.EndsWith(WideString(u".")))
+        group = group.Mid(0, group.GetLength() - 1);
+    const auto found = groups.find(group);
+    if (found == groups.end())
+        return;
+    RCPtr<LMenuItemDescriptor> item(new LMenuItemDescriptor(label, {}, true, false, false));
+    menu.InsertMenuItem(menu.GetItemCount(), item);
+    if (!help.IsEmpty())
+        item->SetHelpText(help);
+    // A submenu already open above this level would repeat without end: the item stays empty.
+    if (!path.insert(group).second)
+        return;
+    FillLevel(found->second, groups, *item, path);
+    path.erase(group);
+}
+
+void FillLevel(const MenuStringPairs& pairs, const MenuStringGroups& groups, LMenuDescriptor& menu, SubmenuPath& path)
+{
+    // An item being filled keeps the link to the menu that holds it.
+    const RCPtr<LMenuDescriptor> parent = menu.GetParent();
+    menu.RemoveAllItems();
+    menu.SetParent(parent);
+    for (uint32_t index = 0; index < pairs.GetCount(); ++index) {
+        const MenuStringPair& pair = *pairs.GetAt(index);
+        const int32_t bar = pair.m_second.Find(u'|', 0);
+        const WideString label = bar < 0 ? pair.m_second : pair.m_second.Mid(0, uint32_t(bar));
+        const WideString help = bar < 0 ? WideString() : pair.m_second.Mid(bar + 1);
+        const WideString& name = pair.m_first;
+        if (!name.IsEmpty() && name.EndsWith(WideString(u".")))
+            AddSubmenuItem(name, label, help, groups, menu, path);
+        else if (name == kSeparatorName)
+            menu.InsertSeparator(menu.GetItemCount());
+        else {
+            RCPtr<LMenuItemDescriptor> item(new LMenuItemDescriptor(label, name, true, false, false));
+            item->SetHelpText(help);
+            menu.InsertMenuItem(menu.GetItemCount(), item);
+        }
+    }
+}
+
+} // namespace
+
+HRESULT AddMenuItemsFromStrings(const MenuStringPairs& pairs, const MenuStringGroups& groups,
+    RCPtr<LMenuDescriptor>& menu)
+{
+    if (!menu)
+        menu = RCPtr<LMenuDescriptor>(new LMenuDescriptor());
+    SubmenuPath path;
+    FillLevel(pairs, groups, *menu, path);
+    return S_OK;
+}
+
+RCPtr<LMenuDescriptor> BuildMenuFromStrings(const MenuStringPairs& pairs)
+{
+    MenuStringPairs top;
+    MenuStringGroups groups;
+    for (uint32_t index = 0; index < pairs.GetCount(); ++index) {
+        const MenuStringPair& pair = *pairs.GetAt(index);
+        const StringArrayT<char16_t, char> fields(pair.m_first, WideString(u"."), false);
+        if (fields.GetCount() < 2 || fields.GetAt(0)->IsEmpty())
+            continue;
+        const bool topLevel = StartsWithDigit(*fields.GetAt(0));
+        MenuStringPairs& group = topLevel ? top : groups[*fields.GetAt(0)];
+        const int32_t position = (topLevel ? fields.GetAt(0) : fields.GetAt(1))->ToInt();
+        WideString name = topLevel ? *fields.GetAt(1) : fields.GetCount() > 2 ? *fields.GetAt(2) : WideString();
+        if (pair.m_first.EndsWith(WideString(u".")))
+            name += u'.';
+        if (position == int32_t(group.GetCount()))
+            group.Add(MenuStringPair{name, pair.m_second});
+    }
+    // No top-menu key at all: no menu, rather than an empty one.
+    if (top.GetCount() == 0)
+        return RCPtr<LMenuDescriptor>();
+    RCPtr<LMenuDescriptor> menu;
+    AddMenuItemsFromStrings(top, groups, menu);
+    return menu;
 }
 
 } // namespace KX

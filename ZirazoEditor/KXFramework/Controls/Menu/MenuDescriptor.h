@@ -4,15 +4,18 @@
 // menu is a tree. Each item holds its menu back through an internal reference, so the tree is a
 // cycle that the last outside release breaks (ReleaseInternalReferences removes the items).
 //
-// This is the part of the model that context menus of the basic controls build: items, separators
-// and their states. Popups, the main menu and menus made from string tables build on it.
+// Menus are built item by item in code, or from (key, text) pairs of a string table with
+// KX::BuildMenuFromStrings. A popup menu shows its own deep copy of the menu it is given.
 
 #include "KXFramework/ObjectBase/RCPtr.h"
 #include "KXFramework/ObjectBase/TaggableObject.h"
+#include "KXFramework/ObjectBase/Pair.h"
+#include "KXFramework/Utilities/Storage/Array.h"
 #include "KXFramework/Utilities/Storage/RCPtrArray.h"
 #include "KXFramework/Utilities/Storage/StringT.h"
 
 #include <cstdint>
+#include <map>
 
 namespace KX {
 
@@ -41,6 +44,8 @@ public:
     HRESULT GetItemInfo(uint32_t index, MenuItemInfo& info) const;
     // Removes every item, clearing their parents and this menu's own parent. 0.
     HRESULT RemoveAllItems();
+    // A deep copy: new items all the way down, the same tag object, no parent.
+    virtual RCPtr<LMenuDescriptor> Clone() const;
 
     uint32_t GetItemCount() const noexcept { return m_items.GetCount(); }
     // The item at the index; the empty pointer when the index is not below the count.
@@ -70,6 +75,9 @@ public:
 
     // The label.
     WideString ToString() const override;
+    // A deep copy of the item with its items, states and texts; the same tag, no parent.
+    RCPtr<LMenuDescriptor> Clone() const override;
+    RCPtr<LMenuItemDescriptor> CloneItem() const;
 
     const WideString& GetLabel() const noexcept { return m_label; }
     const WideString& GetNotificationName() const noexcept { return m_notificationName; }
@@ -84,6 +92,8 @@ public:
     void SetHelpText(const WideString& text) { m_helpText = text; }
     void SetEnabled(bool enabled) noexcept { m_enabled = enabled; }
     void SetChecked(bool checked) noexcept { m_checked = checked; }
+    void SetNotificationName(const WideString& name) { m_notificationName = name; }
+    bool HasItems() const noexcept { return GetItemCount() > 0; }
 
 protected:
     ~LMenuItemDescriptor() override = default;
@@ -97,5 +107,20 @@ private:
     bool m_checked = false;
     bool m_separator = false;
 };
+
+// ------------------------------------------------------------ menus from strings
+// Keys: "n.NAME" an item of the top menu delivering NAME, "n.-" a separator, "n.SUB." an item that
+// opens the submenu SUB; "SUB.n.NAME" and so on the same inside the submenu SUB. Texts: the label,
+// optionally followed by "|" and the help text. Positions must arrive in order 0, 1, 2 per level.
+using MenuStringPair = Pair<WideString, WideString>;
+using MenuStringPairs = Array<MenuStringPair>;
+using MenuStringGroups = std::map<WideString, MenuStringPairs>;
+
+// The menu of the pairs; none when nothing could be built.
+RCPtr<LMenuDescriptor> BuildMenuFromStrings(const MenuStringPairs& pairs);
+// Fills the menu (made when empty) from one level of (name, text) pairs; submenus from the
+// groups. A submenu that names itself, directly or through others, is cut where it repeats. 0.
+HRESULT AddMenuItemsFromStrings(const MenuStringPairs& pairs, const MenuStringGroups& groups,
+    RCPtr<LMenuDescriptor>& menu);
 
 } // namespace KX
