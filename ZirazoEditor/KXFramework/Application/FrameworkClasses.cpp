@@ -4,6 +4,7 @@
 #include "KXFramework/ControlBase/ControlFactory.h"
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/CenteredSlider.h"
+#include "KXFramework/Controls/CheckedComboBox.h"
 #include "KXFramework/Controls/CheckedListBox.h"
 #include "KXFramework/Controls/CheckedListBoxItem.h"
 #include "KXFramework/Controls/ComboBox.h"
@@ -32,6 +33,7 @@
 #include "KXFramework/Controls/TabControl.h"
 #include "KXFramework/Controls/TextBox.h"
 #include "KXFramework/Controls/ToolTip.h"
+#include "KXFramework/Controls/TreeView.h"
 
 #include <array>
 
@@ -50,7 +52,7 @@ constinit const ControlClass Scrollbar{u"LScrollbar", &CreateControlInstance<LSc
 constinit const ControlClass Panel{u"LPanel", &CreateControlInstance<LPanel>};
 constinit const ControlClass ComboBox{u"LComboBox", &CreateControlInstance<LComboBox>};
 constinit const ControlClass ComboView{u"LComboView", &CreateControlInstance<LComboView>};
-constinit const ControlClass CheckedComboBox{u"LCheckedComboBox", kPending};
+constinit const ControlClass CheckedComboBox{u"LCheckedComboBox", &CreateControlInstance<LCheckedComboBox>};
 constinit const ControlClass ComboSlider{u"LComboSlider", &CreateControlInstance<LComboSlider>};
 constinit const ControlClass Slider{u"LSlider", &CreateControlInstance<LSlider>};
 constinit const ControlClass CenteredSlider{u"LCenteredSlider", &CreateControlInstance<LCenteredSlider>};
@@ -70,8 +72,8 @@ constinit const ControlClass SplitterH{u"LSplitterH", &CreateControlInstance<LSp
 constinit const ControlClass SplitterV{u"LSplitterV", &CreateControlInstance<LSplitterV>};
 constinit const ControlClass LevelMeter{u"LLevelMeter", &CreateControlInstance<LLevelMeter>};
 constinit const ControlClass ProgressBar{u"LProgressBar", &CreateControlInstance<LProgressBar>};
-constinit const ControlClass TreeView{u"LTreeView", kPending};
-constinit const ControlClass TreeViewItem{u"LTreeViewItem", kPending};
+constinit const ControlClass TreeView{u"LTreeView", &CreateControlInstance<LTreeView>};
+constinit const ControlClass TreeViewItem{u"LTreeViewItem", &CreateControlInstance<LTreeViewItem>};
 constinit const ControlClass Dropper{u"LDropper", &CreateControlInstance<LDropper>};
 constinit const ControlClass ScrollView{u"LScrollView", &CreateControlInstance<LScrollView>};
 constinit const ControlClass Dialog{u"LDialog", &CreateControlInstance<LDialog>};
