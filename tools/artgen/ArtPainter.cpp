@@ -302,7 +302,7 @@ PaintedImage PaintImage(const StyleTable& style, const ImageRow& row)
         // The editor's section panels (ArtPainterEditorPanels.cpp).
         {"BIPOLAR", PaintBipolarKnobStrip}, {"FOCUS", PaintKnobFocusFrame}, {"TOGGLE", PaintToggleButton},
         // The tag filter (ArtPainterListControls.cpp).
-        {"FILTERFRAME", PaintFilterFrame}, {"FILTERICON", PaintFilterIcon}, {"CHECK3", PaintThreeStateCheckBox},
+        {"FILTERFRAME", PaintFilterFrame}, {"FILTERICON", PaintFilterIcon}, {"TRISTATE", PaintThreeStateCheckBox},
     };
     return kPainters.at(row.kind)(style, row);
 }

@@ -15,7 +15,7 @@ const std::set<std::string> kImageKinds = {"PANEL", "BAND", "KNOB", "BUTTON", "C
     // the number field's arrows
     "UPDOWN",
     // the tag filter's frame, icon and three-state box
-    "FILTERFRAME", "FILTERICON", "CHECK3",
+    "FILTERFRAME", "FILTERICON", "TRISTATE",
     // the editor's section panels
     "BIPOLAR", "FOCUS", "TOGGLE"};
 

@@ -231,7 +231,7 @@ TEST_F(CheckedComboScreenshot, TheTagsFilterOpenWithTwoTagsChecked)
     EXPECT_GE(combo->GetActiveLookIndex(), LCheckedComboBox::kSignalledLooks);
     EXPECT_EQ(combo->GetCheckedListBox()->GetCheckedCount(), 2);
     const RCPtr<LGDIRenderContextInfo> shot = Shoot("tags-filter-open", 220, 200);
-    EXPECT_EQ(Pixel(shot, 30, 24), 0xFFD8A66Au) << "the signalled face";
+    EXPECT_EQ(Pixel(shot, 100, 42), 0xFFD8A66Au) << "the signalled face";
 }
 
 } // namespace
