@@ -11,17 +11,6 @@
 
 namespace KX {
 
-namespace {
-
-constexpr char16_t kCheckBoxName[] = u"checkBox";
-
-LButton* CheckBoxOfRow(const LControl* row)
-{
-    return row ? dynamic_cast<LButton*>(row->GetChildControl(LControl::Text(kCheckBoxName)).Get()) : nullptr;
-}
-
-} // namespace
-
 LTreeView::~LTreeView()
 {
     m_parents.clear();
@@ -34,7 +23,7 @@ HRESULT LTreeView::Initialize()
     m_treeHandler = RCPtr<LNotificationHandler<LTreeView>>(new LNotificationHandler<LTreeView>(this));
     // Rows made while the lists below initialised report to the checked list: they move to the tree.
     for (uint32_t row = GetRowCount(); row-- > 0;)
-        if (LButton* box = CheckBoxOfRow(GetRowControl(int32_t(row)).Get()))
+        if (LButton* box = CheckBoxOf(GetRowControl(int32_t(row)).Get()))
             ListenToCheckBox(*box);
     return result;
 }
@@ -200,7 +189,7 @@ HRESULT LTreeView::CreateItemControls()
 {
     const HRESULT result = LListBox::CreateItemControls();
     const RCPtr<LListBoxItem> newest = GetRowControl(int32_t(GetRowCount()) - 1);
-    LButton* box = CheckBoxOfRow(newest.Get());
+    LButton* box = CheckBoxOf(newest.Get());
     if (Failed(result) || !box)
         return result;
     box->m_passive = AreCheckBoxesPassive();
@@ -219,7 +208,7 @@ void LTreeView::SetCheckBoxesAutoToggle(bool on)
         return;
     LCheckedListBox::SetCheckBoxesAutoToggle(on);
     for (uint32_t row = GetRowCount(); row-- > 0;)
-        if (LButton* box = CheckBoxOfRow(GetRowControl(int32_t(row)).Get()))
+        if (LButton* box = CheckBoxOf(GetRowControl(int32_t(row)).Get()))
             ListenToCheckBox(*box);
 }
 
@@ -236,7 +225,7 @@ HRESULT LTreeView::GetItemControl(int32_t item, int32_t& row)
 void LTreeView::ShapeRow(int32_t item, int32_t row)
 {
     const RCPtr<LListBoxItem> control = GetRowControl(row);
-    LButton* box = CheckBoxOfRow(control.Get());
+    LButton* box = CheckBoxOf(control.Get());
     if (!control || !box)
         return;
     const bool node = item >= 0 && item < GetItemCount();
@@ -290,7 +279,7 @@ void LTreeView::ExpandItem(int32_t index)
 {
     if (index < 0 || index >= GetItemCount())
         return;
-    LButton* box = CheckBoxOfRow(GetRowControl(GetItemControlIndex(index)).Get());
+    LButton* box = CheckBoxOf(GetRowControl(GetItemControlIndex(index)).Get());
     if (box && IsAutoToggle()) {
         box->SetNormalizedValue(1.0);
         return;
