@@ -15,7 +15,10 @@ const std::set<std::string> kImageKinds = {"PANEL", "BAND", "KNOB", "BUTTON", "C
     // the number field's arrows
     "UPDOWN",
     // the editor's section panels
-    "BIPOLAR", "FOCUS", "TOGGLE"};
+    "BIPOLAR", "FOCUS", "TOGGLE",
+
+    // the push button and the scroll bars' pieces
+    "PUSH", "CHANNEL", "SCROLLTHUMB", "STEP"};
 
 int HexDigit(char c)
 {
