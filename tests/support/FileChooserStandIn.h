@@ -1,9 +1,10 @@
 #pragma once
-// A scripted stand-in for the system's file chooser: a program named zenity, first on PATH for the
-// life of the object, that records its arguments and prints the answer it was told to give, with
-// the exit code it was told to use. Without an answer it prints nothing and ends with 0.
+// A scripted stand-in for the system's file chooser: a program named zenity (or kdialog), first on
+// PATH for the life of the object, that records its arguments and prints the answer it was told to
+// give, with the exit code it was told to use. Without an answer it prints nothing and ends with 0.
 //
-// HideChoosers leaves PATH with only an empty folder, so that no chooser can be found.
+// HideChoosers leaves PATH with only an empty folder, so that no chooser can be found; OnlyThis
+// leaves only the stand-in's folder, so that a zenity of the system cannot come first.
 
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
@@ -17,17 +18,17 @@ namespace KXTest {
 
 class FileChooserStandIn {
 public:
-    FileChooserStandIn()
+    explicit FileChooserStandIn(const std::string& program = "zenity")
     {
-        // The script finds its files through the folder written into it; the test's PATH keeps
-        // the system folders after the stand-in's for printf and cat.
+        // The script finds its files through the folder written into it and its programs by their
+        // full paths (printf, [ and echo are the shell's own), so it runs on any PATH.
         const std::string folder = m_folder.Path().string();
-        m_folder.WriteFile("bin/zenity", "#!/bin/sh\n"
+        m_folder.WriteFile("bin/" + program, "#!/bin/sh\n"
                                          "printf '%s\\0' \"$@\" > '" + folder + "/arguments'\n"
-                                         "[ -f '" + folder + "/delay' ] && sleep $(cat '" + folder + "/delay')\n"
-                                         "[ -f '" + folder + "/answer' ] && cat '" + folder + "/answer'\n"
-                                         "exit $(cat '" + folder + "/exit' 2>/dev/null || echo 0)\n");
-        std::filesystem::permissions(m_folder.Path() / "bin/zenity", std::filesystem::perms::owner_all);
+                                         "[ -f '" + folder + "/delay' ] && /bin/sleep $(/bin/cat '" + folder + "/delay')\n"
+                                         "[ -f '" + folder + "/answer' ] && /bin/cat '" + folder + "/answer'\n"
+                                         "exit $(/bin/cat '" + folder + "/exit' 2>/dev/null || echo 0)\n");
+        std::filesystem::permissions(m_folder.Path() / "bin" / program, std::filesystem::perms::owner_all);
         const char* path = std::getenv("PATH");
         m_environment.Set("PATH", (m_folder.Path() / "bin").string() + ":" + (path != nullptr ? path : "/usr/bin:/bin"));
     }
@@ -59,6 +60,8 @@ public:
 
     // The run is forgotten, so the next one can be told apart.
     void Forget() const { std::filesystem::remove(m_folder.Path() / "arguments"); }
+
+    void OnlyThis() { m_environment.Set("PATH", (m_folder.Path() / "bin").string()); }
 
     void HideChoosers()
     {

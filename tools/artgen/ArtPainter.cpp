@@ -2,6 +2,7 @@
 #include "ArtPainterValueControls.h"
 #include "ArtPainterUpDown.h"
 #include "ArtPainterEditorPanels.h"
+#include "ArtPainterButtonsScrollBars.h"
 #include "ArtPainterListControls.h"
 
 #include <cmath>
@@ -301,6 +302,8 @@ PaintedImage PaintImage(const StyleTable& style, const ImageRow& row)
         {"UPDOWN", PaintUpDown},
         // The editor's section panels (ArtPainterEditorPanels.cpp).
         {"BIPOLAR", PaintBipolarKnobStrip}, {"FOCUS", PaintKnobFocusFrame}, {"TOGGLE", PaintToggleButton},
+        // The push button and the scroll bars' pieces (ArtPainterButtonsScrollBars.cpp).
+        {"PUSH", PaintPushButton}, {"CHANNEL", PaintScrollChannel}, {"SCROLLTHUMB", PaintScrollThumb}, {"STEP", PaintScrollStep},
         // The tag filter (ArtPainterListControls.cpp).
         {"FILTERFRAME", PaintFilterFrame}, {"FILTERICON", PaintFilterIcon}, {"TRISTATE", PaintThreeStateCheckBox},
     };

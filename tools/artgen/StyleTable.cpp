@@ -17,7 +17,10 @@ const std::set<std::string> kImageKinds = {"PANEL", "BAND", "KNOB", "BUTTON", "C
     // the tag filter's frame, icon and three-state box
     "FILTERFRAME", "FILTERICON", "TRISTATE",
     // the editor's section panels
-    "BIPOLAR", "FOCUS", "TOGGLE"};
+    "BIPOLAR", "FOCUS", "TOGGLE",
+
+    // the push button and the scroll bars' pieces
+    "PUSH", "CHANNEL", "SCROLLTHUMB", "STEP"};
 
 int HexDigit(char c)
 {

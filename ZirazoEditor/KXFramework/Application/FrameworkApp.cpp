@@ -10,6 +10,7 @@
 #include "KXFramework/Notification/Notification.h"
 #include "KXFramework/Notification/NotificationCenterManager.h"
 #include "KXFramework/Platform/Desktop.h"
+#include "KXFramework/Renderer/ApplicationRenderer.h"
 #include "KXFramework/Renderer/FontRenderer/Font.h"
 #include "KXFramework/System/ClipBoard.h"
 #include "KXFramework/System/LIniFileManager.h"
@@ -52,6 +53,11 @@ LFrameworkApp::LFrameworkApp(const RCPtr<LControlFactory>& factory, const ConstR
 {
     CurrentApp() = this;
     SetStartupErrorTextLookup(&LFrameworkApp::LookUpExceptionText);
+    // Fonts measure with the renderer of the application that is current when they ask.
+    SetApplicationRendererFallback([] {
+        const LFrameworkApp* app = GetFrameworkApp();
+        return app ? app->GetRenderer() : RCPtr<LRenderer>();
+    });
     const RCPtr<LNotificationCenter> center = GetApplicationNotificationCenter();
     // The center is no receiver itself: its posting receiver queues what the hot keys send.
     m_hotKeys = RCPtr<LGlobalHotKeyManager>(new LGlobalHotKeyManager(
@@ -253,6 +259,14 @@ int32_t LFrameworkApp::RemoveRootWindow(const RCPtr<LRootWindow>& window)
         }
     }
     return -1;
+}
+
+RCPtr<LRenderer> LFrameworkApp::GetRenderer() const
+{
+    if (m_rootWindows.GetCount() == 0)
+        return {};
+    const RCPtr<LRootWindow> first = *m_rootWindows.GetAt(0);
+    return first ? first->GetRenderer() : RCPtr<LRenderer>();
 }
 
 RCPtr<LRootWindow> LFrameworkApp::GetActiveRootWindow() const

@@ -139,6 +139,9 @@ public:
     static RCPtr<LNotificationCenter> GetApplicationNotificationCenter();
     // The most recently added root window whose OS window is active; empty when none is.
     RCPtr<LRootWindow> GetActiveRootWindow() const;
+    // The renderer of the first root window, with which fonts and texts are measured; empty
+    // while there is no root window.
+    RCPtr<LRenderer> GetRenderer() const;
     // E_FAIL without a root window or status bar.
     HRESULT SetStatusText(const WideString& text, bool now);
     HRESULT RefreshStatusText(bool now);

@@ -12,6 +12,7 @@
 #include "KXFramework/Controls/ComboView.h"
 #include "KXFramework/Controls/Dialog.h"
 #include "KXFramework/Controls/Dropper.h"
+#include "KXFramework/Controls/FiFoTextPanel.h"
 #include "KXFramework/Controls/FileDropper.h"
 #include "KXFramework/Controls/Graph.h"
 #include "KXFramework/Controls/Knob.h"
@@ -87,7 +88,7 @@ constinit const ControlClass PartEditPanel{u"LPartEditPanel", kPending};
 constinit const ControlClass NonClientListEditPanel{u"LNonClientListEditPanel", kPending};
 constinit const ControlClass FontSelectionPanel{u"LFontSelectionPanel", kPending};
 constinit const ControlClass SizeOrPositionPanel{u"LSizeOrPositionPanel", kPending};
-constinit const ControlClass FiFoTextPanel{u"LFiFoTextPanel", kPending};
+constinit const ControlClass FiFoTextPanel{u"LFiFoTextPanel", &CreateControlInstance<LFiFoTextPanel>};
 constinit const ControlClass ColorizerEditPanel{u"LColorizerEditPanel", kPending};
 constinit const ControlClass ColorizerColorSelectorPanel{u"LColorizerColorSelectorPanel", kPending};
 constinit const ControlClass ControlEditStringPropertyPanel{u"LControlEditStringPropertyPanel", kPending};

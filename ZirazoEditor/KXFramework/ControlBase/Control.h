@@ -510,6 +510,18 @@ public:
     PointT<double> GetDragOffset() const noexcept;
     // ------------------------------------------------------------ end of the meter parts' block
 
+    // ------------------------------------------------------------ the event target (fifo)
+    // The object the control hands its edit events and menu commands to; the empty pointer
+    // clears it. A receiver that counts this link as an internal reference of its own takes
+    // that reference off before clearing it. 0.
+    HRESULT SetEventTarget(const RCPtr<LNotificationReceiver>& target)
+    {
+        m_eventTarget = target;
+        return S_OK;
+    }
+    const RCPtr<LNotificationReceiver>& GetEventTarget() const noexcept { return m_eventTarget; }
+    // ------------------------------------------------------------ end of the event-target block
+
 protected:
     LControl(LControl* parent, const Text& name);
     ~LControl() override;

@@ -3,6 +3,7 @@
 #include "KXFramework/Application/ApplicationWindows.h"
 #include "KXFramework/Application/FrameworkApp.h"
 #include "KXFramework/ControlBase/ModalLoop.h"
+#include "KXFramework/Platform/NativeWindow.h"
 
 #include <atomic>
 #include <thread>
@@ -26,10 +27,13 @@ Platform::FileChooserResult RunModalFileChooser(const Platform::FileChooserReque
     if (owner == nullptr)
         return Platform::RunFileChooser(request);
     ModalLoop loop(owner);
+    // The chooser stands over its owner as the owner's dialog.
+    Platform::FileChooserRequest attached = request;
+    attached.ownerWindow = Platform::GetNativeX11Window(owner->GetNativeHandle());
     Platform::FileChooserResult result;
     std::atomic<bool> done{false};
     std::thread chooser([&] {
-        result = Platform::RunFileChooser(request);
+        result = Platform::RunFileChooser(attached);
         done = true;
     });
     int32_t quitCode = 0;

@@ -70,10 +70,12 @@ HRESULT LNumericUpDown::UnregisterNotification(const RCPtr<LNotificationDistribu
 
 // ---------------------------------------------------------------- value and range
 
+// An empty text names no number and keeps the value, as it does when typed: the control base
+// hands a top-level control its own (empty) text when the control joins a window.
 bool LNumericUpDown::SetText(const Text& text)
 {
     const double reading = text.ToDouble();
-    if (std::isfinite(reading))
+    if (!text.IsEmpty() && std::isfinite(reading))
         SetNormalizedValue(ValueToNormalized(reading));
     return false;
 }

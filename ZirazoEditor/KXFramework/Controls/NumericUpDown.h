@@ -34,7 +34,8 @@ public:
                              const RCPtr<LNotification>& notification) override;
     HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     // Sets the value read from the text (0 when it is no number, clamped into the range); a
-    // reading that is not finite changes nothing. The control's own text stays: always false.
+    // reading that is not finite, or an empty text, changes nothing. The control's own text stays:
+    // always false.
     bool SetText(const Text& text) override;
     // The box shows the new value and reads it back (see the class comment).
     void OnValueChanged() override;

@@ -93,6 +93,10 @@ std::vector<std::string> ZenityArguments(const FileChooserRequest& request)
         arguments.push_back("--confirm-overwrite");
     if (!request.initialPath.empty())
         arguments.push_back("--filename=" + request.initialPath);
+    if (request.ownerWindow != 0) {
+        arguments.push_back("--modal");
+        arguments.push_back("--attach=" + std::to_string(request.ownerWindow));
+    }
     return arguments;
 }
 
@@ -109,6 +113,10 @@ std::vector<std::string> KdialogArguments(const FileChooserRequest& request)
     if (request.multiple) {
         arguments.push_back("--multiple");
         arguments.push_back("--separate-output");
+    }
+    if (request.ownerWindow != 0) {
+        arguments.push_back("--attach");
+        arguments.push_back(std::to_string(request.ownerWindow));
     }
     return arguments;
 }

@@ -3,6 +3,7 @@
 // run as a child program with an argument vector (never through a shell) that prints the chosen
 // path or paths. A chooser that is missing, fails or prints nothing chose nothing.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct FileChooserRequest {
     bool confirmOverwrite = false;
     // The folder to start in (ending with "/") or a file to propose; empty for the chooser's own choice.
     std::string initialPath;
+    // The X11 window the chooser stands over as its owner's dialog; 0 for none.
+    uint64_t ownerWindow = 0;
 };
 
 enum class FileChooserOutcome { Chosen, Cancelled, Failed };
@@ -31,7 +34,7 @@ struct FileChooserResult {
 };
 
 // The argument vectors after the program's path, in this order: the filters, the title, multiple
-// selection, overwrite confirmation, the initial folder or name.
+// selection, overwrite confirmation, the initial folder or name, then the owner window.
 std::vector<std::string> ZenityArguments(const FileChooserRequest& request);
 std::vector<std::string> KdialogArguments(const FileChooserRequest& request);
 

@@ -2,6 +2,7 @@
 #include "KXFramework/Platform/GLContext.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 
@@ -79,6 +80,15 @@ void DestroyNativeWindow(void* window)
 }
 
 uint32_t GetNativeWindowId(void* window) { return window != nullptr ? SDL_GetWindowID(Sdl(window)) : 0; }
+
+uint64_t GetNativeX11Window(void* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || !SDL_GetWindowWMInfo(Sdl(window), &info) || info.subsystem != SDL_SYSWM_X11)
+        return 0;
+    return uint64_t(info.info.x11.window);
+}
 
 void* FindNativeWindow(uint32_t windowId)
 {

@@ -55,6 +55,9 @@ void DestroyNativeWindow(void* window);
 
 uint32_t GetNativeWindowId(void* window);
 void* FindNativeWindow(uint32_t windowId);
+// The X11 window behind the window, for other programs' windows to stand over; 0 when the window
+// is not an X11 window.
+uint64_t GetNativeX11Window(void* window);
 
 void SetNativeWindowTitle(void* window, const std::string& utf8Title);
 // The client area: its origin on the screen and its size.

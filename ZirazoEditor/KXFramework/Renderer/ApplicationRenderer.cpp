@@ -14,13 +14,21 @@ ApplicationRendererSource& Source()
     return source;
 }
 
+ApplicationRendererSource& Fallback()
+{
+    static ApplicationRendererSource fallback;
+    return fallback;
+}
+
 } // namespace
 
 void SetApplicationRendererSource(ApplicationRendererSource source) { Source() = std::move(source); }
 
+void SetApplicationRendererFallback(ApplicationRendererSource source) { Fallback() = std::move(source); }
+
 RCPtr<LRenderer> GetApplicationRenderer()
 {
-    const ApplicationRendererSource& source = Source();
+    const ApplicationRendererSource& source = Source() ? Source() : Fallback();
     return source ? source() : RCPtr<LRenderer>();
 }
 

@@ -1,9 +1,7 @@
 // The combo box records of the built descriptor: both skins with their drop-down list "listBox",
 // the list with its "templateItem", and the look counts the controls pick from by index.
 
-#include "TableText.h"
-
-#include <nlohmann/json.hpp>
+#include "BuiltDescriptor.h"
 
 #include <gtest/gtest.h>
 
@@ -11,29 +9,13 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-const Json* FindRecord(const Json& document, const std::string& cls, const std::string& skin)
-{
-    for (const Json& record : document.at("controls"))
-        if (record.at("class") == cls && record.at("skin") == skin)
-            return &record;
-    return nullptr;
-}
-
-const Json* FindSub(const Json& record, const std::string& name)
-{
-    if (!record.contains("subControls"))
-        return nullptr;
-    for (const Json& sub : record.at("subControls"))
-        if (sub.at("name") == name)
-            return &sub;
-    return nullptr;
-}
+using DscGenTest::FindRecord;
+using DscGenTest::FindSub;
+using Json = DscGenTest::BuiltJson;
 
 TEST(DscgenListControls, ComboSkinsHoldTheirListAndItsTemplate)
 {
-    const Json document = Json::parse(ToolText::ReadFileText(DSCGEN_BUILT_DESCRIPTOR));
+    const Json& document = DscGenTest::BuiltDescriptor();
     for (const char* skin : {"ZirazoEditor.Varn.Brevandel.ComboBox", "ZirazoEditor.Varn.Brevandel.ComboBox.Transparent"}) {
         const Json* combo = FindRecord(document, "ZirazoEditor.EditorComboBox", skin);
         ASSERT_NE(combo, nullptr) << skin;

@@ -43,6 +43,7 @@ protected:
     }
     ValidatingField& Field() { return *dynamic_cast<ValidatingField*>(dialog->GetChildControl(LControl::Text(u"field")).Get()); }
 
+    KXTest::ScopedApplicationRenderer renderer;
     RCPtr<DialogApp> app{new DialogApp()};
     FakeWindowOSServices services;
     RCPtr<LDialog> dialog;
@@ -106,16 +107,24 @@ TEST_F(DialogTest, AVetoKeepsTheDialogOpenAfterOkCancelOrTheCloseBox)
     EXPECT_EQ(EndsAfterIdle(), std::vector<int32_t>{4});
 }
 
-TEST_F(DialogTest, OkWithAnInvalidFieldDoesNotEndButCancelDoes)
+// A text box whose listener rejects its text keeps the focus, so OK and Close cannot take it.
+TEST_F(DialogTest, OkWithAnInvalidTextBoxDoesNotEndButCancelDoes)
 {
-    ASSERT_GE(Field().SetFocus(true), 0);
-    ASSERT_TRUE(Field().HasFocus());
-    Field().valid = false;
+    LTextBox& box = *dynamic_cast<LTextBox*>(dialog->GetChildControl(LControl::Text(u"nameBox")).Get());
+    const RCPtr<TextBoxListener> validator(new TextBoxListener());
+    validator->Listen(RCPtr<LTextBox>(&box));
+    ASSERT_GE(box.SetFocus(true), 0);
+    ASSERT_TRUE(box.HasFocus());
+    validator->accept = false;
+    box.SetText(LControl::Text(u"no such name"), false);
     Click(u"buttonOK");
     Click(u"buttonClose");
-    EXPECT_EQ(listener->closing, 0) << "the field kept the focus, so nobody was asked";
+    EXPECT_EQ(listener->closing, 0) << "the box kept the focus, so nobody was asked";
     EXPECT_TRUE(EndsAfterIdle().empty());
-    EXPECT_TRUE(Field().HasFocus());
+    EXPECT_TRUE(box.HasFocus());
+    const auto events = validator->Take();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().first, "NID_TEXTBOX_VALIDATING") << "asked, rejected, not validated";
 
     Click(u"buttonCancel");
     EXPECT_EQ(EndsAfterIdle(), std::vector<int32_t>{2});

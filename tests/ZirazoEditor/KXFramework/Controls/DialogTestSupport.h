@@ -1,9 +1,10 @@
 #pragma once
 // Fixtures for the dialog tests: the application with the dialog class registered, a field that
 // refuses to give up the focus while its input is invalid, and a dialog descriptor with the eight
-// standard buttons and that field.
+// standard buttons, that field and a text box "nameBox".
 
 #include "ButtonTestSupport.h"
+#include "TextBoxTestSupport.h"
 
 #include "KXFramework/Controls/Dialog.h"
 
@@ -28,6 +29,7 @@ public:
     {
         GetControlFactory()->RegisterControlClass(WideString(kDialogClassName), &LControl::Create<LDialog>);
         GetControlFactory()->RegisterControlClass(WideString(kTestFieldClassName), &LControl::Create<ValidatingField>);
+        GetControlFactory()->RegisterControlClass(WideString(LTextBox::kSkinClassName), &LControl::Create<LTextBox>);
     }
 };
 
@@ -50,11 +52,14 @@ inline ControlSpec Spec(const char16_t* className, const char16_t* name, const P
     return spec;
 }
 
-// A 400 x 300 dialog with a field at the top and the eight buttons in a row below it.
+// A 400 x 300 dialog with a field and a text box at the top and the eight buttons in a row below.
 inline ControlSpec DialogSpec()
 {
     ControlSpec spec = Spec(kDialogClassName, u"dialog", {0, 0, 400, 300});
     spec.children.push_back(MakeDescriptor(Spec(kTestFieldClassName, u"field", {10, 10, 200, 24}, 1)));
+    RCPtr<LControlDescriptor> box = MakeDescriptor(Spec(LTextBox::kSkinClassName, u"nameBox", {10, 40, 200, 24}, 1));
+    box->GetSkinDescriptor()->SetLookList(TextBoxLooks());
+    spec.children.push_back(box);
     int32_t tab = 2;
     double x = 10;
     for (const char16_t* name : StandardButtonNames()) {

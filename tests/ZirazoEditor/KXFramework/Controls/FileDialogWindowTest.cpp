@@ -4,6 +4,7 @@
 #include "DialogWindowTestSupport.h"
 
 #include "KXFramework/Controls/FileDialog.h"
+#include "KXFramework/Platform/NativeWindow.h"
 #include "tests/support/FileChooserStandIn.h"
 
 namespace KX::Testing {
@@ -25,12 +26,19 @@ TEST_F(FileDialogWindowTest, TheWindowPaintsButTakesNoInputWhileTheChooserIsOpen
         ++paintsWhileOpen;
         enabledWhileOpen = enabledWhileOpen && window->IsWindowEnabled();
     });
+    // The first present may give the window a new X11 window; the chooser is opened after it.
+    OSWindowRegistry::Get().PaintInvalidWindows();
+    const uint64_t owner = Platform::GetNativeX11Window(window->GetNativeHandle());
     const RCPtr<LFileDialog> dialog(new LFileDialog(WideString(u"/data")));
     EXPECT_EQ(dialog->ShowOpenDialog(WideString(u"Presets (*.syx)|*.syx"), WideString(u"syx"), WideString(u"Open"), false), S_OK);
     EXPECT_GT(paintsWhileOpen, 0) << "the message loop went on";
     EXPECT_FALSE(enabledWhileOpen);
     EXPECT_TRUE(window->IsWindowEnabled());
     EXPECT_EQ(ToUtf8(dialog->GetFilePath()), "/data/presets/Warm Pad.syx");
+    // The chooser was the main window's dialog.
+    ASSERT_NE(owner, 0u);
+    const std::vector<std::string> arguments = chooser.Arguments();
+    EXPECT_EQ(arguments.back(), "--attach=" + std::to_string(owner));
 }
 
 } // namespace

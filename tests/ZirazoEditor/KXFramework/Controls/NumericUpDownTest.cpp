@@ -224,6 +224,8 @@ TEST_F(NumericUpDownTest, SetTextTakesANumberAndZeroForNoNumber)
     Prepare(-10, 10, 1, 3);
     EXPECT_FALSE(field->SetText(LControl::Text(u" 4.5xyz")));
     EXPECT_DOUBLE_EQ(field->GetCurrentValue(), 4.5);
+    field->SetText(LControl::Text());
+    EXPECT_DOUBLE_EQ(field->GetCurrentValue(), 4.5) << "an empty text names no number";
     field->SetText(LControl::Text(u"abc"));
     EXPECT_DOUBLE_EQ(field->GetCurrentValue(), 0.0);
     field->SetText(LControl::Text(u"99"));
@@ -300,8 +302,11 @@ TEST_F(NumericUpDownTest, AChangeBeforeTheChildrenAreBoundIsSkipped)
 {
     Make(NumberFieldDescriptor(kNumericUpDownClassName, {{u"INITIAL_VALUE", u"0.5"}}));
     ASSERT_TRUE(field->GetTextBox());
+    // Taking the field into a window hands it its own (empty) text again: that names no number.
+    EXPECT_DOUBLE_EQ(field->GetNormalizedValue(), 0.5);
     ASSERT_EQ(field->SetRange(0, 10, 0), S_OK);
     EXPECT_EQ(Shown(), Narrow(field->FormatValue())) << "the box takes the value at the first update";
+    EXPECT_EQ(Shown(), "5");
 }
 
 } // namespace

@@ -44,6 +44,21 @@ TEST(FileChooser, KdialogGetsItsOperandsAfterTheMode)
     EXPECT_EQ(KdialogArguments(request).at(1), ".");
 }
 
+TEST(FileChooser, AnOwnerWindowComesLastForEitherChooser)
+{
+    FileChooserRequest request;
+    request.initialPath = "/home/user/";
+    request.ownerWindow = 4194313;
+    const Arguments zenity = ZenityArguments(request);
+    EXPECT_EQ(Arguments(zenity.end() - 3, zenity.end()), (Arguments{"--filename=/home/user/", "--modal", "--attach=4194313"}));
+    const Arguments kdialog = KdialogArguments(request);
+    EXPECT_EQ(Arguments(kdialog.end() - 2, kdialog.end()), (Arguments{"--attach", "4194313"}));
+    request.ownerWindow = 0;
+    for (const Arguments& arguments : {ZenityArguments(request), KdialogArguments(request)})
+        for (const std::string& argument : arguments)
+            EXPECT_EQ(argument.find("--attach"), std::string::npos) << argument;
+}
+
 TEST(FileChooser, IsFoundOnPathAndRunWithItsArgumentsWhole)
 {
     KXTest::FileChooserStandIn chooser;
@@ -74,6 +89,27 @@ TEST(FileChooserProcess, AProgramThatCannotStartReportsIt)
     EXPECT_NE(result.startError, 0);
     EXPECT_TRUE(result.output.empty());
     EXPECT_NE(RunProcessCapturingOutput({}).startError, 0);
+}
+
+TEST(FileChooser, WithoutZenityKdialogIsRun)
+{
+    KXTest::FileChooserStandIn chooser("kdialog");
+    chooser.OnlyThis();
+    ASSERT_TRUE(FindProgramOnPath("zenity").empty());
+    FileChooserRequest request;
+    request.title = "Open";
+    request.filters = {{"Presets (*.syx)", "*.syx"}};
+    request.multiple = true;
+    chooser.Answer("/x/a b.syx\n/x/c.syx\n");
+    const FileChooserResult result = RunFileChooser(request);
+    EXPECT_EQ(result.outcome, FileChooserOutcome::Chosen);
+    EXPECT_EQ(result.paths, (Arguments{"/x/a b.syx", "/x/c.syx"}));
+    EXPECT_EQ(chooser.Arguments(), KdialogArguments(request));
+
+    chooser.Answer("", 1);
+    EXPECT_EQ(RunFileChooser(request).outcome, FileChooserOutcome::Cancelled);
+    chooser.Answer("", 2);
+    EXPECT_EQ(RunFileChooser(request).outcome, FileChooserOutcome::Failed);
 }
 
 } // namespace
