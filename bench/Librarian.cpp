@@ -1,14 +1,19 @@
 // The preset library: first start, opening and growing a large library, importing many files.
 #include "KXFramework/Utilities/Storage/KXFile.h"
 #include "KXFramework/Utilities/Storage/StringArrayT.h"
+#include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
+#include "Panel/Engine/Librarian/LibrarianLibraries.h"
 #include "Panel/UI/DriverCommon/ZirazoManager.h"
+#include "Panel/UI/Librarian/ZirazoBrowserFilter.h"
+#include "Panel/UI/Librarian/ZirazoFileDrop.h"
 #include "tests/support/TestEngineApplication.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -172,5 +177,62 @@ void BM_Import1000InOneCall(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Import1000InOneCall)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What the preset browser lists out of a library of range(0) entries, each with its (empty) file:
+// the whole list as a rebuild makes it, and one search keystroke ("PRESET 99").
+void BrowserFilter(benchmark::State& state, const char16_t* search)
+{
+    Documents documents;
+    const int count = static_cast<int>(state.range(0));
+    WriteLibrary(count);
+    const WideString folder = KXTest::TestEngineApplication::Instance().GetFolder(IEngineApplication::kZirazosFolder);
+    for (int i = 0; i < count; ++i)
+        std::ofstream(ToUtf8(folder + u"/" + EntryName(i) + kZirazoFileExtension));
+    RCPtr<LZirazoLibrary> library;
+    LZirazoLibrary::Create(library);
+    ZirazoBrowserFilter filter;
+    filter.search = search;
+    filter.tags[2] = true;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FilterZirazoEntries(*library, filter).size());
+}
+void BM_BrowserRebuild(benchmark::State& state) { BrowserFilter(state, u""); }
+void BM_BrowserSearchKeystroke(benchmark::State& state) { BrowserFilter(state, u"preset 99"); }
+BENCHMARK(BM_BrowserRebuild)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_BrowserSearchKeystroke)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000);
+
+// 1,000 preset files dropped on the presets tab: read, checked and imported in one bulk import.
+void BM_Drop1000(benchmark::State& state)
+{
+    Documents documents;
+    Array<LZirazoManager::ParamValue> values;
+    for (uint32_t id = 0; id < 802; ++id)
+        values.Add({id, VariantFast(), VariantFast(static_cast<int16_t>(id))});
+    RCPtr<LZirazoManager> manager;
+    LZirazoManager::Create(manager);
+    fs::create_directories(documents / "drop");
+    std::vector<WideString> paths;
+    for (int i = 0; i < 1000; ++i) {
+        paths.push_back(Wide(documents / ("drop/Dropped " + std::to_string(i) + ".varnbrevandel")));
+        manager->WriteZirazoFile(paths.back(), values);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(documents / "Varn");
+        WriteLibrary(1);
+        RCPtr<LZirazoLibrary> library;
+        LZirazoLibrary::Create(library);
+        LibrarianLibraries::SetZirazoLibrary(library);
+        state.ResumeTiming();
+        if (ImportZirazoFiles(paths).imported.size() != 1000) {
+            state.SkipWithError("drop failed");
+            break;
+        }
+        state.PauseTiming();
+        LibrarianLibraries::SetZirazoLibrary(RCPtr<LZirazoLibrary>());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Drop1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

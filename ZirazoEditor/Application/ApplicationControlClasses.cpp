@@ -2,11 +2,22 @@
 
 #include "KXFramework/Application/FrameworkClasses.h"
 #include "KXFramework/Controls/EditorButton.h"
+#include "Panel/UI/AboutPanel.h"
 #include "Panel/UI/EditorComboBox.h"
+#include "Panel/UI/EditorRadioSelector.h"
 #include "Panel/UI/EditorKnob.h"
 #include "Panel/UI/EditorMixerSettings.h"
 #include "Panel/UI/EditorModWheelPanel.h"
 #include "Panel/UI/EditorModulationSourcePanel.h"
+#include "Panel/UI/Librarian/ImportLibraryPacksZirazosExistDialog.h"
+#include "Panel/UI/Librarian/LibraryZirazoEntryEditorPanel.h"
+#include "Panel/UI/Librarian/RenameImportFileDialog.h"
+#include "Panel/UI/Librarian/SaveToLibraryDialog.h"
+#include "Panel/UI/Librarian/ZirazoTagsEditorPanel.h"
+#include "Panel/UI/ScrollableTextBoxParentControl.h"
+#include "Panel/UI/ZirazoEditorCommon/AboutDlg.h"
+#include "Panel/UI/GlobalSettingsPanel.h"
+#include "Panel/UI/IncDecButtonsSelectionControl.h"
 
 namespace KX {
 
@@ -15,7 +26,7 @@ namespace {
 // The application's own classes. A class joins the build by naming its create function here,
 // CreateControlInstance<LClass> in place of kPending, with its header included above.
 constinit const ControlClass kDeviceView{u"LDeviceView", kPending};
-constinit const ControlClass kAboutDlg{u"LAboutDlg", kPending};
+constinit const ControlClass kAboutDlg{u"LAboutDlg", &CreateControlInstance<LAboutDlg>};
 constinit const ControlClass kMainControl{u"LMainControl", kPending};
 constinit const ControlClass kEditorPanel{u"LEditorPanel", kPending};
 constinit const ControlClass kLibrarianPanel{u"LLibrarianPanel", kPending};
@@ -34,33 +45,33 @@ constinit const ControlClass kEditorKBOctavePanel{u"LEditorKBOctavePanel", kPend
 constinit const ControlClass kEditorModulationSourcePanel{u"LEditorModulationSourcePanel", &CreateControlInstance<LEditorModulationSourcePanel>};
 constinit const ControlClass kEditorModWheelPanel{u"LEditorModWheelPanel", &CreateControlInstance<LEditorModWheelPanel>};
 constinit const ControlClass kEditorArpPanel{u"LEditorArpPanel", kPending};
-constinit const ControlClass kIncDecButtonsSelectionControl{u"LIncDecButtonsSelectionControl", kPending};
-constinit const ControlClass kGlobalSettingsPanel{u"LGlobalSettingsPanel", kPending};
+constinit const ControlClass kIncDecButtonsSelectionControl{u"LIncDecButtonsSelectionControl", &CreateControlInstance<LIncDecButtonsSelectionControl>};
+constinit const ControlClass kGlobalSettingsPanel{u"LGlobalSettingsPanel", &CreateControlInstance<LGlobalSettingsPanel>};
 constinit const ControlClass kSequenceEditPanel{u"LSequenceEditPanel", kPending};
 constinit const ControlClass kSequencerStepEditPanel{u"LSequencerStepEditPanel", kPending};
 constinit const ControlClass kSequencerNotePoolPanel{u"LSequencerNotePoolPanel", kPending};
 constinit const ControlClass kSequencerNotePoolNotePanel{u"LSequencerNotePoolNotePanel", kPending};
 constinit const ControlClass kEditorComboBox{u"LEditorComboBox", &CreateControlInstance<LEditorComboBox>};
 constinit const ControlClass kEditorButton{u"LEditorButton", &CreateControlInstance<LEditorButton>};
-constinit const ControlClass kSaveToLibraryDialog{u"LSaveToLibraryDialog", kPending};
-constinit const ControlClass kRenameImportFileDialog{u"LRenameImportFileDialog", kPending};
-constinit const ControlClass kAboutPanel{u"LAboutPanel", kPending};
+constinit const ControlClass kSaveToLibraryDialog{u"LSaveToLibraryDialog", &CreateControlInstance<LSaveToLibraryDialog>};
+constinit const ControlClass kRenameImportFileDialog{u"LRenameImportFileDialog", &CreateControlInstance<LRenameImportFileDialog>};
+constinit const ControlClass kAboutPanel{u"LAboutPanel", &CreateControlInstance<LAboutPanel>};
 constinit const ControlClass kLibraryPacksPanel{u"LLibraryPacksPanel", kPending};
 constinit const ControlClass kLibrarianZirazosPanel{u"LLibrarianZirazosPanel", kPending};
 constinit const ControlClass kZirazoBrowserPanel{u"LZirazoBrowserPanel", kPending};
-constinit const ControlClass kLibraryZirazoEntryEditorPanel{u"LLibraryZirazoEntryEditorPanel", kPending};
+constinit const ControlClass kLibraryZirazoEntryEditorPanel{u"LLibraryZirazoEntryEditorPanel", &CreateControlInstance<LLibraryZirazoEntryEditorPanel>};
 constinit const ControlClass kLibrariesListPanel{u"LLibrariesListPanel", kPending};
 constinit const ControlClass kLibraryPackEditPanel{u"LLibraryPackEditPanel", kPending};
-constinit const ControlClass kEditorRadioSelector{u"LEditorRadioSelector", kPending};
+constinit const ControlClass kEditorRadioSelector{u"LEditorRadioSelector", &CreateControlInstance<LEditorRadioSelector>};
 constinit const ControlClass kVirtualKeyboardPanel{u"LVirtualKeyboardPanel", kPending};
-constinit const ControlClass kZirazoTagsEditorPanel{u"LZirazoTagsEditorPanel", kPending};
+constinit const ControlClass kZirazoTagsEditorPanel{u"LZirazoTagsEditorPanel", &CreateControlInstance<LZirazoTagsEditorPanel>};
 constinit const ControlClass kLibraryBanksPanel{u"LLibraryBanksPanel", kPending};
 constinit const ControlClass kLibraryPackBankPanel{u"LLibraryPackBankPanel", kPending};
 constinit const ControlClass kLibraryBankZirazoPanel{u"LLibraryBankZirazoPanel", kPending};
 constinit const ControlClass kSendZirazoPackPanel{u"LSendZirazoPackPanel", kPending};
 constinit const ControlClass kCreateLibraryPackFromDevicePanel{u"LCreateLibraryPackFromDevicePanel", kPending};
-constinit const ControlClass kImportLibraryPacksZirazosExistDialog{u"LImportLibraryPacksZirazosExistDialog", kPending};
-constinit const ControlClass kScrollableTextBoxParentControl{u"LScrollableTextBoxParentControl", kPending};
+constinit const ControlClass kImportLibraryPacksZirazosExistDialog{u"LImportLibraryPacksZirazosExistDialog", &CreateControlInstance<LImportLibraryPacksZirazosExistDialog>};
+constinit const ControlClass kScrollableTextBoxParentControl{u"LScrollableTextBoxParentControl", &CreateControlInstance<LScrollableTextBoxParentControl>};
 
 using namespace FrameworkClasses;
 

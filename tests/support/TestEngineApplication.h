@@ -1,6 +1,6 @@
 #pragma once
 // The application object as the engine, the MIDI link and the librarian see it, for their tests
-// and benchmarks: folders 5 and 6 under the XDG documents folder, one settings manager, a user
+// and benchmarks: folders 5 to 7 under the XDG documents folder, one settings manager, a user
 // settings document the test chooses, recorded message boxes, and the engine or parameter view
 // the test puts there. Instance() installs it.
 
@@ -19,6 +19,7 @@ namespace KXTest {
 
 class TestEngineApplication : public KX::IEngineApplication {
 public:
+    static constexpr int32_t kUserGuideFolder = 7;
     struct Box {
         KX::WideString text, caption;
         uint32_t type;
@@ -44,6 +45,8 @@ public:
             return product;
         if (id == kZirazosFolder)
             return product + u"/Zirazos";
+        if (id == kUserGuideFolder)
+            return product + u"/User Guide";
         KX::ThrowOutOfRange("Unknown Path ID.");
     }
     KX::RCPtr<KX::LIniFileManager> GetSettingsManager() override { return m_settings; }

@@ -1,6 +1,8 @@
 #include "ArtPainter.h"
 #include "ArtPainterValueControls.h"
+#include "ArtPainterSelectors.h"
 #include "ArtPainterUpDown.h"
+#include "ArtPainterAboutSearch.h"
 #include "ArtPainterEditorPanels.h"
 #include "ArtPainterButtonsScrollBars.h"
 #include "ArtPainterListControls.h"
@@ -302,8 +304,12 @@ PaintedImage PaintImage(const StyleTable& style, const ImageRow& row)
         {"UPDOWN", PaintUpDown},
         // The editor's section panels (ArtPainterEditorPanels.cpp).
         {"BIPOLAR", PaintBipolarKnobStrip}, {"FOCUS", PaintKnobFocusFrame}, {"TOGGLE", PaintToggleButton},
+        // The selectors' buttons (ArtPainterSelectors.cpp).
+        {"MIDICHANNEL", PaintChannelButton}, {"LED", PaintLedButton},
         // The push button and the scroll bars' pieces (ArtPainterButtonsScrollBars.cpp).
         {"PUSH", PaintPushButton}, {"CHANNEL", PaintScrollChannel}, {"SCROLLTHUMB", PaintScrollThumb}, {"STEP", PaintScrollStep},
+        // The about page and the search field (ArtPainterAboutSearch.cpp).
+        {"LOGO", PaintProductLogo}, {"SEARCH", PaintSearchFrame}, {"GLASS", PaintSearchIcon},
         // The tag filter (ArtPainterListControls.cpp).
         {"FILTERFRAME", PaintFilterFrame}, {"FILTERICON", PaintFilterIcon}, {"TRISTATE", PaintThreeStateCheckBox},
     };

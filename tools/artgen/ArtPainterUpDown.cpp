@@ -30,17 +30,26 @@ void PaintFace(cairo_t* cr, const StyleTable& style, const Rgba& accent, PixelSi
     cairo_stroke(cr);
 }
 
-// A filled triangle centred in the face, pointing up or down; the accent while pressed.
-void PaintArrowHead(cairo_t* cr, const StyleTable& style, const Rgba& accent, PixelSize size, int state, bool up)
+// A filled triangle centred in the face, pointing up or down (or, on its side, left or right);
+// the accent while pressed.
+void PaintArrowHead(cairo_t* cr, const StyleTable& style, const Rgba& accent, PixelSize size, int state, bool first,
+                    bool sideways)
 {
     const double half = std::max(2.0, std::min(size.width, size.height) * 0.28);
     const double cx = size.width / 2.0, cy = size.height / 2.0 + (state == 2 ? 0.5 : 0.0);
-    const double tip = up ? cy - half * 0.6 : cy + half * 0.6;
-    const double base = up ? cy + half * 0.6 : cy - half * 0.6;
+    const double along = sideways ? cx : cy;
+    const double tip = first ? along - half * 0.6 : along + half * 0.6;
+    const double base = first ? along + half * 0.6 : along - half * 0.6;
     cairo_new_path(cr);
-    cairo_move_to(cr, cx, tip);
-    cairo_line_to(cr, cx + half, base);
-    cairo_line_to(cr, cx - half, base);
+    if (sideways) {
+        cairo_move_to(cr, tip, cy);
+        cairo_line_to(cr, base, cy + half);
+        cairo_line_to(cr, base, cy - half);
+    } else {
+        cairo_move_to(cr, cx, tip);
+        cairo_line_to(cr, cx + half, base);
+        cairo_line_to(cr, cx - half, base);
+    }
     cairo_close_path(cr);
     if (state == 3)
         SetColor(cr, style.Color("TextDim"), 0.5);
@@ -57,6 +66,9 @@ PaintedImage PaintUpDown(const StyleTable& style, const ImageRow& row)
 {
     const PixelSize size = style.Size(row);
     const Rgba accent = style.Accent(row);
+    // "arrows=sideways" paints the left arrow's states, then the right arrow's.
+    const auto arrows = row.keys.find("arrows");
+    const bool sideways = arrows != row.keys.end() && arrows->second == "sideways";
     const int frames = kStates * kArrows;
     CairoImage image(size.width, size.height * frames);
     CairoContext cr(image.Surface());
@@ -64,7 +76,7 @@ PaintedImage PaintUpDown(const StyleTable& style, const ImageRow& row)
         cairo_save(cr);
         cairo_translate(cr, 0, frame * size.height);
         PaintFace(cr, style, accent, size, frame % kStates);
-        PaintArrowHead(cr, style, accent, size, frame % kStates, frame < kStates);
+        PaintArrowHead(cr, style, accent, size, frame % kStates, frame < kStates, sideways);
         cairo_restore(cr);
     }
     return {std::move(image), {row.file, size.width, size.height * frames, size.width, size.height, 1, frames}, {}, {}};

@@ -20,7 +20,13 @@ const std::set<std::string> kImageKinds = {"PANEL", "BAND", "KNOB", "BUTTON", "C
     "BIPOLAR", "FOCUS", "TOGGLE",
 
     // the push button and the scroll bars' pieces
-    "PUSH", "CHANNEL", "SCROLLTHUMB", "STEP"};
+    "PUSH", "CHANNEL", "SCROLLTHUMB", "STEP",
+    // the about page and the search field
+    "LOGO", "SEARCH", "GLASS",
+
+
+    // the selectors' buttons
+    "MIDICHANNEL", "LED"};
 
 int HexDigit(char c)
 {

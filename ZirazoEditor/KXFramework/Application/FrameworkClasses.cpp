@@ -18,6 +18,9 @@
 #include "KXFramework/Controls/Knob.h"
 #include "KXFramework/Controls/Label.h"
 #include "KXFramework/Controls/LevelMeter.h"
+#include "KXFramework/Controls/Menu/ComboMenu.h"
+#include "KXFramework/Controls/Menu/MainMenu.h"
+#include "KXFramework/Controls/Menu/PopupMenu.h"
 #include "KXFramework/Controls/ListBox.h"
 #include "KXFramework/Controls/ListBoxItem.h"
 #include "KXFramework/Controls/MultiColumnListBox.h"
@@ -63,10 +66,10 @@ constinit const ControlClass Label{u"LLabel", &CreateControlInstance<LLabel>};
 constinit const ControlClass TextBox{u"LTextBox", &CreateControlInstance<LTextBox>};
 constinit const ControlClass NumericUpDown{u"LNumericUpDown", &CreateControlInstance<LNumericUpDown>};
 constinit const ControlClass ToolTip{u"LToolTip", &CreateControlInstance<LToolTip>};
-constinit const ControlClass PopupMenu{u"LPopupMenu", kPending};
-constinit const ControlClass MenuListBoxItem{u"LMenuListBoxItem", kPending};
-constinit const ControlClass ComboMenu{u"LComboMenu", kPending};
-constinit const ControlClass MainMenu{u"LMainMenu", kPending};
+constinit const ControlClass PopupMenu{u"LPopupMenu", &CreateControlInstance<LPopupMenu>};
+constinit const ControlClass MenuListBoxItem{u"LMenuListBoxItem", &CreateControlInstance<LMenuListBoxItem>};
+constinit const ControlClass ComboMenu{u"LComboMenu", &CreateControlInstance<LComboMenu>};
+constinit const ControlClass MainMenu{u"LMainMenu", &CreateControlInstance<LMainMenu>};
 constinit const ControlClass FileDropper{u"LFileDropper", &CreateControlInstance<LFileDropper>};
 constinit const ControlClass StatusBar{u"LStatusBar", &CreateControlInstance<LStatusBar>};
 constinit const ControlClass SplitterH{u"LSplitterH", &CreateControlInstance<LSplitterH>};

@@ -1,4 +1,5 @@
 #include "KXFramework/ControlBase/Control.h"
+#include "KXFramework/Controls/Menu/MenuDescriptor.h"
 
 #include "KXFramework/ControlBase/ControlClock.h"
 #include "KXFramework/ControlBase/ControlConditions.h"
@@ -49,6 +50,7 @@ HRESULT LControl::AttachToParent(const RCPtr<LControl>& parent)
 
 void LControl::Detach()
 {
+    CutMenuItemUpdater();
     m_children.RemoveAll();
     UnregisterAll();
     // Children listen to their parent (sibling keys): those registrations hold this control and

@@ -12,6 +12,7 @@
 #include "KXFramework/ControlBase/LayoutDescriptor.h"
 #include "KXFramework/ControlBase/Look.h"
 #include "KXFramework/ControlBase/LookTextDescriptor.h"
+#include "KXFramework/ControlBase/MenuItemUpdater.h"
 #include "KXFramework/ControlBase/RootWindow.h"
 #include "KXFramework/ControlBase/StringTable.h"
 #include "KXFramework/ControlBase/UITarget.h"
@@ -33,6 +34,9 @@
 
 namespace KX {
 
+class LMenuDescriptor;
+class LPopupMenu;
+struct MenuItemInfo;
 
 class LControl : public LNotificationClient,
                  public LNotificationDistributor,
@@ -158,7 +162,7 @@ public:
     virtual bool IsTransparentAt(PointT<double> point);
     virtual uint32_t GetLookPixel(PointT<double> point, int32_t lookIndex);
     virtual bool IsCommandEnabled(const Text& command);
-    virtual void OnContextMenuOpened();
+    virtual void OnContextMenuOpened(const RCPtr<LPopupMenu>& popup);
     virtual Text GetLookName(uint32_t index) const;
     virtual HRESULT ShowLook(int32_t index);
     virtual HRESULT AdjustWindowRect(RectT<int32_t>& windowRect);
@@ -502,6 +506,36 @@ public:
     bool IsTextClipped() const;
     // ------------------------------------------------------------ end of the tool-tip block
 
+    // ------------------------------------------------------------ menus (list2)
+    // Whether a menu command can run; may change the info's enabled, checked and label fields.
+    // The base changes nothing and answers 1.
+    virtual HRESULT IsCommandEnabled(const RCPtr<LMenuDescriptor>& menu, int32_t index, const Text& name,
+        MenuItemInfo& info);
+    // The link through which menus ask this control about commands, made on first use.
+    const RCPtr<LMenuItemUpdater>& GetMenuItemUpdater();
+    // The child "popupMenu" as a popup menu; empty when absent or of another class.
+    RCPtr<LPopupMenu> GetPopupMenu() const;
+    // Appends the menus built from the control's own string table: one from the entries
+    // "CONTEXT_MENU." + key when there are such, else one per group "CONTEXT_MENU<group>." in the
+    // ordinal order of the groups; a menu that cannot be built is appended empty. 1.
+    HRESULT CreateMenusFromStringTable(RCPtrArray<LMenuDescriptor>& menus) const;
+    // The same menus, as the context menus of the control's string table; true.
+    bool GetContextMenus(RCPtrArray<LMenuDescriptor>& menus) const;
+    // The menu a right click opens; empty when none.
+    virtual const RCPtr<LMenuDescriptor>& GetContextMenu() const;
+    // Replaces the context menu; the commands of the new one that have hot keys act as those keys. 0.
+    HRESULT SetContextMenu(const RCPtr<LMenuDescriptor>& menu);
+    // Routes (bind) or stops routing each command of the menu that a hot key of the window or of
+    // the application names; E_INVALIDARG for no menu.
+    HRESULT BindMenuCommandHotKeys(const RCPtr<LMenuDescriptor>& menu, bool bind);
+    // A chosen command with a hot key goes where the key goes: the window's hot-key receiver when
+    // the window binds it, else the application's. 1.
+    int ForwardMenuCommand(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    // Opens a popup from the skin's "contextMenu" descriptor with the menu at the mouse; E_FAIL
+    // without that descriptor or without a popup, E_INVALIDARG for no menu.
+    HRESULT ShowContextMenu(const RCPtr<LMenuDescriptor>& menu);
+    // ------------------------------------------------------------ end of the menus block
+
     // ------------------------------------------------------------ meters, bars and splitters (std4a)
     // Makes the control show its parent's tool tip, as the create parameter USE_PARENT_TOOLTIP does.
     void SetUsesParentToolTip(bool use) noexcept;
@@ -784,6 +818,10 @@ public:
     bool LabelTextScrolls() const noexcept { return m_labelTextScrolls; }
 
 private:
+    void CutMenuItemUpdater();
+
+    RCPtr<LMenuItemUpdater> m_menuItemUpdater;
+    RCPtr<LMenuDescriptor> m_contextMenu;
     bool m_labelTextScrolls = false;
     // ============================================================ end of label text that scrolls
 };

@@ -353,13 +353,15 @@ HRESULT LControl::OnMiddleClick(const RCPtr<LMouseButtonParam>& release)
     return S_OK;
 }
 
-// The context menu belongs with the tool tips and menus; it opens from here once controls have one.
+// After the notification, a control with a context menu opens it at the mouse.
 HRESULT LControl::OnRightClick(const RCPtr<LMouseButtonParam>& release)
 {
     if (!release)
         return E_INVALIDARG;
     OnRightClickHook(release);
     SendControlNotification(NID_RIGHT_CLICK, AsPayload(release));
+    if (GetContextMenu())
+        ShowContextMenu(GetContextMenu());
     return S_OK;
 }
 

@@ -94,7 +94,7 @@ HRESULT LControl::NotifyClosing()
 
 void LControl::OnChildRemoved(const RCPtr<LControl>&, uint32_t) {}
 
-void LControl::OnContextMenuOpened() {}
+void LControl::OnContextMenuOpened(const RCPtr<LPopupMenu>&) {}
 
 void LControl::OnFontChanged() {}
 

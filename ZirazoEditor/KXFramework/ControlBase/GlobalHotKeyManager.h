@@ -19,6 +19,8 @@ public:
 
     HotKeyMap& GetHotKeyMap() noexcept { return m_hotKeys; }
     const HotKeyMap& GetHotKeyMap() const noexcept { return m_hotKeys; }
+    // Where bound keys send their notifications.
+    const RCPtr<LNotificationReceiver>& GetReceiver() const noexcept { return m_receiver; }
 
 protected:
     ~LGlobalHotKeyManager() override;

@@ -194,6 +194,8 @@ public:
     int32_t GetFirstShownItem() const noexcept { return m_firstShownItem; }
     int32_t GetItemHeight() const noexcept { return m_itemHeight; }
     int32_t GetTextMargin() const noexcept { return m_textMargin; }
+    // A negative margin asks the list's owner to measure it again.
+    void SetTextMargin(int32_t margin) noexcept { m_textMargin = margin; }
     const ConstRCPtr<LControlDescriptor>& GetTemplateDescriptor() const noexcept { return m_templateDescriptor; }
     // Whether the template's font expands horizontally: the list's width follows its items.
     bool IsWidthFollowing() const;

@@ -58,15 +58,19 @@ HRESULT LRadioButtonPanel::SetSelectedIndex(int32_t index)
 // so the first button on is the one just switched on and a click gives one notification.
 int LRadioButtonPanel::OnButtonValueChange(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>&)
 {
-    if (m_suppressSelectionChange)
-        return 0;
-    const auto* button = dynamic_cast<const LButton*>(distributor.Get());
+    if (!m_suppressSelectionChange)
+        ReportButtonTurnedOn(distributor.Get());
+    return 0;
+}
+
+void LRadioButtonPanel::ReportButtonTurnedOn(const LNotificationDistributor* distributor)
+{
+    const auto* button = dynamic_cast<const LButton*>(distributor);
     if (!button || button->GetNormalizedValue() < 0.5)
-        return 0;
+        return;
     const RCPtr<LHolder<unsigned int>> selected(new LHolder<unsigned int>());
     **selected = uint32_t(GetSelectedIndex());
     ValueSteps::Send(*this, kSelectionChange, ConstRCPtr<LRefCountedObject>(selected));
-    return 0;
 }
 
 void LRadioButtonPanel::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,

@@ -37,6 +37,11 @@ public:
 protected:
     ~LRadioButtonPanel() override;
 
+    // For a subclass that gathers its group itself: the button joins as it is, with no handler.
+    void AppendToGroup(const RCPtr<LButton>& button) { m_buttons.Add(button); }
+    // Sends kSelectionChange with the selected index when the notifying button turned on.
+    void ReportButtonTurnedOn(const LNotificationDistributor* distributor);
+
 private:
     int OnButtonValueChange(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     void JoinGroup(const RCPtr<LButton>& button);

@@ -8,6 +8,7 @@
 
 #include "KXFramework/Controls/Panel.h"
 #include "Panel/Engine/IRootModule.h"
+#include "Panel/UI/ViewWithHandler.h"
 
 namespace KX {
 
@@ -40,43 +41,20 @@ bool ReadNotifiedValue(const RCPtr<LNotification>& notification, double& value);
 bool RequestSectionParamValue(const LControl& panel, uint32_t paramId, double controlValue);
 
 template <class T, class Module>
-class LEditorSectionPanel : public LPanel, public Module {
-public:
-    using Handler = typename LNotificationHandler<T>::Handler;
-
-    // Through the panel's own map once it is initialised; what it leaves goes to the panel.
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override
-    {
-        if (IsInitialized() && m_handler && m_handler->Dispatch(distributor, notification) != 0)
-            return;
-        LPanel::ReceiveNotification(distributor, notification);
-    }
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override
-    {
-        if (m_handler)
-            m_handler->UnregisterNotification(distributor.Get(), name);
-        return LPanel::UnregisterNotification(distributor, name);
-    }
-
+class LEditorSectionPanel : public LViewWithHandler<T, LPanel>, public Module {
 protected:
-    LEditorSectionPanel(LControl* parent, const Text& name, uint32_t ownParamCount)
-        : LPanel(parent, name), Module(ownParamCount)
+    LEditorSectionPanel(LControl* parent, const LControl::Text& name, uint32_t ownParamCount)
+        : LViewWithHandler<T, LPanel>(parent, name), Module(ownParamCount)
     {
     }
-    ~LEditorSectionPanel() override { m_handler = RCPtr<LNotificationHandler<T>>(); }
+    ~LEditorSectionPanel() override = default;
 
     // The first steps of every panel's Initialize: the panel's, then the handler. False when no
     // handler could be made; the panel then returns the panel's result.
     bool BeginInitialize(HRESULT& result)
     {
         result = LPanel::Initialize();
-        m_handler = RCPtr<LNotificationHandler<T>>(new LNotificationHandler<T>(static_cast<T*>(this)));
-        return static_cast<bool>(m_handler);
-    }
-    HRESULT Listen(const RCPtr<LControl>& child, const WideChar* name, Handler handler)
-    {
-        return m_handler->RegisterNotification(handler, RCPtr<LNotificationDistributor>(child.Get()), name, 0);
+        return this->CreateHandler();
     }
     // The own parameter at the offset, sent up with the control value.
     bool RequestOwnParamValue(uint32_t offset, double controlValue)
@@ -88,8 +66,6 @@ protected:
     {
         return LParameterizedModule::GetKeyParamID(key) - Module::GetFirstParamID();
     }
-
-    RCPtr<LNotificationHandler<T>> m_handler;
 };
 
 } // namespace KX

@@ -68,7 +68,7 @@ const StyleFault kFaults[] = {
     {"PANEL | panel.jpg | size=8x8", "Style.table:1: expected \"KIND | file.png | key=value ...\""},
     {"PANEL | p.png | size=8x8\nPANEL | p.png | size=8x8", "Style.table:2: p.png is defined twice"},
     {"CURSOR | c.png | id=X size=8x8 hotX=9 hotY=0 mark=move", "Style.table:1: the hot spot lies outside the cursor"},
-    {"LOGO | l.png | size=8x8", "Style.table:1: unknown row kind \"LOGO\""},
+    {"BANNER | b.png | size=8x8", "Style.table:1: unknown row kind \"BANNER\""},
 };
 
 TEST(StyleTable, FaultsNameTheTableLine)

@@ -73,9 +73,34 @@ TEST(DscgenSkeleton, GlobalHotKeysOfTheShell)
     };
     std::map<std::string, std::string> found;
     const Json document = BuiltDescriptor();
+    // The skin's table holds other application texts beside the hot keys.
     for (const Json& entry : document.at("skins").at(0).at("stringTable"))
-        found[entry.at("id")] = entry.at("strings").at(0).at("text");
+        if (entry.at("id").get<std::string>().starts_with("GHK"))
+            found[entry.at("id")] = entry.at("strings").at(0).at("text");
     EXPECT_EQ(found, expected);
+}
+
+TEST(DscgenSkeleton, TheAboutDialogIsCentredWithItsTitleAndTheSupportAddressIsASetting)
+{
+    const Json document = BuiltDescriptor();
+    const Json& skin = document.at("skins").at(0);
+    const Json* dialog = FindNamed(skin.at("subControls"), "dialogAbout");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->at("class"), "ZirazoEditor.DialogAbout");
+    EXPECT_EQ(dialog->at("stringTable").at(0).at("strings").at(0).at("text"), "About Varn Brevandel Editor");
+    for (const char* axis : {"xPlacement", "yPlacement"}) {
+        const Json& placement = dialog->at("layout").at(axis);
+        EXPECT_EQ(placement.at("position").at("anchor"), 0.5) << axis;
+        EXPECT_EQ(placement.at("position").at("relOffset"), 0.5) << axis;
+        EXPECT_EQ(placement.at("position").at("reference"), "client") << axis;
+    }
+    EXPECT_EQ(dialog->at("layout").at("xPlacement").at("size").at("absOffset"), 350);
+    EXPECT_EQ(dialog->at("layout").at("yPlacement").at("size").at("absOffset"), 150);
+    std::string support;
+    for (const Json& entry : skin.at("stringTable"))
+        if (entry.at("id") == "URL_SUPPORT")
+            support = entry.at("strings").at(0).at("text");
+    EXPECT_TRUE(support.starts_with("https://varn.example/")) << support;
 }
 
 TEST(DscgenSkeleton, EveryImagePartLiesInsideItsManifestImage)

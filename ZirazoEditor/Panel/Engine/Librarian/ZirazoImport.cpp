@@ -2,7 +2,7 @@
 // the import name, a SysEx patch dump is decoded into a preset file; either way the file is created
 // once.
 #include "KXFramework/Utilities/Storage/KXFile.h"
-#include "Panel/Engine/Librarian/PatchRecordValues.h"
+#include "Panel/Engine/Librarian/SysexDumpFile.h"
 #include "Panel/Engine/Librarian/ZirazoFileBytes.h"
 #include "Panel/Engine/Librarian/ZirazoFileValues.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
@@ -15,38 +15,6 @@ namespace KX {
 using namespace ZirazoFileValues;
 
 namespace {
-
-constexpr uint32_t kDumpFormatByte = 4;
-constexpr uint32_t kDumpFirstWordByte = 23;
-constexpr size_t kDumpMinimumSize = 17;
-
-// One 16-bit word per group of three bytes (4 + 6 + 6 bits) from byte 23; the last byte is no group.
-std::vector<uint16_t> DumpWords(const std::vector<uint8_t>& bytes)
-{
-    const size_t groups = bytes.size() < 24 ? 0 : (bytes.size() - 24) / 3;
-    std::vector<uint16_t> words(groups);
-    for (size_t g = 0; g < groups; ++g) {
-        const uint8_t* group = bytes.data() + kDumpFirstWordByte + 3 * g;
-        words[g] = static_cast<uint16_t>(group[0] << 12 | (group[1] & 0x3F) << 6 | (group[2] & 0x3F));
-    }
-    return words;
-}
-
-ValueArray PresetFromPatch(const uint8_t* record1, const uint8_t* record2)
-{
-    ValueArray values;
-    for (uint32_t id = 0; id < kPresetParamIDCount; ++id) {
-        VariantFast value;
-        if (id == 5)
-            value.Set("");
-        else if (id == 158)
-            value.Set(uint16_t{0});
-        else if (id != 4) // the dump carries no author
-            value = GetPatchRecordParamValue(id, record1, record2);
-        values.Add(LZirazoManager::ParamValue{id, VariantFast(), value});
-    }
-    return values;
-}
 
 bool HasExtension(const WideString& path, const WideChar* extension)
 {
@@ -92,16 +60,10 @@ int32_t LZirazoLibrary::ImportZirazoBytes(const WideString& name, const std::vec
 
 HRESULT LZirazoLibrary::SysexDumpAsZirazoBytes(const WideString& source, std::vector<uint8_t>& preset)
 {
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(source, bytes) || bytes.size() < kDumpMinimumSize)
-        return E_INVALIDARG;
-    const std::vector<uint16_t> words = DumpWords(bytes);
-    std::vector<uint8_t> record1(kPatchRecord1Size), record2(kPatchRecord2Size);
-    if (DecodeSysexPatchRecords(bytes[kDumpFormatByte], words.data(), static_cast<uint32_t>(words.size()),
-                                record1.data(), record2.data())
-        != 0)
-        return E_FAIL;
-    return ZirazoFileBytes::WriteValues(PresetFromPatch(record1.data(), record2.data()), preset);
+    ValueArray values;
+    if (const HRESULT read = ReadSysexFileParamValues(source, values); Failed(read))
+        return read;
+    return ZirazoFileBytes::WriteValues(values, preset);
 }
 
 int32_t LZirazoLibrary::FinishImport(const WideString& name, const std::vector<uint8_t>& bytes)

@@ -64,7 +64,11 @@ inline std::string ClassMadeFromBareDescriptor(LControlFactory& factory, const C
         const RCPtr<LControl> control = CreateOfClass(factory, row.skinClassName);
         return control ? ClassNameOf(*control) : std::string();
     } catch (const std::exception& error) {
-        return std::string(error.what()).find("KX::" + className + "::") != std::string::npos ? className : std::string();
+        // A class outside the namespace (the about dialog) names itself without it.
+        const std::string text = error.what();
+        const bool named = text.find("KX::" + className + "::") != std::string::npos
+                           || text.find(" : " + className + "::") != std::string::npos;
+        return named ? className : std::string();
     }
 }
 

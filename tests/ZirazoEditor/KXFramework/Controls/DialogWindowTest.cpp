@@ -25,22 +25,7 @@ RCPtr<LControlDescriptor> QuestionDialog(double width, double height)
     return dialog;
 }
 
-class DialogWindowTest : public MainWindowTest {
-protected:
-    // Runs the dialog modally; once it has painted, step runs (and should end it).
-    int32_t RunModal(const RCPtr<LDialog>& dialog, const std::function<void()>& step)
-    {
-        bool stepped = false;
-        Platform::MessageLoop::SetPaintHandler([&] {
-            OSWindowRegistry::Get().PaintInvalidWindows();
-            if (stepped)
-                return;
-            stepped = true;
-            step();
-        });
-        return dialog->ShowModal();
-    }
-};
+class DialogWindowTest : public MainWindowTest {};
 
 TEST_F(DialogWindowTest, ShowModalReturnsTheResultEndDialogWasGiven)
 {

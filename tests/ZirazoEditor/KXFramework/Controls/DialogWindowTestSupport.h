@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 
 namespace KX::Testing {
@@ -64,11 +65,13 @@ inline RCPtr<LookList> ButtonLooks()
     return looks;
 }
 
-inline void WriteScreenshot(const std::vector<uint32_t>& pixels, int32_t width, int32_t height, const char* name)
+// Writes build/screenshots/<folder>/<name>.png.
+inline void WriteScreenshot(const std::vector<uint32_t>& pixels, int32_t width, int32_t height, const char* name,
+    const char* folderName = "std-3")
 {
     if (pixels.size() != size_t(width) * size_t(height))
         return;
-    const std::filesystem::path folder = std::filesystem::path(KX_SCREENSHOT_DIR) / "std-3";
+    const std::filesystem::path folder = std::filesystem::path(KX_SCREENSHOT_DIR) / folderName;
     std::filesystem::create_directories(folder);
     Platform::DrawingSurface image(width, height);
     for (int32_t y = 0; y < height; ++y)
@@ -100,6 +103,19 @@ protected:
         window->Show(ShowCommands::kShowNormal);
         Platform::ReadShownPixels(window->GetNativeHandle(), 0, 0, 1, 1);
         return true;
+    }
+    // Runs the dialog modally; once it has painted, step runs (and should end it).
+    int32_t RunModal(const RCPtr<LDialog>& dialog, const std::function<void()>& step)
+    {
+        bool stepped = false;
+        Platform::MessageLoop::SetPaintHandler([&] {
+            OSWindowRegistry::Get().PaintInvalidWindows();
+            if (stepped)
+                return;
+            stepped = true;
+            step();
+        });
+        return dialog->ShowModal();
     }
     void TearDown() override
     {

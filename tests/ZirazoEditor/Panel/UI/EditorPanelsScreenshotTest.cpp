@@ -6,78 +6,19 @@
 //   modulations.png     the nine modulation slots, one destination list open;
 //   editor-buttons.png  the toggle button in its off and on looks.
 
-#include "EditorPanelsTestSupport.h"
+#include "PanelScreenshotSupport.h"
 
 #include "KXFramework/Controls/Button.h"
-#include "KXFramework/Renderer/Gdi/GDIRenderer.h"
-#include "tests/support/FakeWindowOSServices.h"
-#include "tests/support/Screenshot.h"
-
-#include <filesystem>
 
 namespace KX::Testing {
 namespace {
 
-constexpr uint32_t kWindowColour = 0xFF1B1D21u;
-
-class EditorPanelsScreenshot : public EditorPanelsFixture {
+class EditorPanelsScreenshot : public PanelScreenshotFixture {
 protected:
-    void SetUp() override
-    {
-        EditorPanelsFixture::SetUp();
-        // Texts measure with the renderer that draws them.
-        SetApplicationRendererSource([gdi = gdi] { return RCPtr<LRenderer>(gdi.Get()); });
-        // The root is the window's, so that an opening list finds the room it has below.
-        LControl::SetRootWindow(RCPtr<LControl>(root.Get()), window);
-    }
-    void TearDown() override
-    {
-        LControl::SetRootWindow(RCPtr<LControl>(root.Get()), RCPtr<LRootWindow>());
-        EditorPanelsFixture::TearDown();
-    }
-
-    // A control of the class in one of the descriptor's skins, under the root.
-    RCPtr<LControl> MakeSkinned(const char16_t* className, const char16_t* skin, const WideString& name, RectT<double> rect)
-    {
-        const RCPtr<LSkinDescriptor> skinned =
-            LSkinDescriptor::Find(LSkinIdentifier::Intern(WideString(className), WideString(skin)).Get());
-        if (!skinned)
-            return {};
-        RCPtr<LControlDescriptor> descriptor(new LControlDescriptor(WideString(className), name, WideString(u"Test.Owner"),
-            WideString(u"Plain")));
-        descriptor->SetSkinDescriptor(skinned);
-        descriptor->SetLayout(FixedLayout(rect.x, rect.y, rect.width, rect.height));
-        return factory->CreateControl(ConstRCPtr<LControlDescriptor>(descriptor), RCPtr<LControl>(root.Get()));
-    }
-    // Moves a section panel made from the editor panel's record to a place on the picture: its
-    // own layout, which the root's layout follows.
-    static void Place(LControl& panel, double x, double y)
-    {
-        panel.GetLayout()->xPosition.absOffset = x;
-        panel.GetLayout()->yPosition.absOffset = y;
-        panel.SetRect({x, y, panel.GetSize().x, panel.GetSize().y});
-    }
     void Shoot(const std::string& name, int32_t width, int32_t height)
     {
-        std::filesystem::create_directories(std::filesystem::path(KX_SCREENSHOT_DIR) / "edit-1");
-        root->SetRect({0, 0, double(width), double(height)});
-        SizeLooks(*root);
-        RCPtr<LRenderContextInfo> context;
-        gdi->InitRenderContextInfo({0, 0, width, height}, nullptr, true, context);
-        auto* target = static_cast<LGDIRenderContextInfo*>(context.Get());
-        gdi->RenderStart(context);
-        gdi->FillRect({0, 0, width, height}, ColorF().SetARGB(kWindowColour), false);
-        RectList dirty;
-        dirty.AddRect(PixelRect{0, 0, width, height});
-        // The window paints the tree, then the controls that leave their parents' clip (an open list).
-        window->PaintTree(*root, dirty, false);
-        gdi->RenderFinish(context);
-        target->GetGraphics().WritePng(ScreenshotPath("edit-1/" + name));
+        PanelScreenshotFixture::Shoot("edit-1", name, width, height);
     }
-
-    RCPtr<LGDIRenderer> gdi{new LGDIRenderer()};
-    KX::testing::FakeWindowOSServices services;
-    RCPtr<LRootWindow> window{new LRootWindow(RCPtr<LRenderer>(gdi.Get()), &services)};
 };
 
 TEST_F(EditorPanelsScreenshot, KnobStrips)

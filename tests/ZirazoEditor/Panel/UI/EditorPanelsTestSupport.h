@@ -13,6 +13,8 @@
 #include "KXFramework/Controls/EditorButton.h"
 #include "KXFramework/Controls/Label.h"
 #include "KXFramework/Controls/StatusBar.h"
+#include "KXFramework/Platform/MessageBox.h"
+#include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "Panel/UI/EditorComboBox.h"
 #include "Panel/UI/EditorKnob.h"
 #include "Panel/UI/EditorMixerSettings.h"
@@ -24,7 +26,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace KX::Testing {
 
@@ -32,15 +38,54 @@ inline constexpr uint32_t kMixerFirstID = 47;
 inline constexpr uint32_t kModWheelFirstID = 159;
 inline constexpr uint32_t kModulationFirstID = 64;
 
-class EditorPanelsApp : public ClockDrivenApp {
-public:
-    RCPtr<LControl> GetStatusBar() override { return statusBar; }
-    RCPtr<LControl> statusBar;
-};
+using Request = KXTest::TestRootControl::Request;
+
+// A request that went to the engine, and the echo of a value being applied, which did not.
+inline Request Sent(uint32_t id, int16_t value)
+{
+    return {id, value, false, S_FALSE};
+}
+inline Request Echo(uint32_t id, int16_t value)
+{
+    return {id, value, true, S_FALSE};
+}
 
 inline std::string Text8(const WideString& text)
 {
     return text.ToNarrow().GetConstBuffer();
+}
+
+class EditorPanelsApp : public ClockDrivenApp {
+public:
+    RCPtr<LControl> GetStatusBar() override { return statusBar; }
+    // As the application shows them: through the platform's message box, whose sink tests replace.
+    int32_t ShowMessageBox(const WideString& text, const WideString& caption, uint32_t style) override
+    {
+        return Platform::ShowMessageBox({ToUtf8(text), ToUtf8(caption), style});
+    }
+    // The named cursors a test gave the application, else the application's own.
+    void* GetCursor(const WideString& name) override
+    {
+        const auto given = cursors.find(Text8(name));
+        return given != cursors.end() ? given->second : ClockDrivenApp::GetCursor(name);
+    }
+    RCPtr<LControl> statusBar;
+    std::map<std::string, void*> cursors;
+};
+
+
+// A bare view of the class whose children are the (class, name) pairs but the one named left:
+// for the "Child Control Not Found" errors of the views.
+inline RCPtr<LControlDescriptor> DescribedViewWithout(const char16_t* viewClass, const WideString& name,
+    const std::vector<std::pair<const char16_t*, const char16_t*>>& children, const char16_t* left)
+{
+    RCPtr<LControlDescriptor> view = Described(viewClass, name.GetConstBuffer(), FixedLayout(0, 0, 400, 200));
+    RCPtrArray<LControlDescriptor> list;
+    for (const auto& [cls, child] : children)
+        if (std::u16string_view(child) != left)
+            list.Add(Described(cls, child, FixedLayout(0, 0, 40, 40)));
+    view->GetSkinDescriptor()->SetSubControls(list);
+    return view;
 }
 
 class EditorPanelsFixture : public ::testing::Test {
@@ -78,6 +123,25 @@ protected:
         const int32_t index = editor->FindSubControlIndex(WideString(name));
         return index < 0 ? ConstRCPtr<LControlDescriptor>()
                          : ConstRCPtr<LControlDescriptor>(*editor->GetSubControls()->GetAt(uint32_t(index)));
+    }
+    // A control of the class in one of the descriptor's skins, under the root.
+    RCPtr<LControl> MakeSkinned(const char16_t* className, const char16_t* skin, const WideString& name, RectT<double> rect)
+    {
+        const RCPtr<LSkinDescriptor> skinned =
+            LSkinDescriptor::Find(LSkinIdentifier::Intern(WideString(className), WideString(skin)).Get());
+        if (!skinned)
+            return {};
+        RCPtr<LControlDescriptor> descriptor(new LControlDescriptor(WideString(className), name, WideString(u"Test.Owner"),
+            WideString(u"Plain")));
+        descriptor->SetSkinDescriptor(skinned);
+        descriptor->SetLayout(FixedLayout(rect.x, rect.y, rect.width, rect.height));
+        return factory->CreateControl(ConstRCPtr<LControlDescriptor>(descriptor), RCPtr<LControl>(root.Get()));
+    }
+    template <class T>
+    RCPtr<T> MakeSkinnedAs(const char16_t* className, const char16_t* skin, const WideString& name, RectT<double> rect)
+    {
+        const RCPtr<LControl> made = MakeSkinned(className, skin, name, rect);
+        return RCPtr<T>(dynamic_cast<T*>(made.Get()));
     }
     template <class T>
     RCPtr<T> MakeSection(const char16_t* name)

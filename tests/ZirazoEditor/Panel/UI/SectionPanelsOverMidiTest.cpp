@@ -2,96 +2,22 @@
 // engine's MIDI link on the loopback, and the simulated instrument on the other end.
 
 #include "EditorPanelsTestSupport.h"
-
-#include "KXFramework/Platform/MidiPlatform.h"
-#include "SimLoopbackLink.h"
-#include "SimulatedInstrument.h"
-#include "tests/support/ScopedEnvironment.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/TestEngineApplication.h"
-#include "tests/support/WaitUntil.h"
-
-#include <filesystem>
-#include <thread>
+#include "PanelsOverMidiTestSupport.h"
 
 namespace KX::Testing {
 namespace {
 
-using BrevandelSim::LSimLoopbackLink;
-using BrevandelSim::LSimulatedInstrument;
 using KXTest::WaitUntil;
 
-// The engine keeps its libraries in the user's folders: a home of the test's own.
-class ScopedUserHome {
-public:
-    ScopedUserHome()
-    {
-        const std::filesystem::path home = m_folder.Path() / "home";
-        for (const auto& [variable, folder] : {std::pair<const char*, std::filesystem::path>{"HOME", home},
-                 {"XDG_DOCUMENTS_DIR", home / "Documents"}, {"XDG_CONFIG_HOME", home / ".config"},
-                 {"XDG_DATA_HOME", home / ".local/share"}, {"XDG_STATE_HOME", home / ".local/state"},
-                 {"XDG_CACHE_HOME", home / ".cache"}}) {
-            std::filesystem::create_directories(folder);
-            m_environment.Set(variable, folder.string());
-        }
-    }
-
-private:
-    KXTest::TempFolder m_folder;
-    KXTest::ScopedEnvironment m_environment;
-};
-
-class SectionPanelsOverMidi : public EditorPanelsFixture {
+class SectionPanelsOverMidi : public PanelsOverMidi<EditorPanelsFixture> {
 protected:
-    void SetUp() override
+    void MakeViews() override
     {
-        EditorPanelsFixture::SetUp();
-        Platform::MidiUseSystemDevices(false);
-        cable = LSimLoopbackLink::Attach(instrument, "Varn Brevandel");
-        engine = RCPtr<LRootModuleEngine>(new LRootModuleEngine());
-        KXTest::TestEngineApplication::Instance().SetEngine(engine.Get());
-        ASSERT_EQ(engine->Initialize(0), S_OK);
-        ASSERT_EQ(engine->GetConnectionState(), LRootModuleEngine::Connected);
-        root->SetEngine(engine.Get());
         mixer = MakeMixer();
         slots = MakeModulations();
         ASSERT_TRUE(mixer && slots[0]);
-        // The values the engine announced on connecting reach the panels first.
-        DrainFor(200);
-        root->TakeRequests();
-    }
-    void TearDown() override
-    {
-        if (root)
-            root->ReleaseViews();
-        KXTest::TestEngineApplication::Instance().SetEngine(nullptr);
-        if (engine)
-            engine->Uninitialize();
-        engine = nullptr;
-        cable = nullptr;
-        Platform::MidiUseSystemDevices(true);
-        EditorPanelsFixture::TearDown();
-    }
-    // Drains the application center, as the UI thread's idle pass does, for a while.
-    static void DrainFor(int milliseconds)
-    {
-        WaitUntil([] {
-            KXTest::TestRootControl::DrainApplicationCenter();
-            return false;
-        }, milliseconds);
-    }
-    bool DrainUntil(const std::function<bool()>& condition, int timeoutMs = 3000)
-    {
-        return WaitUntil([&] {
-            KXTest::TestRootControl::DrainApplicationCenter();
-            return condition();
-        }, timeoutMs);
     }
 
-    ScopedUserHome home;
-    LSimulatedInstrument instrument;
-    std::unique_ptr<LSimLoopbackLink> cable;
-    RCPtr<LRootModuleEngine> engine;
     RCPtr<LEditorMixerSettings> mixer;
     std::vector<RCPtr<LEditorModulationSourcePanel>> slots;
 };

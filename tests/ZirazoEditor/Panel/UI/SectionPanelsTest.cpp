@@ -12,16 +12,6 @@
 namespace KX::Testing {
 namespace {
 
-using Request = KXTest::TestRootControl::Request;
-
-Request Sent(uint32_t id, int16_t value)
-{
-    return {id, value, false, S_FALSE};
-}
-Request Echo(uint32_t id, int16_t value)
-{
-    return {id, value, true, S_FALSE};
-}
 
 class SectionPanelsTest : public EditorPanelsFixture {
 protected:
@@ -236,16 +226,7 @@ protected:
         const char16_t* left)
     {
         const WideString name = WideString(u"panel") + WideString::FromInt(++made);
-        RCPtr<LControlDescriptor> panel = Described(panelClass, name.GetConstBuffer(), FixedLayout(0, 0, 400, 200));
-        std::vector<RCPtr<LControlDescriptor>> kept;
-        for (const auto& [cls, name] : children)
-            if (std::u16string_view(name) != left)
-                kept.push_back(Described(cls, name, FixedLayout(0, 0, 40, 40)));
-        RCPtrArray<LControlDescriptor> list;
-        for (const auto& child : kept)
-            list.Add(child);
-        panel->GetSkinDescriptor()->SetSubControls(list);
-        return panel;
+        return DescribedViewWithout(panelClass, name, children, left);
     }
 
     int32_t made = 0;

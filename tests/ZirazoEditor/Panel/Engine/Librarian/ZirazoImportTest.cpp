@@ -171,7 +171,7 @@ TEST_F(ZirazoImportTest, SysexDumpBecomesAPresetFile)
 TEST_F(ZirazoImportTest, SysexDumpSizesAndDecoderFailures)
 {
     m_folder.WriteFile("in/short.syx", std::string(16, '\0'));
-    EXPECT_EQ(Import(u"Short", m_folder / "in/short.syx"), E_INVALIDARG);
+    EXPECT_EQ(Import(u"Short", m_folder / "in/short.syx"), E_FAIL);
     EXPECT_EQ(Import(u"Missing", m_folder / "in/missing.syx"), E_INVALIDARG);
     m_folder.WriteFile("in/patch.syx", DumpOf({1, 2, 3}));
     EXPECT_EQ(Import(u"Low Flow", m_folder / "in/patch.syx"), E_FAIL);

@@ -1,0 +1,185 @@
+// The combo menu: opening, placing and closing its popup, its looks and menu-bar tracking.
+
+#include "KXFramework/Controls/Menu/ComboMenu.h"
+
+#include "KXFramework/ControlBase/ControlConditions.h"
+#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/Controls/ListBox.h"
+#include "KXFramework/Controls/Menu/PopupMenu.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace KX {
+
+using namespace ControlConditions;
+
+LComboMenu::~LComboMenu()
+{
+    m_comboHandler = nullptr;
+}
+
+void LComboMenu::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
+                                     const RCPtr<LNotification>& notification)
+{
+    if (m_comboHandler && IsInitialized() && m_comboHandler->Dispatch(distributor, notification) != 0)
+        return;
+    LDropDownControl::ReceiveNotification(distributor, notification);
+}
+
+HRESULT LComboMenu::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
+{
+    if (m_comboHandler)
+        m_comboHandler->UnregisterNotification(distributor.Get(), name);
+    return LDropDownControl::UnregisterNotification(distributor, name);
+}
+
+HRESULT LComboMenu::Initialize()
+{
+    if (LDropDownControl::Initialize() < 0)
+        return E_FAIL;
+    m_comboHandler = RCPtr<LNotificationHandler<LComboMenu>>(new LNotificationHandler<LComboMenu>(this));
+    const RCPtr<LPopupMenu> popup = GetPopupMenu();
+    const RCPtr<LNotificationDistributor> source(popup.Get());
+    m_comboHandler->RegisterNotification(&LComboMenu::OnMenuVisibilityChange, source, NID_VISIBLITY_CONDITION_CHANGE);
+    m_comboHandler->RegisterNotification(&LComboMenu::OnMenuItemActivated, source, NID_ITEM_ACTIVATED);
+    if (popup)
+        popup->SetAutoClose(false);
+    return S_OK;
+}
+
+void LComboMenu::PostInitialize()
+{
+    LDropDownControl::PostInitialize();
+    PositionPlacement position;
+    SizePlacement size;
+    if (const RCPtr<LPopupMenu> popup = GetPopupMenu(); popup && Succeeded(popup->GetPlacement(0, position, size)))
+        m_menuOffsetX = position.absOffset;
+}
+
+RCPtr<LControl> LComboMenu::GetDropDownControl() const
+{
+    return RCPtr<LControl>(GetPopupMenu().Get());
+}
+
+int32_t LComboMenu::GetDropDownHeight(float availableSpace) const
+{
+    const RCPtr<LPopupMenu> popup = GetPopupMenu();
+    return popup ? popup->GetHeightForRows(availableSpace) : 0;
+}
+
+bool LComboMenu::IsMenuOpen() const
+{
+    const RCPtr<LPopupMenu> popup = GetPopupMenu();
+    return popup && popup->IsDisplayed(false) && popup->GetSize().x > 0 && popup->GetSize().y > 0;
+}
+
+void LComboMenu::ShowRestingLook()
+{
+    ShowLook(IsHovered() ? kLookHover : kLookNormal);
+}
+
+// A popup that would leave the root control on the right moves left until it ends at the edge;
+// one that would start left of the root stays where it is.
+void LComboMenu::PlacePopupInsideRoot()
+{
+    const RCPtr<LPopupMenu> popup = GetPopupMenu();
+    const LControl* root = GetRootControl();
+    if (!popup || !root)
+        return;
+    double x = m_menuOffsetX;
+    const double rootX = GetRootPosition().x - root->GetRootPosition().x + x;
+    const double width = popup->GetSize().x;
+    if (rootX + width > root->GetSize().x) {
+        const double inside = std::max(0.0, root->GetSize().x - width);
+        x += inside - rootX;
+    }
+    PositionPlacement position;
+    SizePlacement size;
+    if (Succeeded(popup->GetPlacement(0, position, size)) && position.absOffset != x) {
+        position.absOffset = x;
+        popup->SetPlacement(0, position, size);
+    }
+}
+
+HRESULT LComboMenu::ShowMenu(bool open)
+{
+    const RCPtr<LPopupMenu> popup = GetPopupMenu();
+    if (!popup)
+        return E_FAIL;
+    const RCPtr<LControl> self(this);
+    if (!open) {
+        popup->SetVisible(false);
+        ShowRestingLook();
+        return S_OK;
+    }
+    PlacePopupInsideRoot();
+    PlaceDropDown();
+    popup->SetVisible(true);
+    popup->SetFocus(true);
+    ShowLook(kLookOpen);
+    if ((GetConditions() & kLeftPressed) != 0)
+        popup->BeginCapture(1, int32_t(std::round(m_pressPoint.x)), int32_t(std::round(m_pressPoint.y)));
+    return S_OK;
+}
+
+int LComboMenu::OnMenuVisibilityChange(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    if (IsMenuOpen())
+        ShowLook(kLookOpen);
+    else
+        ShowRestingLook();
+    return 0;
+}
+
+int LComboMenu::OnMenuItemActivated(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    if (const RCPtr<LPopupMenu> popup = GetPopupMenu())
+        popup->SetVisible(false);
+    ShowRestingLook();
+    return 1;
+}
+
+// Menu-bar tracking: the sibling whose menu is open hands it over to this one.
+void LComboMenu::TakeOverFromOpenSibling()
+{
+    LControl* parent = GetParent();
+    if (!parent)
+        return;
+    RCPtr<LComboMenu> open;
+    for (uint32_t index = parent->GetChildCount(); index-- > 0 && !open;) {
+        auto* sibling = dynamic_cast<LComboMenu*>(parent->GetChildAt(index).Get());
+        if (sibling && sibling->IsMenuOpen())
+            open = RCPtr<LComboMenu>(sibling);
+    }
+    if (!open || open.Get() == this)
+        return;
+    open->ShowMenu(false);
+    ShowMenu(true);
+}
+
+void LComboMenu::OnConditionsChanged(const RCPtr<LConditionsParam>& conditions)
+{
+    if (conditions) {
+        const RCPtr<LControl> self(this);
+        const uint32_t previous = uint32_t(conditions->m_previousConditions);
+        const uint32_t current = uint32_t(conditions->m_currentConditions);
+        if (IsEnabled(true)) {
+            if (IsMenuOpen())
+                ShowLook(kLookOpen);
+            else
+                ShowLook((current & kHover) != 0 ? kLookHover : kLookNormal);
+            if ((current & kHover) != 0 && (previous & kHover) == 0)
+                TakeOverFromOpenSibling();
+        } else {
+            ShowLook(kLookDisabled);
+        }
+        const RCPtr<LPopupMenu> popup = GetPopupMenu();
+        if ((current & kLeftPressed) != 0 && (previous & kLeftPressed) == 0 && popup)
+            m_pressPoint = {conditions->m_pressPosition.x - popup->GetPosition().x,
+                conditions->m_pressPosition.y - popup->GetPosition().y};
+    }
+    LDropDownControl::OnConditionsChanged(conditions);
+}
+
+} // namespace KX

@@ -1,0 +1,58 @@
+#pragma once
+// KX::LComboMenu: a button-like control that drops down its child "popupMenu". It opens, places
+// and closes the popup and keeps its own look; the owner gives the popup its menu and receiver.
+// Beside each other in one parent, combo menus behave as a menu bar: while one is open, moving
+// the pointer onto another opens that one instead.
+
+#include "KXFramework/Controls/DropDownControl.h"
+
+namespace KX {
+
+class LComboMenu : public LDropDownControl {
+public:
+    static constexpr char16_t kSkinClassName[] = u"Framework.ComboMenu";
+    static constexpr char kQualifiedClassName[] = "KX::LComboMenu";
+    // Looks.
+    static constexpr int32_t kLookNormal = 0;
+    static constexpr int32_t kLookHover = 1;
+    static constexpr int32_t kLookOpen = 2;
+    static constexpr int32_t kLookDisabled = 3;
+
+    LComboMenu(LControl* parent, const Text& name) : LDropDownControl(parent, name) {}
+
+    // ------------------------------------------------------------ drop-down slots
+    bool IsDroppedDown() const override { return IsMenuOpen(); }
+    HRESULT ShowDropDown(bool open) override { return ShowMenu(open); }
+    RCPtr<LControl> GetDropDownControl() const override;
+    int32_t GetDropDownHeight(float availableSpace) const override;
+
+    // ------------------------------------------------------------ control slots
+    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
+                             const RCPtr<LNotification>& notification) override;
+    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
+    void OnConditionsChanged(const RCPtr<LConditionsParam>& conditions) override;
+    HRESULT Initialize() override;
+    void PostInitialize() override;
+
+    // The popup exists, is visible and has a size.
+    bool IsMenuOpen() const;
+    // E_FAIL without a popup.
+    HRESULT ShowMenu(bool open);
+    double GetMenuOffsetX() const noexcept { return m_menuOffsetX; }
+
+protected:
+    ~LComboMenu() override;
+
+private:
+    int OnMenuVisibilityChange(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    int OnMenuItemActivated(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    void ShowRestingLook();
+    void TakeOverFromOpenSibling();
+    void PlacePopupInsideRoot();
+
+    RCPtr<LNotificationHandler<LComboMenu>> m_comboHandler;
+    double m_menuOffsetX = 0.0;
+    PointT<double> m_pressPoint{0.0, 0.0};
+};
+
+} // namespace KX

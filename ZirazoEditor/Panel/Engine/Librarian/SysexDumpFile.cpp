@@ -1,0 +1,71 @@
+#include "Panel/Engine/Librarian/SysexDumpFile.h"
+
+#include "DeviceControl/GeneratedCode/Engine/Src/ParamTable.h"
+#include "KXFramework/Utilities/Storage/KXFile.h"
+#include "Panel/Engine/Librarian/ZirazoDescriptor.h"
+
+#include <cstring>
+#include <vector>
+
+namespace KX {
+
+namespace {
+
+constexpr size_t kDumpFormatByte = 4;
+constexpr size_t kDumpFirstWordByte = 23;
+// The head up to the first group and the closing byte: a shorter file holds no dump.
+constexpr size_t kDumpFrameSize = 24;
+constexpr uint32_t kUnsignedZeroId = 158;
+
+} // namespace
+
+// One 16-bit word per group of three bytes from byte 23; the last byte is no group.
+std::vector<uint16_t> SysexDumpWords(const std::vector<uint8_t>& bytes)
+{
+    const size_t groups = bytes.size() < kDumpFrameSize ? 0 : (bytes.size() - kDumpFrameSize) / 3;
+    std::vector<uint16_t> words(groups);
+    for (size_t g = 0; g < groups; ++g) {
+        const uint8_t* group = bytes.data() + kDumpFirstWordByte + 3 * g;
+        words[g] = static_cast<uint16_t>(group[0] << 12 | (group[1] & 0x3F) << 6 | (group[2] & 0x3F));
+    }
+    return words;
+}
+
+HRESULT ReadSysexDumpFile(const WideString& path, uint8_t* record1, uint8_t* record2)
+{
+    if (!FileExists(path))
+        return E_INVALIDARG;
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes) || bytes.size() < kDumpFrameSize)
+        return E_FAIL;
+    const std::vector<uint16_t> words = SysexDumpWords(bytes);
+    std::memset(record1, 0, kPatchRecord1Size);
+    std::memset(record2, 0, kPatchRecord2Size);
+    return DecodeSysexPatchRecords(bytes[kDumpFormatByte], words.data(), static_cast<uint32_t>(words.size()),
+                                   record1, record2)
+                   == 0
+               ? S_OK
+               : E_FAIL;
+}
+
+HRESULT ReadSysexFileParamValues(const WideString& path, Array<LZirazoManager::ParamValue>& values)
+{
+    std::vector<uint8_t> record1(kPatchRecord1Size), record2(kPatchRecord2Size);
+    if (const HRESULT read = ReadSysexDumpFile(path, record1.data(), record2.data()); Failed(read))
+        return read;
+    Array<LZirazoManager::ParamValue> decoded;
+    for (uint32_t id = 0; id < kPresetParamIDCount; ++id) {
+        VariantFast value;
+        if (id == kZirazoAuthorId || id == kZirazoNotesId)
+            value.Set("");
+        else if (id == kUnsignedZeroId)
+            value.Set(uint16_t{0});
+        else
+            value = GetPatchRecordParamValue(id, record1.data(), record2.data());
+        decoded.Add(LZirazoManager::ParamValue{id, VariantFast(), value});
+    }
+    values = decoded;
+    return S_OK;
+}
+
+} // namespace KX

@@ -1,0 +1,439 @@
+#include "Panel/UI/GlobalSettingsPanel.h"
+
+#include "Application/Application.h"
+#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/Application/WaitCursor.h"
+#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/ControlBase/StringTable.h"
+#include "KXFramework/Controls/ListBox.h"
+#include "KXFramework/System/LIniFileManager.h"
+#include "KXFramework/System/ShellOpen.h"
+#include "Panel/Engine/DeviceProtocolNotifications.h"
+#include "Panel/Engine/EngineApplication.h"
+#include "Panel/Engine/ParamValueConversion.h"
+#include "Panel/Engine/RootModuleEngine.h"
+#include "Panel/UI/EditorSectionPanel.h"
+
+namespace KX {
+
+namespace {
+
+constexpr const char* kInitializeName = "KX::LGlobalSettingsPanel::Initialize";
+constexpr const char* kSourcePath = "ZirazoEditor/Panel/UI/GlobalSettingsPanel";
+constexpr int32_t kTabControlLine = 39;
+
+constexpr const char16_t* kPageNames[] = {u"global", u"sequencer", u"midi", u"manual"};
+enum Page : uint8_t { kGlobalPage, kSequencerPage, kMidiPage, kManualPage };
+enum Kind : uint8_t { kButton, kComboBox, kUpDown, kSelector, kInputPort, kOutputPort, kManual };
+
+struct ControlRow {
+    Page page;
+    const char16_t* name;
+    int32_t line;
+    Kind kind;
+    uint32_t offset; // the parameter offset; the manual button's index for kManual
+};
+
+// In binding order, which is also the order of the error lines.
+constexpr ControlRow kControlRows[] = {
+    {kGlobalPage, u"useZirazoVolumeButton", 49, kButton, 1},
+    {kGlobalPage, u"useZirazoModWheelButton", 50, kButton, 2},
+    {kGlobalPage, u"useZirazoKBOctaveButton", 51, kButton, 3},
+    {kGlobalPage, u"localKBControlButton", 52, kButton, 4},
+    {kGlobalPage, u"localWheelControlButton", 53, kButton, 8},
+    {kGlobalPage, u"localPanelControlButton", 54, kButton, 9},
+    {kGlobalPage, u"notePriorityComboBox", 55, kComboBox, 19},
+    {kGlobalPage, u"knobModeComboBox", 56, kComboBox, 20},
+    {kGlobalPage, u"cvSourceOutComboBox", 57, kComboBox, 27},
+    {kGlobalPage, u"clockInPPQNComboBox", 58, kComboBox, 28},
+    {kGlobalPage, u"aftertouchSensitivityNumUpDown", 59, kUpDown, 29},
+    {kGlobalPage, u"velocitySensitivityNumUpDown", 60, kUpDown, 30},
+    {kSequencerPage, u"seqOutputMidiButton", 62, kButton, 10},
+    {kSequencerPage, u"seqOutputKBMidiButton", 63, kButton, 11},
+    {kSequencerPage, u"seqTransposePatchesButton", 64, kButton, 12},
+    {kSequencerPage, u"seqResetModeComboBox", 65, kComboBox, 26},
+    {kMidiPage, u"sendProgramChangeButton", 67, kButton, 5},
+    {kMidiPage, u"receiveProgramChangeButton", 68, kButton, 6},
+    {kMidiPage, u"receiveMidiTransportButton", 69, kButton, 7},
+    {kMidiPage, u"sendMidiTransportButton", 70, kButton, 13},
+    {kMidiPage, u"use14BitCCMidiButton", 71, kButton, 14},
+    {kMidiPage, u"midiInputOmniButton", 72, kButton, 0},
+    {kMidiPage, u"inputChannelMultiButtonSelector", 73, kSelector, 18},
+    {kMidiPage, u"outputChannelButtonSelector", 74, kSelector, 17},
+    {kMidiPage, u"midiInConfigComboBox", 75, kComboBox, 21},
+    {kMidiPage, u"midiOutConfigComboBox", 76, kComboBox, 22},
+    {kMidiPage, u"usbMidiMergeComboBox", 77, kComboBox, 23},
+    {kMidiPage, u"dinMidiMergeComboBox", 78, kComboBox, 24},
+    {kMidiPage, u"midiFilterTypeComboBox", 79, kComboBox, 25},
+    {kMidiPage, u"midiInputPortComboBox", 80, kInputPort, 0},
+    {kMidiPage, u"midiOutputPortComboBox", 81, kOutputPort, 0},
+    {kManualPage, u"openManualButtonEN", 83, kManual, 0},
+    {kManualPage, u"openManualButtonJP", 84, kManual, 1},
+    {kManualPage, u"openSoftwareManualButtonEN", 85, kManual, 2},
+};
+
+// The parameters that need the instrument: the midi page's settings beside the port choice.
+constexpr uint32_t kDeviceOnlyOffsets[] = {5, 6, 7, 13, 14, 0, 18, 17, 21, 22, 23, 24, 25};
+constexpr uint32_t kMidiTab = 2;
+
+constexpr uint32_t kSoftwareManualButton = 2;
+constexpr uint32_t kJapaneseManualButton = 1;
+constexpr char16_t kOpenGuideFailedText[] = u"LABEL_OPEN_USERGUIDE_FILE_FAILED_MSGBOX_TEXT";
+constexpr char16_t kOpenGuideFailedCaption[] = u"LABEL_OPEN_USERGUIDE_FILE_FAILED_MSGBOX_CAPTION";
+constexpr uint32_t kOkOnlyStyle = 0;
+
+template <class C>
+RCPtr<C> BindOnPage(const RCPtr<LControl>& page, const ControlRow& row)
+{
+    const ChildBindingSite site{kInitializeName, kSourcePath, row.line};
+    if (!page)
+        ThrowChildControlNotFound(site);
+    return BindSectionChild<C>(*page, row.name, site);
+}
+
+// The text of the application's string table for the identifier; empty when it has none.
+WideString LookUpAppString(const char16_t* id)
+{
+    WideString text;
+    const LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    const RCPtr<LControlFactory> factory = app ? app->GetControlFactory() : RCPtr<LControlFactory>();
+    if (const ConstRCPtr<LStringTable> table = factory ? factory->GetCurrentStringTable() : ConstRCPtr<LStringTable>())
+        table->GetString(WideString(id), text);
+    return text;
+}
+
+} // namespace
+
+LGlobalSettingsPanel::LGlobalSettingsPanel(LControl* parent, const Text& name)
+    : LControl(parent, name), IGlobals(kOwnParamCount)
+{
+}
+
+LGlobalSettingsPanel::~LGlobalSettingsPanel()
+{
+    m_tabControl = RCPtr<LTabControl>();
+    m_handler = RCPtr<LNotificationHandler<LGlobalSettingsPanel>>();
+}
+
+HRESULT LGlobalSettingsPanel::Initialize()
+{
+    const HRESULT result = LControl::Initialize();
+    m_handler = RCPtr<LNotificationHandler<LGlobalSettingsPanel>>(new LNotificationHandler<LGlobalSettingsPanel>(this));
+    if (!m_handler)
+        return result;
+    BindControls();
+    for (const RCPtr<LNumericUpDown>& upDown : m_upDowns) {
+        upDown->SetDecimalPlaces(3);
+        upDown->SetRange(0.0, 1.0, 0);
+        upDown->increment = 0.001;
+    }
+    void* hand = GetNamedCursor(WideString(u"UI_CURSOR_HAND"));
+    m_manualButtons[0]->SetCursor(hand);
+    m_manualButtons[kJapaneseManualButton]->SetCursor(hand);
+    ListenToControls();
+    ListenToPortLists(true);
+    return S_OK;
+}
+
+void LGlobalSettingsPanel::BindControls()
+{
+    m_tabControl = BindSectionChild<LTabControl>(*this, u"tabControl", {kInitializeName, kSourcePath, kTabControlLine});
+    RCPtr<LControl> pages[std::size(kPageNames)];
+    for (size_t page = 0; page < std::size(kPageNames); ++page)
+        pages[page] = m_tabControl->GetPage(Text(kPageNames[page]));
+    for (const ControlRow& row : kControlRows) {
+        const RCPtr<LControl>& page = pages[row.page];
+        switch (row.kind) {
+        case kButton: m_buttons[row.offset] = BindOnPage<LButton>(page, row); break;
+        case kComboBox: m_comboBoxes[row.offset - kFirstComboBoxOffset] = BindOnPage<LComboBox>(page, row); break;
+        case kUpDown: m_upDowns[row.offset - kAftertouchOffset] = BindOnPage<LNumericUpDown>(page, row); break;
+        case kSelector: m_channelSelectors[row.offset - kOutputChannelOffset] = BindOnPage<LEditorRadioSelector>(page, row); break;
+        case kInputPort: m_inputPortComboBox = BindOnPage<LComboBox>(page, row); break;
+        case kOutputPort: m_outputPortComboBox = BindOnPage<LComboBox>(page, row); break;
+        case kManual: m_manualButtons[row.offset] = BindOnPage<LButton>(page, row); break;
+        }
+    }
+}
+
+void LGlobalSettingsPanel::ListenToControls()
+{
+    using Handler = LNotificationHandler<LGlobalSettingsPanel>::Handler;
+    const auto listen = [this](const LControl* control, const WideChar* name, Handler handler) {
+        m_handler->RegisterNotification(handler, RCPtr<LNotificationDistributor>(const_cast<LControl*>(control)), name, 0);
+    };
+    for (const RCPtr<LButton>& manual : m_manualButtons)
+        listen(manual.Get(), NID_LEFT_CLICK, &LGlobalSettingsPanel::OnManualButtonClickNotification);
+    for (const RCPtr<LButton>& button : m_buttons)
+        listen(button.Get(), NID_VALUE_CHANGE, &LGlobalSettingsPanel::OnButtonValueChangedNotification);
+    for (const RCPtr<LEditorRadioSelector>& selector : m_channelSelectors)
+        listen(selector.Get(), NID_SELECTION_CHANGE, &LGlobalSettingsPanel::OnSelectorSelectionChangedNotification);
+    for (const RCPtr<LComboBox>& comboBox : m_comboBoxes)
+        listen(comboBox.Get(), NID_SELECTION_CHANGE, &LGlobalSettingsPanel::OnComboBoxSelectionChangedNotification);
+    listen(m_inputPortComboBox.Get(), NID_SELECTION_CHANGE, &LGlobalSettingsPanel::OnInputPortSelectionChangedNotification);
+    listen(m_outputPortComboBox.Get(), NID_SELECTION_CHANGE, &LGlobalSettingsPanel::OnOutputPortSelectionChangedNotification);
+    for (const RCPtr<LNumericUpDown>& upDown : m_upDowns)
+        listen(upDown.Get(), NID_VALUE_CHANGE, &LGlobalSettingsPanel::OnUpDownValueChangedNotification);
+}
+
+void LGlobalSettingsPanel::ListenToPortLists(bool listen)
+{
+    const RCPtr<LNotificationCenter> center = LFrameworkApp::GetApplicationNotificationCenter();
+    if (!center || !m_handler)
+        return;
+    for (const WideChar* name : {VX21_MIDI_INPUT_PORTS_CHANGED_NOTIFICATION, VX21_MIDI_OUTPUT_PORTS_CHANGED_NOTIFICATION}) {
+        if (listen)
+            m_handler->RegisterNotification(&LGlobalSettingsPanel::OnMidiPortsChangedNotification,
+                RCPtr<LNotificationDistributor>(center.Get()), name, 0);
+        else
+            UnregisterNotification(RCPtr<LNotificationDistributor>(center.Get()), name);
+    }
+}
+
+// ---------------------------------------------------------------- the parameters
+
+RCPtr<LControl> LGlobalSettingsPanel::GetParamControl(uint32_t offset) const
+{
+    if (offset < kButtonCount)
+        return RCPtr<LControl>(m_buttons[offset].Get());
+    if (offset == kOutputChannelOffset || offset == kInputChannelOffset)
+        return RCPtr<LControl>(m_channelSelectors[offset - kOutputChannelOffset].Get());
+    if (offset >= kFirstComboBoxOffset && offset < kAftertouchOffset)
+        return RCPtr<LControl>(m_comboBoxes[offset - kFirstComboBoxOffset].Get());
+    if (offset == kAftertouchOffset || offset == kVelocityOffset)
+        return RCPtr<LControl>(m_upDowns[offset - kAftertouchOffset].Get());
+    return {};
+}
+
+uint32_t LGlobalSettingsPanel::OffsetOfSender(const LNotificationDistributor* sender) const
+{
+    for (uint32_t offset = 0; offset < kOwnParamCount; ++offset) {
+        const RCPtr<LControl> control = GetParamControl(offset);
+        if (control && static_cast<const LNotificationDistributor*>(control.Get()) == sender)
+            return offset;
+    }
+    return kOwnParamCount;
+}
+
+void LGlobalSettingsPanel::RequestParamValue(uint32_t offset, double controlValue)
+{
+    if (offset < kOwnParamCount)
+        RequestSectionParamValue(*this, GetFirstParamID() + offset, controlValue);
+}
+
+int LGlobalSettingsPanel::OnButtonValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
+    const RCPtr<LNotification>& notification)
+{
+    double value = 0.0;
+    if (ReadNotifiedValue(notification, value))
+        RequestParamValue(OffsetOfSender(distributor.Get()), value);
+    return 1;
+}
+
+int LGlobalSettingsPanel::OnUpDownValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
+    const RCPtr<LNotification>& notification)
+{
+    return OnButtonValueChangedNotification(distributor, notification);
+}
+
+int LGlobalSettingsPanel::OnComboBoxSelectionChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
+    const RCPtr<LNotification>&)
+{
+    const auto* comboBox = dynamic_cast<const LComboBox*>(distributor.Get());
+    if (comboBox && comboBox->GetSelectedIndex() >= 0)
+        RequestParamValue(OffsetOfSender(distributor.Get()), comboBox->GetSelectedIndex());
+    return 1;
+}
+
+int LGlobalSettingsPanel::OnSelectorSelectionChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
+    const RCPtr<LNotification>&)
+{
+    const auto* selector = dynamic_cast<const LEditorRadioSelector*>(distributor.Get());
+    if (selector && selector->GetSelectedIndex() >= 0)
+        RequestParamValue(OffsetOfSender(distributor.Get()), selector->GetSelectedIndex());
+    return 1;
+}
+
+int32_t LGlobalSettingsPanel::SetParamValueLocal(const Key& key, const Value& value, bool)
+{
+    const uint32_t offset = GetKeyParamID(key) - GetFirstParamID();
+    const RCPtr<LControl> control = GetParamControl(offset);
+    if (!control)
+        return 0;
+    const double controlValue = ParamValueToControlValue(key, value);
+    if (offset == kOutputChannelOffset || offset == kInputChannelOffset)
+        m_channelSelectors[offset - kOutputChannelOffset]->SetSelectedIndex(int32_t(controlValue));
+    else if (offset >= kFirstComboBoxOffset && offset < kAftertouchOffset)
+        m_comboBoxes[offset - kFirstComboBoxOffset]->SetSelectedIndex(int32_t(controlValue));
+    else
+        control->SetNormalizedValue(controlValue);
+    return 0;
+}
+
+void LGlobalSettingsPanel::EnableDeviceSettings(bool enabled)
+{
+    if (!m_tabControl)
+        return;
+    for (uint32_t tab = 0; tab < kMidiTab; ++tab)
+        if (const RCPtr<LControl> button = m_tabControl->GetTabButtonAt(tab))
+            button->SetEnabled(enabled);
+    for (const uint32_t offset : kDeviceOnlyOffsets)
+        if (const RCPtr<LControl> control = GetParamControl(offset))
+            control->SetEnabled(enabled);
+    if (enabled)
+        return;
+    if (auto* midiTab = dynamic_cast<LButton*>(m_tabControl->GetTabButtonAt(kMidiTab).Get()))
+        midiTab->SetChecked(true);
+    m_tabControl->SelectTabAt(int32_t(kMidiTab));
+}
+
+// ---------------------------------------------------------------- the MIDI ports
+
+int LGlobalSettingsPanel::OnMidiPortsChangedNotification(const RCPtr<LNotificationDistributor>&,
+    const RCPtr<LNotification>& notification)
+{
+    if (!notification)
+        return 1;
+    const NotificationId name = notification->GetIdentifier();
+    LComboBox* comboBox = nullptr;
+    if (name == InternNotificationName(VX21_MIDI_INPUT_PORTS_CHANGED_NOTIFICATION))
+        comboBox = m_inputPortComboBox.Get();
+    else if (name == InternNotificationName(VX21_MIDI_OUTPUT_PORTS_CHANGED_NOTIFICATION))
+        comboBox = m_outputPortComboBox.Get();
+    const auto* ports =
+        dynamic_cast<const VX21Payload<MidiPortsListChangedNotificationData>*>(notification->GetPayload().Get());
+    if (!comboBox || !ports)
+        return 1;
+    const RCPtr<LListBox> list = comboBox->GetListBox();
+    if (list && list->GetItemCount() > 0) {
+        comboBox->SetSelectedIndex(-1);
+        comboBox->SetItemCount(0);
+    }
+    std::vector<WideString> names;
+    for (uint32_t index = 0; index < ports->portNames.GetCount(); ++index)
+        names.push_back(*ports->portNames.GetAt(index));
+    comboBox->SetItems(names);
+    comboBox->SetSelectedIndex(list ? list->SelectMatchingItem(ports->nameInUse, -1, true) : -1);
+    return 1;
+}
+
+int LGlobalSettingsPanel::OnInputPortSelectionChangedNotification(const RCPtr<LNotificationDistributor>&,
+    const RCPtr<LNotification>&)
+{
+    if (m_inputPortComboBox)
+        TakePortChoice(*m_inputPortComboBox, kInputPortNameKey);
+    return 1;
+}
+
+int LGlobalSettingsPanel::OnOutputPortSelectionChangedNotification(const RCPtr<LNotificationDistributor>&,
+    const RCPtr<LNotification>&)
+{
+    if (m_outputPortComboBox)
+        TakePortChoice(*m_outputPortComboBox, kOutputPortNameKey);
+    return 1;
+}
+
+// The settings first: the MIDI link opens the ports named there when the engine reconnects.
+void LGlobalSettingsPanel::TakePortChoice(const LComboBox& comboBox, const char16_t* key)
+{
+    const int32_t selected = comboBox.GetSelectedIndex();
+    const RCPtr<LListBox> list = comboBox.GetListBox();
+    if (selected < 0 || !list)
+        return;
+    const WideString portName = list->GetItemText(selected);
+    IEngineApplication* application = GetEngineApplication();
+    if (portName.IsEmpty() || !application)
+        return;
+    const IIniFileManager::Handle userSettings = application->GetSettingsFiles(IEngineApplication::kUserSettings);
+    const RCPtr<LIniFileManager> settings = application->GetSettingsManager();
+    if (userSettings && settings)
+        settings->SetString(userSettings, WideString(key), portName);
+    if (LRootModuleEngine* engine = application->GetEngine()) {
+        VariantBase device;
+        device.Set(static_cast<uint32_t>(0));
+        engine->ConnectToDevice(device, false);
+    }
+}
+
+// ---------------------------------------------------------------- the manuals
+
+WideString LGlobalSettingsPanel::GetSoftwareManualPath()
+{
+    IEngineApplication* application = GetEngineApplication();
+    if (!application)
+        return {};
+    return application->GetFolder(LApplication::kUserGuideFolder) + u"/" + LApplication::kUserGuideFile;
+}
+
+int LGlobalSettingsPanel::OnManualButtonClickNotification(const RCPtr<LNotificationDistributor>& distributor,
+    const RCPtr<LNotification>& notification)
+{
+    if (!notification || notification->GetIdentifier() != InternNotificationName(NID_LEFT_CLICK))
+        return 0;
+    const LNotificationDistributor* sender = distributor.Get();
+    if (sender == static_cast<LNotificationDistributor*>(m_manualButtons[kSoftwareManualButton].Get())) {
+        OpenSoftwareManual();
+        return 1;
+    }
+    OpenHardwareManual(sender == static_cast<LNotificationDistributor*>(m_manualButtons[kJapaneseManualButton].Get()));
+    return 0;
+}
+
+// A failed open of a web address shows nothing: the desktop's opener reports its own trouble.
+void LGlobalSettingsPanel::OpenHardwareManual(bool japanese)
+{
+    WideString address(japanese ? kJapaneseManualAddress : kEnglishManualAddress);
+    IEngineApplication* application = GetEngineApplication();
+    const IIniFileManager::Handle appSettings =
+        application ? application->GetSettingsFiles(IEngineApplication::kApplicationSettings) : nullptr;
+    if (appSettings && application->GetSettingsManager()) {
+        WideString configured;
+        if (application->GetSettingsManager()->GetString(appSettings,
+                WideString(japanese ? kJapaneseManualAddressKey : kEnglishManualAddressKey), address, configured) >= 0 &&
+            !configured.IsEmpty())
+            address = configured;
+    }
+    (void)ShellOpen(address);
+}
+
+void LGlobalSettingsPanel::OpenSoftwareManual()
+{
+    const WideString path = GetSoftwareManualPath();
+    if (!path.IsEmpty() && !Failed(ShellOpen(path)))
+        return;
+    if (LFrameworkApp* app = LFrameworkApp::GetFrameworkApp())
+        app->ShowMessageBox(LookUpAppString(kOpenGuideFailedText), LookUpAppString(kOpenGuideFailedCaption), kOkOnlyStyle);
+}
+
+// ---------------------------------------------------------------- dispatch
+
+void LGlobalSettingsPanel::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
+    const RCPtr<LNotification>& notification)
+{
+    if (IsInitialized() && m_handler && m_handler->Dispatch(distributor, notification) != 0)
+        return;
+    LControl::ReceiveNotification(distributor, notification);
+}
+
+HRESULT LGlobalSettingsPanel::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor,
+    const WideChar* name)
+{
+    if (m_handler)
+        m_handler->UnregisterNotification(distributor.Get(), name);
+    return LControl::UnregisterNotification(distributor, name);
+}
+
+HRESULT LGlobalSettingsPanel::ReleaseInternalReferences()
+{
+    ListenToPortLists(false);
+    m_buttons = {};
+    m_comboBoxes = {};
+    m_upDowns = {};
+    m_channelSelectors = {};
+    m_manualButtons = {};
+    m_inputPortComboBox = RCPtr<LComboBox>();
+    m_outputPortComboBox = RCPtr<LComboBox>();
+    m_tabControl = RCPtr<LTabControl>();
+    return LControl::ReleaseInternalReferences();
+}
+
+} // namespace KX

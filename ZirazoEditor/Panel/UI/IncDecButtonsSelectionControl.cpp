@@ -1,0 +1,162 @@
+#include "Panel/UI/IncDecButtonsSelectionControl.h"
+
+#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/ControlBase/EventParams.h"
+#include "KXFramework/Controls/EditorButton.h"
+#include "KXFramework/Controls/KnobValueSteps.h"
+#include "KXFramework/Controls/ListBox.h"
+#include "Panel/UI/EditorSectionPanel.h"
+
+namespace KX {
+
+namespace {
+
+constexpr const char* kInitializeName = "KX::LIncDecButtonsSelectionControl::Initialize";
+constexpr const char* kSourcePath = "ZirazoEditor/Panel/UI/IncDecButtonsSelectionControl";
+
+} // namespace
+
+LIncDecButtonsSelectionControl::~LIncDecButtonsSelectionControl()
+{
+    m_selectionButtons.SetCount(0);
+    m_handler = RCPtr<LNotificationHandler<LIncDecButtonsSelectionControl>>();
+}
+
+HRESULT LIncDecButtonsSelectionControl::Initialize()
+{
+    const HRESULT result = LPanel::Initialize();
+    m_handler = RCPtr<LNotificationHandler<LIncDecButtonsSelectionControl>>(
+        new LNotificationHandler<LIncDecButtonsSelectionControl>(this));
+    if (!m_handler)
+        return result;
+    m_incDecButtons = BindSectionChild<LPanel>(*this, u"incDecButtons", {kInitializeName, kSourcePath, 38});
+    m_incButton = BindSectionChild<LButton>(*m_incDecButtons, u"incButton", {kInitializeName, kSourcePath, 40});
+    m_decButton = BindSectionChild<LButton>(*m_incDecButtons, u"decButton", {kInitializeName, kSourcePath, 41});
+    for (const RCPtr<LButton>& step : {m_incButton, m_decButton})
+        m_handler->RegisterNotification(&LIncDecButtonsSelectionControl::OnIncDecButtonClickNotification,
+            RCPtr<LNotificationDistributor>(step.Get()), NID_LEFT_CLICK, 0);
+    JoinOptions();
+    RCPtrArray<LControl> descendants;
+    GetAllDescendants(descendants);
+    for (uint32_t index = 0; index < descendants.GetCount(); ++index)
+        m_handler->RegisterNotification(&LIncDecButtonsSelectionControl::OnChildConditionsChangeNotification,
+            RCPtr<LNotificationDistributor>(descendants.GetAt(index)->Get()), NID_CONDITION_CHANGE, 0);
+    if (m_selectionButtons.GetCount() > 0)
+        Select(0);
+    return S_OK;
+}
+
+// The options are the control's own button children in insertion order; the step buttons sit
+// one level down and are none of them.
+void LIncDecButtonsSelectionControl::JoinOptions()
+{
+    for (uint32_t index = 0; index < GetChildCount(); ++index) {
+        auto* button = dynamic_cast<LButton*>(GetChildAt(index).Get());
+        if (!button)
+            continue;
+        m_handler->RegisterNotification(&LIncDecButtonsSelectionControl::OnButtonValueChangedNotification,
+            RCPtr<LNotificationDistributor>(button), NID_VALUE_CHANGE, 0);
+        m_selectionButtons.Add(RCPtr<LControl>(button));
+        button->SetAutoValueSet(true);
+        button->SetIsRadio(true);
+    }
+}
+
+int32_t LIncDecButtonsSelectionControl::GetSelectedIndex() const
+{
+    for (uint32_t index = 0; index < m_selectionButtons.GetCount(); ++index)
+        if ((*m_selectionButtons.GetAt(index))->GetNormalizedValue() >= 0.5)
+            return int32_t(index);
+    return -1;
+}
+
+void LIncDecButtonsSelectionControl::SetSelectedIndex(uint32_t index)
+{
+    if (index < m_selectionButtons.GetCount())
+        Select(index);
+}
+
+void LIncDecButtonsSelectionControl::Select(uint32_t index)
+{
+    if (auto* button = dynamic_cast<LButton*>(m_selectionButtons.GetAt(index)->Get()))
+        button->SetChecked(true);
+}
+
+int LIncDecButtonsSelectionControl::OnIncDecButtonClickNotification(const RCPtr<LNotificationDistributor>& distributor,
+    const RCPtr<LNotification>&)
+{
+    const int32_t selected = GetSelectedIndex();
+    const int32_t count = int32_t(m_selectionButtons.GetCount());
+    if (selected < 0)
+        return 0;
+    const LNotificationDistributor* sender = distributor.Get();
+    if (sender == static_cast<LNotificationDistributor*>(m_incButton.Get())) {
+        if (selected < count - 1)
+            Select(uint32_t(selected + 1));
+        else if (m_wrap)
+            Select(0);
+    } else if (sender == static_cast<LNotificationDistributor*>(m_decButton.Get())) {
+        if (selected > 0)
+            Select(uint32_t(selected - 1));
+        else if (m_wrap)
+            Select(uint32_t(count - 1));
+    }
+    return 0;
+}
+
+int LIncDecButtonsSelectionControl::OnButtonValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
+    const RCPtr<LNotification>&)
+{
+    const auto* button = dynamic_cast<const LControl*>(distributor.Get());
+    if (!button || button->GetNormalizedValue() < 0.5)
+        return 1;
+    for (uint32_t index = 0; index < m_selectionButtons.GetCount(); ++index)
+        if (m_selectionButtons.GetAt(index)->Get() == button) {
+            ValueSteps::Send(*this, NID_SELECTION_CHANGE, ConstRCPtr<LRefCountedObject>());
+            break;
+        }
+    return 1;
+}
+
+int LIncDecButtonsSelectionControl::OnChildConditionsChangeNotification(const RCPtr<LNotificationDistributor>&,
+    const RCPtr<LNotification>& notification)
+{
+    if (const auto* conditions =
+            notification ? dynamic_cast<const LConditionsParam*>(notification->GetPayload().Get()) : nullptr)
+        ShowEditorHelpOnConditions(*this, *conditions);
+    return 1;
+}
+
+void LIncDecButtonsSelectionControl::OnConditionsChanged(const RCPtr<LConditionsParam>& conditions)
+{
+    if (conditions)
+        ShowEditorHelpOnConditions(*this, *conditions);
+    LPanel::OnConditionsChanged(conditions);
+}
+
+void LIncDecButtonsSelectionControl::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
+    const RCPtr<LNotification>& notification)
+{
+    if (IsInitialized() && m_handler && m_handler->Dispatch(distributor, notification) != 0)
+        return;
+    LPanel::ReceiveNotification(distributor, notification);
+}
+
+HRESULT LIncDecButtonsSelectionControl::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor,
+    const WideChar* name)
+{
+    if (m_handler)
+        m_handler->UnregisterNotification(distributor.Get(), name);
+    return LPanel::UnregisterNotification(distributor, name);
+}
+
+HRESULT LIncDecButtonsSelectionControl::ReleaseInternalReferences()
+{
+    m_selectionButtons.SetCount(0);
+    m_incButton = RCPtr<LButton>();
+    m_decButton = RCPtr<LButton>();
+    m_incDecButtons = RCPtr<LPanel>();
+    return LPanel::ReleaseInternalReferences();
+}
+
+} // namespace KX

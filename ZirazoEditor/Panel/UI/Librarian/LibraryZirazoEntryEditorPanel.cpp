@@ -1,0 +1,339 @@
+#include "Panel/UI/Librarian/LibraryZirazoEntryEditorPanel.h"
+
+#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/Controls/Dialog.h"
+#include "KXFramework/Controls/ListBox.h"
+#include "KXFramework/Notification/AutoNotificationDisabler.h"
+#include "Panel/Engine/Librarian/LibrarianLibraries.h"
+#include "Panel/Engine/Librarian/ZirazoEntryOperations.h"
+#include "Panel/UI/EditorSectionPanel.h"
+#include "Panel/UI/Librarian/LibrarianMessages.h"
+#include "Panel/UI/Librarian/LibrarianNotifications.h"
+#include "Panel/UI/Librarian/RenameImportFileDialog.h"
+#include "Panel/UI/Librarian/SaveToLibraryDialog.h"
+
+#include <optional>
+
+namespace KX {
+
+namespace {
+
+constexpr char kInitialize[] = "KX::LLibraryZirazoEntryEditorPanel::Initialize";
+constexpr char kSource[] = "LibraryZirazoEntryEditorPanel";
+
+using Panel = LLibraryZirazoEntryEditorPanel;
+using Disabler = CAutoNotificationDisabler<Panel>;
+
+// The four field handlers switched off for as long as the object lives.
+class QuietFields {
+public:
+    QuietFields(const RCPtr<LNotificationHandler<Panel>>& handler, const RCPtr<LTextBox>& name,
+                const RCPtr<LTextBox>& author, const RCPtr<LTextBox>& notes, const RCPtr<LControl>& tags)
+        : m_name(std::in_place, handler, Distributor(name), NID_TEXTBOX_VALIDATED),
+          m_author(std::in_place, handler, Distributor(author), NID_TEXTBOX_VALIDATED),
+          m_notes(std::in_place, handler, Distributor(notes), NID_TEXTBOX_VALIDATED),
+          m_tags(std::in_place, handler, Distributor(tags), NID_SELECTION_CHANGE)
+    {
+    }
+
+private:
+    template <class C>
+    static RCPtr<LNotificationDistributor> Distributor(const RCPtr<C>& control)
+    {
+        return RCPtr<LNotificationDistributor>(control.Get());
+    }
+    std::optional<Disabler> m_name, m_author, m_notes, m_tags;
+};
+
+bool ExactlyEqual(const WideString& a, const WideString& b) { return a.Compare(b, true) == 0; }
+
+} // namespace
+
+WideString LLibraryZirazoEntryEditorPanel::GetZirazoNameCharacters()
+{
+    const WideString lower(u"abcdefghijklmnopqrstuvwxyz");
+    return lower + lower.ToUpper() + u" " + u"0123456789" + u"_-'";
+}
+
+HRESULT LLibraryZirazoEntryEditorPanel::SetupNameTextBox(const RCPtr<LTextBox>& textBox)
+{
+    if (!textBox)
+        return E_INVALIDARG;
+    textBox->SetMaxLength(static_cast<int32_t>(kZirazoNameMaxLength));
+    textBox->SetCharacterFilter(GetZirazoNameCharacters(), true);
+    return S_OK;
+}
+
+WideString LLibraryZirazoEntryEditorPanel::FormatFileDate(const FileDateTime& time)
+{
+    return WideString::Format(u"%d.%d.%d", time.month, time.day, time.year);
+}
+
+HRESULT LLibraryZirazoEntryEditorPanel::Initialize()
+{
+    const HRESULT base = LPanel::Initialize();
+    m_handler = RCPtr<LNotificationHandler<Panel>>(new LNotificationHandler<Panel>(this));
+    if (!m_handler)
+        return base;
+    m_toolbar = BindSectionChild<LControl>(*this, u"toolbarPanel", {kInitialize, kSource, 40});
+    m_nameBox = BindSectionChild<LTextBox>(*this, u"zirazoNameTextBox", {kInitialize, kSource, 41});
+    m_authorBox = BindSectionChild<LTextBox>(*this, u"authorTextBox", {kInitialize, kSource, 42});
+    m_dateBox = BindSectionChild<LTextBox>(*this, u"dateTextBox", {kInitialize, kSource, 43});
+    m_notesBox = BindSectionChild<LTextBox>(*this, u"notesTextBox", {kInitialize, kSource, 44});
+    m_tags = BindSectionChild<LZirazoTagsEditorPanel>(*this, u"tagsEditPanel", {kInitialize, kSource, 45});
+    m_addButton = BindSectionChild<LButton>(*m_toolbar, u"addNewZirazoButton", {kInitialize, kSource, 48});
+    m_removeButton = BindSectionChild<LButton>(*m_toolbar, u"removeZirazoButton", {kInitialize, kSource, 49});
+    m_loadButton = BindSectionChild<LButton>(*m_toolbar, u"loadZirazoToEditorButton", {kInitialize, kSource, 50});
+    m_saveButton = BindSectionChild<LButton>(*m_toolbar, u"modifyZirazoButton", {kInitialize, kSource, 51});
+    const auto listen = [this](const RCPtr<LControl>& source, const WideChar* name, auto handler) {
+        m_handler->RegisterNotification(handler, RCPtr<LNotificationDistributor>(source.Get()), name, 0);
+    };
+    listen(RCPtr<LControl>(m_nameBox.Get()), NID_TEXTBOX_VALIDATED, &Panel::OnNameValidated);
+    listen(RCPtr<LControl>(m_authorBox.Get()), NID_TEXTBOX_VALIDATED, &Panel::OnAuthorValidated);
+    listen(RCPtr<LControl>(m_notesBox.Get()), NID_TEXTBOX_VALIDATED, &Panel::OnNotesValidated);
+    listen(RCPtr<LControl>(m_tags.Get()), NID_SELECTION_CHANGE, &Panel::OnTagsChanged);
+    listen(RCPtr<LControl>(m_addButton.Get()), NID_LEFT_CLICK, &Panel::OnAdd);
+    listen(RCPtr<LControl>(m_removeButton.Get()), NID_LEFT_CLICK, &Panel::OnRemove);
+    listen(RCPtr<LControl>(m_loadButton.Get()), NID_LEFT_CLICK, &Panel::OnLoad);
+    listen(RCPtr<LControl>(m_saveButton.Get()), NID_LEFT_CLICK, &Panel::OnSave);
+    SetupNameTextBox(m_nameBox);
+    m_dateBox->SetReadOnly(true);
+    return S_OK;
+}
+
+void LLibraryZirazoEntryEditorPanel::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
+                                                         const RCPtr<LNotification>& notification)
+{
+    if (IsInitialized() && m_handler && m_handler->Dispatch(distributor, notification) != 0)
+        return;
+    LPanel::ReceiveNotification(distributor, notification);
+}
+
+HRESULT LLibraryZirazoEntryEditorPanel::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor,
+                                                               const WideChar* name)
+{
+    if (m_handler)
+        m_handler->UnregisterNotification(distributor.Get(), name);
+    return LPanel::UnregisterNotification(distributor, name);
+}
+
+void LLibraryZirazoEntryEditorPanel::OnIdle()
+{
+    LPanel::OnIdle();
+    if (!m_focusNameOnIdle)
+        return;
+    m_focusNameOnIdle = false;
+    if (m_nameBox)
+        m_nameBox->SetFocus(true);
+    StopIdleNotifications();
+}
+
+void LLibraryZirazoEntryEditorPanel::SetEntries(const Entries& entries)
+{
+    const RCPtr<LZirazoLibrary> library = LibrarianLibraries::GetZirazoLibrary();
+    if (entries.empty()) {
+        ClearFields(u"No Selected Zirazo");
+        m_entries.clear();
+        return;
+    }
+    if (entries.size() > 1) {
+        ClearFields(u"Multiple Zirazos Selected");
+        bool removable = true;
+        for (const ConstRCPtr<Entry>& entry : entries)
+            if (entry && library && library->FindEntryByName(entry->GetName()) == 0) {
+                removable = false;
+                break;
+            }
+        m_removeButton->SetEnabled(removable);
+        m_nameBox->SetEnabled(removable);
+        m_entries = entries;
+        return;
+    }
+    const ConstRCPtr<Entry>& entry = entries.front();
+    const ConstRCPtr<LZirazoDescriptor> descriptor = entry ? entry->GetDescriptor() : ConstRCPtr<LZirazoDescriptor>();
+    if (!descriptor) {
+        ClearFields(u"No Selected Zirazo");
+        m_entries.clear();
+        return;
+    }
+    FileDateTime written;
+    if (GetFileModificationTime(descriptor->GetFilePath(), written) == S_OK)
+        m_dateBox->SetText(FormatFileDate(written));
+    {
+        QuietFields quiet(m_handler, m_nameBox, m_authorBox, m_notesBox, RCPtr<LControl>(m_tags.Get()));
+        m_nameBox->SetText(entry->GetName());
+        m_authorBox->SetText(descriptor->GetAuthor());
+        m_notesBox->SetText(descriptor->GetNotes());
+        m_entries = entries;
+        for (LControl* control : {static_cast<LControl*>(m_nameBox.Get()), static_cast<LControl*>(m_tags.Get()),
+                                  static_cast<LControl*>(m_authorBox.Get()), static_cast<LControl*>(m_loadButton.Get()),
+                                  static_cast<LControl*>(m_notesBox.Get())})
+            control->SetEnabled(true);
+        // The first entry, the init preset, keeps its name and author and stays in the library.
+        const bool removable = library && library->FindEntryByName(entry->GetName()) > 0;
+        m_removeButton->SetEnabled(removable);
+        m_nameBox->SetEnabled(removable);
+        m_authorBox->SetEnabled(removable);
+        m_tags->SetTags(descriptor->GetTags());
+    }
+}
+
+void LLibraryZirazoEntryEditorPanel::ClearFields(const WideChar* message)
+{
+    {
+        QuietFields quiet(m_handler, m_nameBox, m_authorBox, m_notesBox, RCPtr<LControl>(m_tags.Get()));
+        m_nameBox->SetText(message);
+        m_authorBox->SetText(u"-");
+    }
+    for (LControl* control : {static_cast<LControl*>(m_nameBox.Get()), static_cast<LControl*>(m_tags.Get()),
+                              static_cast<LControl*>(m_authorBox.Get()), static_cast<LControl*>(m_loadButton.Get()),
+                              static_cast<LControl*>(m_notesBox.Get()), static_cast<LControl*>(m_saveButton.Get())})
+        control->SetEnabled(false);
+}
+
+RCPtr<LZirazoDescriptor> LLibraryZirazoEntryEditorPanel::EditedDescriptor(const WideString& filePath) const
+{
+    const bool favourite = m_entries.size() == 1 && m_entries[0] && m_entries[0]->GetDescriptor()
+                           && m_entries[0]->GetDescriptor()->IsFavourite();
+    return LZirazoDescriptor::Create(filePath, m_authorBox->GetText(), m_notesBox->GetText(), m_tags->GetTags(), favourite);
+}
+
+void LLibraryZirazoEntryEditorPanel::ShowLibraryEntry(int32_t position)
+{
+    const RCPtr<LZirazoLibrary> library = LibrarianLibraries::GetZirazoLibrary();
+    m_entries = {library ? ConstRCPtr<Entry>(library->GetAt(uint32_t(position))) : ConstRCPtr<Entry>()};
+}
+
+void LLibraryZirazoEntryEditorPanel::ApplyEdits()
+{
+    const RCPtr<LZirazoLibrary> library = LibrarianLibraries::GetZirazoLibrary();
+    if (m_entries.size() != 1 || !m_entries[0] || !m_entries[0]->GetDescriptor() || !library)
+        return;
+    const ConstRCPtr<Entry> entry = m_entries[0];
+    const WideString name = m_nameBox->GetText();
+    for (uint32_t i = 0; i < library->GetCount(); ++i) {
+        const RCPtr<Entry> other = library->GetAt(i);
+        if (other && other.Get() != entry.Get() && ExactlyEqual(other->GetName(), name)) {
+            ResolveNameClash(name);
+            return;
+        }
+    }
+    int32_t result = library->ModifyEntry(entry->GetName(), EditedDescriptor(entry->GetDescriptor()->GetFilePath()));
+    if (!ExactlyEqual(name, entry->GetName()))
+        result = library->RenameEntry(entry->GetName(), name);
+    if (result >= 0)
+        ShowLibraryEntry(result);
+}
+
+void LLibraryZirazoEntryEditorPanel::ResolveNameClash(const WideString& name)
+{
+    if (m_busy)
+        return;
+    m_busy = true;
+    const ConstRCPtr<Entry> entry = m_entries[0];
+    const RCPtr<LDialog> made = CreateSkinDialog(WideString(kRenameImportFileDialogName), true);
+    const RCPtr<LRenameImportFileDialog> dialog(dynamic_cast<LRenameImportFileDialog*>(made.Get()));
+    int32_t result = DialogResults::kCancel;
+    if (dialog) {
+        dialog->SetRenameEntry(name, entry->GetName());
+        result = dialog->ShowModal();
+    }
+    const RCPtr<LZirazoLibrary> library = LibrarianLibraries::GetZirazoLibrary();
+    const int32_t found = result == DialogResults::kOk && library ? library->FindEntryByName(dialog->GetName()) : -1;
+    // Only the shown entry under its new name takes the edits; a cancelled or failed dialog puts
+    // the old name back.
+    if (found >= 0 && library->GetAt(uint32_t(found)).Get() == entry.Get()) {
+        const int32_t modified =
+            library->ModifyEntry(entry->GetName(), EditedDescriptor(entry->GetDescriptor()->GetFilePath()));
+        if (modified >= 0)
+            ShowLibraryEntry(modified);
+    } else {
+        {
+            QuietFields quiet(m_handler, m_nameBox, m_authorBox, m_notesBox, RCPtr<LControl>(m_tags.Get()));
+            m_nameBox->SetText(entry->GetName());
+        }
+        m_focusNameOnIdle = true;
+        StartIdleNotifications();
+    }
+    m_busy = false;
+}
+
+HRESULT LLibraryZirazoEntryEditorPanel::LoadToEditor()
+{
+    if (m_entries.empty() || !m_entries[0] || !m_entries[0]->GetDescriptor())
+        return E_FAIL;
+    return PostLoadZirazoFileInLiveEditor(m_entries[0]->GetDescriptor()->GetFilePath()) ? S_OK : E_FAIL;
+}
+
+int Panel::OnNameValidated(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
+{
+    if (notification->GetName() == WideString(NID_TEXTBOX_VALIDATED) && m_entries.size() == 1 && m_entries[0]
+        && !ExactlyEqual(m_nameBox->GetText(), m_entries[0]->GetName()))
+        ApplyEdits();
+    return 1;
+}
+
+int Panel::OnAuthorValidated(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    if (m_entries.size() == 1 && m_entries[0] && m_entries[0]->GetDescriptor()
+        && !ExactlyEqual(m_authorBox->GetText(), m_entries[0]->GetDescriptor()->GetAuthor()))
+        ApplyEdits();
+    return 1;
+}
+
+int Panel::OnNotesValidated(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    if (m_entries.size() == 1 && m_entries[0] && m_entries[0]->GetDescriptor()
+        && !ExactlyEqual(m_notesBox->GetText(), m_entries[0]->GetDescriptor()->GetNotes()))
+        ApplyEdits();
+    return 1;
+}
+
+int Panel::OnTagsChanged(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    ApplyEdits();
+    return 1;
+}
+
+int Panel::OnAdd(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    if (const RCPtr<LDialog> dialog = CreateSkinDialog(WideString(kSaveToLibraryDialogName), true))
+        dialog->ShowModal();
+    return 1;
+}
+
+int Panel::OnRemove(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    const RCPtr<LZirazoLibrary> library = LibrarianLibraries::GetZirazoLibrary();
+    if (m_entries.empty() || !library)
+        return 1;
+    const bool one = m_entries.size() == 1;
+    const WideString text = one ? WideString(u"Are you sure you would like to remove this file from the library?  "
+                                             u"This action can not be undone.")
+                                : WideString::Format(u"Are you sure you would like to remove %d enteries from the "
+                                                     u"library?  This action can not be undone.",
+                                                     int32_t(m_entries.size()));
+    const WideChar* caption = one ? u"Remove Library Entry" : u"Remove Library Enteries";
+    if (ShowLibrarianMessage(text, caption, kMessageBoxYesNo) != kMessageBoxYes)
+        return 1;
+    const Entries shown = m_entries;
+    for (const ConstRCPtr<Entry>& entry : shown) {
+        RCPtr<LZirazoDescriptor> removed;
+        // The init preset is refused with S_FALSE and the others go on; an error stops here.
+        if (!entry || library->RemoveEntry(entry->GetName(), removed) < 0)
+            return 1;
+    }
+    m_entries.clear();
+    return 1;
+}
+
+int Panel::OnLoad(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    if (m_entries.size() == 1)
+        LoadToEditor();
+    return 1;
+}
+
+int Panel::OnSave(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&) { return 1; }
+
+} // namespace KX

@@ -1,0 +1,186 @@
+#include "Panel/UI/Librarian/RenameImportFileDialog.h"
+
+#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/Utilities/Storage/KXFile.h"
+#include "Panel/Engine/Librarian/LibrarianLibraries.h"
+#include "Panel/Engine/Librarian/ZirazoEntryOperations.h"
+#include "Panel/Engine/Librarian/ZirazoLibrary.h"
+#include "Panel/UI/EditorSectionPanel.h"
+#include "Panel/UI/Librarian/LibrarianMessages.h"
+#include "Panel/UI/Librarian/LibraryZirazoEntryEditorPanel.h"
+
+namespace KX {
+
+namespace {
+
+constexpr char kInitialize[] = "KX::LRenameImportFileDialog::Initialize";
+constexpr char kSource[] = "RenameImportFileDialog";
+constexpr WideChar kImportCaption[] = u"Erorr Importing File";
+constexpr WideChar kRenameCaption[] = u"Erorr Renaming Entry";
+constexpr WideChar kRenameFailed[] = u"There was an error renaming the Zirazo.";
+
+} // namespace
+
+HRESULT LRenameImportFileDialog::Initialize()
+{
+    const HRESULT base = LDialog::Initialize();
+    m_handler = RCPtr<LNotificationHandler<LRenameImportFileDialog>>(new LNotificationHandler<LRenameImportFileDialog>(this));
+    if (!m_handler)
+        return base;
+    m_label = BindSectionChild<LLabel>(*this, u"messageBoxTextLabel", {kInitialize, kSource, 39});
+    m_nameBox = BindSectionChild<LTextBox>(*this, u"zirazoNameTextBox", {kInitialize, kSource, 40});
+    m_okButton = BindSectionChild<LButton>(*this, u"buttonOK", {kInitialize, kSource, 41});
+    m_overwriteButton = BindSectionChild<LButton>(*this, u"buttonOverwriteExisting", {kInitialize, kSource, 42});
+    m_labelFormat = m_label->GetStringProperty(Text(u"LABEL"));
+    m_handler->RegisterNotification(&LRenameImportFileDialog::OnNameChanged,
+                                    RCPtr<LNotificationDistributor>(m_nameBox.Get()), NID_TEXTBOX_TEXT_CHANGE, 0);
+    m_handler->RegisterNotification(&LRenameImportFileDialog::OnOK, RCPtr<LNotificationDistributor>(m_okButton.Get()),
+                                    NID_LEFT_CLICK, 0);
+    m_handler->RegisterNotification(&LRenameImportFileDialog::OnOverwrite,
+                                    RCPtr<LNotificationDistributor>(m_overwriteButton.Get()), NID_LEFT_CLICK, 0);
+    LLibraryZirazoEntryEditorPanel::SetupNameTextBox(m_nameBox);
+    m_okButton->SetEnabled(false);
+    m_overwriteButton->SetEnabled(false);
+    return S_OK;
+}
+
+// The dialog's own handlers come first. OK and Overwrite end the dialog themselves, with 1 or 3,
+// so the standard handling of buttonOK never replaces a failure's 3 by a 1.
+void LRenameImportFileDialog::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
+                                                  const RCPtr<LNotification>& notification)
+{
+    if (IsInitialized() && m_handler && m_handler->Dispatch(distributor, notification) != 0)
+        return;
+    LDialog::ReceiveNotification(distributor, notification);
+}
+
+HRESULT LRenameImportFileDialog::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor,
+                                                        const WideChar* name)
+{
+    if (m_handler)
+        m_handler->UnregisterNotification(distributor.Get(), name);
+    return LDialog::UnregisterNotification(distributor, name);
+}
+
+int32_t LRenameImportFileDialog::SetImportFile(const WideString& path)
+{
+    m_importMode = true;
+    m_filePath = path;
+    WideString proposed = RemoveFileExtension(GetFileName(path));
+    if (proposed.GetLength() > kProposedNameLength)
+        proposed = proposed.Mid(0, kProposedNameLength);
+    SetLabelName(proposed);
+    return m_nameBox ? m_nameBox->SetText(proposed) : E_FAIL;
+}
+
+int32_t LRenameImportFileDialog::SetRenameEntry(const WideString& name, const WideString& previousName)
+{
+    m_importMode = false;
+    SetLabelName(name);
+    m_chosenName = name;
+    m_previousName = previousName;
+    return m_nameBox ? m_nameBox->SetText(name) : E_FAIL;
+}
+
+void LRenameImportFileDialog::HideCancelButton()
+{
+    const RCPtr<LButton> cancel(dynamic_cast<LButton*>(GetChildControl(Text(u"buttonCancel")).Get()));
+    if (!cancel)
+        return;
+    cancel->SetEnabled(false);
+    cancel->SetVisible(false);
+}
+
+int LRenameImportFileDialog::OnNameChanged(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    const bool typed = m_nameBox && !m_nameBox->GetText().IsEmpty();
+    const int32_t found = typed ? FindTypedName() : -1;
+    m_okButton->SetEnabled(typed && found < 0);
+    m_overwriteButton->SetEnabled(typed && found >= 0 && MayOverwrite(found));
+    return 0;
+}
+
+int LRenameImportFileDialog::OnOK(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    const RCPtr<LZirazoLibrary> library = LibrarianLibraries::GetZirazoLibrary();
+    const WideString name = m_nameBox->GetText();
+    // A taken name is for Overwrite; the dialog stays open.
+    if (!library || name.IsEmpty() || library->FindEntryByName(name) >= 0)
+        return 1;
+    if (m_importMode) {
+        if (!FileExists(m_filePath))
+            Fail(u"The Selected File no longer exists.", kImportCaption);
+        else if (library->ImportZirazoFile(name, m_filePath) < 0)
+            Fail(u"The Selected File is not a valid Library Export file.", kImportCaption);
+        else
+            Done(name);
+    } else if (library->RenameEntry(m_previousName, name) < 0) {
+        Fail(kRenameFailed, kRenameCaption);
+    } else {
+        Done(name);
+    }
+    return 1;
+}
+
+int LRenameImportFileDialog::OnOverwrite(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    const RCPtr<LZirazoLibrary> library = LibrarianLibraries::GetZirazoLibrary();
+    const int32_t found = library ? FindTypedName() : -1;
+    if (found < 0 || !MayOverwrite(found))
+        return 1;
+    const WideString name = m_nameBox->GetText();
+    if (m_importMode) {
+        if (OverwriteZirazoEntryFromFile(name, m_filePath) < 0)
+            Fail(u"There was an error overwriting the existing Zirazo.", kImportCaption);
+        else
+            Done(name);
+        return 1;
+    }
+    // The entry that bears the name goes first, so that the renamed one can take it.
+    RCPtr<LZirazoDescriptor> removed;
+    if (library->RemoveEntry(name, removed) < 0 || library->RenameEntry(m_previousName, name) < 0)
+        Fail(kRenameFailed, kRenameCaption);
+    else
+        Done(name);
+    return 1;
+}
+
+int32_t LRenameImportFileDialog::FindTypedName() const
+{
+    const RCPtr<LZirazoLibrary> library = LibrarianLibraries::GetZirazoLibrary();
+    return library && m_nameBox ? library->FindEntryByName(m_nameBox->GetText()) : -1;
+}
+
+bool LRenameImportFileDialog::MayOverwrite(int32_t index) const
+{
+    if (index <= 0)
+        return false;
+    if (m_importMode)
+        return true;
+    const RCPtr<LZirazoLibrary> library = LibrarianLibraries::GetZirazoLibrary();
+    return library && library->FindEntryByName(m_previousName) != index;
+}
+
+void LRenameImportFileDialog::SetLabelName(const WideString& name)
+{
+    if (!m_label)
+        return;
+    // The name stands where the skin's text has its "%s"; nothing in the name is read as a format.
+    WideString text = m_labelFormat;
+    text.Replace(WideString(u"%s"), name, 1);
+    m_label->SetText(text);
+}
+
+void LRenameImportFileDialog::Fail(const WideChar* text, const WideChar* caption)
+{
+    ShowLibrarianMessage(text, caption, kMessageBoxError);
+    EndDialog(kFailed);
+}
+
+void LRenameImportFileDialog::Done(const WideString& name)
+{
+    m_chosenName = name;
+    EndDialog(DialogResults::kOk);
+}
+
+} // namespace KX

@@ -1,0 +1,74 @@
+#pragma once
+// KX::LRenameImportFileDialog ("ZirazoEditor.ImportFileExistsDialog", descriptor
+// "dialogImportFileExists"): one preset whose name is taken. In import mode (SetImportFile) the
+// typed name imports the file or overwrites the entry of that name; in rename mode
+// (SetRenameEntry) it becomes the entry's new name, overwriting the entry that bore it. The dialog
+// does the work itself and ends with 1 when done, 2 when cancelled, 3 after a failure it has
+// reported. Neither the init preset nor the entry being renamed can be overwritten.
+
+#include "KXFramework/Controls/Button.h"
+#include "KXFramework/Controls/Dialog.h"
+#include "KXFramework/Controls/Label.h"
+#include "KXFramework/Controls/TextBox.h"
+
+namespace KX {
+
+inline constexpr WideChar kRenameImportFileDialogName[] = u"dialogImportFileExists";
+
+class LRenameImportFileDialog : public LDialog {
+public:
+    static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.ImportFileExistsDialog";
+    static constexpr int32_t kFailed = 3;
+    // A proposed import name keeps this many characters of the file name.
+    static constexpr uint32_t kProposedNameLength = 12;
+
+    LRenameImportFileDialog(LControl* parent, const Text& name) : LDialog(parent, name) {}
+
+    HRESULT Initialize() override;
+    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
+                             const RCPtr<LNotification>& notification) override;
+    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
+
+    // Import mode for the file, proposing its name; the name box's SetText result.
+    int32_t SetImportFile(const WideString& path);
+    // Rename mode for the entry named previousName, proposing name.
+    int32_t SetRenameEntry(const WideString& name, const WideString& previousName);
+    // The name imported, overwritten or given; empty until the dialog has done so.
+    const WideString& GetName() const noexcept { return m_chosenName; }
+    void HideCancelButton();
+
+    int OnNameChanged(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    int OnOK(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    int OnOverwrite(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+
+    const RCPtr<LTextBox>& GetNameTextBox() const noexcept { return m_nameBox; }
+    const RCPtr<LButton>& GetOKButton() const noexcept { return m_okButton; }
+    const RCPtr<LButton>& GetOverwriteButton() const noexcept { return m_overwriteButton; }
+    const RCPtr<LLabel>& GetLabel() const noexcept { return m_label; }
+
+protected:
+    ~LRenameImportFileDialog() override = default;
+
+private:
+    // The library position of the typed name, or -1.
+    int32_t FindTypedName() const;
+    // Whether the entry at that position may be overwritten from here: never the init preset,
+    // never the entry being renamed.
+    bool MayOverwrite(int32_t index) const;
+    void SetLabelName(const WideString& name);
+    void Fail(const WideChar* text, const WideChar* caption);
+    void Done(const WideString& name);
+
+    RCPtr<LNotificationHandler<LRenameImportFileDialog>> m_handler;
+    RCPtr<LLabel> m_label;
+    RCPtr<LTextBox> m_nameBox;
+    RCPtr<LButton> m_okButton;
+    RCPtr<LButton> m_overwriteButton;
+    WideString m_labelFormat;
+    WideString m_filePath;
+    WideString m_chosenName;
+    WideString m_previousName;
+    bool m_importMode = true;
+};
+
+} // namespace KX

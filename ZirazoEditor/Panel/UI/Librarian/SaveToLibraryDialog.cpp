@@ -1,0 +1,77 @@
+#include "Panel/UI/Librarian/SaveToLibraryDialog.h"
+
+#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "Panel/Engine/Librarian/LibrarianLibraries.h"
+#include "Panel/Engine/Librarian/ZirazoLibrary.h"
+#include "Panel/UI/EditorSectionPanel.h"
+#include "Panel/UI/Librarian/LibrarianMessages.h"
+#include "Panel/UI/Librarian/LibraryZirazoEntryEditorPanel.h"
+
+namespace KX {
+
+namespace {
+
+constexpr char kInitialize[] = "KX::LSaveToLibraryDialog::Initialize";
+constexpr char kSource[] = "SaveToLibraryDialog";
+
+} // namespace
+
+HRESULT LSaveToLibraryDialog::Initialize()
+{
+    const HRESULT base = LDialog::Initialize();
+    m_handler = RCPtr<LNotificationHandler<LSaveToLibraryDialog>>(new LNotificationHandler<LSaveToLibraryDialog>(this));
+    if (!m_handler)
+        return base;
+    m_nameBox = BindSectionChild<LTextBox>(*this, u"zirazoNameTextBox", {kInitialize, kSource, 38});
+    m_authorBox = BindSectionChild<LTextBox>(*this, u"authorNameTextBox", {kInitialize, kSource, 39});
+    m_saveButton = BindSectionChild<LButton>(*this, u"buttonSave", {kInitialize, kSource, 40});
+    m_cancelButton = BindSectionChild<LButton>(*this, u"buttonCancel", {kInitialize, kSource, 41});
+    for (const RCPtr<LTextBox>& box : {m_nameBox, m_authorBox})
+        m_handler->RegisterNotification(&LSaveToLibraryDialog::OnTextChanged, RCPtr<LNotificationDistributor>(box.Get()),
+                                        NID_TEXTBOX_TEXT_CHANGE, 0);
+    m_handler->RegisterNotification(&LSaveToLibraryDialog::OnSave, RCPtr<LNotificationDistributor>(m_saveButton.Get()),
+                                    NID_LEFT_CLICK, 0);
+    LLibraryZirazoEntryEditorPanel::SetupNameTextBox(m_nameBox);
+    m_saveButton->SetEnabled(false);
+    return S_OK;
+}
+
+void LSaveToLibraryDialog::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
+                                               const RCPtr<LNotification>& notification)
+{
+    if (IsInitialized() && m_handler && m_handler->Dispatch(distributor, notification) != 0)
+        return;
+    LDialog::ReceiveNotification(distributor, notification);
+}
+
+HRESULT LSaveToLibraryDialog::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor,
+                                                     const WideChar* name)
+{
+    if (m_handler)
+        m_handler->UnregisterNotification(distributor.Get(), name);
+    return LDialog::UnregisterNotification(distributor, name);
+}
+
+int LSaveToLibraryDialog::OnTextChanged(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    const RCPtr<LZirazoLibrary> library = LibrarianLibraries::GetZirazoLibrary();
+    const WideString& name = m_nameBox->GetText();
+    m_saveButton->SetEnabled(library && !name.IsEmpty() && !m_authorBox->GetText().IsEmpty()
+                             && library->FindEntryByName(name) < 0);
+    return 0;
+}
+
+int LSaveToLibraryDialog::OnSave(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    const RCPtr<LZirazoLibrary> library = LibrarianLibraries::GetZirazoLibrary();
+    if (!library || library->SaveCurrentZirazo(m_nameBox->GetText(), m_authorBox->GetText()) < 0) {
+        // Nothing was stored: the user is told and can choose another name or cancel.
+        ShowLibrarianMessage(u"There was an error saving the Zirazo to the library.", u"Error Saving Zirazo",
+                             kMessageBoxError);
+        return 0;
+    }
+    EndDialog(DialogResults::kOk);
+    return 0;
+}
+
+} // namespace KX

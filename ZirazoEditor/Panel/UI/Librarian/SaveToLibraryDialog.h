@@ -1,0 +1,44 @@
+#pragma once
+// KX::LSaveToLibraryDialog ("ZirazoEditor.SaveToLibraryDialog", descriptor
+// "dialogSaveZirazoToLibrary"): the sound the editor holds saved as a new preset of the library
+// under a typed name and author. Save is enabled while both are typed and the name is free; a
+// save that fails is reported and the dialog stays open. Results: 1 after a save, 2 cancelled.
+
+#include "KXFramework/Controls/Button.h"
+#include "KXFramework/Controls/Dialog.h"
+#include "KXFramework/Controls/TextBox.h"
+
+namespace KX {
+
+inline constexpr WideChar kSaveToLibraryDialogName[] = u"dialogSaveZirazoToLibrary";
+
+class LSaveToLibraryDialog : public LDialog {
+public:
+    static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.SaveToLibraryDialog";
+
+    LSaveToLibraryDialog(LControl* parent, const Text& name) : LDialog(parent, name) {}
+
+    HRESULT Initialize() override;
+    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
+                             const RCPtr<LNotification>& notification) override;
+    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
+
+    int OnTextChanged(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    int OnSave(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+
+    const RCPtr<LTextBox>& GetNameTextBox() const noexcept { return m_nameBox; }
+    const RCPtr<LTextBox>& GetAuthorTextBox() const noexcept { return m_authorBox; }
+    const RCPtr<LButton>& GetSaveButton() const noexcept { return m_saveButton; }
+
+protected:
+    ~LSaveToLibraryDialog() override = default;
+
+private:
+    RCPtr<LNotificationHandler<LSaveToLibraryDialog>> m_handler;
+    RCPtr<LTextBox> m_nameBox;
+    RCPtr<LTextBox> m_authorBox;
+    RCPtr<LButton> m_saveButton;
+    RCPtr<LButton> m_cancelButton;
+};
+
+} // namespace KX

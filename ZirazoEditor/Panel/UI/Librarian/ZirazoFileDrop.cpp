@@ -1,0 +1,129 @@
+#include "Panel/UI/Librarian/ZirazoFileDrop.h"
+
+#include "KXFramework/Controls/Dialog.h"
+#include "KXFramework/Utilities/Storage/KXFile.h"
+#include "KXFramework/Utilities/Storage/Utf8Text.h"
+#include "Panel/Engine/Librarian/LibrarianLibraries.h"
+#include "Panel/Engine/Librarian/SysexDumpFile.h"
+#include "Panel/Engine/Librarian/ZirazoEntryOperations.h"
+#include "Panel/Engine/Librarian/ZirazoFileValues.h"
+#include "Panel/Engine/Librarian/ZirazoLibrary.h"
+#include "Panel/UI/Librarian/LibrarianMessages.h"
+#include "Panel/UI/Librarian/RenameImportFileDialog.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace KX {
+
+namespace {
+
+constexpr WideChar kPresetExtension[] = u"varnbrevandel";
+constexpr WideChar kDumpExtension[] = u"syx";
+
+std::filesystem::path Resolved(const WideString& path)
+{
+    std::error_code error;
+    const std::filesystem::path native = std::filesystem::path(ToUtf8(path));
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(native, error);
+    return error ? native.lexically_normal() : resolved;
+}
+
+bool Readable(const WideString& path)
+{
+    if (GetFileExtension(path) == kPresetExtension) {
+        ZirazoFileValues::ValueArray values;
+        return ZirazoFileValues::Read(path, values) >= 0;
+    }
+    std::vector<uint8_t> record1(kPatchRecord1Size), record2(kPatchRecord2Size);
+    return Succeeded(ReadSysexDumpFile(path, record1.data(), record2.data()));
+}
+
+bool NameTaken(const std::vector<WideString>& names, const WideString& name)
+{
+    for (const WideString& other : names)
+        if (other.Compare(name, false) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool CanDropZirazoFiles(const std::vector<WideString>& paths, const WideString& zirazosFolder)
+{
+    if (paths.empty())
+        return false;
+    const std::filesystem::path presets = Resolved(zirazosFolder);
+    for (const WideString& path : paths) {
+        const WideString extension = GetFileExtension(path);
+        if (extension.IsEmpty() || (extension != kPresetExtension && extension != kDumpExtension))
+            return false;
+        if (Resolved(path).parent_path() == presets)
+            return false;
+    }
+    return true;
+}
+
+ZirazoFileDropResult ImportZirazoFiles(const std::vector<WideString>& paths)
+{
+    ZirazoFileDropResult result;
+    const RCPtr<LZirazoLibrary> library = LibrarianLibraries::GetZirazoLibrary();
+    if (!library) {
+        result.invalid = paths;
+    } else {
+        Array<WideString> names, sources;
+        std::vector<WideString> planned;
+        for (const WideString& path : paths) {
+            if (!Readable(path)) {
+                result.invalid.push_back(path);
+                continue;
+            }
+            const WideString name = RemoveFileExtension(GetFileName(path));
+            if (name.GetLength() > kZirazoNameMaxLength || library->FindEntryByName(name) >= 0 || NameTaken(planned, name)) {
+                result.renamed.push_back(path);
+                continue;
+            }
+            planned.push_back(name);
+            names.Add(name);
+            sources.Add(path);
+        }
+        std::vector<int32_t> imports;
+        library->ImportZirazoFiles(names, sources, imports);
+        for (uint32_t k = 0; k < names.GetCount(); ++k) {
+            // A file the library refused is not lost from sight: it is reported with the invalid ones.
+            if (k < imports.size() && imports[k] >= 0)
+                result.imported.push_back(*names.GetAt(k));
+            else
+                result.invalid.push_back(*sources.GetAt(k));
+        }
+    }
+    if (result.invalid.size() == 1)
+        ShowLibrarianMessage(WideString::Format(u"The Zirazo File %s is not a valid Varn Brevandel Zirazo File and could "
+                                                u"not be imported",
+                                                result.invalid.front().GetConstBuffer()),
+                             u"Import File Error", kMessageBoxError);
+    else if (result.invalid.size() > 1)
+        ShowLibrarianMessage(WideString::Format(u"Therre were %d invalid Varn Brevandel Zirazo Files that could not be "
+                                                u"imported.",
+                                                int32_t(result.invalid.size())),
+                             u"Import File Error", kMessageBoxError);
+    if (result.renamed.empty())
+        return result;
+    result.askedForNames = true;
+    const WideString question = WideString::Format(
+        u"Therre were %d Varn Brevandel Zirazo Files that need new names before they can be imported.  You will be "
+        u"asked to rename each entry one by one.  Would you like to continue ?",
+        int32_t(result.renamed.size()));
+    if (ShowLibrarianMessage(question, u"Import Zirazo Files", kMessageBoxYesNo) != kMessageBoxYes)
+        return result;
+    for (const WideString& path : result.renamed) {
+        const RCPtr<LDialog> made = CreateSkinDialog(WideString(kRenameImportFileDialogName), false);
+        if (const RCPtr<LRenameImportFileDialog> dialog{dynamic_cast<LRenameImportFileDialog*>(made.Get())}) {
+            dialog->SetImportFile(path);
+            dialog->ShowModal();
+        }
+    }
+    return result;
+}
+
+} // namespace KX

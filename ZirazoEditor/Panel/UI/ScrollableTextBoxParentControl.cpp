@@ -1,0 +1,69 @@
+#include "Panel/UI/ScrollableTextBoxParentControl.h"
+
+#include "KXFramework/ControlBase/ControlConditions.h"
+#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "Panel/UI/EditorSectionPanel.h"
+
+namespace KX {
+
+namespace {
+
+constexpr const char* kInitializeName = "KX::LScrollableTextBoxParentControl::Initialize";
+constexpr const char* kSourcePath = "ZirazoEditor/Panel/UI/ScrollableTextBoxParentControl";
+
+const char16_t* const kLookNames[LScrollableTextBoxParentControl::kNamedLookCount] = {
+    u"TEXTBOX_LOOK_NORMAL",
+    u"TEXTBOX_LOOK_HOVER",
+    u"TEXTBOX_LOOK_FOCUSED",
+    u"TEXTBOX_LOOK_FOCUSED_HOVER",
+    u"TEXTBOX_LOOK_DISABLED",
+};
+
+} // namespace
+
+LScrollableTextBoxParentControl::~LScrollableTextBoxParentControl()
+{
+    m_searchIcon = RCPtr<LLabel>();
+    m_textBox = RCPtr<LTextBox>();
+}
+
+HRESULT LScrollableTextBoxParentControl::Initialize()
+{
+    const HRESULT result = LControl::Initialize();
+    if (!CreateHandler())
+        return result;
+    m_textBox = BindSectionChild<LTextBox>(*this, u"textBox", {kInitializeName, kSourcePath, 37});
+    m_searchIcon = BindSectionChild<LLabel>(*this, u"searchIcon", {kInitializeName, kSourcePath, 38});
+    Listen(m_textBox, NID_CONDITION_CHANGE, &LScrollableTextBoxParentControl::OnTextBoxConditionChange);
+    return S_OK;
+}
+
+LControl::Text LScrollableTextBoxParentControl::GetLookName(uint32_t index) const
+{
+    return index < kNamedLookCount ? Text(kLookNames[index]) : LControl::GetLookName(index);
+}
+
+int32_t LScrollableTextBoxParentControl::ChooseLook(uint32_t boxConditions, bool boxEnabled)
+{
+    using namespace ControlConditions;
+    if (!boxEnabled)
+        return kLookDisabled;
+    const bool focused = (boxConditions & kHasFocus) != 0;
+    if ((boxConditions & (kHover | kLeftDrag)) != 0)
+        return focused ? kLookFocusedHover : kLookHover;
+    return focused ? kLookFocused : kLookNormal;
+}
+
+int LScrollableTextBoxParentControl::OnTextBoxConditionChange(const RCPtr<LNotificationDistributor>&,
+    const RCPtr<LNotification>&)
+{
+    if (!m_textBox)
+        return 0;
+    const bool enabled = m_textBox->IsEnabled(true);
+    if (!enabled)
+        ClearLookRegions();
+    ShowLook(ChooseLook(m_textBox->GetConditions(), enabled));
+    return 0;
+}
+
+} // namespace KX

@@ -1,0 +1,139 @@
+// The global settings panel through the shared test root: every parameter both ways with the
+// instrument's scaling, the echo of a received value as the only request, the controls that need
+// the instrument, and a descriptor without the tab control.
+
+#include "GlobalSettingsTestSupport.h"
+
+#include "KXFramework/Application/WaitCursor.h"
+#include "tests/support/ErrorText.h"
+
+namespace KX::Testing {
+namespace {
+
+
+class GlobalSettingsPanelTest : public GlobalSettingsFixture {
+protected:
+    void SetUp() override
+    {
+        GlobalSettingsFixture::SetUp();
+        panel = MakePanel();
+        ASSERT_TRUE(panel);
+        Requests();
+    }
+    RCPtr<LGlobalSettingsPanel> panel;
+};
+
+TEST_F(GlobalSettingsPanelTest, EveryParameterOffsetHasItsControl)
+{
+    for (uint32_t offset = 0; offset < LGlobalSettingsPanel::kOwnParamCount; ++offset)
+        EXPECT_EQ(static_cast<bool>(panel->GetParamControl(offset)), offset != 15 && offset != 16) << offset;
+    EXPECT_FALSE(panel->GetParamControl(31));
+    EXPECT_EQ(Text8(panel->GetTabControl()->GetSelectedTabName()), "global");
+}
+
+TEST_F(GlobalSettingsPanelTest, EditsGoUpAsDeviceValues)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+        Request sent;
+    };
+    const Case cases[] = {
+        {"a button on", [&] { Control<LButton>(*panel, 1)->SetChecked(true); }, Sent(772, 1)},
+        {"a button off", [&] { Control<LButton>(*panel, 1)->SetChecked(false); }, Sent(772, 0)},
+        {"omni", [&] { Control<LButton>(*panel, 0)->SetChecked(true); }, Sent(771, 1)},
+        {"14 bit CCs", [&] { Control<LButton>(*panel, 14)->SetChecked(true); }, Sent(785, 1)},
+        {"48 PPQN", [&] { Control<LComboBox>(*panel, 28)->SetSelectedIndex(13); }, Sent(799, 13)},
+        {"seq reset mode", [&] { Control<LComboBox>(*panel, 26)->SetSelectedIndex(1); }, Sent(797, 1)},
+        {"MIDI filter type", [&] { Control<LComboBox>(*panel, 25)->SetSelectedIndex(3); }, Sent(796, 3)},
+        {"aftertouch at a half", [&] { Control<LNumericUpDown>(*panel, 29)->SetNormalizedValue(0.5); }, Sent(800, 4095)},
+        {"velocity fully up", [&] { Control<LNumericUpDown>(*panel, 30)->SetNormalizedValue(1.0); }, Sent(801, 8191)},
+        {"output channel 5", [&] { Control<LEditorRadioSelector>(*panel, 17)->SetSelectedIndex(4); }, Sent(788, 4)},
+        {"input channel 16", [&] { Control<LEditorRadioSelector>(*panel, 18)->SetSelectedIndex(15); }, Sent(789, 15)},
+    };
+    for (const Case& c : cases) {
+        c.edit();
+        EXPECT_EQ(Requests(), std::vector<Request>{c.sent}) << c.what;
+    }
+    EXPECT_EQ(Text8(Control<LComboBox>(*panel, 28)->GetText()), "48 PPQN");
+}
+
+TEST_F(GlobalSettingsPanelTest, ReceivedValuesMoveTheControlsAndOnlyTheirEchoFollows)
+{
+    root->ApplyParamValue(800, 4096);
+    EXPECT_EQ(Text8(Control<LNumericUpDown>(*panel, 29)->GetTextBox()->GetText()), "0.500");
+    // The field takes the value and then the one its text shows: two echoes, neither sent.
+    const std::vector<Request> echoes = Requests();
+    ASSERT_FALSE(echoes.empty());
+    for (const Request& echo : echoes)
+        EXPECT_TRUE(echo.dropped && echo.id == 800) << echo.id;
+
+    Control<LButton>(*panel, 4)->SetChecked(true);
+    Requests();
+    root->ApplyParamValue(775, 0);
+    EXPECT_FALSE(Control<LButton>(*panel, 4)->IsChecked());
+    EXPECT_EQ(Requests(), std::vector<Request>{Echo(775, 0)});
+
+    root->ApplyParamValue(788, 4);
+    EXPECT_EQ(Control<LEditorRadioSelector>(*panel, 17)->GetSelectedIndex(), 4);
+    root->ApplyParamValue(790, 2);
+    EXPECT_EQ(Text8(Control<LComboBox>(*panel, 19)->GetText()), "Highest Note");
+    EXPECT_EQ(Requests(), (std::vector<Request>{Echo(788, 4), Echo(790, 2)}));
+
+    root->ApplyParamValue(788, 4);
+    EXPECT_TRUE(Requests().empty()) << "an unchanged value moves nothing";
+}
+
+TEST_F(GlobalSettingsPanelTest, OffsetsFifteenAndSixteenChangeNothing)
+{
+    for (const uint32_t id : {786u, 787u}) {
+        EXPECT_EQ(root->ApplyParamValue(id, 1), 0);
+        EXPECT_TRUE(Requests().empty()) << id;
+    }
+    EXPECT_EQ(panel->SetParamValueLocal(LParameterizedModule::MakeKey(900), VariantFast(int16_t(1)), true), 0);
+    EXPECT_TRUE(Requests().empty());
+}
+
+TEST_F(GlobalSettingsPanelTest, DisablingLeavesThePortChoiceAndShowsTheMidiPage)
+{
+    panel->EnableDeviceSettings(false);
+    const RCPtr<LTabControl>& tabs = panel->GetTabControl();
+    const bool tabEnabled[] = {false, false, true, true, true};
+    for (uint32_t tab = 0; tab < 5; ++tab)
+        EXPECT_EQ(tabs->GetTabButtonAt(tab)->IsEnabled(false), tabEnabled[tab]) << tab;
+    EXPECT_EQ(Text8(tabs->GetSelectedTabName()), "midi");
+    EXPECT_TRUE(dynamic_cast<LButton*>(tabs->GetTabButtonAt(2).Get())->IsChecked());
+    EXPECT_TRUE(panel->GetInputPortComboBox()->IsEnabled(false));
+    EXPECT_TRUE(panel->GetOutputPortComboBox()->IsEnabled(false));
+    for (const uint32_t offset : {0u, 5u, 6u, 7u, 13u, 14u, 17u, 18u, 21u, 22u, 23u, 24u, 25u})
+        EXPECT_FALSE(panel->GetParamControl(offset)->IsEnabled(false)) << offset;
+    for (const uint32_t offset : {1u, 19u, 29u})
+        EXPECT_TRUE(panel->GetParamControl(offset)->IsEnabled(false)) << "a control on a page that cannot be reached: " << offset;
+
+    panel->EnableDeviceSettings(true);
+    for (uint32_t tab = 0; tab < 5; ++tab)
+        EXPECT_TRUE(tabs->GetTabButtonAt(tab)->IsEnabled(false)) << tab;
+    EXPECT_TRUE(panel->GetParamControl(17)->IsEnabled(false));
+    EXPECT_EQ(Text8(tabs->GetSelectedTabName()), "midi") << "enabling changes no page";
+}
+
+TEST_F(GlobalSettingsPanelTest, WithoutTheTabControlInitializeNamesItsLine)
+{
+    const RCPtr<LControlDescriptor> bare = Described(LGlobalSettingsPanel::kSkinClassName, u"bare", FixedLayout(0, 0, 10, 10));
+    try {
+        factory->CreateControl(ConstRCPtr<LControlDescriptor>(bare), RCPtr<LControl>(root.Get()));
+        FAIL() << "no error";
+    } catch (const std::exception& error) {
+        EXPECT_EQ(std::string(error.what()), "Runtime Error : Null Pointer : Child Control Not Found : "
+                                             "KX::LGlobalSettingsPanel::Initialize : ZirazoEditor/Panel/UI/GlobalSettingsPanel : Line 39");
+    }
+}
+
+TEST_F(GlobalSettingsPanelTest, TheHardwareManualButtonsShowTheHandCursor)
+{
+    EXPECT_EQ(panel->GetManualButton(0)->GetCursor(), GetNamedCursor(WideString(u"UI_CURSOR_HAND")));
+    EXPECT_EQ(panel->GetManualButton(1)->GetCursor(), GetNamedCursor(WideString(u"UI_CURSOR_HAND")));
+}
+
+} // namespace
+} // namespace KX::Testing

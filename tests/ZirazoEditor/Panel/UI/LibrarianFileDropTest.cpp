@@ -1,0 +1,102 @@
+// Files dropped on the presets tab: which drops are taken, and every dropped file imported,
+// reported or offered for a new name.
+#include "Panel/UI/Librarian/ZirazoFileDrop.h"
+
+#include "tests/ZirazoEditor/Panel/Engine/PatchDumpSupport.h"
+#include "tests/ZirazoEditor/Panel/UI/LibrarianPanelsTestSupport.h"
+
+#include <filesystem>
+
+namespace KX::Testing {
+namespace {
+
+namespace fs = std::filesystem;
+using LibrarianFileDropTest = LibrarianPanelsTest;
+
+std::vector<WideString> Paths(std::initializer_list<std::string> paths)
+{
+    std::vector<WideString> wide;
+    for (const std::string& path : paths)
+        wide.push_back(Wide(path));
+    return wide;
+}
+
+TEST_F(LibrarianFileDropTest, WhichDropsAreTaken)
+{
+    const std::string presets = m_presets;
+    const std::string in = m_folder / "in";
+    fs::create_directories(in);
+    const struct {
+        std::vector<WideString> paths;
+        bool taken;
+    } cases[] = {
+        {Paths({in + "/a.varnbrevandel", in + "/b.syx"}), true},
+        {Paths({in + "/a.varnbrevandel", in + "/notes.txt"}), false},
+        {Paths({in + "/a.SYX"}), false},
+        {Paths({in + "/noextension"}), false},
+        {Paths({presets + "/Bass.varnbrevandel"}), false},
+        {Paths({in + "/../" + fs::path(presets).lexically_relative(m_folder.Path()).string() + "/x.syx"}), false},
+        {{}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CanDropZirazoFiles(c.paths, Wide(presets)), c.taken) << (c.paths.empty() ? "" : Narrow(c.paths[0]));
+    fs::create_directory_symlink(presets, m_folder / "link");
+    EXPECT_FALSE(CanDropZirazoFiles(Paths({m_folder / "link/x.syx"}), Wide(presets))) << "the same folder by a link";
+}
+
+TEST_F(LibrarianFileDropTest, TenFilesThreeClashingAnsweredNo)
+{
+    std::vector<WideString> paths;
+    for (int i = 1; i <= 6; ++i)
+        paths.push_back(Wide(WritePresetFile("drop/Sound " + std::to_string(i) + ".varnbrevandel")));
+    PatchMainRecord main{};
+    PatchSequenceRecord sequence{};
+    m_folder.WriteFile("drop/From Dump.syx", KXTest::DumpOf(KXTest::EncodedWords(main, sequence)));
+    paths.push_back(Wide(m_folder / "drop/From Dump.syx"));
+    paths.push_back(Wide(WritePresetFile("drop/bass.varnbrevandel")));                      // "Bass" is there
+    paths.push_back(Wide(WritePresetFile("drop/ABCDEFGHIJKLMNOPQRSTUVWXY.varnbrevandel"))); // 25 characters
+    paths.push_back(Wide(WritePresetFile("other/SOUND 1.varnbrevandel")));                  // as an earlier file
+    const ZirazoFileDropResult result = ImportZirazoFiles(paths);
+    EXPECT_EQ(result.imported.size(), 7u);
+    EXPECT_EQ(result.renamed.size(), 3u);
+    EXPECT_TRUE(result.invalid.empty());
+    EXPECT_EQ(library->GetCount(), 26u + 7u);
+    EXPECT_GE(Find(u"From Dump"), 0);
+    EXPECT_EQ(Find(u"ABCDEFGHIJKLMNOPQRSTUVWXY"), -1);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{
+        "Therre were 3 Varn Brevandel Zirazo Files that need new names before they can be imported.  You will be asked "
+        "to rename each entry one by one.  Would you like to continue ? | Import Zirazo Files | 4"});
+}
+
+TEST_F(LibrarianFileDropTest, InvalidFilesAreReportedByCountOrByPath)
+{
+    m_folder.WriteFile("drop/short.syx", std::string(16, '\0'));
+    m_folder.WriteFile("drop/broken.varnbrevandel", "\x01");
+    const std::string good = WritePresetFile("drop/Exactly Twenty Four Char.varnbrevandel");
+    ASSERT_EQ(fs::path(good).stem().string().size(), 24u);
+    ImportZirazoFiles({Wide(m_folder / "drop/short.syx"), Wide(m_folder / "drop/broken.varnbrevandel"), Wide(good)});
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{
+        "Therre were 2 invalid Varn Brevandel Zirazo Files that could not be imported. | Import File Error | 16"});
+    EXPECT_GE(Find(u"Exactly Twenty Four Char"), 0);
+
+    ImportZirazoFiles({Wide(m_folder / "drop/short.syx")});
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"The Zirazo File " + (m_folder / "drop/short.syx") +
+                                                       " is not a valid Varn Brevandel Zirazo File and could not be "
+                                                       "imported | Import File Error | 16"});
+}
+
+TEST_F(LibrarianFileDropTest, AFileTheLibraryRefusesIsCountedWithTheInvalidOnes)
+{
+    // A stray file of the name in the presets folder: the library will not write over it.
+    m_folder.WriteFile("Varn/Velmora/Zirazos/Stray.varnbrevandel", "someone's");
+    m_folder.WriteFile("drop/short.syx", std::string(20, '\0'));
+    const ZirazoFileDropResult result =
+        ImportZirazoFiles({Wide(WritePresetFile("drop/Stray.varnbrevandel")), Wide(m_folder / "drop/short.syx")});
+    EXPECT_EQ(result.invalid.size(), 2u);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{
+        "Therre were 2 invalid Varn Brevandel Zirazo Files that could not be imported. | Import File Error | 16"});
+    EXPECT_EQ(KXTest::TempFolder::ReadFile(PresetPath("Stray")), "someone's");
+}
+
+} // namespace
+} // namespace KX::Testing

@@ -1,0 +1,144 @@
+#pragma once
+// Descriptors of the librarian's panels and dialogs for their tests, built in code: text boxes,
+// buttons and labels at fixed places, a dialog of given children, and the tags editor with its
+// label and toggle template.
+
+#include "KXFramework/Controls/Button.h"
+#include "KXFramework/Controls/Label.h"
+#include "KXFramework/Controls/TextBox.h"
+#include "Panel/UI/Librarian/ZirazoTagsEditorPanel.h"
+
+#include "tests/ZirazoEditor/KXFramework/Controls/DialogWindowTestSupport.h"
+#include "tests/ZirazoEditor/KXFramework/Controls/ShippedSkins.h"
+#include "tests/ZirazoEditor/KXFramework/Controls/TextBoxTestSupport.h"
+#include "tests/ZirazoEditor/Panel/Engine/Librarian/LibraryTestSupport.h"
+
+#include "Application/ApplicationControlClasses.h"
+#include "KXFramework/Application/FrameworkClasses.h"
+#include "Panel/Engine/Librarian/LibrarianLibraries.h"
+#include "Panel/Engine/Librarian/ZirazoLibrary.h"
+#include "Panel/UI/Librarian/RenameImportFileDialog.h"
+
+#include <string>
+#include <vector>
+
+namespace KX::Testing {
+
+using KXTest::Wide;
+
+inline RCPtr<LControlDescriptor> Box(const char16_t* name, double x, double y, double width = 220)
+{
+    return Described(LTextBox::kSkinClassName, name, FixedLayout(x, y, width, 22), TextBoxLooks());
+}
+
+// The shipped descriptor's skins that Button dresses its buttons with while a test sets them;
+// plain looks otherwise.
+inline const ShippedSkins*& LibrarianButtonSkins()
+{
+    static const ShippedSkins* skins = nullptr;
+    return skins;
+}
+
+inline RCPtr<LControlDescriptor> Button(const char16_t* name, const char16_t* label, double x, double y,
+                                        double width = 96, double height = 26)
+{
+    if (const ShippedSkins* skins = LibrarianButtonSkins())
+        if (RCPtr<LControlDescriptor> shipped = skins->Descriptor(kButtonClassName, u"default", name, {x, y, width, height}, label))
+            return shipped;
+    return Described(kButtonClassName, name, FixedLayout(x, y, width, height), ButtonLooks(), Strings({{u"LABEL", label}}));
+}
+
+inline RCPtr<LControlDescriptor> Label(const char16_t* name, const char16_t* text, double x, double y, double width = 360)
+{
+    return Described(LLabel::kSkinClassName, name, FixedLayout(x, y, width, 40), TextLooks(0xFFE8E2D0, 0xFF202020),
+                     Strings({{u"LABEL", text}}));
+}
+
+inline RCPtr<LControlDescriptor> PanelOf(const char16_t* className, const char16_t* name, const RCPtr<LLayoutDescriptor>& layout,
+                                         std::initializer_list<RCPtr<LControlDescriptor>> children)
+{
+    return WithChildren(Described(className, name, layout, TextLooks(0xFFE8E2D0, 0)), children);
+}
+
+inline RCPtr<LControlDescriptor> DialogOf(const char16_t* className, const char16_t* name,
+                                          std::initializer_list<RCPtr<LControlDescriptor>> children, double width = 400)
+{
+    return PanelOf(className, name, FixedLayout(0, 0, width, 180), children);
+}
+
+// The tags editor: "tagsLabel" 18 high, toggle buttons of 120 x 24.
+inline RCPtr<LControlDescriptor> TagsPanel(double width, double x = 0, double y = 0)
+{
+    return PanelOf(LZirazoTagsEditorPanel::kSkinClassName, u"tagsEditPanel", FixedLayout(x, y, width, 240),
+        {Described(LLabel::kSkinClassName, u"tagsLabel", FixedLayout(8, 4, 100, 18), TextLooks(0xFFE8E2D0, 0xFF202020),
+                   Strings({{u"LABEL", u"Tags"}})),
+         WithParams(Button(u"templateTagButton", u"", 8, 40, 120, 24), {{u"AUTO_VALUE_SET", u"True"}})});
+}
+
+// A preset library of the factory presets and "Bass" and "Keys" in the test's own documents
+// folder, and a factory with every framework and application class.
+class LibrarianPanelsTest : public KXTest::LibraryFolderTest {
+protected:
+    LibrarianPanelsTest()
+    {
+        factory = app->GetControlFactory();
+        Array<WideString> recorded;
+        RegisterFrameworkControlClasses(*factory, recorded);
+        RegisterApplicationControlClasses(factory);
+        LZirazoLibrary::Create(library);
+        LibrarianLibraries::SetZirazoLibrary(library);
+        AddPreset("Bass");
+        AddPreset("Keys");
+        KXTest::TestEngineApplication::Instance().TakeBoxes();
+    }
+    ~LibrarianPanelsTest() override { LibrarianLibraries::SetZirazoLibrary(RCPtr<LZirazoLibrary>()); }
+
+    std::string WritePresetFile(const std::string& file, const char* name = "Any")
+    {
+        m_folder.WriteFile(file, "");
+        EXPECT_EQ(KXTest::MakeManager()->WriteZirazoFile(Wide(m_folder / file), KXTest::MakePreset(name, "Ann", "")), S_OK);
+        return m_folder / file;
+    }
+    void AddPreset(const std::string& name)
+    {
+        ASSERT_GE(library->ImportZirazoFile(Wide(name), Wide(WritePresetFile("in/" + name + ".varnbrevandel"))), 0);
+    }
+    template <class D>
+    RCPtr<D> Make(const RCPtr<LControlDescriptor>& descriptor)
+    {
+        const RCPtr<LControl> made = factory->CreateControl(ConstRCPtr<LControlDescriptor>(descriptor), RCPtr<LControl>());
+        return RCPtr<D>(dynamic_cast<D*>(made.Get()));
+    }
+    RCPtr<LRenameImportFileDialog> MakeRenameDialog()
+    {
+        return Make<LRenameImportFileDialog>(DialogOf(LRenameImportFileDialog::kSkinClassName, kRenameImportFileDialogName,
+            {Label(u"messageBoxTextLabel", u"A Zirazo already exists with the entry %s.\nEntry a new name or click the "
+                                           u"Overwrite button to overwrite the existing library entry.", 16, 12, 528),
+             Box(u"zirazoNameTextBox", 16, 70, 300), Button(u"buttonOK", u"Ok", 242, 130),
+             Button(u"buttonOverwriteExisting", u"Overwrite", 348, 130), Button(u"buttonCancel", u"Cancel", 454, 130)},
+            560));
+    }
+    static void TypeInto(LTextBox& box, const std::u16string& text)
+    {
+        box.SetCaretPosition(box.GetTextLength(), true);
+        for (const char16_t character : text)
+            box.OnKeyHook(KeyEvent(KeyCode::FromCharacter(character, 0)));
+    }
+    static void Replace(LTextBox& box, const char16_t* text) { box.SetText(WideString(text)); }
+    static void Click(const RCPtr<LButton>& button) { button->OnLeftClick(LeftClickRelease()); }
+    static std::vector<std::string> Texts(const std::vector<KXTest::TestEngineApplication::Box>& boxes)
+    {
+        std::vector<std::string> texts;
+        for (const auto& box : boxes)
+            texts.push_back(Narrow(box.text) + " | " + Narrow(box.caption) + " | " + std::to_string(box.type));
+        return texts;
+    }
+    std::vector<std::string> TakeMessages() { return Texts(KXTest::TestEngineApplication::Instance().TakeBoxes()); }
+    int32_t Find(const char16_t* name) const { return library->FindEntryByName(name); }
+
+    RCPtr<ClockDrivenApp> app{new ClockDrivenApp()};
+    RCPtr<LControlFactory> factory;
+    RCPtr<LZirazoLibrary> library;
+};
+
+} // namespace KX::Testing
