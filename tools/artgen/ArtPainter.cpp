@@ -6,6 +6,7 @@
 #include "ArtPainterEditorPanels.h"
 #include "ArtPainterButtonsScrollBars.h"
 #include "ArtPainterPlayingPanels.h"
+#include "ArtPainterListControls.h"
 
 #include <cmath>
 #include <cstdint>
@@ -312,6 +313,8 @@ PaintedImage PaintImage(const StyleTable& style, const ImageRow& row)
         {"PUSH", PaintPushButton}, {"CHANNEL", PaintScrollChannel}, {"SCROLLTHUMB", PaintScrollThumb}, {"STEP", PaintScrollStep},
         // The about page and the search field (ArtPainterAboutSearch.cpp).
         {"LOGO", PaintProductLogo}, {"SEARCH", PaintSearchFrame}, {"GLASS", PaintSearchIcon},
+        // The tag filter (ArtPainterListControls.cpp).
+        {"FILTERFRAME", PaintFilterFrame}, {"FILTERICON", PaintFilterIcon}, {"TRISTATE", PaintThreeStateCheckBox},
     };
     return kPainters.at(row.kind)(style, row);
 }

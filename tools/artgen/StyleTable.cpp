@@ -14,6 +14,8 @@ const std::set<std::string> kImageKinds = {"PANEL", "BAND", "KNOB", "BUTTON", "C
     "WHEEL", "THUMB", "MARKER", "STATES", "TAB",
     // the number field's arrows
     "UPDOWN",
+    // the tag filter's frame, icon and three-state box
+    "FILTERFRAME", "FILTERICON", "TRISTATE",
     // the editor's section panels
     "BIPOLAR", "FOCUS", "TOGGLE",
 

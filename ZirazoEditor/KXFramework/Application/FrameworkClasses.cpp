@@ -4,9 +4,12 @@
 #include "KXFramework/ControlBase/ControlFactory.h"
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/CenteredSlider.h"
+#include "KXFramework/Controls/CheckedComboBox.h"
 #include "KXFramework/Controls/CheckedListBox.h"
 #include "KXFramework/Controls/CheckedListBoxItem.h"
 #include "KXFramework/Controls/ComboBox.h"
+#include "KXFramework/Controls/ComboSlider.h"
+#include "KXFramework/Controls/ComboView.h"
 #include "KXFramework/Controls/Dialog.h"
 #include "KXFramework/Controls/Dropper.h"
 #include "KXFramework/Controls/FiFoTextPanel.h"
@@ -20,6 +23,7 @@
 #include "KXFramework/Controls/Menu/PopupMenu.h"
 #include "KXFramework/Controls/ListBox.h"
 #include "KXFramework/Controls/ListBoxItem.h"
+#include "KXFramework/Controls/MultiColumnListBox.h"
 #include "KXFramework/Controls/MultiStateButton.h"
 #include "KXFramework/Controls/NumericUpDown.h"
 #include "KXFramework/Controls/Panel.h"
@@ -33,6 +37,7 @@
 #include "KXFramework/Controls/TabControl.h"
 #include "KXFramework/Controls/TextBox.h"
 #include "KXFramework/Controls/ToolTip.h"
+#include "KXFramework/Controls/TreeView.h"
 
 #include <array>
 
@@ -46,13 +51,13 @@ constinit const ControlClass ListBoxItem{u"LListBoxItem", &CreateControlInstance
 constinit const ControlClass ListBox{u"LListBox", &CreateControlInstance<LListBox>};
 constinit const ControlClass CheckedListBox{u"LCheckedListBox", &CreateControlInstance<LCheckedListBox>};
 constinit const ControlClass CheckedListBoxItem{u"LCheckedListBoxItem", &CreateControlInstance<LCheckedListBoxItem>};
-constinit const ControlClass MultiColumnListBox{u"LMultiColumnListBox", kPending};
+constinit const ControlClass MultiColumnListBox{u"LMultiColumnListBox", &CreateControlInstance<LMultiColumnListBox>};
 constinit const ControlClass Scrollbar{u"LScrollbar", &CreateControlInstance<LScrollbar>};
 constinit const ControlClass Panel{u"LPanel", &CreateControlInstance<LPanel>};
 constinit const ControlClass ComboBox{u"LComboBox", &CreateControlInstance<LComboBox>};
-constinit const ControlClass ComboView{u"LComboView", kPending};
-constinit const ControlClass CheckedComboBox{u"LCheckedComboBox", kPending};
-constinit const ControlClass ComboSlider{u"LComboSlider", kPending};
+constinit const ControlClass ComboView{u"LComboView", &CreateControlInstance<LComboView>};
+constinit const ControlClass CheckedComboBox{u"LCheckedComboBox", &CreateControlInstance<LCheckedComboBox>};
+constinit const ControlClass ComboSlider{u"LComboSlider", &CreateControlInstance<LComboSlider>};
 constinit const ControlClass Slider{u"LSlider", &CreateControlInstance<LSlider>};
 constinit const ControlClass CenteredSlider{u"LCenteredSlider", &CreateControlInstance<LCenteredSlider>};
 constinit const ControlClass Knob{u"LKnob", &CreateControlInstance<LKnob>};
@@ -71,8 +76,8 @@ constinit const ControlClass SplitterH{u"LSplitterH", &CreateControlInstance<LSp
 constinit const ControlClass SplitterV{u"LSplitterV", &CreateControlInstance<LSplitterV>};
 constinit const ControlClass LevelMeter{u"LLevelMeter", &CreateControlInstance<LLevelMeter>};
 constinit const ControlClass ProgressBar{u"LProgressBar", &CreateControlInstance<LProgressBar>};
-constinit const ControlClass TreeView{u"LTreeView", kPending};
-constinit const ControlClass TreeViewItem{u"LTreeViewItem", kPending};
+constinit const ControlClass TreeView{u"LTreeView", &CreateControlInstance<LTreeView>};
+constinit const ControlClass TreeViewItem{u"LTreeViewItem", &CreateControlInstance<LTreeViewItem>};
 constinit const ControlClass Dropper{u"LDropper", &CreateControlInstance<LDropper>};
 constinit const ControlClass ScrollView{u"LScrollView", &CreateControlInstance<LScrollView>};
 constinit const ControlClass Dialog{u"LDialog", &CreateControlInstance<LDialog>};

@@ -35,4 +35,21 @@ TEST(DscgenListControls, ComboSkinsHoldTheirListAndItsTemplate)
     }
 }
 
+TEST(DscgenListControls, TheTagsFilterHasFourteenLooksAndItsParts)
+{
+    const Json document = Json::parse(ToolText::ReadFileText(DSCGEN_BUILT_DESCRIPTOR));
+    const Json* filter =
+        FindRecord(document, "Framework.CheckedComboBox", "ZirazoEditor.Varn.Brevandel.CheckedComboBox.TagsFilter");
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->at("lookList").size(), 14u) << "seven combo looks, then the seven signalled";
+    const Json* list = FindSub(*filter, "listBox");
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->at("layout").at("visible").get<bool>()) << "the list starts hidden";
+    const Json* box = FindSub(*filter, "checkBox");
+    ASSERT_NE(box, nullptr);
+    const Json* boxRecord = FindRecord(document, box->at("class"), box->at("skin"));
+    ASSERT_NE(boxRecord, nullptr);
+    EXPECT_EQ(boxRecord->at("lookList").size(), 14u) << "the button's off and on looks";
+}
+
 } // namespace

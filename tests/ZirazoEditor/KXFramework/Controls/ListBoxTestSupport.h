@@ -53,11 +53,12 @@ inline uint32_t RowTextColour(int32_t look)
     return look == LListBoxItem::kUnselectedDisabled || look == LListBoxItem::kSelectedDisabled ? 0xFF6A6E75u : 0xFFE8EAEDu;
 }
 
-inline RCPtr<LookList> RowLooks()
+// The text starts textLeft in from the row's left edge.
+inline RCPtr<LookList> RowLooks(int32_t textLeft = 6)
 {
     RCPtr<LookList> looks = LookList::Create();
     for (int32_t look = 0; look < LListBoxItem::kLookCount; ++look) {
-        const ConstRCPtr<LLookTextDescriptor> text = LookTesting::Text(LookTesting::Axis(0, 6, 1, -4, 0.0f),
+        const ConstRCPtr<LLookTextDescriptor> text = LookTesting::Text(LookTesting::Axis(0, textLeft, 1, -4, 0.0f),
             LookTesting::Axis(0, 0, 1, 0, 0.5f), LookTesting::ColorPart(RowTextColour(look)));
         looks->Add(RCPtr<LLookDescriptor>(new LLookDescriptor(
             LLookDescriptorBase::GetAnonymousLook(LookTesting::ClientPart(RowFill(look)), {}, text))));
@@ -81,13 +82,13 @@ inline RCPtr<LControlDescriptor> TemplateItem(const char16_t* className = u"Fram
 }
 
 inline RCPtr<LControlDescriptor> ListDescriptor(const char16_t* name, Place place, const RCPtr<LStringTable>& table = {},
-    const RCPtr<LControlDescriptor>& templateItem = TemplateItem())
+    const RCPtr<LControlDescriptor>& templateItem = TemplateItem(), const char16_t* className = LListBox::kSkinClassName)
 {
     const AxisPlace farEnd{1.0f, 1.0f, 0, kSizeSelf, u"", 0, kBarThickness};
     const AxisPlace alongX{0, 0, 0, kSizeParent, u"", 1.0f, 0};
     const AxisPlace acrossV{1.0f, 1.0f, 0, kSizeNamedWidth, u"corner", 1.0f, 0};
     const AxisPlace acrossH{1.0f, 1.0f, 0, kSizeNamedHeight, u"corner", 1.0f, 0};
-    RCPtr<LControlDescriptor> list = Descriptor(LListBox::kSkinClassName, name, u"Test.Owner", u"Plain");
+    RCPtr<LControlDescriptor> list = Descriptor(className, name, u"Test.Owner", u"Plain");
     list->SetLayout(FixedLayout(place.x, place.y, place.width, place.height, 1));
     list->GetLayout()->tabStop = 1;
     RCPtrArray<LControlDescriptor> children;
