@@ -1,4 +1,5 @@
 #include "Panel/UI/GlobalSettingsPanel.h"
+#include "Panel/UI/AppString.h"
 
 #include "Application/Application.h"
 #include "KXFramework/Application/FrameworkApp.h"
@@ -89,17 +90,6 @@ RCPtr<C> BindOnPage(const RCPtr<LControl>& page, const ControlRow& row)
     if (!page)
         ThrowChildControlNotFound(site);
     return BindSectionChild<C>(*page, row.name, site);
-}
-
-// The text of the application's string table for the identifier; empty when it has none.
-WideString LookUpAppString(const char16_t* id)
-{
-    WideString text;
-    const LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
-    const RCPtr<LControlFactory> factory = app ? app->GetControlFactory() : RCPtr<LControlFactory>();
-    if (const ConstRCPtr<LStringTable> table = factory ? factory->GetCurrentStringTable() : ConstRCPtr<LStringTable>())
-        table->GetString(WideString(id), text);
-    return text;
 }
 
 } // namespace
@@ -401,7 +391,7 @@ void LGlobalSettingsPanel::OpenSoftwareManual()
     if (!path.IsEmpty() && !Failed(ShellOpen(path)))
         return;
     if (LFrameworkApp* app = LFrameworkApp::GetFrameworkApp())
-        app->ShowMessageBox(LookUpAppString(kOpenGuideFailedText), LookUpAppString(kOpenGuideFailedCaption), kOkOnlyStyle);
+        app->ShowMessageBox(GetAppString(WideString(kOpenGuideFailedText)), GetAppString(WideString(kOpenGuideFailedCaption)), kOkOnlyStyle);
 }
 
 // ---------------------------------------------------------------- dispatch

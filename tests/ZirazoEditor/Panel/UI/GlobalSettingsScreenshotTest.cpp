@@ -81,5 +81,10 @@ TEST_F(GlobalSettingsScreenshot, ManualPage)
     ShootPage(u"manual", "manual");
 }
 
+TEST_F(GlobalSettingsScreenshot, AboutPage)
+{
+    ShootPage(u"about", "about-page");
+}
+
 } // namespace
 } // namespace KX::Testing
