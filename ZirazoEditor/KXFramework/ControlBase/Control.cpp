@@ -45,6 +45,10 @@ HRESULT LControl::AttachToParent(const RCPtr<LControl>& parent)
     if (!parent)
         return S_OK;
     parent->FlushDeferredRemovals();
+    // A control refused while its constructor runs has no holder yet: the counted pointer handed
+    // to the list would be its last and destroy it half-built, so the name is checked first.
+    if (parent->m_children.NameIsTaken(m_name, nullptr))
+        return E_FAIL;
     return parent->m_children.Add(RCPtr<LControl>(this));
 }
 

@@ -74,6 +74,8 @@ public:
         HRESULT RenameChild(const RCPtr<LControl>& child, const Text& name);
         // The position in an order, searched from the end; -1 when not a child.
         int32_t IndexOf(const LControl* child, int32_t order = kInsertionOrder) const;
+        // Whether a child other than `except` has the name.
+        bool NameIsTaken(const Text& name, const LControl* except) const;
 
         uint32_t GetCount() const noexcept { return m_children.GetCount(); }
         int32_t GetChangeCount() const noexcept { return m_changeCount; }
@@ -84,7 +86,6 @@ public:
         uint32_t InsertionPositionFor(int32_t layoutOrder) const;
         HRESULT RemoveAt(uint32_t position);
         const RCPtr<LControl>& ChildAtPosition(uint32_t position) const;
-        bool NameIsTaken(const Text& name, const LControl* except) const;
 
         RCPtrArray<LControl> m_children;
         mutable ArrayBuffer<uint32_t> m_tabIndex;

@@ -89,6 +89,19 @@ TEST(ControlTree, AttachingAndDuplicateNames)
     EXPECT_EQ(other->GetChildCount(), 0u);
 }
 
+// A control made under a parent that already has a child of its name stays whole and unattached.
+TEST(ControlTree, AControlRefusedInItsConstructorIsNotDestroyed)
+{
+    const RCPtr<LControl> parent = MakeControl(nullptr, "parent");
+    const RCPtr<LControl> first = MakeControl(parent.Get(), "twin");
+    const RCPtr<LControl> second = MakeControl(parent.Get(), "twin");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->GetReferenceCount(), 1);
+    EXPECT_EQ(second->GetParent(), nullptr);
+    EXPECT_EQ(parent->GetChildCount(), 1u);
+    EXPECT_EQ(parent->GetChildControl(FromUtf8("twin")), first);
+}
+
 TEST(ControlTree, RootWindowComesFromTheTopLevelControl)
 {
     const RCPtr<LControl> top = MakeControl(nullptr, "top");
