@@ -10,7 +10,7 @@ namespace KX {
 namespace {
 
 constexpr char kInitialize[] = "KX::LLibrariesListPanel::Initialize";
-constexpr char kSource[] = "LibrariesListPanel";
+constexpr char kSource[] = "ZirazoEditor/Panel/UI/Librarian/LibrariesListPanel";
 
 } // namespace
 

@@ -13,9 +13,9 @@ namespace KX {
 
 namespace {
 
-constexpr char kSlotSource[] = "LibraryBankZirazoPanel";
-constexpr char kBankSource[] = "LibraryPackBankPanel";
-constexpr char kBanksSource[] = "LibraryBanksPanel";
+constexpr char kSlotSource[] = "ZirazoEditor/Panel/UI/Librarian/LibraryBanksPanel";
+constexpr char kBankSource[] = "ZirazoEditor/Panel/UI/Librarian/LibraryBanksPanel";
+constexpr char kBanksSource[] = "ZirazoEditor/Panel/UI/Librarian/LibraryBanksPanel";
 constexpr char kBanksInitialize[] = "KX::LLibraryBanksPanel::Initialize";
 constexpr char kGetNames[] = "KX::LLibraryBanksPanel::GetBankZirazoNames";
 constexpr char kSetNames[] = "KX::LLibraryBanksPanel::SetBankZirazoNames";
@@ -198,7 +198,9 @@ int LLibraryBanksPanel::OnBankShortcutClicked(const RCPtr<LNotificationDistribut
         ++index;
     if (index >= m_shortcuts.size() || index >= m_banks.size() || index > 15)
         return 1;
-    const double top = m_banks[index]->GetPosition().y + GetScrollOffset().y;
+    // Children that are not docked keep their place in the content while it scrolls.
+    const LPanel& bank = *m_banks[index];
+    const double top = bank.GetPosition().y - (bank.GetLayout() && bank.GetLayout()->yDocked ? GetScrollOffset().y : 0.0);
     SetScrollOffset({0.0, std::round(top)});
     return 1;
 }

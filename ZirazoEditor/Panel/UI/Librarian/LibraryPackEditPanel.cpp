@@ -10,7 +10,7 @@ namespace KX {
 namespace {
 
 constexpr char kInitialize[] = "KX::LLibraryPackEditPanel::Initialize";
-constexpr char kSource[] = "LibraryPackEditPanel";
+constexpr char kSource[] = "ZirazoEditor/Panel/UI/Librarian/LibraryPackEditPanel";
 
 void SetupTextBox(LTextBox& box)
 {
