@@ -15,7 +15,7 @@ PaintedImage PaintBankSlotFrame(const StyleTable& style, const ImageRow& row)
         const Rgba face = style.Color("PanelRaised");
         FillVertical(cr, Lighter(face, lit ? 0.08 : 0.03), face, 0, size.height);
         if (lit) {
-            SetColor(cr, accent, 0.18);
+            SetColor(cr, accent, 0.26);
             cairo_fill_preserve(cr);
         }
         cairo_set_line_width(cr, lit ? 2.0 : 1.0);

@@ -218,8 +218,8 @@ TEST_F(LibraryPacksPanelsTest, SavingARenameWritesTheDescriptorFirstThenTheName)
     Drain();
     const RCPtr<LLibraryPackEditPanel> editor = MakeEditor();
     editor->SetEntry(Pack("Beta"));
-    KXTest::NotificationRecorder recorder;
-    recorder.RegisterNotification(RCPtr<LNotificationDistributor>(LFrameworkApp::GetNotificationCenter(kPackLibraryCenterName).Get()),
+    const RCPtr<KXTest::NotificationRecorder> recorder(new KXTest::NotificationRecorder());
+    recorder->RegisterNotification(RCPtr<LNotificationDistributor>(LFrameworkApp::GetNotificationCenter(kPackLibraryCenterName).Get()),
                                   NID_ZIRAZO_LIBRARY_ENTRY_MODIFIED);
     const RCPtr<LDropper> token = TokenOf({"Warm Pad"});
     editor->GetBanksPanel()->GetSlot(2, 3, "test", 0, 0)->OnDrop(RCPtr<LControl>(token.Get()));
@@ -227,10 +227,10 @@ TEST_F(LibraryPacksPanelsTest, SavingARenameWritesTheDescriptorFirstThenTheName)
     Type(editor->GetAuthorTextBox(), "Bo");
     editor->GetSaveButton()->OnLeftClick(LeftClickRelease());
     Drain();
-    recorder.UnregisterAll();
-    ASSERT_EQ(recorder.m_payloads.size(), 2u);
-    const auto* first = dynamic_cast<const LLibrarianEntryModifiedData<LPackDescriptor>*>(recorder.m_payloads[0].Get());
-    const auto* second = dynamic_cast<const LLibrarianEntryModifiedData<LPackDescriptor>*>(recorder.m_payloads[1].Get());
+    recorder->UnregisterAll();
+    ASSERT_EQ(recorder->m_payloads.size(), 2u);
+    const auto* first = dynamic_cast<const LLibrarianEntryModifiedData<LPackDescriptor>*>(recorder->m_payloads[0].Get());
+    const auto* second = dynamic_cast<const LLibrarianEntryModifiedData<LPackDescriptor>*>(recorder->m_payloads[1].Get());
     ASSERT_TRUE(first && second);
     EXPECT_EQ(Text8(first->m_oldEntry->GetName()), "Beta");
     EXPECT_EQ(Text8(first->m_oldEntry->GetDescriptor()->GetAuthor()), "Ann") << "the descriptor under the old name first";

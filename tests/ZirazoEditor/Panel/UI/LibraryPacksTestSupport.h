@@ -97,13 +97,14 @@ protected:
         const int32_t index = page->FindSubControlIndex(WideString(name));
         return index < 0 ? ConstRCPtr<LControlDescriptor>() : ConstRCPtr<LControlDescriptor>(*page->GetSubControls()->GetAt(uint32_t(index)));
     }
+    // Under the root, or under the given stand-in of the page.
     template <class T>
-    RCPtr<T> MakePageChild(const char16_t* name)
+    RCPtr<T> MakePageChild(const char16_t* name, const RCPtr<LControl>& parent = {})
     {
         const ConstRCPtr<LControlDescriptor> descriptor = PageChild(name);
         if (!descriptor)
             return {};
-        return RCPtr<T>(dynamic_cast<T*>(factory->CreateControl(descriptor, RCPtr<LControl>(root.Get())).Get()));
+        return RCPtr<T>(dynamic_cast<T*>(factory->CreateControl(descriptor, parent ? parent : RCPtr<LControl>(root.Get())).Get()));
     }
     RCPtr<LLibraryPackEditPanel> MakeEditor(double width = 970, double height = 640)
     {
@@ -148,14 +149,14 @@ protected:
         return zirazos->GetAt(uint32_t(zirazos->FindEntryByName(KXTest::Wide(name))));
     }
     // The browser's drag token carrying the presets of those names.
-    RCPtr<LDropper> TokenOf(const std::vector<std::string>& names, RCPtr<LControl> parent = {})
+    RCPtr<LDropper> TokenOf(const std::vector<std::string>& names)
     {
         RCPtr<DraggedZirazoEntries> entries(new DraggedZirazoEntries());
         for (const std::string& name : names)
             entries->Add(Preset(name));
-        const RCPtr<LControlDescriptor> descriptor = Described(kDropperClassName, u"zirazoBrowserDropper", FixedLayout(10, 10, 200, 30));
+        // Dressed as the shipped descriptor dresses it, so that pictures show it.
         RCPtr<LDropper> token(dynamic_cast<LDropper*>(
-            factory->CreateControl(ConstRCPtr<LControlDescriptor>(descriptor), parent ? parent : RCPtr<LControl>(root.Get())).Get()));
+            MakeSkinned(kDropperClassName, u"default", WideString(u"zirazoBrowserDropper"), {10, 10, 200, 30}).Get()));
         if (token)
             token->SetPayload(RCPtr<LRefCountedObject>(entries.Get()));
         return token;
