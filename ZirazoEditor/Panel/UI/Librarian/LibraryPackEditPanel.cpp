@@ -3,7 +3,7 @@
 #include "KXFramework/ControlBase/ControlNotifications.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
 #include "Panel/UI/EditorSectionPanel.h"
-#include "Panel/UI/Librarian/SendZirazoPackRequest.h"
+#include "Panel/UI/Librarian/LibrarianNotifications.h"
 
 namespace KX {
 

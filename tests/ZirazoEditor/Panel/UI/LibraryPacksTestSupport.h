@@ -14,7 +14,7 @@
 #include "Panel/UI/Librarian/LibrariesListPanel.h"
 #include "Panel/UI/Librarian/LibraryBanksPanel.h"
 #include "Panel/UI/Librarian/LibraryPackEditPanel.h"
-#include "Panel/UI/Librarian/SendZirazoPackRequest.h"
+#include "Panel/UI/Librarian/LibrarianNotifications.h"
 #include "tests/ZirazoEditor/KXFramework/Controls/DialogTestSupport.h"
 #include "tests/ZirazoEditor/Panel/Engine/Librarian/PackTestSupport.h"
 #include "tests/support/Screenshot.h"
