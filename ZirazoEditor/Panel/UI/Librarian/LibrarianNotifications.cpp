@@ -6,15 +6,20 @@
 
 namespace KX {
 
-bool PostLoadZirazoFileInLiveEditor(const WideString& path)
+bool PostApplicationNotification(const WideChar* name, const ConstRCPtr<LRefCountedObject>& payload)
 {
     const RCPtr<LNotificationCenter> center = GetNamedNotificationCenter(kApplicationCenterName);
+    RCPtr<LNotification> notification;
+    LNotification::Create(notification, name, payload);
+    return center && notification && Succeeded(center->PostNotification(notification));
+}
+
+bool PostLoadZirazoFileInLiveEditor(const WideString& path)
+{
     RCPtr<LoadZirazoFileInLiveEditorPayload> payload(new LoadZirazoFileInLiveEditorPayload());
     payload->path = path;
-    RCPtr<LNotification> notification;
-    LNotification::Create(notification, VX21_LOAD_ZIRAZO_FILE_IN_LIVE_EDITOR_NOTIFICATION,
-                          ConstRCPtr<LRefCountedObject>(payload));
-    return center && notification && Succeeded(center->PostNotification(notification));
+    return PostApplicationNotification(VX21_LOAD_ZIRAZO_FILE_IN_LIVE_EDITOR_NOTIFICATION,
+                                       ConstRCPtr<LRefCountedObject>(payload));
 }
 
 } // namespace KX
