@@ -220,7 +220,7 @@ int LCreateLibraryPackFromDevicePanel::OnZirazoReceived(const RCPtr<LNotificatio
         : nullptr;
     if (answer == nullptr || !m_receiving)
         return 1;
-    const VX21ImportPatchRecievedNotificationData& dump = **answer;
+    const VX21ImportPatchRecievedNotificationData& dump = *answer;
     // A dump for no slot of the 256, or for one already filled, changes nothing.
     if (dump.bank < 0 || dump.preset < 0 || dump.bank >= int16_t(kPackBankCount) || dump.preset >= int16_t(kPackSlotsPerBank))
         return 1;
