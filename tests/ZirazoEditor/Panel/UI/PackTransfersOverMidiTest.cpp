@@ -56,7 +56,7 @@ protected:
 TEST_F(SendPack, EveryPresetGoesToItsSlotFromTheLastDown)
 {
     ASSERT_NO_FATAL_FAILURE(MakePack());
-    CenterRecorder sent(VX21_IMPORT_PATCH_MESSAGE_NOTIFICATION, [this] { return send->GetProgressBar()->GetNormalizedValue(); });
+    const RCPtr<CenterRecorder> sent(new CenterRecorder(VX21_IMPORT_PATCH_MESSAGE_NOTIFICATION, [this] { return send->GetProgressBar()->GetNormalizedValue(); }));
     const uint32_t storesBefore = instrument.Counters().stores;
     ASSERT_EQ(send->Start(WideString(u"send test")), S_OK) << "the pack's name in any letter case";
     EXPECT_TRUE(Shown(*send));
@@ -67,10 +67,10 @@ TEST_F(SendPack, EveryPresetGoesToItsSlotFromTheLastDown)
 
     EXPECT_FALSE(Shown(*send));
     EXPECT_DOUBLE_EQ(send->GetProgressBar()->GetNormalizedValue(), 1.0);
-    ASSERT_EQ(sent.slots.size(), kSlots);
+    ASSERT_EQ(sent->slots.size(), kSlots);
     for (uint32_t k = 0; k < kSlots; ++k) {
-        EXPECT_EQ(sent.slots[k], int32_t(255 - k)) << "send " << k;
-        EXPECT_DOUBLE_EQ(sent.probes[k], double(k) / 256.0) << "progress before send " << k;
+        EXPECT_EQ(sent->slots[k], int32_t(255 - k)) << "send " << k;
+        EXPECT_DOUBLE_EQ(sent->probes[k], double(k) / 256.0) << "progress before send " << k;
     }
     for (uint32_t slot = 0; slot < kSlots; ++slot)
         EXPECT_TRUE(Stored(slot) == sources[slot]) << "slot " << slot;
@@ -94,11 +94,11 @@ TEST_F(SendPack, APresetTheLibraryLacksLeavesOnlyItsSlotAsItWas)
 
 TEST_F(SendPack, AnUnknownPackLeavesThePanelHiddenAndSendsNothing)
 {
-    CenterRecorder sent(VX21_IMPORT_PATCH_MESSAGE_NOTIFICATION);
+    const RCPtr<CenterRecorder> sent(new CenterRecorder(VX21_IMPORT_PATCH_MESSAGE_NOTIFICATION));
     EXPECT_EQ(send->Start(WideString(u"No Such Pack")), E_INVALIDARG);
     EXPECT_FALSE(Shown(*send));
     RunFor(50);
-    EXPECT_TRUE(sent.slots.empty());
+    EXPECT_TRUE(sent->slots.empty());
 }
 
 TEST_F(SendPack, NoResultWithinTheTimeOutEndsWithTheErrorAndClose)
@@ -137,12 +137,12 @@ TEST_F(SendPack, NoResultWithinTheTimeOutEndsWithTheErrorAndClose)
 TEST_F(SendPack, AFailedSendStopsTheRunAtOnce)
 {
     ASSERT_NO_FATAL_FAILURE(MakePack());
-    CenterRecorder sent(VX21_IMPORT_PATCH_MESSAGE_NOTIFICATION);
+    const RCPtr<CenterRecorder> sent(new CenterRecorder(VX21_IMPORT_PATCH_MESSAGE_NOTIFICATION));
     ASSERT_TRUE(cable->Unplug());
     ASSERT_EQ(send->Start(WideString(u"Send Test")), S_OK);
     ASSERT_TRUE(Run([&] { return !send->IsSending(); }, 5000));
     RunFor(50);
-    EXPECT_EQ(sent.slots, std::vector<int32_t>{255}) << "one attempt, then nothing more";
+    EXPECT_EQ(sent->slots, std::vector<int32_t>{255}) << "one attempt, then nothing more";
     EXPECT_EQ(Text8(send->GetInfoLabel()->GetText()), "Error Sending Pack");
     EXPECT_TRUE(Shown(*send->GetCloseButton()));
 }
@@ -191,7 +191,7 @@ TEST_F(BuildPack, ThePrefixMayNotMakeANameTheLibraryHolds)
 
 TEST_F(BuildPack, OctMakesOnePackOfTheInstrumentsPresetsInBankOrder)
 {
-    CenterRecorder requests(VX21_REMOTE_PATCH_REQUEST);
+    const RCPtr<CenterRecorder> requests(new CenterRecorder(VX21_REMOTE_PATCH_REQUEST));
     const uint32_t before = zirazos->GetCount();
     ASSERT_NO_FATAL_FAILURE(BeginBuild(u"From Device", u"Oct"));
     const WideString folder = build->GetBuildFolder();
@@ -206,7 +206,7 @@ TEST_F(BuildPack, OctMakesOnePackOfTheInstrumentsPresetsInBankOrder)
     std::vector<int32_t> inOrder(kSlots);
     for (uint32_t k = 0; k < kSlots; ++k)
         inOrder[k] = int32_t(k);
-    EXPECT_EQ(requests.slots, inOrder) << "one request a slot, bank 1 preset 1 first";
+    EXPECT_EQ(requests->slots, inOrder) << "one request a slot, bank 1 preset 1 first";
 
     EXPECT_EQ(zirazos->GetCount(), before + kSlots);
     const int32_t pack = packs->FindEntryByName(WideString(u"From Device"));
@@ -220,7 +220,9 @@ TEST_F(BuildPack, OctMakesOnePackOfTheInstrumentsPresetsInBankOrder)
         ASSERT_GE(entry, 0) << Text8(name);
         ZirazoValues values;
         ASSERT_GE(KXTest::MakeManager()->ReadZirazoFile(zirazos->GetAt(uint32_t(entry))->GetDescriptor()->GetFilePath(), values), 0);
-        EXPECT_EQ(DifferingIds(values, EditorValuesOf(Stored(slot))), std::vector<uint32_t>{}) << Text8(name);
+        // The library names the preset after its entry; everything else is the instrument's.
+        EXPECT_EQ(DifferingIds(values, EditorValuesOf(Stored(slot))), std::vector<uint32_t>{0}) << Text8(name);
+        EXPECT_EQ(std::string(values.GetAt(0)->m_value.GetStringA()), Text8(name));
         EXPECT_EQ(std::string(values.GetAt(4)->m_value.GetStringA()), "") << "an empty author text";
     }
 }
@@ -258,7 +260,7 @@ TEST_F(BuildPack, StrayAndRepeatedDumpsChangeNothing)
         ASSERT_GE(entry, 0);
         ZirazoValues values;
         ASSERT_GE(KXTest::MakeManager()->ReadZirazoFile(zirazos->GetAt(uint32_t(entry))->GetDescriptor()->GetFilePath(), values), 0);
-        EXPECT_EQ(DifferingIds(values, EditorValuesOf(Stored(slot))), std::vector<uint32_t>{}) << slot;
+        EXPECT_EQ(DifferingIds(values, EditorValuesOf(Stored(slot))), std::vector<uint32_t>{0}) << slot;
     }
 }
 

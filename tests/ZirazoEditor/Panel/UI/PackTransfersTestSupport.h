@@ -51,6 +51,7 @@ inline std::vector<uint32_t> DifferingIds(const ZirazoValues& a, const ZirazoVal
 }
 
 // Every notification of one name on the application center, each with what the test read then.
+// Counted: hold it in an RCPtr.
 class CenterRecorder : public LNotificationClient {
 public:
     using Probe = std::function<double()>;
