@@ -1,5 +1,6 @@
 // Pictures of the pack transfer panels over the device view: a send under way and one that
-// failed, the build's setup step with a prefix typed and the build under way.
+// failed, the build's setup step with a prefix typed and the build under way, each over the
+// global settings panel.
 
 #include "PackTransfersTestSupport.h"
 #include "PanelsScreenshotSupport.h"
@@ -7,10 +8,23 @@
 namespace KX::Testing {
 namespace {
 
-constexpr int32_t kWidth = 900, kHeight = 560;
+constexpr int32_t kWidth = 1140, kHeight = 640;
 
 class PackTransfersScreenshot : public PanelsScreenshot<PackTransfers> {
 protected:
+    // The global settings panel beneath, so that the overlay shows over something.
+    void MakeViews() override
+    {
+        behind = MakeDeviceViewChild<LControl>(u"globalSettingsPanel");
+        ASSERT_TRUE(behind);
+        PackTransfers::MakeViews();
+    }
+    void TearDown() override
+    {
+        behind = nullptr;
+        PanelsScreenshot<PackTransfers>::TearDown();
+    }
+    RCPtr<LControl> behind;
     WideString FirstPackName() const { return packs->GetCount() > 0 ? packs->GetAt(0)->GetName() : WideString(); }
 };
 
