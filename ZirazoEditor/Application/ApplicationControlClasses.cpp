@@ -13,6 +13,7 @@
 #include "Panel/UI/EditorModWheelPanel.h"
 #include "Panel/UI/EditorKBOctavePanel.h"
 #include "Panel/UI/EditorModulationSourcePanel.h"
+#include "Panel/UI/Librarian/CreateLibraryPackFromDevicePanel.h"
 #include "Panel/UI/Librarian/ImportLibraryPacksZirazosExistDialog.h"
 #include "Panel/UI/Librarian/LibrariesListPanel.h"
 #include "Panel/UI/Librarian/LibraryBanksPanel.h"
@@ -20,6 +21,7 @@
 #include "Panel/UI/Librarian/LibraryZirazoEntryEditorPanel.h"
 #include "Panel/UI/Librarian/RenameImportFileDialog.h"
 #include "Panel/UI/Librarian/SaveToLibraryDialog.h"
+#include "Panel/UI/Librarian/SendZirazoPackPanel.h"
 #include "Panel/UI/Librarian/ZirazoTagsEditorPanel.h"
 #include "Panel/UI/ScrollableTextBoxParentControl.h"
 #include "Panel/UI/ZirazoEditorCommon/AboutDlg.h"
@@ -78,8 +80,8 @@ constinit const ControlClass kZirazoTagsEditorPanel{u"LZirazoTagsEditorPanel", &
 constinit const ControlClass kLibraryBanksPanel{u"LLibraryBanksPanel", &CreateControlInstance<LLibraryBanksPanel>};
 constinit const ControlClass kLibraryPackBankPanel{u"LLibraryPackBankPanel", &CreateControlInstance<LLibraryPackBankPanel>};
 constinit const ControlClass kLibraryBankZirazoPanel{u"LLibraryBankZirazoPanel", &CreateControlInstance<LLibraryBankZirazoPanel>};
-constinit const ControlClass kSendZirazoPackPanel{u"LSendZirazoPackPanel", kPending};
-constinit const ControlClass kCreateLibraryPackFromDevicePanel{u"LCreateLibraryPackFromDevicePanel", kPending};
+constinit const ControlClass kSendZirazoPackPanel{u"LSendZirazoPackPanel", &CreateControlInstance<LSendZirazoPackPanel>};
+constinit const ControlClass kCreateLibraryPackFromDevicePanel{u"LCreateLibraryPackFromDevicePanel", &CreateControlInstance<LCreateLibraryPackFromDevicePanel>};
 constinit const ControlClass kImportLibraryPacksZirazosExistDialog{u"LImportLibraryPacksZirazosExistDialog", &CreateControlInstance<LImportLibraryPacksZirazosExistDialog>};
 constinit const ControlClass kScrollableTextBoxParentControl{u"LScrollableTextBoxParentControl", &CreateControlInstance<LScrollableTextBoxParentControl>};
 
