@@ -117,8 +117,10 @@ protected:
         packs = nullptr;
         PanelsOverMidi<PackTransfersFixture>::TearDown();
     }
-    // Drains and runs both panels' idle passes until the condition holds.
-    bool Run(const std::function<bool()>& condition, int timeoutMs = 20000)
+    // Drains and runs both panels' idle passes until the condition holds. The ceiling is generous:
+    // a whole pack goes over the loopback 256 times, which on a loaded machine takes far longer
+    // than the second or two it takes alone.
+    bool Run(const std::function<bool()>& condition, int timeoutMs = 90000)
     {
         return KXTest::WaitUntil([&] {
             KXTest::TestRootControl::DrainApplicationCenter();
