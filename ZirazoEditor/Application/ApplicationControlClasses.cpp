@@ -14,6 +14,7 @@
 #include "Panel/UI/EditorKBOctavePanel.h"
 #include "Panel/UI/EditorModulationSourcePanel.h"
 #include "Panel/UI/Librarian/ImportLibraryPacksZirazosExistDialog.h"
+#include "Panel/UI/Librarian/LibraryPacksPanel.h"
 #include "Panel/UI/Librarian/LibraryZirazoEntryEditorPanel.h"
 #include "Panel/UI/Librarian/RenameImportFileDialog.h"
 #include "Panel/UI/Librarian/SaveToLibraryDialog.h"
@@ -63,7 +64,7 @@ constinit const ControlClass kEditorButton{u"LEditorButton", &CreateControlInsta
 constinit const ControlClass kSaveToLibraryDialog{u"LSaveToLibraryDialog", &CreateControlInstance<LSaveToLibraryDialog>};
 constinit const ControlClass kRenameImportFileDialog{u"LRenameImportFileDialog", &CreateControlInstance<LRenameImportFileDialog>};
 constinit const ControlClass kAboutPanel{u"LAboutPanel", &CreateControlInstance<LAboutPanel>};
-constinit const ControlClass kLibraryPacksPanel{u"LLibraryPacksPanel", kPending};
+constinit const ControlClass kLibraryPacksPanel{u"LLibraryPacksPanel", &CreateControlInstance<LLibraryPacksPanel>};
 constinit const ControlClass kLibrarianZirazosPanel{u"LLibrarianZirazosPanel", kPending};
 constinit const ControlClass kZirazoBrowserPanel{u"LZirazoBrowserPanel", kPending};
 constinit const ControlClass kLibraryZirazoEntryEditorPanel{u"LLibraryZirazoEntryEditorPanel", &CreateControlInstance<LLibraryZirazoEntryEditorPanel>};

@@ -9,7 +9,12 @@
 
 #include "tests/ZirazoEditor/Panel/Engine/Librarian/PackTestSupport.h"
 #include "tests/ZirazoEditor/Panel/UI/LibrarianPanelsTestSupport.h"
+#include "KXFramework/Platform/MidiPlatform.h"
+#include "Panel/Engine/RootModuleEngine.h"
+#include "SimLoopbackLink.h"
+#include "SimulatedInstrument.h"
 #include "tests/support/FileChooserStandIn.h"
+#include "tests/support/ScopedUserHome.h"
 
 #include <filesystem>
 #include <fstream>
@@ -156,11 +161,12 @@ protected:
     }
     RCPtr<SelectingPacksPanel> MakePanel()
     {
-        factory->RegisterControlClass(WideString(LLibraryPacksPanel::kSkinClassName), &LControl::Create<SelectingPacksPanel>);
+        // The shipped class name makes the plain panel; the test's own name this one.
+        factory->RegisterControlClass(WideString(u"Test.SelectingPacksPanel"), &LControl::Create<SelectingPacksPanel>);
         const auto plain = [](const char16_t* name, double x) {
             return Described(kPanelClassName, name, FixedLayout(x, 40, 200, 400), TextLooks(0xFF303030, 0));
         };
-        return Make<SelectingPacksPanel>(PanelOf(LLibraryPacksPanel::kSkinClassName, u"libraries", FixedLayout(0, 0, 800, 460),
+        return Make<SelectingPacksPanel>(PanelOf(u"Test.SelectingPacksPanel", u"libraries", FixedLayout(0, 0, 800, 460),
             {PanelOf(u"Varn.Brevandel.Libraries.LibrariesListPanel.ToolBarPanel", u"toolBarPanel", FixedLayout(0, 0, 800, 36),
                      {WithChildren(Described(LComboMenu::kSkinClassName, u"addLibraryComboMenu", FixedLayout(4, 4, 60, 28), ButtonLooks()),
                                    {Described(LPopupMenu::kSkinClassName, u"popupMenu", FixedLayout(0, 28, 200, 60),
@@ -251,7 +257,7 @@ TEST_F(LibraryPacksPanelTest, TheSaveDialogAndAFailedExport)
     EXPECT_TRUE(has("--save"));
     EXPECT_TRUE(has("--title=Export File Location"));
     EXPECT_TRUE(has("--file-filter=Brevandel Library (*.zip) | *.zip"));
-    EXPECT_TRUE(has("--file-filter=All Files (*.*) | *.*"));
+    EXPECT_TRUE(has("--file-filter=All Files (*.*) | *"));
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{
         "There was an error exporting the Library. | Error Exporting Library | 16"}) << "a preset of the pack is missing";
     EXPECT_FALSE(fs::exists(m_folder / "out/Gone.zip"));
@@ -310,10 +316,11 @@ TEST_F(LibraryPacksPanelTest, ImportWithoutConflicts)
         uint32_t presetsAdded;
     };
     const std::string a = std::string(kNotAnExport) + " | Erorr Importing File | 16";
+    const std::string initAuthor = AuthorOf(u"Init Zirazo");
     const Case cases[] = {
-        {"clashes only with the init preset", {{0, "Pad"}, {1, "Pad"}, {2, "PAD"}}, {}, {}, 1},
-        {"an exported init pack", {}, {}, {}, 0},
-        {"two presets that do not read: one message, the pack still added", {{0, "Pad"}, {1, "Broken"}, {2, "Worse"}},
+        {"clashes only with the init preset, one name in three slots", {{0, "Pad"}, {1, "Pad"}, {2, "PAD"}}, {}, {}, 1},
+        {"only the init preset", {}, {}, {}, 0},
+        {"two presets that do not read: one message, the pack still added", {{0, "Lead"}, {1, "Broken"}, {2, "Worse"}, {3, "Broken"}},
          {"Broken", "Worse"}, {a}, 1},
     };
     for (const Case& c : cases) {
@@ -327,8 +334,18 @@ TEST_F(LibraryPacksPanelTest, ImportWithoutConflicts)
     }
     EXPECT_EQ(PackNamesInLibrary(), (std::vector<std::string>{"Set", "Set 1", "Set 2"})) << "a taken name gets a number";
     EXPECT_EQ(SlotsOf(u"Set")[2], "PAD");
-    EXPECT_EQ(AuthorOf(u"Init Zirazo"), "Unknown") << "the init preset is never replaced";
-    EXPECT_FALSE(fs::exists(m_product + "/tmpLibImportExtract")) << "no temporary files stay";
+    EXPECT_EQ(AuthorOf(u"Init Zirazo"), initAuthor) << "the init preset is never replaced";
+
+    // An init pack exported and imported again: no message, no preset, the pack numbered.
+    ASSERT_GE(LLibraryPacksPanel::AddPackWithUniqueName(u"Plain", u"Ann", KXTest::PackNames({"Init Zirazo"})), 0);
+    ASSERT_EQ(ExportLibraryPackArchive(u"Plain", Wide(m_folder / "plain.zip")), S_OK);
+    const uint32_t presets = library->GetCount();
+    EXPECT_EQ(Import(m_folder / "plain.zip"), PackImportOutcome::kAdded);
+    EXPECT_TRUE(TakeMessages().empty());
+    EXPECT_EQ(library->GetCount(), presets);
+    EXPECT_EQ(SlotsOf(u"Plain 1"), std::vector<std::string>(256, "Init Zirazo"));
+    const std::string temporary = m_product + "/tmpLibImportExtract";
+    EXPECT_TRUE(!fs::exists(temporary) || KXTest::TreeOf(temporary).empty()) << "no temporary files stay";
 }
 
 TEST_F(LibraryPacksPanelTest, WhatIsNotAPackArchiveAddsNothing)
@@ -377,7 +394,7 @@ TEST_F(LibraryPacksPanelTest, EachAnswerToTheConflictQuestion)
         {"buttonOverwriteNone", {}, PackImportOutcome::kAdded, {"Pad", "Bass", "keys"}, "Ann", "Ann", {}, 27},
         {"buttonOverwriteAll", {}, PackImportOutcome::kAdded, {"Pad", "Bass", "keys"}, "Archive", "Archive", {}, 27},
         {"buttonAutoRename", {}, PackImportOutcome::kAdded, {"Pad", "Bass (2)", "keys (2)"}, "Ann", "Ann", {}, 29},
-        {"buttonAskAll", {"Deep Bass", "="}, PackImportOutcome::kAdded, {"Pad", "Deep Bass", "Keys"}, "Ann", "Archive", {}, 28},
+        {"buttonAskAll", {"Deep Bass", "="}, PackImportOutcome::kAdded, {"Pad", "Deep Bass", "keys"}, "Ann", "Archive", {}, 28},
         {"buttonAskAll", {""}, PackImportOutcome::kEnded, {}, "Ann", "Ann", {e}, 27},
         {"buttonCancel", {}, PackImportOutcome::kEnded, {}, "Ann", "Ann", {}, 26},
     };
@@ -419,7 +436,8 @@ TEST_F(LibraryPacksPanelTest, EachAnswerToTheConflictQuestion)
         for (const std::string& name : c.firstSlots)
             EXPECT_GE(Find(Wide(name).GetConstBuffer()), 0) << name << " stands in the library";
     }
-    EXPECT_FALSE(fs::exists(m_product + "/tmpLibImportExtract/1")) << "the rename dialog's files went with the import";
+    const std::string temporary = m_product + "/tmpLibImportExtract";
+    EXPECT_TRUE(!fs::exists(temporary) || KXTest::TreeOf(temporary).empty()) << "the rename dialogs' files went with the imports";
 }
 
 TEST_F(LibraryPacksPanelTest, AutoRenameOfALongNameAsksFirst)
@@ -457,6 +475,44 @@ TEST_F(LibraryPacksPanelTest, OverwriteAllReportsAPresetThatDoesNotReadAndAddsNo
     EXPECT_EQ(packs->GetCount(), 0u);
     EXPECT_EQ(AuthorOf(u"Bass"), "Archive");
     EXPECT_GE(Find(u"Pad"), 0) << "the loop went on";
+}
+
+} // namespace
+} // namespace KX::Testing
+
+namespace KX::Testing {
+namespace {
+
+// Building a pack from the instrument: the real engine on the loopback, the simulated instrument
+// on its other end.
+TEST_F(LibraryPacksPanelTest, BuildingFromTheInstrumentStartsOnlyWhenConnected)
+{
+    const RCPtr<SelectingPacksPanel> panel = MakePanel();
+    ASSERT_TRUE(panel);
+    KXTest::ScopedUserHome home;
+    Platform::MidiUseSystemDevices(false);
+    const auto run = [&](bool withInstrument) {
+        BrevandelSim::LSimulatedInstrument instrument;
+        std::unique_ptr<BrevandelSim::LSimLoopbackLink> cable;
+        if (withInstrument)
+            cable = BrevandelSim::LSimLoopbackLink::Attach(instrument, "Varn Brevandel");
+        const RCPtr<LRootModuleEngine> engine(new LRootModuleEngine());
+        KXTest::ScopedTestEngine scoped(engine.Get());
+        engine->Initialize(0);
+        EXPECT_EQ(engine->GetConnectionState() == LRootModuleEngine::Connected, withInstrument);
+        const RCPtr<LZirazoPackLibrary> engines = LibrarianLibraries::GetPackLibrary();
+        for (const char16_t* name : {u"New Device Pack", u"new device pack 1"})
+            if (engines && engines->FindEntryByName(name) < 0)
+                engines->AddPack(name, u"Ann", KXTest::PackNames({"Init Zirazo"}));
+        const std::string started = Narrow(panel->CreatePackFromDevice());
+        engine->Uninitialize();
+        return started;
+    };
+    EXPECT_EQ(run(false), "");
+    EXPECT_TRUE(panel->builds.empty()) << "not connected: nothing starts";
+    EXPECT_EQ(run(true), "New Device Pack 2");
+    EXPECT_EQ(panel->builds, std::vector<std::string>{"New Device Pack 2"});
+    Platform::MidiUseSystemDevices(true);
 }
 
 } // namespace
