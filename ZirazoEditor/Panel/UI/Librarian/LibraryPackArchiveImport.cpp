@@ -183,6 +183,8 @@ private:
 
     PackImportOutcome AskForEach()
     {
+        // The names typed in the rename dialogs are entered in the same batch.
+        LZirazoLibrary::BulkImport bulk(m_zirazos, m_names);
         WideStringArray collected;
         for (uint32_t slot = 0; slot < m_names.GetCount(); ++slot) {
             const WideString& name = Name(slot);
@@ -196,6 +198,7 @@ private:
             }
             collected.Add(chosen);
         }
+        bulk.Commit();
         return AddPack(collected);
     }
 
