@@ -517,3 +517,52 @@ TEST_F(LibraryPacksPanelTest, BuildingFromTheInstrumentStartsOnlyWhenConnected)
 
 } // namespace
 } // namespace KX::Testing
+
+namespace KX::Testing {
+namespace {
+
+TEST_F(LibraryPacksPanelTest, TheAddMenuOffersTwoItemsAndDispatchesByName)
+{
+    const RCPtr<SelectingPacksPanel> panel = MakePanel();
+    ASSERT_TRUE(panel);
+    const RCPtr<LPopupMenu> popup = panel->GetAddMenu()->GetPopupMenu();
+    ASSERT_TRUE(popup);
+    const RCPtr<LMenuDescriptor>& menu = popup->GetMenuDescriptor();
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->GetItemCount(), 2u);
+    EXPECT_EQ(Narrow(menu->GetItem(0)->GetLabel()), "Build From Device Zirazos");
+    EXPECT_EQ(Narrow(menu->GetItem(0)->GetNotificationName()), "NID_CREATE_NEW_LIBRARY_FROM_DEVICE_ZIRAZOS_REQ");
+    EXPECT_EQ(Narrow(menu->GetItem(1)->GetLabel()), "New From Init Zirazos");
+    EXPECT_EQ(Narrow(menu->GetItem(1)->GetNotificationName()), "NID_ADD_NEW_INIT_LIBRARY_REQ");
+
+    const auto send = [&](const WideChar* name) {
+        RCPtr<LNotification> notification;
+        LNotification::Create(notification, name, ConstRCPtr<LRefCountedObject>());
+        return panel->OnAddLibraryMenuItem(RCPtr<LNotificationDistributor>(), notification);
+    };
+    EXPECT_EQ(send(NID_ADD_NEW_INIT_LIBRARY_REQ), 1);
+    EXPECT_EQ(PackNamesInLibrary(), std::vector<std::string>{"New Init Pack"});
+    EXPECT_EQ(send(u"NID_SOMETHING_ELSE"), 1);
+    EXPECT_EQ(send(NID_CREATE_NEW_LIBRARY_FROM_DEVICE_ZIRAZOS_REQ), 1);
+    EXPECT_EQ(packs->GetCount(), 1u);
+    EXPECT_TRUE(panel->builds.empty()) << "no instrument";
+}
+
+TEST_F(LibraryPacksPanelTest, AMissingChildIsNamedInTheError)
+{
+    factory->RegisterControlClass(WideString(u"Test.SelectingPacksPanel"), &LControl::Create<SelectingPacksPanel>);
+    try {
+        Make<SelectingPacksPanel>(PanelOf(u"Test.SelectingPacksPanel", u"libraries", FixedLayout(0, 0, 800, 460),
+                                          {Described(kPanelClassName, u"libariesListPanel", FixedLayout(0, 0, 10, 10),
+                                                     TextLooks(0xFF303030, 0))}));
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& error) {
+        EXPECT_NE(std::string(error.what()).find("Child Control Not Found : KX::LLibraryPacksPanel::Initialize : "
+                                                 "LibraryPacksPanel : Line 46"),
+                  std::string::npos)
+            << error.what();
+    }
+}
+
+} // namespace
+} // namespace KX::Testing
