@@ -11,6 +11,8 @@
 #include "Panel/Engine/RootModuleEngine.h"
 #include "Panel/UI/EditorSectionPanel.h"
 #include "Panel/UI/Librarian/LibrarianMessages.h"
+#include "Panel/UI/Librarian/LibrariesListPanel.h"
+#include "Panel/UI/Librarian/LibraryPackEditPanel.h"
 #include "Panel/UI/Librarian/LibraryPackArchiveImport.h"
 
 namespace KX {
@@ -204,10 +206,21 @@ int32_t LLibraryPacksPanel::RemovePack(const RCPtr<Entry>& pack)
     return packs->RemoveEntry(pack->GetName(), removed);
 }
 
-// The packs list, pack editor, browser and build panel are bound here once they are built; until
-// then nothing is selected and showing a pack, drag mode and the build do nothing.
-RCPtr<LLibraryPacksPanel::Entry> LLibraryPacksPanel::GetSelectedPack() { return RCPtr<Entry>(); }
-void LLibraryPacksPanel::ShowPack(const RCPtr<Entry>&) {}
+// The packs list and the pack editor are reached through their classes; a stand-in of another
+// class under their names selects nothing and shows nothing. The browser's drag mode and the build
+// from the instrument wait for their panels.
+RCPtr<LLibraryPacksPanel::Entry> LLibraryPacksPanel::GetSelectedPack()
+{
+    LLibrariesListPanel* list = dynamic_cast<LLibrariesListPanel*>(m_packsList.Get());
+    return list != nullptr ? list->GetSelectedEntry() : RCPtr<Entry>();
+}
+
+void LLibraryPacksPanel::ShowPack(const RCPtr<Entry>& pack)
+{
+    if (LLibraryPackEditPanel* editor = dynamic_cast<LLibraryPackEditPanel*>(m_packEditor.Get()))
+        editor->SetEntry(pack);
+}
+
 void LLibraryPacksPanel::SetBrowserDragMode() {}
 void LLibraryPacksPanel::StartBuildFromDevice(const WideString&) {}
 

@@ -70,6 +70,7 @@ protected:
 
 private:
     // The only reach into the packs list, the pack editor, the browser and the build panel.
+    // Virtual so that a test can stand in for them.
     virtual RCPtr<Entry> GetSelectedPack();
     virtual void ShowPack(const RCPtr<Entry>& pack);
     virtual void SetBrowserDragMode();
