@@ -163,10 +163,18 @@ protected:
     {
         // The shipped class name makes the plain panel; the test's own name this one.
         factory->RegisterControlClass(WideString(u"Test.SelectingPacksPanel"), &LControl::Create<SelectingPacksPanel>);
-        const auto plain = [](const char16_t* name, double x) {
-            return Described(kPanelClassName, name, FixedLayout(x, 40, 200, 400), TextLooks(0xFF303030, 0));
-        };
-        return Make<SelectingPacksPanel>(PanelOf(u"Test.SelectingPacksPanel", u"libraries", FixedLayout(0, 0, 800, 460),
+        return Make<SelectingPacksPanel>(TabDescriptor(u"Test.SelectingPacksPanel", Plain(u"libariesListPanel", 0)));
+    }
+    static RCPtr<LControlDescriptor> Plain(const char16_t* name, double x)
+    {
+        return Described(kPanelClassName, name, FixedLayout(x, 40, 200, 400), TextLooks(0xFF303030, 0));
+    }
+    // The packs tab of the class with the toolbar, the given packs list and stand-ins of the
+    // editor and the browser.
+    static RCPtr<LControlDescriptor> TabDescriptor(const char16_t* className, const RCPtr<LControlDescriptor>& list)
+    {
+        const auto plain = Plain;
+        return PanelOf(className, u"libraries", FixedLayout(0, 0, 800, 460),
             {PanelOf(u"Varn.Brevandel.Libraries.LibrariesListPanel.ToolBarPanel", u"toolBarPanel", FixedLayout(0, 0, 800, 36),
                      {WithChildren(Described(LComboMenu::kSkinClassName, u"addLibraryComboMenu", FixedLayout(4, 4, 60, 28), ButtonLooks()),
                                    {Described(LPopupMenu::kSkinClassName, u"popupMenu", FixedLayout(0, 28, 200, 60),
@@ -174,7 +182,7 @@ protected:
                       Button(u"importLibraryPackButton", u"Import", 70, 4), Button(u"exportLibraryPackButton", u"Export", 170, 4),
                       Button(u"duplicateLibraryPackButton", u"Duplicate", 270, 4),
                       Button(u"removeLibraryPackButton", u"Remove", 370, 4)}),
-             plain(u"libariesListPanel", 0), plain(u"libaryEditPanel", 200), plain(u"presetsBrowserPanel", 400)}));
+             list, plain(u"libaryEditPanel", 200), plain(u"presetsBrowserPanel", 400)});
     }
 
     RCPtr<LZirazoPackLibrary> packs;
@@ -562,6 +570,47 @@ TEST_F(LibraryPacksPanelTest, AMissingChildIsNamedInTheError)
                   std::string::npos)
             << error.what();
     }
+}
+
+} // namespace
+} // namespace KX::Testing
+
+namespace KX::Testing {
+namespace {
+
+// The shipped packs tab class over a real packs list: the list's selection reaches the buttons.
+TEST_F(LibraryPacksPanelTest, ThePacksListsSelectionEnablesExportAndRemove)
+{
+    const RCPtr<LControlDescriptor> list = WithChildren(
+        Described(u"ZirazoEditor.LibarianPanel.Libaries.LibariesListPanel", u"libariesListPanel", FixedLayout(0, 40, 200, 400),
+                  TextLooks(0xFF303030, 0)),
+        {Described(LListBox::kSkinClassName, u"librariesListBox", FixedLayout(0, 0, 200, 400), TextLooks(0xFFFFFFFF, 0xFF000000))});
+    const RCPtr<LLibraryPacksPanel> panel = Make<LLibraryPacksPanel>(TabDescriptor(LLibraryPacksPanel::kSkinClassName, list));
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->GetExportButton()->IsEnabled(false));
+    ASSERT_GE(packs->AddPack(u"Alpha", u"Ann", KXTest::PackNames({"Bass"})), 0);
+    ASSERT_GE(packs->AddPack(u"Beta", u"Ann", KXTest::PackNames({"Keys"})), 0);
+    LNotificationCenterManager::GetInstance()->ProcessAllQueues(false);
+    EXPECT_TRUE(panel->GetExportButton()->IsEnabled(false)) << "the list selected the added pack";
+    EXPECT_TRUE(panel->GetRemoveButton()->IsEnabled(false));
+
+    // Yes removes the selected pack; the list then selects the one left.
+    KXTest::TestEngineApplication::Instance().SetAnswers({6});
+    Click(panel->GetRemoveButton());
+    EXPECT_EQ(PackNamesInLibrary(), std::vector<std::string>{"Alpha"});
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Are you sure you would like to remove the Library: Beta | "
+                                                       "Remove From Library | 4"});
+    LNotificationCenterManager::GetInstance()->ProcessAllQueues(false);
+    Click(panel->GetDuplicateButton());
+    EXPECT_EQ(PackNamesInLibrary(), (std::vector<std::string>{"Alpha", "Alpha 1"}));
+
+    for (const char16_t* name : {u"Alpha 1", u"Alpha"}) {
+        RCPtr<LPackDescriptor> gone;
+        packs->RemoveEntry(name, gone);
+    }
+    LNotificationCenterManager::GetInstance()->ProcessAllQueues(false);
+    EXPECT_FALSE(panel->GetExportButton()->IsEnabled(false)) << "nothing left to select";
+    EXPECT_FALSE(panel->GetRemoveButton()->IsEnabled(false));
 }
 
 } // namespace
