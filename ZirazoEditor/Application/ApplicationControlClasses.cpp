@@ -18,6 +18,7 @@
 #include "Panel/UI/Librarian/LibrariesListPanel.h"
 #include "Panel/UI/Librarian/LibraryBanksPanel.h"
 #include "Panel/UI/Librarian/LibraryPackEditPanel.h"
+#include "Panel/UI/Librarian/LibraryPacksPanel.h"
 #include "Panel/UI/Librarian/LibraryZirazoEntryEditorPanel.h"
 #include "Panel/UI/Librarian/RenameImportFileDialog.h"
 #include "Panel/UI/Librarian/SaveToLibraryDialog.h"
@@ -68,7 +69,7 @@ constinit const ControlClass kEditorButton{u"LEditorButton", &CreateControlInsta
 constinit const ControlClass kSaveToLibraryDialog{u"LSaveToLibraryDialog", &CreateControlInstance<LSaveToLibraryDialog>};
 constinit const ControlClass kRenameImportFileDialog{u"LRenameImportFileDialog", &CreateControlInstance<LRenameImportFileDialog>};
 constinit const ControlClass kAboutPanel{u"LAboutPanel", &CreateControlInstance<LAboutPanel>};
-constinit const ControlClass kLibraryPacksPanel{u"LLibraryPacksPanel", kPending};
+constinit const ControlClass kLibraryPacksPanel{u"LLibraryPacksPanel", &CreateControlInstance<LLibraryPacksPanel>};
 constinit const ControlClass kLibrarianZirazosPanel{u"LLibrarianZirazosPanel", kPending};
 constinit const ControlClass kZirazoBrowserPanel{u"LZirazoBrowserPanel", kPending};
 constinit const ControlClass kLibraryZirazoEntryEditorPanel{u"LLibraryZirazoEntryEditorPanel", &CreateControlInstance<LLibraryZirazoEntryEditorPanel>};

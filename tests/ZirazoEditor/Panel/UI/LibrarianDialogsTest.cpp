@@ -191,15 +191,7 @@ TEST_F(LibrarianDialogsTest, HideCancelButton)
 
 TEST_F(LibrarianDialogsTest, ConflictQuestionRecordsTheChoice)
 {
-    const auto make = [&] {
-        return Make<LImportLibraryPacksZirazosExistDialog>(DialogOf(LImportLibraryPacksZirazosExistDialog::kSkinClassName,
-            kImportLibraryPacksZirazosExistDialogName,
-            {Label(u"label", u"The Following Zirazo Files already exist.", 8, 8), Label(u"seperatorLabel", u"", 8, 50),
-             Described(LListBox::kSkinClassName, u"listBox", FixedLayout(8, 60, 380, 60), TextLooks(0xFFFFFFFF, 0xFF000000)),
-             Button(u"buttonAutoRename", u"Auto Rename", 8, 140), Button(u"buttonOverwriteAll", u"Overwrite All", 84, 140),
-             Button(u"buttonAskAll", u"Ask For Each Entry", 160, 140),
-             Button(u"buttonOverwriteNone", u"Overwrite None", 236, 140), Button(u"buttonCancel", u"Cancel Import", 312, 140)}));
-    };
+    const auto make = [&] { return Make<LImportLibraryPacksZirazosExistDialog>(PackConflictsDialogDescriptor()); };
     const struct {
         const char16_t* button;
         int32_t choice, result;
