@@ -32,6 +32,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Observed {
     bool windowShown = false;
+    bool mainControl = false;
     bool connected = false;
     int32_t width = 0, height = 0;
     int secondExit = -1;
@@ -120,9 +121,11 @@ TEST(EditorEndToEnd, StartsConnectsHandsOverRefusesAndCloses)
             OSWindow* window = app.GetMainWindow();
             LRootModuleEngine* engine = app.GetEngine();
             seen.connected = engine && engine->GetConnectionState() == LRootModuleEngine::DeviceConnectionState::Connected;
-            if (!window || (!seen.connected && inPhase < 20.0))
+            if (!window || (!seen.connected && inPhase < 20.0) || inPhase < 1.0)
                 return;
             seen.windowShown = true;
+            const RCPtr<LControl>& root = app.GetRootWindowAt(0)->GetRootControl();
+            seen.mainControl = root && ToUtf8(root->GetName()) == "mainControl";
             const RectT<int32_t> rect = window->GetWindowRect();
             seen.width = rect.width;
             seen.height = rect.height;
@@ -171,6 +174,7 @@ TEST(EditorEndToEnd, StartsConnectsHandsOverRefusesAndCloses)
     EXPECT_EQ(exitCode, 0);
     EXPECT_TRUE(boxes.boxes.empty()) << (boxes.boxes.empty() ? "" : boxes.boxes[0].text);
     EXPECT_TRUE(seen.windowShown);
+    EXPECT_TRUE(seen.mainControl) << "the descriptor's main control is the window's root control";
     EXPECT_EQ(seen.width, 1280);
     EXPECT_EQ(seen.height, 800);
     EXPECT_TRUE(seen.connected) << "the simulated instrument attached and answered";

@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 using namespace ShellTest;
 using namespace KX;
@@ -70,7 +71,11 @@ RCPtr<LControlFactory> ShippedFactory()
 bool HasApplicationClasses(LFrameworkApp& application)
 {
     ControlCreateFunction create = nullptr;
-    return application.GetControlFactory()->GetControlCreateFunction(WideString(u"ZirazoEditor.GlobalSettings.MIDI"), create) == S_OK;
+    try {
+        return application.GetControlFactory()->GetControlCreateFunction(WideString(u"ZirazoEditor.GlobalSettings.MIDI"), create) == S_OK;
+    } catch (const std::runtime_error&) {
+        return false; // an unknown class
+    }
 }
 
 std::string ReadAll(const fs::path& path)
