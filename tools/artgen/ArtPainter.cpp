@@ -4,6 +4,7 @@
 #include "ArtPainterUpDown.h"
 #include "ArtPainterAboutSearch.h"
 #include "ArtPainterEditorPanels.h"
+#include "ArtPainterEditorPage.h"
 #include "ArtPainterButtonsScrollBars.h"
 #include "ArtPainterPlayingPanels.h"
 #include "ArtPainterListControls.h"
@@ -315,6 +316,8 @@ PaintedImage PaintImage(const StyleTable& style, const ImageRow& row)
         {"LOGO", PaintProductLogo}, {"SEARCH", PaintSearchFrame}, {"GLASS", PaintSearchIcon},
         // The tag filter (ArtPainterListControls.cpp).
         {"FILTERFRAME", PaintFilterFrame}, {"FILTERICON", PaintFilterIcon}, {"TRISTATE", PaintThreeStateCheckBox},
+        // The preset editor page (ArtPainterEditorPage.cpp).
+        {"BACKDROP", PaintPageBackdrop}, {"OVERLAY", PaintBlockOverlay},
     };
     return kPainters.at(row.kind)(style, row);
 }
