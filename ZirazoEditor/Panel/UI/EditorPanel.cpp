@@ -316,8 +316,9 @@ HRESULT LEditorPanel::DropFiles(const WideStringArray& files)
 {
     if (files.GetCount() != 1)
         return 1;
-    if (ShowLibrarianMessage(WideString(kOpenFileQuestion), WideString(kOpenFileCaption), kMessageBoxYesNo)
-        != kMessageBoxYes)
+    LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    if (!app || app->ShowMessageBox(WideString(kOpenFileQuestion), WideString(kOpenFileCaption), kMessageBoxYesNo)
+                    != kMessageBoxYes)
         return 1;
     const WideString path = *files.GetAt(0);
     const WideString extension = GetFileExtension(path);

@@ -14,12 +14,12 @@
 #include "DeviceControl/GeneratedCode/Engine/Src/Zirazo.h"
 #include "KXFramework/Controls/ScrollView.h"
 #include "Panel/Engine/PatchRecords.h"
+#include "Panel/UI/EditorFilterPanel.h"
 #include "Panel/UI/EditorKnob.h"
 #include "Panel/UI/ViewWithHandler.h"
 
 namespace KX {
 
-class LEditorFilterPanel;
 class LEditorKBOctavePanel;
 
 class LEditorPanel : public LViewWithHandler<LEditorPanel, LScrollView>, public IZirazo {

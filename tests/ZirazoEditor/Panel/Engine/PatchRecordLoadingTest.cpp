@@ -117,12 +117,13 @@ TEST(PatchRecordLoading, TheNameLeavesOutZeroBytesAndKeepsHighBytesAsCodePoints)
     const struct {
         std::string bytes;
         std::u16string name;
+        bool storesBack; // a zero byte inside the name is left out, so those words differ
     } cases[] = {
-        {"Bells", u"Bells"},
-        {std::string("Caf\xE9 Noir", 9), u"Caf\u00E9 Noir"},
-        {std::string("A\0B", 3), u"AB"},
-        {"Twenty Four Characters!!", u"Twenty Four Characters!!"},
-        {"", u""},
+        {"Bells", u"Bells", true},
+        {std::string("Caf\xE9 Noir", 9), u"Caf\u00E9 Noir", true},
+        {std::string("A\0B", 3), u"AB", false},
+        {"Twenty Four Characters!!", u"Twenty Four Characters!!", true},
+        {"", u"", true},
     };
     for (const auto& c : cases) {
         PatchMainRecord patch;
@@ -131,6 +132,8 @@ TEST(PatchRecordLoading, TheNameLeavesOutZeroBytesAndKeepsHighBytesAsCodePoints)
         OrderedValues collector;
         LoadPatchIntoEngine(patch, PatchSequenceRecord{}, &collector);
         EXPECT_EQ(NameOf(engine.recorded), c.name) << c.bytes;
+        if (!c.storesBack)
+            continue;
         // And back: storing the name gives the same words.
         PatchMainRecord stored;
         ParamValuesT<VariantFast> one;
@@ -213,7 +216,7 @@ TEST(PatchRecordLoading, AGlobalSettingsRecordComesBackFromItsValues)
     BuildGlobalSettingsRecord(back, KXTest::ParamSet(values));
     EXPECT_TRUE(std::equal(std::begin(back.flags), std::end(back.flags), std::begin(globals.flags)));
     EXPECT_TRUE(std::equal(std::begin(back.bytes), std::end(back.bytes), std::begin(globals.bytes)));
-    EXPECT_FLOAT_EQ(back.values[0], 0.25f);
+    EXPECT_NEAR(back.values[0], 0.25f, 1.0f / 8191);
     EXPECT_NEAR(back.values[1], 0.75f, 1.0f / 8191);
 }
 

@@ -32,6 +32,8 @@ public:
     template <class Payload>
     std::vector<Payload> Take()
     {
+        // Twice: what a delivered notification makes the page post is delivered on the next pass.
+        KXTest::TestRootControl::DrainApplicationCenter();
         KXTest::TestRootControl::DrainApplicationCenter();
         std::vector<Payload> taken;
         for (const auto& payload : payloads)
