@@ -317,7 +317,7 @@ PaintedImage PaintImage(const StyleTable& style, const ImageRow& row)
         // The tag filter (ArtPainterListControls.cpp).
         {"FILTERFRAME", PaintFilterFrame}, {"FILTERICON", PaintFilterIcon}, {"TRISTATE", PaintThreeStateCheckBox},
         // The preset editor page (ArtPainterEditorPage.cpp).
-        {"BACKDROP", PaintPageBackdrop}, {"OVERLAY", PaintBlockOverlay},
+        {"BACKDROP", PaintPageBackdrop}, {"VEIL", PaintBlockVeil}, {"OVERLAY", PaintBlockOverlay},
     };
     return kPainters.at(row.kind)(style, row);
 }

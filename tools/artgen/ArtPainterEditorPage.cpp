@@ -28,7 +28,7 @@ PaintedImage PaintPageBackdrop(const StyleTable& style, const ImageRow& row)
     return {std::move(image), OneFrame(row, size), {}, {}};
 }
 
-PaintedImage PaintBlockOverlay(const StyleTable& style, const ImageRow& row)
+PaintedImage PaintBlockVeil(const StyleTable& style, const ImageRow& row)
 {
     const PixelSize size = style.Size(row);
     CairoImage image(size.width, size.height);
@@ -37,8 +37,17 @@ PaintedImage PaintBlockOverlay(const StyleTable& style, const ImageRow& row)
         cairo_rectangle(cr, 0, 0, size.width, size.height);
         SetColor(cr, style.Color("PanelEdge"), 0.78);
         cairo_fill(cr);
-        const double w = size.width * 0.6, h = size.height * 0.3;
-        RoundedRect(cr, (size.width - w) / 2, (size.height - h) / 2, w, h, 10);
+    }
+    return {std::move(image), OneFrame(row, size), {}, {}};
+}
+
+PaintedImage PaintBlockOverlay(const StyleTable& style, const ImageRow& row)
+{
+    const PixelSize size = style.Size(row);
+    CairoImage image(size.width, size.height);
+    {
+        CairoContext cr(image.Surface());
+        RoundedRect(cr, 1, 1, size.width - 2, size.height - 2, 10);
         SetColor(cr, style.Color("PanelRaised"), 0.96);
         cairo_fill_preserve(cr);
         SetColor(cr, style.Color("TextDim"));

@@ -9,8 +9,9 @@ namespace ArtGen {
 
 // BACKDROP: accent, size; a dark ground darkening downwards, with an accent rule along the top.
 PaintedImage PaintPageBackdrop(const StyleTable& style, const ImageRow& row);
-// OVERLAY: size; a translucent veil with a raised, rounded message box in its middle, stretched
-// over the whole page.
+// VEIL: size; the translucent veil stretched over the whole page.
+PaintedImage PaintBlockVeil(const StyleTable& style, const ImageRow& row);
+// OVERLAY: size; the raised, rounded message box laid on the veil at its own size.
 PaintedImage PaintBlockOverlay(const StyleTable& style, const ImageRow& row);
 
 } // namespace ArtGen

@@ -30,7 +30,7 @@ const std::set<std::string> kImageKinds = {"PANEL", "BAND", "KNOB", "BUTTON", "C
     // the playing sections' keys
     "KEY",
     // the preset editor page
-    "BACKDROP", "OVERLAY"};
+    "BACKDROP", "VEIL", "OVERLAY"};
 
 int HexDigit(char c)
 {
