@@ -13,6 +13,7 @@
 
 #include "DeviceControl/GeneratedCode/Engine/Src/Zirazo.h"
 #include "KXFramework/Controls/ScrollView.h"
+#include "KXFramework/Controls/Scrollbar.h"
 #include "Panel/Engine/PatchRecords.h"
 #include "Panel/UI/EditorFilterPanel.h"
 #include "Panel/UI/EditorKnob.h"
