@@ -27,6 +27,9 @@
 #include "Panel/UI/ScrollableTextBoxParentControl.h"
 #include "Panel/UI/ZirazoEditorCommon/AboutDlg.h"
 #include "Panel/UI/EditorOSCPanels.h"
+#include "Panel/UI/EditorOutputPanel.h"
+#include "Panel/UI/EditorPanel.h"
+#include "Panel/UI/EditorZirazoSettings.h"
 #include "Panel/UI/EditorRadioSelector.h"
 #include "Panel/UI/GlobalSettingsPanel.h"
 #include "Panel/UI/IncDecButtonsSelectionControl.h"
@@ -41,7 +44,7 @@ namespace {
 constinit const ControlClass kDeviceView{u"LDeviceView", kPending};
 constinit const ControlClass kAboutDlg{u"LAboutDlg", &CreateControlInstance<LAboutDlg>};
 constinit const ControlClass kMainControl{u"LMainControl", kPending};
-constinit const ControlClass kEditorPanel{u"LEditorPanel", kPending};
+constinit const ControlClass kEditorPanel{u"LEditorPanel", &CreateControlInstance<LEditorPanel>};
 constinit const ControlClass kLibrarianPanel{u"LLibrarianPanel", kPending};
 constinit const ControlClass kEditorFilterPanel{u"LEditorFilterPanel", &CreateControlInstance<LEditorFilterPanel>};
 constinit const ControlClass kEditorLFO1Panel{u"LEditorLFO1Panel", &CreateControlInstance<LEditorLFO1Panel>};
@@ -49,10 +52,10 @@ constinit const ControlClass kEditorLFO2Panel{u"LEditorLFO2Panel", &CreateContro
 constinit const ControlClass kEditorOSC1Panel{u"LEditorOSC1Panel", &CreateControlInstance<LEditorOSC1Panel>};
 constinit const ControlClass kEditorOSC2Panel{u"LEditorOSC2Panel", &CreateControlInstance<LEditorOSC2Panel>};
 constinit const ControlClass kEditorMixerSettings{u"LEditorMixerSettings", &CreateControlInstance<LEditorMixerSettings>};
-constinit const ControlClass kEditorZirazoSettings{u"LEditorZirazoSettings", kPending};
+constinit const ControlClass kEditorZirazoSettings{u"LEditorZirazoSettings", &CreateControlInstance<LEditorZirazoSettings>};
 constinit const ControlClass kEditorEnvelopesPanel{u"LEditorEnvelopesPanel", &CreateControlInstance<LEditorEnvelopesPanel>};
 constinit const ControlClass kEditorEnvelopPanel{u"LEditorEnvelopPanel", &CreateControlInstance<LEditorEnvelopPanel>};
-constinit const ControlClass kEditorOutputPanel{u"LEditorOutputPanel", kPending};
+constinit const ControlClass kEditorOutputPanel{u"LEditorOutputPanel", &CreateControlInstance<LEditorOutputPanel>};
 constinit const ControlClass kEditorKnob{u"LEditorKnob", &CreateControlInstance<LEditorKnob>};
 constinit const ControlClass kEditorKBOctavePanel{u"LEditorKBOctavePanel", &CreateControlInstance<LEditorKBOctavePanel>};
 constinit const ControlClass kEditorModulationSourcePanel{u"LEditorModulationSourcePanel", &CreateControlInstance<LEditorModulationSourcePanel>};

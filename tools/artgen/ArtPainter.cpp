@@ -4,6 +4,7 @@
 #include "ArtPainterUpDown.h"
 #include "ArtPainterAboutSearch.h"
 #include "ArtPainterEditorPanels.h"
+#include "ArtPainterEditorPage.h"
 #include "ArtPainterButtonsScrollBars.h"
 #include "ArtPainterPlayingPanels.h"
 #include "ArtPainterLibraryPacks.h"
@@ -318,6 +319,8 @@ PaintedImage PaintImage(const StyleTable& style, const ImageRow& row)
         {"FILTERFRAME", PaintFilterFrame}, {"FILTERICON", PaintFilterIcon}, {"TRISTATE", PaintThreeStateCheckBox},
         // The pack editor's bank slots (ArtPainterLibraryPacks.cpp).
         {"SLOTFRAME", PaintBankSlotFrame},
+        // The preset editor page (ArtPainterEditorPage.cpp).
+        {"BACKDROP", PaintPageBackdrop}, {"VEIL", PaintBlockVeil}, {"OVERLAY", PaintBlockOverlay},
     };
     return kPainters.at(row.kind)(style, row);
 }
