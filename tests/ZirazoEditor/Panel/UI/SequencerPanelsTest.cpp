@@ -272,6 +272,43 @@ TEST_F(SequencerPanelsTest, MissingStepChildrenNameTheirLine)
     }
 }
 
+TEST_F(SequencerPanelsTest, MissingPoolAndPageChildrenNameTheirLine)
+{
+    struct Case {
+        const char16_t* viewClass;
+        std::vector<std::pair<const char16_t*, const char16_t*>> children;
+        const char16_t* left;
+        const char* function;
+        int line;
+    };
+    const std::vector<std::pair<const char16_t*, const char16_t*>> entry = {
+        {u"Framework.ComboBox", u"noteComboBox"}, {u"Framework.Button", u"removeButton"}};
+    const std::vector<std::pair<const char16_t*, const char16_t*>> page = {
+        {u"Framework.NumericUpDown", u"numStepsNumUpDown"}, {u"ZirazoEditor.EditorKnob", u"gateProbabilityKnob"},
+        {u"ZirazoEditor.EditorKnob", u"noteProbKnob"}, {u"Framework.Panel", u"stepsButtons"},
+        {u"Framework.Panel", u"stepsPanel"}, {u"Framework.Panel", u"notePoolPanel"}};
+    const Case cases[] = {
+        {LSequencerNotePoolNotePanel::kSkinClassName, entry, u"noteComboBox", "KX::LSequencerNotePoolNotePanel::Initialize", 38},
+        {LSequencerNotePoolNotePanel::kSkinClassName, entry, u"removeButton", "KX::LSequencerNotePoolNotePanel::Initialize", 39},
+        {LSequencerNotePoolPanel::kSkinClassName, {}, u"", "KX::LSequencerNotePoolPanel::Initialize", 43},
+        {LSequenceEditPanel::kSkinClassName, page, u"numStepsNumUpDown", "KX::LSequenceEditPanel::Initialize", 41},
+        {LSequenceEditPanel::kSkinClassName, page, u"noteProbKnob", "KX::LSequenceEditPanel::Initialize", 43},
+        {LSequenceEditPanel::kSkinClassName, page, u"stepsPanel", "KX::LSequenceEditPanel::Initialize", 45},
+        {LSequenceEditPanel::kSkinClassName, page, u"", "KX::LSequenceEditPanel::Initialize", 46}, // a plain panel
+    };
+    for (const Case& c : cases) {
+        const auto descriptor = DescribedViewWithout(c.viewClass, WideString(u"lonely"), c.children, c.left);
+        try {
+            factory->CreateControl(ConstRCPtr<LControlDescriptor>(descriptor), RCPtr<LControl>(root.Get()));
+            ADD_FAILURE() << "no error in " << c.function << " line " << c.line;
+        } catch (const ExceptionBase& error) {
+            const std::string text = error.What();
+            EXPECT_NE(text.find(std::string("Child Control Not Found : ") + c.function), std::string::npos) << text;
+            EXPECT_NE(text.find("Line " + std::to_string(c.line)), std::string::npos) << text;
+        }
+    }
+}
+
 // ------------------------------------------------------------ pages
 
 TEST_F(SequencerPanelsTest, ThePageFromTheArpeggiatorRebindsTheEditorsAndAnnouncesTheirValues)
