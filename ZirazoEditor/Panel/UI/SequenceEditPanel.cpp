@@ -2,10 +2,8 @@
 
 #include "KXFramework/Application/FrameworkApp.h"
 #include "KXFramework/ControlBase/ControlNotifications.h"
-#include "KXFramework/ControlBase/EventParams.h"
 #include "KXFramework/ObjectBase/Holder.h"
 #include "Panel/Engine/DeviceProtocolNotifications.h"
-#include "Panel/Engine/EngineApplication.h"
 #include "Panel/Engine/ParamValueConversion.h"
 #include "Panel/Engine/ParamValuesExOps.h"
 #include "Panel/Engine/RootModuleEngine.h"
@@ -26,12 +24,6 @@ constexpr uint32_t kFirstStepAmountValue = 1;
 ChildBindingSite Site(int32_t line)
 {
     return {kInitializeName, kSourcePath, line};
-}
-
-LRootModuleEngine* FindEngine()
-{
-    IEngineApplication* application = GetEngineApplication();
-    return application ? application->GetEngine() : nullptr;
 }
 
 template <class T>
@@ -159,7 +151,7 @@ void LSequenceEditPanel::BindPage(uint32_t page)
 {
     if (!m_placed)
         return;
-    LRootModuleEngine* engine = FindEngine();
+    LRootModuleEngine* engine = FindApplicationEngine();
     for (uint32_t e = 0; e < m_stepEditors.GetCount(); ++e) {
         const uint32_t step = kStepsPerPage * page + e;
         if (step >= kStepCount)
@@ -201,14 +193,9 @@ int LSequenceEditPanel::OnSeqPageChangedNotification(const RCPtr<LNotificationDi
 int LSequenceEditPanel::OnNumStepsValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
     const RCPtr<LNotification>& notification)
 {
-    IRootModule* root = FindRootModule(*this);
-    const auto* param = notification ? dynamic_cast<const LValueParam*>(notification->GetPayload().Get()) : nullptr;
-    if (!root || !param || distributor.Get() != static_cast<LNotificationDistributor*>(m_numSteps.Get()))
-        return 1;
     // The number of steps goes out in the up-down's own units, unconverted.
-    Value steps;
-    steps.Set(param->m_rangeValue);
-    root->RequestParamValueChange(MakeKey(GetFirstParamID() + eNumSteps), steps, 0);
+    if (distributor.Get() == static_cast<LNotificationDistributor*>(m_numSteps.Get()))
+        RequestRangeParamValue(*this, GetFirstParamID() + eNumSteps, notification);
     return 1;
 }
 
@@ -303,7 +290,7 @@ int LSequenceEditPanel::OnVirtualKeyNotification(const RCPtr<LNotificationDistri
     if (!press || press->pressed == 0)
         return 1;
     VariantFast octave;
-    if (LRootModuleEngine* engine = FindEngine())
+    if (LRootModuleEngine* engine = FindApplicationEngine())
         engine->GetParamValue(MakeKey(kKeyboardOctaveParamID), octave);
     const auto note = static_cast<uint8_t>(press->keyIndex + 29u + 12u * octave.GetUInt8());
     RecordNotePoolNote(note);

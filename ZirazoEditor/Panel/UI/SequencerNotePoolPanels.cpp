@@ -3,7 +3,6 @@
 #include "KXFramework/ControlBase/ControlNotifications.h"
 #include "KXFramework/ObjectBase/Holder.h"
 #include "KXFramework/Controls/ListBox.h"
-#include "Panel/Engine/EngineApplication.h"
 #include "Panel/Engine/ParamValueConversion.h"
 #include "Panel/Engine/RootModuleEngine.h"
 #include "Panel/UI/SequencerStepEditPanel.h"
@@ -15,12 +14,6 @@ namespace KX {
 namespace {
 
 constexpr const char* kSourcePath = "ZirazoEditor/Panel/UI/SequencerNotePoolPanels";
-
-LRootModuleEngine* FindEngine()
-{
-    IEngineApplication* application = GetEngineApplication();
-    return application ? application->GetEngine() : nullptr;
-}
 
 } // namespace
 
@@ -118,7 +111,7 @@ RCPtr<LSequencerNotePoolNotePanel> LSequencerNotePoolPanel::GetEntry(uint32_t in
 std::optional<VariantFast> LSequencerNotePoolPanel::ReadEntryParam(uint32_t index, uint32_t offset) const
 {
     const RCPtr<LSequencerNotePoolNotePanel> entry = GetEntry(index);
-    LRootModuleEngine* engine = FindEngine();
+    LRootModuleEngine* engine = FindApplicationEngine();
     if (!entry || !entry->IsPlaced() || !engine)
         return std::nullopt;
     VariantFast value;
@@ -131,7 +124,7 @@ std::optional<VariantFast> LSequencerNotePoolPanel::ReadEntryParam(uint32_t inde
 HRESULT LSequencerNotePoolPanel::WriteEntryParam(uint32_t index, uint32_t offset, const VariantFast& value) const
 {
     const RCPtr<LSequencerNotePoolNotePanel> entry = GetEntry(index);
-    LRootModuleEngine* engine = FindEngine();
+    LRootModuleEngine* engine = FindApplicationEngine();
     if (!entry || !entry->IsPlaced() || !engine)
         return E_FAIL;
     return engine->SetParamValue(LParameterizedModule::MakeKey(entry->GetFirstParamID() + offset), value);

@@ -1,7 +1,6 @@
 #include "Panel/UI/SequencerStepEditPanel.h"
 
 #include "KXFramework/ControlBase/ControlNotifications.h"
-#include "KXFramework/ControlBase/EventParams.h"
 #include "Panel/Engine/ParamValueConversion.h"
 
 #include <array>
@@ -139,14 +138,9 @@ int LSequencerStepEditPanel::OnComboBoxSelectionChangedNotification(const RCPtr<
 int LSequencerStepEditPanel::OnVelocityValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
     const RCPtr<LNotification>& notification)
 {
-    IRootModule* root = FindBoundRoot();
-    const auto* param = notification ? dynamic_cast<const LValueParam*>(notification->GetPayload().Get()) : nullptr;
-    if (!root || !param || !IsSource(distributor, m_velocity.Get()))
-        return 1;
     // The velocity goes out in the up-down's own units, unconverted.
-    Value velocity;
-    velocity.Set(param->m_rangeValue);
-    root->RequestParamValueChange(MakeKey(GetFirstParamID() + eVelocity), velocity, 0);
+    if (FindBoundRoot() && IsSource(distributor, m_velocity.Get()))
+        RequestRangeParamValue(*this, GetFirstParamID() + eVelocity, notification);
     return 1;
 }
 

@@ -6,44 +6,21 @@
 #include "EditorPanelsTestSupport.h"
 
 #include "PanelsScreenshotSupport.h"
-#include "Panel/Engine/RootModuleEngine.h"
+#include "SequencerPanelsTestSupport.h"
 #include "Panel/UI/SequenceEditPanel.h"
 #include "tests/support/TestEngineApplication.h"
-
-#include <map>
 
 namespace KX::Testing {
 namespace {
 
 constexpr uint32_t kSequenceFirstID = 160;
 
-// The pool's values, read back by the list's delete mode; every write is kept.
-class PoolEngine : public LRootModuleEngine {
-public:
-    HRESULT GetParamValue(const ParamKey& key, VariantFast& out) override
-    {
-        out.Clear();
-        const auto found = values.find(key.m_id);
-        if (found == values.end())
-            return E_FAIL;
-        out = VariantFast(found->second);
-        return S_OK;
-    }
-    HRESULT SetParamValue(const ParamKey& key, const IVariant& value) override
-    {
-        values[key.m_id] = value.GetInt16();
-        return S_OK;
-    }
-    int32_t PublishParamStates(const ParamDescriptorsT<VariantFast>&) override { return 0; }
-    std::map<uint32_t, int16_t> values;
-};
-
 class SequencerPanelsScreenshot : public PanelsScreenshot<EditorPanelsFixture> {
 protected:
     void SetUp() override
     {
         PanelsScreenshot::SetUp();
-        engine = RCPtr<PoolEngine>(new PoolEngine());
+        engine = RCPtr<SequencerTableEngine>(new SequencerTableEngine());
         KXTest::TestEngineApplication::Instance().SetEngine(engine.Get());
         sequence = MakeSection<LSequenceEditPanel>(u"sequencerEditorPanel");
         ASSERT_TRUE(sequence);
@@ -99,7 +76,7 @@ protected:
         }
     }
 
-    RCPtr<PoolEngine> engine;
+    RCPtr<SequencerTableEngine> engine;
     RCPtr<LSequenceEditPanel> sequence;
 };
 

@@ -3,17 +3,16 @@
 // the note pool's entries, delete mode and removal, recording at the cursor, reset values.
 
 #include "EditorPanelsTestSupport.h"
+#include "SequencerPanelsTestSupport.h"
 
 #include "KXFramework/Application/FrameworkApp.h"
 #include "KXFramework/ObjectBase/Holder.h"
 #include "Panel/Engine/DeviceProtocolNotifications.h"
-#include "Panel/Engine/RootModuleEngine.h"
 #include "Panel/UI/EditorArpPanel.h"
 #include "Panel/UI/SequenceEditPanel.h"
 #include "Panel/UI/VirtualKeyboardPanel.h"
 #include "tests/support/TestEngineApplication.h"
 
-#include <map>
 #include <optional>
 
 namespace KX::Testing {
@@ -26,52 +25,12 @@ uint32_t StepId(uint32_t step, uint32_t offset) { return kSequenceFirstID + 3 + 
 uint32_t FlagId(uint32_t entry) { return kNotePoolFirstID + 2 * entry; }
 uint32_t NoteId(uint32_t entry) { return kNotePoolFirstID + 2 * entry + 1; }
 
-// An engine whose values are a table; refuses every write while "disconnected", and announces
-// values by handing them to the test root, as the main control delivers the posted changes.
-class TableEngine : public LRootModuleEngine {
-public:
-    HRESULT GetParamValue(const ParamKey& key, VariantFast& out) override
-    {
-        out.Clear();
-        const auto found = values.find(key.m_id);
-        if (found == values.end())
-            return E_FAIL;
-        out = VariantFast(found->second);
-        return S_OK;
-    }
-    HRESULT SetParamValue(const ParamKey& key, const IVariant& value) override
-    {
-        if (!connected)
-            return E_FAIL;
-        values[key.m_id] = value.GetInt16();
-        writes.push_back({key.m_id, value.GetInt16()});
-        return S_OK;
-    }
-    int32_t PublishParamStates(const ParamDescriptorsT<VariantFast>& descriptors) override
-    {
-        ++announcements;
-        for (uint32_t i = 0; i < descriptors.GetElementCount(); ++i) {
-            const uint32_t id = static_cast<uint32_t>(descriptors.GetElement(i).GetElement(0).GetInt32());
-            announcedIds.push_back(id);
-            if (root && values.count(id))
-                root->ApplyParamValue(id, values[id]);
-        }
-        return 0;
-    }
-    std::map<uint32_t, int16_t> values;
-    std::vector<std::pair<uint32_t, int16_t>> writes;
-    std::vector<uint32_t> announcedIds;
-    int announcements = 0;
-    bool connected = true;
-    KXTest::TestRootControl* root = nullptr;
-};
-
 class SequencerPanelsTest : public EditorPanelsFixture {
 protected:
     void SetUp() override
     {
         EditorPanelsFixture::SetUp();
-        engine = RCPtr<TableEngine>(new TableEngine());
+        engine = RCPtr<SequencerTableEngine>(new SequencerTableEngine());
         engine->root = root.Get();
         KXTest::TestEngineApplication::Instance().SetEngine(engine.Get());
         sequence = MakeSection<LSequenceEditPanel>(u"sequencerEditorPanel");
@@ -140,7 +99,7 @@ protected:
         return notes;
     }
 
-    RCPtr<TableEngine> engine;
+    RCPtr<SequencerTableEngine> engine;
     RCPtr<LSequenceEditPanel> sequence;
     RCPtr<LNotificationCenter> center;
 };
