@@ -112,9 +112,13 @@ void LSequenceEditPanel::SetFirstParamID(LParameterizedModule* parent, uint32_t 
 {
     ISequence::SetFirstParamID(parent, firstParamId, instanceIndex);
     m_placed = true;
-    // A page checked before the panel had its ids bound nothing; it is bound now.
+    // A page checked before the panel had its ids bound nothing; it is bound now. A panel inside
+    // another control's window gets no RegisterNotifications of its own, so with no page checked
+    // yet the first one is checked here, which binds it.
     if (const int32_t page = GetShownPage(); page >= 0)
         BindPage(static_cast<uint32_t>(page));
+    else if (const RCPtr<LButton> first = GetPageButton(0))
+        first->SetChecked(true);
 }
 
 RCPtr<IStep> LSequenceEditPanel::GetStep(uint32_t index)

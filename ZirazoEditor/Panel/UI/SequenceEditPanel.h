@@ -33,7 +33,8 @@ public:
     HRESULT Initialize() override;
     // Checks the first page button, so the editors show steps 1 to 16 once the panel is attached.
     HRESULT RegisterNotifications() override;
-    // Takes the place in the view tree, then binds the editors to the page checked so far.
+    // Takes the place in the view tree, then binds the editors to the page checked so far (the
+    // first page when none is).
     void SetFirstParamID(LParameterizedModule* parent, uint32_t firstParamId, uint32_t instanceIndex) override;
     // Shows the number of steps or a probability; always 1.
     int32_t SetParamValueLocal(const Key& key, const Value& value, bool fromDevice) override;

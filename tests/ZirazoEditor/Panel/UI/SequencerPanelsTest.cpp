@@ -51,6 +51,16 @@ protected:
         KXTest::TestEngineApplication::Instance().SetEngine(nullptr);
         EditorPanelsFixture::TearDown();
     }
+    // A second page under a holder of its own (a parent keeps one child of a name), below the root.
+    RCPtr<LSequenceEditPanel> MakeSecondPage()
+    {
+        const RCPtr<LControl> holder = factory->CreateControl(
+            Described(u"Framework.Panel", u"holder", FixedLayout(0, 0, 1240, 400), TextLooks(0, 0)), RCPtr<LControl>(root.Get()));
+        if (!holder)
+            return {};
+        return RCPtr<LSequenceEditPanel>(dynamic_cast<LSequenceEditPanel*>(
+            factory->CreateControl(SectionDescriptor(u"sequencerEditorPanel"), holder).Get()));
+    }
     RCPtr<LSequencerStepEditPanel> Editor(uint32_t e) { return sequence->GetStepEditor(e); }
     RCPtr<LSequencerNotePoolNotePanel> Entry(uint32_t i) { return sequence->GetNotePoolPanel()->GetEntry(i); }
     void Post(const WideChar* name, const ConstRCPtr<LRefCountedObject>& payload)
@@ -185,10 +195,22 @@ TEST_F(SequencerPanelsTest, EditorsCarryTheirStepNumberAndStartOnE2)
     EXPECT_EQ(Editor(15)->GetFirstParamID(), kSequenceFirstID + 3 + 9 * 63);
 }
 
+TEST_F(SequencerPanelsTest, APanelGivenItsIdsWithNoPageCheckedShowsTheFirstPage)
+{
+    const RCPtr<LSequenceEditPanel> nested = MakeSecondPage();
+    ASSERT_TRUE(nested);
+    EXPECT_EQ(nested->GetShownPage(), -1);
+    nested->SetFirstParamID(root.Get(), kSequenceFirstID, 0); // as the view tree assigns the ids
+    EXPECT_EQ(nested->GetShownPage(), 0);
+    EXPECT_TRUE(nested->GetStepEditor(0)->IsBound());
+    EXPECT_EQ(nested->GetStepEditor(15)->GetFirstParamID(), StepId(15, 0));
+}
+
 TEST_F(SequencerPanelsTest, AnEditorNotYetBoundSendsNothing)
 {
-    const RCPtr<LSequenceEditPanel> loose = MakeSection<LSequenceEditPanel>(u"sequencerEditorPanel");
+    const RCPtr<LSequenceEditPanel> loose = MakeSecondPage();
     ASSERT_TRUE(loose);
+    ASSERT_EQ(FindRootModule(*loose), static_cast<IRootModule*>(root.Get())) << "the root is there to send to";
     loose->RegisterNotifications(); // page 0 checked before the panel has its ids
     EXPECT_FALSE(loose->GetStepEditor(0)->IsBound());
     loose->GetStepEditor(0)->GetRestButton()->SetChecked(true);
