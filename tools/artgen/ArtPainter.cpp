@@ -6,6 +6,7 @@
 #include "ArtPainterEditorPanels.h"
 #include "ArtPainterButtonsScrollBars.h"
 #include "ArtPainterPlayingPanels.h"
+#include "ArtPainterLibraryPacks.h"
 #include "ArtPainterListControls.h"
 
 #include <cmath>
@@ -315,6 +316,8 @@ PaintedImage PaintImage(const StyleTable& style, const ImageRow& row)
         {"LOGO", PaintProductLogo}, {"SEARCH", PaintSearchFrame}, {"GLASS", PaintSearchIcon},
         // The tag filter (ArtPainterListControls.cpp).
         {"FILTERFRAME", PaintFilterFrame}, {"FILTERICON", PaintFilterIcon}, {"TRISTATE", PaintThreeStateCheckBox},
+        // The pack editor's bank slots (ArtPainterLibraryPacks.cpp).
+        {"SLOTFRAME", PaintBankSlotFrame},
     };
     return kPainters.at(row.kind)(style, row);
 }
