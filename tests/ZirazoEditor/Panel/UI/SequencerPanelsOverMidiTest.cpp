@@ -62,6 +62,24 @@ TEST_F(SequencerPanelsOverMidi, DisconnectedTheCursorStays)
     EXPECT_FALSE(InstrumentHolds(742, 62));
 }
 
+TEST_F(SequencerPanelsOverMidi, ARemovedNoteLeavesTheInstrumentsPool)
+{
+    for (uint32_t entry = 0; entry < 16; ++entry)
+        ASSERT_TRUE(instrument.TurnKnob(int(739 + 2 * entry), 1));
+    ASSERT_TRUE(DrainUntil([&] { return sequence->GetNotePoolPanel()->GetEntry(0)->GetLayout()->visible == false; }));
+    sequence->GetNotePoolRecButton()->SetChecked(true);
+    for (const auto& [note, entry] : {std::pair<uint8_t, uint32_t>{60, 0}, {64, 1}, {67, 2}})
+        ASSERT_TRUE(PlayIntoEntry(note, entry));
+    sequence->GetNotePoolDelButton()->SetChecked(true);
+    EXPECT_FALSE(sequence->GetNotePoolRecButton()->IsChecked());
+    const RCPtr<LSequencerNotePoolNotePanel> second = sequence->GetNotePoolPanel()->GetEntry(1);
+    EXPECT_EQ(Text8(second->GetRemoveButton()->GetText()), "E3");
+    second->GetRemoveButton()->OnLeftClick(Click(0));
+    EXPECT_TRUE(DrainUntil([&] { return InstrumentHolds(740, 60) && InstrumentHolds(742, 67) && InstrumentHolds(743, 1); }))
+        << "60 and 67 are left, entry 2 is empty";
+    EXPECT_TRUE(DrainUntil([&] { return !sequence->GetNotePoolPanel()->GetEntry(2)->GetLayout()->visible; }));
+}
+
 TEST_F(SequencerPanelsOverMidi, AStepEditedOnScreenReachesTheInstrument)
 {
     sequence->GetPageButton(1)->SetChecked(true);
