@@ -25,6 +25,7 @@
 #include "Panel/UI/Librarian/SendZirazoPackPanel.h"
 #include "Panel/UI/Librarian/ZirazoTagsEditorPanel.h"
 #include "Panel/UI/ScrollableTextBoxParentControl.h"
+#include "Panel/UI/SequenceEditPanel.h"
 #include "Panel/UI/ZirazoEditorCommon/AboutDlg.h"
 #include "Panel/UI/EditorOSCPanels.h"
 #include "Panel/UI/EditorOutputPanel.h"
@@ -63,10 +64,10 @@ constinit const ControlClass kEditorModWheelPanel{u"LEditorModWheelPanel", &Crea
 constinit const ControlClass kEditorArpPanel{u"LEditorArpPanel", &CreateControlInstance<LEditorArpPanel>};
 constinit const ControlClass kIncDecButtonsSelectionControl{u"LIncDecButtonsSelectionControl", &CreateControlInstance<LIncDecButtonsSelectionControl>};
 constinit const ControlClass kGlobalSettingsPanel{u"LGlobalSettingsPanel", &CreateControlInstance<LGlobalSettingsPanel>};
-constinit const ControlClass kSequenceEditPanel{u"LSequenceEditPanel", kPending};
-constinit const ControlClass kSequencerStepEditPanel{u"LSequencerStepEditPanel", kPending};
-constinit const ControlClass kSequencerNotePoolPanel{u"LSequencerNotePoolPanel", kPending};
-constinit const ControlClass kSequencerNotePoolNotePanel{u"LSequencerNotePoolNotePanel", kPending};
+constinit const ControlClass kSequenceEditPanel{u"LSequenceEditPanel", &CreateControlInstance<LSequenceEditPanel>};
+constinit const ControlClass kSequencerStepEditPanel{u"LSequencerStepEditPanel", &CreateControlInstance<LSequencerStepEditPanel>};
+constinit const ControlClass kSequencerNotePoolPanel{u"LSequencerNotePoolPanel", &CreateControlInstance<LSequencerNotePoolPanel>};
+constinit const ControlClass kSequencerNotePoolNotePanel{u"LSequencerNotePoolNotePanel", &CreateControlInstance<LSequencerNotePoolNotePanel>};
 constinit const ControlClass kEditorComboBox{u"LEditorComboBox", &CreateControlInstance<LEditorComboBox>};
 constinit const ControlClass kEditorButton{u"LEditorButton", &CreateControlInstance<LEditorButton>};
 constinit const ControlClass kSaveToLibraryDialog{u"LSaveToLibraryDialog", &CreateControlInstance<LSaveToLibraryDialog>};
