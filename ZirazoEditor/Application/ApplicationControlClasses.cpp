@@ -14,9 +14,11 @@
 #include "Panel/UI/EditorKBOctavePanel.h"
 #include "Panel/UI/EditorModulationSourcePanel.h"
 #include "Panel/UI/Librarian/ImportLibraryPacksZirazosExistDialog.h"
+#include "Panel/UI/Librarian/LibrarianZirazosPanel.h"
 #include "Panel/UI/Librarian/LibraryZirazoEntryEditorPanel.h"
 #include "Panel/UI/Librarian/RenameImportFileDialog.h"
 #include "Panel/UI/Librarian/SaveToLibraryDialog.h"
+#include "Panel/UI/Librarian/ZirazoBrowserPanel.h"
 #include "Panel/UI/Librarian/ZirazoTagsEditorPanel.h"
 #include "Panel/UI/ScrollableTextBoxParentControl.h"
 #include "Panel/UI/ZirazoEditorCommon/AboutDlg.h"
@@ -64,8 +66,8 @@ constinit const ControlClass kSaveToLibraryDialog{u"LSaveToLibraryDialog", &Crea
 constinit const ControlClass kRenameImportFileDialog{u"LRenameImportFileDialog", &CreateControlInstance<LRenameImportFileDialog>};
 constinit const ControlClass kAboutPanel{u"LAboutPanel", &CreateControlInstance<LAboutPanel>};
 constinit const ControlClass kLibraryPacksPanel{u"LLibraryPacksPanel", kPending};
-constinit const ControlClass kLibrarianZirazosPanel{u"LLibrarianZirazosPanel", kPending};
-constinit const ControlClass kZirazoBrowserPanel{u"LZirazoBrowserPanel", kPending};
+constinit const ControlClass kLibrarianZirazosPanel{u"LLibrarianZirazosPanel", &CreateControlInstance<LLibrarianZirazosPanel>};
+constinit const ControlClass kZirazoBrowserPanel{u"LZirazoBrowserPanel", &CreateControlInstance<LZirazoBrowserPanel>};
 constinit const ControlClass kLibraryZirazoEntryEditorPanel{u"LLibraryZirazoEntryEditorPanel", &CreateControlInstance<LLibraryZirazoEntryEditorPanel>};
 constinit const ControlClass kLibrariesListPanel{u"LLibrariesListPanel", kPending};
 constinit const ControlClass kLibraryPackEditPanel{u"LLibraryPackEditPanel", kPending};
