@@ -6,6 +6,7 @@
 #include "ArtPainterEditorPanels.h"
 #include "ArtPainterButtonsScrollBars.h"
 #include "ArtPainterPlayingPanels.h"
+#include "ArtPainterLibrarian.h"
 #include "ArtPainterListControls.h"
 
 #include <cmath>
@@ -315,6 +316,8 @@ PaintedImage PaintImage(const StyleTable& style, const ImageRow& row)
         {"LOGO", PaintProductLogo}, {"SEARCH", PaintSearchFrame}, {"GLASS", PaintSearchIcon},
         // The tag filter (ArtPainterListControls.cpp).
         {"FILTERFRAME", PaintFilterFrame}, {"FILTERICON", PaintFilterIcon}, {"TRISTATE", PaintThreeStateCheckBox},
+        // The preset browser's star and the entry editor's toolbar (ArtPainterLibrarian.cpp).
+        {"STAR", PaintFavouriteStar}, {"TOOLICON", PaintToolbarIcons},
     };
     return kPainters.at(row.kind)(style, row);
 }
