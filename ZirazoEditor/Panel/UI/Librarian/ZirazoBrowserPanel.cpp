@@ -79,7 +79,7 @@ HRESULT LZirazoBrowserPanel::Initialize()
     std::vector<WideString> tagNames(std::begin(BankNames), std::end(BankNames));
     m_tagFilter->SetItems(tagNames);
     m_tagFilter->SetSelectedIndex(0);
-    m_tagFilter->SetText(Text(kFilterText));
+    ClearTagPick();
 
     // Of a burst of library changes only the latest reaches the browser, at the next drain.
     m_libraryCenter = GetNamedNotificationCenter(kZirazoLibraryCenterName);
@@ -365,9 +365,17 @@ int LZirazoBrowserPanel::OnTagFilterSelectionChange(const RCPtr<LNotificationDis
     const int32_t item = m_tagFilter->GetSelectedIndex();
     if (item >= 0 && m_tagFilter->GetCheckedListBox())
         m_tagFilter->SetItemChecked(item, !m_tagFilter->GetCheckedListBox()->IsItemChecked(item));
-    m_tagFilter->SetText(Text(kFilterText));
+    ClearTagPick();
     RebuildList(CurrentSelection());
     return 1;
+}
+
+// The combo reports a pick only when its current item changes; with none current, every pick of
+// a tag toggles it, the same tag picked twice included.
+void LZirazoBrowserPanel::ClearTagPick()
+{
+    m_tagFilter->SetSelectedIndex(-1);
+    m_tagFilter->SetText(Text(kFilterText));
 }
 
 int LZirazoBrowserPanel::OnFilterChange(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)

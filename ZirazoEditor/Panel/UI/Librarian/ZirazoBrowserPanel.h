@@ -93,6 +93,7 @@ private:
     // Selects the row alone and returns it.
     int32_t SelectOnly(int32_t row);
     void ShowCount(int32_t count);
+    void ClearTagPick();
     void RegisterPersonalityHandler(int32_t personality, int line);
     void RemovePersonalityHandler(int32_t personality);
 
