@@ -42,6 +42,7 @@ protected:
         const RCPtr<LControl> made = factory->CreateControl(ConstRCPtr<LControlDescriptor>(descriptor), RCPtr<LControl>(root.Get()));
         page = RCPtr<LLibrarianZirazosPanel>(dynamic_cast<LLibrarianZirazosPanel*>(made.Get()));
         ASSERT_TRUE(page);
+        root->SetRect({0, 0, 1100, 620});
         page->SetRect({0, 0, 1100, 620});
         library = LibrarianLibraries::GetZirazoLibrary();
         ASSERT_TRUE(library);
@@ -95,7 +96,10 @@ TEST_F(PresetsTabOverMidi, SaveStoresTheSoundTheInstrumentHolds)
 {
     ASSERT_TRUE(instrument.TurnKnob(48, 1234));
     ASSERT_TRUE(DrainUntil([&] { return EngineValue(48) == 1234; }));
-    const RCPtr<LDialog> made = CreateSkinDialog(WideString(kSaveToLibraryDialogName), true);
+    // The dialog as the shipped descriptor names it (the modal run and its window aside).
+    const RCPtr<LControlDescriptor> named = factory->FindControlDescriptor(WideString(kSaveToLibraryDialogName), RCPtr<LAppSkin>());
+    ASSERT_TRUE(named);
+    const RCPtr<LControl> made = factory->CreateControl(ConstRCPtr<LControlDescriptor>(named), RCPtr<LControl>());
     const RCPtr<LSaveToLibraryDialog> dialog(dynamic_cast<LSaveToLibraryDialog*>(made.Get()));
     ASSERT_TRUE(dialog);
     dialog->GetNameTextBox()->SetText(WideString(u"From The Instrument"));
@@ -109,8 +113,9 @@ TEST_F(PresetsTabOverMidi, SaveStoresTheSoundTheInstrumentHolds)
     EXPECT_EQ(KXTest::ValueOf(values, 48).GetInt16(), 1234);
     EXPECT_EQ(KXTest::TextOf(values, kZirazoAuthorId), "Ann");
     dialog->Close();
-    // The browser hears of it at the next drain and shows the new preset selected.
+    // The browser hears of it when the UI thread drains the queues, and selects the new preset.
     ASSERT_TRUE(DrainUntil([&] {
+        LNotificationCenterManager::GetInstance()->ProcessAllQueues(false);
         const auto selected = page->GetBrowser()->GetSelectedEntries();
         return selected.GetCount() == 1 && Text8((*selected.GetAt(0))->GetName()) == "From The Instrument";
     }));

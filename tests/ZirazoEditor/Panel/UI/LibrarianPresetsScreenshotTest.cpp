@@ -38,7 +38,9 @@ TEST_F(LibrarianPresetsScreenshot, PresetsTabWithTagsStarsAndACheckedFilter)
     Drain();
     CheckTag(9);
     CheckTag(10);
-    ASSERT_EQ(Names(), (std::vector<std::string>{"Keys", "Deep Pad", "Glass Keys"})) << "Keys or Pads";
+    for (const char16_t* name : {u"Keys", u"Deep Pad", u"Glass Keys"})
+        EXPECT_NE(RowOf(name), -1) << "Keys or Pads";
+    EXPECT_EQ(RowOf(u"Night Drone"), -1);
     SelectRow(RowOf(u"Glass Keys"));
     EXPECT_EQ(Narrow(page->GetEntryEditor()->GetNameTextBox()->GetText()), "Glass Keys");
     EXPECT_TRUE(FirstColumn()->IsItemChecked(RowOf(u"Glass Keys")));

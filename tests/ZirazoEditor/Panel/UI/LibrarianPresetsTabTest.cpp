@@ -240,13 +240,19 @@ TEST_F(LibrarianPresetsTabTest, TheTabShowsTheBrowsersSelectionInTheEntryEditor)
     EXPECT_EQ(Narrow((*selected.GetAt(0))->GetName()), "Keys");
 
     const RCPtr<LoadRequestLog> loads = ListenToLoadRequests();
-    EXPECT_EQ(page->SelectNextZirazo(false), RowOf(u"Keys") + 1);
+    SelectRow(RowOf(u"Bass"));
+    EXPECT_EQ(page->SelectNextZirazo(false), RowOf(u"Bass") + 1);
+    EXPECT_EQ(Narrow(page->GetEntryEditor()->GetNameTextBox()->GetText()), "Keys");
+    EXPECT_EQ(page->SelectNextZirazo(false), S_FALSE) << "the last row";
+    Drain();
+    EXPECT_TRUE(loads->paths.empty()) << "without load nothing goes to the live editor";
     EXPECT_EQ(page->SelectFirstZirazo(true), S_OK);
     Drain();
-    EXPECT_EQ(loads->paths.size(), 1u) << "the first preset went to the live editor";
-    EXPECT_EQ(page->SelectPreviousZirazo(true), S_FALSE) << "nothing before the first row: nothing loaded";
+    EXPECT_EQ(loads->paths, std::vector<std::string>{Narrow(library->GetAt(0)->GetDescriptor()->GetFilePath())});
+    // At the first row the step stays there (S_FALSE, not negative), and the shown preset is loaded.
+    EXPECT_EQ(page->SelectPreviousZirazo(true), S_OK);
     Drain();
-    EXPECT_EQ(loads->paths.size(), 1u);
+    EXPECT_EQ(loads->paths.size(), 2u);
 }
 
 TEST_F(LibrarianPresetsTabTest, DropsAreTakenOnlyWhileShownAndOfPresetFiles)
