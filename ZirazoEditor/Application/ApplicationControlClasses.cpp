@@ -15,6 +15,9 @@
 #include "Panel/UI/EditorModulationSourcePanel.h"
 #include "Panel/UI/Librarian/ImportLibraryPacksZirazosExistDialog.h"
 #include "Panel/UI/Librarian/LibrarianZirazosPanel.h"
+#include "Panel/UI/Librarian/LibrariesListPanel.h"
+#include "Panel/UI/Librarian/LibraryBanksPanel.h"
+#include "Panel/UI/Librarian/LibraryPackEditPanel.h"
 #include "Panel/UI/Librarian/LibraryZirazoEntryEditorPanel.h"
 #include "Panel/UI/Librarian/RenameImportFileDialog.h"
 #include "Panel/UI/Librarian/SaveToLibraryDialog.h"
@@ -69,14 +72,14 @@ constinit const ControlClass kLibraryPacksPanel{u"LLibraryPacksPanel", kPending}
 constinit const ControlClass kLibrarianZirazosPanel{u"LLibrarianZirazosPanel", &CreateControlInstance<LLibrarianZirazosPanel>};
 constinit const ControlClass kZirazoBrowserPanel{u"LZirazoBrowserPanel", &CreateControlInstance<LZirazoBrowserPanel>};
 constinit const ControlClass kLibraryZirazoEntryEditorPanel{u"LLibraryZirazoEntryEditorPanel", &CreateControlInstance<LLibraryZirazoEntryEditorPanel>};
-constinit const ControlClass kLibrariesListPanel{u"LLibrariesListPanel", kPending};
-constinit const ControlClass kLibraryPackEditPanel{u"LLibraryPackEditPanel", kPending};
+constinit const ControlClass kLibrariesListPanel{u"LLibrariesListPanel", &CreateControlInstance<LLibrariesListPanel>};
+constinit const ControlClass kLibraryPackEditPanel{u"LLibraryPackEditPanel", &CreateControlInstance<LLibraryPackEditPanel>};
 constinit const ControlClass kEditorRadioSelector{u"LEditorRadioSelector", &CreateControlInstance<LEditorRadioSelector>};
 constinit const ControlClass kVirtualKeyboardPanel{u"LVirtualKeyboardPanel", &CreateControlInstance<LVirtualKeyboardPanel>};
 constinit const ControlClass kZirazoTagsEditorPanel{u"LZirazoTagsEditorPanel", &CreateControlInstance<LZirazoTagsEditorPanel>};
-constinit const ControlClass kLibraryBanksPanel{u"LLibraryBanksPanel", kPending};
-constinit const ControlClass kLibraryPackBankPanel{u"LLibraryPackBankPanel", kPending};
-constinit const ControlClass kLibraryBankZirazoPanel{u"LLibraryBankZirazoPanel", kPending};
+constinit const ControlClass kLibraryBanksPanel{u"LLibraryBanksPanel", &CreateControlInstance<LLibraryBanksPanel>};
+constinit const ControlClass kLibraryPackBankPanel{u"LLibraryPackBankPanel", &CreateControlInstance<LLibraryPackBankPanel>};
+constinit const ControlClass kLibraryBankZirazoPanel{u"LLibraryBankZirazoPanel", &CreateControlInstance<LLibraryBankZirazoPanel>};
 constinit const ControlClass kSendZirazoPackPanel{u"LSendZirazoPackPanel", kPending};
 constinit const ControlClass kCreateLibraryPackFromDevicePanel{u"LCreateLibraryPackFromDevicePanel", kPending};
 constinit const ControlClass kImportLibraryPacksZirazosExistDialog{u"LImportLibraryPacksZirazosExistDialog", &CreateControlInstance<LImportLibraryPacksZirazosExistDialog>};

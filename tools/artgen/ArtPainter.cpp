@@ -7,6 +7,7 @@
 #include "ArtPainterButtonsScrollBars.h"
 #include "ArtPainterPlayingPanels.h"
 #include "ArtPainterLibrarian.h"
+#include "ArtPainterLibraryPacks.h"
 #include "ArtPainterListControls.h"
 
 #include <cmath>
@@ -318,6 +319,8 @@ PaintedImage PaintImage(const StyleTable& style, const ImageRow& row)
         {"FILTERFRAME", PaintFilterFrame}, {"FILTERICON", PaintFilterIcon}, {"TRISTATE", PaintThreeStateCheckBox},
         // The preset browser's star and the entry editor's toolbar (ArtPainterLibrarian.cpp).
         {"STAR", PaintFavouriteStar}, {"TOOLICON", PaintToolbarIcons},
+        // The pack editor's bank slots (ArtPainterLibraryPacks.cpp).
+        {"SLOTFRAME", PaintBankSlotFrame},
     };
     return kPainters.at(row.kind)(style, row);
 }

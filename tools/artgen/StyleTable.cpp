@@ -30,7 +30,9 @@ const std::set<std::string> kImageKinds = {"PANEL", "BAND", "KNOB", "BUTTON", "C
     // the selectors' buttons
     "MIDICHANNEL", "LED",
     // the playing sections' keys
-    "KEY"};
+    "KEY",
+    // the pack editor's bank slots
+    "SLOTFRAME"};
 
 int HexDigit(char c)
 {

@@ -1,0 +1,95 @@
+#include "Panel/UI/Librarian/LibrariesListPanel.h"
+
+#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/Notification/AutoNotificationDisabler.h"
+#include "Panel/Engine/Librarian/LibrarianLibraries.h"
+#include "Panel/UI/EditorSectionPanel.h"
+
+namespace KX {
+
+namespace {
+
+constexpr char kInitialize[] = "KX::LLibrariesListPanel::Initialize";
+constexpr char kSource[] = "ZirazoEditor/Panel/UI/Librarian/LibrariesListPanel";
+
+} // namespace
+
+HRESULT LLibrariesListPanel::Initialize()
+{
+    const HRESULT base = LPanel::Initialize();
+    if (!CreateHandler())
+        return base;
+    m_listBox = BindSectionChild<LListBox>(*this, u"librariesListBox", {kInitialize, kSource, 38});
+    Listen(RCPtr<LControl>(m_listBox.Get()), NID_SELECTION_CHANGE, &LLibrariesListPanel::OnListSelectionChanged);
+    if (const RCPtr<LNotificationCenter> center = LFrameworkApp::GetNotificationCenter(kPackLibraryCenterName)) {
+        const RCPtr<LNotificationDistributor> packs(center.Get());
+        m_handler->RegisterNotification(&LLibrariesListPanel::OnPackAddedOrModified, packs, NID_ZIRAZO_LIBRARY_ENTRY_MODIFIED, 0);
+        m_handler->RegisterNotification(&LLibrariesListPanel::OnPackAddedOrModified, packs, NID_ZIRAZO_LIBRARY_ENTRY_ADDED, 0);
+        m_handler->RegisterNotification(&LLibrariesListPanel::OnPackRemoved, packs, NID_ZIRAZO_LIBRARY_ENTRY_REMOVED, 0);
+    }
+    RebuildList(nullptr);
+    return S_OK;
+}
+
+RCPtr<LLibrariesListPanel::Entry> LLibrariesListPanel::GetSelectedEntry()
+{
+    if (!m_listBox)
+        return {};
+    const std::vector<uint32_t>& selected = m_listBox->GetSelectedIndexes();
+    if (selected.empty() || int32_t(selected.front()) >= m_listBox->GetItemCount())
+        return {};
+    return RCPtr<Entry>(dynamic_cast<Entry*>(m_listBox->GetItem(int32_t(selected.front())).text.Get()));
+}
+
+void LLibrariesListPanel::RebuildList(const Entry* entryToSelect)
+{
+    if (!m_listBox)
+        return;
+    CAutoNotificationDisabler<LLibrariesListPanel> quiet(m_handler, RCPtr<LNotificationDistributor>(m_listBox.Get()),
+                                                         NID_SELECTION_CHANGE);
+    const RCPtr<Entry> before = GetSelectedEntry();
+    m_listBox->RemoveAllItems();
+    int32_t toSelect = 0;
+    if (const RCPtr<LZirazoPackLibrary> packs = LibrarianLibraries::GetPackLibrary())
+        for (uint32_t position = 0; position < packs->GetCount(); ++position) {
+            const RCPtr<Entry> entry = packs->GetAt(position);
+            if (!entry)
+                continue;
+            const int32_t index = m_listBox->InsertItem(m_listBox->GetItemCount(), RCPtr<LRefCountedObject>(entry.Get()));
+            if (entry.Get() == entryToSelect && index >= 0)
+                toSelect = index;
+        }
+    if (toSelect < m_listBox->GetItemCount())
+        m_listBox->SetSelectedIndex(toSelect, -1, true);
+    const RCPtr<Entry> after = GetSelectedEntry();
+    if (after.Get() != before.Get())
+        SendSelection(after);
+}
+
+void LLibrariesListPanel::SendSelection(const RCPtr<Entry>& entry)
+{
+    SendControlNotification(NID_SELECTION_CHANGE, ConstRCPtr<LRefCountedObject>(entry.Get()));
+}
+
+int LLibrariesListPanel::OnListSelectionChanged(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    SendSelection(GetSelectedEntry());
+    return 0;
+}
+
+int LLibrariesListPanel::OnPackAddedOrModified(const RCPtr<LNotificationDistributor>&,
+                                               const RCPtr<LNotification>& notification)
+{
+    // An addition carries the new entry; a modification its before-and-after pair.
+    const auto* added = notification ? dynamic_cast<const Entry*>(notification->GetPayload().Get()) : nullptr;
+    RebuildList(added);
+    return 1;
+}
+
+int LLibrariesListPanel::OnPackRemoved(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    RebuildList(nullptr);
+    return 1;
+}
+
+} // namespace KX

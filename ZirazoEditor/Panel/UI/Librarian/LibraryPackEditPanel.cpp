@@ -1,0 +1,115 @@
+#include "Panel/UI/Librarian/LibraryPackEditPanel.h"
+
+#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "Panel/Engine/Librarian/LibrarianLibraries.h"
+#include "Panel/UI/EditorSectionPanel.h"
+#include "Panel/UI/Librarian/LibrarianNotifications.h"
+
+namespace KX {
+
+namespace {
+
+constexpr char kInitialize[] = "KX::LLibraryPackEditPanel::Initialize";
+constexpr char kSource[] = "ZirazoEditor/Panel/UI/Librarian/LibraryPackEditPanel";
+
+void SetupTextBox(LTextBox& box)
+{
+    box.SetMaxLength(LLibraryPackEditPanel::kMaxTextLength);
+    box.SetAutoScroll(0, true);
+}
+
+} // namespace
+
+HRESULT LLibraryPackEditPanel::Initialize()
+{
+    const HRESULT base = LPanel::Initialize();
+    if (!CreateHandler())
+        return base;
+    m_nameBox = BindSectionChild<LTextBox>(*this, u"libraryNameTextBox", {kInitialize, kSource, 37});
+    m_loadButton = BindSectionChild<LEditorButton>(*this, u"loadOnHardwareButton", {kInitialize, kSource, 38});
+    m_saveButton = BindSectionChild<LEditorButton>(*this, u"saveLibraryButton", {kInitialize, kSource, 39});
+    m_authorBox = BindSectionChild<LTextBox>(*this, u"authorNameTextBox", {kInitialize, kSource, 40});
+    m_banks = BindSectionChild<LLibraryBanksPanel>(*this, u"banksPanel", {kInitialize, kSource, 41});
+    Listen(RCPtr<LControl>(m_nameBox.Get()), NID_TEXTBOX_TEXT_CHANGE, &LLibraryPackEditPanel::OnTextChanged);
+    Listen(RCPtr<LControl>(m_loadButton.Get()), NID_LEFT_CLICK, &LLibraryPackEditPanel::OnLoadOnHardwareClicked);
+    Listen(RCPtr<LControl>(m_authorBox.Get()), NID_TEXTBOX_TEXT_CHANGE, &LLibraryPackEditPanel::OnTextChanged);
+    Listen(RCPtr<LControl>(m_saveButton.Get()), NID_LEFT_CLICK, &LLibraryPackEditPanel::OnSaveClicked);
+    SetupTextBox(*m_nameBox);
+    SetupTextBox(*m_authorBox);
+    return S_OK;
+}
+
+HRESULT LLibraryPackEditPanel::SetEntry(const RCPtr<Entry>& entry)
+{
+    const ConstRCPtr<LPackDescriptor> descriptor = entry ? entry->GetDescriptor() : ConstRCPtr<LPackDescriptor>();
+    if (descriptor) {
+        m_authorBox->SetText(descriptor->GetAuthor());
+        m_nameBox->SetText(entry->GetName());
+        ShowFields(true);
+        m_banks->SetBankZirazoNames(descriptor->GetZirazoNames());
+    } else {
+        m_authorBox->SetText(Text());
+        m_nameBox->SetText(Text());
+        ShowFields(false);
+    }
+    SetEnabled(static_cast<bool>(descriptor));
+    m_entry = descriptor ? entry : RCPtr<Entry>();
+    return S_OK;
+}
+
+void LLibraryPackEditPanel::ShowFields(bool shown)
+{
+    for (LControl* control : {static_cast<LControl*>(m_authorBox.Get()), static_cast<LControl*>(m_nameBox.Get()),
+                              static_cast<LControl*>(m_banks.Get()), static_cast<LControl*>(m_saveButton.Get())})
+        control->SetEnabled(shown);
+    m_banks->SetVisible(shown);
+}
+
+int LLibraryPackEditPanel::OnTextChanged(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    const WideString name(m_nameBox->GetText());
+    const RCPtr<LZirazoPackLibrary> packs = LibrarianLibraries::GetPackLibrary();
+    const int32_t holder = packs ? packs->FindEntryByName(name) : -1;
+    const bool ownName = holder < 0 || (m_entry && packs->GetAt(uint32_t(holder)).Get() == m_entry.Get());
+    m_saveButton->SetEnabled(!name.IsEmpty() && !WideString(m_authorBox->GetText()).IsEmpty() && ownName);
+    return 0;
+}
+
+int LLibraryPackEditPanel::OnSaveClicked(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    const RCPtr<LZirazoPackLibrary> packs = LibrarianLibraries::GetPackLibrary();
+    if (!packs || !m_entry)
+        return 1;
+    const int32_t position = packs->FindEntryByName(m_entry->GetName());
+    // The shown pack was removed meanwhile.
+    if (position < 0)
+        return 1;
+    SaveEdits(*m_entry, WideString(m_nameBox->GetText()));
+    m_entry = packs->GetAt(uint32_t(position));
+    return 1;
+}
+
+void LLibraryPackEditPanel::SaveEdits(const Entry& shown, const WideString& typedName)
+{
+    const RCPtr<LZirazoPackLibrary> packs = LibrarianLibraries::GetPackLibrary();
+    const WideString current = shown.GetName();
+    // A change of letter case only is made by the modification itself: the library's rename
+    // refuses a name that it already holds in another case.
+    const bool caseOnly = typedName.Compare(current, false) == 0;
+    WideStringArray names;
+    if (Succeeded(m_banks->GetBankZirazoNames(names)))
+        if (const RCPtr<LPackDescriptor> descriptor = LPackDescriptor::Create(WideString(m_authorBox->GetText()), names))
+            packs->ModifyEntry(caseOnly && !typedName.IsEmpty() ? typedName : current, ConstRCPtr<LPackDescriptor>(descriptor));
+    if (!caseOnly)
+        packs->RenameEntry(current, typedName);
+}
+
+int LLibraryPackEditPanel::OnLoadOnHardwareClicked(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    // The send reads the pack as the library holds it; unsaved edits are not part of it.
+    if (m_entry)
+        RequestSendZirazoPackToDevice(m_entry->GetName());
+    return 1;
+}
+
+} // namespace KX

@@ -1,0 +1,59 @@
+#pragma once
+// KX::LLibraryPackEditPanel ("ZirazoEditor.LibarianPanel.Libaries.LibaryEditPanel"): the pack
+// editor of the packs tab. It shows the selected pack's name, author and 256 slots, saves
+// changes of them back to the pack library, and asks for the stored pack to be sent to the
+// instrument ("Load On Hardware"). Without a pack it is disabled, its boxes empty and its grid
+// hidden.
+
+#include "KXFramework/Controls/EditorButton.h"
+#include "KXFramework/Controls/Panel.h"
+#include "KXFramework/Controls/TextBox.h"
+#include "Panel/Engine/Librarian/ZirazoPackLibrary.h"
+#include "Panel/UI/Librarian/LibraryBanksPanel.h"
+#include "Panel/UI/ViewWithHandler.h"
+
+namespace KX {
+
+class LLibraryPackEditPanel : public LViewWithHandler<LLibraryPackEditPanel, LPanel> {
+public:
+    static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.LibarianPanel.Libaries.LibaryEditPanel";
+    static constexpr char kQualifiedClassName[] = "KX::LLibraryPackEditPanel";
+    // The longest pack name and author the boxes take; pack names are not preset names.
+    static constexpr int32_t kMaxTextLength = 64;
+    using Entry = LZirazoPackLibrary::Entry;
+
+    LLibraryPackEditPanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+
+    HRESULT Initialize() override;
+
+    // Shows the pack, or clears and disables the editor for none; 0.
+    HRESULT SetEntry(const RCPtr<Entry>& entry);
+    const RCPtr<Entry>& GetEntry() const noexcept { return m_entry; }
+
+    int OnTextChanged(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    int OnSaveClicked(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    int OnLoadOnHardwareClicked(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+
+    const RCPtr<LTextBox>& GetNameTextBox() const noexcept { return m_nameBox; }
+    const RCPtr<LTextBox>& GetAuthorTextBox() const noexcept { return m_authorBox; }
+    const RCPtr<LEditorButton>& GetSaveButton() const noexcept { return m_saveButton; }
+    const RCPtr<LEditorButton>& GetLoadOnHardwareButton() const noexcept { return m_loadButton; }
+    const RCPtr<LLibraryBanksPanel>& GetBanksPanel() const noexcept { return m_banks; }
+
+protected:
+    ~LLibraryPackEditPanel() override = default;
+
+private:
+    void ShowFields(bool shown);
+    // Writes the author and the slots under the pack's name, then gives the pack the typed name.
+    void SaveEdits(const Entry& shown, const WideString& typedName);
+
+    RCPtr<LTextBox> m_nameBox;
+    RCPtr<LEditorButton> m_loadButton;
+    RCPtr<LEditorButton> m_saveButton;
+    RCPtr<LTextBox> m_authorBox;
+    RCPtr<LLibraryBanksPanel> m_banks;
+    RCPtr<Entry> m_entry;
+};
+
+} // namespace KX
