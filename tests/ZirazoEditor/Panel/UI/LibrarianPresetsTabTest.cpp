@@ -2,7 +2,9 @@
 // rows and filters, its selection kept by identity and reported only when it changes, the
 // library's posted changes, the personalities, stepping the selection, and the tab's forwarding
 // and file drop.
+#include "KXFramework/ControlBase/ControlConditions.h"
 #include "KXFramework/Controls/CheckedListBox.h"
+#include "KXFramework/Controls/Dropper.h"
 #include "KXFramework/Notification/NotificationCenterManager.h"
 #include "Panel/UI/Librarian/LibrarianNotifications.h"
 #include "Panel/UI/Librarian/LibrarianZirazosPanel.h"
@@ -190,6 +192,50 @@ TEST_F(LibrarianPresetsTabTest, PersonalitiesLoadOnDoubleClickOrDrag)
     DoubleClickRow(RowOf(u"Bass"));
     Drain();
     EXPECT_EQ(loads->paths, (std::vector<std::string>{PresetPath("Keys"), PresetPath("Bass")}));
+}
+
+// Personality 1: the left-drag condition turning on shows the descriptor's dropper carrying the
+// selected entries, titled with the first one's name, placed by the pointer; only then.
+TEST_F(LibrarianPresetsTabTest, DraggingShowsTheDropperWithTheSelectedPresets)
+{
+    MakePage();
+    ASSERT_TRUE(browser);
+    ASSERT_EQ(browser->SetPersonality(LZirazoBrowserPanel::kDragToSlots), S_OK);
+    SelectRow(RowOf(u"Keys"));
+    const auto dropperCount = [&] {
+        uint32_t count = 0;
+        for (uint32_t i = 0; i < browser->GetChildCount(); ++i)
+            count += dynamic_cast<LDropper*>(browser->GetChildAt(i).Get()) != nullptr ? 1 : 0;
+        return count;
+    };
+    const auto drag = [&](int32_t previous, int32_t current) {
+        RCPtr<LItemConditionsParam> conditions(new LItemConditionsParam());
+        conditions->m_previousConditions = previous;
+        conditions->m_currentConditions = current;
+        conditions->m_pressPosition = {100, 60};
+        RCPtr<LNotification> notification;
+        LNotification::Create(notification, NID_ITEM_LEFT_DRAG_CONDITION_CHANGE, ConstRCPtr<LRefCountedObject>(conditions));
+        browser->OnItemLeftDrag(RCPtr<LNotificationDistributor>(FirstColumn().Get()), notification);
+    };
+    using ControlConditions::kLeftDrag;
+    drag(int32_t(kLeftDrag), int32_t(kLeftDrag));
+    drag(int32_t(kLeftDrag), 0);
+    EXPECT_EQ(dropperCount(), 0u) << "only when the drag has just begun";
+    drag(0, int32_t(kLeftDrag));
+    ASSERT_EQ(dropperCount(), 1u);
+    RCPtr<LDropper> dropper;
+    for (uint32_t i = 0; i < browser->GetChildCount() && !dropper; ++i)
+        dropper = RCPtr<LDropper>(dynamic_cast<LDropper*>(browser->GetChildAt(i).Get()));
+    const auto* payload = dynamic_cast<const LZirazoBrowserPanel::DragPayload*>(dropper->GetPayload().Get());
+    ASSERT_NE(payload, nullptr);
+    ASSERT_EQ(payload->GetCount(), 1u);
+    EXPECT_EQ(Narrow((*payload->GetAt(0))->GetName()), "Keys");
+    EXPECT_EQ(Narrow(dropper->GetText()), "Keys");
+    const double height = dropper->GetDescriptor()->GetLayout()->ySize.absOffset;
+    EXPECT_EQ(dropper->GetSize().y, height) << "one preset: the skin's height once";
+    EXPECT_EQ(dropper->GetPositionInParent().x, 97);
+    EXPECT_EQ(dropper->GetPositionInParent().y, 60 - int32_t(0.75 * height));
+    dropper->Close();
 }
 
 TEST_F(LibrarianPresetsTabTest, SteppingTheSelection)
