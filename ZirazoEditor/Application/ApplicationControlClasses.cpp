@@ -15,6 +15,7 @@
 #include "Panel/UI/EditorModulationSourcePanel.h"
 #include "Panel/UI/Librarian/CreateLibraryPackFromDevicePanel.h"
 #include "Panel/UI/Librarian/ImportLibraryPacksZirazosExistDialog.h"
+#include "Panel/UI/Librarian/LibrarianZirazosPanel.h"
 #include "Panel/UI/Librarian/LibrariesListPanel.h"
 #include "Panel/UI/Librarian/LibraryBanksPanel.h"
 #include "Panel/UI/Librarian/LibraryPackEditPanel.h"
@@ -23,6 +24,7 @@
 #include "Panel/UI/Librarian/RenameImportFileDialog.h"
 #include "Panel/UI/Librarian/SaveToLibraryDialog.h"
 #include "Panel/UI/Librarian/SendZirazoPackPanel.h"
+#include "Panel/UI/Librarian/ZirazoBrowserPanel.h"
 #include "Panel/UI/Librarian/ZirazoTagsEditorPanel.h"
 #include "Panel/UI/ScrollableTextBoxParentControl.h"
 #include "Panel/UI/SequenceEditPanel.h"
@@ -74,8 +76,8 @@ constinit const ControlClass kSaveToLibraryDialog{u"LSaveToLibraryDialog", &Crea
 constinit const ControlClass kRenameImportFileDialog{u"LRenameImportFileDialog", &CreateControlInstance<LRenameImportFileDialog>};
 constinit const ControlClass kAboutPanel{u"LAboutPanel", &CreateControlInstance<LAboutPanel>};
 constinit const ControlClass kLibraryPacksPanel{u"LLibraryPacksPanel", &CreateControlInstance<LLibraryPacksPanel>};
-constinit const ControlClass kLibrarianZirazosPanel{u"LLibrarianZirazosPanel", kPending};
-constinit const ControlClass kZirazoBrowserPanel{u"LZirazoBrowserPanel", kPending};
+constinit const ControlClass kLibrarianZirazosPanel{u"LLibrarianZirazosPanel", &CreateControlInstance<LLibrarianZirazosPanel>};
+constinit const ControlClass kZirazoBrowserPanel{u"LZirazoBrowserPanel", &CreateControlInstance<LZirazoBrowserPanel>};
 constinit const ControlClass kLibraryZirazoEntryEditorPanel{u"LLibraryZirazoEntryEditorPanel", &CreateControlInstance<LLibraryZirazoEntryEditorPanel>};
 constinit const ControlClass kLibrariesListPanel{u"LLibrariesListPanel", &CreateControlInstance<LLibrariesListPanel>};
 constinit const ControlClass kLibraryPackEditPanel{u"LLibraryPackEditPanel", &CreateControlInstance<LLibraryPackEditPanel>};

@@ -7,6 +7,7 @@
 #include "ArtPainterEditorPage.h"
 #include "ArtPainterButtonsScrollBars.h"
 #include "ArtPainterPlayingPanels.h"
+#include "ArtPainterLibrarian.h"
 #include "ArtPainterLibraryPacks.h"
 #include "ArtPainterListControls.h"
 
@@ -317,6 +318,8 @@ PaintedImage PaintImage(const StyleTable& style, const ImageRow& row)
         {"LOGO", PaintProductLogo}, {"SEARCH", PaintSearchFrame}, {"GLASS", PaintSearchIcon},
         // The tag filter (ArtPainterListControls.cpp).
         {"FILTERFRAME", PaintFilterFrame}, {"FILTERICON", PaintFilterIcon}, {"TRISTATE", PaintThreeStateCheckBox},
+        // The preset browser's star and the entry editor's toolbar (ArtPainterLibrarian.cpp).
+        {"STAR", PaintFavouriteStar}, {"TOOLICON", PaintToolbarIcons},
         // The pack editor's bank slots (ArtPainterLibraryPacks.cpp).
         {"SLOTFRAME", PaintBankSlotFrame},
         // The preset editor page (ArtPainterEditorPage.cpp).

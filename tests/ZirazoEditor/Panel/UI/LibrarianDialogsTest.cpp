@@ -180,6 +180,29 @@ TEST_F(LibrarianDialogsTest, RenameModeReportsAFailedRename)
     EXPECT_GE(Find(u"Bass"), 0);
 }
 
+// The overwritten preset steps aside before the rename and comes back when the rename fails: a
+// stray file under the new spelling makes the rename fail after the old one has moved away.
+TEST_F(LibrarianDialogsTest, RenameModeOverwriteThatFailsKeepsThePresetItWouldOverwrite)
+{
+    const RCPtr<LRenameImportFileDialog> dialog = MakeRenameDialog();
+    dialog->SetRenameEntry(u"Bass", u"Bass");
+    const auto keys = library->GetAt(uint32_t(Find(u"Keys")));
+    const int32_t keysAt = Find(u"Keys");
+    m_folder.WriteFile("Varn/Velmora/Zirazos/keys.varnbrevandel", "someone's");
+    Replace(*dialog->GetNameTextBox(), u"keys");
+    Click(dialog->GetOverwriteButton());
+    EXPECT_EQ(dialog->GetResult(), LRenameImportFileDialog::kFailed);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"There was an error renaming the Zirazo. | Erorr Renaming Entry | 16"});
+    EXPECT_EQ(library->GetCount(), 26u);
+    EXPECT_EQ(Find(u"Keys"), keysAt);
+    EXPECT_EQ(library->GetAt(uint32_t(keysAt)), keys);
+    EXPECT_EQ(Narrow(library->GetAt(uint32_t(keysAt))->GetName()), "Keys");
+    EXPECT_TRUE(fs::exists(PresetPath("Keys")));
+    EXPECT_GE(Find(u"Bass"), 0);
+    EXPECT_TRUE(fs::exists(PresetPath("Bass")));
+    EXPECT_LT(Find(u"Keys (2)"), 0);
+}
+
 TEST_F(LibrarianDialogsTest, HideCancelButton)
 {
     const RCPtr<LRenameImportFileDialog> dialog = MakeRenameDialog();
