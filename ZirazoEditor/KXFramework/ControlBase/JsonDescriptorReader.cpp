@@ -67,6 +67,12 @@ void JsonDescriptorReader::ReadSections()
     ReadControls();
 }
 
+void JsonDescriptorReader::BorrowRecords(const JsonDescriptorReader& application)
+{
+    m_looks.insert(application.m_looks.begin(), application.m_looks.end());
+    m_controlSkins.insert(application.m_controlSkins.begin(), application.m_controlSkins.end());
+}
+
 void JsonDescriptorReader::ReadControls()
 {
     const Json* controls = Optional(m_document, "controls");
@@ -101,7 +107,7 @@ RCPtr<LApplicationDescriptor> JsonDescriptorReader::ReadApplication()
     if (!hasFrameworkSkin) {
         RCPtr<LAppSkin> frameworkSkin;
         if (Succeeded(JsonSkinStorageBackend::ReadSkinResource(
-                frameworkSkin, m_baseLocation, kFrameworkSkinName + WideString(".appskin"))))
+                frameworkSkin, m_baseLocation, kFrameworkSkinName + WideString(".appskin"), this)))
             skins.Add(frameworkSkin);
     }
 

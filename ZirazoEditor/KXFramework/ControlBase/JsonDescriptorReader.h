@@ -44,6 +44,9 @@ public:
 
     WideString ResolveFile(const WideString& name, JsonFolderSet folders) const;
 
+    // The editors' skin document dresses its panels with the application's standard controls: it
+    // may name the looks and control records the application document has read.
+    void BorrowRecords(const JsonDescriptorReader& application);
     void ReadSections();
     void ReadControls();
     RCPtr<LApplicationDescriptor> ReadApplication();
