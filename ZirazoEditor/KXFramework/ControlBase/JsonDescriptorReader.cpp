@@ -54,7 +54,7 @@ void JsonDescriptorReader::ReadSections()
     m_colorizers.clear();
     m_parts.clear();
     m_nonClientLists.clear();
-    m_looks.clear();
+    m_looks = m_borrowedLooks;
     const Json empty = Json::array();
     const auto section = [&](const char* key) -> const Json& {
         const Json* records = Optional(m_document, key);
@@ -69,7 +69,7 @@ void JsonDescriptorReader::ReadSections()
 
 void JsonDescriptorReader::BorrowRecords(const JsonDescriptorReader& application)
 {
-    m_looks.insert(application.m_looks.begin(), application.m_looks.end());
+    m_borrowedLooks = application.m_looks;
     m_controlSkins.insert(application.m_controlSkins.begin(), application.m_controlSkins.end());
 }
 

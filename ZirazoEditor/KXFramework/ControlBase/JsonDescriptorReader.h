@@ -109,6 +109,8 @@ private:
     std::map<WideString, ConstRCPtr<LVisualPartDescriptor>> m_parts;
     std::map<WideString, ConstRCPtr<LNonClientList>> m_nonClientLists;
     std::map<WideString, RCPtr<LLookDescriptor>> m_looks;
+    // The application's looks that the editors' skin document may name (BorrowRecords).
+    std::map<WideString, RCPtr<LLookDescriptor>> m_borrowedLooks;
     // The image and mask locations found so far, by the name the document gives.
     mutable std::map<WideString, WideString> m_resolvedImages;
     WideStringArray m_currentSuffixes;

@@ -20,6 +20,8 @@
 
 namespace KX {
 
+class JsonDescriptorReader;
+
 class JsonSkinStorageBackend {
 public:
     JsonSkinStorageBackend() = default;

@@ -342,6 +342,8 @@ HRESULT LControlEditStringPropertyPanel::SetCreateParamTable(const RCPtr<LCreate
 void LControlEditStringPropertyPanel::RefillCreateParams()
 {
     m_updating = true;
+    // The refill that follows each edit keeps the row the edit selected.
+    const WideString selected = SelectedText(0);
     m_list->RemoveAllItems();
     std::vector<WideString> ids;
     for (const auto& [id, entry] : m_createParams->GetEntries())
@@ -352,6 +354,9 @@ void LControlEditStringPropertyPanel::RefillCreateParams()
         m_createParams->FindParam(id, value);
         AppendRow({id, value});
     }
+    const int32_t kept = selected.IsEmpty() ? -1 : m_list->FindItem(selected, 0, true);
+    if (kept >= 0)
+        m_list->SetSelectedIndex(kept, -1, true);
     SelectFirstRowWhenNone();
     EnableRowButtons();
     m_updating = false;
