@@ -128,37 +128,14 @@ LControlEditStringPropertyPanel::GoToChildHook LControlEditStringPropertyPanel::
     return hook;
 }
 
-LControlEditStringPropertyPanel::~LControlEditStringPropertyPanel()
-{
-    m_handler = RCPtr<LNotificationHandler<LControlEditStringPropertyPanel>>();
-}
-
 void LControlEditStringPropertyPanel::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
                                                           const RCPtr<LNotification>& notification)
 {
-    if (IsInitialized() && m_handler && m_handler->Dispatch(distributor, notification) != 0)
-        return;
-    // A context-menu item reaches the panel from whichever control showed the menu.
     if (IsInitialized() && notification && m_menuNotifications.count(WideString(notification->GetName()))) {
         OnContextMenuItem(distributor, notification);
         return;
     }
-    LPanel::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LControlEditStringPropertyPanel::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                                                const WideChar* name)
-{
-    if (m_handler)
-        m_handler->UnregisterNotification(distributor.Get(), name);
-    return LPanel::UnregisterNotification(distributor, name);
-}
-
-void LControlEditStringPropertyPanel::Listen(const RCPtr<LControl>& child, const WideChar* name,
-    int (LControlEditStringPropertyPanel::*handler)(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&))
-{
-    if (child)
-        m_handler->RegisterNotification(handler, RCPtr<LNotificationDistributor>(child.Get()), name, 0);
+    LViewWithHandler::ReceiveNotification(distributor, notification);
 }
 
 HRESULT LControlEditStringPropertyPanel::Initialize()
@@ -166,9 +143,7 @@ HRESULT LControlEditStringPropertyPanel::Initialize()
     const HRESULT result = LPanel::Initialize();
     if (Failed(result))
         return result;
-    m_handler = RCPtr<LNotificationHandler<LControlEditStringPropertyPanel>>(
-        new LNotificationHandler<LControlEditStringPropertyPanel>(this));
-    if (!m_handler)
+    if (!CreateHandler())
         return result;
     try {
         m_mode = GetChildControl(WideString(kModeNames[0].add))   ? kModeCreateParams

@@ -22,6 +22,7 @@
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/CheckedComboBox.h"
 #include "KXFramework/Controls/MultiColumnListBox.h"
+#include "KXFramework/ControlBase/ViewWithHandler.h"
 #include "KXFramework/Controls/Panel.h"
 #include "KXFramework/Utilities/Storage/StringArrayT.h"
 
@@ -30,7 +31,7 @@
 
 namespace KX {
 
-class LControlEditStringPropertyPanel : public LPanel {
+class LControlEditStringPropertyPanel : public LViewWithHandler<LControlEditStringPropertyPanel, LPanel> {
 public:
     static constexpr char16_t kCreateParamsClassName[] = u"Framework.ControlEditorDialog.CreateParamsEditPanel";
     static constexpr char16_t kStringsClassName[] = u"Framework.ControlEditorDialog.StringEditPanel";
@@ -63,11 +64,11 @@ public:
     static EntryDialogs SetEntryDialogs(EntryDialogs dialogs);
     static GoToChildHook SetGoToChildHook(GoToChildHook hook);
 
-    LControlEditStringPropertyPanel(LControl* parent, const Text& name) : LPanel(parent, name) {}
+    LControlEditStringPropertyPanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
 
+    // A context-menu item's notification reaches the panel from the menu that showed it.
     void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
                              const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     HRESULT Initialize() override;
 
     // E_INVALIDARG for an empty argument; E_FAIL in another mode (the first three after storing).
@@ -92,7 +93,7 @@ public:
     const RCPtr<LButton>& GetRemoveButton() const noexcept { return m_remove; }
 
 protected:
-    ~LControlEditStringPropertyPanel() override;
+    ~LControlEditStringPropertyPanel() override = default;
 
 private:
     void BindChildren();
@@ -100,9 +101,6 @@ private:
     void AddLanguages();
     void SetUpContextMenu();
     void SetUpNumericColumns();
-    void Listen(const RCPtr<LControl>& child, const WideChar* name,
-                int (LControlEditStringPropertyPanel::*handler)(const RCPtr<LNotificationDistributor>&,
-                                                                 const RCPtr<LNotification>&));
     void AppendRow(std::initializer_list<WideString> cells);
     void EnableRowButtons();
     void SelectFirstRowWhenNone();
@@ -128,7 +126,6 @@ private:
                                          const WideString& skinName) const;
     int32_t FindSubControl(const WideString& name) const;
 
-    RCPtr<LNotificationHandler<LControlEditStringPropertyPanel>> m_handler;
     int32_t m_mode{kModeChildren};
     RCPtr<LButton> m_add;
     RCPtr<LButton> m_edit;

@@ -74,27 +74,6 @@ void SetChecked(LButton& button, bool checked)
 
 } // namespace
 
-LFontSelectionPanel::~LFontSelectionPanel()
-{
-    m_handler = RCPtr<LNotificationHandler<LFontSelectionPanel>>();
-}
-
-void LFontSelectionPanel::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                              const RCPtr<LNotification>& notification)
-{
-    if (IsInitialized() && m_handler && m_handler->Dispatch(distributor, notification) != 0)
-        return;
-    LPanel::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LFontSelectionPanel::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                                    const WideChar* name)
-{
-    if (m_handler)
-        m_handler->UnregisterNotification(distributor.Get(), name);
-    return LPanel::UnregisterNotification(distributor, name);
-}
-
 const char16_t* const* LFontSelectionPanel::GetBuiltInFamilies() noexcept
 {
     return kBuiltInFamilies;
@@ -110,8 +89,7 @@ HRESULT LFontSelectionPanel::Initialize()
     const HRESULT result = LPanel::Initialize();
     if (Failed(result))
         return result;
-    m_handler = RCPtr<LNotificationHandler<LFontSelectionPanel>>(new LNotificationHandler<LFontSelectionPanel>(this));
-    if (!m_handler)
+    if (!CreateHandler())
         return result;
     m_loading = true;
     try {

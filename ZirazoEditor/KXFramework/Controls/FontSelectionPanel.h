@@ -10,12 +10,13 @@
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/ComboBox.h"
 #include "KXFramework/Controls/NumericUpDown.h"
+#include "KXFramework/ControlBase/ViewWithHandler.h"
 #include "KXFramework/Controls/Panel.h"
 #include "KXFramework/Utilities/Storage/StringArrayT.h"
 
 namespace KX {
 
-class LFontSelectionPanel : public LPanel {
+class LFontSelectionPanel : public LViewWithHandler<LFontSelectionPanel, LPanel> {
 public:
     static constexpr char16_t kSkinClassName[] = u"Framework.ControlEditorDialog.LayoutEditPanel.FontEditPanel";
     static constexpr char kQualifiedClassName[] = "KX::LFontSelectionPanel";
@@ -26,11 +27,8 @@ public:
     static constexpr double kMinimumSize = -10.0;
     static constexpr double kMaximumSize = 96.0;
 
-    LFontSelectionPanel(LControl* parent, const Text& name) : LPanel(parent, name) {}
+    LFontSelectionPanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
 
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     // Binds the children, fills the lists and wires the handler; E_FAIL when a child is missing.
     HRESULT Initialize() override;
 
@@ -54,7 +52,7 @@ public:
     bool IsLoading() const noexcept { return m_loading; }
 
 protected:
-    ~LFontSelectionPanel() override;
+    ~LFontSelectionPanel() override = default;
 
 private:
     struct Defaults {
@@ -78,7 +76,6 @@ private:
     void LoadOverflow(LButton& override, LComboBox& combo, int32_t value, int32_t fallback);
     bool Is(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LButton>& button) const;
 
-    RCPtr<LNotificationHandler<LFontSelectionPanel>> m_handler;
     RCPtr<LButton> m_overrideName;
     RCPtr<LButton> m_overrideStyle;
     RCPtr<LButton> m_overrideSize;

@@ -30,34 +30,12 @@ void SetUp(LNumericUpDown& box, double minimum, double maximum, int32_t decimals
 
 } // namespace
 
-LSizeOrPositionPanel::~LSizeOrPositionPanel()
-{
-    m_handler = RCPtr<LNotificationHandler<LSizeOrPositionPanel>>();
-}
-
-void LSizeOrPositionPanel::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                               const RCPtr<LNotification>& notification)
-{
-    if (IsInitialized() && m_handler && m_handler->Dispatch(distributor, notification) != 0)
-        return;
-    LPanel::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LSizeOrPositionPanel::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                                     const WideChar* name)
-{
-    if (m_handler)
-        m_handler->UnregisterNotification(distributor.Get(), name);
-    return LPanel::UnregisterNotification(distributor, name);
-}
-
 HRESULT LSizeOrPositionPanel::Initialize()
 {
     const HRESULT result = LPanel::Initialize();
     if (Failed(result))
         return result;
-    m_handler = RCPtr<LNotificationHandler<LSizeOrPositionPanel>>(new LNotificationHandler<LSizeOrPositionPanel>(this));
-    if (!m_handler)
+    if (!CreateHandler())
         return result;
     try {
         BindChildren();
@@ -68,7 +46,7 @@ HRESULT LSizeOrPositionPanel::Initialize()
     return S_OK;
 }
 
-void LSizeOrPositionPanel::Listen(const RCPtr<LControl>& child, const WideChar* name)
+void LSizeOrPositionPanel::ListenForChange(const RCPtr<LControl>& child, const WideChar* name)
 {
     m_handler->RegisterNotification(&LSizeOrPositionPanel::OnControlChanged,
                                     RCPtr<LNotificationDistributor>(child.Get()), name, 0);
@@ -82,8 +60,8 @@ void LSizeOrPositionPanel::BindChildren()
         m_anchor = Child<LNumericUpDown>(*this, u"numericUpDownAnchor", __LINE__);
         SetUp(*m_anchor, 0.0, 1.0, 4, 0.05);
         m_mode = kModePosition;
-        Listen(RCPtr<LControl>(m_docked.Get()), NID_VALUE_CHANGE);
-        Listen(RCPtr<LControl>(m_anchor.Get()), NID_VALUE_CHANGE);
+        ListenForChange(RCPtr<LControl>(m_docked.Get()), NID_VALUE_CHANGE);
+        ListenForChange(RCPtr<LControl>(m_anchor.Get()), NID_VALUE_CHANGE);
     } else {
         m_referenceList = Child<LComboBox>(*this, u"comboBoxSizeToControl", __LINE__);
         m_mode = kModeSize;
@@ -94,9 +72,9 @@ void LSizeOrPositionPanel::BindChildren()
     m_relative = Child<LNumericUpDown>(*offsets, u"numericUpDownRelativeSize", __LINE__);
     SetUp(*m_relative, -999.9999, 999.9999, 4, 0.05);
     BindSiblingTypes();
-    Listen(RCPtr<LControl>(m_absolute.Get()), NID_VALUE_CHANGE);
-    Listen(RCPtr<LControl>(m_relative.Get()), NID_VALUE_CHANGE);
-    Listen(RCPtr<LControl>(m_referenceList.Get()), NID_SELECTION_CHANGE);
+    ListenForChange(RCPtr<LControl>(m_absolute.Get()), NID_VALUE_CHANGE);
+    ListenForChange(RCPtr<LControl>(m_relative.Get()), NID_VALUE_CHANGE);
+    ListenForChange(RCPtr<LControl>(m_referenceList.Get()), NID_SELECTION_CHANGE);
 }
 
 void LSizeOrPositionPanel::BindSiblingTypes()
@@ -109,7 +87,7 @@ void LSizeOrPositionPanel::BindSiblingTypes()
     m_toHeight = ControlEditorChildren::Bind<LButton>(*m_siblingTypes, u"toSibHeight", kInitialize, kSource, 69);
     m_toLayout->SetChecked(true);
     for (const RCPtr<LButton>* button : {&m_toLayout, &m_toWidth, &m_toHeight})
-        Listen(RCPtr<LControl>(button->Get()), NID_VALUE_CHANGE);
+        ListenForChange(RCPtr<LControl>(button->Get()), NID_VALUE_CHANGE);
 }
 
 void LSizeOrPositionPanel::SetValue(LControl& box, double value)

@@ -15,12 +15,13 @@
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/ComboBox.h"
 #include "KXFramework/Controls/NumericUpDown.h"
+#include "KXFramework/ControlBase/ViewWithHandler.h"
 #include "KXFramework/Controls/Panel.h"
 #include "KXFramework/Utilities/Storage/StringArrayT.h"
 
 namespace KX {
 
-class LSizeOrPositionPanel : public LPanel {
+class LSizeOrPositionPanel : public LViewWithHandler<LSizeOrPositionPanel, LPanel> {
 public:
     static constexpr char16_t kPositionClassName[] = u"Framework.ControlEditorDialog.LayoutEditPanel.PositionPanel";
     static constexpr char16_t kSizeClassName[] = u"Framework.ControlEditorDialog.LayoutEditPanel.SizeToControlPanel";
@@ -31,11 +32,8 @@ public:
 
     enum Mode : int32_t { kModeNone = -1, kModePosition = 0, kModeSize = 1, kModeSizeLimit = 2 };
 
-    LSizeOrPositionPanel(LControl* parent, const Text& name) : LPanel(parent, name) {}
+    LSizeOrPositionPanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
 
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     // Binds the children and fixes the mode at position or size; E_FAIL when a sibling-type
     // button (or another child the mode needs) is missing.
     HRESULT Initialize() override;
@@ -61,12 +59,12 @@ public:
     const RCPtr<LComboBox>& GetReferenceList() const noexcept { return m_referenceList; }
 
 protected:
-    ~LSizeOrPositionPanel() override;
+    ~LSizeOrPositionPanel() override = default;
 
 private:
     void BindChildren();
     void BindSiblingTypes();
-    void Listen(const RCPtr<LControl>& child, const WideChar* name);
+    void ListenForChange(const RCPtr<LControl>& child, const WideChar* name);
     void SetBoxes(float relOffset, double absOffset);
     void FillReferences(std::initializer_list<const char16_t*> fixed, const StringArrayT<char16_t, char>& siblings);
     void SelectReference(const WideString& name);
@@ -75,7 +73,6 @@ private:
     static void SetValue(LControl& box, double value);
     static double GetValue(const LControl& box);
 
-    RCPtr<LNotificationHandler<LSizeOrPositionPanel>> m_handler;
     RCPtr<LComboBox> m_referenceList;
     RCPtr<LButton> m_docked;
     RCPtr<LNumericUpDown> m_anchor;

@@ -154,8 +154,9 @@ TEST_F(SizeOrPositionPanelTest, SizeReferencesAndSiblingTypes)
         ASSERT_EQ(panel->SetSizePlacement(c.in, c.topLevel ? StringArrayT<char16_t, char>() : Siblings(), c.topLevel), S_OK)
             << c.what;
         EXPECT_EQ(Items(*panel->GetReferenceList()), c.items) << c.what;
-        if (c.checkedType)
+        if (c.checkedType) {
             EXPECT_TRUE(SiblingType(*panel, c.checkedType)->IsChecked()) << c.what;
+        }
         SizePlacement out;
         ASSERT_EQ(panel->GetSizePlacement(out), S_OK) << c.what;
         EXPECT_EQ(out, c.out) << c.what << ": kind " << out.reference << " " << Narrow(out.referenceName);
