@@ -476,8 +476,10 @@ HRESULT LControlEditStringPropertyPanel::SetControlDescriptor(const RCPtr<LContr
 void LControlEditStringPropertyPanel::RefillChildren()
 {
     m_updating = true;
-    m_handler->UnregisterNotification(static_cast<LNotificationDistributor*>(m_list.Get()), NID_RIGHT_CLICK);
-    Listen(RCPtr<LControl>(m_list.Get()), NID_RIGHT_CLICK, &LControlEditStringPropertyPanel::OnListRightClick);
+    // Once a descriptor is set, a right click on the list's empty area opens the menu too.
+    if (!m_listensForRightClick)
+        m_listensForRightClick =
+            Succeeded(Listen(RCPtr<LControl>(m_list.Get()), NID_RIGHT_CLICK, &LControlEditStringPropertyPanel::OnListRightClick));
     const int32_t selected = m_list->GetSelectedIndex();
     const WideString selectedName = selected >= 0 ? m_list->GetItemText(1, selected) : WideString();
     const int32_t sortedColumn = selected >= 0 ? m_list->GetSortedColumn() : -1;
@@ -566,6 +568,16 @@ int LControlEditStringPropertyPanel::OnContextMenuItem(const RCPtr<LNotification
     return 1;
 }
 
+// With a row selected, asks whether to remove the item its column names (given back in key).
+bool LControlEditStringPropertyPanel::ConfirmRemoval(int32_t column, const char16_t* question, const char16_t* caption,
+                                                     WideString& key) const
+{
+    if (m_list->GetSelectedIndex() < 0)
+        return false;
+    key = SelectedText(column);
+    return Ask(WideString(question) + key, WideString(caption));
+}
+
 bool LControlEditStringPropertyPanel::Ask(const WideString& text, const WideString& caption) const
 {
     LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
@@ -593,10 +605,8 @@ int LControlEditStringPropertyPanel::OnButtonClick(const RCPtr<LNotificationDist
 void LControlEditStringPropertyPanel::RemoveCreateParam()
 {
     const int32_t row = m_list->GetSelectedIndex();
-    if (row < 0 || !m_createParams)
-        return;
-    const WideString id = m_list->GetItemText(0, row);
-    if (!Ask(WideString(u"Are you sure you want to remove Create Param ID: ") + id, WideString(u"Remove Create Param Entry")))
+    WideString id;
+    if (!m_createParams || !ConfirmRemoval(0, u"Are you sure you want to remove Create Param ID: ", u"Remove Create Param Entry", id))
         return;
     WideString value;
     int32_t type = 0;
@@ -650,10 +660,8 @@ void LControlEditStringPropertyPanel::Refresh()
 void LControlEditStringPropertyPanel::RemoveString()
 {
     const int32_t row = m_list->GetSelectedIndex();
-    if (row < 0 || !m_strings)
-        return;
-    const WideString id = m_list->GetItemText(0, row);
-    if (!Ask(WideString(u"Are you sure you want to remove String ID: ") + id, WideString(u"Remove String Table Entry")))
+    WideString id;
+    if (!m_strings || !ConfirmRemoval(0, u"Are you sure you want to remove String ID: ", u"Remove String Table Entry", id))
         return;
     LocalizedStringEntry removed;
     m_strings->RemoveEntry(id, removed);
@@ -697,10 +705,8 @@ int32_t LControlEditStringPropertyPanel::FindSubControl(const WideString& name) 
 
 void LControlEditStringPropertyPanel::RemoveChild()
 {
-    const WideString name = SelectedText(1);
-    if (m_list->GetSelectedIndex() < 0 || !m_descriptor)
-        return;
-    if (!Ask(WideString(u"Are you sure you want to remove Control: ") + name, WideString(u"Remove Control")))
+    WideString name;
+    if (!m_descriptor || !ConfirmRemoval(1, u"Are you sure you want to remove Control: ", u"Remove Control", name))
         return;
     const int32_t index = FindSubControl(name);
     if (index < 0)

@@ -113,6 +113,7 @@ private:
     int32_t LanguageItem(int32_t comboIndex, uint32_t& identifier) const;
     void ReleaseEdited();
     bool Ask(const WideString& text, const WideString& caption) const;
+    bool ConfirmRemoval(int32_t column, const char16_t* question, const char16_t* caption, WideString& key) const;
     void NotifyEdited();
     WideString SelectedText(int32_t column) const;
 
@@ -139,6 +140,7 @@ private:
     RCPtr<LAppSkin> m_appSkin;
     std::set<WideString> m_menuNotifications;
     bool m_updating{false};
+    bool m_listensForRightClick{false};
 };
 
 } // namespace KX
