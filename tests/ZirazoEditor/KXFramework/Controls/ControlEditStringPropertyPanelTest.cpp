@@ -360,6 +360,20 @@ TEST_F(ControlEditStringPropertyPanelTest, TheGoToChildItemOpensTheSelectedChild
     EXPECT_EQ(opened.size(), 1u) << "a differently cased name does nothing";
 }
 
+TEST_F(ControlEditStringPropertyPanelTest, ARightClickOnARowSelectsItAndOnTheEmptyAreaKeepsTheSelection)
+{
+    const RCPtr<Panel> panel = Make<Panel>(u"panelViewChildren");
+    ASSERT_TRUE(panel);
+    panel->SetControlDescriptor(Edited({Child(u"Framework.Button", u"alpha", 1, 1, 1), Child(u"Framework.Label", u"beta", 2, 2, 2)}));
+    ASSERT_EQ(panel->GetList()->GetSelectedIndex(), 0);
+    for (const auto& [row, selected] : std::vector<std::pair<int32_t, int32_t>>{{1, 1}, {-1, 1}, {0, 0}}) {
+        RCPtr<LNotification> click;
+        LNotification::Create(click, NID_ITEM_RIGHT_CLICK, ConstRCPtr<LRefCountedObject>(new LColumnRowParam(1, row)));
+        EXPECT_EQ(panel->OnListRightClick(RCPtr<LNotificationDistributor>(), click), 1);
+        EXPECT_EQ(panel->GetList()->GetSelectedIndex(), selected) << row;
+    }
+}
+
 TEST_F(ControlEditStringPropertyPanelTest, Screenshots)
 {
     SetFactoryLanguages(16, {9, 16, 12});
