@@ -122,9 +122,12 @@ bool SplashWindow::Show(const std::vector<uint32_t>& argb, int32_t width, int32_
     attributes.override_redirect = True;
     attributes.background_pixel = BlackPixel(display, screen);
     attributes.event_mask = ExposureMask | StructureNotifyMask;
+    // Like every window of ours the splash keeps what it shows while another window covers it, so
+    // the picture never shows foreign pixels when it comes back or is read back.
+    attributes.backing_store = Always;
     m_state->window = XCreateWindow(display, RootWindow(display, screen), x, y, unsigned(width), unsigned(height), 0,
                                     CopyFromParent, InputOutput, CopyFromParent,
-                                    CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
+                                    CWOverrideRedirect | CWBackPixel | CWEventMask | CWBackingStore, &attributes);
     if (m_state->window == 0) {
         if (error)
             *error = "window";
