@@ -6,6 +6,7 @@
 #include "KXFramework/ObjectBase/Exception.h"
 #include "Panel/Engine/EngineApplication.h"
 #include "Panel/Engine/RootModuleEngine.h"
+#include "Panel/UI/AppString.h"
 #include "Panel/UI/DeviceView.h"
 
 namespace KX {
@@ -110,8 +111,20 @@ void LMainControl::RequestParamValueChange(const ParamKey& param, const VariantF
 {
     if (ParamDescriptorEx(param) == m_applying)
         return;
+    SendParamValue(param, value);
+}
+
+void LMainControl::SendParamValue(const ParamKey& param, const VariantFast& value)
+{
     if (LRootModuleEngine* engine = Engine())
         engine->SetParamValue(param, value);
+}
+
+HRESULT LMainControl::QueryRemoteDevices()
+{
+    LRootModuleEngine* engine = Engine();
+    Array<VariantBase> devices;
+    return engine != nullptr ? engine->GetRemoteDevices(devices) : E_FAIL;
 }
 
 // ---------------------------------------------------------------- down: the engine's changes
@@ -136,12 +149,8 @@ void LMainControl::ApplyParamState(const ParamDescriptorEx& descriptor, const Va
     m_applying = descriptor;
     const uint32_t id = m_applying.GetElement(0).GetUInt32();
     if (id == kConnectedFlagParamID) {
-        if (value.IsEmpty()) {
-            LRootModuleEngine* engine = Engine();
-            Array<VariantBase> devices;
-            if (engine == nullptr || engine->GetRemoteDevices(devices) < 0)
-                ReportHardwareConfigurationError();
-        }
+        if (value.IsEmpty() && QueryRemoteDevices() < 0)
+            ReportHardwareConfigurationError();
     } else if (id != kDevicePropertyParamID && id != kDeviceTextParamID && !value.IsEmpty()) {
         if (const RCPtr<LParameterizedModule> module = GetParamModule(id))
             module->SetParamValueLocal(ParamKey{id, m_applying.GetElement(1)}, VariantFast(value), true);
@@ -151,17 +160,20 @@ void LMainControl::ApplyParamState(const ParamDescriptorEx& descriptor, const Va
 
 WideString LMainControl::LookupString(const char16_t* id) const
 {
+    // The control's own table, then the skin's and the application's.
     WideString text;
-    if (const ConstRCPtr<LStringTable> table = GetEffectiveStringTable())
-        table->GetString(WideString(id), text);
-    return text;
+    if (const ConstRCPtr<LStringTable>& own = GetStringTable(); own && own->GetString(WideString(id), text))
+        return text;
+    if (const ConstRCPtr<LStringTable> table = GetEffectiveStringTable(); table && table->GetString(WideString(id), text))
+        return text;
+    return GetAppString(WideString(id));
 }
 
 void LMainControl::ReportHardwareConfigurationError()
 {
     const WideString title = LookupString(kHardwareErrorTitleId);
     const WideString message = LookupString(kHardwareErrorMessageId);
-    if (IEngineApplication* application = GetEngineApplication())
+    if (LFrameworkApp* application = LFrameworkApp::GetFrameworkApp())
         application->ShowMessageBox(message, title, kErrorIconStyle);
     RCPtr<LNotification> exit;
     LNotification::Create(exit, NID_APP_EXIT_REQ, ConstRCPtr<LRefCountedObject>());

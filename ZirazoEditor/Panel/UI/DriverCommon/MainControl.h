@@ -78,6 +78,10 @@ public:
 
 protected:
     ~LMainControl() override;
+    // The two engine calls: the write of a value (which the engine sends while the instrument is
+    // there) and the list of remote devices (negative on failure, also without an engine).
+    virtual void SendParamValue(const ParamKey& param, const VariantFast& value);
+    virtual HRESULT QueryRemoteDevices();
 
 private:
     void EnableDeviceCommunication();
