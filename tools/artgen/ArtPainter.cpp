@@ -7,6 +7,7 @@
 #include "ArtPainterButtonsScrollBars.h"
 #include "ArtPainterPlayingPanels.h"
 #include "ArtPainterLibraryPacks.h"
+#include "ArtPainterTopPanel.h"
 #include "ArtPainterListControls.h"
 
 #include <cmath>
@@ -318,6 +319,8 @@ PaintedImage PaintImage(const StyleTable& style, const ImageRow& row)
         {"FILTERFRAME", PaintFilterFrame}, {"FILTERICON", PaintFilterIcon}, {"TRISTATE", PaintThreeStateCheckBox},
         // The pack editor's bank slots (ArtPainterLibraryPacks.cpp).
         {"SLOTFRAME", PaintBankSlotFrame},
+        // The device view's top panel (ArtPainterTopPanel.cpp).
+        {"TOPBAR", PaintTopBar}, {"TOPBUTTON", PaintTopButton},
     };
     return kPainters.at(row.kind)(style, row);
 }

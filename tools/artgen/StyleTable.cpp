@@ -30,7 +30,9 @@ const std::set<std::string> kImageKinds = {"PANEL", "BAND", "KNOB", "BUTTON", "C
     // the playing sections' keys
     "KEY",
     // the pack editor's bank slots
-    "SLOTFRAME"};
+    "SLOTFRAME",
+    // the device view's top panel
+    "TOPBAR", "TOPBUTTON"};
 
 int HexDigit(char c)
 {
