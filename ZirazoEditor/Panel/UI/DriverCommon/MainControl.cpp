@@ -65,7 +65,7 @@ HRESULT LMainControl::Initialize()
         }
     }
     LRootModuleEngine* engine = Engine();
-    IRootModule::SetFirstParamID(nullptr, engine != nullptr ? uint32_t(engine->GetFirstParamID()) : 0u, 0);
+    SetFirstParamID(nullptr, engine != nullptr ? uint32_t(engine->GetFirstParamID()) : 0u, 0);
     EnableDeviceCommunication();
     return result;
 }
@@ -74,6 +74,16 @@ void LMainControl::EnableDeviceCommunication()
 {
     if (LRootModuleEngine* engine = Engine())
         engine->EnableDevicePolling(true);
+}
+
+// The control base subscribes only the top-level control with its window; the device view, which
+// registers the menu commands there, is told in turn.
+HRESULT LMainControl::RegisterNotifications()
+{
+    const HRESULT result = LControl::RegisterNotifications();
+    if (m_deviceView)
+        m_deviceView->RegisterNotifications();
+    return result;
 }
 
 HRESULT LMainControl::AdjustWindowRect(RectT<int32_t>&)

@@ -46,6 +46,8 @@ public:
                              const RCPtr<LNotification>& notification) override;
     HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     HRESULT ReleaseInternalReferences() override;
+    // Subscribes with the window, then has the device view register its menu commands there.
+    HRESULT RegisterNotifications() override;
     // The root window's rectangle hook: switches device communication on (again: the engine
     // ignores a repeat) and leaves the proposed rectangle as it is. 0.
     HRESULT AdjustWindowRect(RectT<int32_t>& proposed) override;
