@@ -18,6 +18,7 @@
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/TextBox.h"
 #include "KXFramework/Notification/NotificationHandler.h"
+#include "KXFramework/System/Timing.h"
 
 namespace KX {
 
@@ -48,6 +49,11 @@ public:
     static constexpr int32_t kLowestKeyNote = 29;
     static constexpr uint8_t kKeyVelocity = 127;
     static constexpr uint8_t kHighestNote = 127;
+    // How long a requested preset file waits before it is loaded, so that a quick run of
+    // requests (previous/next held down) loads only the last one.
+    static constexpr int64_t kPendingLoadDelayMicroseconds = 250000;
+    static constexpr uint32_t kUseZirazoVolumeParamID = 772;
+    static constexpr int32_t kZirazoVolumeParamID = 51;
 
     LDeviceView(LControl* parent, const Text& name);
 
@@ -60,6 +66,8 @@ public:
     HRESULT RegisterNotifications() override;
     // 0 for every command.
     bool IsCommandEnabled(const Text& command) override;
+    // Loads the preset file a request left waiting, once it has waited long enough.
+    void OnIdle() override;
     // Binds the children (a missing required one throws "Child Control Not Found" with its line),
     // subscribes the instrument's patches, settings and connection state and builds the menu.
     HRESULT Initialize() override;
@@ -81,6 +89,11 @@ public:
     HRESULT BuildZirazoMenu();
     // The current preset name: the library button's text.
     WideString GetCurrentZirazoName() const;
+    // The preset of a file (ids 0 to 770; the preset's volume left as it is while "Use Zirazo
+    // Volume" is off) into the engine, and the knobs' reset values from it; the load's result, a
+    // failure shown as its message; E_FAIL without a preset manager.
+    HRESULT LoadZirazoFile(const WideString& path);
+    const WideString& GetPendingZirazoFilePath() const noexcept { return m_pendingZirazoFilePath; }
 
     // ------------------------------------------------------------ the device module (IDevice)
     // The preset name (the device module's first id) goes to the top panel; every id gives 0.
@@ -90,7 +103,7 @@ public:
     RCPtr<IGlobals> GetGlobals() override;
 
     // ------------------------------------------------------------ what the tests and panels reach
-    const RCPtr<LControl>& GetEditorPanel() const noexcept { return m_editorPanel; }
+    const RCPtr<LEditorPanel>& GetEditorPanel() const noexcept { return m_editorPanel; }
     const RCPtr<LControl>& GetSequencePanel() const noexcept { return m_sequencePanel; }
     const RCPtr<LControl>& GetLibrarianPanel() const noexcept { return m_librarianPanel; }
     const RCPtr<LGlobalSettingsPanel>& GetGlobalSettingsPanel() const noexcept { return m_globalSettingsPanel; }
@@ -116,6 +129,7 @@ public:
     int OnLoadInitZirazoRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnSendZirazoToDeviceRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnLoadZirazoFromDeviceRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    int OnLoadZirazoFileInLiveEditor(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
 
 protected:
     ~LDeviceView() override;
@@ -129,7 +143,7 @@ private:
     RCPtr<LZirazoManager> m_zirazoManager;
     RCPtr<LTextBox> m_zirazoNameTextBox;
     RCPtr<LGlobalSettingsPanel> m_globalSettingsPanel;
-    RCPtr<LControl> m_editorPanel; // the editor page (KX::LEditorPanel)
+    RCPtr<LEditorPanel> m_editorPanel;
     RCPtr<LControl> m_sequencePanel;
     RCPtr<LControl> m_librarianPanel;
     RCPtr<LButton> m_settingsButton;
@@ -137,6 +151,8 @@ private:
     RCPtr<LButton> m_sequencerButton;
     RCPtr<LButton> m_showLibraryButton;
     RCPtr<LButton> m_showHelpButton;
+    WideString m_pendingZirazoFilePath;
+    Stopwatch m_pendingLoadTimer;
 };
 
 } // namespace KX
