@@ -13,6 +13,7 @@
 #include "KXFramework/Renderer/Gdi/GDIRenderer.h"
 #include "Panel/Engine/DeviceProtocolNotifications.h"
 #include "Panel/UI/DeviceView.h"
+#include "Panel/UI/EditorPanel.h"
 #include "Panel/UI/DriverCommon/MainControl.h"
 #include "Panel/UI/ZirazoMenu.h"
 #include "tests/support/FakeWindowOSServices.h"
