@@ -3,6 +3,8 @@
 #include "KXFramework/Application/FrameworkClasses.h"
 #include "KXFramework/Controls/EditorButton.h"
 #include "Panel/UI/AboutPanel.h"
+#include "Panel/UI/DeviceView.h"
+#include "Panel/UI/DriverCommon/MainControl.h"
 #include "Panel/UI/EditorArpPanel.h"
 #include "Panel/UI/EditorComboBox.h"
 #include "Panel/UI/EditorEnvelopesPanel.h"
@@ -44,9 +46,9 @@ namespace {
 
 // The application's own classes. A class joins the build by naming its create function here,
 // CreateControlInstance<LClass> in place of kPending, with its header included above.
-constinit const ControlClass kDeviceView{u"LDeviceView", kPending};
+constinit const ControlClass kDeviceView{u"LDeviceView", &CreateControlInstance<LDeviceView>};
 constinit const ControlClass kAboutDlg{u"LAboutDlg", &CreateControlInstance<LAboutDlg>};
-constinit const ControlClass kMainControl{u"LMainControl", kPending};
+constinit const ControlClass kMainControl{u"LMainControl", &CreateControlInstance<LMainControl>};
 constinit const ControlClass kEditorPanel{u"LEditorPanel", &CreateControlInstance<LEditorPanel>};
 constinit const ControlClass kLibrarianPanel{u"LLibrarianPanel", kPending};
 constinit const ControlClass kEditorFilterPanel{u"LEditorFilterPanel", &CreateControlInstance<LEditorFilterPanel>};

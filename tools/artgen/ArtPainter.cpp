@@ -9,6 +9,7 @@
 #include "ArtPainterPlayingPanels.h"
 #include "ArtPainterLibrarian.h"
 #include "ArtPainterLibraryPacks.h"
+#include "ArtPainterTopPanel.h"
 #include "ArtPainterListControls.h"
 
 #include <cmath>
@@ -322,6 +323,8 @@ PaintedImage PaintImage(const StyleTable& style, const ImageRow& row)
         {"STAR", PaintFavouriteStar}, {"TOOLICON", PaintToolbarIcons},
         // The pack editor's bank slots (ArtPainterLibraryPacks.cpp).
         {"SLOTFRAME", PaintBankSlotFrame},
+        // The device view's top panel (ArtPainterTopPanel.cpp).
+        {"TOPBAR", PaintTopBar}, {"TOPBUTTON", PaintTopButton},
         // The preset editor page (ArtPainterEditorPage.cpp).
         {"BACKDROP", PaintPageBackdrop}, {"VEIL", PaintBlockVeil}, {"OVERLAY", PaintBlockOverlay},
     };

@@ -33,6 +33,8 @@ const std::set<std::string> kImageKinds = {"PANEL", "BAND", "KNOB", "BUTTON", "C
     "KEY",
     // the pack editor's bank slots
     "SLOTFRAME",
+    // the device view's top panel
+    "TOPBAR", "TOPBUTTON",
     // the preset editor page
     "BACKDROP", "VEIL", "OVERLAY"};
 

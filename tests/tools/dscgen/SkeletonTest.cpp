@@ -58,7 +58,7 @@ TEST(DscgenSkeleton, ApplicationSkinAndMainControl)
     EXPECT_NE(y.at("minSize").at("absOffset"), y.at("maxSize").at("absOffset"));
     const Json* record = FindControlRecord(document, "ZirazoEditor.MainControl", "default");
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->at("lookList"), Json::array({"Panel"}));
+    EXPECT_EQ(record->at("lookList"), Json::array({"SolidColor.Black"}));
 }
 
 TEST(DscgenSkeleton, GlobalHotKeysOfTheShell)

@@ -23,6 +23,26 @@ RCPtr<LControl>& CreateCounted(RCPtr<LControl>& result, RCPtr<LControl>& parent,
     return LControl::Create<TestControl>(result, parent, descriptor, rootWindow);
 }
 
+RCPtr<LControl>& CreatePlain(RCPtr<LControl>& result, RCPtr<LControl>& parent,
+    const ConstRCPtr<LControlDescriptor>& descriptor, RCPtr<LRootWindow>& rootWindow)
+{
+    return LControl::Create<TestControl>(result, parent, descriptor, rootWindow);
+}
+
+// Every class below the descriptor made as a plain test control, so that the main control's
+// tree can be built by a factory that knows none of the program's classes.
+void RegisterPlainClassesBelow(LControlFactory& factory, const LControlDescriptor& descriptor, int depth = 0)
+{
+    const RCPtr<LSkinDescriptor>& skin = descriptor.GetSkinDescriptor();
+    if (depth > 32 || !skin || !skin->GetSubControls())
+        return;
+    for (uint32_t i = 0; i < skin->GetSubControls()->GetCount(); ++i) {
+        const RCPtr<LControlDescriptor>& child = *skin->GetSubControls()->GetAt(i);
+        factory.RegisterControlClass(child->GetClassName(), &CreatePlain);
+        RegisterPlainClassesBelow(factory, *child, depth + 1);
+    }
+}
+
 TEST(JsonSkinStorage, EmbeddedApplicationDescriptorLoads)
 {
     RCPtr<TestApp> app(new TestApp());
@@ -43,6 +63,7 @@ TEST(JsonSkinStorage, EmbeddedApplicationDescriptorLoads)
     EXPECT_GT(main->GetSkinDescriptor()->GetLookList()->GetCount(), 0u);
 
     g_created = 0;
+    RegisterPlainClassesBelow(*factory, *main);
     factory->RegisterControlClass(WideString("ZirazoEditor.MainControl"), &CreateCounted);
     RCPtr<LRootWindow> root(new TestRootWindow(1.0));
     EXPECT_TRUE(factory->CreateControlByName(WideString("mainControl"), root, nullptr));

@@ -1,0 +1,521 @@
+#include "Panel/UI/DeviceView.h"
+
+#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/Controls/Menu/ComboMenu.h"
+#include "KXFramework/Controls/Menu/PopupMenu.h"
+#include "KXFramework/Notification/AutoNotificationDisabler.h"
+#include "KXFramework/ObjectBase/Holder.h"
+#include "KXFramework/Utilities/Storage/Utf8Text.h"
+#include "Panel/Engine/DeviceProtocolNotifications.h"
+#include "Panel/Engine/EngineApplication.h"
+#include "Panel/Engine/Librarian/LibrarianLibraries.h"
+#include "Panel/Engine/PatchRecordLoading.h"
+#include "Panel/Engine/Librarian/ZirazoLibrary.h"
+#include "Panel/Engine/RootModuleEngine.h"
+#include "Panel/UI/DriverCommon/ZirazoManager.h"
+#include "Panel/UI/EditorPanel.h"
+#include "Panel/UI/EditorSectionPanel.h"
+#include "Panel/UI/GlobalSettingsPanel.h"
+#include "Panel/UI/Librarian/LibrarianNotifications.h"
+#include "Panel/UI/SequenceEditPanel.h"
+#include "Panel/UI/VirtualKeyboardPanel.h"
+#include "Panel/UI/ZirazoMenu.h"
+
+namespace KX {
+
+namespace {
+
+constexpr const char* kInitializeName = "KX::LDeviceView::Initialize";
+constexpr const char* kSourcePath = "ZirazoEditor/Panel/UI/DeviceView";
+
+constexpr char16_t kTopPanelName[] = u"topPanel";
+constexpr char16_t kComboMenuName[] = u"comboMenu";
+constexpr char16_t kViewModePanelName[] = u"editorViewModePanel";
+constexpr char16_t kStatusBarName[] = u"statusBar";
+constexpr char16_t kSendPackPanelName[] = u"sendZirazoPackPanel";
+constexpr char16_t kBuildPackPanelName[] = u"createLibraryPackFromDevicePanel";
+
+LRootModuleEngine* Engine()
+{
+    IEngineApplication* application = GetEngineApplication();
+    return application != nullptr ? application->GetEngine() : nullptr;
+}
+
+RCPtr<LControl> ChildOf(const RCPtr<LControl>& parent, const char16_t* name)
+{
+    return parent ? parent->GetChildControl(LControl::Text(name)) : RCPtr<LControl>();
+}
+
+template <class C>
+RCPtr<C> Bind(const RCPtr<LControl>& parent, const char16_t* name, int32_t line)
+{
+    const ChildBindingSite site{kInitializeName, kSourcePath, line};
+    if (!parent)
+        ThrowChildControlNotFound(site);
+    return BindSectionChild<C>(*parent, name, site);
+}
+
+void PostOnApplicationCenter(const WideChar* name, const ConstRCPtr<LRefCountedObject>& payload)
+{
+    RCPtr<LNotification> notification;
+    LNotification::Create(notification, name, payload);
+    if (const RCPtr<LNotificationCenter> center = LFrameworkApp::GetApplicationNotificationCenter(); center && notification)
+        center->PostNotification(notification);
+}
+
+template <class Record>
+const Record* PayloadOf(const RCPtr<LNotification>& notification)
+{
+    const auto* wrapper = notification ? dynamic_cast<const VX21Payload<Record>*>(notification->GetPayload().Get()) : nullptr;
+    return wrapper;
+}
+
+const LMenuActivationParam* ActivationOf(const RCPtr<LNotification>& notification)
+{
+    return notification ? dynamic_cast<const LMenuActivationParam*>(notification->GetPayload().Get()) : nullptr;
+}
+
+} // namespace
+
+LDeviceView::LDeviceView(LControl* parent, const Text& name) : LControl(parent, name), IDevice(0) {}
+
+LDeviceView::~LDeviceView()
+{
+    m_showHelpButton = RCPtr<LButton>();
+    m_showLibraryButton = RCPtr<LButton>();
+    m_sequencerButton = RCPtr<LButton>();
+    m_editorButton = RCPtr<LButton>();
+    m_settingsButton = RCPtr<LButton>();
+    m_librarianPanel = RCPtr<LControl>();
+    m_sequencePanel = RCPtr<LControl>();
+    m_editorPanel = RCPtr<LEditorPanel>();
+    m_globalSettingsPanel = RCPtr<LGlobalSettingsPanel>();
+    m_zirazoNameTextBox = RCPtr<LTextBox>();
+    m_zirazoManager = RCPtr<LZirazoManager>();
+    m_statusView = RCPtr<LStatusView>();
+    m_handler = RCPtr<LNotificationHandler<LDeviceView>>();
+}
+
+HRESULT LDeviceView::ReleaseInternalReferences()
+{
+    m_sequencePanel = RCPtr<LControl>();
+    m_editorPanel = RCPtr<LEditorPanel>();
+    m_librarianPanel = RCPtr<LControl>();
+    m_globalSettingsPanel = RCPtr<LGlobalSettingsPanel>();
+    return LControl::ReleaseInternalReferences();
+}
+
+void LDeviceView::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
+                                      const RCPtr<LNotification>& notification)
+{
+    if (IsInitialized() && m_handler && m_handler->Dispatch(distributor, notification) != 0)
+        return;
+    LControl::ReceiveNotification(distributor, notification);
+}
+
+HRESULT LDeviceView::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
+{
+    if (m_handler)
+        m_handler->UnregisterNotification(distributor.Get(), name);
+    return LControl::UnregisterNotification(distributor, name);
+}
+
+bool LDeviceView::IsCommandEnabled(const Text&) { return false; }
+
+// ---------------------------------------------------------------- Initialize
+
+HRESULT LDeviceView::Initialize()
+{
+    const HRESULT result = LControl::Initialize();
+    if (result < 0)
+        return result;
+    m_handler = RCPtr<LNotificationHandler<LDeviceView>>(new LNotificationHandler<LDeviceView>(this));
+    if (!m_handler)
+        ThrowFailedResult("Failed Result : " + FormatFailedResult(HRESULT(0x8007000E)) + KX_ERROR_TAIL("KX::LDeviceView::Initialize", "ZirazoEditor/Panel/UI/DeviceView"));
+    const RCPtr<LNotificationCenter> center = LFrameworkApp::GetApplicationNotificationCenter();
+    const RCPtr<LNotificationDistributor> application(center.Get());
+    if (center) {
+        m_handler->RegisterNotification(&LDeviceView::OnPatchReceived, application, VX21_PATCH_RECIEVED_NOTIFICATION, 0);
+        m_handler->RegisterNotification(&LDeviceView::OnGlobalSettingsReceived, application, VX21_GLOBAL_SETTINGS_RECIEVED_NOTIFICATION, 0);
+        m_handler->RegisterNotification(&LDeviceView::OnDeviceConnectionStateChange, application, NID_DEVICE_CONNECTION_STATE_CHANGE, 0);
+    }
+    const RCPtr<LControl> self(this);
+    const RCPtr<LControl> topPanel = ChildOf(self, kTopPanelName);
+
+    m_zirazoNameTextBox = Bind<LTextBox>(topPanel, u"zirazoNameTextBox", 127);
+    m_handler->RegisterNotification(&LDeviceView::OnZirazoNameTextChange,
+        RCPtr<LNotificationDistributor>(m_zirazoNameTextBox.Get()), NID_TEXTBOX_TEXT_CHANGE, 0);
+    m_zirazoNameTextBox->SetMaxLength(kZirazoNameMaxLength);
+    m_zirazoNameTextBox->SetCueText(Text(kZirazoNameCueText));
+
+    m_globalSettingsPanel = Bind<LGlobalSettingsPanel>(self, u"globalSettingsPanel", 133);
+    m_settingsButton = Bind<LButton>(topPanel, u"settingsButton", 134);
+    m_showHelpButton = Bind<LButton>(topPanel, u"showHelpButton", 136);
+    m_handler->RegisterNotification(&LDeviceView::OnSettingsButtonValueChange,
+        RCPtr<LNotificationDistributor>(m_settingsButton.Get()), NID_VALUE_CHANGE, 0);
+    m_handler->RegisterNotification(&LDeviceView::OnHelpButtonValueChange,
+        RCPtr<LNotificationDistributor>(m_showHelpButton.Get()), NID_VALUE_CHANGE, 0);
+
+    m_editorPanel = Bind<LEditorPanel>(self, u"editorPanel", 140);
+    m_sequencePanel = m_editorPanel->GetSequenceEditPanel();
+    if (!m_sequencePanel || !dynamic_cast<ISequence*>(m_sequencePanel.Get()))
+        ThrowChildControlNotFound({kInitializeName, kSourcePath, 141});
+    // The librarian is found by name; a descriptor without it leaves the library commands idle.
+    m_librarianPanel = ChildOf(self, u"libarian");
+    m_showLibraryButton = Bind<LButton>(topPanel, u"showLibraryButton", 145);
+
+    for (const auto& [name, member] : {std::pair{u"nextZirazoButton", &LDeviceView::OnNextZirazoClick},
+                                       std::pair{u"previousZirazoButton", &LDeviceView::OnPreviousZirazoClick}})
+        if (const RCPtr<LButton> button{dynamic_cast<LButton*>(ChildOf(topPanel, name).Get())})
+            m_handler->RegisterNotification(member, RCPtr<LNotificationDistributor>(button.Get()), NID_LEFT_CLICK, 0);
+
+    const RCPtr<LControl> modePanel = ChildOf(topPanel, kViewModePanelName);
+    m_editorButton = Bind<LButton>(modePanel, u"editorButton", 156);
+    m_sequencerButton = Bind<LButton>(modePanel, u"sequencerButton", 157);
+    for (const RCPtr<LButton>& button : {m_editorButton, m_sequencerButton})
+        m_handler->RegisterNotification(&LDeviceView::OnViewButtonNotification,
+            RCPtr<LNotificationDistributor>(button.Get()), NID_VALUE_CHANGE, 0);
+    m_handler->RegisterNotification(&LDeviceView::OnViewButtonNotification,
+        RCPtr<LNotificationDistributor>(m_showLibraryButton.Get()), NID_LEFT_CLICK, 0);
+
+    if (center) {
+        m_handler->RegisterNotification(&LDeviceView::OnVirtualKeyboardPress, application,
+            NID_VIRTUAL_MIDI_KEYBOARD_PRESS_NOTIFICATION, 0);
+        // Of several requests before one drain only the latest is delivered.
+        m_handler->RegisterNotification(&LDeviceView::OnLoadZirazoFileInLiveEditor, application,
+            VX21_LOAD_ZIRAZO_FILE_IN_LIVE_EDITOR_NOTIFICATION, 1);
+    }
+
+    m_statusView = RCPtr<LStatusView>(new LStatusView());
+    LZirazoManager::Create(m_zirazoManager);
+    BuildZirazoMenu();
+    return result;
+}
+
+HRESULT LDeviceView::RegisterNotifications()
+{
+    if (m_handler) {
+        if (const RCPtr<LRootWindow> window = GetRootWindowRef()) {
+            const RCPtr<LNotificationDistributor> distributor(window.Get());
+            using Member = int (LDeviceView::*)(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&);
+            const std::pair<const char16_t*, Member> commands[] = {
+                {NID_MENU_FILE_EXIT_REQ, &LDeviceView::OnExitRequest},
+                {SEND_ZIRAZO_TO_DEVICE_REQ, &LDeviceView::OnSendZirazoToDeviceRequest},
+                {LOAD_ZIRAZO_FROM_DEVICE_REQ, &LDeviceView::OnLoadZirazoFromDeviceRequest},
+                {NID_LOAD_INIT_ZIRAZO, &LDeviceView::OnLoadInitZirazoRequest},
+            };
+            for (const auto& [name, member] : commands)
+                m_handler->RegisterNotification(member, distributor, name, 0);
+        }
+    }
+    if (m_showHelpButton) {
+        m_showHelpButton->SetChecked(false);
+        m_showHelpButton->SetVisible(false);
+    }
+    SetStatusBarCollapsed(true);
+    LRootModuleEngine* engine = Engine();
+    SetDeviceConnected(engine != nullptr && engine->GetConnectionState() == LRootModuleEngine::Connected);
+    return LControl::RegisterNotifications();
+}
+
+// ---------------------------------------------------------------- views and state
+
+void LDeviceView::SetDeviceConnected(bool connected)
+{
+    if (LEditorPanel* editor = m_editorPanel.Get())
+        editor->ShowBlockEditorLabel(!connected);
+    if (m_globalSettingsPanel)
+        m_globalSettingsPanel->EnableDeviceSettings(connected);
+}
+
+int LDeviceView::OnDeviceConnectionStateChange(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
+{
+    using StatePayload = LHolder<LRootModuleEngine::DeviceConnectionState>;
+    if (const auto* state = notification ? dynamic_cast<const StatePayload*>(notification->GetPayload().Get()) : nullptr)
+        SetDeviceConnected(**state == LRootModuleEngine::Connected);
+    return 1;
+}
+
+HRESULT LDeviceView::SelectView(int32_t view)
+{
+    switch (view) {
+    case kEditorView:
+        m_editorButton->SetChecked(true);
+        return S_OK;
+    case kSequencerView:
+        m_sequencerButton->SetChecked(true);
+        return S_OK;
+    case kLibrarianView:
+        ShowLibrarian();
+        return S_OK;
+    default:
+        return E_INVALIDARG;
+    }
+}
+
+void LDeviceView::ShowLibrarian()
+{
+    {
+        CAutoNotificationDisabler<LDeviceView> suspended(m_handler,
+            RCPtr<LNotificationDistributor>(m_sequencerButton.Get()), NID_VALUE_CHANGE);
+        m_editorButton->SetChecked(false);
+        m_sequencerButton->SetChecked(false);
+    }
+    m_editorPanel->SetVisible(false);
+    if (m_librarianPanel)
+        m_librarianPanel->SetVisible(true);
+}
+
+int LDeviceView::OnViewButtonNotification(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>&)
+{
+    LButton* sender = dynamic_cast<LButton*>(distributor.Get());
+    if (sender == nullptr)
+        return 1;
+    if ((sender == m_editorButton.Get() || sender == m_sequencerButton.Get()) && sender->GetNormalizedValue() >= 0.5) {
+        if (LEditorPanel* editor = m_editorPanel.Get())
+            editor->SetViewMode(m_sequencerButton->IsChecked() ? kSequencerView : kEditorView);
+        m_editorPanel->SetVisible(true);
+        if (m_librarianPanel)
+            m_librarianPanel->SetVisible(false);
+    } else if (sender == m_showLibraryButton.Get()) {
+        ShowLibrarian();
+    }
+    return 1;
+}
+
+int LDeviceView::OnSettingsButtonValueChange(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    m_globalSettingsPanel->SetVisible(m_settingsButton->IsChecked());
+    return 1;
+}
+
+int LDeviceView::OnHelpButtonValueChange(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    SetStatusBarCollapsed(m_showHelpButton->IsChecked());
+    return 1;
+}
+
+int LDeviceView::OnZirazoNameTextChange(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&) { return 1; }
+
+// The librarian moves its selection and posts the load of the preset it selected.
+int LDeviceView::OnNextZirazoClick(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&) { return 1; }
+int LDeviceView::OnPreviousZirazoClick(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&) { return 1; }
+int LDeviceView::OnLoadInitZirazoRequest(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&) { return 1; }
+
+void LDeviceView::SetStatusBarCollapsed(bool collapsed)
+{
+    LControl* parent = LControl::GetParent();
+    const RCPtr<LControl> bar = parent != nullptr ? parent->GetChildControl(Text(kStatusBarName)) : RCPtr<LControl>();
+    if (!bar)
+        return;
+    PositionPlacement position;
+    SizePlacement size;
+    if (Failed(bar->GetPlacement(1, position, size)))
+        return;
+    size.absOffset = collapsed ? 0.0 : kStatusBarHeight;
+    bar->SetPlacement(1, position, size);
+}
+
+bool LDeviceView::IsChildDisplayed(const char16_t* name) const
+{
+    const RCPtr<LControl>& child = GetChildControl(Text(name));
+    if (!child || !child->GetLayout() || !child->GetLayout()->visible)
+        return false;
+    return child->GetSize().x > 0 && child->GetSize().y > 0;
+}
+
+bool LDeviceView::CanExit() { return !IsChildDisplayed(kSendPackPanelName) && !IsChildDisplayed(kBuildPackPanelName); }
+
+// ---------------------------------------------------------------- the preset name and the menu
+
+WideString LDeviceView::GetCurrentZirazoName() const
+{
+    return m_showLibraryButton ? WideString(m_showLibraryButton->GetText()) : WideString();
+}
+
+int32_t LDeviceView::SetParamValue(const Key& key, const Value& value, bool)
+{
+    if (key.m_id != GetFirstParamID())
+        return 0;
+    const char* narrow = value.GetStringA();
+    WideString name = FromUtf8(narrow != nullptr ? std::string(narrow) : std::string());
+    if (name.IsEmpty())
+        name = WideString(kDefaultZirazoName);
+    if (m_showLibraryButton)
+        m_showLibraryButton->SetText(Text(name));
+    if (m_zirazoNameTextBox)
+        m_zirazoNameTextBox->SetText(Text(name));
+    BuildZirazoMenu();
+    return 0;
+}
+
+HRESULT LDeviceView::BuildZirazoMenu()
+{
+    const RCPtr<LZirazoLibrary> library = LibrarianLibraries::GetZirazoLibrary();
+    const int32_t position = library ? library->FindEntryByName(GetCurrentZirazoName()) : -1;
+    const RCPtr<LMenuDescriptor> menu = BuildZirazoMenuTree(position >= 1);
+    const RCPtr<LComboMenu> combo(dynamic_cast<LComboMenu*>(ChildOf(ChildOf(RCPtr<LControl>(this), kTopPanelName), kComboMenuName).Get()));
+    const RCPtr<LPopupMenu> popup = combo ? combo->GetPopupMenu() : RCPtr<LPopupMenu>();
+    if (popup) {
+        popup->SetMenuDescriptor(menu);
+        // Every build offers the receiver: a popup that has one refuses the second harmlessly,
+        // and the popup of a device view made anew takes its window's queue.
+        if (const RCPtr<LRootWindow> window = GetRootWindowRef())
+            popup->SetMenuReceiver(RCPtr<LNotificationQueue>(window.Get()));
+    }
+    menu->ReleaseInternalReferences();
+    return S_OK;
+}
+
+// ---------------------------------------------------------------- the module face
+
+RCPtr<IZirazo> LDeviceView::GetZirazo() { return RCPtr<IZirazo>(dynamic_cast<IZirazo*>(m_editorPanel.Get())); }
+RCPtr<ISequence> LDeviceView::GetSequence() { return RCPtr<ISequence>(dynamic_cast<ISequence*>(m_sequencePanel.Get())); }
+RCPtr<IGlobals> LDeviceView::GetGlobals() { return RCPtr<IGlobals>(static_cast<IGlobals*>(m_globalSettingsPanel.Get())); }
+
+// ---------------------------------------------------------------- the instrument's patches and settings
+
+int LDeviceView::OnPatchReceived(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
+{
+    const auto* patch = PayloadOf<VX21PatchRecievedNotificationData>(notification);
+    if (patch == nullptr)
+        return 1;
+    LoadPatchIntoEngine(patch->main, patch->sequence, nullptr);
+    if (LEditorPanel* editor = m_editorPanel.Get())
+        editor->UpdateFromPatchRecord(patch->main);
+    if (auto* sequencer = dynamic_cast<LSequenceEditPanel*>(m_sequencePanel.Get()))
+        sequencer->UpdateFromPatchRecord(patch->sequence);
+    return 1;
+}
+
+int LDeviceView::OnGlobalSettingsReceived(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
+{
+    if (const auto* settings = PayloadOf<VX21GlobalParameteresRecievedNotificationData>(notification))
+        LoadGlobalSettingsIntoEngine(settings->globals, nullptr);
+    return 1;
+}
+
+// ---------------------------------------------------------------- commands
+
+int LDeviceView::OnExitRequest(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    PostOnApplicationCenter(NID_APP_EXIT_REQ, ConstRCPtr<LRefCountedObject>());
+    return 1;
+}
+
+int LDeviceView::OnLoadZirazoFromDeviceRequest(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
+{
+    const LMenuActivationParam* activation = ActivationOf(notification);
+    if (activation == nullptr)
+        return 1;
+    const ZirazoMenuTarget target = FindReceiveTarget(*activation);
+    if (!target.found)
+        return 1;
+    const RCPtr<VX21Payload<VX21LoadPatchOnDeviceRequestNotificationData>> request(
+        new VX21Payload<VX21LoadPatchOnDeviceRequestNotificationData>());
+    request->bank = target.bank;
+    request->preset = target.slot;
+    PostOnApplicationCenter(VX21_LOAD_ZIRAZO_ON_DEVICE_REQUEST, ConstRCPtr<LRefCountedObject>(request));
+    return 1;
+}
+
+int LDeviceView::OnSendZirazoToDeviceRequest(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
+{
+    const LMenuActivationParam* activation = ActivationOf(notification);
+    if (activation == nullptr)
+        return 1;
+    const ZirazoMenuTarget target = FindSendTarget(*activation);
+    if (!target.found)
+        return 1;
+    const RCPtr<VX21Payload<VX21ImportPatchRequestNotificationData>> request(
+        new VX21Payload<VX21ImportPatchRequestNotificationData>());
+    request->bank = target.bank;
+    request->preset = target.slot;
+    BuildPatchRecordFromEngine(request->main, request->sequence);
+    PostOnApplicationCenter(VX21_IMPORT_PATCH_MESSAGE_NOTIFICATION, ConstRCPtr<LRefCountedObject>(request));
+    return 1;
+}
+
+// ---------------------------------------------------------------- preset files into the live editor
+
+int LDeviceView::OnLoadZirazoFileInLiveEditor(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
+{
+    const auto* request = notification ? dynamic_cast<const LoadZirazoFileInLiveEditorPayload*>(notification->GetPayload().Get()) : nullptr;
+    if (request == nullptr)
+        return 1;
+    m_pendingZirazoFilePath = request->path;
+    m_pendingLoadTimer.Stop();
+    m_pendingLoadTimer.Start();
+    StartIdleNotifications();
+    return 1;
+}
+
+void LDeviceView::OnIdle()
+{
+    LControl::OnIdle();
+    if (m_pendingZirazoFilePath.IsEmpty() || m_pendingLoadTimer.GetElapsed() <= kPendingLoadDelayMicroseconds)
+        return;
+    const WideString path = m_pendingZirazoFilePath;
+    m_pendingZirazoFilePath = WideString();
+    m_pendingLoadTimer.Stop();
+    StopIdleNotifications();
+    LoadZirazoFile(path);
+}
+
+HRESULT LDeviceView::LoadZirazoFile(const WideString& path)
+{
+    Array<ParamRange> ranges;
+    ranges.Add(ParamRange{0, 771});
+    Array<int32_t> excluded;
+    if (LRootModuleEngine* engine = Engine()) {
+        VariantFast useVolume;
+        if (Succeeded(engine->GetParamValue(LRootModuleEngine::ParamKey{kUseZirazoVolumeParamID, VariantFast()}, useVolume))
+            && useVolume.GetInt32() == 0)
+            excluded.Add(kZirazoVolumeParamID);
+    }
+    if (!m_zirazoManager)
+        return E_FAIL;
+    m_zirazoManager->SetExcludedParamIds(excluded, true);
+    const int32_t code = m_zirazoManager->LoadCurrentZirazoFile(path, ranges);
+    if (code == 0) {
+        PatchMainRecord patch;
+        PatchSequenceRecord sequence;
+        if (Succeeded(BuildPatchRecordFromEngine(patch, sequence))) {
+            m_editorPanel->UpdateFromPatchRecord(patch);
+            if (auto* sequencer = dynamic_cast<LSequenceEditPanel*>(m_sequencePanel.Get()))
+                sequencer->UpdateFromPatchRecord(sequence);
+        }
+    } else if (code >= -5 && code <= -1) {
+        ShowZirazoFileLoadMessage(code);
+    }
+    return code;
+}
+
+// ---------------------------------------------------------------- the on-screen keyboard
+
+int LDeviceView::OnVirtualKeyboardPress(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
+{
+    const auto* press = notification ? dynamic_cast<const VirtualMidiKeyPressPayload*>(notification->GetPayload().Get()) : nullptr;
+    if (press == nullptr)
+        return 1;
+    uint32_t octave = 0;
+    if (LRootModuleEngine* engine = Engine()) {
+        VariantFast value;
+        if (Succeeded(engine->GetParamValue(LRootModuleEngine::ParamKey{kKeyboardOctaveParamID, VariantFast()}, value)))
+            octave = value.GetUInt32() & 0xFFu;
+    }
+    // The instrument takes notes 0 to 127: a key past that (an octave above 4) sends nothing.
+    const uint32_t note = octave * 12u + uint32_t(kLowestKeyNote) + press->keyIndex;
+    if (note > kHighestNote)
+        return 1;
+    const RCPtr<VX21Payload<TriggerNoteOnDeviceNotificationData>> request(new VX21Payload<TriggerNoteOnDeviceNotificationData>());
+    request->note = static_cast<uint8_t>(note);
+    request->velocity = kKeyVelocity;
+    request->on = press->pressed != 0;
+    PostOnApplicationCenter(NID_TRIGGER_NOTE_ON_DEVICE_REQ, ConstRCPtr<LRefCountedObject>(request));
+    return 1;
+}
+
+} // namespace KX

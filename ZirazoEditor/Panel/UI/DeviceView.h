@@ -1,0 +1,158 @@
+#pragma once
+// KX::LDeviceView ("ZirazoEditor.DeviceView", child "viewDevice" of the main control): the view
+// between the menu bar and the status bar, and at once the view of the device module. It hands
+// the preset's ids to the editor page, the sequence's to the sequencer page inside it and the
+// global settings' to the settings panel, and holds the top panel: the preset name (the library
+// button's text), the preset menu, the previous/next preset buttons, the settings and help
+// buttons and the editor/sequencer mode buttons. It
+//   - keeps the current preset name on screen and the preset menu built for it;
+//   - switches between the editor, the sequencer and the librarian;
+//   - blocks editing while the instrument is away;
+//   - writes a patch or the global settings the instrument sent into the engine, value by value;
+//   - asks the instrument to load a preset from a slot, and sends the current preset to a slot;
+//   - turns the on-screen keyboard's presses into notes for the instrument;
+//   - says whether the application may exit (not while a pack is being sent or built).
+
+#include "DeviceControl/GeneratedCode/Engine/Src/Device.h"
+#include "KXFramework/ControlBase/Control.h"
+#include "KXFramework/Controls/Button.h"
+#include "KXFramework/Controls/TextBox.h"
+#include "KXFramework/Notification/NotificationHandler.h"
+#include "KXFramework/System/Timing.h"
+
+namespace KX {
+
+class LEditorPanel;
+class LGlobalSettingsPanel;
+class LZirazoManager;
+
+// Carries nothing; kept for those that ask the device view for it.
+class LStatusView : public LRefCountedObject {
+protected:
+    ~LStatusView() override = default;
+};
+
+class LDeviceView : public LControl, public IDevice {
+public:
+    static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.DeviceView";
+    static constexpr char kQualifiedClassName[] = "KX::LDeviceView";
+    static constexpr char16_t kDefaultZirazoName[] = u"Zirazo Name";
+    static constexpr char16_t kZirazoNameCueText[] = u"(Zirazo Name)";
+    static constexpr int32_t kZirazoNameMaxLength = 12;
+    static constexpr double kStatusBarHeight = 24.0;
+    // The views of SelectView.
+    static constexpr int32_t kEditorView = 0;
+    static constexpr int32_t kSequencerView = 1;
+    static constexpr int32_t kLibrarianView = 2;
+    // The keyboard-octave parameter and the lowest note of its octave 0.
+    static constexpr uint32_t kKeyboardOctaveParamID = 156;
+    static constexpr int32_t kLowestKeyNote = 29;
+    static constexpr uint8_t kKeyVelocity = 127;
+    static constexpr uint8_t kHighestNote = 127;
+    // How long a requested preset file waits before it is loaded, so that a quick run of
+    // requests (previous/next held down) loads only the last one.
+    static constexpr int64_t kPendingLoadDelayMicroseconds = 250000;
+    static constexpr uint32_t kUseZirazoVolumeParamID = 772;
+    static constexpr int32_t kZirazoVolumeParamID = 51;
+
+    LDeviceView(LControl* parent, const Text& name);
+
+    // ------------------------------------------------------------ control slots
+    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
+                             const RCPtr<LNotification>& notification) override;
+    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
+    // Registers the menu commands with the root window, hides the help button, collapses the
+    // status bar and takes the engine's connection state.
+    HRESULT RegisterNotifications() override;
+    // 0 for every command.
+    bool IsCommandEnabled(const Text& command) override;
+    // Loads the preset file a request left waiting, once it has waited long enough.
+    void OnIdle() override;
+    // Binds the children (a missing required one throws "Child Control Not Found" with its line),
+    // subscribes the instrument's patches, settings and connection state and builds the menu.
+    HRESULT Initialize() override;
+    HRESULT ReleaseInternalReferences() override;
+
+    // ------------------------------------------------------------ the device view's own
+    const RCPtr<LStatusView>& GetStatusView() const noexcept { return m_statusView; }
+    // Blocks editing while not connected and enables the settings that need the instrument.
+    virtual void SetDeviceConnected(bool connected);
+    // 0 checks the editor button, 1 the sequencer button, 2 shows the librarian as the library
+    // button does; E_INVALIDARG for any other view, and nothing changes.
+    HRESULT SelectView(int32_t view);
+    // The status bar of the main control at height 0 or 24.
+    void SetStatusBarCollapsed(bool collapsed);
+    // True unless the send-pack or the build-pack panel is displayed.
+    bool CanExit();
+    // The preset menu built anew for the current preset name, given to the top panel's combo
+    // menu. 0.
+    HRESULT BuildZirazoMenu();
+    // The current preset name: the library button's text.
+    WideString GetCurrentZirazoName() const;
+    // The preset of a file (ids 0 to 770; the preset's volume left as it is while "Use Zirazo
+    // Volume" is off) into the engine, and the knobs' reset values from it; the load's result, a
+    // failure shown as its message; E_FAIL without a preset manager.
+    HRESULT LoadZirazoFile(const WideString& path);
+    const WideString& GetPendingZirazoFilePath() const noexcept { return m_pendingZirazoFilePath; }
+
+    // ------------------------------------------------------------ the device module (IDevice)
+    // The preset name (the device module's first id) goes to the top panel; every id gives 0.
+    int32_t SetParamValue(const Key& key, const Value& value, bool fromDevice) override;
+    RCPtr<IZirazo> GetZirazo() override;
+    RCPtr<ISequence> GetSequence() override;
+    RCPtr<IGlobals> GetGlobals() override;
+
+    // ------------------------------------------------------------ what the tests and panels reach
+    const RCPtr<LEditorPanel>& GetEditorPanel() const noexcept { return m_editorPanel; }
+    const RCPtr<LControl>& GetSequencePanel() const noexcept { return m_sequencePanel; }
+    const RCPtr<LControl>& GetLibrarianPanel() const noexcept { return m_librarianPanel; }
+    const RCPtr<LGlobalSettingsPanel>& GetGlobalSettingsPanel() const noexcept { return m_globalSettingsPanel; }
+    const RCPtr<LButton>& GetEditorButton() const noexcept { return m_editorButton; }
+    const RCPtr<LButton>& GetSequencerButton() const noexcept { return m_sequencerButton; }
+    const RCPtr<LButton>& GetShowLibraryButton() const noexcept { return m_showLibraryButton; }
+    const RCPtr<LButton>& GetSettingsButton() const noexcept { return m_settingsButton; }
+    const RCPtr<LButton>& GetShowHelpButton() const noexcept { return m_showHelpButton; }
+    const RCPtr<LTextBox>& GetZirazoNameTextBox() const noexcept { return m_zirazoNameTextBox; }
+
+    // ------------------------------------------------------------ handlers (each returns 1)
+    int OnPatchReceived(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    int OnGlobalSettingsReceived(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    int OnDeviceConnectionStateChange(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    int OnZirazoNameTextChange(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    int OnSettingsButtonValueChange(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    int OnHelpButtonValueChange(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    int OnNextZirazoClick(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    int OnPreviousZirazoClick(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    int OnViewButtonNotification(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    int OnVirtualKeyboardPress(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    int OnExitRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    int OnLoadInitZirazoRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    int OnSendZirazoToDeviceRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    int OnLoadZirazoFromDeviceRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    int OnLoadZirazoFileInLiveEditor(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+
+protected:
+    ~LDeviceView() override;
+
+private:
+    void ShowLibrarian();
+    bool IsChildDisplayed(const char16_t* name) const;
+
+    RCPtr<LNotificationHandler<LDeviceView>> m_handler;
+    RCPtr<LStatusView> m_statusView;
+    RCPtr<LZirazoManager> m_zirazoManager;
+    RCPtr<LTextBox> m_zirazoNameTextBox;
+    RCPtr<LGlobalSettingsPanel> m_globalSettingsPanel;
+    RCPtr<LEditorPanel> m_editorPanel;
+    RCPtr<LControl> m_sequencePanel;
+    RCPtr<LControl> m_librarianPanel;
+    RCPtr<LButton> m_settingsButton;
+    RCPtr<LButton> m_editorButton;
+    RCPtr<LButton> m_sequencerButton;
+    RCPtr<LButton> m_showLibraryButton;
+    RCPtr<LButton> m_showHelpButton;
+    WideString m_pendingZirazoFilePath;
+    Stopwatch m_pendingLoadTimer;
+};
+
+} // namespace KX

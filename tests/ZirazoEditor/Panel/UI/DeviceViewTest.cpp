@@ -1,0 +1,189 @@
+// The device view as the main control holds it: the preset name, the view switching, the status
+// bar, whether the program may exit, the preset menu's commands as the window delivers them and
+// the on-screen keyboard's notes.
+
+#include "DeviceViewTestSupport.h"
+
+#include "KXFramework/Controls/Label.h"
+#include "KXFramework/Controls/StatusBar.h"
+#include "Panel/UI/GlobalSettingsPanel.h"
+#include "Panel/UI/VirtualKeyboardPanel.h"
+
+#include <gtest/gtest.h>
+
+namespace KX::Testing {
+namespace {
+
+class DeviceViewTest : public DeviceViewFixture {
+protected:
+    void SetUp() override
+    {
+        DeviceViewFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(MakeMainControl());
+    }
+    void SetName(const char* name)
+    {
+        VariantFast value;
+        value.Set(StringT<char, char16_t>(name));
+        LParameterizedModule& device = *view;
+        device.SetParamValue(LParameterizedModule::MakeKey(view->GetFirstParamID()), value, true);
+    }
+    std::string Text(const RCPtr<LControl>& control) const { return Text8(WideString(control->GetText())); }
+};
+
+TEST_F(DeviceViewTest, TheTreeIsBoundAndEveryViewHasItsIds)
+{
+    EXPECT_TRUE(view->GetEditorPanel());
+    EXPECT_TRUE(view->GetSequencePanel());
+    EXPECT_TRUE(view->GetGlobalSettingsPanel());
+    EXPECT_EQ(main->GetDevice().Get(), static_cast<IDevice*>(view.Get()));
+    EXPECT_EQ(view->GetZirazo()->GetFirstParamID(), 0u);
+    EXPECT_EQ(view->GetSequence()->GetFirstParamID(), 160u);
+    EXPECT_EQ(view->GetGlobals()->GetFirstParamID(), 771u);
+    // A section's id reaches its panel through the root, the device view and the editor page.
+    EXPECT_TRUE(main->GetParamModule(6));
+    EXPECT_TRUE(main->GetParamModule(801));
+    EXPECT_FALSE(main->GetParamModule(802));
+    EXPECT_FALSE(main->GetParamModule(LMainControl::kConnectedFlagParamID));
+}
+
+TEST_F(DeviceViewTest, OnceInTheWindowTheHelpButtonIsHiddenAndTheStatusBarCollapsed)
+{
+    EXPECT_FALSE(view->GetShowHelpButton()->GetLayout()->visible);
+    EXPECT_FALSE(view->GetShowHelpButton()->IsChecked());
+    const RCPtr<LControl> bar = Child(*main, u"statusBar");
+    ASSERT_TRUE(bar);
+    PositionPlacement position;
+    SizePlacement size;
+    ASSERT_EQ(bar->GetPlacement(1, position, size), S_OK);
+    EXPECT_EQ(size.absOffset, 0.0);
+    view->SetStatusBarCollapsed(false);
+    ASSERT_EQ(bar->GetPlacement(1, position, size), S_OK);
+    EXPECT_EQ(size.absOffset, 24.0);
+}
+
+TEST_F(DeviceViewTest, ThePresetNameIsShownAndAnEmptyOneBecomesZirazoName)
+{
+    struct Case {
+        const char* received;
+        const char* shown;
+    };
+    for (const Case& row : {Case{"Glass Bells", "Glass Bells"}, Case{"", "Zirazo Name"}}) {
+        SetName(row.received);
+        EXPECT_EQ(Text(view->GetShowLibraryButton()), row.shown);
+        EXPECT_EQ(Text(view->GetZirazoNameTextBox()), row.shown);
+    }
+}
+
+TEST_F(DeviceViewTest, ModeButtonsSwitchTheEditorPageAndTheLibraryButtonUnchecksBoth)
+{
+    EXPECT_TRUE(view->GetEditorButton()->IsChecked()) << "the editor at start";
+    EXPECT_TRUE(view->GetEditorPanel()->GetLayout()->visible);
+    ASSERT_EQ(view->SelectView(LDeviceView::kSequencerView), S_OK);
+    EXPECT_TRUE(view->GetSequencerButton()->IsChecked());
+    EXPECT_FALSE(view->GetEditorButton()->IsChecked()) << "the two are radio buttons";
+    EXPECT_TRUE(view->GetEditorPanel()->GetLayout()->visible);
+    // Unchecking alone switches nothing.
+    view->GetSequencerButton()->SetChecked(false);
+    EXPECT_TRUE(view->GetEditorPanel()->GetLayout()->visible);
+    ASSERT_EQ(view->SelectView(LDeviceView::kLibrarianView), S_OK);
+    EXPECT_FALSE(view->GetEditorButton()->IsChecked());
+    EXPECT_FALSE(view->GetSequencerButton()->IsChecked());
+    EXPECT_FALSE(view->GetEditorPanel()->GetLayout()->visible);
+    ASSERT_EQ(view->SelectView(LDeviceView::kEditorView), S_OK);
+    EXPECT_TRUE(view->GetEditorPanel()->GetLayout()->visible);
+    for (const int32_t wrong : {-1, 3, 100})
+        EXPECT_EQ(view->SelectView(wrong), E_INVALIDARG) << wrong;
+    EXPECT_TRUE(view->GetEditorButton()->IsChecked()) << "a refused view changes nothing";
+}
+
+TEST_F(DeviceViewTest, TheSettingsButtonShowsTheSettingsPanel)
+{
+    EXPECT_FALSE(view->GetGlobalSettingsPanel()->GetLayout()->visible);
+    view->GetSettingsButton()->SetChecked(true);
+    EXPECT_TRUE(view->GetGlobalSettingsPanel()->GetLayout()->visible);
+    view->GetSettingsButton()->SetChecked(false);
+    EXPECT_FALSE(view->GetGlobalSettingsPanel()->GetLayout()->visible);
+}
+
+TEST_F(DeviceViewTest, TheProgramMayNotExitWhileAPackPanelIsShown)
+{
+    EXPECT_TRUE(main->CanExit());
+    for (const char16_t* name : {u"sendZirazoPackPanel", u"createLibraryPackFromDevicePanel"}) {
+        const RCPtr<LControl> panel = Child(*view, name);
+        if (!panel) {
+            ADD_FAILURE() << "no " << Text8(WideString(name));
+            continue;
+        }
+        panel->SetVisible(true);
+        panel->SetRect({0, 0, 400, 300});
+        EXPECT_FALSE(main->CanExit()) << Text8(WideString(name));
+        panel->SetVisible(false);
+        EXPECT_TRUE(main->CanExit());
+    }
+}
+
+// ---------------------------------------------------------------- the preset menu's commands
+
+TEST_F(DeviceViewTest, ChosenPresetItemsRequestTheirBankAndSlot)
+{
+    const RCPtr<PostedOnCenter> loads = PostedOnCenter::Create(VX21_LOAD_ZIRAZO_ON_DEVICE_REQUEST);
+    const RCPtr<PostedOnCenter> sends = PostedOnCenter::Create(VX21_IMPORT_PATCH_MESSAGE_NOTIFICATION);
+    ASSERT_TRUE(PresetMenu());
+    ChooseFromPresetMenu(false, 3, 5);
+    ChooseFromPresetMenu(true, 3, 5);
+    ChooseFromPresetMenu(true, 16, 16);
+    // "Save To Current Zirazo Slot", chosen in "Send Zirazo To" itself.
+    const RCPtr<LMenuItemDescriptor> send = PresetMenu()->GetMenuDescriptor()->GetItem(1);
+    Activate(RCPtr<LMenuDescriptor>(send.Get()), 0, send->GetItem(0)->GetNotificationName());
+    // A chosen menu without a parent points nowhere: nothing is posted.
+    const RCPtr<LMenuDescriptor> orphan = send->GetItem(4)->Clone();
+    Activate(orphan, 4, WideString(SEND_ZIRAZO_TO_DEVICE_REQ));
+    orphan->ReleaseInternalReferences();
+    KXTest::TestRootControl::DrainApplicationCenter();
+    const auto loaded = loads->Take<VX21LoadPatchOnDeviceRequestNotificationData>();
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0].bank, 2);
+    EXPECT_EQ(loaded[0].preset, 4);
+    const auto sent = sends->Take<VX21ImportPatchRequestNotificationData>();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(std::pair(int(sent[0].bank), int(sent[0].preset)), std::pair(2, 4));
+    EXPECT_EQ(std::pair(int(sent[1].bank), int(sent[1].preset)), std::pair(15, 15));
+    EXPECT_EQ(std::pair(int(sent[2].bank), int(sent[2].preset)), std::pair(0xFF, 0));
+    loads->Stop();
+    sends->Stop();
+}
+
+TEST_F(DeviceViewTest, AReCreatedDeviceViewStillGetsItsCommands)
+{
+    // The popup of a device view made anew takes the window's queue as its receiver.
+    ASSERT_TRUE(PresetMenu());
+    LNotificationQueue& queue = *window;
+    const LNotificationReceiver* posting = queue.m_postingReceiver.Get();
+    EXPECT_EQ(PresetMenu()->GetMenuReceiver().Get(), posting);
+    view->BuildZirazoMenu();
+    EXPECT_EQ(PresetMenu()->GetMenuReceiver().Get(), posting) << "a second offer is refused harmlessly";
+}
+
+TEST_F(DeviceViewTest, PictureOfThePresetMenuOpenAtSendToBank3)
+{
+    SetName("Glass Bells");
+    const RCPtr<LComboMenu> combo = Child<LComboMenu>(*TopPanel(), u"comboMenu");
+    ASSERT_TRUE(combo);
+    ASSERT_GE(combo->ShowMenu(true), 0);
+    const RCPtr<LPopupMenu> top = PresetMenu();
+    ASSERT_GE(top->OpenSubMenu(1), 0);
+    ASSERT_TRUE(top->GetOpenSubMenu());
+    ASSERT_GE(top->GetOpenSubMenu()->OpenSubMenu(int32_t(kSendMenuLeadingItems) + 2), 0);
+    Shoot("view-1", "preset-menu-send-bank3");
+    combo->ShowMenu(false);
+}
+
+TEST_F(DeviceViewTest, PictureWithoutTheInstrument)
+{
+    SetName("");
+    Shoot("view-1", "not-connected");
+}
+
+} // namespace
+} // namespace KX::Testing
