@@ -56,9 +56,10 @@ HRESULT LLibraryPacksPanel::Initialize()
     Listen(m_importButton, NID_LEFT_CLICK, &LLibraryPacksPanel::ImportPack);
     Listen(m_duplicateButton, NID_LEFT_CLICK, &LLibraryPacksPanel::DuplicateSelectedPack);
     Listen(m_removeButton, NID_LEFT_CLICK, &LLibraryPacksPanel::RemoveSelectedPack);
-    // Nothing is selected yet.
-    m_exportButton->SetEnabled(false);
-    m_removeButton->SetEnabled(false);
+    // The packs list is made first and may hold a selection already (its first pack).
+    const bool selected = static_cast<bool>(GetSelectedPack());
+    m_exportButton->SetEnabled(selected);
+    m_removeButton->SetEnabled(selected);
     SetBrowserDragMode();
     SetUpAddLibraryMenu();
     return S_OK;

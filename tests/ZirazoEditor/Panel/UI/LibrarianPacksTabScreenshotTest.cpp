@@ -42,7 +42,10 @@ protected:
             factory->CreateControl(ConstRCPtr<LControlDescriptor>(descriptor), RCPtr<LControl>(root.Get())).Get()));
         ASSERT_TRUE(librarian);
         librarian->SetRect({0, 0, double(kWidth), double(kHeight)});
-        ASSERT_GE(librarian->GetTabControl()->SelectTab(LControl::Text(u"libraries")), 0);
+        // The packs tab chosen as the player chooses it: a click on its tab.
+        const RCPtr<LControl> tab = librarian->GetTabControl()->GetTabButton(LControl::Text(u"libraries"));
+        ASSERT_TRUE(tab);
+        tab->OnLeftClick(LeftClickRelease());
         packsTab = RCPtr<LLibraryPacksPanel>(
             dynamic_cast<LLibraryPacksPanel*>(librarian->GetTabControl()->GetPage(LControl::Text(u"libraries")).Get()));
         ASSERT_TRUE(packsTab);

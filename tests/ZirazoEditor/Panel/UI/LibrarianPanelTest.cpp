@@ -6,6 +6,7 @@
 
 #include "LibrarianPresetsTestSupport.h"
 #include "PackTransfersTestSupport.h"
+#include "tests/ZirazoEditor/Panel/Engine/Librarian/PackTestSupport.h"
 
 namespace KX::Testing {
 namespace {
@@ -179,8 +180,9 @@ protected:
         packs = LibrarianLibraries::GetPackLibrary();
         ASSERT_TRUE(packs);
         for (const char16_t* name : {u"New Device Pack", u"New Device Pack 1"})
-            if (packs->FindEntryByName(name) < 0)
+            if (packs->FindEntryByName(name) < 0) {
                 ASSERT_GE(packs->AddPack(name, u"Ann", KXTest::PackNames({"Init Zirazo"})), 0);
+            }
     }
     void TearDown() override
     {
