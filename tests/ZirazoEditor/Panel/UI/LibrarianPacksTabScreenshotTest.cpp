@@ -77,11 +77,12 @@ TEST_F(LibrarianPacksTabScreenshot, ThePacksTab)
 TEST_F(LibrarianPacksTabScreenshot, TheAddMenuOpen)
 {
     const RCPtr<LComboMenu>& menu = packsTab->GetAddMenu();
-    ASSERT_GE(menu->ShowDropDown(true), 0);
-    EXPECT_TRUE(menu->IsDroppedDown());
     const RCPtr<LPopupMenu> popup = menu->GetPopupMenu();
     ASSERT_TRUE(popup);
+    ASSERT_GE(menu->ShowDropDown(true), 0);
+    EXPECT_TRUE(menu->IsDroppedDown());
     EXPECT_TRUE(popup->IsDisplayed(false));
+    EXPECT_EQ(popup->GetItemCount(), 2);
     SizeLooks(*root);
     Shoot("libui-3", "add-pack-menu", kWidth, kHeight);
     menu->ShowDropDown(false);
