@@ -17,6 +17,7 @@
 #include "Panel/UI/EditorModulationSourcePanel.h"
 #include "Panel/UI/Librarian/CreateLibraryPackFromDevicePanel.h"
 #include "Panel/UI/Librarian/ImportLibraryPacksZirazosExistDialog.h"
+#include "Panel/UI/Librarian/LibrarianPanel.h"
 #include "Panel/UI/Librarian/LibrarianZirazosPanel.h"
 #include "Panel/UI/Librarian/LibrariesListPanel.h"
 #include "Panel/UI/Librarian/LibraryBanksPanel.h"
@@ -50,7 +51,7 @@ constinit const ControlClass kDeviceView{u"LDeviceView", &CreateControlInstance<
 constinit const ControlClass kAboutDlg{u"LAboutDlg", &CreateControlInstance<LAboutDlg>};
 constinit const ControlClass kMainControl{u"LMainControl", &CreateControlInstance<LMainControl>};
 constinit const ControlClass kEditorPanel{u"LEditorPanel", &CreateControlInstance<LEditorPanel>};
-constinit const ControlClass kLibrarianPanel{u"LLibrarianPanel", kPending};
+constinit const ControlClass kLibrarianPanel{u"LLibrarianPanel", &CreateControlInstance<LLibrarianPanel>};
 constinit const ControlClass kEditorFilterPanel{u"LEditorFilterPanel", &CreateControlInstance<LEditorFilterPanel>};
 constinit const ControlClass kEditorLFO1Panel{u"LEditorLFO1Panel", &CreateControlInstance<LEditorLFO1Panel>};
 constinit const ControlClass kEditorLFO2Panel{u"LEditorLFO2Panel", &CreateControlInstance<LEditorLFO2Panel>};

@@ -63,6 +63,49 @@ void DrawGlyph(cairo_t* cr, const std::string& glyph, double w, double h)
             cairo_line_to(cr, cx, cy + s);
         }
         cairo_stroke(cr);
+    } else if (glyph == "addmenu") {
+        // A plus a little to the left, the drop arrow at the right.
+        const double px = cx - s * 0.45;
+        cairo_move_to(cr, px - s * 0.8, cy);
+        cairo_line_to(cr, px + s * 0.8, cy);
+        cairo_move_to(cr, px, cy - s * 0.8);
+        cairo_line_to(cr, px, cy + s * 0.8);
+        cairo_stroke(cr);
+        const double ax = cx + s * 1.1;
+        cairo_move_to(cr, ax - s * 0.45, cy - s * 0.2);
+        cairo_line_to(cr, ax + s * 0.45, cy - s * 0.2);
+        cairo_line_to(cr, ax, cy + s * 0.35);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    } else if (glyph == "import" || glyph == "export") {
+        // A tray with an arrow going down into it (import) or up out of it (export).
+        cairo_move_to(cr, cx - s, cy + s * 0.2);
+        cairo_line_to(cr, cx - s, cy + s);
+        cairo_line_to(cr, cx + s, cy + s);
+        cairo_line_to(cr, cx + s, cy + s * 0.2);
+        const double top = cy - s * 1.1;
+        const double bottom = cy + s * 0.45;
+        cairo_move_to(cr, cx, top);
+        cairo_line_to(cr, cx, bottom);
+        const double tip = glyph == "import" ? bottom : top;
+        const double back = glyph == "import" ? -s * 0.5 : s * 0.5;
+        cairo_move_to(cr, cx - s * 0.5, tip + back);
+        cairo_line_to(cr, cx, tip);
+        cairo_line_to(cr, cx + s * 0.5, tip + back);
+        cairo_stroke(cr);
+    } else if (glyph == "duplicate") {
+        // Two sheets: the front one down and to the right, the back one showing above and left of it.
+        const double w = s * 1.3;
+        const double o = s * 0.55;
+        const double bx = cx - w / 2 - o / 2;
+        const double by = cy - w / 2 - o / 2;
+        cairo_move_to(cr, bx + o, by + w);
+        cairo_line_to(cr, bx, by + w);
+        cairo_line_to(cr, bx, by);
+        cairo_line_to(cr, bx + w, by);
+        cairo_line_to(cr, bx + w, by + o);
+        cairo_rectangle(cr, bx + o, by + o, w, w);
+        cairo_stroke(cr);
     } else {
         throw std::runtime_error("TOOLICON: unknown glyph \"" + glyph + "\"");
     }

@@ -10,10 +10,12 @@
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
 #include "Panel/Engine/RootModuleEngine.h"
 #include "Panel/UI/EditorSectionPanel.h"
+#include "Panel/UI/Librarian/CreateLibraryPackFromDevicePanel.h"
 #include "Panel/UI/Librarian/LibrarianMessages.h"
 #include "Panel/UI/Librarian/LibrariesListPanel.h"
 #include "Panel/UI/Librarian/LibraryPackEditPanel.h"
 #include "Panel/UI/Librarian/LibraryPackArchiveImport.h"
+#include "Panel/UI/Librarian/ZirazoBrowserPanel.h"
 
 namespace KX {
 
@@ -26,6 +28,9 @@ RCPtr<LZirazoPackLibrary> Packs() { return LibrarianLibraries::GetPackLibrary();
 
 // The file dialog of the packs tab's export and import.
 RCPtr<LFileDialog> MakePackFileDialog() { return RCPtr<LFileDialog>(new LFileDialog(WideString())); }
+
+// The device view's child that builds a pack from the instrument.
+constexpr char16_t kBuildPackPanelName[] = u"createLibraryPackFromDevicePanel";
 
 // The save dialog appends this to a name typed without an extension.
 constexpr WideChar kSaveExtension[] = u"zip";
@@ -51,9 +56,10 @@ HRESULT LLibraryPacksPanel::Initialize()
     Listen(m_importButton, NID_LEFT_CLICK, &LLibraryPacksPanel::ImportPack);
     Listen(m_duplicateButton, NID_LEFT_CLICK, &LLibraryPacksPanel::DuplicateSelectedPack);
     Listen(m_removeButton, NID_LEFT_CLICK, &LLibraryPacksPanel::RemoveSelectedPack);
-    // Nothing is selected yet.
-    m_exportButton->SetEnabled(false);
-    m_removeButton->SetEnabled(false);
+    // The packs list is made first and may hold a selection already (its first pack).
+    const bool selected = static_cast<bool>(GetSelectedPack());
+    m_exportButton->SetEnabled(selected);
+    m_removeButton->SetEnabled(selected);
     SetBrowserDragMode();
     SetUpAddLibraryMenu();
     return S_OK;
@@ -206,9 +212,8 @@ int32_t LLibraryPacksPanel::RemovePack(const RCPtr<Entry>& pack)
     return packs->RemoveEntry(pack->GetName(), removed);
 }
 
-// The packs list and the pack editor are reached through their classes; a stand-in of another
-// class under their names selects nothing and shows nothing. The browser's drag mode and the build
-// from the instrument wait for their panels.
+// The packs list, the pack editor and the browser are reached through their classes; a stand-in
+// of another class under their names selects nothing, shows nothing and drags nothing.
 RCPtr<LLibraryPacksPanel::Entry> LLibraryPacksPanel::GetSelectedPack()
 {
     LLibrariesListPanel* list = dynamic_cast<LLibrariesListPanel*>(m_packsList.Get());
@@ -221,7 +226,23 @@ void LLibraryPacksPanel::ShowPack(const RCPtr<Entry>& pack)
         editor->SetEntry(pack);
 }
 
-void LLibraryPacksPanel::SetBrowserDragMode() {}
-void LLibraryPacksPanel::StartBuildFromDevice(const WideString&) {}
+void LLibraryPacksPanel::SetBrowserDragMode()
+{
+    if (LZirazoBrowserPanel* browser = dynamic_cast<LZirazoBrowserPanel*>(m_browser.Get()))
+        browser->SetPersonality(LZirazoBrowserPanel::kDragToSlots);
+}
+
+// The build panel is a child of the device view, which holds the librarian and so this tab: the
+// nearest ancestor with a child of that name and class holds it.
+void LLibraryPacksPanel::StartBuildFromDevice(const WideString& packName)
+{
+    for (LControl* holder = GetParent(); holder != nullptr; holder = holder->GetParent()) {
+        const RCPtr<LControl> child = holder->GetChildControl(Text(kBuildPackPanelName));
+        if (LCreateLibraryPackFromDevicePanel* build = dynamic_cast<LCreateLibraryPackFromDevicePanel*>(child.Get())) {
+            build->Start(packName);
+            return;
+        }
+    }
+}
 
 } // namespace KX

@@ -1,0 +1,56 @@
+#include "Panel/UI/Librarian/LibrarianPanel.h"
+
+#include "Panel/UI/EditorSectionPanel.h"
+
+namespace KX {
+
+namespace {
+
+constexpr char kInitialize[] = "KX::LLibrarianPanel::Initialize";
+constexpr char kSource[] = "LibrarianPanel";
+
+} // namespace
+
+HRESULT LLibrarianPanel::Initialize()
+{
+    const HRESULT base = LPanel::Initialize();
+    if (!CreateHandler())
+        return base;
+    m_tabControl = BindSectionChild<LTabControl>(*this, u"tabControl", {kInitialize, kSource, 47});
+    return 0;
+}
+
+RCPtr<LLibrarianZirazosPanel> LLibrarianPanel::GetPresetsTab() const
+{
+    if (!m_tabControl)
+        return {};
+    return RCPtr<LLibrarianZirazosPanel>(dynamic_cast<LLibrarianZirazosPanel*>(m_tabControl->GetPage(Text(kPresetsPageName)).Get()));
+}
+
+LLibrarianPanel::Selection LLibrarianPanel::GetSelectedZirazos(Selection& entries) const
+{
+    if (const RCPtr<LLibrarianZirazosPanel> presets = GetPresetsTab())
+        return presets->GetSelectedZirazos(entries);
+    entries = Selection();
+    return entries;
+}
+
+HRESULT LLibrarianPanel::SelectFirstZirazo(bool load)
+{
+    const RCPtr<LLibrarianZirazosPanel> presets = GetPresetsTab();
+    return presets ? presets->SelectFirstZirazo(load) : E_FAIL;
+}
+
+HRESULT LLibrarianPanel::SelectPreviousZirazo(bool load)
+{
+    const RCPtr<LLibrarianZirazosPanel> presets = GetPresetsTab();
+    return presets ? presets->SelectPreviousZirazo(load) : E_FAIL;
+}
+
+HRESULT LLibrarianPanel::SelectNextZirazo(bool load)
+{
+    const RCPtr<LLibrarianZirazosPanel> presets = GetPresetsTab();
+    return presets ? presets->SelectNextZirazo(load) : E_FAIL;
+}
+
+} // namespace KX
