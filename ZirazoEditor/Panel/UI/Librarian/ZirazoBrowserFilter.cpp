@@ -1,8 +1,12 @@
 #include "Panel/UI/Librarian/ZirazoBrowserFilter.h"
 
+#include "KXFramework/Platform/PosixFiles.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"
+#include "KXFramework/Utilities/Storage/Utf8Text.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 
 namespace KX {
 
@@ -26,8 +30,10 @@ WideString ZirazoTagText(const ZirazoTags& tags)
     return text;
 }
 
-bool PassesZirazoBrowserFilter(const LZirazoLibrary::Entry& entry, const ZirazoBrowserFilter& filter,
-                               const WideString& upperSearch)
+namespace {
+
+// The search, favourites and tag tests; the file test comes after them.
+bool PassesListTests(const LZirazoLibrary::Entry& entry, const ZirazoBrowserFilter& filter, const WideString& upperSearch)
 {
     const ConstRCPtr<LZirazoDescriptor>& descriptor = entry.GetDescriptor();
     if (!descriptor)
@@ -46,19 +52,72 @@ bool PassesZirazoBrowserFilter(const LZirazoLibrary::Entry& entry, const ZirazoB
         if (!tagged)
             return false;
     }
-    return FileExists(descriptor->GetFilePath());
+    return true;
+}
+
+// Below this many files in one folder each is looked at alone; from it on the folder is read once.
+constexpr size_t kFolderReadFrom = 32;
+
+} // namespace
+
+bool PassesZirazoBrowserFilter(const LZirazoLibrary::Entry& entry, const ZirazoBrowserFilter& filter,
+                               const WideString& upperSearch)
+{
+    return PassesListTests(entry, filter, upperSearch) && FileExists(entry.GetDescriptor()->GetFilePath());
+}
+
+std::vector<bool> ZirazoFilesExist(const std::vector<WideString>& paths)
+{
+    std::vector<bool> exist(paths.size(), false);
+    // The files grouped by folder, each a name inside it.
+    std::unordered_map<std::string, std::vector<size_t>> folders;
+    std::vector<std::string> names(paths.size());
+    for (size_t i = 0; i < paths.size(); ++i) {
+        std::string path = ToUtf8(paths[i]);
+        const size_t slash = path.rfind('/');
+        std::string folder = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+        names[i] = slash == std::string::npos ? std::move(path) : path.substr(slash + 1);
+        folders[std::move(folder)].push_back(i);
+    }
+    std::vector<std::string> inFolder;
+    for (const auto& [folder, files] : folders) {
+        if (files.size() < kFolderReadFrom) {
+            for (const size_t i : files)
+                exist[i] = FileExists(paths[i]);
+            continue;
+        }
+        inFolder.clear();
+        for (const size_t i : files)
+            inFolder.push_back(names[i]);
+        const std::vector<Platform::PathKind> kinds = Platform::GetPathKindsInFolder(folder, inFolder);
+        for (size_t k = 0; k < files.size(); ++k)
+            exist[files[k]] = kinds[k] == Platform::PathKind::File || kinds[k] == Platform::PathKind::Other;
+    }
+    return exist;
 }
 
 std::vector<RCPtr<LZirazoLibrary::Entry>> FilterZirazoEntries(const LZirazoLibrary& library,
                                                               const ZirazoBrowserFilter& filter)
 {
     const WideString upperSearch = filter.search.ToUpper();
-    std::vector<RCPtr<LZirazoLibrary::Entry>> shown;
+    std::vector<RCPtr<LZirazoLibrary::Entry>> passing;
+    passing.reserve(library.GetCount());
     for (uint32_t i = 0; i < library.GetCount(); ++i) {
         const RCPtr<LZirazoLibrary::Entry> entry = library.GetAt(i);
-        if (entry && PassesZirazoBrowserFilter(*entry, filter, upperSearch))
-            shown.push_back(entry);
+        if (entry && PassesListTests(*entry, filter, upperSearch))
+            passing.push_back(entry);
     }
+    // The file test last, for all passing entries at once.
+    std::vector<WideString> paths;
+    paths.reserve(passing.size());
+    for (const RCPtr<LZirazoLibrary::Entry>& entry : passing)
+        paths.push_back(entry->GetDescriptor()->GetFilePath());
+    const std::vector<bool> exist = ZirazoFilesExist(paths);
+    std::vector<RCPtr<LZirazoLibrary::Entry>> shown;
+    shown.reserve(passing.size());
+    for (size_t i = 0; i < passing.size(); ++i)
+        if (exist[i])
+            shown.push_back(passing[i]);
     return shown;
 }
 
