@@ -55,8 +55,9 @@ bool PassesListTests(const LZirazoLibrary::Entry& entry, const ZirazoBrowserFilt
     return true;
 }
 
-// Below this many files in one folder each is looked at alone; from it on the folder is read once.
-constexpr size_t kFolderReadFrom = 32;
+// Below this many files in one folder each is looked at alone (a search that matches a few of a
+// large library); from it on the folder is read once.
+constexpr size_t kFolderReadFrom = 256;
 
 } // namespace
 

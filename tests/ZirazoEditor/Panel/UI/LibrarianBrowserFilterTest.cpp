@@ -2,6 +2,8 @@
 // library order, with the tags' text.
 #include "Panel/UI/Librarian/ZirazoBrowserFilter.h"
 
+#include "KXFramework/Utilities/Storage/StringArrayT.h"
+
 #include "tests/ZirazoEditor/Panel/UI/LibrarianPanelsTestSupport.h"
 
 #include <filesystem>
@@ -98,7 +100,7 @@ TEST_F(LibrarianBrowserFilterTest, EntriesWithoutTheirFileAreNeverListed)
     EXPECT_EQ(std::count(listed.begin(), listed.end(), "Warm Pad"), 1);
 }
 
-// Many files of one folder are looked up in one read of the folder, few one by one; either way
+// Many files of one folder (256 or more) are looked up in one read of the folder, few one by one; either way
 // each answer is FileExists's: links followed, folders, fifos, missing and odd names included.
 TEST(ZirazoFilesExist, AgreesWithEachFileAlone)
 {
@@ -109,7 +111,7 @@ TEST(ZirazoFilesExist, AgreesWithEachFileAlone)
     fs::create_directories(root / "few");
     std::vector<WideString> paths;
     const auto add = [&](const fs::path& path) { paths.push_back(Wide(path.string())); };
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 300; ++i) {
         const fs::path file = root / "many" / ("Preset " + std::to_string(i) + ".varnbrevandel");
         if (i % 7 != 3)
             std::ofstream(file.string()).put('x');
@@ -134,15 +136,22 @@ TEST(ZirazoFilesExist, AgreesWithEachFileAlone)
     ASSERT_EQ(exist.size(), paths.size());
     for (size_t i = 0; i < paths.size(); ++i)
         EXPECT_EQ(exist[i], FileExists(paths[i])) << Narrow(paths[i]);
-    EXPECT_EQ(std::count(exist.begin(), exist.end(), true), 34 + 3 + 1 + 1) << "34 presets, a link, the fifo, the inner file, one twice, the lone one";
+    EXPECT_EQ(std::count(exist.begin(), exist.end(), true), 257 + 3 + 1 + 1) << "257 presets, a link, the fifo, the inner file, one twice, the lone one";
     EXPECT_TRUE(ZirazoFilesExist({}).empty());
     fs::remove_all(root);
 }
 
 TEST_F(LibrarianBrowserFilterTest, InALargeLibraryAFileGoneBetweenWalksIsLeftOut)
 {
-    for (int i = 0; i < 40; ++i)
-        AddPreset("Many " + std::to_string(i));
+    // Enough presets in the library's folder for the folder to be read at once.
+    WideStringArray names, paths;
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "Many " + std::to_string(i);
+        names.Add(Wide(name));
+        paths.Add(Wide(WritePresetFile("in/" + name + ".varnbrevandel")));
+    }
+    std::vector<int32_t> results;
+    ASSERT_EQ(library->ImportZirazoFiles(names, paths, results), S_OK);
     ZirazoBrowserFilter filter;
     EXPECT_EQ(Listed(filter).size(), library->GetCount());
     std::filesystem::remove(PresetPath("Many 17"));
