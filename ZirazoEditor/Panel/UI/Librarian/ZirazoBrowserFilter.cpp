@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace KX {
@@ -38,8 +39,12 @@ bool PassesListTests(const LZirazoLibrary::Entry& entry, const ZirazoBrowserFilt
     const ConstRCPtr<LZirazoDescriptor>& descriptor = entry.GetDescriptor();
     if (!descriptor)
         return false;
-    if (!upperSearch.IsEmpty() && entry.GetName().ToUpper().Find(upperSearch, 0) < 0)
-        return false;
+    if (!upperSearch.IsEmpty()) {
+        const WideString upperName = entry.GetName().ToUpper();
+        const std::u16string_view name(upperName.GetConstBuffer(), upperName.GetLength());
+        if (name.find(std::u16string_view(upperSearch.GetConstBuffer(), upperSearch.GetLength())) == name.npos)
+            return false;
+    }
     if (filter.favouritesOnly && !descriptor->IsFavourite())
         return false;
     if (filter.HasTags()) {

@@ -2,6 +2,7 @@
 // library order, with the tags' text.
 #include "Panel/UI/Librarian/ZirazoBrowserFilter.h"
 
+#include "KXFramework/Utilities/Storage/KXFile.h"
 #include "KXFramework/Utilities/Storage/StringArrayT.h"
 
 #include "tests/ZirazoEditor/Panel/UI/LibrarianPanelsTestSupport.h"
