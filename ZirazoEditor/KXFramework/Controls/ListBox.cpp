@@ -296,7 +296,11 @@ int32_t LListBox::SetItemCount(int32_t count)
     m_loading = wasLoading;
     if (!m_loading) {
         EnsureItemControls();
+        // Rows of a list not on screen take their items without laying their texts out now.
+        const bool wasHolding = m_holdRows;
+        m_holdRows = !IsDisplayed(true);
         RefreshItemControls(m_firstShownItem);
+        m_holdRows = wasHolding;
         UpdateClientExtent();
         UpdateListWidth();
         UpdateMenuHeight();
@@ -329,7 +333,11 @@ HRESULT LListBox::SetItemTexts(const RCPtrArray<LRefCountedObject>* texts)
     m_loading = wasLoading;
     if (!m_loading) {
         EnsureItemControls();
+        // Rows of a list not on screen take their items without laying their texts out now.
+        const bool wasHolding = m_holdRows;
+        m_holdRows = !IsDisplayed(true);
         RefreshItemControls(m_firstShownItem);
+        m_holdRows = wasHolding;
         UpdateClientExtent();
         UpdateListWidth();
         UpdateMenuHeight();

@@ -154,8 +154,11 @@ PathKind KindOfListedType(unsigned char type)
 
 } // namespace
 
-std::vector<PathKind> GetPathKindsInFolder(const std::string& folder, const std::vector<std::string>& names)
+std::vector<PathKind> GetPathKindsInFolder(const std::string& folder, const std::vector<std::string>& names,
+                                           size_t* listed)
 {
+    if (listed)
+        *listed = 0;
     std::vector<PathKind> kinds(names.size(), PathKind::Error);
     DIR* listing = ::opendir(folder.c_str());
     if (!listing) {
@@ -173,6 +176,8 @@ std::vector<PathKind> GetPathKindsInFolder(const std::string& folder, const std:
         const dirent* entry = ::readdir(listing);
         if (!entry)
             break;
+        if (listed)
+            ++*listed;
         const auto found = wanted.find(std::string_view(entry->d_name));
         if (found != wanted.end())
             kinds[found->second] = KindOfListedType(entry->d_type);

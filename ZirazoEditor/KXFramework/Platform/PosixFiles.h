@@ -44,8 +44,10 @@ int ListFolder(const std::string& path, std::vector<FolderEntry>& entries);
 
 // What is at each of names inside one folder, in the order of names, links followed as
 // GetPathKind follows them. The folder is read once; only names its listing cannot settle (links,
-// unknown kinds, names it does not hold) are looked at one by one.
-std::vector<PathKind> GetPathKindsInFolder(const std::string& folder, const std::vector<std::string>& names);
+// unknown kinds, names it does not hold) are looked at one by one. listed, when given, receives
+// the number of entries the folder held.
+std::vector<PathKind> GetPathKindsInFolder(const std::string& folder, const std::vector<std::string>& names,
+                                           size_t* listed = nullptr);
 
 // Modification time in local time, broken down.
 struct LocalTime {

@@ -5,6 +5,7 @@
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 
 #include <algorithm>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -61,8 +62,29 @@ bool PassesListTests(const LZirazoLibrary::Entry& entry, const ZirazoBrowserFilt
 }
 
 // Below this many files in one folder each is looked at alone (a search that matches a few of a
-// large library); from it on the folder is read once.
+// large library); from it on the folder is read once, unless its last read showed it more than
+// four times as large: reading an entry costs about a fifth of looking at a file alone.
 constexpr size_t kFolderReadFrom = 256;
+constexpr size_t kFolderReadRatio = 4;
+
+// The entry count of each folder at its last read: a hint for the choice above, never an answer.
+std::mutex g_folderSizesLock;
+std::unordered_map<std::string, size_t> g_folderSizes;
+
+bool WorthReading(const std::string& folder, size_t files)
+{
+    if (files < kFolderReadFrom)
+        return false;
+    const std::lock_guard<std::mutex> lock(g_folderSizesLock);
+    const auto found = g_folderSizes.find(folder);
+    return found == g_folderSizes.end() || files * kFolderReadRatio >= found->second;
+}
+
+void RememberFolderSize(const std::string& folder, size_t entries)
+{
+    const std::lock_guard<std::mutex> lock(g_folderSizesLock);
+    g_folderSizes[folder] = entries;
+}
 
 } // namespace
 
@@ -87,7 +109,7 @@ std::vector<bool> ZirazoFilesExist(const std::vector<WideString>& paths)
     }
     std::vector<std::string> inFolder;
     for (const auto& [folder, files] : folders) {
-        if (files.size() < kFolderReadFrom) {
+        if (!WorthReading(folder, files.size())) {
             for (const size_t i : files)
                 exist[i] = FileExists(paths[i]);
             continue;
@@ -95,7 +117,9 @@ std::vector<bool> ZirazoFilesExist(const std::vector<WideString>& paths)
         inFolder.clear();
         for (const size_t i : files)
             inFolder.push_back(names[i]);
-        const std::vector<Platform::PathKind> kinds = Platform::GetPathKindsInFolder(folder, inFolder);
+        size_t entries = 0;
+        const std::vector<Platform::PathKind> kinds = Platform::GetPathKindsInFolder(folder, inFolder, &entries);
+        RememberFolderSize(folder, entries);
         for (size_t k = 0; k < files.size(); ++k)
             exist[files[k]] = kinds[k] == Platform::PathKind::File || kinds[k] == Platform::PathKind::Other;
     }
