@@ -210,8 +210,9 @@ BENCHMARK(BM_BrowserRebuild)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(1000
 BENCHMARK(BM_BrowserSearchKeystroke)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000);
 
 // The browser of the shipped descriptor over a library of range(0) entries, each with its
-// (empty) file: one rebuild, the filter walk and the table's three columns filled and checked.
-void BM_BrowserListRebuild(benchmark::State& state)
+// (empty) file; run is timed once an iteration.
+template <class Run>
+void BrowserOverLibrary(benchmark::State& state, Run run)
 {
     Documents documents;
     const int count = static_cast<int>(state.range(0));
@@ -243,19 +244,41 @@ void BM_BrowserListRebuild(benchmark::State& state)
             state.SkipWithError("no browser");
         } else {
             browser->SetRect({0, 0, 680, 620});
-            for (auto _ : state) {
-                browser->RebuildList({});
-                if (browser->GetList()->GetItemCount() != count) {
+            int iteration = 0;
+            for (auto _ : state)
+                if (!run(*browser, count, iteration++)) {
                     state.SkipWithError("rows missing");
                     break;
                 }
-            }
             browser->Close();
         }
     }
     LibrarianLibraries::SetZirazoLibrary(RCPtr<LZirazoLibrary>());
 }
+
+// One rebuild: the filter walk and the table's three columns filled and checked.
+void BM_BrowserListRebuild(benchmark::State& state)
+{
+    BrowserOverLibrary(state, [](LZirazoBrowserPanel& browser, int count, int) {
+        browser.RebuildList({});
+        return browser.GetList()->GetItemCount() == count;
+    });
+}
 BENCHMARK(BM_BrowserListRebuild)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000);
+
+// One keystroke in the search box, the text going from "preset 9" to "preset 99" and back: the
+// rebuild it starts, up to the table's new rows.
+void BM_BrowserListSearchKeystroke(benchmark::State& state)
+{
+    BrowserOverLibrary(state, [](LZirazoBrowserPanel& browser, int count, int iteration) {
+        const bool longer = iteration % 2 == 0;
+        const uint64_t before = browser.GetRebuildCount();
+        browser.GetSearchBox()->SetText(WideString(longer ? u"preset 99" : u"preset 9"));
+        const int rows = count >= 10000 ? (longer ? 111 : 1111) : (longer ? 11 : 111);
+        return browser.GetRebuildCount() == before + 1 && browser.GetList()->GetItemCount() == rows;
+    });
+}
+BENCHMARK(BM_BrowserListSearchKeystroke)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000);
 
 // 1,000 preset files dropped on the presets tab: read, checked and imported in one bulk import.
 void BM_Drop1000(benchmark::State& state)

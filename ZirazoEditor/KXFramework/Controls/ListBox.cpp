@@ -296,7 +296,11 @@ int32_t LListBox::SetItemCount(int32_t count)
     m_loading = wasLoading;
     if (!m_loading) {
         EnsureItemControls();
+        // Rows of a list not on screen take their items without laying their texts out now.
+        const bool wasHolding = m_holdRows;
+        m_holdRows = !IsDisplayed(true);
         RefreshItemControls(m_firstShownItem);
+        m_holdRows = wasHolding;
         UpdateClientExtent();
         UpdateListWidth();
         UpdateMenuHeight();
@@ -318,25 +322,27 @@ HRESULT LListBox::SetItemTexts(const RCPtrArray<LRefCountedObject>* texts)
     if (!texts)
         return E_INVALIDARG;
     const int32_t count = int32_t(texts->GetCount());
-    const int32_t set = SetItemCount(count);
-    if (set < 0)
-        return set;
-    const bool wasHolding = m_holdRows;
-    m_holdRows = !IsDisplayed(true);
-    // The widths are measured once at the end, not once per item.
+    // A bulk fill: the count and the texts go into the records alone; the rows, the extent and
+    // the widths follow once at the end, not once per item.
     const bool wasLoading = m_loading;
     m_loading = true;
-    HRESULT result = S_OK;
-    for (int32_t index = count; index-- > 0 && Succeeded(result);)
-        result = SetItemText(index, *texts->GetAt(uint32_t(index)));
+    const int32_t set = SetItemCount(count);
+    if (set >= 0)
+        for (int32_t index = count; index-- > 0;)
+            GetItemRecord(index).text = *texts->GetAt(uint32_t(index));
     m_loading = wasLoading;
-    m_holdRows = wasHolding;
     if (!m_loading) {
+        EnsureItemControls();
+        // Rows of a list not on screen take their items without laying their texts out now.
+        const bool wasHolding = m_holdRows;
+        m_holdRows = !IsDisplayed(true);
+        RefreshItemControls(m_firstShownItem);
+        m_holdRows = wasHolding;
         UpdateClientExtent();
         UpdateListWidth();
         UpdateMenuHeight();
     }
-    return result;
+    return set < 0 ? set : S_OK;
 }
 
 int32_t LListBox::RemoveItem(int32_t index)

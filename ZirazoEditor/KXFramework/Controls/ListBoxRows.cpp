@@ -292,16 +292,45 @@ HRESULT LListBox::SetTemplateItem(const RCPtr<LControl>& control)
 
 // ---------------------------------------------------------------- widths and heights
 
+namespace {
+
+// What measuring an item's width looks up: while UpdateListWidth measures every item of a list,
+// it is looked up once for the list.
+struct MeasureContext {
+    const LListBox* list = nullptr;
+    RCPtr<LListBoxItem> first;
+    RCPtr<LRenderer> renderer;
+    ConstRCPtr<LFont> font;
+};
+thread_local const MeasureContext* t_measuring = nullptr;
+
+MeasureContext MakeMeasureContext(const LListBox& list, RCPtr<LListBoxItem> first)
+{
+    MeasureContext context;
+    context.list = &list;
+    context.first = std::move(first);
+    if (context.first) {
+        context.renderer = GetApplicationRenderer();
+        context.font = context.first->GetFont();
+    }
+    return context;
+}
+
+} // namespace
+
 int32_t LListBox::MeasureItemWidth(int32_t index) const
 {
-    const RCPtr<LListBoxItem> first = GetRowControl(0);
-    if (index < 0 || index >= GetItemCount() || !first)
+    if (index < 0 || index >= GetItemCount())
+        return 0;
+    const bool measuring = t_measuring && t_measuring->list == this;
+    const MeasureContext own = measuring ? MeasureContext() : MakeMeasureContext(*this, GetRowControl(0));
+    const MeasureContext& context = measuring ? *t_measuring : own;
+    if (!context.first)
         return 0;
     double textWidth = 0.0;
-    const RCPtr<LRenderer> renderer = GetApplicationRenderer();
     const WideString text = GetItemText(index);
-    if (renderer && first->GetFont() && !text.IsEmpty())
-        textWidth = renderer->MeasureText(text, first->GetFont(), 0, text.GetLength()).width;
+    if (context.renderer && context.font && !text.IsEmpty())
+        textWidth = context.renderer->MeasureText(text, context.font, 0, text.GetLength()).width;
     return int32_t(textWidth + m_textMargin + 0.5);
 }
 
@@ -310,8 +339,16 @@ void LListBox::UpdateListWidth()
     if (m_loading)
         return;
     int32_t widest = 0;
-    for (int32_t index = 0; index < GetItemCount(); ++index)
-        widest = std::max(widest, MeasureItemWidth(index));
+    {
+        const MeasureContext context = MakeMeasureContext(*this, GetRowControl(0));
+        struct Restore {
+            const MeasureContext* outer;
+            ~Restore() { t_measuring = outer; }
+        } restore{t_measuring};
+        t_measuring = &context;
+        for (int32_t index = 0; index < GetItemCount(); ++index)
+            widest = std::max(widest, MeasureItemWidth(index));
+    }
     if (widest == m_listWidth)
         return;
     m_listWidth = widest;

@@ -8,7 +8,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <string_view>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace KX::Platform {
 
@@ -119,6 +121,84 @@ int ListFolder(const std::string& path, std::vector<FolderEntry>& entries)
     }
     ::closedir(folder);
     return status;
+}
+
+namespace {
+
+PathKind KindOfMode(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return PathKind::Folder;
+    if (S_ISREG(mode))
+        return PathKind::File;
+    return PathKind::Other;
+}
+
+// What the listing's type says, or Error when it settles nothing (a link, or no type given).
+PathKind KindOfListedType(unsigned char type)
+{
+    switch (type) {
+    case DT_REG:
+        return PathKind::File;
+    case DT_DIR:
+        return PathKind::Folder;
+    case DT_FIFO:
+    case DT_CHR:
+    case DT_BLK:
+    case DT_SOCK:
+        return PathKind::Other;
+    default:
+        return PathKind::Error;
+    }
+}
+
+} // namespace
+
+std::vector<PathKind> GetPathKindsInFolder(const std::string& folder, const std::vector<std::string>& names,
+                                           size_t* listed)
+{
+    if (listed)
+        *listed = 0;
+    std::vector<PathKind> kinds(names.size(), PathKind::Error);
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing) {
+        for (size_t i = 0; i < names.size(); ++i)
+            kinds[i] = GetPathKind(folder.empty() || folder.back() == '/' ? folder + names[i] : folder + "/" + names[i]);
+        return kinds;
+    }
+    // The first place of each name; a name given twice takes the first one's kind.
+    std::unordered_map<std::string_view, size_t> wanted;
+    wanted.reserve(names.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        wanted.emplace(names[i], i);
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(listing);
+        if (!entry)
+            break;
+        if (listed)
+            ++*listed;
+        const auto found = wanted.find(std::string_view(entry->d_name));
+        if (found != wanted.end())
+            kinds[found->second] = KindOfListedType(entry->d_type);
+    }
+    const int descriptor = ::dirfd(listing);
+    for (size_t i = 0; i < names.size(); ++i) {
+        const size_t first = wanted.find(names[i])->second;
+        if (first != i) {
+            kinds[i] = kinds[first];
+            continue;
+        }
+        if (kinds[i] != PathKind::Error)
+            continue;
+        struct stat info {};
+        if (::fstatat(descriptor, names[i].c_str(), &info, 0) == 0)
+            kinds[i] = KindOfMode(info.st_mode);
+        else
+            kinds[i] = (errno == ENOENT || errno == ENOTDIR) ? PathKind::Missing : PathKind::Error;
+    }
+    ::closedir(listing);
+    return kinds;
 }
 
 int GetModificationTime(const std::string& path, LocalTime& time)

@@ -42,6 +42,13 @@ struct FolderEntry {
 };
 int ListFolder(const std::string& path, std::vector<FolderEntry>& entries);
 
+// What is at each of names inside one folder, in the order of names, links followed as
+// GetPathKind follows them. The folder is read once; only names its listing cannot settle (links,
+// unknown kinds, names it does not hold) are looked at one by one. listed, when given, receives
+// the number of entries the folder held.
+std::vector<PathKind> GetPathKindsInFolder(const std::string& folder, const std::vector<std::string>& names,
+                                           size_t* listed = nullptr);
+
 // Modification time in local time, broken down.
 struct LocalTime {
     int year = 0, month = 0, dayOfWeek = 0, day = 0, hour = 0, minute = 0, second = 0, millisecond = 0;

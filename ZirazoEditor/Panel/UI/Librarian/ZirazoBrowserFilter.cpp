@@ -1,8 +1,14 @@
 #include "Panel/UI/Librarian/ZirazoBrowserFilter.h"
 
+#include "KXFramework/Platform/PosixFiles.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"
+#include "KXFramework/Utilities/Storage/Utf8Text.h"
 
 #include <algorithm>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace KX {
 
@@ -26,14 +32,20 @@ WideString ZirazoTagText(const ZirazoTags& tags)
     return text;
 }
 
-bool PassesZirazoBrowserFilter(const LZirazoLibrary::Entry& entry, const ZirazoBrowserFilter& filter,
-                               const WideString& upperSearch)
+namespace {
+
+// The search, favourites and tag tests; the file test comes after them.
+bool PassesListTests(const LZirazoLibrary::Entry& entry, const ZirazoBrowserFilter& filter, const WideString& upperSearch)
 {
     const ConstRCPtr<LZirazoDescriptor>& descriptor = entry.GetDescriptor();
     if (!descriptor)
         return false;
-    if (!upperSearch.IsEmpty() && entry.GetName().ToUpper().Find(upperSearch, 0) < 0)
-        return false;
+    if (!upperSearch.IsEmpty()) {
+        const WideString upperName = entry.GetName().ToUpper();
+        const std::u16string_view name(upperName.GetConstBuffer(), upperName.GetLength());
+        if (name.find(std::u16string_view(upperSearch.GetConstBuffer(), upperSearch.GetLength())) == name.npos)
+            return false;
+    }
     if (filter.favouritesOnly && !descriptor->IsFavourite())
         return false;
     if (filter.HasTags()) {
@@ -46,19 +58,96 @@ bool PassesZirazoBrowserFilter(const LZirazoLibrary::Entry& entry, const ZirazoB
         if (!tagged)
             return false;
     }
-    return FileExists(descriptor->GetFilePath());
+    return true;
+}
+
+// Below this many files in one folder each is looked at alone (a search that matches a few of a
+// large library); from it on the folder is read once, unless its last read showed it more than
+// four times as large: reading an entry costs about a fifth of looking at a file alone.
+constexpr size_t kFolderReadFrom = 256;
+constexpr size_t kFolderReadRatio = 4;
+
+// The entry count of each folder at its last read: a hint for the choice above, never an answer.
+std::mutex g_folderSizesLock;
+std::unordered_map<std::string, size_t> g_folderSizes;
+
+bool WorthReading(const std::string& folder, size_t files)
+{
+    if (files < kFolderReadFrom)
+        return false;
+    const std::lock_guard<std::mutex> lock(g_folderSizesLock);
+    const auto found = g_folderSizes.find(folder);
+    return found == g_folderSizes.end() || files * kFolderReadRatio >= found->second;
+}
+
+void RememberFolderSize(const std::string& folder, size_t entries)
+{
+    const std::lock_guard<std::mutex> lock(g_folderSizesLock);
+    g_folderSizes[folder] = entries;
+}
+
+} // namespace
+
+bool PassesZirazoBrowserFilter(const LZirazoLibrary::Entry& entry, const ZirazoBrowserFilter& filter,
+                               const WideString& upperSearch)
+{
+    return PassesListTests(entry, filter, upperSearch) && FileExists(entry.GetDescriptor()->GetFilePath());
+}
+
+std::vector<bool> ZirazoFilesExist(const std::vector<WideString>& paths)
+{
+    std::vector<bool> exist(paths.size(), false);
+    // The files grouped by folder, each a name inside it.
+    std::unordered_map<std::string, std::vector<size_t>> folders;
+    std::vector<std::string> names(paths.size());
+    for (size_t i = 0; i < paths.size(); ++i) {
+        std::string path = ToUtf8(paths[i]);
+        const size_t slash = path.rfind('/');
+        std::string folder = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+        names[i] = slash == std::string::npos ? std::move(path) : path.substr(slash + 1);
+        folders[std::move(folder)].push_back(i);
+    }
+    std::vector<std::string> inFolder;
+    for (const auto& [folder, files] : folders) {
+        if (!WorthReading(folder, files.size())) {
+            for (const size_t i : files)
+                exist[i] = FileExists(paths[i]);
+            continue;
+        }
+        inFolder.clear();
+        for (const size_t i : files)
+            inFolder.push_back(names[i]);
+        size_t entries = 0;
+        const std::vector<Platform::PathKind> kinds = Platform::GetPathKindsInFolder(folder, inFolder, &entries);
+        RememberFolderSize(folder, entries);
+        for (size_t k = 0; k < files.size(); ++k)
+            exist[files[k]] = kinds[k] == Platform::PathKind::File || kinds[k] == Platform::PathKind::Other;
+    }
+    return exist;
 }
 
 std::vector<RCPtr<LZirazoLibrary::Entry>> FilterZirazoEntries(const LZirazoLibrary& library,
                                                               const ZirazoBrowserFilter& filter)
 {
     const WideString upperSearch = filter.search.ToUpper();
-    std::vector<RCPtr<LZirazoLibrary::Entry>> shown;
+    std::vector<RCPtr<LZirazoLibrary::Entry>> passing;
+    passing.reserve(library.GetCount());
     for (uint32_t i = 0; i < library.GetCount(); ++i) {
         const RCPtr<LZirazoLibrary::Entry> entry = library.GetAt(i);
-        if (entry && PassesZirazoBrowserFilter(*entry, filter, upperSearch))
-            shown.push_back(entry);
+        if (entry && PassesListTests(*entry, filter, upperSearch))
+            passing.push_back(entry);
     }
+    // The file test last, for all passing entries at once.
+    std::vector<WideString> paths;
+    paths.reserve(passing.size());
+    for (const RCPtr<LZirazoLibrary::Entry>& entry : passing)
+        paths.push_back(entry->GetDescriptor()->GetFilePath());
+    const std::vector<bool> exist = ZirazoFilesExist(paths);
+    std::vector<RCPtr<LZirazoLibrary::Entry>> shown;
+    shown.reserve(passing.size());
+    for (size_t i = 0; i < passing.size(); ++i)
+        if (exist[i])
+            shown.push_back(passing[i]);
     return shown;
 }
 

@@ -28,6 +28,10 @@ WideString ZirazoTagText(const ZirazoTags& tags);
 bool PassesZirazoBrowserFilter(const LZirazoLibrary::Entry& entry, const ZirazoBrowserFilter& filter,
                                const WideString& upperSearch);
 
+// Whether each path is a file on disk, as FileExists says, in the order of paths; a folder holding
+// many of them is read once instead of each file being looked at alone.
+std::vector<bool> ZirazoFilesExist(const std::vector<WideString>& paths);
+
 // The entries the browser lists, in library order; entries without a preset file on disk never.
 std::vector<RCPtr<LZirazoLibrary::Entry>> FilterZirazoEntries(const LZirazoLibrary& library,
                                                               const ZirazoBrowserFilter& filter);

@@ -17,6 +17,7 @@
 #include "Panel/UI/Librarian/LibrarianNotifications.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace KX {
 
@@ -43,6 +44,16 @@ RCPtr<LNotificationDistributor> DistributorOf(LRefCountedObject* control)
 {
     ThrowFailedResult("Failed Result : " + FormatFailedResult(result) + " : KX::LZirazoBrowserPanel::SetPersonality : "
                       + kSource + " : Line " + std::to_string(line));
+}
+
+// The tag text of a set, made once for every set that reads the same.
+const WideString& TagTextOf(const ZirazoTags& tags, std::unordered_map<uint32_t, WideString>& made)
+{
+    uint32_t key = tags.GetCount();
+    for (uint32_t i = 0; i < 3; ++i)
+        key = key << 8 | (i < tags.GetCount() ? *tags.GetAt(i) : 0u);
+    const auto found = made.find(key);
+    return found != made.end() ? found->second : made.emplace(key, ZirazoTagText(tags)).first->second;
 }
 
 } // namespace
@@ -333,13 +344,15 @@ void LZirazoBrowserPanel::RebuildList(const std::vector<const Entry*>& reselect)
         for (RCPtrArray<LRefCountedObject>& column : cells)
             column.SetCount(uint32_t(m_rows.size()));
         std::vector<int32_t> reselected;
+        // Presets share few tag sets: each set's text is made once a rebuild.
+        std::unordered_map<uint32_t, WideString> tagTexts;
         for (uint32_t row = 0; row < m_rows.size(); ++row) {
             const RCPtr<Entry>& entry = m_rows[row];
             const ConstRCPtr<LZirazoDescriptor>& descriptor = entry->GetDescriptor();
             if (columns > 0)
                 *cells[0].GetAt(row) = RCPtr<LRefCountedObject>(entry.Get());
             if (columns > 1)
-                *cells[1].GetAt(row) = CreateStringable(ZirazoTagText(descriptor->GetTags()));
+                *cells[1].GetAt(row) = CreateStringable(TagTextOf(descriptor->GetTags(), tagTexts));
             if (columns > 2)
                 *cells[2].GetAt(row) = CreateStringable(descriptor->GetAuthor());
             if (std::find(reselect.begin(), reselect.end(), entry.Get()) != reselect.end())

@@ -95,6 +95,59 @@ TEST_F(ListRowsTest, RowsPastTheLastItemAreEmptyAndDisabled)
     EXPECT_EQ(Narrow(list->GetRowControl(1)->GetText()), "");
 }
 
+// A bulk fill (SetItemTexts) puts the texts into the records and lays the list out once; it
+// ends as the count set first and every text set alone would, from an empty, a scrolled and
+// selected, a shrinking and a growing list alike.
+TEST_F(ListRowsTest, ABulkFillEndsAsTextsSetOneByOne)
+{
+    Build({ListDescriptor(u"bulk", kListPlace), ListDescriptor(u"single", {220, 10, 200, 10 * kRowHeight})});
+    const RCPtr<LListBox> bulk = Child<LListBox>(u"bulk");
+    const RCPtr<LListBox> single = Child<LListBox>(u"single");
+    ASSERT_TRUE(bulk && single);
+    const auto fill = [&](const std::vector<WideString>& texts) {
+        bulk->SetItems(texts);
+        single->SetItemCount(int32_t(texts.size()));
+        for (size_t index = 0; index < texts.size(); ++index)
+            single->SetItemText(int32_t(index), CreateStringable(texts[index]));
+    };
+    const auto expectSame = [&](const char* step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(bulk->GetItemCount(), single->GetItemCount());
+        EXPECT_EQ(bulk->GetListWidth(), single->GetListWidth());
+        EXPECT_EQ(bulk->GetClientExtent().y, single->GetClientExtent().y);
+        EXPECT_EQ(bulk->GetScrollOffset().y, single->GetScrollOffset().y);
+        EXPECT_EQ(bulk->GetFirstShownItem(), single->GetFirstShownItem());
+        EXPECT_EQ(bulk->GetSelectedIndexes(), single->GetSelectedIndexes());
+        ASSERT_EQ(bulk->GetRowCount(), single->GetRowCount());
+        for (uint32_t row = 0; row < bulk->GetRowCount(); ++row) {
+            EXPECT_EQ(RowText(*bulk, int32_t(row)), RowText(*single, int32_t(row))) << "row " << row;
+            EXPECT_EQ(bulk->GetRowControl(int32_t(row))->GetActiveLookIndex(),
+                      single->GetRowControl(int32_t(row))->GetActiveLookIndex()) << "row " << row;
+        }
+    };
+    fill(NumberedTexts(1000));
+    expectSame("from empty");
+    EXPECT_GT(bulk->GetListWidth(), 0);
+    EXPECT_EQ(RowText(*bulk, 9), "Item 9");
+
+    for (const RCPtr<LListBox>& list : {bulk, single}) {
+        list->SetSelectedIndex(905, -1, true);
+        list->SetScrollOffset({0, 900 * kRowHeight});
+    }
+    fill(NumberedTexts(1000, u"Longer item "));
+    expectSame("the same count, new texts, scrolled and selected");
+    EXPECT_EQ(bulk->GetFirstShownItem(), 900);
+    EXPECT_EQ(RowText(*bulk, 0), "Longer item 900");
+
+    fill(NumberedTexts(300));
+    expectSame("shrinking past the shown items");
+    fill(NumberedTexts(2000, u"x"));
+    expectSame("growing");
+    fill({});
+    expectSame("emptied");
+    EXPECT_EQ(bulk->GetListWidth(), 0);
+}
+
 struct LookCase {
     LListBoxItem::LookState state;
     int32_t look;

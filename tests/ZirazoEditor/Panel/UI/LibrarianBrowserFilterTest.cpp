@@ -2,9 +2,16 @@
 // library order, with the tags' text.
 #include "Panel/UI/Librarian/ZirazoBrowserFilter.h"
 
+#include "KXFramework/Utilities/Storage/KXFile.h"
+#include "KXFramework/Utilities/Storage/StringArrayT.h"
+
 #include "tests/ZirazoEditor/Panel/UI/LibrarianPanelsTestSupport.h"
 
 #include <filesystem>
+#include <fstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace KX::Testing {
 namespace {
@@ -92,6 +99,75 @@ TEST_F(LibrarianBrowserFilterTest, EntriesWithoutTheirFileAreNeverListed)
     const std::vector<std::string> listed = Listed(filter);
     EXPECT_EQ(std::count(listed.begin(), listed.end(), "Keys"), 0);
     EXPECT_EQ(std::count(listed.begin(), listed.end(), "Warm Pad"), 1);
+}
+
+// Many files of one folder (256 or more) are looked up in one read of the folder, few one by one; either way
+// each answer is FileExists's: links followed, folders, fifos, missing and odd names included.
+TEST(ZirazoFilesExist, AgreesWithEachFileAlone)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("kx-files-exist-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "many" / "sub");
+    fs::create_directories(root / "few");
+    std::vector<WideString> paths;
+    const auto add = [&](const fs::path& path) { paths.push_back(Wide(path.string())); };
+    for (int i = 0; i < 300; ++i) {
+        const fs::path file = root / "many" / ("Preset " + std::to_string(i) + ".varnbrevandel");
+        if (i % 7 != 3)
+            std::ofstream(file.string()).put('x');
+        add(file);
+    }
+    std::ofstream((root / "many" / "sub" / "inner").string()).put('x');
+    std::ofstream((root / "few" / "alone").string()).put('x');
+    fs::create_directory(root / "many" / "a folder");
+    fs::create_symlink(root / "many" / "Preset 0.varnbrevandel", root / "many" / "link to a file");
+    fs::create_symlink(root / "many" / "gone", root / "many" / "dangling link");
+    fs::create_directory_symlink(root / "many" / "sub", root / "many" / "link to a folder");
+    ASSERT_EQ(::mkfifo((root / "many" / "fifo").c_str(), 0600), 0);
+    for (const char* name : {"a folder", "link to a file", "dangling link", "link to a folder", "fifo", "sub/inner",
+                             "sub/none", "Preset 1.VARNBREVANDEL", "", "."})
+        add(root / "many" / name);
+    add(root / "many" / "Preset 1.varnbrevandel"); // twice
+    add(root / "few" / "alone");
+    add(root / "few" / "none");
+    add(root / "no folder" / "x");
+
+    const std::vector<bool> exist = ZirazoFilesExist(paths);
+    ASSERT_EQ(exist.size(), paths.size());
+    for (size_t i = 0; i < paths.size(); ++i)
+        EXPECT_EQ(exist[i], FileExists(paths[i])) << Narrow(paths[i]);
+    EXPECT_EQ(std::count(exist.begin(), exist.end(), true), 257 + 3 + 1 + 1) << "257 presets, a link, the fifo, the inner file, one twice, the lone one";
+    EXPECT_TRUE(ZirazoFilesExist({}).empty());
+    fs::remove_all(root);
+}
+
+TEST_F(LibrarianBrowserFilterTest, InALargeLibraryAFileGoneBetweenWalksIsLeftOut)
+{
+    // Enough presets in the library's folder for the folder to be read at once.
+    WideStringArray names, paths;
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "Many " + std::to_string(i);
+        names.Add(Wide(name));
+        paths.Add(Wide(WritePresetFile("in/" + name + ".varnbrevandel")));
+    }
+    std::vector<int32_t> results;
+    ASSERT_EQ(library->ImportZirazoFiles(names, paths, results), S_OK);
+    ZirazoBrowserFilter filter;
+    EXPECT_EQ(Listed(filter).size(), library->GetCount());
+    std::filesystem::remove(PresetPath("Many 17"));
+    std::filesystem::remove(PresetPath("Keys"));
+    const std::vector<std::string> listed = Listed(filter);
+    EXPECT_EQ(listed.size(), library->GetCount() - 2);
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), "Many 17"), 0);
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), "Keys"), 0);
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), "Many 18"), 1);
+    // Library order, and the same entries as each one's own test.
+    std::vector<std::string> alone;
+    for (uint32_t i = 0; i < library->GetCount(); ++i)
+        if (PassesZirazoBrowserFilter(*library->GetAt(i), filter, WideString()))
+            alone.push_back(Narrow(library->GetAt(i)->GetName()));
+    EXPECT_EQ(listed, alone);
 }
 
 } // namespace
