@@ -19,6 +19,7 @@
 #include "Panel/UI/EditorSectionPanel.h"
 #include "Panel/UI/GlobalSettingsPanel.h"
 #include "Panel/UI/Librarian/LibrarianNotifications.h"
+#include "Panel/UI/Librarian/LibrarianPanel.h"
 #include "Panel/UI/SequenceEditPanel.h"
 #include "Panel/UI/VirtualKeyboardPanel.h"
 #include "Panel/UI/ZirazoMenu.h"
@@ -299,10 +300,28 @@ int LDeviceView::OnHelpButtonValueChange(const RCPtr<LNotificationDistributor>&,
 
 int LDeviceView::OnZirazoNameTextChange(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&) { return 1; }
 
-// The librarian moves its selection and posts the load of the preset it selected.
-int LDeviceView::OnNextZirazoClick(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&) { return 1; }
-int LDeviceView::OnPreviousZirazoClick(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&) { return 1; }
-int LDeviceView::OnLoadInitZirazoRequest(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&) { return 1; }
+// The librarian moves its selection and posts the load of the preset it selected, which the live
+// load of this view then takes; without a librarian the buttons do nothing.
+int LDeviceView::OnNextZirazoClick(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    if (auto* librarian = dynamic_cast<LLibrarianPanel*>(m_librarianPanel.Get()))
+        librarian->SelectNextZirazo(true);
+    return 1;
+}
+
+int LDeviceView::OnPreviousZirazoClick(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    if (auto* librarian = dynamic_cast<LLibrarianPanel*>(m_librarianPanel.Get()))
+        librarian->SelectPreviousZirazo(true);
+    return 1;
+}
+
+int LDeviceView::OnLoadInitZirazoRequest(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    if (auto* librarian = dynamic_cast<LLibrarianPanel*>(m_librarianPanel.Get()))
+        librarian->SelectFirstZirazo(true);
+    return 1;
+}
 
 void LDeviceView::SetStatusBarCollapsed(bool collapsed)
 {
