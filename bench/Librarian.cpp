@@ -1,4 +1,9 @@
-// The preset library: first start, opening and growing a large library, importing many files.
+// The preset library: first start, opening and growing a large library, importing many files,
+// and the presets tab's browser rebuilding its table.
+#include "Application/ApplicationControlClasses.h"
+#include "KXFramework/Application/FrameworkClasses.h"
+#include "KXFramework/ControlBase/SkinDescriptor.h"
+#include "KXFramework/ControlBase/SkinIdentifier.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"
 #include "KXFramework/Utilities/Storage/StringArrayT.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
@@ -7,6 +12,9 @@
 #include "Panel/UI/DriverCommon/ZirazoManager.h"
 #include "Panel/UI/Librarian/ZirazoBrowserFilter.h"
 #include "Panel/UI/Librarian/ZirazoFileDrop.h"
+#include "Panel/UI/Librarian/ZirazoBrowserPanel.h"
+#include "tests/ZirazoEditor/KXFramework/Controls/BasicControlsTestSupport.h"
+#include "tests/support/ScopedApplicationRenderer.h"
 #include "tests/support/TestEngineApplication.h"
 
 #include <benchmark/benchmark.h>
@@ -200,6 +208,54 @@ void BM_BrowserRebuild(benchmark::State& state) { BrowserFilter(state, u""); }
 void BM_BrowserSearchKeystroke(benchmark::State& state) { BrowserFilter(state, u"preset 99"); }
 BENCHMARK(BM_BrowserRebuild)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_BrowserSearchKeystroke)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000);
+
+// The browser of the shipped descriptor over a library of range(0) entries, each with its
+// (empty) file: one rebuild, the filter walk and the table's three columns filled and checked.
+void BM_BrowserListRebuild(benchmark::State& state)
+{
+    Documents documents;
+    const int count = static_cast<int>(state.range(0));
+    WriteLibrary(count);
+    const WideString folder = KXTest::TestEngineApplication::Instance().GetFolder(IEngineApplication::kZirazosFolder);
+    for (int i = 0; i < count; ++i)
+        std::ofstream(ToUtf8(folder + u"/" + EntryName(i) + kZirazoFileExtension));
+    RCPtr<LZirazoLibrary> library;
+    LZirazoLibrary::Create(library);
+    LibrarianLibraries::SetZirazoLibrary(library);
+    {
+        KXTest::ScopedApplicationRenderer renderer;
+        RCPtr<Testing::ClockDrivenApp> app(new Testing::ClockDrivenApp());
+        const RCPtr<LControlFactory> factory = app->GetControlFactory();
+        Array<WideString> recorded;
+        RegisterFrameworkControlClasses(*factory, recorded);
+        RegisterApplicationControlClasses(factory);
+        const RCPtr<LSkinDescriptor> skin = factory->Load(WideString(u"::"), 9) < 0 ? RCPtr<LSkinDescriptor>()
+            : LSkinDescriptor::Find(LSkinIdentifier::Intern(WideString(LZirazoBrowserPanel::kSkinClassName), WideString(u"default")).Get());
+        RCPtr<LControlDescriptor> descriptor(new LControlDescriptor(WideString(LZirazoBrowserPanel::kSkinClassName),
+            WideString(u"presetsBrowserPanel"), WideString(u"Bench.Owner"), WideString(u"Plain")));
+        descriptor->SetSkinDescriptor(skin);
+        RCPtr<LLayoutDescriptor> layout(new LLayoutDescriptor());
+        descriptor->SetLayout(layout);
+        const RCPtr<LControl> made = skin ? factory->CreateControl(ConstRCPtr<LControlDescriptor>(descriptor), RCPtr<LControl>())
+                                          : RCPtr<LControl>();
+        const RCPtr<LZirazoBrowserPanel> browser(dynamic_cast<LZirazoBrowserPanel*>(made.Get()));
+        if (!browser) {
+            state.SkipWithError("no browser");
+        } else {
+            browser->SetRect({0, 0, 680, 620});
+            for (auto _ : state) {
+                browser->RebuildList({});
+                if (browser->GetList()->GetItemCount() != count) {
+                    state.SkipWithError("rows missing");
+                    break;
+                }
+            }
+            browser->Close();
+        }
+    }
+    LibrarianLibraries::SetZirazoLibrary(RCPtr<LZirazoLibrary>());
+}
+BENCHMARK(BM_BrowserListRebuild)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000);
 
 // 1,000 preset files dropped on the presets tab: read, checked and imported in one bulk import.
 void BM_Drop1000(benchmark::State& state)

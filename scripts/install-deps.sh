@@ -10,7 +10,7 @@ PACKAGES=(
     libgl-dev libgl1-mesa-dri libglu1-mesa-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
     libx11-dev ccache
     xvfb xauth
-    zenity
+    zenity alsa-utils
 )
 
 missing=()

@@ -2,9 +2,12 @@
 #include "Application/ApplicationControlClasses.h"
 
 #include "KXFramework/ControlBase/GlobalHotKeyManager.h"
+#include "KXFramework/Platform/PosixFiles.h"
 #include "KXFramework/Platform/ResourceTable.h"
 #include "KXFramework/System/LIniFileManager.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"
+#include "KXFramework/Utilities/Storage/Utf8Text.h"
+#include "Panel/Engine/ParamValueApply.h"
 
 
 using namespace KX;
@@ -13,6 +16,7 @@ namespace {
 
 constexpr WideChar kZirazosFolderName[] = u"Zirazos";
 constexpr WideChar kUserGuideFolderName[] = u"User Guide";
+constexpr WideChar kPartialSuffix[] = u".partial";
 
 WideString Beneath(const WideString& folder, const WideString& name)
 {
@@ -38,6 +42,8 @@ LApplication::LApplication(const RCPtr<LControlFactory>& factory, const RCPtr<LS
 
 LApplication::~LApplication()
 {
+    if (m_engine)
+        VX21::SetEngineParamSetter(nullptr);
     m_engine = nullptr;
     if (GetEngineApplication() == this)
         SetEngineApplication(nullptr);
@@ -77,10 +83,11 @@ HRESULT LApplication::RunApplicationStartup()
 {
     HRESULT result = LApplicationBase::RunApplicationStartup();
     if (!Failed(result))
-        result = GetGlobalHotKeyManager()->GetHotKeyMap().AddFromStringTable(GetSkinStringTable(), WideString(u"GHK_WIN"));
+        result = GetGlobalHotKeyManager()->GetHotKeyMap().AddFromStringTable(GetWindowsHotKeyStrings(), WideString(u"GHK_WIN"));
     if (!Failed(result)) {
         RegisterApplicationControlClasses(GetControlFactory());
         m_engine = MakeEngine();
+        VX21::SetEngineParamSetter(m_engine ? &SetParamValueThroughEngine : nullptr);
         result = m_engine ? m_engine->Initialize(0) : E_FAIL;
     }
     WriteUserGuide();
@@ -89,12 +96,26 @@ HRESULT LApplication::RunApplicationStartup()
 
 RCPtr<LRootModuleEngine> LApplication::MakeEngine() { return RCPtr<LRootModuleEngine>(new LRootModuleEngine()); }
 
-// Written once: an existing file, even a user's edited copy, is never replaced.
+// Written once: an existing file, even a user's edited copy, is never replaced. The bytes go to a
+// file beside it that takes the guide's name only when every byte is written, so a failed write
+// leaves no guide and the next start tries again.
 void LApplication::WriteUserGuide()
 {
     const WideString path = GetFolder(kUserGuideFolder) + u"/" + kUserGuideFile;
     Platform::ResourceEntry guide{};
     if (FileExists(path) || !Platform::FindResource(u"USER_GUIDE", u"SOFTWARE_USER_GUIDE_ENGLISH", guide) || guide.size == 0)
         return;
-    WriteWholeFile(path, guide.data, guide.size, true);
+    const WideString partial = path + kPartialSuffix;
+    if (!WriteWholeFile(partial, guide.data, guide.size))
+        return;
+    if (Platform::RenameWithoutReplacing(ToUtf8(partial), ToUtf8(path)) != 0)
+        RemoveFile(partial);
+}
+
+// The engine's own setter, installed for the values of the patch-record converters.
+HRESULT LApplication::SetParamValueThroughEngine(const ParamDescriptorT<VariantFast>& param, const VariantFast& value)
+{
+    const RCPtr<LApplication>& application = GetApplicationPointer();
+    LRootModuleEngine* engine = application ? application->GetEngine() : nullptr;
+    return engine ? engine->SetParamValue(param, value) : E_FAIL;
 }

@@ -58,9 +58,13 @@ protected:
 
     // The engine the start-up makes; tests may give a stand-in.
     virtual KX::RCPtr<LRootModuleEngine> MakeEngine();
+    // The string table the "GHK_WIN" hot keys come from: the skin's.
+    virtual KX::ConstRCPtr<KX::LStringTable> GetWindowsHotKeyStrings() { return GetSkinStringTable(); }
 
 private:
     void WriteUserGuide();
+    static KX::HRESULT SetParamValueThroughEngine(const KX::ParamDescriptorT<KX::VariantFast>& param,
+                                                  const KX::VariantFast& value);
 
     KX::RCPtr<LRootModuleEngine> m_engine;
     KX::IIniFileManager::Handle m_applicationSettings = nullptr;

@@ -131,14 +131,15 @@ public:
         return factory ? factory->CreateControlByName(name, RCPtr<LRootWindow>(), RCPtr<LAppSkin>()) : RCPtr<LControl>();
     }
 
-    // The main control on the first root window; E_FAIL when it cannot be made.
+    // The main control, made by its descriptor's class, becomes the root control of the first root
+    // window, which holds it from then on; E_FAIL when it cannot be made (its class not registered).
     virtual HRESULT CreateMainControl()
     {
-        const RCPtr<LControlFactory>& factory = GetControlFactory();
-        if (!factory || GetRootWindowCount() == 0)
+        if (!GetControlFactory() || GetRootWindowCount() == 0)
             return E_FAIL;
-        const RCPtr<LControl> control = factory->CreateControlByName(GetMainControlName(), GetRootWindowAt(0), RCPtr<LAppSkin>());
-        return control ? S_OK : E_FAIL;
+        const RCPtr<LRootWindow> rootWindow = GetRootWindowAt(0);
+        rootWindow->CreateRootControl(GetMainControlName());
+        return rootWindow->GetRootControl() ? S_OK : E_FAIL;
     }
 
     bool OnPowerBroadcast(uint32_t) override { return true; }

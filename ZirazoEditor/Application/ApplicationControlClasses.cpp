@@ -15,17 +15,26 @@
 #include "Panel/UI/EditorModWheelPanel.h"
 #include "Panel/UI/EditorKBOctavePanel.h"
 #include "Panel/UI/EditorModulationSourcePanel.h"
+#include "Panel/UI/Librarian/CreateLibraryPackFromDevicePanel.h"
 #include "Panel/UI/Librarian/ImportLibraryPacksZirazosExistDialog.h"
+#include "Panel/UI/Librarian/LibrarianZirazosPanel.h"
 #include "Panel/UI/Librarian/LibrariesListPanel.h"
 #include "Panel/UI/Librarian/LibraryBanksPanel.h"
 #include "Panel/UI/Librarian/LibraryPackEditPanel.h"
+#include "Panel/UI/Librarian/LibraryPacksPanel.h"
 #include "Panel/UI/Librarian/LibraryZirazoEntryEditorPanel.h"
 #include "Panel/UI/Librarian/RenameImportFileDialog.h"
 #include "Panel/UI/Librarian/SaveToLibraryDialog.h"
+#include "Panel/UI/Librarian/SendZirazoPackPanel.h"
+#include "Panel/UI/Librarian/ZirazoBrowserPanel.h"
 #include "Panel/UI/Librarian/ZirazoTagsEditorPanel.h"
 #include "Panel/UI/ScrollableTextBoxParentControl.h"
+#include "Panel/UI/SequenceEditPanel.h"
 #include "Panel/UI/ZirazoEditorCommon/AboutDlg.h"
 #include "Panel/UI/EditorOSCPanels.h"
+#include "Panel/UI/EditorOutputPanel.h"
+#include "Panel/UI/EditorPanel.h"
+#include "Panel/UI/EditorZirazoSettings.h"
 #include "Panel/UI/EditorRadioSelector.h"
 #include "Panel/UI/GlobalSettingsPanel.h"
 #include "Panel/UI/IncDecButtonsSelectionControl.h"
@@ -40,7 +49,7 @@ namespace {
 constinit const ControlClass kDeviceView{u"LDeviceView", &CreateControlInstance<LDeviceView>};
 constinit const ControlClass kAboutDlg{u"LAboutDlg", &CreateControlInstance<LAboutDlg>};
 constinit const ControlClass kMainControl{u"LMainControl", &CreateControlInstance<LMainControl>};
-constinit const ControlClass kEditorPanel{u"LEditorPanel", kPending};
+constinit const ControlClass kEditorPanel{u"LEditorPanel", &CreateControlInstance<LEditorPanel>};
 constinit const ControlClass kLibrarianPanel{u"LLibrarianPanel", kPending};
 constinit const ControlClass kEditorFilterPanel{u"LEditorFilterPanel", &CreateControlInstance<LEditorFilterPanel>};
 constinit const ControlClass kEditorLFO1Panel{u"LEditorLFO1Panel", &CreateControlInstance<LEditorLFO1Panel>};
@@ -48,10 +57,10 @@ constinit const ControlClass kEditorLFO2Panel{u"LEditorLFO2Panel", &CreateContro
 constinit const ControlClass kEditorOSC1Panel{u"LEditorOSC1Panel", &CreateControlInstance<LEditorOSC1Panel>};
 constinit const ControlClass kEditorOSC2Panel{u"LEditorOSC2Panel", &CreateControlInstance<LEditorOSC2Panel>};
 constinit const ControlClass kEditorMixerSettings{u"LEditorMixerSettings", &CreateControlInstance<LEditorMixerSettings>};
-constinit const ControlClass kEditorZirazoSettings{u"LEditorZirazoSettings", kPending};
+constinit const ControlClass kEditorZirazoSettings{u"LEditorZirazoSettings", &CreateControlInstance<LEditorZirazoSettings>};
 constinit const ControlClass kEditorEnvelopesPanel{u"LEditorEnvelopesPanel", &CreateControlInstance<LEditorEnvelopesPanel>};
 constinit const ControlClass kEditorEnvelopPanel{u"LEditorEnvelopPanel", &CreateControlInstance<LEditorEnvelopPanel>};
-constinit const ControlClass kEditorOutputPanel{u"LEditorOutputPanel", kPending};
+constinit const ControlClass kEditorOutputPanel{u"LEditorOutputPanel", &CreateControlInstance<LEditorOutputPanel>};
 constinit const ControlClass kEditorKnob{u"LEditorKnob", &CreateControlInstance<LEditorKnob>};
 constinit const ControlClass kEditorKBOctavePanel{u"LEditorKBOctavePanel", &CreateControlInstance<LEditorKBOctavePanel>};
 constinit const ControlClass kEditorModulationSourcePanel{u"LEditorModulationSourcePanel", &CreateControlInstance<LEditorModulationSourcePanel>};
@@ -59,18 +68,18 @@ constinit const ControlClass kEditorModWheelPanel{u"LEditorModWheelPanel", &Crea
 constinit const ControlClass kEditorArpPanel{u"LEditorArpPanel", &CreateControlInstance<LEditorArpPanel>};
 constinit const ControlClass kIncDecButtonsSelectionControl{u"LIncDecButtonsSelectionControl", &CreateControlInstance<LIncDecButtonsSelectionControl>};
 constinit const ControlClass kGlobalSettingsPanel{u"LGlobalSettingsPanel", &CreateControlInstance<LGlobalSettingsPanel>};
-constinit const ControlClass kSequenceEditPanel{u"LSequenceEditPanel", kPending};
-constinit const ControlClass kSequencerStepEditPanel{u"LSequencerStepEditPanel", kPending};
-constinit const ControlClass kSequencerNotePoolPanel{u"LSequencerNotePoolPanel", kPending};
-constinit const ControlClass kSequencerNotePoolNotePanel{u"LSequencerNotePoolNotePanel", kPending};
+constinit const ControlClass kSequenceEditPanel{u"LSequenceEditPanel", &CreateControlInstance<LSequenceEditPanel>};
+constinit const ControlClass kSequencerStepEditPanel{u"LSequencerStepEditPanel", &CreateControlInstance<LSequencerStepEditPanel>};
+constinit const ControlClass kSequencerNotePoolPanel{u"LSequencerNotePoolPanel", &CreateControlInstance<LSequencerNotePoolPanel>};
+constinit const ControlClass kSequencerNotePoolNotePanel{u"LSequencerNotePoolNotePanel", &CreateControlInstance<LSequencerNotePoolNotePanel>};
 constinit const ControlClass kEditorComboBox{u"LEditorComboBox", &CreateControlInstance<LEditorComboBox>};
 constinit const ControlClass kEditorButton{u"LEditorButton", &CreateControlInstance<LEditorButton>};
 constinit const ControlClass kSaveToLibraryDialog{u"LSaveToLibraryDialog", &CreateControlInstance<LSaveToLibraryDialog>};
 constinit const ControlClass kRenameImportFileDialog{u"LRenameImportFileDialog", &CreateControlInstance<LRenameImportFileDialog>};
 constinit const ControlClass kAboutPanel{u"LAboutPanel", &CreateControlInstance<LAboutPanel>};
-constinit const ControlClass kLibraryPacksPanel{u"LLibraryPacksPanel", kPending};
-constinit const ControlClass kLibrarianZirazosPanel{u"LLibrarianZirazosPanel", kPending};
-constinit const ControlClass kZirazoBrowserPanel{u"LZirazoBrowserPanel", kPending};
+constinit const ControlClass kLibraryPacksPanel{u"LLibraryPacksPanel", &CreateControlInstance<LLibraryPacksPanel>};
+constinit const ControlClass kLibrarianZirazosPanel{u"LLibrarianZirazosPanel", &CreateControlInstance<LLibrarianZirazosPanel>};
+constinit const ControlClass kZirazoBrowserPanel{u"LZirazoBrowserPanel", &CreateControlInstance<LZirazoBrowserPanel>};
 constinit const ControlClass kLibraryZirazoEntryEditorPanel{u"LLibraryZirazoEntryEditorPanel", &CreateControlInstance<LLibraryZirazoEntryEditorPanel>};
 constinit const ControlClass kLibrariesListPanel{u"LLibrariesListPanel", &CreateControlInstance<LLibrariesListPanel>};
 constinit const ControlClass kLibraryPackEditPanel{u"LLibraryPackEditPanel", &CreateControlInstance<LLibraryPackEditPanel>};
@@ -80,8 +89,8 @@ constinit const ControlClass kZirazoTagsEditorPanel{u"LZirazoTagsEditorPanel", &
 constinit const ControlClass kLibraryBanksPanel{u"LLibraryBanksPanel", &CreateControlInstance<LLibraryBanksPanel>};
 constinit const ControlClass kLibraryPackBankPanel{u"LLibraryPackBankPanel", &CreateControlInstance<LLibraryPackBankPanel>};
 constinit const ControlClass kLibraryBankZirazoPanel{u"LLibraryBankZirazoPanel", &CreateControlInstance<LLibraryBankZirazoPanel>};
-constinit const ControlClass kSendZirazoPackPanel{u"LSendZirazoPackPanel", kPending};
-constinit const ControlClass kCreateLibraryPackFromDevicePanel{u"LCreateLibraryPackFromDevicePanel", kPending};
+constinit const ControlClass kSendZirazoPackPanel{u"LSendZirazoPackPanel", &CreateControlInstance<LSendZirazoPackPanel>};
+constinit const ControlClass kCreateLibraryPackFromDevicePanel{u"LCreateLibraryPackFromDevicePanel", &CreateControlInstance<LCreateLibraryPackFromDevicePanel>};
 constinit const ControlClass kImportLibraryPacksZirazosExistDialog{u"LImportLibraryPacksZirazosExistDialog", &CreateControlInstance<LImportLibraryPacksZirazosExistDialog>};
 constinit const ControlClass kScrollableTextBoxParentControl{u"LScrollableTextBoxParentControl", &CreateControlInstance<LScrollableTextBoxParentControl>};
 

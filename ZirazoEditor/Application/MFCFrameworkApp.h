@@ -5,8 +5,10 @@
 #include "Application/Application.h"
 #include "Application/ProgramObject.h"
 #include "KXFramework/ObjectBase/Exception.h"
+#include "KXFramework/Platform/MidiLoopbackOptIn.h"
 
 #include <exception>
+#include <memory>
 #include <string>
 
 namespace KX {
@@ -19,17 +21,23 @@ public:
     // are written) and marks the run as failed.
     int32_t Run() override
     {
+        // The simulated instrument of another process attaches through this socket; it serves
+        // before the engine looks for the instrument and goes after the application.
+        const std::unique_ptr<Platform::MidiLoopbackServer> loopback = Platform::StartLoopbackServer();
         RCPtr<T> application(new T(GetControlFactory(), GetStringTable(), GetCommandLine()));
         GetApplicationPointer() = application;
         try {
             StartAndRun(*application.Get());
         } catch (...) {
+            CloseSplash();
             ShowStartupErrorBox();
             MarkStartupFailed();
         }
         application->RunApplicationShutdown();
         GetApplicationPointer() = nullptr;
         application = nullptr;
+        if (loopback)
+            loopback->Stop();
         return 1;
     }
 
@@ -50,7 +58,8 @@ private:
         application.OnAfterStartup(GetCommandLine());
         CheckRun(application.CreateMainWindow(application.GetRendererType()), 361);
         CheckRun(application.CreateMainControl(), 362);
-        // The main window shows itself when it is made; the splash closes here once there is one.
+        // The main window shows itself when it is made; the splash goes once it is there.
+        CloseSplash();
         application.RunApplication();
     }
 

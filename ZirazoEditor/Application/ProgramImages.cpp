@@ -1,4 +1,5 @@
 #include "Application/ProgramImages.h"
+#include "KXFramework/ControlBase/CursorNameConstants.h"
 #include "KXFramework/Platform/NativeWindow.h"
 #include "KXFramework/Platform/PixelImage.h"
 #include "KXFramework/Platform/ResourceTable.h"
@@ -52,18 +53,19 @@ const ProgramImage& GetProgramIcon()
 
 bool FindProgramCursor(const WideString& name, void*& cursor)
 {
+    using CursorNames::IsSameText;
     cursor = nullptr;
-    if (name == WideString(u"UI_CURSOR_DROP_MOVE")) {
+    if (IsSameText(name, CursorNames::DropMove())) {
         cursor = DropCursor(u"CURSORDROPMOVE_PNG");
         return true;
     }
-    if (name == WideString(u"UI_CURSOR_DROP_COPY")) {
+    if (IsSameText(name, CursorNames::DropCopy())) {
         cursor = DropCursor(u"CURSORDROPCOPY_PNG");
         return true;
     }
-    for (const char16_t* none : {u"UI_CURSOR_SPLIT_V", u"UI_CURSOR_SPLIT_H", u"UI_CURSOR_ROTATE", u"UI_CURSOR_MAG",
-                                 u"UI_CURSOR_MAG_PLUS", u"UI_CURSOR_MAG_MINUS"})
-        if (name == WideString(none))
+    for (const WideString* none : {&CursorNames::SplitV(), &CursorNames::SplitH(), &CursorNames::Rotate(),
+                                   &CursorNames::Mag(), &CursorNames::MagPlus(), &CursorNames::MagMinus()})
+        if (IsSameText(name, *none))
             return true;
     return false;
 }

@@ -21,7 +21,8 @@ ProgramImage LoadProgramImage(const char16_t* resourceName);
 const ProgramImage& GetProgramIcon();
 
 // The program's cursor for a name: true when the program answers the name itself (its two drop
-// cursors, and the six names that have no cursor, which give null); false for the others.
+// cursors, and the six names that have no cursor, which give null); false for the others. The
+// name matches only as one of the framework's cursor-name constants (CursorNames), or a copy.
 bool FindProgramCursor(const WideString& name, void*& cursor);
 
 } // namespace KX

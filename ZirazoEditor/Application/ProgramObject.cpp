@@ -7,12 +7,15 @@
 #include "KXFramework/Platform/MessageBox.h"
 #include "KXFramework/Platform/MessageLoop.h"
 #include "KXFramework/Platform/ProfileStore.h"
+#include "KXFramework/Platform/ResourceTable.h"
+#include "KXFramework/Utilities/Storage/KXFile.h"
 #include "KXFramework/Platform/UserLocale.h"
 #include "KXFramework/System/DebugLog.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 
 #include <clocale>
 #include <exception>
+#include <string>
 
 namespace KX {
 namespace {
@@ -82,6 +85,7 @@ int CProgramObject::RunProgram(int argc, const char* const* argv)
         else
             ExitInstance();
     }
+    CloseSplash();
     ReleaseProgramObjects();
     Platform::MessageLoop::Shutdown();
     return m_startupFailed ? kExitStartupFailed : kExitSuccess;
@@ -96,9 +100,10 @@ void CProgramObject::ReleaseProgramObjects()
 bool CProgramObject::InitApplication()
 {
     try {
+        ShowSplash();
         InitApplicationSteps();
     } catch (...) {
-        // The splash closes here once there is one.
+        CloseSplash();
         ShowStartupErrorBox();
         m_startupFailed = true;
         return false;
@@ -158,6 +163,51 @@ std::string CProgramObject::GetProfileKey(const WideString& section) const
 std::string CProgramObject::GetHandOverSocketPath() const
 {
     return m_instanceLock ? m_instanceLock->GetSocketPath() : std::string();
+}
+
+WideString CProgramObject::GetSplashImage()
+{
+    if (m_splashImageName == nullptr)
+        return WideString();
+    const WideString imageName(m_splashImageName);
+    const WideString folder = GetFolder(kResourcesFolder);
+    if (!folder.StartsWith(WideString(u"::"))) {
+        const WideString path = folder + u"/" + imageName;
+        return FileExists(path) ? path : WideString();
+    }
+    std::u16string resource(imageName.GetConstBuffer());
+    for (char16_t& c : resource) {
+        if (c == u'.' || c == u' ')
+            c = u'_';
+        else if (c >= u'a' && c <= u'z')
+            c = char16_t(c - u'a' + u'A');
+    }
+    Platform::ResourceEntry entry{};
+    if (!Platform::FindResource(u"GDIPLUS", resource.c_str(), entry))
+        return WideString();
+    return WideString(u"::") + imageName;
+}
+
+void CProgramObject::ShowSplash()
+{
+    const WideString location = GetSplashImage();
+    if (location.IsEmpty())
+        return;
+    const ConstRCPtr<LBitmap> picture = LBitmap::Load(location);
+    if (m_splash)
+        return;
+    m_splash = std::make_unique<SplashThread>();
+    m_splash->SetImage(picture);
+    m_splash->Start();
+    m_splash->PostProgress(0, 100, 8);
+}
+
+void CProgramObject::CloseSplash()
+{
+    if (!m_splash)
+        return;
+    m_splash->SetProgress(100);
+    m_splash.reset();
 }
 
 void CProgramObject::ShowStartupErrorBox()

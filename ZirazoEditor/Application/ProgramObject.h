@@ -10,6 +10,7 @@
 // and 1 when start-up failed: the user has seen the error box, and a caller must not take the
 // run for a success.
 
+#include "Application/SplashThread.h"
 #include "KXFramework/ControlBase/ControlFactory.h"
 #include "KXFramework/ControlBase/StringTable.h"
 #include "KXFramework/ObjectBase/RCPtr.h"
@@ -75,6 +76,18 @@ public:
     // The one start-up error box: the string table's texts once it exists, else English.
     void ShowStartupErrorBox();
 
+    // --- the splash ---
+    // Where the splash picture is: a file beside the resources when they are a folder, else
+    // "::" and the image name when the program carries that GDIPLUS resource; empty when there
+    // is none (the shipped program carries none).
+    virtual WideString GetSplashImage();
+    // Starts the splash when there is a picture and no splash yet: the bar runs from 0 towards
+    // 100 in eight seconds.
+    virtual void ShowSplash();
+    // The bar to 100, the thread stopped, the splash gone; nothing without a splash.
+    virtual void CloseSplash();
+    SplashThread* GetSplash() const noexcept { return m_splash.get(); }
+
 protected:
     // Step 7 of InitApplication: the descriptor from the program's resources.
     virtual HRESULT LoadApplicationDescriptor(const WideString& location);
@@ -95,6 +108,7 @@ private:
     WideString m_commandLine;
     WideString m_registryCompany;
     std::unique_ptr<Platform::SingleInstanceLock> m_instanceLock;
+    std::unique_ptr<SplashThread> m_splash;
     bool m_startupFailed = false;
 };
 

@@ -58,7 +58,11 @@ public:
     {
         std::lock_guard<std::mutex> hold(m_lock);
         m_boxes.push_back({text, caption, type});
-        return 0;
+        if (m_answers.empty())
+            return 0;
+        const int32_t answer = m_answers.front();
+        m_answers.erase(m_answers.begin());
+        return answer;
     }
     LRootModuleEngine* GetEngine() override { return m_engine.load(); }
     KX::IZirazoParamEngine* GetParamEngine() override
@@ -77,6 +81,12 @@ public:
         std::lock_guard<std::mutex> hold(m_lock);
         return std::move(m_boxes);
     }
+    // The answers of the next message boxes, in order (6 Yes, 7 No); 0 once they are used up.
+    void SetAnswers(std::vector<int32_t> answers)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_answers = std::move(answers);
+    }
 
 private:
     TestEngineApplication() : m_settings(new KX::LIniFileManager()) {}
@@ -87,6 +97,7 @@ private:
     std::atomic<KX::IZirazoParamEngine*> m_paramEngine{nullptr};
     std::mutex m_lock;
     std::vector<Box> m_boxes;
+    std::vector<int32_t> m_answers;
 };
 
 // Sets the engine for one scope and clears it again.

@@ -4,8 +4,10 @@
 #include "ArtPainterUpDown.h"
 #include "ArtPainterAboutSearch.h"
 #include "ArtPainterEditorPanels.h"
+#include "ArtPainterEditorPage.h"
 #include "ArtPainterButtonsScrollBars.h"
 #include "ArtPainterPlayingPanels.h"
+#include "ArtPainterLibrarian.h"
 #include "ArtPainterLibraryPacks.h"
 #include "ArtPainterTopPanel.h"
 #include "ArtPainterListControls.h"
@@ -317,10 +319,14 @@ PaintedImage PaintImage(const StyleTable& style, const ImageRow& row)
         {"LOGO", PaintProductLogo}, {"SEARCH", PaintSearchFrame}, {"GLASS", PaintSearchIcon},
         // The tag filter (ArtPainterListControls.cpp).
         {"FILTERFRAME", PaintFilterFrame}, {"FILTERICON", PaintFilterIcon}, {"TRISTATE", PaintThreeStateCheckBox},
+        // The preset browser's star and the entry editor's toolbar (ArtPainterLibrarian.cpp).
+        {"STAR", PaintFavouriteStar}, {"TOOLICON", PaintToolbarIcons},
         // The pack editor's bank slots (ArtPainterLibraryPacks.cpp).
         {"SLOTFRAME", PaintBankSlotFrame},
         // The device view's top panel (ArtPainterTopPanel.cpp).
         {"TOPBAR", PaintTopBar}, {"TOPBUTTON", PaintTopButton},
+        // The preset editor page (ArtPainterEditorPage.cpp).
+        {"BACKDROP", PaintPageBackdrop}, {"VEIL", PaintBlockVeil}, {"OVERLAY", PaintBlockOverlay},
     };
     return kPainters.at(row.kind)(style, row);
 }

@@ -16,6 +16,8 @@ const std::set<std::string> kImageKinds = {"PANEL", "BAND", "KNOB", "BUTTON", "C
     "UPDOWN",
     // the tag filter's frame, icon and three-state box
     "FILTERFRAME", "FILTERICON", "TRISTATE",
+    // the preset browser's favourite star and the entry editor's toolbar icons
+    "STAR", "TOOLICON",
     // the editor's section panels
     "BIPOLAR", "FOCUS", "TOGGLE",
 
@@ -32,7 +34,9 @@ const std::set<std::string> kImageKinds = {"PANEL", "BAND", "KNOB", "BUTTON", "C
     // the pack editor's bank slots
     "SLOTFRAME",
     // the device view's top panel
-    "TOPBAR", "TOPBUTTON"};
+    "TOPBAR", "TOPBUTTON",
+    // the preset editor page
+    "BACKDROP", "VEIL", "OVERLAY"};
 
 int HexDigit(char c)
 {

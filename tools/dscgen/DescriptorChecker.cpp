@@ -14,9 +14,13 @@ const char* const kReferencePrefixes[] = {"~WID~", "~HGT~", "~POS~"};
 
 class DocumentChecker {
 public:
-    DocumentChecker(const Document& document, const ArtGen::Manifest& manifest)
-        : m_document(document), m_manifest(manifest)
+    DocumentChecker(const Document& document, const ArtGen::Manifest& manifest, const Document* borrowed)
+        : m_document(document), m_manifest(manifest), m_borrowed(borrowed)
     {
+        if (!borrowed)
+            return;
+        for (const Record& look : borrowed->looks)
+            m_looks.emplace(look.value.value("name", ""), borrowed->name);
     }
 
     void Run()
@@ -198,6 +202,9 @@ private:
             const auto [known, added] = keys.emplace(control.Key(), control.origin);
             if (!added)
                 where.Refuse("defined twice (first in " + known->second + ")");
+            for (size_t index = 0; m_borrowed && index < m_borrowed->controls.size(); ++index)
+                if (m_borrowed->controls[index].Key() == control.Key())
+                    where.Refuse("defined twice (first in " + m_borrowed->name + ")");
             CheckLookList(control.value, where);
         }
         for (const ControlRecord& control : m_document.controls)
@@ -250,9 +257,10 @@ private:
 
     bool HasControl(const std::string& key) const
     {
-        for (const ControlRecord& control : m_document.controls)
-            if (control.Key() == key)
-                return true;
+        for (const Document* document : {&m_document, m_borrowed})
+            for (size_t index = 0; document && index < document->controls.size(); ++index)
+                if (document->controls[index].Key() == key)
+                    return true;
         return false;
     }
 
@@ -423,13 +431,14 @@ private:
     std::map<std::string, std::string> m_parts;
     std::map<std::string, std::string> m_lists;
     std::map<std::string, std::string> m_looks;
+    const Document* m_borrowed;
 };
 
 } // namespace
 
-void CheckDocument(const Document& document, const ArtGen::Manifest& manifest)
+void CheckDocument(const Document& document, const ArtGen::Manifest& manifest, const Document* borrowed)
 {
-    DocumentChecker(document, manifest).Run();
+    DocumentChecker(document, manifest, borrowed).Run();
 }
 
 } // namespace DscGen

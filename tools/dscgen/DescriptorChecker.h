@@ -8,6 +8,8 @@
 //   - an incomplete layout, a fraction where a whole number goes, an unknown key or word;
 //   - a "#RRGGBB" colour (transparent there), a radial gradient (read as a solid colour);
 //   - an image that the art manifest lacks, or an area outside it;
+//   - in the editors' document, a name that the application document defines already (the editors'
+//     document may name the application's looks and control records);
 //   - a reference word used as a control name ("parent", "client", "self", "children",
 //     "Children", or a name starting "~WID~", "~HGT~", "~POS~").
 
@@ -16,6 +18,7 @@
 
 namespace DscGen {
 
-void CheckDocument(const Document& document, const ArtGen::Manifest& manifest);
+// borrowed: the document whose looks and control records this one may name (none: its own only).
+void CheckDocument(const Document& document, const ArtGen::Manifest& manifest, const Document* borrowed = nullptr);
 
 } // namespace DscGen

@@ -58,7 +58,9 @@ GeneratedDocuments Generate(const ArtGen::Manifest& manifest, const std::vector<
     for (const auto& [name, document] : generation.documents) {
         if (name == kEditorSkinDocument && document.Empty())
             continue;
-        CheckDocument(document, manifest);
+        const auto application = generation.documents.find(kApplicationDocument);
+        const bool borrows = name == kEditorSkinDocument && application != generation.documents.end();
+        CheckDocument(document, manifest, borrows ? &application->second : nullptr);
         (name == kApplicationDocument ? out.application : out.editorSkin) =
             name == kApplicationDocument ? WriteApplicationDocument(document) : WriteEditorSkinDocument(document);
     }

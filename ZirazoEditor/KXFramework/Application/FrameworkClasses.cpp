@@ -10,9 +10,11 @@
 #include "KXFramework/Controls/ComboBox.h"
 #include "KXFramework/Controls/ComboSlider.h"
 #include "KXFramework/Controls/ComboView.h"
+#include "KXFramework/Controls/ControlEditStringPropertyPanel.h"
 #include "KXFramework/Controls/Dialog.h"
 #include "KXFramework/Controls/Dropper.h"
 #include "KXFramework/Controls/FiFoTextPanel.h"
+#include "KXFramework/Controls/FontSelectionPanel.h"
 #include "KXFramework/Controls/FileDropper.h"
 #include "KXFramework/Controls/Graph.h"
 #include "KXFramework/Controls/Knob.h"
@@ -30,6 +32,7 @@
 #include "KXFramework/Controls/ProgressBar.h"
 #include "KXFramework/Controls/RadioPanel.h"
 #include "KXFramework/Controls/ScrollView.h"
+#include "KXFramework/Controls/SizeOrPositionPanel.h"
 #include "KXFramework/Controls/Scrollbar.h"
 #include "KXFramework/Controls/Slider.h"
 #include "KXFramework/Controls/Splitter.h"
@@ -89,12 +92,12 @@ constinit const ControlClass ControlEditDlg{u"LControlEditDlg", kPending};
 constinit const ControlClass LookEditPanel{u"LLookEditPanel", kPending};
 constinit const ControlClass PartEditPanel{u"LPartEditPanel", kPending};
 constinit const ControlClass NonClientListEditPanel{u"LNonClientListEditPanel", kPending};
-constinit const ControlClass FontSelectionPanel{u"LFontSelectionPanel", kPending};
-constinit const ControlClass SizeOrPositionPanel{u"LSizeOrPositionPanel", kPending};
+constinit const ControlClass FontSelectionPanel{u"LFontSelectionPanel", &CreateControlInstance<LFontSelectionPanel>};
+constinit const ControlClass SizeOrPositionPanel{u"LSizeOrPositionPanel", &CreateControlInstance<LSizeOrPositionPanel>};
 constinit const ControlClass FiFoTextPanel{u"LFiFoTextPanel", &CreateControlInstance<LFiFoTextPanel>};
 constinit const ControlClass ColorizerEditPanel{u"LColorizerEditPanel", kPending};
 constinit const ControlClass ColorizerColorSelectorPanel{u"LColorizerColorSelectorPanel", kPending};
-constinit const ControlClass ControlEditStringPropertyPanel{u"LControlEditStringPropertyPanel", kPending};
+constinit const ControlClass ControlEditStringPropertyPanel{u"LControlEditStringPropertyPanel", &CreateControlInstance<LControlEditStringPropertyPanel>};
 constinit const ControlClass AddEditStringTableEntryDlg{u"LAddEditStringTableEntryDlg", kPending};
 constinit const ControlClass AddEditCreateParamEntryDlg{u"LAddEditCreateParamEntryDlg", kPending};
 constinit const ControlClass AddEditControlDlg{u"LAddEditControlDlg", kPending};

@@ -802,7 +802,7 @@ private:
     void TrackDropTarget(PointT<double> mouseInWindow);
     void LeaveDropTarget(bool drop);
     static void MarkIgnoredByHitTest(const RCPtrArray<LControl>& controls, bool ignored);
-    void ShowRootCursor(const WideChar* name);
+    void ShowRootCursor(const WideString& name);
     // The scroll limits of a kinetic scroll on the axis, lower and upper.
     void GetKineticLimits(const LControl& source, int32_t axis, double& lower, double& upper) const;
     void MoveContent(PointT<double> offset);

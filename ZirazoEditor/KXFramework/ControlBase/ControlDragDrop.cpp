@@ -3,6 +3,7 @@
 // the drag enter, move over it, leave and drop, and the cursor says whether a drop would land.
 
 #include "KXFramework/ControlBase/Control.h"
+#include "KXFramework/ControlBase/CursorNameConstants.h"
 #include "KXFramework/ControlBase/RootWindow.h"
 
 namespace KX {
@@ -26,7 +27,7 @@ void LControl::TrackDropTarget(PointT<double> point)
         LeaveDropTarget(false);
         m_drag.dropTarget = target;
         if (target) {
-            ShowRootCursor(u"UI_CURSOR_DROP_MOVE");
+            ShowRootCursor(CursorNames::DropMove());
             target->OnDragEnter(self);
         }
     }
@@ -56,10 +57,10 @@ void LControl::LeaveDropTarget(bool drop)
     m_drag.dropTarget = nullptr;
 }
 
-void LControl::ShowRootCursor(const WideChar* name)
+void LControl::ShowRootCursor(const WideString& name)
 {
     if (const RCPtr<LRootWindow> rootWindow = GetRootWindowRef())
-        rootWindow->SetCursorByName(WideString(name));
+        rootWindow->SetCursorByName(name);
 }
 
 // ---------------------------------------------------------------- what a class answers

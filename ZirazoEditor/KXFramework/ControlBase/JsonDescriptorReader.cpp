@@ -54,7 +54,7 @@ void JsonDescriptorReader::ReadSections()
     m_colorizers.clear();
     m_parts.clear();
     m_nonClientLists.clear();
-    m_looks.clear();
+    m_looks = m_borrowedLooks;
     const Json empty = Json::array();
     const auto section = [&](const char* key) -> const Json& {
         const Json* records = Optional(m_document, key);
@@ -65,6 +65,12 @@ void JsonDescriptorReader::ReadSections()
     ReadNonClientLists(section("nonClientLists"));
     ReadLooks(section("looks"));
     ReadControls();
+}
+
+void JsonDescriptorReader::BorrowRecords(const JsonDescriptorReader& application)
+{
+    m_borrowedLooks = application.m_looks;
+    m_controlSkins.insert(application.m_controlSkins.begin(), application.m_controlSkins.end());
 }
 
 void JsonDescriptorReader::ReadControls()
@@ -101,7 +107,7 @@ RCPtr<LApplicationDescriptor> JsonDescriptorReader::ReadApplication()
     if (!hasFrameworkSkin) {
         RCPtr<LAppSkin> frameworkSkin;
         if (Succeeded(JsonSkinStorageBackend::ReadSkinResource(
-                frameworkSkin, m_baseLocation, kFrameworkSkinName + WideString(".appskin"))))
+                frameworkSkin, m_baseLocation, kFrameworkSkinName + WideString(".appskin"), this)))
             skins.Add(frameworkSkin);
     }
 

@@ -44,6 +44,9 @@ public:
 
     WideString ResolveFile(const WideString& name, JsonFolderSet folders) const;
 
+    // The editors' skin document dresses its panels with the application's standard controls: it
+    // may name the looks and control records the application document has read.
+    void BorrowRecords(const JsonDescriptorReader& application);
     void ReadSections();
     void ReadControls();
     RCPtr<LApplicationDescriptor> ReadApplication();
@@ -106,6 +109,8 @@ private:
     std::map<WideString, ConstRCPtr<LVisualPartDescriptor>> m_parts;
     std::map<WideString, ConstRCPtr<LNonClientList>> m_nonClientLists;
     std::map<WideString, RCPtr<LLookDescriptor>> m_looks;
+    // The application's looks that the editors' skin document may name (BorrowRecords).
+    std::map<WideString, RCPtr<LLookDescriptor>> m_borrowedLooks;
     // The image and mask locations found so far, by the name the document gives.
     mutable std::map<WideString, WideString> m_resolvedImages;
     WideStringArray m_currentSuffixes;

@@ -94,8 +94,8 @@ HRESULT JsonSkinStorageBackend::ReadApplicationResource(RCPtr<LApplicationDescri
     }
 }
 
-HRESULT JsonSkinStorageBackend::ReadSkinResource(
-    RCPtr<LAppSkin>& skin, const WideString& baseLocation, const WideString& documentName)
+HRESULT JsonSkinStorageBackend::ReadSkinResource(RCPtr<LAppSkin>& skin, const WideString& baseLocation,
+    const WideString& documentName, const JsonDescriptorReader* application)
 {
     try {
         ControlSkinTable separateDocuments;
@@ -108,6 +108,8 @@ HRESULT JsonSkinStorageBackend::ReadSkinResource(
             return E_FAIL;
         const JsonValues::Json document = Parse(bytes);
         JsonDescriptorReader reader(baseLocation, document, separateDocuments, inProgress);
+        if (application)
+            reader.BorrowRecords(*application);
         RCPtr<LAppSkin> read = reader.ReadAppSkinDocument(Stem(documentName));
         skin = read;
         return S_OK;

@@ -20,6 +20,8 @@
 
 namespace KX {
 
+class JsonDescriptorReader;
+
 class JsonSkinStorageBackend {
 public:
     JsonSkinStorageBackend() = default;
@@ -52,7 +54,9 @@ public:
     // outputs untouched.
     static HRESULT ReadApplicationResource(RCPtr<LApplicationDescriptor>& application, ControlSkinTable& controlSkins,
         const JsonSkinStorageBackend& backend, const WideString& documentName);
-    static HRESULT ReadSkinResource(RCPtr<LAppSkin>& skin, const WideString& baseLocation, const WideString& documentName);
+    // With an application reader, the document may name its looks and control records.
+    static HRESULT ReadSkinResource(RCPtr<LAppSkin>& skin, const WideString& baseLocation, const WideString& documentName,
+        const JsonDescriptorReader* application = nullptr);
     // A control record that leads back to itself is not caught: it ends the whole load.
     static HRESULT ReadControlSkinDocument(RCPtr<LSkinDescriptor>& skin, const WideString& baseLocation,
         const WideString& className, const WideString& skinName, const WideStringArray& suffixes,

@@ -1,6 +1,7 @@
 #include "KXFramework/Platform/PosixFiles.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -83,6 +84,19 @@ int64_t GetFileSize(int descriptor)
 int MakeFolder(const std::string& path) { return ::mkdir(path.c_str(), 0777); }
 int RemoveFolder(const std::string& path) { return ::rmdir(path.c_str()); }
 int UnlinkFile(const std::string& path) { return ::unlink(path.c_str()); }
+
+int RenameWithoutReplacing(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    // A file system without the no-replace rename: a new link fails when the name is taken.
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return -1;
+    ::unlink(from.c_str());
+    return 0;
+}
 
 int ListFolder(const std::string& path, std::vector<FolderEntry>& entries)
 {

@@ -30,6 +30,9 @@ int64_t GetFileSize(int descriptor);  // -1 on failure
 int MakeFolder(const std::string& path);
 int RemoveFolder(const std::string& path);
 int UnlinkFile(const std::string& path);
+// Gives the file at from the name to, only when nothing is at to: 0, or -1 (EEXIST when a file
+// is already there, which stays as it was). from is gone after a success.
+int RenameWithoutReplacing(const std::string& from, const std::string& to);
 
 // Entries of a folder in the order the system lists them, "." and ".." left out.
 // Returns 0, or -1 with the entries listed before the failure.

@@ -1,6 +1,8 @@
 #include "Panel/Engine/ParamValueApply.h"
 
+#include "Panel/Engine/EngineApplication.h"
 #include "Panel/Engine/ParamValueConversion.h"
+#include "Panel/Engine/RootModuleEngine.h"
 
 #include <atomic>
 
@@ -22,6 +24,16 @@ bool FindEntryValue(const KX::ParamValuesT<KX::VariantFast>& values, const KX::P
 
 void VX21::SetEngineParamSetter(EngineParamSetter setter) { g_engineSetter.store(setter); }
 
+KX::HRESULT VX21::SetEngineValue(uint32_t paramId, const KX::VariantFast& value)
+{
+    const KX::ParamDescriptorT<KX::VariantFast> param{paramId, KX::VariantFast()};
+    if (const VX21::EngineParamSetter setter = g_engineSetter.load())
+        return setter(param, value);
+    KX::IEngineApplication* application = KX::GetEngineApplication();
+    LRootModuleEngine* engine = application ? application->GetEngine() : nullptr;
+    return engine ? engine->SetParamValue(param, value) : KX::E_FAIL;
+}
+
 KX::HRESULT ApplyParamValue(uint32_t paramId, uint16_t value, ParamValueCollector* collector)
 {
     const KX::ParamDescriptorT<KX::VariantFast> param{paramId, KX::VariantFast()};
@@ -33,10 +45,7 @@ KX::HRESULT ApplyParamValue(uint32_t paramId, uint16_t value, ParamValueCollecto
         collector->CollectParamValues(one);
         return KX::S_OK;
     }
-    const VX21::EngineParamSetter setter = g_engineSetter.load();
-    if (!setter)
-        return KX::E_FAIL;
-    return setter(param, KX::VariantFast(static_cast<int16_t>(value)));
+    return VX21::SetEngineValue(paramId, KX::VariantFast(static_cast<int16_t>(value)));
 }
 
 bool LookupParamValueAsInt16(const KX::ParamValuesT<KX::VariantFast>& values, const KX::ParamValueIndexMap& map,

@@ -22,10 +22,12 @@ protected:
 
 namespace VX21 {
 // Where values go without a collector: the application's root module engine installs its
-// SetParamValue here; until one is installed such values are refused with E_FAIL.
+// SetParamValue here; until one is installed they go to the application's engine, if any.
 using EngineParamSetter = KX::HRESULT (*)(const KX::ParamDescriptorT<KX::VariantFast>& param,
                                           const KX::VariantFast& value);
 void SetEngineParamSetter(EngineParamSetter setter);
+// One value to the installed setter, else to the application's engine; E_FAIL without either.
+KX::HRESULT SetEngineValue(uint32_t paramId, const KX::VariantFast& value);
 } // namespace VX21
 
 // With a collector: a one-entry set holding an unsigned 16-bit value; without: the engine, with

@@ -2,6 +2,7 @@
 
 #include "KXFramework/ControlBase/EventParams.h"
 #include "KXFramework/ObjectBase/Exception.h"
+#include "Panel/Engine/EngineApplication.h"
 #include "Panel/Engine/ParamValueConversion.h"
 
 #include <string>
@@ -36,6 +37,24 @@ bool RequestSectionParamValue(const LControl& panel, uint32_t paramId, double co
     const LParameterizedModule::Key key = LParameterizedModule::MakeKey(paramId);
     root->RequestParamValueChange(key, ControlValueToParamValue(key, controlValue), 0);
     return true;
+}
+
+bool RequestRangeParamValue(const LControl& panel, uint32_t paramId, const RCPtr<LNotification>& notification)
+{
+    IRootModule* root = FindRootModule(panel);
+    const auto* param = notification ? dynamic_cast<const LValueParam*>(notification->GetPayload().Get()) : nullptr;
+    if (!root || !param)
+        return false;
+    LParameterizedModule::Value value;
+    value.Set(param->m_rangeValue);
+    root->RequestParamValueChange(LParameterizedModule::MakeKey(paramId), value, 0);
+    return true;
+}
+
+LRootModuleEngine* FindApplicationEngine()
+{
+    IEngineApplication* application = GetEngineApplication();
+    return application ? application->GetEngine() : nullptr;
 }
 
 } // namespace KX

@@ -13,6 +13,8 @@
 #include <initializer_list>
 #include <utility>
 
+class LRootModuleEngine;
+
 namespace KX {
 
 // Where a child is bound, for the "Child Control Not Found" error: the panel's qualified
@@ -42,6 +44,11 @@ bool ReadNotifiedValue(const RCPtr<LNotification>& notification, double& value);
 // Converts the control value for the parameter and hands it to the root of the control's
 // window; false (nothing sent) when the window has no module root.
 bool RequestSectionParamValue(const LControl& panel, uint32_t paramId, double controlValue);
+// Hands the value in the notifying control's own range (a number field's), unconverted, to the
+// root of the panel's window; false (nothing sent) without a root or a value payload.
+bool RequestRangeParamValue(const LControl& panel, uint32_t paramId, const RCPtr<LNotification>& notification);
+// The installed application's engine; null without application or engine.
+LRootModuleEngine* FindApplicationEngine();
 
 template <class T, class Module>
 class LEditorSectionPanel : public LViewWithHandler<T, LPanel>, public Module {

@@ -50,4 +50,30 @@ TEST(DscgenEditorSkin, TheApplicationRecordBelongsToTheApplicationDocument)
     EXPECT_THAT(DscGenTest::RefusalOf({fragment}), testing::HasSubstr(R"(Extra.json: "application" belongs to Application.dsc)"));
 }
 
+// The editors' panels wear the application's standard controls: the editors' document names the
+// application document's looks and control records without holding copies of them.
+TEST(DscgenEditorSkin, ItNamesTheApplicationsLooksAndControlRecords)
+{
+    const std::string fragment = DscGenTest::WithLayouts(R"({
+  "document": "Framework.Skinning.appskin",
+  "controls": [{"class": "Test.EditorPanel", "skin": "default", "lookList": ["Box"],
+                "subControls": [{"name": "box", "class": "Test.Box", "skin": "default", "layout": @LAYOUT@}]}],
+  "skins": [{"name": "Framework.Skinning", "font": {"family": "DejaVu Sans", "size": 11.0, "style": 0}}]
+})");
+    const Json skin = Json::parse(DscGenTest::Run({fragment}).editorSkin);
+    ASSERT_EQ(skin.at("controls").size(), 1u) << "no copy of Test.Box";
+    EXPECT_FALSE(skin.contains("looks"));
+}
+
+TEST(DscgenEditorSkin, ItMayNotDefineAgainWhatTheApplicationDefines)
+{
+    const std::string look = R"({"document": "Framework.Skinning.appskin",
+  "looks": [{"name": "Box", "clientPart": {"name": "Box", "offsetLeft": 0, "offsetTop": 0, "offsetRight": 0, "offsetBottom": 0}}]})";
+    EXPECT_THAT(DscGenTest::RefusalOf({look}), testing::HasSubstr("look \"Box\": defined twice (first in Application.dsc)"));
+    const std::string control = R"({"document": "Framework.Skinning.appskin",
+  "controls": [{"class": "Test.Box", "skin": "default", "lookList": ["Box"]}]})";
+    EXPECT_THAT(DscGenTest::RefusalOf({control}),
+                testing::HasSubstr("control \"Test.Box/default\": defined twice (first in Application.dsc)"));
+}
+
 } // namespace

@@ -129,10 +129,17 @@ TEST(DscgenSkeleton, TheKnobStripServesFiveHundredTwelvePositions)
     EXPECT_EQ(knobFrames, 128);
 }
 
-// Later issues add rows; each path must lead to a control of the named class.
+// Later issues add rows; each path must lead to a control of the named class. A path that starts
+// at the editors' skin ("Framework.Skinning") is looked up in its own document, whose records may
+// name the application document's.
 TEST(DscgenSkeleton, NamesTablePathsResolveToTheirClasses)
 {
     const Json document = BuiltDescriptor();
+    const Json editorSkin = Json::parse(ToolText::ReadFileText(DSCGEN_BUILT_EDITOR_SKIN));
+    const auto findRecord = [&](const std::string& cls, const std::string& skin) {
+        const Json* found = editorSkin.contains("controls") ? FindControlRecord(editorSkin, cls, skin) : nullptr;
+        return found ? found : FindControlRecord(document, cls, skin);
+    };
     const auto rows = ToolText::ReadTable(DSCGEN_NAMES_TABLE);
     ASSERT_FALSE(rows.empty());
     for (const ToolText::TableLine& row : rows) {
@@ -142,14 +149,14 @@ TEST(DscgenSkeleton, NamesTablePathsResolveToTheirClasses)
         // A path starts at an application skin, or at a control record written "class:skin"
         // (the children of a view that no skin places yet).
         const size_t colon = path[0].find(':');
-        const Json* top = colon == std::string::npos
-            ? FindNamed(document.at("skins"), path[0])
-            : FindControlRecord(document, path[0].substr(0, colon), path[0].substr(colon + 1));
+        const Json* top = path[0] == "Framework.Skinning" ? &editorSkin
+            : colon == std::string::npos ? FindNamed(document.at("skins"), path[0])
+                                         : findRecord(path[0].substr(0, colon), path[0].substr(colon + 1));
         ASSERT_NE(top, nullptr) << row.text;
         ASSERT_TRUE(top->contains("subControls")) << row.text;
         const Json* control = FindNamed(top->at("subControls"), path[1]);
         for (size_t i = 2; control != nullptr && i < path.size(); ++i) {
-            const Json* record = FindControlRecord(document, control->at("class"), control->at("skin"));
+            const Json* record = findRecord(control->at("class"), control->at("skin"));
             control = record == nullptr || !record->contains("subControls") ? nullptr
                                                                              : FindNamed(record->at("subControls"), path[i]);
         }

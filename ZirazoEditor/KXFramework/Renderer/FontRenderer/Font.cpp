@@ -150,4 +150,9 @@ void LFont::SetInstalledFamilies(const IArray<WideString>& fullNames)
         families.Add(FamilyOfFullName(*fullNames.GetAt(index)));
 }
 
+bool IsFontFamilyInstalled(const WideString& family)
+{
+    return LFont::IsFontInstalled(family);
+}
+
 } // namespace KX

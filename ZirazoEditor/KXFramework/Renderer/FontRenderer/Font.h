@@ -66,4 +66,8 @@ private:
     int32_t m_uniqueID{0};
 };
 
+// Whether a font family of that name (ignoring case) is installed: the installed-family list of
+// LFont, read from the system once per run.
+bool IsFontFamilyInstalled(const StringT<char16_t, char>& family);
+
 } // namespace KX

@@ -65,6 +65,10 @@ bool TakeZirazoFiles(std::map<WideString, ZipEntryBytes>& entries, const WideStr
     return entries.empty();
 }
 
+// The import data whose temporary folders are alive; a read clears the extraction folder only
+// when there are none.
+uint32_t g_liveImportFolders = 0;
+
 } // namespace
 
 VariantFast PackArchiveManifest::ToVariant() const
@@ -107,6 +111,38 @@ const LPackLibaryImportData::ZirazoBytes* LPackLibaryImportData::GetZirazoFile(c
 {
     const auto found = m_zirazoFiles.find(name.ToUpper());
     return found != m_zirazoFiles.end() ? &found->second : nullptr;
+}
+
+LPackLibaryImportData::~LPackLibaryImportData()
+{
+    if (!m_folder.IsEmpty()) {
+        DeleteFolder(m_folder);
+        --g_liveImportFolders;
+    }
+}
+
+WideString LPackLibaryImportData::GetZirazoFilePath(const WideString& name)
+{
+    const ZirazoBytes* bytes = GetZirazoFile(name);
+    if (bytes == nullptr || !IsValidZirazoName(name))
+        return WideString();
+    if (m_folder.IsEmpty()) {
+        // A folder of its own under the extraction folder, which the next read clears of what a
+        // killed process left.
+        static uint32_t counter = 0;
+        const WideString parent = DocumentsFolder() + u"/" + kPackImportFolderName;
+        CreateFolderPath(parent);
+        for (uint32_t tries = 0; tries < 1000 && m_folder.IsEmpty(); ++tries) {
+            const WideString candidate = parent + u"/" + WideString::FromInt(static_cast<int32_t>(++counter));
+            if (!PathExists(candidate) && Succeeded(CreateFolderPath(candidate)))
+                m_folder = candidate;
+        }
+        if (m_folder.IsEmpty())
+            return WideString();
+        ++g_liveImportFolders;
+    }
+    const WideString path = m_folder + u"/" + ZirazoFileName(name);
+    return WriteWholeFile(path, bytes->data(), bytes->size()) ? path : WideString();
 }
 
 bool IsBarePackEntryName(const NarrowString& name)
@@ -171,7 +207,7 @@ HRESULT ReadLibraryPackArchive(const WideString& archivePath, RCPtr<LPackLibaryI
     if (!FileExists(archivePath))
         return E_INVALIDARG;
     const WideString leftover = DocumentsFolder() + u"/" + kPackImportFolderName;
-    if (PathExists(leftover))
+    if (g_liveImportFolders == 0 && PathExists(leftover))
         DeleteFolder(leftover);
     std::vector<uint8_t> archive;
     if (!ReadWholeFile(archivePath, archive))

@@ -30,6 +30,8 @@ struct PackArchiveManifest {
 };
 
 // The result of reading an archive: the pack and the checked bytes of each preset file it holds.
+// Where a preset must be entered from a file, the file is written on demand into the import's own
+// temporary folder, which goes when the object is released.
 class LPackLibaryImportData : public virtual LRefCountedObject {
 public:
     using ZirazoBytes = std::vector<uint8_t>;
@@ -45,11 +47,15 @@ public:
     // The preset file of a name the pack holds (matched ignoring letter case, as the library
     // matches names); null for any other name.
     const ZirazoBytes* GetZirazoFile(const WideString& name) const;
+    // The preset file of a name the pack holds, written anew as "<name>.varnbrevandel" into the
+    // import's temporary folder; empty for any other name or when the file cannot be written.
+    WideString GetZirazoFilePath(const WideString& name);
 
 private:
-    ~LPackLibaryImportData() override = default;
+    ~LPackLibaryImportData() override;
 
     WideString m_packName;
+    WideString m_folder; // the temporary folder, once made
     ConstRCPtr<LPackDescriptor> m_descriptor;
     std::map<WideString, ZirazoBytes> m_zirazoFiles; // upper-cased name -> the preset file's bytes
 };

@@ -48,11 +48,8 @@ HRESULT ReadSysexDumpFile(const WideString& path, uint8_t* record1, uint8_t* rec
                : E_FAIL;
 }
 
-HRESULT ReadSysexFileParamValues(const WideString& path, Array<LZirazoManager::ParamValue>& values)
+Array<LZirazoManager::ParamValue> PatchRecordsAsZirazoValues(const uint8_t* record1, const uint8_t* record2)
 {
-    std::vector<uint8_t> record1(kPatchRecord1Size), record2(kPatchRecord2Size);
-    if (const HRESULT read = ReadSysexDumpFile(path, record1.data(), record2.data()); Failed(read))
-        return read;
     Array<LZirazoManager::ParamValue> decoded;
     for (uint32_t id = 0; id < kPresetParamIDCount; ++id) {
         VariantFast value;
@@ -61,10 +58,18 @@ HRESULT ReadSysexFileParamValues(const WideString& path, Array<LZirazoManager::P
         else if (id == kUnsignedZeroId)
             value.Set(uint16_t{0});
         else
-            value = GetPatchRecordParamValue(id, record1.data(), record2.data());
+            value = GetPatchRecordParamValue(id, record1, record2);
         decoded.Add(LZirazoManager::ParamValue{id, VariantFast(), value});
     }
-    values = decoded;
+    return decoded;
+}
+
+HRESULT ReadSysexFileParamValues(const WideString& path, Array<LZirazoManager::ParamValue>& values)
+{
+    std::vector<uint8_t> record1(kPatchRecord1Size), record2(kPatchRecord2Size);
+    if (const HRESULT read = ReadSysexDumpFile(path, record1.data(), record2.data()); Failed(read))
+        return read;
+    values = PatchRecordsAsZirazoValues(record1.data(), record2.data());
     return S_OK;
 }
 

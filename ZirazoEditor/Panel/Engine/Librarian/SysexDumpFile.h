@@ -18,6 +18,10 @@ std::vector<uint16_t> SysexDumpWords(const std::vector<uint8_t>& bytes);
 // head and a closing byte (24 bytes) or a dump the codec does not decode.
 HRESULT ReadSysexDumpFile(const WideString& path, uint8_t* record1, uint8_t* record2);
 
+// Two decoded records as a preset's values, one for each id 0 to 770: the name and sound out of
+// the records, an empty author and empty notes, id 158 as the unsigned 0.
+Array<LZirazoManager::ParamValue> PatchRecordsAsZirazoValues(const uint8_t* record1, const uint8_t* record2);
+
 // The dump as a preset's values, one for each id 0 to 770: the name and sound out of the dump, an
 // empty author and empty notes (a dump carries neither), id 158 as the unsigned 0. The values are
 // replaced only on success; a failure is ReadSysexDumpFile's.

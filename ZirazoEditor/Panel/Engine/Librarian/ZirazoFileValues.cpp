@@ -1,5 +1,7 @@
 #include "Panel/Engine/Librarian/ZirazoFileValues.h"
 
+#include <vector>
+
 namespace KX::ZirazoFileValues {
 
 namespace {
@@ -27,6 +29,18 @@ bool SetFirst(ValueArray& values, uint32_t id, const VariantFast& value)
             return true;
         }
     return false;
+}
+
+ParamValuesT<VariantFast> AsParamValueSet(const ValueArray& values)
+{
+    std::vector<VariantFast> entries;
+    entries.reserve(values.GetCount());
+    for (uint32_t i = 0; i < values.GetCount(); ++i) {
+        const LZirazoManager::ParamValue& value = *values.GetAt(i);
+        const VariantFast entry[] = {value.m_value, VariantFast(static_cast<int32_t>(value.m_id)), value.m_descriptor};
+        entries.emplace_back(entry, 3);
+    }
+    return ParamValuesT<VariantFast>(VariantFast(entries.data(), static_cast<uint32_t>(entries.size())));
 }
 
 VariantFast Tag(const IArray<uint8_t>& tags, uint32_t slot)

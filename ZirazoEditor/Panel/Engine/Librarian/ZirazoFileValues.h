@@ -13,6 +13,8 @@ int32_t Read(const WideString& path, ValueArray& values);
 HRESULT Write(const WideString& path, const ValueArray& values);
 // Sets the first element of that id; false when the list has none.
 bool SetFirst(ValueArray& values, uint32_t id, const VariantFast& value);
+// The values as the set the patch converters read: one [value, id, descriptor] entry each.
+ParamValuesT<VariantFast> AsParamValueSet(const ValueArray& values);
 VariantFast Tag(const IArray<uint8_t>& tags, uint32_t slot);
 
 } // namespace KX::ZirazoFileValues

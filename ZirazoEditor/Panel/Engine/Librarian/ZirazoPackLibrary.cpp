@@ -20,14 +20,15 @@ namespace {
 WideString DocumentsFolder() { return GetApplicationFolder(IEngineApplication::kDocumentsProductFolder); }
 WideString RecordPath() { return DocumentsFolder() + u"/" + kPackLibraryFileName + kPendingRecordSuffix; }
 
-// The names a commit imports: each distinct name once, never the library's own "Init Zirazo".
-WideStringArray NamesToImport(const WideStringArray& names)
+// The names a commit imports: each distinct name once, never the library's first entry (the
+// init preset) and never a name the library already holds.
+WideStringArray NamesToImport(const WideStringArray& names, const LZirazoLibrary& zirazos)
 {
     WideStringArray distinct;
     std::set<WideString> seen;
     for (uint32_t k = 0; k < names.GetCount(); ++k) {
         const WideString& name = *names.GetAt(k);
-        if (name != kInitZirazoName && seen.insert(name.ToUpper()).second)
+        if (zirazos.FindEntryByName(name) < 0 && seen.insert(name.ToUpper()).second)
             distinct.Add(name);
     }
     return distinct;
@@ -128,12 +129,10 @@ int32_t LZirazoPackLibrary::CommitLibraryPackImport(RCPtr<LPackLibaryImportData>
     }
     const ConstRCPtr<LPackDescriptor> descriptor = data->GetDescriptor();
     const WideStringArray& names = descriptor->GetZirazoNames();
-    // A pack repeats names freely; the preset library takes each name once.
-    const WideStringArray imports = NamesToImport(names);
     // Until the pack is saved, a kill undoes the whole commit at the next start.
     PendingOperationRecord record;
-    record.Start(RecordPath(), CommitRecord(GetStoredEntryCount(), imports, *zirazos));
-    if (!ImportPackZirazos(*zirazos, imports, *data)) {
+    record.Start(RecordPath(), CommitRecord(GetStoredEntryCount(), NamesToImport(names, *zirazos), *zirazos));
+    if (ImportNewPackZirazos(*zirazos, *data) != 0) {
         // Not a kill: what was imported before the failure stays.
         record.Finish();
         data = nullptr;
@@ -145,16 +144,20 @@ int32_t LZirazoPackLibrary::CommitLibraryPackImport(RCPtr<LPackLibaryImportData>
     return added;
 }
 
-bool LZirazoPackLibrary::ImportPackZirazos(LZirazoLibrary& zirazos, const WideStringArray& names,
-                                           const LPackLibaryImportData& data)
+int32_t LZirazoPackLibrary::ImportNewPackZirazos(LZirazoLibrary& zirazos, const LPackLibaryImportData& data)
 {
+    if (!data.GetDescriptor())
+        return -1;
+    // A pack repeats names freely; the preset library takes each name once.
+    const WideStringArray names = NamesToImport(data.GetDescriptor()->GetZirazoNames(), zirazos);
     LZirazoLibrary::BulkImport bulk(zirazos, names);
+    int32_t failed = 0;
     for (uint32_t k = 0; k < names.GetCount(); ++k) {
         const LPackLibaryImportData::ZirazoBytes* file = data.GetZirazoFile(*names.GetAt(k));
         if (file == nullptr || zirazos.ImportZirazoBytes(*names.GetAt(k), *file) < 0)
-            return false;
+            ++failed;
     }
-    return bulk.Commit() >= 0;
+    return bulk.Commit() >= 0 ? failed : -1;
 }
 
 void LZirazoPackLibrary::UndoInterruptedCommit()

@@ -33,6 +33,11 @@ public:
     // library's own "Init Zirazo" kept), then adds the pack; E_FAIL when a preset cannot be
     // imported. Releases the import data.
     int32_t CommitLibraryPackImport(RCPtr<LPackLibaryImportData>& data);
+    // The presets a read archive brings that the preset library does not hold, entered as one
+    // bulk import: each distinct name once (letter case aside), never a name of the library's
+    // first entry, the init preset. A preset that cannot be entered is skipped and counted; the
+    // number of those, or -1 when the batch could not be saved.
+    static int32_t ImportNewPackZirazos(LZirazoLibrary& zirazos, const LPackLibaryImportData& data);
 
 protected:
     int32_t OnRemoveEntry(const WideString&, RCPtr<LPackDescriptor>&) override { return 1; }
@@ -45,9 +50,6 @@ private:
     ~LZirazoPackLibrary() override = default;
 
     void InstallFactoryPack();
-    // The presets of a commit as one bulk import; false when one cannot be imported.
-    static bool ImportPackZirazos(LZirazoLibrary& zirazos, const WideStringArray& names,
-                                  const LPackLibaryImportData& data);
     // A commit cut off by a killed process before its pack was saved: its presets leave the
     // preset library again, so that nothing half-imported stays and the commit can be redone.
     void UndoInterruptedCommit();

@@ -4,38 +4,31 @@
 #include "KXFramework/Notification/NotificationCenterManager.h"
 #include "Panel/Engine/EngineApplication.h"
 
-#include <utility>
-
 namespace KX {
 
-namespace {
-
-// The notification and the application center it goes to; either may be empty.
-std::pair<RCPtr<LNotificationCenter>, RCPtr<LNotification>> ForApplicationCenter(const WideChar* name,
-                                                                                 const RCPtr<LRefCountedObject>& payload)
+bool PostApplicationNotification(const WideChar* name, const ConstRCPtr<LRefCountedObject>& payload)
 {
+    const RCPtr<LNotificationCenter> center = GetNamedNotificationCenter(kApplicationCenterName);
     RCPtr<LNotification> notification;
-    LNotification::Create(notification, name, ConstRCPtr<LRefCountedObject>(payload));
-    return {GetNamedNotificationCenter(kApplicationCenterName), notification};
+    LNotification::Create(notification, name, payload);
+    return center && notification && Succeeded(center->PostNotification(notification));
 }
-
-} // namespace
 
 bool PostLoadZirazoFileInLiveEditor(const WideString& path)
 {
     RCPtr<LoadZirazoFileInLiveEditorPayload> payload(new LoadZirazoFileInLiveEditorPayload());
     payload->path = path;
-    const auto [center, notification] =
-        ForApplicationCenter(VX21_LOAD_ZIRAZO_FILE_IN_LIVE_EDITOR_NOTIFICATION, RCPtr<LRefCountedObject>(payload.Get()));
-    return center && notification && Succeeded(center->PostNotification(notification));
+    return PostApplicationNotification(VX21_LOAD_ZIRAZO_FILE_IN_LIVE_EDITOR_NOTIFICATION,
+                                       ConstRCPtr<LRefCountedObject>(payload));
 }
 
 int32_t RequestSendZirazoPackToDevice(const WideString& packName)
 {
     RCPtr<SendZirazoPackRequestPayload> payload(new SendZirazoPackRequestPayload());
     payload->packName = packName;
-    const auto [center, notification] =
-        ForApplicationCenter(NID_SEND_ZIRAZO_PACK_TO_DEVICE_REQ, RCPtr<LRefCountedObject>(payload.Get()));
+    const RCPtr<LNotificationCenter> center = GetNamedNotificationCenter(kApplicationCenterName);
+    RCPtr<LNotification> notification;
+    LNotification::Create(notification, NID_SEND_ZIRAZO_PACK_TO_DEVICE_REQ, ConstRCPtr<LRefCountedObject>(payload));
     if (!center || !notification)
         return E_FAIL;
     center->SendNotification(notification);

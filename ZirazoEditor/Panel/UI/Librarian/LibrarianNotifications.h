@@ -19,6 +19,10 @@ struct LoadZirazoFileInLiveEditorNotificationData {
 };
 using LoadZirazoFileInLiveEditorPayload = LWrapper<LoadZirazoFileInLiveEditorNotificationData, LRefCountedObject>;
 
+// Posts a notification of that name and payload on the application center; false when nothing
+// could be posted.
+bool PostApplicationNotification(const WideChar* name, const ConstRCPtr<LRefCountedObject>& payload);
+
 // Posts the load request for the preset file; false when nothing could be posted.
 bool PostLoadZirazoFileInLiveEditor(const WideString& path);
 

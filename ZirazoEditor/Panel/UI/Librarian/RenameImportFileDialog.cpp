@@ -136,13 +136,34 @@ int LRenameImportFileDialog::OnOverwrite(const RCPtr<LNotificationDistributor>&,
             Done(name);
         return 1;
     }
-    // The entry that bears the name goes first, so that the renamed one can take it.
-    RCPtr<LZirazoDescriptor> removed;
-    if (library->RemoveEntry(name, removed) < 0 || library->RenameEntry(m_previousName, name) < 0)
+    if (Failed(ReplaceEntryByRenamed(*library, name)))
         Fail(kRenameFailed, kRenameCaption);
     else
         Done(name);
     return 1;
+}
+
+// The entry that bears the name steps aside under a free name first, so that the renamed one can
+// take the name; only once that rename has worked is it removed. A failed rename gives it its
+// name back, so the preset being overwritten is never lost on the way.
+HRESULT LRenameImportFileDialog::ReplaceEntryByRenamed(LZirazoLibrary& library, const WideString& name)
+{
+    const int32_t target = library.FindEntryByName(name);
+    if (target <= 0)
+        return E_FAIL;
+    const WideString targetName = library.GetAt(uint32_t(target))->GetName();
+    WideString aside;
+    if (MakeUniqueZirazoEntryName(targetName, aside) < 0 || aside.Compare(targetName, false) == 0
+        || library.RenameEntry(targetName, aside) < 0)
+        return E_FAIL;
+    if (library.RenameEntry(m_previousName, name) < 0) {
+        library.RenameEntry(aside, targetName);
+        return E_FAIL;
+    }
+    // Should the removal fail, the overwritten preset stays under the free name: nothing is lost.
+    RCPtr<LZirazoDescriptor> removed;
+    library.RemoveEntry(aside, removed);
+    return S_OK;
 }
 
 int32_t LRenameImportFileDialog::FindTypedName() const

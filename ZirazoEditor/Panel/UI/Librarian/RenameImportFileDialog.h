@@ -13,6 +13,8 @@
 
 namespace KX {
 
+class LZirazoLibrary;
+
 inline constexpr WideChar kRenameImportFileDialogName[] = u"dialogImportFileExists";
 
 class LRenameImportFileDialog : public LDialog {
@@ -55,6 +57,8 @@ private:
     // Whether the entry at that position may be overwritten from here: never the init preset,
     // never the entry being renamed.
     bool MayOverwrite(int32_t index) const;
+    // The entry being renamed takes the name of the entry that bears it, which then goes.
+    HRESULT ReplaceEntryByRenamed(LZirazoLibrary& library, const WideString& name);
     void SetLabelName(const WideString& name);
     void Fail(const WideChar* text, const WideChar* caption);
     void Done(const WideString& name);

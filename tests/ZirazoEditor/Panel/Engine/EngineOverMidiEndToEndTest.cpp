@@ -5,6 +5,7 @@
 #include "Panel/Engine/DeviceProtocolNotifications.h"
 #include "Panel/Engine/ParamValueConversion.h"
 #include "Panel/Engine/PatchRecordConverters.h"
+#include "Panel/Engine/PatchRecordLoading.h"
 #include "Panel/Engine/RootModuleEngine.h"
 #include "tests/support/TestEngineApplication.h"
 #include "SimLoopbackLink.h"
@@ -32,7 +33,7 @@ public:
     {
         for (uint32_t i = 0; i < values.GetElementCount(); ++i) {
             const VariantFast entry = values.GetElement(i);
-            collected[entry.GetElement(1).GetInt32()] = static_cast<int16_t>(entry.GetElement(0).GetUInt16());
+            collected[entry.GetElement(1).GetInt32()] = entry.GetElement(0).GetInt16();
         }
     }
     std::map<int32_t, int16_t> collected;
@@ -42,12 +43,15 @@ public:
 std::map<int32_t, int16_t> PatchValues(const PatchMainRecord& main, const PatchSequenceRecord& sequence)
 {
     ValueCollector collector;
-    LoadPatchFlags(main.flags, sequence.flags, &collector);
-    LoadPatchBytes(main.bytes, sequence.bytes, &collector);
-    for (const auto& [id, index] : VX21::PatchValueOffsets())
-        collector.collected[static_cast<int32_t>(id)] = VX21::PatchValueToParamValue(main.values[index]);
-    for (const auto& [id, index] : VX21::SequenceValueOffsets())
-        collector.collected[static_cast<int32_t>(id)] = VX21::PatchValueToParamValue(sequence.values[index]);
+    LoadPatchIntoEngine(main, sequence, &collector);
+    return collector.collected;
+}
+
+// And of the received global settings.
+std::map<int32_t, int16_t> GlobalValues(const GlobalSettingsRecord& globals)
+{
+    ValueCollector collector;
+    LoadGlobalSettingsIntoEngine(globals, &collector);
     return collector.collected;
 }
 
@@ -151,6 +155,13 @@ TEST_F(EngineOverMidi, ConnectsAndReceivesTheCurrentPresetAndGlobals)
     }
     EXPECT_EQ(differing, 0);
     EXPECT_EQ(restFlags, 64);
+
+    const auto* settings = dynamic_cast<const VX21Payload<VX21GlobalParameteresRecievedNotificationData>*>(globals.Get());
+    ASSERT_NE(settings, nullptr);
+    const auto globalValues = GlobalValues(settings->globals);
+    EXPECT_EQ(globalValues.size(), 31u);
+    for (const auto& [id, value] : globalValues)
+        EXPECT_EQ(m_instrument.GetParamValue(id), std::optional<int16_t>(value)) << "global " << id;
 }
 
 TEST_F(EngineOverMidi, EditsReachTheInstrumentAndKnobsReachTheEngine)

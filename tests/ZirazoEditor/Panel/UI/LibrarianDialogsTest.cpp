@@ -180,6 +180,29 @@ TEST_F(LibrarianDialogsTest, RenameModeReportsAFailedRename)
     EXPECT_GE(Find(u"Bass"), 0);
 }
 
+// The overwritten preset steps aside before the rename and comes back when the rename fails: a
+// stray file under the new spelling makes the rename fail after the old one has moved away.
+TEST_F(LibrarianDialogsTest, RenameModeOverwriteThatFailsKeepsThePresetItWouldOverwrite)
+{
+    const RCPtr<LRenameImportFileDialog> dialog = MakeRenameDialog();
+    dialog->SetRenameEntry(u"Bass", u"Bass");
+    const auto keys = library->GetAt(uint32_t(Find(u"Keys")));
+    const int32_t keysAt = Find(u"Keys");
+    m_folder.WriteFile("Varn/Velmora/Zirazos/keys.varnbrevandel", "someone's");
+    Replace(*dialog->GetNameTextBox(), u"keys");
+    Click(dialog->GetOverwriteButton());
+    EXPECT_EQ(dialog->GetResult(), LRenameImportFileDialog::kFailed);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"There was an error renaming the Zirazo. | Erorr Renaming Entry | 16"});
+    EXPECT_EQ(library->GetCount(), 26u);
+    EXPECT_EQ(Find(u"Keys"), keysAt);
+    EXPECT_EQ(library->GetAt(uint32_t(keysAt)), keys);
+    EXPECT_EQ(Narrow(library->GetAt(uint32_t(keysAt))->GetName()), "Keys");
+    EXPECT_TRUE(fs::exists(PresetPath("Keys")));
+    EXPECT_GE(Find(u"Bass"), 0);
+    EXPECT_TRUE(fs::exists(PresetPath("Bass")));
+    EXPECT_LT(Find(u"Keys (2)"), 0);
+}
+
 TEST_F(LibrarianDialogsTest, HideCancelButton)
 {
     const RCPtr<LRenameImportFileDialog> dialog = MakeRenameDialog();
@@ -191,15 +214,7 @@ TEST_F(LibrarianDialogsTest, HideCancelButton)
 
 TEST_F(LibrarianDialogsTest, ConflictQuestionRecordsTheChoice)
 {
-    const auto make = [&] {
-        return Make<LImportLibraryPacksZirazosExistDialog>(DialogOf(LImportLibraryPacksZirazosExistDialog::kSkinClassName,
-            kImportLibraryPacksZirazosExistDialogName,
-            {Label(u"label", u"The Following Zirazo Files already exist.", 8, 8), Label(u"seperatorLabel", u"", 8, 50),
-             Described(LListBox::kSkinClassName, u"listBox", FixedLayout(8, 60, 380, 60), TextLooks(0xFFFFFFFF, 0xFF000000)),
-             Button(u"buttonAutoRename", u"Auto Rename", 8, 140), Button(u"buttonOverwriteAll", u"Overwrite All", 84, 140),
-             Button(u"buttonAskAll", u"Ask For Each Entry", 160, 140),
-             Button(u"buttonOverwriteNone", u"Overwrite None", 236, 140), Button(u"buttonCancel", u"Cancel Import", 312, 140)}));
-    };
+    const auto make = [&] { return Make<LImportLibraryPacksZirazosExistDialog>(PackConflictsDialogDescriptor()); };
     const struct {
         const char16_t* button;
         int32_t choice, result;

@@ -9,6 +9,7 @@
 #include "Panel/UI/Librarian/ZirazoTagsEditorPanel.h"
 
 #include "tests/ZirazoEditor/KXFramework/Controls/DialogWindowTestSupport.h"
+#include "tests/support/FakeWindowOSServices.h"
 #include "tests/ZirazoEditor/KXFramework/Controls/ShippedSkins.h"
 #include "tests/ZirazoEditor/KXFramework/Controls/TextBoxTestSupport.h"
 #include "tests/ZirazoEditor/Panel/Engine/Librarian/LibraryTestSupport.h"
@@ -17,8 +18,12 @@
 #include "KXFramework/Application/FrameworkClasses.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
+#include "Panel/UI/Librarian/ImportLibraryPacksZirazosExistDialog.h"
 #include "Panel/UI/Librarian/RenameImportFileDialog.h"
 
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,6 +80,88 @@ inline RCPtr<LControlDescriptor> TagsPanel(double width, double x = 0, double y 
          WithParams(Button(u"templateTagButton", u"", 8, 40, 120, 24), {{u"AUTO_VALUE_SET", u"True"}})});
 }
 
+// The rename dialog of a preset whose name is taken, with the shipped texts.
+inline RCPtr<LControlDescriptor> RenameDialogDescriptor()
+{
+    return DialogOf(LRenameImportFileDialog::kSkinClassName, kRenameImportFileDialogName,
+        {Label(u"messageBoxTextLabel", u"A Zirazo already exists with the entry %s.\nEntry a new name or click the "
+                                       u"Overwrite button to overwrite the existing library entry.", 16, 12, 528),
+         Box(u"zirazoNameTextBox", 16, 70, 300), Button(u"buttonOK", u"Ok", 242, 130),
+         Button(u"buttonOverwriteExisting", u"Overwrite", 348, 130), Button(u"buttonCancel", u"Cancel", 454, 130)},
+        560);
+}
+
+// The question for the taken presets of an imported pack, with its five buttons.
+inline RCPtr<LControlDescriptor> PackConflictsDialogDescriptor()
+{
+    return DialogOf(LImportLibraryPacksZirazosExistDialog::kSkinClassName, kImportLibraryPacksZirazosExistDialogName,
+        {Label(u"label", u"The Following Zirazo Files already exist.", 8, 8), Label(u"seperatorLabel", u"", 8, 50),
+         Described(LListBox::kSkinClassName, u"listBox", FixedLayout(8, 60, 380, 60), TextLooks(0xFFFFFFFF, 0xFF000000)),
+         Button(u"buttonAutoRename", u"Auto Rename", 8, 140), Button(u"buttonOverwriteAll", u"Overwrite All", 84, 140),
+         Button(u"buttonAskAll", u"Ask For Each Entry", 160, 140),
+         Button(u"buttonOverwriteNone", u"Overwrite None", 236, 140), Button(u"buttonCancel", u"Cancel Import", 312, 140)});
+}
+
+// The application of the librarian's tests. A dialog whose descriptor the test gave (by its
+// descriptor name) is made in a window without an OS window; its modal loop runs the test's step
+// for it, which should end it, and gives the dialog's result.
+class LibrarianTestApp : public ClockDrivenApp {
+public:
+    using ModalStep = std::function<void(const std::string& name, LDialog& dialog)>;
+
+    ~LibrarianTestApp() override
+    {
+        for (const RCPtr<LRootWindow>& window : m_windows) {
+            window->ReleaseInternalReferences();
+            RemoveRootWindow(window);
+        }
+    }
+    HRESULT CreateRootWindowByName(const WideString& name, const RCPtr<LAppSkin>& skin, uint32_t options,
+                                   RCPtr<LRootWindow>& window) override
+    {
+        const auto found = dialogs.find(Narrow(name));
+        if (found == dialogs.end())
+            return ClockDrivenApp::CreateRootWindowByName(name, skin, options, window);
+        m_services.push_back(std::make_unique<ScriptedModal>(*this, found->first));
+        window = RCPtr<LRootWindow>(new LRootWindow(RCPtr<LRenderer>(), m_services.back().get()));
+        AddRootWindow(window);
+        m_windows.push_back(window);
+        window->SetRootControl(GetControlFactory()->CreateControl(ConstRCPtr<LControlDescriptor>(found->second), RCPtr<LControl>()));
+        return S_OK;
+    }
+
+    std::map<std::string, RCPtr<LControlDescriptor>> dialogs;
+    ModalStep onModal;
+    std::vector<std::string> shown; // the dialogs run, in order
+
+private:
+    class ScriptedModal : public testing::FakeWindowOSServices {
+    public:
+        ScriptedModal(LibrarianTestApp& app, std::string name) : m_app(app), m_name(std::move(name)) {}
+        int32_t RunModal() override
+        {
+            ++runModalCount;
+            m_app.shown.push_back(m_name);
+            LDialog* dialog = nullptr;
+            for (const RCPtr<LRootWindow>& window : m_app.m_windows)
+                if (window->GetOSServices() == this)
+                    dialog = dynamic_cast<LDialog*>(window->GetRootControl().Get());
+            if (dialog == nullptr)
+                return E_FAIL;
+            if (m_app.onModal)
+                m_app.onModal(m_name, *dialog);
+            return dialog->GetResult();
+        }
+
+    private:
+        LibrarianTestApp& m_app;
+        std::string m_name;
+    };
+
+    std::vector<std::unique_ptr<ScriptedModal>> m_services;
+    std::vector<RCPtr<LRootWindow>> m_windows;
+};
+
 // A preset library of the factory presets and "Bass" and "Keys" in the test's own documents
 // folder, and a factory with every framework and application class.
 class LibrarianPanelsTest : public KXTest::LibraryFolderTest {
@@ -109,15 +196,7 @@ protected:
         const RCPtr<LControl> made = factory->CreateControl(ConstRCPtr<LControlDescriptor>(descriptor), RCPtr<LControl>());
         return RCPtr<D>(dynamic_cast<D*>(made.Get()));
     }
-    RCPtr<LRenameImportFileDialog> MakeRenameDialog()
-    {
-        return Make<LRenameImportFileDialog>(DialogOf(LRenameImportFileDialog::kSkinClassName, kRenameImportFileDialogName,
-            {Label(u"messageBoxTextLabel", u"A Zirazo already exists with the entry %s.\nEntry a new name or click the "
-                                           u"Overwrite button to overwrite the existing library entry.", 16, 12, 528),
-             Box(u"zirazoNameTextBox", 16, 70, 300), Button(u"buttonOK", u"Ok", 242, 130),
-             Button(u"buttonOverwriteExisting", u"Overwrite", 348, 130), Button(u"buttonCancel", u"Cancel", 454, 130)},
-            560));
-    }
+    RCPtr<LRenameImportFileDialog> MakeRenameDialog() { return Make<LRenameImportFileDialog>(RenameDialogDescriptor()); }
     static void TypeInto(LTextBox& box, const std::u16string& text)
     {
         box.SetCaretPosition(box.GetTextLength(), true);
@@ -136,7 +215,7 @@ protected:
     std::vector<std::string> TakeMessages() { return Texts(KXTest::TestEngineApplication::Instance().TakeBoxes()); }
     int32_t Find(const char16_t* name) const { return library->FindEntryByName(name); }
 
-    RCPtr<ClockDrivenApp> app{new ClockDrivenApp()};
+    RCPtr<LibrarianTestApp> app{new LibrarianTestApp()};
     RCPtr<LControlFactory> factory;
     RCPtr<LZirazoLibrary> library;
 };

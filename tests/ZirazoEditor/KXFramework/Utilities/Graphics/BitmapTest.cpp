@@ -69,9 +69,9 @@ TEST(Bitmap, ResourceImageLeavesTheCacheAfterTheLastRelease)
 {
     const uint32_t before = LBitmap::GetCacheCount();
     {
-        const auto splash = LBitmap::Load(u"::Splash.png");
-        ASSERT_TRUE(splash);
-        EXPECT_EQ(splash.Get(), LBitmap::Load(u"::SPLASH.PNG").Get());
+        const auto icon = LBitmap::Load(u"::icon128.png");
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(icon.Get(), LBitmap::Load(u"::ICON128.PNG").Get());
         EXPECT_EQ(before + 1, LBitmap::GetCacheCount());
     }
     EXPECT_EQ(before, LBitmap::GetCacheCount());

@@ -20,15 +20,15 @@ TEST(ResourceLoading, DataNamesMapToResourceNames)
 TEST(ResourceLoading, ResourceByDataName)
 {
     std::vector<uint8_t> bytes;
-    ASSERT_EQ(KX::LoadResourceOrFileBytes(KX::FromUtf8("::splash.png"), KX::FromUtf8("GDIPLUS"), bytes), KX::S_OK);
-    const auto file = std::filesystem::path(KX_SOURCE_DIR) / "ZirazoEditor/Resources/GDIPLUS/Splash.png";
+    ASSERT_EQ(KX::LoadResourceOrFileBytes(KX::FromUtf8("::icon128.png"), KX::FromUtf8("GDIPLUS"), bytes), KX::S_OK);
+    const auto file = std::filesystem::path(KX_ART_FOLDER_PATH) / "icon128.png";
     EXPECT_EQ(bytes.size(), std::filesystem::file_size(file));
     const std::string expected = KXTest::TempFolder::ReadFile(file);
     EXPECT_EQ(bytes, std::vector<uint8_t>(expected.begin(), expected.end()));
     KX::GlobalMemory memory;
-    ASSERT_EQ(KX::LoadResourceOrFileToGlobal(KX::FromUtf8("::Splash.png"), KX::FromUtf8("GDIPLUS"), memory), KX::S_OK);
+    ASSERT_EQ(KX::LoadResourceOrFileToGlobal(KX::FromUtf8("::Icon128.png"), KX::FromUtf8("GDIPLUS"), memory), KX::S_OK);
     EXPECT_EQ(memory.size, bytes.size());
-    EXPECT_EQ(KX::LoadResourceOrFileBytes(KX::FromUtf8("::splash.png"), KX::FromUtf8("KXJSON"), bytes), KX::E_FAIL);
+    EXPECT_EQ(KX::LoadResourceOrFileBytes(KX::FromUtf8("::icon128.png"), KX::FromUtf8("KXJSON"), bytes), KX::E_FAIL);
     EXPECT_EQ(KX::LoadResourceOrFileBytes(KX::FromUtf8("::missing.png"), KX::FromUtf8("GDIPLUS"), bytes), KX::E_FAIL);
 }
 

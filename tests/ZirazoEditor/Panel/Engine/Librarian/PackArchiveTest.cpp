@@ -1,5 +1,7 @@
 #include "Panel/Engine/Librarian/PackArchive.h"
 
+#include "KXFramework/Utilities/Storage/Utf8Text.h"
+
 #include "tests/ZirazoEditor/Panel/Engine/Librarian/PackTestSupport.h"
 
 #include <minizip/unzip.h>
@@ -299,3 +301,32 @@ TEST_F(PackArchiveTest, ACommitThatCannotImportAPresetAddsNoPack)
     EXPECT_GE(m_zirazos->FindEntryByName(u"Good"), 0);
     EXPECT_TRUE(fs::exists(PresetPath("Good")));
 }
+
+namespace {
+
+TEST_F(PackArchiveTest, APresetFileOnDemandLivesAsLongAsTheImportData)
+{
+    Start();
+    const std::string archive = m_folder / "two.zip";
+    WriteZip(archive, {{"Warm Pad.varnbrevandel", "pad bytes"},
+                       {"libraryInfo.brevandelLibrary", ManifestBlob("Two", PackNames({"Warm Pad", "Init Zirazo"}))},
+                       {"Init Zirazo.varnbrevandel", "init bytes"}});
+    RCPtr<LPackLibaryImportData> data;
+    ASSERT_EQ(ReadLibraryPackArchive(Wide(archive), data), S_OK);
+    EXPECT_TRUE(data->GetZirazoFilePath(u"Not In The Pack").IsEmpty());
+    const std::string path = ToUtf8(data->GetZirazoFilePath(u"WARM PAD"));
+    EXPECT_EQ(fs::path(path).filename(), "WARM PAD.varnbrevandel");
+    EXPECT_EQ(TempFolder::ReadFile(path), "pad bytes");
+    EXPECT_EQ(fs::path(path).parent_path().parent_path(), fs::path(ExtractionFolder()));
+    // A second read while this data lives leaves its folder alone.
+    RCPtr<LPackLibaryImportData> other;
+    ASSERT_EQ(ReadLibraryPackArchive(Wide(archive), other), S_OK);
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_NE(ToUtf8(other->GetZirazoFilePath(u"Warm Pad")), ToUtf8(data->GetZirazoFilePath(u"Warm Pad")));
+    data = nullptr;
+    EXPECT_FALSE(fs::exists(fs::path(path).parent_path()));
+    other = nullptr;
+    EXPECT_TRUE(KXTest::TreeOf(ExtractionFolder()).empty());
+}
+
+} // namespace

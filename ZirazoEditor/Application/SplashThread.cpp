@@ -1,0 +1,297 @@
+#include "Application/SplashThread.h"
+
+#include "KXFramework/Platform/DebugOutput.h"
+#include "KXFramework/Platform/PixelImage.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+namespace KX {
+
+// --------------------------------------------------------------- the bar's arithmetic
+
+void SplashProgress::SetPosition(int32_t position) { m_position = std::clamp(position, kMinimum, kMaximum); }
+
+bool SplashProgress::Run(int32_t start, int32_t end, int32_t seconds)
+{
+    SetPosition(start);
+    if (seconds <= 0) {
+        SetPosition(end);
+        m_ticks = 0;
+        return false;
+    }
+    m_step = (end - start) / (kTicksPerSecond * seconds);
+    m_ticks = kTicksPerSecond * seconds;
+    return true;
+}
+
+bool SplashProgress::Tick()
+{
+    int32_t position = m_position + m_step;
+    if (position > kMaximum)
+        position = kMinimum + (position - kMinimum) % (kMaximum - kMinimum);
+    SetPosition(position);
+    if (m_ticks > 0)
+        --m_ticks;
+    return m_ticks > 0;
+}
+
+SplashRect CentreSplash(const Platform::ScreenRect& workArea, int32_t width, int32_t height)
+{
+    const int32_t workRight = workArea.x + workArea.width;
+    const int32_t workBottom = workArea.y + workArea.height;
+    SplashRect rect;
+    rect.left = (workArea.x + workRight - width) / 2;
+    rect.top = (workArea.y + workBottom - height) / 2;
+    rect.right = rect.left + width;
+    rect.bottom = rect.top + height;
+    return rect;
+}
+
+Platform::SplashBar SplashBarFor(int32_t width, int32_t height)
+{
+    const int32_t inset = width / 25;
+    Platform::SplashBar bar;
+    bar.x = inset;
+    bar.y = height - 20;
+    bar.width = width - 2 * inset;
+    bar.height = 16;
+    bar.minimum = SplashProgress::kMinimum;
+    bar.maximum = SplashProgress::kMaximum;
+    return bar;
+}
+
+// --------------------------------------------------------------- the shared block
+
+namespace {
+enum class SplashState { Pending, Shown, Ended };
+constexpr uint32_t kCaptureMessage = 0x0400 + 100; // the tests' read of the window
+struct ThreadMessage {
+    uint32_t message;
+    uint32_t wParam;
+    int32_t lParam;
+};
+} // namespace
+
+struct SplashThread::Shared {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<ThreadMessage> queue;
+    SplashState state = SplashState::Pending;
+    std::vector<uint32_t> pixels;
+    int32_t width = 0, height = 0;
+    SplashRect rect;
+    std::atomic<int32_t> shownPosition{-1};
+    // The last capture, for CaptureWindow.
+    bool captured = false;
+    std::vector<uint32_t> capture;
+    int32_t captureWidth = 0, captureHeight = 0;
+};
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void EndThread(SplashThread::Shared& shared)
+{
+    std::lock_guard<std::mutex> lock(shared.mutex);
+    shared.state = SplashState::Ended;
+    shared.changed.notify_all();
+}
+
+void RunSplash(std::shared_ptr<SplashThread::Shared> sharedBlock)
+{
+    SplashThread::Shared& shared = *sharedBlock;
+    if (shared.pixels.empty()) {
+        EndThread(shared);
+        return;
+    }
+    std::string error;
+    std::unique_ptr<Platform::SplashWindow> window = Platform::SplashWindow::Open(&error);
+    if (!window) {
+        EndThread(shared); // no display: no splash
+        return;
+    }
+    const SplashRect rect = CentreSplash(window->GetPrimaryWorkArea(), shared.width, shared.height);
+    if (!window->Show(shared.pixels, shared.width, shared.height, rect.left, rect.top, &error)) {
+        Platform::WriteDebuggerOutput("Unable to create SplashWnd\n");
+        window.reset();
+        EndThread(shared);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(shared.mutex);
+        shared.rect = rect;
+        shared.state = SplashState::Shown;
+        shared.changed.notify_all();
+    }
+
+    SplashProgress progress;
+    bool barMade = false;
+    bool timerRunning = false;
+    Clock::time_point nextTick{};
+    const Platform::SplashBar bar = SplashBarFor(shared.width, shared.height);
+    auto showPosition = [&](int32_t position) {
+        progress.SetPosition(position);
+        barMade = true;
+        window->SetBar(bar, progress.GetPosition());
+        shared.shownPosition = progress.GetPosition();
+    };
+
+    for (bool running = true; running;) {
+        std::deque<ThreadMessage> messages;
+        {
+            std::unique_lock<std::mutex> lock(shared.mutex);
+            // The display is looked at every 50 ms at the latest.
+            Clock::time_point wake = Clock::now() + std::chrono::milliseconds(50);
+            if (timerRunning)
+                wake = std::min(wake, nextTick);
+            shared.changed.wait_until(lock, wake, [&] { return !shared.queue.empty(); });
+            messages.swap(shared.queue);
+        }
+        for (const ThreadMessage& m : messages) {
+            if (m.message == kSplashQuitMessage) {
+                running = false;
+                break;
+            }
+            if (m.message == kSplashSetProgressMessage) {
+                showPosition(int32_t(m.wParam));
+            } else if (m.message == kSplashRunProgressMessage) {
+                const int32_t start = int32_t(m.wParam & 0xFFFFu);
+                const int32_t end = int32_t(m.wParam >> 16);
+                showPosition(start);
+                timerRunning = progress.Run(start, end, m.lParam);
+                if (!timerRunning)
+                    showPosition(progress.GetPosition());
+                nextTick = Clock::now() + std::chrono::milliseconds(SplashThread::kTickMs);
+            } else if (m.message == kCaptureMessage) {
+                window->Pump();
+                std::vector<uint32_t> pixels;
+                int32_t width = 0, height = 0;
+                const bool read = window->ReadPixels(pixels, width, height);
+                std::lock_guard<std::mutex> lock(shared.mutex);
+                shared.capture = read ? std::move(pixels) : std::vector<uint32_t>();
+                shared.captureWidth = width;
+                shared.captureHeight = height;
+                shared.captured = true;
+                shared.changed.notify_all();
+            }
+        }
+        if (!running)
+            break;
+        if (timerRunning && Clock::now() >= nextTick) {
+            timerRunning = progress.Tick();
+            if (barMade)
+                showPosition(progress.GetPosition());
+            nextTick += std::chrono::milliseconds(SplashThread::kTickMs);
+        }
+        window->Pump();
+    }
+    window.reset();
+    EndThread(shared);
+}
+
+} // namespace
+
+// --------------------------------------------------------------- the UI thread's side
+
+SplashThread::SplashThread() : m_shared(std::make_shared<Shared>()) {}
+
+SplashThread::~SplashThread()
+{
+    if (!m_thread.joinable())
+        return;
+    Post(kSplashQuitMessage, 0, 0);
+    bool ended = false;
+    {
+        std::unique_lock<std::mutex> lock(m_shared->mutex);
+        ended = m_shared->changed.wait_for(lock, std::chrono::milliseconds(kStopWaitMs),
+                                           [&] { return m_shared->state == SplashState::Ended; });
+    }
+    if (ended)
+        m_thread.join();
+    else
+        m_thread.detach(); // it holds its shared block and ends on its own
+}
+
+void SplashThread::SetImage(const ConstRCPtr<LBitmap>& picture)
+{
+    m_picture = picture;
+    const Platform::PixelImage* image = picture ? picture->GetImage() : nullptr;
+    m_shared->pixels.clear();
+    m_shared->width = m_shared->height = 0;
+    if (image == nullptr || image->GetWidth() <= 0 || image->GetHeight() <= 0)
+        return;
+    m_shared->width = image->GetWidth();
+    m_shared->height = image->GetHeight();
+    m_shared->pixels.resize(size_t(m_shared->width) * size_t(m_shared->height));
+    for (int32_t y = 0; y < m_shared->height; ++y)
+        for (int32_t x = 0; x < m_shared->width; ++x)
+            image->GetPixel(x, y, m_shared->pixels[size_t(y) * size_t(m_shared->width) + size_t(x)]);
+}
+
+void SplashThread::Start()
+{
+    if (m_thread.joinable())
+        return;
+    m_thread = std::thread(RunSplash, m_shared);
+    std::unique_lock<std::mutex> lock(m_shared->mutex);
+    const bool signalled = m_shared->changed.wait_for(lock, std::chrono::milliseconds(kStartWaitMs),
+                                                      [&] { return m_shared->state != SplashState::Pending; });
+    if (!signalled)
+        Platform::WriteDebuggerOutput("Error starting SplashThread\n");
+}
+
+void SplashThread::Post(uint32_t message, uint32_t wParam, int32_t lParam)
+{
+    std::lock_guard<std::mutex> lock(m_shared->mutex);
+    if (m_shared->state == SplashState::Ended)
+        return;
+    m_shared->queue.push_back({message, wParam, lParam});
+    m_shared->changed.notify_all();
+}
+
+void SplashThread::PostProgress(int32_t start, int32_t end, int32_t seconds)
+{
+    Post(kSplashRunProgressMessage, uint32_t(end) * 65536u + uint32_t(start & 0xFFFF), seconds);
+}
+
+void SplashThread::SetProgress(int32_t position) { Post(kSplashSetProgressMessage, uint32_t(position), 0); }
+
+bool SplashThread::HasWindow() const
+{
+    std::lock_guard<std::mutex> lock(m_shared->mutex);
+    return m_shared->state == SplashState::Shown;
+}
+
+int32_t SplashThread::GetShownPosition() const { return m_shared->shownPosition.load(); }
+
+SplashRect SplashThread::GetWindowRect() const
+{
+    std::lock_guard<std::mutex> lock(m_shared->mutex);
+    return m_shared->rect;
+}
+
+bool SplashThread::CaptureWindow(std::vector<uint32_t>& argb, int32_t& width, int32_t& height, int32_t timeoutMs)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_shared->mutex);
+        if (m_shared->state != SplashState::Shown)
+            return false;
+        m_shared->captured = false;
+    }
+    Post(kCaptureMessage, 0, 0);
+    std::unique_lock<std::mutex> lock(m_shared->mutex);
+    if (!m_shared->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_shared->captured; }))
+        return false;
+    argb = m_shared->capture;
+    width = m_shared->captureWidth;
+    height = m_shared->captureHeight;
+    return !argb.empty();
+}
+
+} // namespace KX

@@ -1,0 +1,132 @@
+#include "Panel/Engine/PatchRecordLoading.h"
+
+#include "KXFramework/Utilities/Storage/Array.h"
+#include "Panel/Engine/EngineApplication.h"
+#include "Panel/Engine/PatchRecordConverters.h"
+#include "Panel/Engine/RootModuleEngine.h"
+
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kNameId = 0;
+constexpr uint32_t kStepLevelFirst = 171, kStepParamCount = 9, kStepCount = 64, kStepValueBase = 1;
+constexpr uint32_t kPresetParamCount = 771;
+constexpr uint32_t kGlobalFlagFirst = 771, kGlobalByteFirst = 786, kGlobalValueFirst = 800;
+
+void ApplyPatchValue(uint32_t id, float value, ParamValueCollector* collector)
+{
+    ApplyParamValue(id, static_cast<uint16_t>(VX21::PatchValueToParamValue(value)), collector);
+}
+
+// One global value as it stands (the variant's own type) to the collector or the engine.
+void ApplyTypedValue(uint32_t id, const KX::VariantFast& value, ParamValueCollector* collector)
+{
+    if (!collector) {
+        VX21::SetEngineValue(id, value);
+        return;
+    }
+    KX::ParamValuesT<KX::VariantFast> one;
+    one.SetValue(KX::ParamDescriptorT<KX::VariantFast>{id, KX::VariantFast()}, value);
+    collector->CollectParamValues(one);
+}
+
+void ApplyGlobalFlag(const GlobalSettingsRecord& globals, uint32_t id, ParamValueCollector* collector)
+{
+    KX::VariantFast value;
+    value.Set(static_cast<uint16_t>(globals.flags[id - kGlobalFlagFirst]));
+    ApplyTypedValue(id, value, collector);
+}
+
+void ApplyGlobalByte(const GlobalSettingsRecord& globals, uint32_t id, ParamValueCollector* collector)
+{
+    ApplyParamValue(id, static_cast<uint16_t>(globals.bytes[id - kGlobalByteFirst]), collector);
+}
+
+void ApplyGlobalValue(const GlobalSettingsRecord& globals, uint32_t id, ParamValueCollector* collector)
+{
+    ApplyTypedValue(id, KX::VariantFast(VX21::PatchValueToParamValue(globals.values[id - kGlobalValueFirst])), collector);
+}
+
+// The entries of an engine read as a value set [value, id, descriptor].
+KX::ParamValuesT<KX::VariantFast> ValueSetOf(const KX::Array<LRootModuleEngine::ParamValue>& values)
+{
+    std::vector<KX::VariantFast> entries;
+    entries.reserve(values.GetCount());
+    for (uint32_t i = 0; i < values.GetCount(); ++i) {
+        const LRootModuleEngine::ParamValue& value = *values.GetAt(i);
+        const KX::VariantFast items[] = {value.m_value, KX::VariantFast(static_cast<int32_t>(value.m_id)),
+                                         value.m_descriptor};
+        entries.emplace_back(items, 3);
+    }
+    return KX::ParamValuesT<KX::VariantFast>(KX::VariantFast(entries.data(), static_cast<uint32_t>(entries.size())));
+}
+
+} // namespace
+
+KX::WideString PatchNameText(const uint16_t* nameWords)
+{
+    KX::WideString name;
+    for (uint32_t w = 0; w < PatchMainRecord::kNameWords; ++w)
+        for (const uint32_t byte : {nameWords[w] & 0xFFu, static_cast<uint32_t>(nameWords[w] >> 8)})
+            if (byte != 0)
+                name += static_cast<char16_t>(byte);
+    return name;
+}
+
+void LoadPatchIntoEngine(const PatchMainRecord& patch, const PatchSequenceRecord& sequence,
+                         ParamValueCollector* collector)
+{
+    for (const auto& [id, field] : VX21::PatchValueOffsets())
+        ApplyPatchValue(id, patch.values[field], collector);
+    for (const auto& [id, field] : VX21::SequenceValueOffsets())
+        ApplyPatchValue(id, sequence.values[field], collector);
+    for (uint32_t k = 0; k < kStepCount; ++k)
+        ApplyPatchValue(kStepLevelFirst + kStepParamCount * k, sequence.values[kStepValueBase + k], collector);
+    LoadPatchBytes(patch.bytes, sequence.bytes, collector);
+    LoadPatchFlags(patch.flags, sequence.flags, collector);
+    const KX::WideString name = PatchNameText(patch.name);
+    VX21::SetEngineValue(kNameId, KX::VariantFast(name.GetConstBuffer()));
+}
+
+void LoadGlobalSettingsIntoEngine(const GlobalSettingsRecord& globals, ParamValueCollector* collector)
+{
+    ApplyGlobalValue(globals, 800, collector);
+    ApplyGlobalValue(globals, 801, collector);
+    ApplyGlobalByte(globals, 786, collector);
+    ApplyGlobalByte(globals, 787, collector);
+    for (uint32_t id = 790; id <= 799; ++id)
+        ApplyGlobalByte(globals, id, collector);
+    ApplyGlobalByte(globals, 788, collector);
+    ApplyGlobalByte(globals, 789, collector);
+    for (uint32_t id = kGlobalFlagFirst; id < kGlobalByteFirst; ++id)
+        ApplyGlobalFlag(globals, id, collector);
+}
+
+void BuildGlobalSettingsRecord(GlobalSettingsRecord& globals, const KX::ParamValuesT<KX::VariantFast>& values)
+{
+    const KX::ParamValueIndexMap index = KX::MakeValueIndexMap(values);
+    int16_t device = 0;
+    for (uint32_t f = 0; f < GlobalSettingsRecord::kFlagCount; ++f)
+        if (LookupParamValueAsInt16(values, index, kGlobalFlagFirst + f, device))
+            globals.flags[f] = device;
+    for (uint32_t b = 0; b < GlobalSettingsRecord::kByteCount; ++b)
+        if (LookupParamValueAsInt16(values, index, kGlobalByteFirst + b, device))
+            globals.bytes[b] = device;
+    for (uint32_t v = 0; v < GlobalSettingsRecord::kValueCount; ++v)
+        if (LookupParamValueAsInt16(values, index, kGlobalValueFirst + v, device))
+            globals.values[v] = VX21::ParamValueToPatchValue(device);
+}
+
+KX::HRESULT BuildPatchRecordFromEngine(PatchMainRecord& patch, PatchSequenceRecord& sequence)
+{
+    KX::IEngineApplication* application = KX::GetEngineApplication();
+    LRootModuleEngine* engine = application ? application->GetEngine() : nullptr;
+    if (!engine)
+        return KX::E_FAIL;
+    KX::Array<LRootModuleEngine::ParamValue> values;
+    if (engine->GetParamValues(static_cast<uint32_t>(engine->GetFirstParamID()), kPresetParamCount, values, -1) < 0)
+        return KX::E_FAIL;
+    BuildPatchRecordFromParams(patch, sequence, ValueSetOf(values));
+    return KX::S_OK;
+}

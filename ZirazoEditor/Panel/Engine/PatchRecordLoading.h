@@ -1,0 +1,31 @@
+#pragma once
+// Whole decoded patches and global settings into the engine, value by value, and the current
+// preset out of it as the two patch records. The device view writes a received patch and the
+// global settings through these, the editor page a dropped dump, and the send of the current
+// preset reads the engine through BuildPatchRecordFromEngine. Each loader takes an optional
+// collector: with one, the values go to it instead of the engine.
+
+#include "KXFramework/Utilities/Storage/StringT.h"
+#include "Panel/Engine/ParamValueApply.h"
+#include "Panel/Engine/PatchRecords.h"
+
+// The preset name of a patch record's 12 words: per word the low byte, then the high one, zero
+// bytes left out; a byte of 0x80 or more is that code point (the inverse of StorePatchName).
+KX::WideString PatchNameText(const uint16_t* nameWords);
+
+// The value fields (patch, sequence, the 64 step levels), the byte fields, the flag fields and
+// last the name as parameter 0. The name always goes to the engine, collector or not.
+void LoadPatchIntoEngine(const PatchMainRecord& patch, const PatchSequenceRecord& sequence,
+                         ParamValueCollector* collector);
+
+// Ids 800 and 801 (the two values), 786, 787, 790 to 799, 788, 789, then 771 to 785: the order in
+// which the instrument is given its global settings back.
+void LoadGlobalSettingsIntoEngine(const GlobalSettingsRecord& globals, ParamValueCollector* collector);
+
+// The global settings of a set of values (ids 771 to 801), the inverse of loading them: ids the
+// set does not hold leave their fields as they were.
+void BuildGlobalSettingsRecord(GlobalSettingsRecord& globals, const KX::ParamValuesT<KX::VariantFast>& values);
+
+// The engine's preset (its first id and the 770 after it) as the two records; E_FAIL, records
+// untouched, without an engine.
+KX::HRESULT BuildPatchRecordFromEngine(PatchMainRecord& patch, PatchSequenceRecord& sequence);

@@ -1,0 +1,358 @@
+#include "Panel/UI/EditorPanel.h"
+
+#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/RootWindowGeometry.h"
+#include "KXFramework/ControlBase/WindowOSServices.h"
+#include "KXFramework/Notification/AutoNotificationDisabler.h"
+#include "KXFramework/System/DebugLog.h"
+#include "KXFramework/Utilities/Storage/KXFile.h"
+#include "Panel/Engine/DeviceProtocolNotifications.h"
+#include "Panel/Engine/Librarian/SysexDumpFile.h"
+#include "Panel/Engine/PatchRecordLoading.h"
+#include "Panel/UI/EditorArpPanel.h"
+#include "Panel/UI/EditorEnvelopesPanel.h"
+#include "Panel/UI/EditorFilterPanel.h"
+#include "Panel/UI/EditorKBOctavePanel.h"
+#include "Panel/UI/EditorLFOPanels.h"
+#include "Panel/UI/EditorMixerSettings.h"
+#include "Panel/UI/EditorModWheelPanel.h"
+#include "Panel/UI/EditorModulationSourcePanel.h"
+#include "Panel/UI/EditorOSCPanels.h"
+#include "Panel/UI/EditorOutputPanel.h"
+#include "Panel/UI/EditorSectionPanel.h"
+#include "Panel/UI/EditorZirazoSettings.h"
+#include "Panel/UI/Librarian/LibrarianMessages.h"
+#include "Panel/UI/Librarian/LibrarianNotifications.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
+namespace KX {
+
+namespace {
+
+static_assert(sizeof(PatchMainRecord) == kPatchRecord1Size, "record A is the main patch record");
+static_assert(sizeof(PatchSequenceRecord) == kPatchRecord2Size, "record B is the sequence record");
+
+ChildBindingSite Site(int32_t line)
+{
+    return {"KX::LEditorPanel::Initialize", "ZirazoEditor/Panel/UI/EditorPanel", line};
+}
+
+// The direct child of that name as a T; empty when it is missing or of another class.
+template <class T>
+RCPtr<T> ChildAs(const LControl& parent, const char16_t* name)
+{
+    return RCPtr<T>(dynamic_cast<T*>(parent.GetChildControl(LControl::Text(name)).Get()));
+}
+
+template <class Payload>
+void PostToApplication(const WideChar* name, const Payload& data)
+{
+    const RCPtr<VX21Payload<Payload>> payload(new VX21Payload<Payload>(data));
+    RCPtr<LNotification> notification;
+    LNotification::Create(notification, name, ConstRCPtr<LRefCountedObject>(payload));
+    if (const RCPtr<LNotificationCenter> center = LFrameworkApp::GetApplicationNotificationCenter(); center && notification)
+        center->PostNotification(notification);
+}
+
+template <class Payload>
+const Payload* PayloadOf(const RCPtr<LNotification>& notification)
+{
+    const auto* wrapped = notification ? dynamic_cast<const VX21Payload<Payload>*>(notification->GetPayload().Get()) : nullptr;
+    return wrapped ? &static_cast<const Payload&>(*wrapped) : nullptr;
+}
+
+bool IsNamed(const RCPtr<LNotification>& notification, const WideChar* name)
+{
+    return notification && notification->GetIdentifier() == InternNotificationName(name);
+}
+
+// The patch's value k, one of the 43 reals of record A.
+float PatchValue(const PatchMainRecord& patch, uint32_t k) { return patch.values[k]; }
+
+template <class Section>
+void GiveResetValues(const RCPtr<Section>& section, std::initializer_list<float> values)
+{
+    if (section)
+        section->SetKnobResetValues(std::span<const float>(values.begin(), values.size()));
+}
+
+template <class Section, class Module>
+RCPtr<Section> SectionOf(const RCPtr<Module>& module)
+{
+    return RCPtr<Section>(dynamic_cast<Section*>(module.Get()));
+}
+
+} // namespace
+
+LEditorPanel::~LEditorPanel()
+{
+    m_pitchWheel = RCPtr<LEditorKnob>();
+    m_sequencer = RCPtr<LControl>();
+    m_filter = RCPtr<LEditorFilterPanel>();
+}
+
+HRESULT LEditorPanel::Initialize()
+{
+    const HRESULT result = LScrollView::Initialize();
+    if (!CreateHandler())
+        return result;
+    m_filter = BindSectionChild<LEditorFilterPanel>(*this, u"filter", Site(39));
+    SetAutoClientExtent(2, 0, 0);
+    m_sequencer = BindSectionChild<LControl>(*this, u"sequencerEditorPanel", Site(41));
+    m_pitchWheel = BindSectionChild<LEditorKnob>(*this, u"pitchWheelKnob", Site(42));
+    RegisterHandlers();
+    m_pitchWheel->SetResetValue(0.5);
+    m_pitchWheel->SetNormalizedValue(0.5);
+    return S_OK;
+}
+
+void LEditorPanel::RegisterHandlers()
+{
+    const RCPtr<LNotificationDistributor> center(LFrameworkApp::GetApplicationNotificationCenter().Get());
+    Listen(m_pitchWheel, NID_VALUE_CHANGE, &LEditorPanel::OnPitchWheelValueChangedNotification);
+    if (center) {
+        m_handler->RegisterNotification(&LEditorPanel::OnPitchWheelMovedNotification, center,
+                                        VX21_PITCH_WHEEL_MOVED_NOTIFICATION, 0);
+        m_handler->RegisterNotification(&LEditorPanel::OnHoldButtonStateChangedNotification, center,
+                                        VX21_HOLD_BUTTON_STATE_CHANGED_NOTIFICATION, 0);
+    }
+    Listen(m_pitchWheel, NID_MOUSE_UP, &LEditorPanel::OnPitchWheelMovedNotification);
+    if (const RCPtr<LEditorKBOctavePanel> octave = FindKBOctavePanel())
+        Listen(RCPtr<LControl>(octave->GetHoldButton().Get()), NID_VALUE_CHANGE,
+               &LEditorPanel::OnHoldButtonValueChangedNotification);
+}
+
+// ------------------------------------------------------------ the sections
+
+RCPtr<IFilterParameters> LEditorPanel::GetFilterParameters() { return RCPtr<IFilterParameters>(m_filter.Get()); }
+RCPtr<ILFO1> LEditorPanel::GetLFO1() { return ChildAs<ILFO1>(*this, u"lfo1"); }
+RCPtr<ILFO2> LEditorPanel::GetLFO2() { return ChildAs<ILFO2>(*this, u"lfo2"); }
+RCPtr<IEnvelopes> LEditorPanel::GetEnvelopes() { return ChildAs<IEnvelopes>(*this, u"envelopes"); }
+
+RCPtr<IOSC1> LEditorPanel::GetOSC1()
+{
+    const RCPtr<LControl> oscillators = GetChildControl(Text(u"oscilators"));
+    return oscillators ? ChildAs<IOSC1>(*oscillators, u"osc1") : RCPtr<IOSC1>();
+}
+
+RCPtr<IOSC2> LEditorPanel::GetOSC2()
+{
+    const RCPtr<LControl> oscillators = GetChildControl(Text(u"oscilators"));
+    return oscillators ? ChildAs<IOSC2>(*oscillators, u"osc2") : RCPtr<IOSC2>();
+}
+
+RCPtr<IMixer> LEditorPanel::GetMixer() { return ChildAs<IMixer>(*this, u"mixerSettings"); }
+RCPtr<IOutput> LEditorPanel::GetOutput() { return ChildAs<IOutput>(*this, u"output"); }
+RCPtr<IZirazoSettings> LEditorPanel::GetZirazoSettings() { return ChildAs<IZirazoSettings>(*this, u"zirazoSettings"); }
+
+RCPtr<IModulatation> LEditorPanel::GetModulatation(uint32_t index)
+{
+    const RCPtr<LControl> modulations = GetChildControl(Text(u"modulations"));
+    if (!modulations || index >= kModulationSourceCount)
+        return {};
+    return RCPtr<IModulatation>(dynamic_cast<IModulatation*>(
+        modulations->GetChildControl(Text(u"modSource") + Text::FromInt(static_cast<int32_t>(index + 1))).Get()));
+}
+
+RCPtr<IArp> LEditorPanel::GetArp() { return ChildAs<IArp>(*this, u"arp"); }
+RCPtr<IKeyboardOctave> LEditorPanel::GetKeyboardOctave() { return ChildAs<IKeyboardOctave>(*this, u"kbOctave"); }
+RCPtr<IModWheel> LEditorPanel::GetModWheel() { return ChildAs<IModWheel>(*this, u"modWheel"); }
+
+RCPtr<LEditorKBOctavePanel> LEditorPanel::FindKBOctavePanel()
+{
+    return SectionOf<LEditorKBOctavePanel>(GetKeyboardOctave());
+}
+
+// ------------------------------------------------------------ the pitch wheel and hold
+
+int LEditorPanel::OnPitchWheelValueChangedNotification(const RCPtr<LNotificationDistributor>&,
+    const RCPtr<LNotification>&)
+{
+    if (m_pitchWheel)
+        PostToApplication(NID_TRIGGER_PITCH_BEND_ON_DEVICE_REQ,
+                          TriggerPitchBendOnDeviceNotificationData{m_pitchWheel->GetNormalizedValue()});
+    return 1;
+}
+
+int LEditorPanel::OnPitchWheelMovedNotification(const RCPtr<LNotificationDistributor>&,
+    const RCPtr<LNotification>& notification)
+{
+    if (!m_pitchWheel)
+        return 1;
+    if (IsNamed(notification, NID_MOUSE_UP)) {
+        m_pitchWheel->ApplyResetValue();
+        return 1;
+    }
+    const auto* moved = PayloadOf<VX21DevicePitchWheelMovedNotificationData>(notification);
+    if (!moved)
+        return 1;
+    CAutoNotificationDisabler<LEditorPanel> quiet(m_handler, RCPtr<LNotificationDistributor>(m_pitchWheel.Get()),
+                                                  NID_VALUE_CHANGE);
+    m_pitchWheel->SetNormalizedValue(moved->position);
+    return 1;
+}
+
+int LEditorPanel::OnHoldButtonValueChangedNotification(const RCPtr<LNotificationDistributor>&,
+    const RCPtr<LNotification>&)
+{
+    const RCPtr<LEditorKBOctavePanel> octave = FindKBOctavePanel();
+    if (octave && octave->GetHoldButton())
+        PostToApplication(NID_TRIGGER_HOLD_BUTTON_ON_DEVICE_REQ,
+                          TriggerHoldOnDeviceNotificationData{octave->GetHoldButton()->GetNormalizedValue() >= 0.5});
+    return 1;
+}
+
+int LEditorPanel::OnHoldButtonStateChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
+    const RCPtr<LNotification>& notification)
+{
+    if (distributor.Get() == static_cast<LNotificationDistributor*>(this))
+        return 1;
+    const RCPtr<LEditorKBOctavePanel> octave = FindKBOctavePanel();
+    const auto* state = PayloadOf<HoldStateOnDeviceChangedNotificationData>(notification);
+    if (octave && octave->GetHoldButton() && state)
+        octave->GetHoldButton()->SetChecked(state->held);
+    return 1;
+}
+
+// ------------------------------------------------------------ reset values from a patch
+
+HRESULT LEditorPanel::UpdateFromPatchRecord(const PatchMainRecord& patch)
+{
+    const auto v = [&](uint32_t k) { return PatchValue(patch, k); };
+    GiveResetValues(SectionOf<LEditorLFO1Panel>(GetLFO1()), {v(24), v(25)});
+    GiveResetValues(SectionOf<LEditorLFO2Panel>(GetLFO2()), {v(27)});
+    if (const RCPtr<IEnvelopes> envelopes = GetEnvelopes()) {
+        GiveResetValues(SectionOf<LEditorEnvelopPanel>(envelopes->GetEnvelope(0)), {v(15), v(16), v(17), v(18)});
+        GiveResetValues(SectionOf<LEditorEnvelopPanel>(envelopes->GetEnvelope(1)), {v(19), v(20), v(21), v(22)});
+    }
+    GiveResetValues(FindKBOctavePanel(), {v(28)});
+    GiveResetValues(SectionOf<LEditorOSC1Panel>(GetOSC1()), {v(0), v(6), v(1)});
+    GiveResetValues(SectionOf<LEditorOSC2Panel>(GetOSC2()), {v(3), v(8), v(4)});
+    GiveResetValues(SectionOf<LEditorMixerSettings>(GetMixer()), {v(2), v(7), v(5), v(9)});
+    GiveResetValues(SectionOf<LEditorModWheelPanel>(GetModWheel()), {v(29)});
+    GiveResetValues(SectionOf<LEditorArpPanel>(GetArp()), {v(35), v(37), v(39)});
+    GiveResetValues(m_filter, {v(10), v(11), v(13), v(14), v(12)});
+    GiveResetValues(SectionOf<LEditorOutputPanel>(GetOutput()), {v(38)});
+    GiveResetValues(SectionOf<LEditorZirazoSettings>(GetZirazoSettings()), {v(36)});
+    static constexpr uint32_t kModulationValues[kModulationSourceCount] = {26, 30, 23, 41, 42, 34, 31, 32, 33};
+    for (uint32_t i = 0; i < kModulationSourceCount; ++i)
+        GiveResetValues(SectionOf<LEditorModulationSourcePanel>(GetModulatation(i)), {v(kModulationValues[i])});
+    return S_OK;
+}
+
+// ------------------------------------------------------------ views and the overlay
+
+HRESULT LEditorPanel::SetViewMode(int32_t mode)
+{
+    if (mode != kEditorView && mode != kSequencerView)
+        return E_INVALIDARG;
+    const bool sequencer = mode == kSequencerView;
+    const RCPtr<IModulatation> firstSource = GetModulatation(0);
+    auto* settings = dynamic_cast<LControl*>(GetZirazoSettings().Get());
+    LControl* modulations = firstSource ? dynamic_cast<LControl*>(firstSource.Get())->GetParent() : nullptr;
+    const RCPtr<LEditorArpPanel> arp = SectionOf<LEditorArpPanel>(GetArp());
+    const RCPtr<LControl> productImage = GetChildControl(Text(u"productImage"));
+    if (m_sequencer)
+        m_sequencer->SetVisible(sequencer);
+    if (settings)
+        settings->SetVisible(!sequencer);
+    if (modulations)
+        modulations->SetVisible(!sequencer);
+    if (arp)
+        arp->SetSequencerMode(static_cast<uint32_t>(mode));
+    if (productImage)
+        productImage->ShowLook(mode);
+    return S_OK;
+}
+
+HRESULT LEditorPanel::ShowBlockEditorLabel(bool show)
+{
+    const RCPtr<LControl> label = GetChildControl(Text(u"blockEditorLabel"));
+    if (!label)
+        return S_OK;
+    label->SetVisible(show);
+    if (!show)
+        RepaintWholeWindow();
+    return S_OK;
+}
+
+void LEditorPanel::RepaintWholeWindow()
+{
+    const RCPtr<LRootWindow>& window = GetRootWindow();
+    IRootWindowGeometry* geometry = window ? window->GetOSGeometry() : nullptr;
+    RectT<int32_t> client{};
+    if (!geometry || Failed(geometry->GetClientRect(client)))
+        return;
+    const auto clamp = [](double extent) {
+        return static_cast<int32_t>(std::clamp(std::round(extent), double(INT32_MIN), double(INT32_MAX)));
+    };
+    window->Invalidate(RectT<int32_t>{0, 0, clamp(client.width), clamp(client.height)});
+    if (IWindowOSServices* services = window->GetOSServices())
+        services->RedrawNow();
+}
+
+// ------------------------------------------------------------ file drops
+
+bool LEditorPanel::QueryDropFiles(const WideStringArray& files)
+{
+    const RectT<double> rect = GetRect();
+    if (!GetLayout() || !GetLayout()->visible || rect.width <= 0 || rect.height <= 0)
+        return false;
+    if (files.GetCount() != 1)
+        return false;
+    const WideString extension = GetFileExtension(*files.GetAt(0));
+    return extension == WideString(kZirazoFileExtension) || extension == WideString(kSysexFileExtension);
+}
+
+HRESULT LEditorPanel::DropFiles(const WideStringArray& files)
+{
+    if (files.GetCount() != 1)
+        return 1;
+    LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    if (!app || app->ShowMessageBox(WideString(kOpenFileQuestion), WideString(kOpenFileCaption), kMessageBoxYesNo)
+                    != kMessageBoxYes)
+        return 1;
+    const WideString path = *files.GetAt(0);
+    const WideString extension = GetFileExtension(path);
+    if (extension == WideString(kSysexFileExtension))
+        LoadDroppedDump(path);
+    else if (extension == WideString(kZirazoFileExtension))
+        PostLoadZirazoFile(path);
+    return 1;
+}
+
+void LEditorPanel::LoadDroppedDump(const WideString& path)
+{
+    std::vector<uint8_t> recordA(kPatchRecord1Size), recordB(kPatchRecord2Size);
+    HRESULT read = E_FAIL;
+    try {
+        read = ReadSysexDumpFile(path, recordA.data(), recordB.data());
+    } catch (const std::exception& error) {
+        DebugLog::Instance().Narrow() << "Dropped dump not read: " << error.what() << std::endl;
+        return;
+    }
+    if (Failed(read)) {
+        DebugLog::Instance().Narrow() << "Dropped dump not loaded: " << path.ToNarrow().GetConstBuffer() << std::endl;
+        return;
+    }
+    PatchMainRecord patch;
+    PatchSequenceRecord sequence;
+    std::memcpy(&patch, recordA.data(), sizeof patch);
+    std::memcpy(&sequence, recordB.data(), sizeof sequence);
+    LoadPatchIntoEngine(patch, sequence, nullptr);
+}
+
+void LEditorPanel::PostLoadZirazoFile(const WideString& path)
+{
+    PostLoadZirazoFileInLiveEditor(path);
+}
+
+} // namespace KX

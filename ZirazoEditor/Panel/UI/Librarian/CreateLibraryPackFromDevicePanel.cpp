@@ -1,0 +1,336 @@
+#include "Panel/UI/Librarian/CreateLibraryPackFromDevicePanel.h"
+
+#include "KXFramework/Application/WaitCursor.h"
+#include "KXFramework/ControlBase/ControlClock.h"
+#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ObjectBase/Holder.h"
+#include "KXFramework/Utilities/Storage/KXFile.h"
+#include "Panel/Engine/DeviceProtocolNotifications.h"
+#include "Panel/Engine/EngineApplication.h"
+#include "Panel/Engine/Librarian/LibrarianLibraries.h"
+#include "Panel/Engine/Librarian/SysexDumpFile.h"
+#include "Panel/Engine/Librarian/ZirazoLibrary.h"
+#include "Panel/Engine/Librarian/ZirazoPackLibrary.h"
+#include "Panel/UI/EditorSectionPanel.h"
+#include "Panel/UI/Librarian/LibrarianMessages.h"
+#include "Panel/UI/Librarian/LibrarianNotifications.h"
+#include "Panel/UI/Librarian/LibraryZirazoEntryEditorPanel.h"
+
+#include <vector>
+
+namespace KX {
+
+namespace {
+
+constexpr char kInitialize[] = "KX::LCreateLibraryPackFromDevicePanel::Initialize";
+constexpr char kSource[] = "CreateLibraryPackFromDevicePanel";
+
+using Panel = LCreateLibraryPackFromDevicePanel;
+
+bool Reached(int32_t now, int32_t moment) { return static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(moment)) >= 0; }
+
+RCPtr<LNotificationDistributor> ApplicationCenter()
+{
+    const RCPtr<LNotificationCenter> center = GetNamedNotificationCenter(kApplicationCenterName);
+    return RCPtr<LNotificationDistributor>(center.Get());
+}
+
+// A folder under the documents folder that no one else uses: "PackBuild-1", "PackBuild-2", ...
+WideString MakeBuildFolder()
+{
+    const WideString parent = GetApplicationFolder(IEngineApplication::kDocumentsProductFolder);
+    for (int32_t n = 1; n < 10000; ++n) {
+        const WideString folder = parent + WideString::Format(u"/PackBuild-%d", n);
+        if (PathExists(folder))
+            continue;
+        if (Failed(CreateFolderPath(folder)) || !FolderExists(folder))
+            return WideString();
+        return folder;
+    }
+    return WideString();
+}
+
+} // namespace
+
+WideString LCreateLibraryPackFromDevicePanel::SlotEntryName(const WideString& prefix, uint32_t slot)
+{
+    return prefix + WideString::Format(u"-B%dP%d", static_cast<int32_t>(slot / kPackSlotsPerBank + 1),
+                                       static_cast<int32_t>(slot % kPackSlotsPerBank + 1));
+}
+
+bool LCreateLibraryPackFromDevicePanel::IsUsablePrefix(const WideString& prefix)
+{
+    if (prefix.IsEmpty() || prefix.GetLength() > static_cast<uint32_t>(kPrefixMaxLength))
+        return false;
+    const WideString allowed = LLibraryZirazoEntryEditorPanel::GetZirazoNameCharacters();
+    for (uint32_t i = 0; i < prefix.GetLength(); ++i)
+        if (allowed.Find(prefix.GetConstBuffer()[i], 0) < 0)
+            return false;
+    const RCPtr<LZirazoLibrary> library = LibrarianLibraries::GetZirazoLibrary();
+    if (!library)
+        return false;
+    for (uint32_t slot = 0; slot < kPackZirazoCount; ++slot)
+        if (library->FindEntryByName(SlotEntryName(prefix, slot)) >= 0)
+            return false;
+    return true;
+}
+
+HRESULT LCreateLibraryPackFromDevicePanel::Initialize()
+{
+    const HRESULT base = LPanel::Initialize();
+    m_handler = RCPtr<LNotificationHandler<Panel>>(new LNotificationHandler<Panel>(this));
+    if (!m_handler)
+        return base;
+    m_setupPanel = BindSectionChild<LPanel>(*this, u"setupPanel", {kInitialize, kSource, 38});
+    m_progressPanel = BindSectionChild<LPanel>(*this, u"getZirazosProgressPanel", {kInitialize, kSource, 39});
+    m_infoLabel = BindSectionChild<LLabel>(*m_progressPanel, u"infoLabel", {kInitialize, kSource, 40});
+    m_progressBar = BindSectionChild<LProgressBar>(*m_progressPanel, u"progressBar", {kInitialize, kSource, 43});
+    m_prefixBox = BindSectionChild<LTextBox>(*m_setupPanel, u"presetsPrefixTextBox", {kInitialize, kSource, 44});
+    m_nextButton = BindSectionChild<LButton>(*m_setupPanel, u"nextButton", {kInitialize, kSource, 45});
+    m_cancelButton = BindSectionChild<LButton>(*m_setupPanel, u"cancelButton", {kInitialize, kSource, 46});
+    // The prefix follows the preset-name rule, short enough for the longest suffix.
+    LLibraryZirazoEntryEditorPanel::SetupNameTextBox(m_prefixBox);
+    m_prefixBox->SetMaxLength(kPrefixMaxLength);
+    const auto listen = [this](const RCPtr<LControl>& source, const WideChar* name, auto handler) {
+        m_handler->RegisterNotification(handler, RCPtr<LNotificationDistributor>(source.Get()), name, 0);
+    };
+    listen(RCPtr<LControl>(m_nextButton.Get()), NID_LEFT_CLICK, &Panel::OnNext);
+    listen(RCPtr<LControl>(m_cancelButton.Get()), NID_LEFT_CLICK, &Panel::OnCancel);
+    listen(RCPtr<LControl>(m_prefixBox.Get()), NID_TEXTBOX_TEXT_CHANGE, &Panel::OnPrefixChanged);
+    LZirazoManager::Create(m_manager);
+    return S_OK;
+}
+
+void LCreateLibraryPackFromDevicePanel::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
+                                                            const RCPtr<LNotification>& notification)
+{
+    if (IsInitialized() && m_handler && m_handler->Dispatch(distributor, notification) != 0)
+        return;
+    LPanel::ReceiveNotification(distributor, notification);
+}
+
+HRESULT LCreateLibraryPackFromDevicePanel::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor,
+                                                                  const WideChar* name)
+{
+    if (m_handler)
+        m_handler->UnregisterNotification(distributor.Get(), name);
+    return LPanel::UnregisterNotification(distributor, name);
+}
+
+HRESULT LCreateLibraryPackFromDevicePanel::Start(const WideString& packName)
+{
+    if (m_receiving)
+        return E_FAIL;
+    SetVisible(true);
+    m_packName = packName;
+    m_progressPanel->SetVisible(false);
+    m_setupPanel->SetVisible(true);
+    m_prefixBox->SetText(WideString());
+    m_nextButton->SetEnabled(false);
+    return S_OK;
+}
+
+int LCreateLibraryPackFromDevicePanel::OnPrefixChanged(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    m_nextButton->SetEnabled(IsUsablePrefix(m_prefixBox->GetText()));
+    return 0;
+}
+
+int LCreateLibraryPackFromDevicePanel::OnCancel(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    if (!m_receiving)
+        SetVisible(false);
+    return 1;
+}
+
+int LCreateLibraryPackFromDevicePanel::OnNext(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    // The check runs again: the library may have changed since the prefix was typed.
+    const WideString prefix = m_prefixBox->GetText();
+    if (m_receiving || !IsUsablePrefix(prefix)) {
+        m_nextButton->SetEnabled(false);
+        return 1;
+    }
+    m_folder = MakeBuildFolder();
+    if (m_folder.IsEmpty())
+        return 1; // the setup step stays
+    m_prefix = prefix;
+    m_progressPanel->SetVisible(true);
+    m_setupPanel->SetVisible(false);
+    BeginReceiving();
+    return 1;
+}
+
+HRESULT LCreateLibraryPackFromDevicePanel::BeginReceiving()
+{
+    m_handler->RegisterNotification(&Panel::OnZirazoReceived, ApplicationCenter(),
+                                    VX21_IMPORT_PATCH_RECEIVED_FROM_DEVICE_NOTIFICATION, 0);
+    for (ReceivedZirazoData& slot : m_slots)
+        slot = ReceivedZirazoData();
+    SetWindowCursor(u"UI_CURSOR_WAIT");
+    m_infoLabel->SetText(WideString(u"Getting Zirazos From Device"));
+    m_progressBar->SetNormalizedValue(0.0);
+    m_receivedCount = 0;
+    m_pending = false;
+    m_receiving = true;
+    StartIdleNotifications();
+    return 1;
+}
+
+void LCreateLibraryPackFromDevicePanel::OnIdle()
+{
+    LPanel::OnIdle();
+    if (!m_receiving)
+        return;
+    if (m_pending) {
+        if (Reached(ControlClock::GetTimeMs(), m_requestedAt + m_timeoutMs))
+            AbortBuild(kTimeoutText);
+        return;
+    }
+    RequestNext();
+}
+
+void LCreateLibraryPackFromDevicePanel::RequestNext()
+{
+    // The first slot not yet filled, whatever order the answers came in.
+    uint32_t slot = 0;
+    while (slot < kPackZirazoCount && m_slots[slot].received)
+        ++slot;
+    if (slot == kPackZirazoCount)
+        return;
+    RCPtr<VX21Payload<VX21RemotePatchRequestNotificationData>> payload(
+        new VX21Payload<VX21RemotePatchRequestNotificationData>());
+    payload->bank = static_cast<uint8_t>(slot / kPackSlotsPerBank);
+    payload->preset = static_cast<uint8_t>(slot % kPackSlotsPerBank);
+    if (!PostApplicationNotification(VX21_REMOTE_PATCH_REQUEST, ConstRCPtr<LRefCountedObject>(payload)))
+        return;
+    m_requestedSlot = slot;
+    m_requestedAt = ControlClock::GetTimeMs();
+    m_pending = true;
+    m_infoLabel->SetText(WideString::Format(u"Getting Bank %d Zirazo %d from Device", payload->bank + 1,
+                                            payload->preset + 1));
+}
+
+int LCreateLibraryPackFromDevicePanel::OnZirazoReceived(const RCPtr<LNotificationDistributor>&,
+                                                        const RCPtr<LNotification>& notification)
+{
+    const auto* answer = notification
+        ? dynamic_cast<const VX21Payload<VX21ImportPatchRecievedNotificationData>*>(notification->GetPayload().Get())
+        : nullptr;
+    if (answer == nullptr || !m_receiving)
+        return 1;
+    const VX21ImportPatchRecievedNotificationData& dump = *answer;
+    // A dump for no slot of the 256, or for one already filled, changes nothing.
+    if (dump.bank < 0 || dump.preset < 0 || dump.bank >= int16_t(kPackBankCount) || dump.preset >= int16_t(kPackSlotsPerBank))
+        return 1;
+    const uint32_t index = uint32_t(dump.bank) * kPackSlotsPerBank + uint32_t(dump.preset);
+    ReceivedZirazoData& slot = m_slots[index];
+    if (slot.received)
+        return 1;
+    slot.name = SlotEntryName(m_prefix, index);
+    slot.path = m_folder + u"/" + slot.name + kZirazoFileExtension;
+    slot.written = Succeeded(WriteReceivedZirazoFile(dump.main, dump.sequence, slot.path));
+    slot.received = true;
+    ++m_receivedCount;
+    if (m_pending && index == m_requestedSlot)
+        m_pending = false;
+    m_progressBar->SetNormalizedValue(double(m_receivedCount) / double(kPackZirazoCount));
+    if (m_receivedCount == kPackZirazoCount)
+        CompleteBuild();
+    return 1;
+}
+
+HRESULT LCreateLibraryPackFromDevicePanel::WriteReceivedZirazoFile(const PatchMainRecord& main,
+                                                                   const PatchSequenceRecord& sequence,
+                                                                   const WideString& path)
+{
+    if (!m_manager)
+        return E_FAIL;
+    return m_manager->WriteZirazoFile(path, PatchRecordsAsZirazoValues(reinterpret_cast<const uint8_t*>(&main),
+                                                                       reinterpret_cast<const uint8_t*>(&sequence)));
+}
+
+void LCreateLibraryPackFromDevicePanel::CompleteBuild()
+{
+    StopReceiving();
+    m_infoLabel->SetText(WideString(u"Adding Zirazos To Library"));
+    WideStringArray names, paths, imported, importedPaths;
+    uint32_t writeFailures = 0, importFailures = 0;
+    for (const ReceivedZirazoData& slot : m_slots) {
+        names.Add(slot.name);
+        if (slot.written) {
+            imported.Add(slot.name);
+            importedPaths.Add(slot.path);
+        } else {
+            ++writeFailures;
+        }
+    }
+    const RCPtr<LZirazoLibrary> zirazos = LibrarianLibraries::GetZirazoLibrary();
+    std::vector<int32_t> results;
+    const HRESULT committed = zirazos ? zirazos->ImportZirazoFiles(imported, importedPaths, results) : E_FAIL;
+    for (const int32_t result : results)
+        if (result < 0)
+            ++importFailures;
+    if (Failed(committed) && importFailures == 0)
+        importFailures = imported.GetCount();
+
+    m_infoLabel->SetText(WideString(u"Creating Pack"));
+    const RCPtr<LZirazoPackLibrary> packs = LibrarianLibraries::GetPackLibrary();
+    const int32_t added = packs ? packs->AddPack(m_packName, WideString(kPackAuthor), names) : E_FAIL;
+    RemoveBuildFolder();
+
+    RCPtr<LHolder<int>> done(new LHolder<int>());
+    **done = 0;
+    RCPtr<LNotification> completion;
+    LNotification::Create(completion, NID_SEND_LIBRARY_PACK_COMPLETION_NOTIFICATION, ConstRCPtr<LRefCountedObject>(done));
+    if (completion)
+        SendNotification(completion);
+    SetVisible(false);
+
+    if (writeFailures == 0 && importFailures == 0 && added >= 0)
+        return;
+    WideString text(u"The pack was not built whole:");
+    if (writeFailures > 0)
+        text += WideString::Format(u"\n%d Zirazo files could not be written.", static_cast<int32_t>(writeFailures));
+    if (importFailures > 0)
+        text += WideString::Format(u"\n%d Zirazos could not be added to the library.", static_cast<int32_t>(importFailures));
+    if (added < 0)
+        text += WideString(u"\nThe pack could not be added to the library.");
+    ShowLibrarianMessage(text, WideString(kErrorCaption), kMessageBoxError);
+}
+
+void LCreateLibraryPackFromDevicePanel::StopReceiving()
+{
+    if (!m_receiving)
+        return;
+    m_receiving = false;
+    m_pending = false;
+    UnregisterNotification(ApplicationCenter(), VX21_IMPORT_PATCH_RECEIVED_FROM_DEVICE_NOTIFICATION);
+    StopIdleNotifications();
+    SetWindowCursor(u"UI_CURSOR_ARROW");
+}
+
+void LCreateLibraryPackFromDevicePanel::AbortBuild(const WideChar* text)
+{
+    StopReceiving();
+    SetVisible(false);
+    RemoveBuildFolder();
+    ShowLibrarianMessage(WideString(text), WideString(kErrorCaption), kMessageBoxError);
+}
+
+void LCreateLibraryPackFromDevicePanel::RemoveBuildFolder()
+{
+    // Only the folder this build made goes, and only when it still is a folder.
+    if (!m_folder.IsEmpty() && FolderExists(m_folder))
+        DeleteFolder(m_folder);
+    m_folder = WideString();
+}
+
+void LCreateLibraryPackFromDevicePanel::SetWindowCursor(const char16_t* name)
+{
+    if (const RCPtr<LRootWindow> window = GetRootWindowRef())
+        window->SetCursor(GetNamedCursor(WideString(name)));
+}
+
+} // namespace KX

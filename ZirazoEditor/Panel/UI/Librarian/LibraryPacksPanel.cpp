@@ -1,0 +1,227 @@
+#include "Panel/UI/Librarian/LibraryPacksPanel.h"
+
+#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/Controls/FileDialog.h"
+#include "KXFramework/Controls/Menu/MenuDescriptor.h"
+#include "KXFramework/Controls/Menu/PopupMenu.h"
+#include "Panel/Engine/EngineApplication.h"
+#include "Panel/Engine/Librarian/LibrarianLibraries.h"
+#include "Panel/Engine/Librarian/PackArchive.h"
+#include "Panel/Engine/Librarian/ZirazoLibrary.h"
+#include "Panel/Engine/RootModuleEngine.h"
+#include "Panel/UI/EditorSectionPanel.h"
+#include "Panel/UI/Librarian/LibrarianMessages.h"
+#include "Panel/UI/Librarian/LibrariesListPanel.h"
+#include "Panel/UI/Librarian/LibraryPackEditPanel.h"
+#include "Panel/UI/Librarian/LibraryPackArchiveImport.h"
+
+namespace KX {
+
+namespace {
+
+constexpr char kInitialize[] = "KX::LLibraryPacksPanel::Initialize";
+constexpr char kSource[] = "LibraryPacksPanel";
+
+RCPtr<LZirazoPackLibrary> Packs() { return LibrarianLibraries::GetPackLibrary(); }
+
+// The file dialog of the packs tab's export and import.
+RCPtr<LFileDialog> MakePackFileDialog() { return RCPtr<LFileDialog>(new LFileDialog(WideString())); }
+
+// The save dialog appends this to a name typed without an extension.
+constexpr WideChar kSaveExtension[] = u"zip";
+
+} // namespace
+
+HRESULT LLibraryPacksPanel::Initialize()
+{
+    const HRESULT base = LPanel::Initialize();
+    if (!CreateHandler())
+        return base;
+    m_packsList = BindSectionChild<LControl>(*this, u"libariesListPanel", {kInitialize, kSource, 45});
+    m_packEditor = BindSectionChild<LControl>(*this, u"libaryEditPanel", {kInitialize, kSource, 46});
+    m_browser = BindSectionChild<LControl>(*this, u"presetsBrowserPanel", {kInitialize, kSource, 47});
+    m_toolbar = BindSectionChild<LPanel>(*this, u"toolBarPanel", {kInitialize, kSource, 48});
+    m_addMenu = BindSectionChild<LComboMenu>(*m_toolbar, u"addLibraryComboMenu", {kInitialize, kSource, 51});
+    m_exportButton = BindSectionChild<LButton>(*m_toolbar, u"exportLibraryPackButton", {kInitialize, kSource, 52});
+    m_importButton = BindSectionChild<LButton>(*m_toolbar, u"importLibraryPackButton", {kInitialize, kSource, 53});
+    m_duplicateButton = BindSectionChild<LButton>(*m_toolbar, u"duplicateLibraryPackButton", {kInitialize, kSource, 54});
+    m_removeButton = BindSectionChild<LButton>(*m_toolbar, u"removeLibraryPackButton", {kInitialize, kSource, 55});
+    Listen(m_packsList, NID_SELECTION_CHANGE, &LLibraryPacksPanel::OnPackSelectionChanged);
+    Listen(m_exportButton, NID_LEFT_CLICK, &LLibraryPacksPanel::ExportSelectedPack);
+    Listen(m_importButton, NID_LEFT_CLICK, &LLibraryPacksPanel::ImportPack);
+    Listen(m_duplicateButton, NID_LEFT_CLICK, &LLibraryPacksPanel::DuplicateSelectedPack);
+    Listen(m_removeButton, NID_LEFT_CLICK, &LLibraryPacksPanel::RemoveSelectedPack);
+    // Nothing is selected yet.
+    m_exportButton->SetEnabled(false);
+    m_removeButton->SetEnabled(false);
+    SetBrowserDragMode();
+    SetUpAddLibraryMenu();
+    return S_OK;
+}
+
+int32_t LLibraryPacksPanel::SetUpAddLibraryMenu()
+{
+    const RCPtr<LMenuDescriptor> menu(new LMenuDescriptor());
+    menu->InsertMenuItem(0, RCPtr<LMenuItemDescriptor>(new LMenuItemDescriptor(
+        WideString(u"Build From Device Zirazos"), WideString(NID_CREATE_NEW_LIBRARY_FROM_DEVICE_ZIRAZOS_REQ), true, false, false)));
+    menu->InsertMenuItem(1, RCPtr<LMenuItemDescriptor>(new LMenuItemDescriptor(
+        WideString(u"New From Init Zirazos"), WideString(NID_ADD_NEW_INIT_LIBRARY_REQ), true, false, false)));
+    const RCPtr<LRootWindow> window = GetRootWindowRef();
+    if (const RCPtr<LPopupMenu> popup = m_addMenu ? m_addMenu->GetPopupMenu() : RCPtr<LPopupMenu>()) {
+        popup->SetMenuDescriptor(menu);
+        if (window)
+            popup->SetMenuReceiver(RCPtr<LNotificationQueue>(window.Get()));
+    }
+    if (window) {
+        m_handler->RegisterNotification(&LLibraryPacksPanel::OnAddLibraryMenuItem,
+                                        RCPtr<LNotificationDistributor>(window.Get()), NID_ADD_NEW_INIT_LIBRARY_REQ, 0);
+        m_handler->RegisterNotification(&LLibraryPacksPanel::OnAddLibraryMenuItem, RCPtr<LNotificationDistributor>(window.Get()),
+                                        NID_CREATE_NEW_LIBRARY_FROM_DEVICE_ZIRAZOS_REQ, 0);
+    }
+    const RCPtr<LZirazoPackLibrary> packs = Packs();
+    ShowPack(packs && packs->GetCount() > 0 ? packs->GetAt(0) : RCPtr<Entry>());
+    return 0;
+}
+
+int LLibraryPacksPanel::OnAddLibraryMenuItem(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
+{
+    if (!notification)
+        return 1;
+    if (notification->GetName() == WideString(NID_ADD_NEW_INIT_LIBRARY_REQ))
+        AddNewInitPack();
+    else if (notification->GetName() == WideString(NID_CREATE_NEW_LIBRARY_FROM_DEVICE_ZIRAZOS_REQ))
+        CreatePackFromDevice();
+    return 1;
+}
+
+int LLibraryPacksPanel::OnPackSelectionChanged(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    const RCPtr<Entry> pack = GetSelectedPack();
+    ShowPack(pack);
+    m_removeButton->SetEnabled(static_cast<bool>(pack));
+    m_exportButton->SetEnabled(static_cast<bool>(pack));
+    return 0;
+}
+
+int LLibraryPacksPanel::DuplicateSelectedPack(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    DuplicatePack(GetSelectedPack());
+    return 1;
+}
+
+int LLibraryPacksPanel::ExportSelectedPack(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    ExportPack(GetSelectedPack());
+    return 1;
+}
+
+int LLibraryPacksPanel::RemoveSelectedPack(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    RemovePack(GetSelectedPack());
+    return 1;
+}
+
+int LLibraryPacksPanel::ImportPack(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    const RCPtr<LFileDialog> dialog = MakePackFileDialog();
+    if (Failed(dialog->ShowOpenDialog(WideString(kPackArchiveFilter), WideString(kPackArchiveExtension),
+                                      WideString(kPackArchiveDialogTitle), false)))
+        return 1;
+    ImportLibraryPackArchive(dialog->GetFilePath());
+    return 1;
+}
+
+int32_t LLibraryPacksPanel::AddNewInitPack()
+{
+    const RCPtr<LZirazoLibrary> zirazos = LibrarianLibraries::GetZirazoLibrary();
+    if (!zirazos || zirazos->GetCount() == 0)
+        return E_FAIL;
+    const WideString init = zirazos->GetAt(0)->GetName();
+    WideStringArray names;
+    for (uint32_t slot = 0; slot < kPackZirazoCount; ++slot)
+        names.Add(init);
+    return AddPackWithUniqueName(WideString(kNewInitPackName), WideString(kNewInitPackAuthor), names);
+}
+
+WideString LLibraryPacksPanel::FreePackName(const WideString& base, const WideChar* format)
+{
+    const RCPtr<LZirazoPackLibrary> packs = Packs();
+    if (!packs || packs->FindEntryByName(base) < 0)
+        return base;
+    for (int32_t n = 1;; ++n) {
+        const WideString candidate = WideString::Format(format, n);
+        if (packs->FindEntryByName(candidate) < 0)
+            return candidate;
+    }
+}
+
+WideString LLibraryPacksPanel::CreatePackFromDevice()
+{
+    IEngineApplication* application = GetEngineApplication();
+    LRootModuleEngine* engine = application != nullptr ? application->GetEngine() : nullptr;
+    if (engine == nullptr || engine->GetConnectionState() != LRootModuleEngine::Connected)
+        return WideString();
+    const WideString name = FreePackName(WideString(kNewDevicePackName), u"New Device Pack %d");
+    StartBuildFromDevice(name);
+    return name;
+}
+
+int32_t LLibraryPacksPanel::AddPackWithUniqueName(const WideString& name, const WideString& author, const IArray<WideString>& names)
+{
+    const RCPtr<LZirazoPackLibrary> packs = Packs();
+    return packs ? packs->AddPackWithUniqueName(name, author, names) : E_FAIL;
+}
+
+int32_t LLibraryPacksPanel::DuplicatePack(const RCPtr<Entry>& pack)
+{
+    if (!pack || !pack->GetDescriptor())
+        return E_FAIL;
+    return AddPackWithUniqueName(pack->GetName(), pack->GetDescriptor()->GetAuthor(), pack->GetDescriptor()->GetZirazoNames());
+}
+
+int32_t LLibraryPacksPanel::ExportPack(const RCPtr<Entry>& pack)
+{
+    if (!pack)
+        return E_FAIL;
+    const RCPtr<LFileDialog> dialog = MakePackFileDialog();
+    if (Failed(dialog->ShowSaveDialog(WideString(kPackArchiveFilter), WideString(kSaveExtension),
+                                      WideString(kPackArchiveDialogTitle), -1)))
+        return S_FALSE;
+    const HRESULT exported = ExportLibraryPackArchive(pack->GetName(), dialog->GetFilePath());
+    if (Failed(exported))
+        ShowLibrarianMessage(u"There was an error exporting the Library.", u"Error Exporting Library", kMessageBoxError);
+    return exported;
+}
+
+int32_t LLibraryPacksPanel::RemovePack(const RCPtr<Entry>& pack)
+{
+    const RCPtr<LZirazoPackLibrary> packs = Packs();
+    if (!pack || !packs)
+        return E_FAIL;
+    const WideString question =
+        WideString::Format(u"Are you sure you would like to remove the Library: %s", pack->GetName().GetConstBuffer());
+    if (ShowLibrarianMessage(question, u"Remove From Library", kMessageBoxYesNo) != kMessageBoxYes)
+        return S_FALSE;
+    RCPtr<LPackDescriptor> removed;
+    return packs->RemoveEntry(pack->GetName(), removed);
+}
+
+// The packs list and the pack editor are reached through their classes; a stand-in of another
+// class under their names selects nothing and shows nothing. The browser's drag mode and the build
+// from the instrument wait for their panels.
+RCPtr<LLibraryPacksPanel::Entry> LLibraryPacksPanel::GetSelectedPack()
+{
+    LLibrariesListPanel* list = dynamic_cast<LLibrariesListPanel*>(m_packsList.Get());
+    return list != nullptr ? list->GetSelectedEntry() : RCPtr<Entry>();
+}
+
+void LLibraryPacksPanel::ShowPack(const RCPtr<Entry>& pack)
+{
+    if (LLibraryPackEditPanel* editor = dynamic_cast<LLibraryPackEditPanel*>(m_packEditor.Get()))
+        editor->SetEntry(pack);
+}
+
+void LLibraryPacksPanel::SetBrowserDragMode() {}
+void LLibraryPacksPanel::StartBuildFromDevice(const WideString&) {}
+
+} // namespace KX

@@ -1,0 +1,205 @@
+#include "Panel/UI/SequencerNotePoolPanels.h"
+
+#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/ObjectBase/Holder.h"
+#include "KXFramework/Controls/ListBox.h"
+#include "Panel/Engine/ParamValueConversion.h"
+#include "Panel/Engine/RootModuleEngine.h"
+#include "Panel/UI/SequencerStepEditPanel.h"
+
+#include <cmath>
+
+namespace KX {
+
+namespace {
+
+constexpr const char* kSourcePath = "ZirazoEditor/Panel/UI/SequencerNotePoolPanels";
+
+} // namespace
+
+// ---------------------------------------------------------------- one entry
+
+LSequencerNotePoolNotePanel::~LSequencerNotePoolNotePanel()
+{
+    m_remove = RCPtr<LButton>();
+    m_note = RCPtr<LComboBox>();
+}
+
+HRESULT LSequencerNotePoolNotePanel::Initialize()
+{
+    HRESULT result = S_OK;
+    if (!BeginInitialize(result))
+        return result;
+    const char* function = "KX::LSequencerNotePoolNotePanel::Initialize";
+    m_note = BindSectionChild<LComboBox>(*this, u"noteComboBox", {function, kSourcePath, 38});
+    m_remove = BindSectionChild<LButton>(*this, u"removeButton", {function, kSourcePath, 39});
+    Listen(m_note, NID_SELECTION_CHANGE, &LSequencerNotePoolNotePanel::OnNoteSelectionChangedNotification);
+    Listen(m_remove, NID_LEFT_CLICK, &LSequencerNotePoolNotePanel::OnRemoveClickedNotification);
+    FillNoteNames(*m_note);
+    return S_OK;
+}
+
+void LSequencerNotePoolNotePanel::SetFirstParamID(LParameterizedModule* parent, uint32_t firstParamId,
+                                                  uint32_t instanceIndex)
+{
+    INotePool::SetFirstParamID(parent, firstParamId, instanceIndex);
+    m_placed = true;
+}
+
+int32_t LSequencerNotePoolNotePanel::SetParamValueLocal(const Key& key, const Value& value, bool)
+{
+    const double x = ParamValueToControlValue(key, value);
+    switch (GetKeyParamID(key) - GetFirstParamID()) {
+    case eEmpty: SetVisible(x == 0.0); break;
+    case eNote: if (m_note) m_note->SetSelectedIndex(static_cast<int32_t>(std::trunc(x))); break;
+    default: break;
+    }
+    return 1;
+}
+
+int LSequencerNotePoolNotePanel::OnNoteSelectionChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
+    const RCPtr<LNotification>&)
+{
+    if (!m_placed || !m_note || distributor.Get() != static_cast<LNotificationDistributor*>(m_note.Get()))
+        return 1;
+    const int32_t index = m_note->GetSelectedIndex();
+    if (index >= 0)
+        RequestOwnParamValue(eNote, static_cast<double>(index));
+    return 1;
+}
+
+int LSequencerNotePoolNotePanel::OnRemoveClickedNotification(const RCPtr<LNotificationDistributor>&,
+    const RCPtr<LNotification>&)
+{
+    const RCPtr<LHolder<unsigned int>> holder(new LHolder<unsigned int>());
+    **holder = GetInstanceIndex();
+    RCPtr<LNotification> notification;
+    LNotification::Create(notification, NID_REMOVE_NOTE_POOL_NOTE_REQ, ConstRCPtr<LRefCountedObject>(holder));
+    if (notification)
+        SendNotification(notification);
+    return 1;
+}
+
+// ---------------------------------------------------------------- the list
+
+LSequencerNotePoolPanel::~LSequencerNotePoolPanel()
+{
+    m_entries.RemoveAll();
+}
+
+HRESULT LSequencerNotePoolPanel::Initialize()
+{
+    const HRESULT result = LPanel::Initialize();
+    if (!CreateHandler())
+        return result;
+    const ChildBindingSite site{"KX::LSequencerNotePoolPanel::Initialize", kSourcePath, 43};
+    for (uint32_t n = 1; n <= kEntryCount; ++n) {
+        const WideString name = WideString::Format(u"note%d", static_cast<int32_t>(n));
+        const RCPtr<LSequencerNotePoolNotePanel> entry =
+            BindSectionChild<LSequencerNotePoolNotePanel>(*this, name.GetConstBuffer(), site);
+        m_entries.Add(entry);
+        Listen(entry, NID_REMOVE_NOTE_POOL_NOTE_REQ, &LSequencerNotePoolPanel::OnRemoveNoteRequestNotification);
+    }
+    return S_OK;
+}
+
+RCPtr<LSequencerNotePoolNotePanel> LSequencerNotePoolPanel::GetEntry(uint32_t index) const
+{
+    return index < m_entries.GetCount() ? *m_entries.GetAt(index) : RCPtr<LSequencerNotePoolNotePanel>();
+}
+
+std::optional<VariantFast> LSequencerNotePoolPanel::ReadEntryParam(uint32_t index, uint32_t offset) const
+{
+    const RCPtr<LSequencerNotePoolNotePanel> entry = GetEntry(index);
+    LRootModuleEngine* engine = FindApplicationEngine();
+    if (!entry || !entry->IsPlaced() || !engine)
+        return std::nullopt;
+    VariantFast value;
+    if (engine->GetParamValue(LParameterizedModule::MakeKey(entry->GetFirstParamID() + offset), value) < 0
+        || value.IsEmpty())
+        return std::nullopt;
+    return value;
+}
+
+HRESULT LSequencerNotePoolPanel::WriteEntryParam(uint32_t index, uint32_t offset, const VariantFast& value) const
+{
+    const RCPtr<LSequencerNotePoolNotePanel> entry = GetEntry(index);
+    LRootModuleEngine* engine = FindApplicationEngine();
+    if (!entry || !entry->IsPlaced() || !engine)
+        return E_FAIL;
+    return engine->SetParamValue(LParameterizedModule::MakeKey(entry->GetFirstParamID() + offset), value);
+}
+
+HRESULT LSequencerNotePoolPanel::SetEntryInUse(uint32_t index)
+{
+    if (index >= kEntryCount)
+        return E_INVALIDARG;
+    return WriteEntryParam(index, INotePool::eEmpty, VariantFast(int16_t(0)));
+}
+
+void LSequencerNotePoolPanel::LayOutEntry(LSequencerNotePoolNotePanel& entry, uint32_t index, bool deleteMode)
+{
+    const std::optional<VariantFast> empty = ReadEntryParam(index, INotePool::eEmpty);
+    if (!empty)
+        return;
+    if (empty->GetUInt16() != 0) {
+        entry.SetVisible(false);
+        return;
+    }
+    const RCPtr<LComboBox>& list = entry.GetNoteComboBox();
+    const RCPtr<LButton>& remove = entry.GetRemoveButton();
+    if (list)
+        list->SetVisible(!deleteMode);
+    if (const std::optional<VariantFast> note = ReadEntryParam(index, INotePool::eNote); note && remove) {
+        const RCPtr<LListBox> items = list ? list->GetListBox() : RCPtr<LListBox>();
+        const int32_t item = note->GetInt32();
+        remove->SetText(items && item >= 0 && item < items->GetItemCount() ? items->GetItemText(item) : WideString());
+    }
+    if (remove)
+        remove->SetVisible(deleteMode);
+    entry.SetVisible(true);
+}
+
+void LSequencerNotePoolPanel::SetDeleteMode(bool on)
+{
+    for (uint32_t index = 0; index < m_entries.GetCount(); ++index)
+        if (const RCPtr<LSequencerNotePoolNotePanel> entry = GetEntry(index))
+            LayOutEntry(*entry, index, on);
+}
+
+void LSequencerNotePoolPanel::RemoveEntry(uint32_t removed)
+{
+    const uint32_t count = m_entries.GetCount();
+    if (removed >= count)
+        return;
+    // The leading run of entries that hold a note; its last one becomes empty.
+    std::optional<uint32_t> runEnd;
+    for (uint32_t n = 0; n < count && n < kEntryCount; ++n) {
+        const std::optional<VariantFast> empty = ReadEntryParam(n, INotePool::eEmpty);
+        if (!empty || empty->GetUInt16() != 0)
+            break;
+        runEnd = n;
+    }
+    if (runEnd)
+        WriteEntryParam(*runEnd, INotePool::eEmpty, VariantFast(int16_t(1)));
+    // Every later note moves down one place; the empty flags stay where they are.
+    for (uint32_t j = removed; j + 1 < count; ++j) {
+        const std::optional<VariantFast> nextEmpty = ReadEntryParam(j + 1, INotePool::eEmpty);
+        const std::optional<VariantFast> nextNote = nextEmpty ? ReadEntryParam(j + 1, INotePool::eNote) : std::nullopt;
+        if (!nextNote)
+            continue;
+        WriteEntryParam(j, INotePool::eNote, *nextNote);
+        SetDeleteMode(true);
+    }
+}
+
+int LSequencerNotePoolPanel::OnRemoveNoteRequestNotification(const RCPtr<LNotificationDistributor>&,
+    const RCPtr<LNotification>& notification)
+{
+    const auto* holder = notification ? dynamic_cast<const LHolder<unsigned int>*>(notification->GetPayload().Get()) : nullptr;
+    if (holder && holder->Get())
+        RemoveEntry(**holder);
+    return 1;
+}
+
+} // namespace KX

@@ -1,0 +1,84 @@
+#pragma once
+// KX::LSequencerStepEditPanel ("ZirazoEditor.SequenceEditorPanel.StepPanel"): the editor of one
+// sequencer step and its nine parameters (rest, tie, gate and note probability on, modulation
+// mute, note, velocity, modulation destination and amount). It is the view of whichever step the
+// sequence editor last bound it to, labelled "Step n"; until it is bound it sends nothing.
+//
+// GetNoteName names a MIDI note ("C#3") for the note lists of the steps and of the note pool.
+
+#include "DeviceControl/GeneratedCode/Engine/Src/Step.h"
+#include "KXFramework/Controls/Button.h"
+#include "KXFramework/Controls/ComboBox.h"
+#include "KXFramework/Controls/NumericUpDown.h"
+#include "Panel/UI/EditorKnob.h"
+#include "Panel/UI/EditorSectionPanel.h"
+
+#include <span>
+
+namespace KX {
+
+// The note's name with the octave shifted by octaveOffset ("%d"): 60 with -2 is "C3". E_INVALIDARG
+// for a note above 127, the text left as it was.
+HRESULT GetNoteName(WideString& text, uint8_t note, int8_t octaveOffset);
+
+// The 128 note names with octave offset -2, in note order, so that an item index is its note.
+void FillNoteNames(LComboBox& list);
+
+class LSequencerStepEditPanel : public LEditorSectionPanel<LSequencerStepEditPanel, IStep> {
+public:
+    static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.SequenceEditorPanel.StepPanel";
+    static constexpr uint32_t kOwnParamCount = 9;
+    static constexpr int32_t kInitialNoteIndex = 4; // E-2, shown until a value arrives
+
+    LSequencerStepEditPanel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
+
+    HRESULT Initialize() override;
+    // Labels the rest button "Step <index + 1>", then takes the step's place; from now on the
+    // editor's edits are sent.
+    void SetFirstParamID(LParameterizedModule* parent, uint32_t firstParamId, uint32_t instanceIndex) override;
+    // Shows one of the step's parameters; always 1.
+    int32_t SetParamValueLocal(const Key& key, const Value& value, bool fromDevice) override;
+    // Exactly one item, the modulation amount's reset value in device form scaled to -1 .. 1;
+    // else E_INVALIDARG and nothing changes.
+    HRESULT SetKnobResetValues(std::span<const float> values);
+
+    bool IsBound() const noexcept { return m_bound; }
+    const RCPtr<LButton>& GetRestButton() const noexcept { return m_rest; }
+    const RCPtr<LButton>& GetTieButton() const noexcept { return m_tie; }
+    const RCPtr<LButton>& GetModMuteButton() const noexcept { return m_modMute; }
+    const RCPtr<LButton>& GetGateProbButton() const noexcept { return m_gateProb; }
+    const RCPtr<LButton>& GetNoteProbButton() const noexcept { return m_noteProb; }
+    const RCPtr<LComboBox>& GetNoteComboBox() const noexcept { return m_note; }
+    const RCPtr<LNumericUpDown>& GetVelocityNumUpDown() const noexcept { return m_velocity; }
+    const RCPtr<LComboBox>& GetModDestinationComboBox() const noexcept { return m_modDestination; }
+    const RCPtr<LEditorKnob>& GetModAmountKnob() const noexcept { return m_modAmount; }
+
+    int OnButtonValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
+                                         const RCPtr<LNotification>& notification);
+    int OnComboBoxSelectionChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
+                                               const RCPtr<LNotification>& notification);
+    int OnVelocityValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
+                                           const RCPtr<LNotification>& notification);
+    int OnKnobValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
+                                       const RCPtr<LNotification>& notification);
+
+protected:
+    ~LSequencerStepEditPanel() override;
+
+private:
+    // The root of the window when the editor is bound to a step; null otherwise.
+    IRootModule* FindBoundRoot() const;
+
+    RCPtr<LButton> m_rest;
+    RCPtr<LButton> m_tie;
+    RCPtr<LButton> m_modMute;
+    RCPtr<LButton> m_gateProb;
+    RCPtr<LButton> m_noteProb;
+    RCPtr<LComboBox> m_note;
+    RCPtr<LNumericUpDown> m_velocity;
+    RCPtr<LComboBox> m_modDestination;
+    RCPtr<LEditorKnob> m_modAmount;
+    bool m_bound = false;
+};
+
+} // namespace KX

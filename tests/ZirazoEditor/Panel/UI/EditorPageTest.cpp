@@ -1,0 +1,412 @@
+// The output and preset-settings sections, oscillator 2 on the page, and the preset editor page:
+// what each control sends, what a value from the instrument moves, the wheel and hold both ways,
+// the drops, the views and the reset values from a received patch.
+#include "EditorPageTestSupport.h"
+
+#include "KXFramework/Controls/ComboBox.h"
+#include "Panel/Engine/PatchCodec.h"
+#include "Panel/Engine/PatchRecordConverters.h"
+#include "Panel/UI/EditorEnvelopesPanel.h"
+#include "Panel/UI/EditorEnvelopPanel.h"
+#include "Panel/UI/EditorLFOPanels.h"
+#include "Panel/UI/EditorModulationSourcePanel.h"
+#include "Panel/UI/Librarian/LibrarianNotifications.h"
+#include "tests/support/ErrorText.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestEngineApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace KX::Testing {
+namespace {
+
+class EditorPage : public EditorPageFixture {
+protected:
+    void SetUp() override
+    {
+        EditorPageFixture::SetUp();
+        ASSERT_TRUE(MakePage());
+        Requests();
+    }
+    RCPtr<LEditorZirazoSettings> Settings() { return Section<LEditorZirazoSettings>(u"zirazoSettings"); }
+    RCPtr<LEditorOutputPanel> Output() { return Section<LEditorOutputPanel>(u"output"); }
+};
+
+// ------------------------------------------------------------ control to value
+
+TEST_F(EditorPage, EachControlSendsTheValueTheInstrumentExpects)
+{
+    const RCPtr<LEditorOutputPanel> output = Output();
+    const RCPtr<LEditorZirazoSettings> settings = Settings();
+    const RCPtr<LEditorOSC2Panel> osc2 = Osc2();
+    ASSERT_TRUE(output && settings && osc2);
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        std::vector<Request> sent;
+    } cases[] = {
+        {"volume 1.0", [&] { output->GetVolumeKnob()->SetNormalizedValue(1.0); }, {Sent(51, 8191)}},
+        {"volume 0.5", [&] { output->GetVolumeKnob()->SetNormalizedValue(0.5); }, {Sent(51, 4095)}},
+        {"mod amount 1.0", [&] { osc2->GetModAmountKnob()->SetNormalizedValue(1.0); }, {Sent(45, 8191)}},
+        {"mod amount 0", [&] { osc2->GetModAmountKnob()->SetNormalizedValue(0.0); }, {Sent(45, int16_t(57345 - 65536))}},
+        {"mod amount 0.5", [&] { osc2->GetModAmountKnob()->SetNormalizedValue(0.5); }, {Sent(45, 0)}},
+        {"octave index 0", [&] { osc2->GetOctaveControl()->SetSelectedIndex(1); Requests(); osc2->GetOctaveControl()->SetSelectedIndex(0); }, {Sent(42, 3)}},
+        {"legato on", [&] { settings->GetToggleButton(0)->SetChecked(true); }, {Sent(52, 1)}},
+        {"legato off", [&] { settings->GetToggleButton(0)->SetChecked(false); }, {Sent(52, 0)}},
+        {"duophonic on", [&] { settings->GetToggleButton(11)->SetChecked(true); }, {Sent(63, 1)}},
+        {"bend down -17", [&] { settings->GetPitchBendDownComboBox()->SetSelectedIndex(12); }, {Sent(59, 12)}},
+        {"bend up +24", [&] { settings->GetPitchBendUpComboBox()->SetSelectedIndex(15); }, {Sent(58, 15)}},
+        {"glide LCT", [&] { settings->GetSelector(4)->SetSelectedIndex(2); }, {Sent(56, 2)}},
+        {"play mode note-on", [&] { settings->GetSelector(8)->SetSelectedIndex(1); }, {Sent(60, 1)}},
+        {"lfo 1 range high", [&] { settings->GetSelector(5)->SetSelectedIndex(2); }, {Sent(57, 2)}},
+        {"lfo fade 1.0", [&] { settings->GetLfoFadeKnob()->SetNormalizedValue(1.0); }, {Sent(62, 8191)}},
+        {"arp note skip on", [&] { settings->GetArpNoteSkipButton()->SetChecked(true); }, {Sent(87, 1)}},
+    };
+    for (const auto& c : cases) {
+        c.edit();
+        EXPECT_EQ(Requests(), c.sent) << c.what;
+    }
+    EXPECT_EQ(Text8(settings->GetPitchBendDownComboBox()->GetText()), "-17 Semi Tones");
+}
+
+TEST_F(EditorPage, ValuesFromTheInstrumentMoveTheControls)
+{
+    const RCPtr<LEditorZirazoSettings> settings = Settings();
+    const RCPtr<LEditorOSC2Panel> osc2 = Osc2();
+    ASSERT_TRUE(settings && osc2);
+    EXPECT_EQ(root->ApplyParamValue(42, 2), 0);
+    EXPECT_EQ(osc2->GetOctaveControl()->GetSelectedIndex(), 1) << "octave value 2";
+    root->ApplyParamValue(42, 3);
+    EXPECT_EQ(osc2->GetOctaveControl()->GetSelectedIndex(), 0) << "octave value 3";
+    root->ApplyParamValue(51, 8191);
+    EXPECT_DOUBLE_EQ(Output()->GetVolumeKnob()->GetNormalizedValue(), 1.0);
+    root->ApplyParamValue(59, 13);
+    EXPECT_EQ(settings->GetPitchBendDownComboBox()->GetSelectedIndex(), 13);
+    root->ApplyParamValue(61, 1);
+    EXPECT_TRUE(settings->GetToggleButton(9)->IsChecked());
+    root->ApplyParamValue(57, 1);
+    EXPECT_EQ(settings->GetSelector(5)->GetSelectedIndex(), 1);
+    root->ApplyParamValue(62, -8191);
+    EXPECT_DOUBLE_EQ(settings->GetLfoFadeKnob()->GetNormalizedValue(), 0.0);
+    for (const Request& request : Requests())
+        EXPECT_TRUE(request.dropped) << "only echoes of the applied value: " << request.id;
+
+    // The arpeggiator's rest style: its own section follows, the note-skip button does not.
+    const RCPtr<LEditorArpPanel> arp = Section<LEditorArpPanel>(u"arp");
+    ASSERT_TRUE(arp);
+    settings->GetArpNoteSkipButton()->SetChecked(false);
+    Requests();
+    root->ApplyParamValue(87, 1);
+    EXPECT_EQ(arp->GetRestStyleComboBox()->GetSelectedIndex(), 1);
+    EXPECT_FALSE(settings->GetArpNoteSkipButton()->IsChecked());
+    // Ids of another module leave the sections alone.
+    EXPECT_EQ(settings->SetParamValueLocal(LParameterizedModule::MakeKey(51), VariantFast(int16_t(1)), true), 0);
+    EXPECT_EQ(Output()->SetParamValueLocal(LParameterizedModule::MakeKey(52), VariantFast(int16_t(0)), true), 0);
+    EXPECT_DOUBLE_EQ(Output()->GetVolumeKnob()->GetNormalizedValue(), 1.0);
+}
+
+TEST_F(EditorPage, ASelectorWithNothingOnSendsNothing)
+{
+    const RCPtr<LIncDecButtonsSelectionControl> glide = Settings()->GetSelector(4);
+    for (uint32_t i = 0; i < glide->GetOptionCount(); ++i)
+        glide->GetOptionAt(i)->SetNormalizedValue(0.0);
+    Requests();
+    Settings()->OnSelectionChangedNotification(RCPtr<LNotificationDistributor>(glide.Get()), RCPtr<LNotification>());
+    EXPECT_TRUE(Requests().empty());
+    EXPECT_EQ(Text8(glide->GetOptionAt(0)->GetText()), "Exp Glide");
+    EXPECT_EQ(Text8(Settings()->GetSelector(8)->GetOptionAt(0)->GetText()), "Transpose Play");
+    EXPECT_EQ(Text8(Settings()->GetSelector(5)->GetOptionAt(2)->GetText()), "High");
+}
+
+TEST_F(EditorPage, ResetValueListsOfAnotherLengthAreRefused)
+{
+    const float one[] = {0.25f}, two[] = {0.1f, 0.2f}, three[] = {0.0f, 0.5f, 0.75f};
+    EXPECT_EQ(Output()->SetKnobResetValues(two), E_INVALIDARG);
+    EXPECT_EQ(Settings()->SetKnobResetValues(two), E_INVALIDARG);
+    EXPECT_EQ(Osc2()->SetKnobResetValues(two), E_INVALIDARG);
+    EXPECT_EQ(Output()->SetKnobResetValues(one), S_OK);
+    EXPECT_DOUBLE_EQ(Output()->GetVolumeKnob()->GetResetValue(), 0.25);
+    EXPECT_EQ(Settings()->SetKnobResetValues(one), S_OK);
+    EXPECT_DOUBLE_EQ(Settings()->GetLfoFadeKnob()->GetResetValue(), 0.625);
+    EXPECT_EQ(Osc2()->SetKnobResetValues(three), S_OK);
+    EXPECT_DOUBLE_EQ(Osc2()->GetFreqKnob()->GetResetValue(), 0.5);
+    EXPECT_DOUBLE_EQ(Osc2()->GetModAmountKnob()->GetResetValue(), 0.75);
+}
+
+TEST_F(EditorPage, AMissingChildNamesItsSection)
+{
+    const std::vector<std::pair<const char16_t*, const char16_t*>> children = {
+        {LEditorKnob::kSkinClassName, u"volumeKnob"}};
+    try {
+        factory->CreateControl(ConstRCPtr<LControlDescriptor>(DescribedViewWithout(LEditorOutputPanel::kSkinClassName,
+            WideString(u"output"), children, u"volumeKnob")), RCPtr<LControl>(root.Get()));
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& error) {
+        EXPECT_EQ(std::string(error.what()), "Runtime Error : Null Pointer : Child Control Not Found : "
+                                             "KX::LEditorOutputPanel::Initialize : ZirazoEditor/Panel/UI/EditorOutputPanel : Line 38");
+    }
+    try {
+        factory->CreateControl(ConstRCPtr<LControlDescriptor>(DescribedViewWithout(LEditorZirazoSettings::kSkinClassName,
+            WideString(u"zirazoSettings"), {{u"ZirazoEditor.EditorComboBox", u"pitchBendDownRangeComboBox"}},
+            u"pitchBendUpRangeComboBox")), RCPtr<LControl>(root.Get()));
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& error) {
+        EXPECT_NE(std::string(error.what()).find("KX::LEditorZirazoSettings::Initialize : ZirazoEditor/Panel/UI/EditorZirazoSettings : Line 39"),
+                  std::string::npos) << error.what();
+    }
+}
+
+// ------------------------------------------------------------ the page
+
+TEST_F(EditorPage, TheGettersHandOutTheSections)
+{
+    EXPECT_TRUE(page->GetFilterParameters());
+    EXPECT_TRUE(page->GetLFO1() && page->GetLFO2() && page->GetEnvelopes());
+    EXPECT_TRUE(page->GetOSC1() && page->GetOSC2() && page->GetMixer());
+    EXPECT_TRUE(page->GetOutput() && page->GetZirazoSettings() && page->GetArp());
+    EXPECT_TRUE(page->GetKeyboardOctave() && page->GetModWheel());
+    for (uint32_t i = 0; i < 9; ++i)
+        EXPECT_TRUE(page->GetModulatation(i)) << i;
+    EXPECT_FALSE(page->GetModulatation(9));
+    EXPECT_EQ(page->GetOutput()->GetFirstParamID(), 51u);
+    EXPECT_EQ(page->GetZirazoSettings()->GetFirstParamID(), 52u);
+    EXPECT_EQ(page->GetOSC2()->GetFirstParamID(), 41u);
+    EXPECT_EQ(page->GetArp()->GetFirstParamID(), 82u);
+    EXPECT_EQ(page->GetModulatation(8)->GetFirstParamID(), 80u);
+}
+
+TEST_F(EditorPage, ViewModesShowAndHideAndTwoChangesNothing)
+{
+    const RCPtr<LControl> sequencer = page->GetSequenceEditPanel();
+    const RCPtr<LControl> settings = Section<LControl>(u"zirazoSettings");
+    const RCPtr<LControl> modulations = Section<LControl>(u"modulations");
+    const RCPtr<LEditorArpPanel> arp = Section<LEditorArpPanel>(u"arp");
+    const RCPtr<LControl> image = Section<LControl>(u"productImage");
+    ASSERT_TRUE(sequencer && settings && modulations && arp && image);
+    const auto shown = [&] {
+        return std::vector<bool>{sequencer->GetLayout()->visible, settings->GetLayout()->visible,
+                                 modulations->GetLayout()->visible, arp->GetPatternComboBox()->GetLayout()->visible,
+                                 arp->GetOctaveComboBox()->GetLayout()->visible};
+    };
+    EXPECT_EQ(shown(), (std::vector<bool>{false, true, true, true, true}));
+    EXPECT_EQ(page->SetViewMode(2), E_INVALIDARG);
+    EXPECT_EQ(page->SetViewMode(-1), E_INVALIDARG);
+    EXPECT_EQ(shown(), (std::vector<bool>{false, true, true, true, true}));
+    EXPECT_EQ(page->SetViewMode(1), S_OK);
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false, false, false, false}));
+    EXPECT_EQ(image->GetActiveLookIndex(), 1);
+    EXPECT_EQ(page->SetViewMode(0), S_OK);
+    EXPECT_EQ(shown(), (std::vector<bool>{false, true, true, true, true}));
+    EXPECT_EQ(image->GetActiveLookIndex(), 0);
+}
+
+TEST_F(EditorPage, TheOverlayIsShownUntilTheInstrumentIsThere)
+{
+    const RCPtr<LControl> label = Section<LControl>(u"blockEditorLabel");
+    ASSERT_TRUE(label);
+    EXPECT_TRUE(label->GetLayout()->visible) << "visible at start";
+    EXPECT_EQ(label->GetLayout()->zOrder, 999);
+    EXPECT_NE(Text8(label->GetText()).find("1.1.0"), std::string::npos);
+    EXPECT_EQ(page->ShowBlockEditorLabel(false), S_OK);
+    EXPECT_FALSE(label->GetLayout()->visible);
+    EXPECT_EQ(page->ShowBlockEditorLabel(true), S_OK);
+    EXPECT_TRUE(label->GetLayout()->visible);
+}
+
+TEST_F(EditorPage, AReceivedPatchGivesTheKnobsTheirResetValues)
+{
+    PatchMainRecord patch;
+    for (uint32_t k = 0; k < PatchMainRecord::kValueCount; ++k)
+        patch.values[k] = 0.01f * float(k + 1);
+    patch.values[38] = 1.5f; // the volume's: outside 0 to 1, so the knob keeps its previous one
+    const float before = 0.3f;
+    Output()->SetKnobResetValues(std::span<const float>(&before, 1));
+    EXPECT_EQ(page->UpdateFromPatchRecord(patch), S_OK);
+    EXPECT_DOUBLE_EQ(Output()->GetVolumeKnob()->GetResetValue(), double(before));
+    EXPECT_NEAR(Osc2()->GetWaveshapeKnob()->GetResetValue(), 0.05, 1e-6);          // v(4)
+    EXPECT_NEAR(Osc2()->GetFreqKnob()->GetResetValue(), (0.04 + 1) / 2, 1e-6);      // v(3)
+    EXPECT_NEAR(Settings()->GetLfoFadeKnob()->GetResetValue(), (0.37 + 1) / 2, 1e-6); // v(36)
+    const RCPtr<LEditorModulationSourcePanel> third(dynamic_cast<LEditorModulationSourcePanel*>(page->GetModulatation(2).Get()));
+    ASSERT_TRUE(third);
+    EXPECT_NEAR(third->GetAmountKnob()->GetResetValue(), (0.24 + 1) / 2, 1e-6);     // v(23)
+}
+
+TEST_F(EditorPage, ThePitchWheelSendsAndSpringsBack)
+{
+    const RCPtr<PostedRequests> bends = PostedRequests::Create(NID_TRIGGER_PITCH_BEND_ON_DEVICE_REQ);
+    const RCPtr<LEditorKnob> wheel = page->GetPitchWheelKnob();
+    EXPECT_DOUBLE_EQ(wheel->GetNormalizedValue(), 0.5);
+    EXPECT_DOUBLE_EQ(wheel->GetResetValue(), 0.5);
+    wheel->SetNormalizedValue(0.75);
+    wheel->SetNormalizedValue(1.0);
+    auto posted = bends->Take<TriggerPitchBendOnDeviceNotificationData>();
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_DOUBLE_EQ(posted[1].position, 1.0);
+    // The release: the wheel goes back to the centre, and one centre request follows.
+    RCPtr<LNotification> up;
+    LNotification::Create(up, NID_MOUSE_UP, ConstRCPtr<LRefCountedObject>());
+    wheel->SendNotification(up);
+    EXPECT_DOUBLE_EQ(wheel->GetNormalizedValue(), 0.5);
+    posted = bends->Take<TriggerPitchBendOnDeviceNotificationData>();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_DOUBLE_EQ(posted[0].position, 0.5);
+    // The instrument's wheel moves the on-screen one and asks for nothing.
+    RCPtr<LNotification> moved;
+    LNotification::Create(moved, VX21_PITCH_WHEEL_MOVED_NOTIFICATION,
+        ConstRCPtr<LRefCountedObject>(RCPtr<VX21Payload<VX21DevicePitchWheelMovedNotificationData>>(
+            new VX21Payload<VX21DevicePitchWheelMovedNotificationData>(VX21DevicePitchWheelMovedNotificationData{0.25}))));
+    KXTest::TestRootControl::ApplicationCenter()->PostNotification(moved);
+    EXPECT_TRUE(bends->Take<TriggerPitchBendOnDeviceNotificationData>().empty());
+    EXPECT_DOUBLE_EQ(wheel->GetNormalizedValue(), 0.25);
+    wheel->SetNormalizedValue(0.6);
+    EXPECT_EQ(bends->Take<TriggerPitchBendOnDeviceNotificationData>().size(), 1u) << "listening again";
+    bends->Stop();
+}
+
+TEST_F(EditorPage, TheHoldButtonGoesBothWays)
+{
+    const RCPtr<PostedRequests> holds = PostedRequests::Create(NID_TRIGGER_HOLD_BUTTON_ON_DEVICE_REQ);
+    const RCPtr<LEditorButton> hold = HoldButton();
+    ASSERT_TRUE(hold);
+    hold->SetChecked(true);
+    auto posted = holds->Take<TriggerHoldOnDeviceNotificationData>();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_TRUE(posted[0].hold);
+    const auto instrumentHolds = [&](bool held) {
+        RCPtr<LNotification> state;
+        LNotification::Create(state, VX21_HOLD_BUTTON_STATE_CHANGED_NOTIFICATION,
+            ConstRCPtr<LRefCountedObject>(RCPtr<VX21Payload<HoldStateOnDeviceChangedNotificationData>>(
+                new VX21Payload<HoldStateOnDeviceChangedNotificationData>(HoldStateOnDeviceChangedNotificationData{held}))));
+        KXTest::TestRootControl::ApplicationCenter()->PostNotification(state);
+        return holds->Take<TriggerHoldOnDeviceNotificationData>();
+    };
+    posted = instrumentHolds(false);
+    EXPECT_FALSE(hold->IsChecked());
+    ASSERT_EQ(posted.size(), 1u) << "the instrument's own state goes back once";
+    EXPECT_FALSE(posted[0].hold);
+    EXPECT_TRUE(instrumentHolds(false).empty()) << "the same state again: nothing";
+    holds->Stop();
+}
+
+// ------------------------------------------------------------ drops
+
+class EditorPageDrops : public EditorPage {
+protected:
+    void SetUp() override
+    {
+        EditorPage::SetUp();
+        Platform::SetMessageBoxSink([this](const Platform::MessageBoxRequest& request) {
+            asked.push_back(request.text);
+            return answer;
+        });
+        VX21::SetEngineParamSetter(&Record);
+        g_sets = &sets;
+    }
+    void TearDown() override
+    {
+        VX21::SetEngineParamSetter(nullptr);
+        g_sets = nullptr;
+        Platform::SetMessageBoxSink({});
+        EditorPage::TearDown();
+    }
+    static HRESULT Record(const ParamDescriptorT<VariantFast>& param, const VariantFast& value)
+    {
+        g_sets->push_back({param.m_id, value.GetInt16()});
+        return S_OK;
+    }
+    WideString Write(const std::string& name, const std::string& bytes)
+    {
+        folder.WriteFile(name, bytes);
+        WideString path;
+        path.AssignNarrow((folder / name).c_str(), -1);
+        return path;
+    }
+    static WideStringArray Files(std::initializer_list<WideString> paths)
+    {
+        WideStringArray files;
+        for (const WideString& path : paths)
+            files.Add(path);
+        return files;
+    }
+
+    static inline std::vector<std::pair<uint32_t, int16_t>>* g_sets = nullptr;
+    std::vector<std::pair<uint32_t, int16_t>> sets;
+    std::vector<std::string> asked;
+    int32_t answer = 6;
+    KXTest::TempFolder folder;
+};
+
+TEST_F(EditorPageDrops, OnlyOneFileOfEitherExtensionIsTaken)
+{
+    const struct {
+        std::vector<const char16_t*> files;
+        bool taken;
+    } cases[] = {
+        {{u"/tmp/a.syx"}, true}, {{u"/tmp/a.varnbrevandel"}, true}, {{u"/tmp/a.SYX"}, false},
+        {{u"/tmp/a.VARNBREVANDEL"}, false}, {{u"/tmp/a.syx", u"/tmp/b.syx"}, false}, {{u"/tmp/a.txt"}, false}, {{}, false},
+    };
+    for (const auto& c : cases) {
+        WideStringArray files;
+        for (const char16_t* file : c.files)
+            files.Add(WideString(file));
+        EXPECT_EQ(page->QueryDropFiles(files), c.taken) << (c.files.empty() ? "none" : Text8(WideString(c.files[0])));
+    }
+}
+
+TEST_F(EditorPageDrops, ADumpGoesIntoTheEngineAfterAYes)
+{
+    std::string dump(23, '\0');
+    dump[4] = 3; // a format the codec does not know: refused below
+    const WideString refused = Write("refused.syx", dump + std::string(30, '\0') + '\xF7');
+    EXPECT_EQ(page->DropFiles(Files({refused})), 1);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("Would you like to open the Zirazo File?"), std::string::npos);
+    EXPECT_TRUE(sets.empty()) << "refused words change nothing";
+    for (const size_t length : {16u, 20u}) {
+        EXPECT_EQ(page->DropFiles(Files({Write("short.syx", std::string(length, '\x01'))})), 1);
+        EXPECT_TRUE(sets.empty()) << length << " bytes";
+    }
+    EXPECT_EQ(page->DropFiles(Files({Write("missing-then.syx", ""), WideString(u"/nowhere/x.syx")})), 1);
+    EXPECT_TRUE(sets.empty()) << "two files";
+    EXPECT_EQ(page->DropFiles(Files({WideString(u"/nowhere/missing.syx")})), 1);
+    EXPECT_TRUE(sets.empty()) << "a file that is not there";
+
+    PatchMainRecord main;
+    PatchSequenceRecord sequence;
+    main.name[0] = 'H' | ('i' << 8);
+    main.values[VX21::PatchValueOffsets().at(51)] = 1.0f;
+    std::vector<uint16_t> words(2048);
+    uint16_t count = 0;
+    ASSERT_EQ(EncodeSysexPatch(main, sequence, words.data(), count, uint16_t(words.size())), 0);
+    std::string good(23, '\0');
+    good[4] = static_cast<char>(PatchCodec::kEncodedVersion);
+    for (uint16_t i = 0; i < count; ++i)
+        good += {char(words[i] >> 12), char((words[i] >> 6) & 0x3F), char(words[i] & 0x3F)};
+    const WideString path = Write("Hi.syx", good + '\xF7');
+    answer = 7; // No
+    EXPECT_EQ(page->DropFiles(Files({path})), 1);
+    EXPECT_TRUE(sets.empty()) << "the answer No";
+    answer = 6;
+    EXPECT_EQ(page->DropFiles(Files({path})), 1);
+    EXPECT_GT(sets.size(), 700u);
+    EXPECT_NE(std::find(sets.begin(), sets.end(), std::pair<uint32_t, int16_t>{51, 8191}), sets.end());
+    EXPECT_EQ(sets.back().first, 0u) << "the name last";
+}
+
+TEST_F(EditorPageDrops, APresetFileGoesToTheDeviceView)
+{
+    const RCPtr<PostedRequests> loads = PostedRequests::Create(VX21_LOAD_ZIRAZO_FILE_IN_LIVE_EDITOR_NOTIFICATION);
+    EXPECT_EQ(page->DropFiles(Files({WideString(u"/somewhere/Bells.varnbrevandel")})), 1);
+    const auto posted = loads->Take<LoadZirazoFileInLiveEditorNotificationData>();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(Text8(posted[0].path), "/somewhere/Bells.varnbrevandel");
+    EXPECT_TRUE(sets.empty());
+    loads->Stop();
+}
+
+} // namespace
+} // namespace KX::Testing
