@@ -203,6 +203,7 @@ HRESULT LDeviceView::Initialize()
     m_statusView = RCPtr<LStatusView>(new LStatusView());
     LZirazoManager::Create(m_zirazoManager);
     BuildZirazoMenu();
+    InitializeZirazoFilesAndScale();
     return result;
 }
 
@@ -220,6 +221,7 @@ HRESULT LDeviceView::RegisterNotifications()
             };
             for (const auto& [name, member] : commands)
                 m_handler->RegisterNotification(member, distributor, name, 0);
+            RegisterZirazoFileCommands(distributor);
         }
     }
     if (m_showHelpButton) {

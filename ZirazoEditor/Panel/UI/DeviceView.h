@@ -16,8 +16,10 @@
 #include "DeviceControl/GeneratedCode/Engine/Src/Device.h"
 #include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/Controls/Button.h"
+#include "KXFramework/Controls/FileDialog.h"
 #include "KXFramework/Controls/TextBox.h"
 #include "KXFramework/Notification/NotificationHandler.h"
+#include "KXFramework/System/Timing.h"
 
 namespace KX {
 
@@ -116,6 +118,75 @@ public:
     int OnLoadInitZirazoRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnSendZirazoToDeviceRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnLoadZirazoFromDeviceRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+
+    // ============================================================ preset files, the library, the view scale
+    // (DeviceViewZirazoFiles.cpp, DeviceViewLibrary.cpp, DeviceViewZoom.cpp)
+    static constexpr char16_t kZirazoFileExtensionName[] = u"varnbrevandel";
+    // A requested live load waits this long after the last request (microseconds).
+    static constexpr int64_t kPendingLoadDelay = 250000;
+    // The editor page is drawn for this width and scaled to the view's.
+    static constexpr float kDesignWidth = 1920.0f;
+    // The preset's parameters that a file load reads: 0 to 770.
+    static constexpr int32_t kZirazoLoadParamCount = 771;
+    // The preset's volume, left as it is by a load while "Use Zirazo Volume" is off.
+    static constexpr int32_t kZirazoVolumeParamID = 51;
+    static constexpr uint32_t kUseZirazoVolumeParamID = 772;
+
+    virtual WideString GetZirazoFileExtension() const;
+    virtual WideString GetZirazoFileWildcard() const;
+    virtual WideString GetZirazoFileFilter() const;
+    // The open and save dialogs of preset files: 0 with the chosen path, negative when cancelled.
+    // The open dialog stores the chosen file's folder as the last preset folder.
+    virtual HRESULT ShowLoadZirazoDialog(WideString& path);
+    virtual HRESULT ShowSaveZirazoDialog(WideString& path);
+    // Asks for a file and loads it; the dialog's result.
+    virtual HRESULT LoadZirazoFromFileDialog();
+    // Asks for a file and writes the current preset into it; a failed write is said in a
+    // message box and returned. The chosen folder is stored either way.
+    virtual HRESULT SaveZirazoToFileDialog();
+    // The preset manager's load result (E_FAIL without one); on success the panels show the
+    // engine's values, on -1 to -5 its message is shown.
+    int32_t LoadZirazoFile(const WideString& path);
+    const RCPtr<LFileDialog>& GetFileDialog() const noexcept { return m_fileDialog; }
+    const RCPtr<LZirazoManager>& GetZirazoManager() const noexcept { return m_zirazoManager; }
+    const WideString& GetPendingZirazoFilePath() const noexcept { return m_pendingZirazoFilePath; }
+
+    // width / (root window scale factor x 1920).
+    float GetViewScale(double width) const;
+    float GetPendingScale() const noexcept { return m_pendingScale; }
+    bool IsRescalePending() const noexcept { return m_rescalePending; }
+    // Records the view scale of the new width for the next idle call.
+    HRESULT SyncWindowRect(int32_t width, int32_t height) override;
+    // A pending rescale first (under the wait cursor), a due pending load at a later call.
+    void OnIdle() override;
+
+    int OnLoadZirazoFileInLiveEditor(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    int OnLoadZirazoFromFileRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    int OnSaveZirazoToFileRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    int OnSaveCurrentZirazoToLibraryRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    int OnSaveCurrentZirazoToNewLibraryEntryRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    int OnZirazoLibraryEntryModified(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    int OnZoomLevelRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+
+private:
+    // The live-load and library subscriptions and the first view scale (end of Initialize).
+    void InitializeZirazoFilesAndScale();
+    // The file, library and zoom commands on the root window, and the scale of its client
+    // width (RegisterNotifications).
+    void RegisterZirazoFileCommands(const RCPtr<LNotificationDistributor>& window);
+    void ApplyScaleOfVisualPart();
+    // One idle request while a load or a rescale is pending, none otherwise.
+    void UpdateIdleRequest();
+    void ShowAppMessage(const char16_t* textId, const char16_t* captionId);
+
+    RCPtr<LFileDialog> m_fileDialog;
+    WideString m_pendingZirazoFilePath;
+    Stopwatch m_pendingLoadTimer;
+    float m_pendingScale = 1.0f;
+    bool m_rescalePending = false;
+    bool m_idleRequested = false;
+    // ============================================================ end of preset files and scale
+
 
 protected:
     ~LDeviceView() override;
