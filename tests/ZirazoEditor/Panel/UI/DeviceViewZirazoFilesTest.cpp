@@ -14,6 +14,7 @@
 #include "Panel/Engine/Librarian/ZirazoText.h"
 #include "Panel/UI/DriverCommon/ZirazoManager.h"
 #include "Panel/UI/EditorFilterPanel.h"
+#include "Panel/UI/EditorPanel.h"
 #include "Panel/UI/Librarian/LibrarianNotifications.h"
 #include "Panel/UI/Librarian/LibrarianZirazosPanel.h"
 #include "KXFramework/Notification/NotificationCenterManager.h"
@@ -462,6 +463,65 @@ TEST_F(DeviceViewLibraryTest, AModifiedCurrentEntryIsCopiedIntoTheEngineOnlyWhen
     VariantFast notes;
     engine->GetParamValue(LRootModuleEngine::ParamKey{kZirazoNotesId, VariantFast()}, notes);
     EXPECT_EQ(Text8(ZirazoTextOf(notes)), "Soft notes");
+}
+
+// ---------------------------------------------------------------- end to end with the instrument
+
+// The loads the device view's preset manager announced.
+class LoadCounter : public LNotificationClient {
+public:
+    void ReceiveNotification(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&) override { ++loads; }
+    int loads = 0;
+};
+
+TEST_F(DeviceViewLibraryTest, AFactoryPresetFileLoadedSendsItsValuesToTheInstrument)
+{
+    const WideString path = library->GetAt(5)->GetDescriptor()->GetFilePath();
+    RCPtr<LZirazoManager> reader;
+    LZirazoManager::Create(reader);
+    Array<LZirazoManager::ParamValue> values;
+    ASSERT_EQ(reader->ReadZirazoFile(path, values), 0);
+    reader->ReleaseInternalReferences();
+    SetUseVolume(true);
+    DrainFor(50);
+    ASSERT_EQ(view->LoadZirazoFile(path), 0);
+    int compared = 0;
+    for (uint32_t i = 0; i < values.GetCount(); ++i) {
+        const auto& value = *values.GetAt(i);
+        if (value.m_id < 6 || value.m_id >= 160 || value.m_value.GetType() != VariantInt16 || !instrument.GetParamValue(int(value.m_id)))
+            continue;
+        ++compared;
+        EXPECT_TRUE(DrainUntil([&] { return instrument.GetParamValue(int(value.m_id)) == std::optional<int16_t>(value.m_value.GetInt16()); }, 5000))
+            << "parameter " << value.m_id;
+    }
+    EXPECT_GT(compared, 20);
+}
+
+TEST_F(DeviceViewLibraryTest, SteppingFiveTimesQuicklyLoadsOnlyThePresetStoppedOn)
+{
+    const RCPtr<LLibrarianZirazosPanel> presets = AddPresetsTab();
+    ASSERT_TRUE(presets);
+    ASSERT_GE(presets->SelectFirstZirazo(false), 0);
+    const RCPtr<LoadCounter> counter(new LoadCounter());
+    counter->RegisterNotification(RCPtr<LNotificationDistributor>(view->GetZirazoManager().Get()), NID_ZIRAZOFILE_PRE_LOAD);
+    g_now = 5000000;
+    SetHighResolutionTimeSource(&Now);
+    for (int press = 0; press < 5; ++press) {
+        ASSERT_GE(presets->SelectNextZirazo(true), 0);
+        DrainFor(20);
+        g_now += 60000;
+        view->OnIdle();
+    }
+    EXPECT_EQ(counter->loads, 0);
+    g_now += 250001;
+    view->OnIdle();
+    EXPECT_EQ(counter->loads, 1);
+    const auto selected = presets->GetBrowser()->GetSelectedEntries();
+    ASSERT_EQ(selected.GetCount(), 1u);
+    const std::string stoppedOn = Text8((*selected.GetAt(0))->GetName());
+    EXPECT_TRUE(DrainUntil([&] { return Text8(view->GetCurrentZirazoName()) == stoppedOn; })) << Text8(view->GetCurrentZirazoName());
+    EXPECT_EQ(view->GetIdleRequestCount(), 0);
+    counter->UnregisterNotification(RCPtr<LNotificationDistributor>(view->GetZirazoManager().Get()), NID_ZIRAZOFILE_PRE_LOAD);
 }
 
 } // namespace
