@@ -1,5 +1,6 @@
 #include "Application/Application.h"
 #include "Application/ApplicationControlClasses.h"
+#include "Panel/UI/DriverCommon/MainControl.h"
 
 #include "KXFramework/ControlBase/GlobalHotKeyManager.h"
 #include "KXFramework/Platform/PosixFiles.h"
@@ -77,6 +78,16 @@ IIniFileManager::Handle LApplication::GetSettingsFiles(int32_t which)
     const WideString path = folder + u"/" + (which == kApplicationSettings ? kApplicationSettingsFile : kUserSettingsFile);
     GetSettingsManager()->OpenSettingsFile(path, GetSettingsVersion(), GetProductName(), handle);
     return handle;
+}
+
+bool LApplication::CanExit()
+{
+    for (uint32_t index = 0; index < GetRootWindowCount(); ++index) {
+        const RCPtr<LRootWindow>& window = GetRootWindowAt(index);
+        if (auto* main = window ? dynamic_cast<LMainControl*>(window->GetRootControl().Get()) : nullptr)
+            return main->CanExit();
+    }
+    return true;
 }
 
 HRESULT LApplication::RunApplicationStartup()

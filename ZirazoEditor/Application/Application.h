@@ -6,7 +6,8 @@
 // keys, the instrument engine and the user guide. It is also the application object the engine,
 // the MIDI link and the librarian reach through their interface.
 //
-// Until the main control exists the program has no status bar and may always quit.
+// Until the main control exists the program has no status bar and may always quit; then the main
+// control says whether it may.
 
 #include "Application/ApplicationBase.h"
 #include "KXFramework/System/IIniFileManager.h"
@@ -41,7 +42,8 @@ public:
         return KX::FindProgramCursor(name, cursor) ? cursor : LApplicationBase::GetCursor(name);
     }
     KX::HRESULT RunApplicationStartup() override;
-    bool CanExit() override { return true; }
+    // The main control's answer (not while a pack is being sent or built); true without one.
+    bool CanExit() override;
 
     // The engine interface, answered by the base.
     KX::WideString GetProductName() override { return LApplicationBase::GetProductName(); }

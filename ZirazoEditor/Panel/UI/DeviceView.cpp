@@ -11,25 +11,17 @@
 #include "Panel/Engine/DeviceProtocolNotifications.h"
 #include "Panel/Engine/EngineApplication.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
+#include "Panel/Engine/PatchRecordLoading.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
 #include "Panel/Engine/RootModuleEngine.h"
 #include "Panel/UI/DriverCommon/ZirazoManager.h"
+#include "Panel/UI/EditorPanel.h"
 #include "Panel/UI/EditorSectionPanel.h"
 #include "Panel/UI/GlobalSettingsPanel.h"
+#include "Panel/UI/Librarian/LibrarianNotifications.h"
+#include "Panel/UI/SequenceEditPanel.h"
 #include "Panel/UI/VirtualKeyboardPanel.h"
 #include "Panel/UI/ZirazoMenu.h"
-#if __has_include("Panel/UI/EditorPanel.h")
-#include "Panel/UI/EditorPanel.h"
-#define KX_DEVICE_VIEW_HAS_EDITOR_PAGE 1
-#endif
-#if __has_include("Panel/UI/SequenceEditPanel.h")
-#include "Panel/UI/SequenceEditPanel.h"
-#define KX_DEVICE_VIEW_HAS_SEQUENCER_PAGE 1
-#endif
-#if __has_include("Panel/Engine/PatchRecordLoading.h")
-#include "Panel/Engine/PatchRecordLoading.h"
-#define KX_DEVICE_VIEW_HAS_PATCH_LOADING 1
-#endif
 
 namespace KX {
 
@@ -85,10 +77,6 @@ const LMenuActivationParam* ActivationOf(const RCPtr<LNotification>& notificatio
     return notification ? dynamic_cast<const LMenuActivationParam*>(notification->GetPayload().Get()) : nullptr;
 }
 
-#ifdef KX_DEVICE_VIEW_HAS_EDITOR_PAGE
-LEditorPanel* EditorPage(const RCPtr<LControl>& panel) { return dynamic_cast<LEditorPanel*>(panel.Get()); }
-#endif
-
 } // namespace
 
 LDeviceView::LDeviceView(LControl* parent, const Text& name) : LControl(parent, name), IDevice(0) {}
@@ -102,7 +90,7 @@ LDeviceView::~LDeviceView()
     m_settingsButton = RCPtr<LButton>();
     m_librarianPanel = RCPtr<LControl>();
     m_sequencePanel = RCPtr<LControl>();
-    m_editorPanel = RCPtr<LControl>();
+    m_editorPanel = RCPtr<LEditorPanel>();
     m_globalSettingsPanel = RCPtr<LGlobalSettingsPanel>();
     m_zirazoNameTextBox = RCPtr<LTextBox>();
     m_zirazoManager = RCPtr<LZirazoManager>();
@@ -113,7 +101,7 @@ LDeviceView::~LDeviceView()
 HRESULT LDeviceView::ReleaseInternalReferences()
 {
     m_sequencePanel = RCPtr<LControl>();
-    m_editorPanel = RCPtr<LControl>();
+    m_editorPanel = RCPtr<LEditorPanel>();
     m_librarianPanel = RCPtr<LControl>();
     m_globalSettingsPanel = RCPtr<LGlobalSettingsPanel>();
     return LControl::ReleaseInternalReferences();
@@ -170,12 +158,8 @@ HRESULT LDeviceView::Initialize()
     m_handler->RegisterNotification(&LDeviceView::OnHelpButtonValueChange,
         RCPtr<LNotificationDistributor>(m_showHelpButton.Get()), NID_VALUE_CHANGE, 0);
 
-#ifdef KX_DEVICE_VIEW_HAS_EDITOR_PAGE
-    m_editorPanel = RCPtr<LControl>(Bind<LEditorPanel>(self, u"editorPanel", 140).Get());
-    m_sequencePanel = EditorPage(m_editorPanel)->GetSequenceEditPanel();
-#else
-    m_editorPanel = Bind<LControl>(self, u"editorPanel", 140);
-#endif
+    m_editorPanel = Bind<LEditorPanel>(self, u"editorPanel", 140);
+    m_sequencePanel = m_editorPanel->GetSequenceEditPanel();
     if (!m_sequencePanel || !dynamic_cast<ISequence*>(m_sequencePanel.Get()))
         ThrowChildControlNotFound({kInitializeName, kSourcePath, 141});
     // The librarian is found by name; a descriptor without it leaves the library commands idle.
@@ -196,9 +180,13 @@ HRESULT LDeviceView::Initialize()
     m_handler->RegisterNotification(&LDeviceView::OnViewButtonNotification,
         RCPtr<LNotificationDistributor>(m_showLibraryButton.Get()), NID_LEFT_CLICK, 0);
 
-    if (center)
+    if (center) {
         m_handler->RegisterNotification(&LDeviceView::OnVirtualKeyboardPress, application,
             NID_VIRTUAL_MIDI_KEYBOARD_PRESS_NOTIFICATION, 0);
+        // Of several requests before one drain only the latest is delivered.
+        m_handler->RegisterNotification(&LDeviceView::OnLoadZirazoFileInLiveEditor, application,
+            VX21_LOAD_ZIRAZO_FILE_IN_LIVE_EDITOR_NOTIFICATION, 1);
+    }
 
     m_statusView = RCPtr<LStatusView>(new LStatusView());
     LZirazoManager::Create(m_zirazoManager);
@@ -238,10 +226,8 @@ HRESULT LDeviceView::RegisterNotifications()
 
 void LDeviceView::SetDeviceConnected(bool connected)
 {
-#ifdef KX_DEVICE_VIEW_HAS_EDITOR_PAGE
-    if (LEditorPanel* editor = EditorPage(m_editorPanel))
+    if (LEditorPanel* editor = m_editorPanel.Get())
         editor->ShowBlockEditorLabel(!connected);
-#endif
     if (m_globalSettingsPanel)
         m_globalSettingsPanel->EnableDeviceSettings(connected);
 }
@@ -290,10 +276,8 @@ int LDeviceView::OnViewButtonNotification(const RCPtr<LNotificationDistributor>&
     if (sender == nullptr)
         return 1;
     if ((sender == m_editorButton.Get() || sender == m_sequencerButton.Get()) && sender->GetNormalizedValue() >= 0.5) {
-#ifdef KX_DEVICE_VIEW_HAS_EDITOR_PAGE
-        if (LEditorPanel* editor = EditorPage(m_editorPanel))
+        if (LEditorPanel* editor = m_editorPanel.Get())
             editor->SetViewMode(m_sequencerButton->IsChecked() ? kSequencerView : kEditorView);
-#endif
         m_editorPanel->SetVisible(true);
         if (m_librarianPanel)
             m_librarianPanel->SetVisible(false);
@@ -400,28 +384,18 @@ int LDeviceView::OnPatchReceived(const RCPtr<LNotificationDistributor>&, const R
     const auto* patch = PayloadOf<VX21PatchRecievedNotificationData>(notification);
     if (patch == nullptr)
         return 1;
-#ifdef KX_DEVICE_VIEW_HAS_PATCH_LOADING
     LoadPatchIntoEngine(patch->main, patch->sequence, nullptr);
-#endif
-#ifdef KX_DEVICE_VIEW_HAS_EDITOR_PAGE
-    if (LEditorPanel* editor = EditorPage(m_editorPanel))
+    if (LEditorPanel* editor = m_editorPanel.Get())
         editor->UpdateFromPatchRecord(patch->main);
-#endif
-#ifdef KX_DEVICE_VIEW_HAS_SEQUENCER_PAGE
     if (auto* sequencer = dynamic_cast<LSequenceEditPanel*>(m_sequencePanel.Get()))
         sequencer->UpdateFromPatchRecord(patch->sequence);
-#endif
     return 1;
 }
 
 int LDeviceView::OnGlobalSettingsReceived(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
 {
-#ifdef KX_DEVICE_VIEW_HAS_PATCH_LOADING
     if (const auto* settings = PayloadOf<VX21GlobalParameteresRecievedNotificationData>(notification))
         LoadGlobalSettingsIntoEngine(settings->globals, nullptr);
-#else
-    (void)notification;
-#endif
     return 1;
 }
 
@@ -461,9 +435,7 @@ int LDeviceView::OnSendZirazoToDeviceRequest(const RCPtr<LNotificationDistributo
         new VX21Payload<VX21ImportPatchRequestNotificationData>());
     request->bank = target.bank;
     request->preset = target.slot;
-#ifdef KX_DEVICE_VIEW_HAS_PATCH_LOADING
     BuildPatchRecordFromEngine(request->main, request->sequence);
-#endif
     PostOnApplicationCenter(VX21_IMPORT_PATCH_MESSAGE_NOTIFICATION, ConstRCPtr<LRefCountedObject>(request));
     return 1;
 }

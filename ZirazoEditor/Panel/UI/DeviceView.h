@@ -50,6 +50,11 @@ public:
     static constexpr int32_t kLowestKeyNote = 29;
     static constexpr uint8_t kKeyVelocity = 127;
     static constexpr uint8_t kHighestNote = 127;
+    // How long a requested preset file waits before it is loaded, so that a quick run of
+    // requests (previous/next held down) loads only the last one.
+    static constexpr int64_t kPendingLoadDelayMicroseconds = 250000;
+    static constexpr uint32_t kUseZirazoVolumeParamID = 772;
+    static constexpr int32_t kZirazoVolumeParamID = 51;
 
     LDeviceView(LControl* parent, const Text& name);
 
@@ -62,6 +67,9 @@ public:
     HRESULT RegisterNotifications() override;
     // 0 for every command.
     bool IsCommandEnabled(const Text& command) override;
+    // A pending rescale first (under the wait cursor); a preset file a request left waiting, once
+    // it has waited long enough, at a later call.
+    void OnIdle() override;
     // Binds the children (a missing required one throws "Child Control Not Found" with its line),
     // subscribes the instrument's patches, settings and connection state and builds the menu.
     HRESULT Initialize() override;
@@ -83,6 +91,12 @@ public:
     HRESULT BuildZirazoMenu();
     // The current preset name: the library button's text.
     WideString GetCurrentZirazoName() const;
+    // The preset of a file (ids 0 to 770; the preset's volume left as it is while "Use Zirazo
+    // Volume" is off) into the engine, and the knobs' reset values from it; the load's result, a
+    // failure shown as its message; E_FAIL without a preset manager. On success the panels show
+    // the engine's values.
+    HRESULT LoadZirazoFile(const WideString& path);
+    const WideString& GetPendingZirazoFilePath() const noexcept { return m_pendingZirazoFilePath; }
 
     // ------------------------------------------------------------ the device module (IDevice)
     // The preset name (the device module's first id) goes to the top panel; every id gives 0.
@@ -92,7 +106,7 @@ public:
     RCPtr<IGlobals> GetGlobals() override;
 
     // ------------------------------------------------------------ what the tests and panels reach
-    const RCPtr<LControl>& GetEditorPanel() const noexcept { return m_editorPanel; }
+    const RCPtr<LEditorPanel>& GetEditorPanel() const noexcept { return m_editorPanel; }
     const RCPtr<LControl>& GetSequencePanel() const noexcept { return m_sequencePanel; }
     const RCPtr<LControl>& GetLibrarianPanel() const noexcept { return m_librarianPanel; }
     const RCPtr<LGlobalSettingsPanel>& GetGlobalSettingsPanel() const noexcept { return m_globalSettingsPanel; }
@@ -118,19 +132,15 @@ public:
     int OnLoadInitZirazoRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnSendZirazoToDeviceRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnLoadZirazoFromDeviceRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    int OnLoadZirazoFileInLiveEditor(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
 
     // ============================================================ preset files, the library, the view scale
     // (DeviceViewZirazoFiles.cpp, DeviceViewLibrary.cpp, DeviceViewZoom.cpp)
     static constexpr char16_t kZirazoFileExtensionName[] = u"varnbrevandel";
-    // A requested live load waits this long after the last request (microseconds).
-    static constexpr int64_t kPendingLoadDelay = 250000;
     // The editor page is drawn for this width and scaled to the view's.
     static constexpr float kDesignWidth = 1920.0f;
     // The preset's parameters that a file load reads: 0 to 770.
     static constexpr int32_t kZirazoLoadParamCount = 771;
-    // The preset's volume, left as it is by a load while "Use Zirazo Volume" is off.
-    static constexpr int32_t kZirazoVolumeParamID = 51;
-    static constexpr uint32_t kUseZirazoVolumeParamID = 772;
 
     virtual WideString GetZirazoFileExtension() const;
     virtual WideString GetZirazoFileWildcard() const;
@@ -144,12 +154,8 @@ public:
     // Asks for a file and writes the current preset into it; a failed write is said in a
     // message box and returned. The chosen folder is stored either way.
     virtual HRESULT SaveZirazoToFileDialog();
-    // The preset manager's load result (E_FAIL without one); on success the panels show the
-    // engine's values, on -1 to -5 its message is shown.
-    int32_t LoadZirazoFile(const WideString& path);
     const RCPtr<LFileDialog>& GetFileDialog() const noexcept { return m_fileDialog; }
     const RCPtr<LZirazoManager>& GetZirazoManager() const noexcept { return m_zirazoManager; }
-    const WideString& GetPendingZirazoFilePath() const noexcept { return m_pendingZirazoFilePath; }
 
     // width / (root window scale factor x 1920).
     float GetViewScale(double width) const;
@@ -157,10 +163,7 @@ public:
     bool IsRescalePending() const noexcept { return m_rescalePending; }
     // Records the view scale of the new width for the next idle call.
     HRESULT SyncWindowRect(int32_t width, int32_t height) override;
-    // A pending rescale first (under the wait cursor), a due pending load at a later call.
-    void OnIdle() override;
 
-    int OnLoadZirazoFileInLiveEditor(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnLoadZirazoFromFileRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnSaveZirazoToFileRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnSaveCurrentZirazoToLibraryRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
@@ -180,8 +183,6 @@ private:
     void ShowAppMessage(const char16_t* textId, const char16_t* captionId);
 
     RCPtr<LFileDialog> m_fileDialog;
-    WideString m_pendingZirazoFilePath;
-    Stopwatch m_pendingLoadTimer;
     float m_pendingScale = 1.0f;
     bool m_rescalePending = false;
     bool m_idleRequested = false;
@@ -200,7 +201,7 @@ private:
     RCPtr<LZirazoManager> m_zirazoManager;
     RCPtr<LTextBox> m_zirazoNameTextBox;
     RCPtr<LGlobalSettingsPanel> m_globalSettingsPanel;
-    RCPtr<LControl> m_editorPanel; // the editor page (KX::LEditorPanel)
+    RCPtr<LEditorPanel> m_editorPanel;
     RCPtr<LControl> m_sequencePanel;
     RCPtr<LControl> m_librarianPanel;
     RCPtr<LButton> m_settingsButton;
@@ -208,6 +209,8 @@ private:
     RCPtr<LButton> m_sequencerButton;
     RCPtr<LButton> m_showLibraryButton;
     RCPtr<LButton> m_showHelpButton;
+    WideString m_pendingZirazoFilePath;
+    Stopwatch m_pendingLoadTimer;
 };
 
 } // namespace KX

@@ -12,18 +12,9 @@
 #include "Panel/UI/AppString.h"
 #include "Panel/UI/DriverCommon/ZirazoManager.h"
 #include "Panel/UI/Librarian/LibrarianNotifications.h"
-#if __has_include("Panel/UI/EditorPanel.h")
-#include "Panel/UI/EditorPanel.h"
-#define KX_ZIRAZO_FILES_HAVE_EDITOR_PAGE 1
-#endif
-#if __has_include("Panel/UI/SequenceEditPanel.h")
-#include "Panel/UI/SequenceEditPanel.h"
-#define KX_ZIRAZO_FILES_HAVE_SEQUENCER_PAGE 1
-#endif
-#if __has_include("Panel/Engine/PatchRecordLoading.h")
 #include "Panel/Engine/PatchRecordLoading.h"
-#define KX_ZIRAZO_FILES_HAVE_PATCH_LOADING 1
-#endif
+#include "Panel/UI/EditorPanel.h"
+#include "Panel/UI/SequenceEditPanel.h"
 
 namespace KX {
 
@@ -105,7 +96,7 @@ HRESULT LDeviceView::SaveZirazoToFileDialog()
     return code;
 }
 
-int32_t LDeviceView::LoadZirazoFile(const WideString& path)
+HRESULT LDeviceView::LoadZirazoFile(const WideString& path)
 {
     Array<ParamRange> ranges;
     ranges.Add(ParamRange{0, kZirazoLoadParamCount});
@@ -121,21 +112,15 @@ int32_t LDeviceView::LoadZirazoFile(const WideString& path)
     m_zirazoManager->SetExcludedParamIds(excluded, true);
     const int32_t code = m_zirazoManager->LoadCurrentZirazoFile(path, ranges);
     if (code == kZirazoLoadOk) {
-#ifdef KX_ZIRAZO_FILES_HAVE_PATCH_LOADING
         // The panels show what the engine now holds, the excluded values included.
         PatchMainRecord patch{};
         PatchSequenceRecord sequence{};
         if (Succeeded(BuildPatchRecordFromEngine(patch, sequence))) {
-#ifdef KX_ZIRAZO_FILES_HAVE_EDITOR_PAGE
-            if (auto* editor = dynamic_cast<LEditorPanel*>(m_editorPanel.Get()))
-                editor->UpdateFromPatchRecord(patch);
-#endif
-#ifdef KX_ZIRAZO_FILES_HAVE_SEQUENCER_PAGE
+            if (m_editorPanel)
+                m_editorPanel->UpdateFromPatchRecord(patch);
             if (auto* sequencer = dynamic_cast<LSequenceEditPanel*>(m_sequencePanel.Get()))
                 sequencer->UpdateFromPatchRecord(sequence);
-#endif
         }
-#endif
     } else {
         ShowZirazoFileLoadMessage(code, &GetAppString);
     }
@@ -207,7 +192,7 @@ void LDeviceView::OnIdle()
         // A pending load waits for the next idle call.
         return;
     }
-    if (m_pendingZirazoFilePath.IsEmpty() || m_pendingLoadTimer.GetElapsed() <= kPendingLoadDelay)
+    if (m_pendingZirazoFilePath.IsEmpty() || m_pendingLoadTimer.GetElapsed() <= kPendingLoadDelayMicroseconds)
         return;
     const WideString path = m_pendingZirazoFilePath;
     m_pendingZirazoFilePath = WideString();

@@ -42,9 +42,6 @@ constexpr std::pair<const char16_t*, Member> kFileCommands[] = {
 void LDeviceView::InitializeZirazoFilesAndScale()
 {
     constexpr uint32_t latestOnly = LNotificationDistributor::kLatestPostedOnly;
-    if (const RCPtr<LNotificationCenter> center = LFrameworkApp::GetApplicationNotificationCenter())
-        m_handler->RegisterNotification(&LDeviceView::OnLoadZirazoFileInLiveEditor, RCPtr<LNotificationDistributor>(center.Get()),
-                                        VX21_LOAD_ZIRAZO_FILE_IN_LIVE_EDITOR_NOTIFICATION, latestOnly);
     if (const RCPtr<LNotificationCenter> library = GetNamedNotificationCenter(kZirazoLibraryCenterName))
         m_handler->RegisterNotification(&LDeviceView::OnZirazoLibraryEntryModified, RCPtr<LNotificationDistributor>(library.Get()),
                                         NID_ZIRAZO_LIBRARY_ENTRY_MODIFIED, latestOnly);

@@ -4,7 +4,6 @@
 // change going back; a knob moved on screen changes the instrument; a preset sent to a slot and
 // loaded back from it gives the same values; the on-screen keyboard plays notes within MIDI's range.
 
-#if __has_include("Panel/UI/EditorPanel.h") // the editor page joins with the device view
 #include "DeviceViewTestSupport.h"
 
 #include "Panel/UI/EditorFilterPanel.h"
@@ -144,5 +143,3 @@ TEST_F(DeviceViewOverMidiTest, PictureOfTheMainWindowWithAReceivedPreset)
 
 } // namespace
 } // namespace KX::Testing
-
-#endif

@@ -3,7 +3,6 @@
 // commands that change the application's scale at once. The pictures show the editor at three
 // zoom levels and in two window sizes.
 
-#if __has_include("Panel/UI/EditorPanel.h")
 #include "DeviceViewTestSupport.h"
 
 #include "KXFramework/Application/FrameworkApp.h"
@@ -136,4 +135,3 @@ TEST_F(DeviceViewScaleTest, Pictures)
 
 } // namespace
 } // namespace KX::Testing
-#endif

@@ -2,7 +2,6 @@
 // bar, whether the program may exit, the preset menu's commands as the window delivers them and
 // the on-screen keyboard's notes.
 
-#if __has_include("Panel/UI/EditorPanel.h") // the editor page joins with the device view
 #include "DeviceViewTestSupport.h"
 
 #include "KXFramework/Controls/Label.h"
@@ -166,6 +165,20 @@ TEST_F(DeviceViewTest, AReCreatedDeviceViewStillGetsItsCommands)
     EXPECT_EQ(PresetMenu()->GetMenuReceiver().Get(), posting) << "a second offer is refused harmlessly";
 }
 
+TEST_F(DeviceViewTest, PictureOfThePresetMenuOpenAtSendToBank3)
+{
+    SetName("Glass Bells");
+    const RCPtr<LComboMenu> combo = Child<LComboMenu>(*TopPanel(), u"comboMenu");
+    ASSERT_TRUE(combo);
+    ASSERT_GE(combo->ShowMenu(true), 0);
+    const RCPtr<LPopupMenu> top = PresetMenu();
+    ASSERT_GE(top->OpenSubMenu(1), 0);
+    ASSERT_TRUE(top->GetOpenSubMenu());
+    ASSERT_GE(top->GetOpenSubMenu()->OpenSubMenu(int32_t(kSendMenuLeadingItems) + 2), 0);
+    Shoot("view-1", "preset-menu-send-bank3");
+    combo->ShowMenu(false);
+}
+
 TEST_F(DeviceViewTest, PictureWithoutTheInstrument)
 {
     SetName("");
@@ -174,5 +187,3 @@ TEST_F(DeviceViewTest, PictureWithoutTheInstrument)
 
 } // namespace
 } // namespace KX::Testing
-
-#endif

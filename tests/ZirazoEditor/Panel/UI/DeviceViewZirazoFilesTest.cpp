@@ -4,7 +4,6 @@
 // a quick run of requests, the export and "Save Zirazo" with their failed writes, and the library
 // entry taken back into the engine.
 
-#if __has_include("Panel/UI/EditorPanel.h")
 #include "DeviceViewTestSupport.h"
 
 #include "KXFramework/Platform/MessageBox.h"
@@ -229,7 +228,7 @@ TEST_F(DeviceViewFilesTest, ADroppedPresetFileLoadsLiveThroughTheDeviceView)
 {
     const std::string path = WritePreset("dropped.varnbrevandel", {{kCutoffID, 3333}});
     Set(kCutoffID, 0);
-    auto* editor = dynamic_cast<LEditorPanel*>(view->GetEditorPanel().Get());
+    LEditorPanel* editor = view->GetEditorPanel().Get();
     ASSERT_TRUE(editor);
     WideStringArray files;
     files.Add(FromUtf8(path));
@@ -526,4 +525,3 @@ TEST_F(DeviceViewLibraryTest, SteppingFiveTimesQuicklyLoadsOnlyThePresetStoppedO
 
 } // namespace
 } // namespace KX::Testing
-#endif
