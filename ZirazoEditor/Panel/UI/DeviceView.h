@@ -20,10 +20,10 @@
 #include "KXFramework/Controls/TextBox.h"
 #include "KXFramework/Notification/NotificationHandler.h"
 #include "KXFramework/System/Timing.h"
+#include "Panel/UI/EditorPanel.h"
 
 namespace KX {
 
-class LEditorPanel;
 class LGlobalSettingsPanel;
 class LZirazoManager;
 

@@ -8,6 +8,7 @@
 #include "KXFramework/ControlBase/RootWindow.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
 #include "Panel/Engine/EngineApplication.h"
+#include "Panel/UI/EditorPanel.h"
 #include "Panel/UI/Librarian/LibrarianNotifications.h"
 
 #include <algorithm>
