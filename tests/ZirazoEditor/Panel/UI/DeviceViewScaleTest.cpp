@@ -118,16 +118,16 @@ TEST_F(DeviceViewScaleTest, AZoomNameNotInTheTableChangesNothing)
 
 TEST_F(DeviceViewScaleTest, Pictures)
 {
-    ShootAt(1920, 1080, "window-1920x1080.png");
+    ShootAt(1920, 1080, "window-1920x1080");
     EXPECT_FLOAT_EQ(EditorScale(), 1.0f);
-    ShootAt(960, 540, "window-960x540.png");
+    ShootAt(960, 540, "window-960x540");
     EXPECT_FLOAT_EQ(EditorScale(), 0.5f);
     struct Case {
         const char16_t* command;
         const char* file;
     };
-    for (const Case& row : {Case{u"NID_ZOOM_LEVEL_50_PERCENT_REQ", "zoom-50.png"}, Case{u"NID_ZOOM_LEVEL_150_PERCENT_REQ", "zoom-150.png"},
-                            Case{u"NID_ZOOM_LEVEL_100_PERCENT_REQ", "zoom-100.png"}}) {
+    for (const Case& row : {Case{u"NID_ZOOM_LEVEL_50_PERCENT_REQ", "zoom-50"}, Case{u"NID_ZOOM_LEVEL_150_PERCENT_REQ", "zoom-150"},
+                            Case{u"NID_ZOOM_LEVEL_100_PERCENT_REQ", "zoom-100"}}) {
         Command(row.command);
         ShootAt(1600, 900, row.file);
     }

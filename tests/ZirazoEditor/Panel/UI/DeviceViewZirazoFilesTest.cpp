@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 namespace KX::Testing {
@@ -159,7 +160,8 @@ TEST_F(DeviceViewFilesTest, UseZirazoVolumeDecidesWhetherTheFilesVolumeIsTaken)
     }
     // The panels show the loaded values.
     ASSERT_TRUE(CutoffKnob());
-    EXPECT_NEAR(CutoffKnob()->GetNormalizedValue(), 2222 / 8191.0, 1e-3);
+    EXPECT_TRUE(DrainUntil([&] { return std::fabs(CutoffKnob()->GetNormalizedValue() - 2222 / 8191.0) < 1e-3; }))
+        << CutoffKnob()->GetNormalizedValue();
 }
 
 TEST_F(DeviceViewFilesTest, AFailedLoadShowsItsMessageAndLeavesThePanels)
@@ -380,7 +382,8 @@ TEST_F(DeviceViewLibraryTest, SaveZirazoRewritesALaterEntrysFileKeepingAuthorAnd
     EXPECT_EQ(*after->GetTags().GetAt(0), 2);
     EXPECT_EQ(*after->GetTags().GetAt(1), 5);
     ASSERT_EQ(modified->seen.size(), 1u);
-    EXPECT_EQ(modified->seen[0].first->GetDescriptor().Get(), before.Get());
+    EXPECT_TRUE(modified->seen[0].first->GetDescriptor()->IsEqual(*before)) << "the entry as it was";
+    EXPECT_EQ(modified->seen[0].second->GetDescriptor()->GetTags().GetCount(), 2u);
     EXPECT_EQ(modified->seen[0].second->GetDescriptor()->GetFilePath(), before->GetFilePath());
     EXPECT_TRUE(app->windowsAsked.empty());
 }
@@ -439,21 +442,25 @@ TEST_F(DeviceViewLibraryTest, AModifiedCurrentEntryIsCopiedIntoTheEngineOnlyWhen
         ASSERT_EQ(library->ModifyEntry(entry->GetName(),
             ConstRCPtr<LZirazoDescriptor>(LZirazoDescriptor::Create(entry->GetDescriptor()->GetFilePath(), WideString(author),
                                                                     WideString(u"Soft notes"), two, false))), 3);
-        center->ProcessQueue(false);
-        DrainFor(50);
     };
     SetTag(2, 9);
-    // Two selected: nothing is copied.
+    // Two selected: nothing is copied. (The browser reselects the modified entry alone when it
+    // hears of the change, so the device view is asked before the queue is drained.)
     presets->GetBrowser()->RebuildList({library->GetAt(3).Get(), library->GetAt(2).Get()});
     ASSERT_EQ(presets->GetBrowser()->GetSelectedEntries().GetCount(), 2u);
     modify(u"Two Selected");
+    EXPECT_EQ(view->OnZirazoLibraryEntryModified(RCPtr<LNotificationDistributor>(center.Get()), RCPtr<LNotification>()), 1);
+    DrainFor(50);
     EXPECT_EQ(Value(kZirazoFirstTagId + 2), 9);
     VariantFast author;
     engine->GetParamValue(LRootModuleEngine::ParamKey{kZirazoAuthorId, VariantFast()}, author);
     EXPECT_NE(Text8(ZirazoTextOf(author)), "Two Selected");
     // The current entry alone: tags, author and notes; two tags clear the third.
+    center->ProcessQueue(false);
     presets->GetBrowser()->RebuildList({library->GetAt(3).Get()});
     modify(u"Only One");
+    center->ProcessQueue(false);
+    DrainFor(50);
     EXPECT_EQ(Value(kZirazoFirstTagId), 4);
     EXPECT_EQ(Value(kZirazoFirstTagId + 1), 7);
     EXPECT_EQ(Value(kZirazoFirstTagId + 2), 0);
