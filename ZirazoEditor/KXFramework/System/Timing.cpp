@@ -2,10 +2,25 @@
 
 #include "KXFramework/Platform/HighResolutionClock.h"
 
+#include <atomic>
+
 namespace KX {
+
+namespace {
+
+std::atomic<HighResolutionTimeSource> g_timeSource{nullptr};
+
+} // namespace
+
+HighResolutionTimeSource SetHighResolutionTimeSource(HighResolutionTimeSource source)
+{
+    return g_timeSource.exchange(source);
+}
 
 int64_t GetHighResolutionTime()
 {
+    if (const HighResolutionTimeSource source = g_timeSource.load())
+        return source();
     // The base is fixed by the first call; a function-local static makes that call thread-safe.
     static const int64_t base = Platform::MonotonicNanoseconds();
     return (Platform::MonotonicNanoseconds() - base) / 1000;

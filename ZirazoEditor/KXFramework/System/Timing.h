@@ -8,6 +8,11 @@ namespace KX {
 // Microseconds since the first call in the process.
 int64_t GetHighResolutionTime();
 
+// Tests drive time by hand: while a source is set, GetHighResolutionTime answers it (null puts
+// the monotonic clock back). The previous source.
+using HighResolutionTimeSource = int64_t (*)();
+HighResolutionTimeSource SetHighResolutionTimeSource(HighResolutionTimeSource source);
+
 class Stopwatch {
 public:
     void Start();

@@ -192,6 +192,7 @@ HRESULT LDeviceView::Initialize()
     m_statusView = RCPtr<LStatusView>(new LStatusView());
     LZirazoManager::Create(m_zirazoManager);
     BuildZirazoMenu();
+    InitializeZirazoFilesAndScale();
     return result;
 }
 
@@ -209,6 +210,7 @@ HRESULT LDeviceView::RegisterNotifications()
             };
             for (const auto& [name, member] : commands)
                 m_handler->RegisterNotification(member, distributor, name, 0);
+            RegisterZirazoFileCommands(distributor);
         }
     }
     if (m_showHelpButton) {
@@ -455,61 +457,6 @@ int LDeviceView::OnSendZirazoToDeviceRequest(const RCPtr<LNotificationDistributo
     BuildPatchRecordFromEngine(request->main, request->sequence);
     PostOnApplicationCenter(VX21_IMPORT_PATCH_MESSAGE_NOTIFICATION, ConstRCPtr<LRefCountedObject>(request));
     return 1;
-}
-
-// ---------------------------------------------------------------- preset files into the live editor
-
-int LDeviceView::OnLoadZirazoFileInLiveEditor(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
-{
-    const auto* request = notification ? dynamic_cast<const LoadZirazoFileInLiveEditorPayload*>(notification->GetPayload().Get()) : nullptr;
-    if (request == nullptr)
-        return 1;
-    m_pendingZirazoFilePath = request->path;
-    m_pendingLoadTimer.Stop();
-    m_pendingLoadTimer.Start();
-    StartIdleNotifications();
-    return 1;
-}
-
-void LDeviceView::OnIdle()
-{
-    LControl::OnIdle();
-    if (m_pendingZirazoFilePath.IsEmpty() || m_pendingLoadTimer.GetElapsed() <= kPendingLoadDelayMicroseconds)
-        return;
-    const WideString path = m_pendingZirazoFilePath;
-    m_pendingZirazoFilePath = WideString();
-    m_pendingLoadTimer.Stop();
-    StopIdleNotifications();
-    LoadZirazoFile(path);
-}
-
-HRESULT LDeviceView::LoadZirazoFile(const WideString& path)
-{
-    Array<ParamRange> ranges;
-    ranges.Add(ParamRange{0, 771});
-    Array<int32_t> excluded;
-    if (LRootModuleEngine* engine = Engine()) {
-        VariantFast useVolume;
-        if (Succeeded(engine->GetParamValue(LRootModuleEngine::ParamKey{kUseZirazoVolumeParamID, VariantFast()}, useVolume))
-            && useVolume.GetInt32() == 0)
-            excluded.Add(kZirazoVolumeParamID);
-    }
-    if (!m_zirazoManager)
-        return E_FAIL;
-    m_zirazoManager->SetExcludedParamIds(excluded, true);
-    const int32_t code = m_zirazoManager->LoadCurrentZirazoFile(path, ranges);
-    if (code == 0) {
-        PatchMainRecord patch;
-        PatchSequenceRecord sequence;
-        if (Succeeded(BuildPatchRecordFromEngine(patch, sequence))) {
-            m_editorPanel->UpdateFromPatchRecord(patch);
-            if (auto* sequencer = dynamic_cast<LSequenceEditPanel*>(m_sequencePanel.Get()))
-                sequencer->UpdateFromPatchRecord(sequence);
-        }
-    } else if (code >= -5 && code <= -1) {
-        ShowZirazoFileLoadMessage(code);
-    }
-    return code;
 }
 
 // ---------------------------------------------------------------- the on-screen keyboard

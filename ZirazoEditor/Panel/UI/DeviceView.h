@@ -16,13 +16,14 @@
 #include "DeviceControl/GeneratedCode/Engine/Src/Device.h"
 #include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/Controls/Button.h"
+#include "KXFramework/Controls/FileDialog.h"
 #include "KXFramework/Controls/TextBox.h"
 #include "KXFramework/Notification/NotificationHandler.h"
 #include "KXFramework/System/Timing.h"
+#include "Panel/UI/EditorPanel.h"
 
 namespace KX {
 
-class LEditorPanel;
 class LGlobalSettingsPanel;
 class LZirazoManager;
 
@@ -66,7 +67,8 @@ public:
     HRESULT RegisterNotifications() override;
     // 0 for every command.
     bool IsCommandEnabled(const Text& command) override;
-    // Loads the preset file a request left waiting, once it has waited long enough.
+    // A pending rescale first (under the wait cursor); a preset file a request left waiting, once
+    // it has waited long enough, at a later call.
     void OnIdle() override;
     // Binds the children (a missing required one throws "Child Control Not Found" with its line),
     // subscribes the instrument's patches, settings and connection state and builds the menu.
@@ -91,7 +93,8 @@ public:
     WideString GetCurrentZirazoName() const;
     // The preset of a file (ids 0 to 770; the preset's volume left as it is while "Use Zirazo
     // Volume" is off) into the engine, and the knobs' reset values from it; the load's result, a
-    // failure shown as its message; E_FAIL without a preset manager.
+    // failure shown as its message; E_FAIL without a preset manager. On success the panels show
+    // the engine's values.
     HRESULT LoadZirazoFile(const WideString& path);
     const WideString& GetPendingZirazoFilePath() const noexcept { return m_pendingZirazoFilePath; }
 
@@ -130,6 +133,61 @@ public:
     int OnSendZirazoToDeviceRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnLoadZirazoFromDeviceRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnLoadZirazoFileInLiveEditor(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+
+    // ============================================================ preset files, the library, the view scale
+    // (DeviceViewZirazoFiles.cpp, DeviceViewLibrary.cpp, DeviceViewZoom.cpp)
+    static constexpr char16_t kZirazoFileExtensionName[] = u"varnbrevandel";
+    // The editor page is drawn for this width and scaled to the view's.
+    static constexpr float kDesignWidth = 1920.0f;
+    // The preset's parameters that a file load reads: 0 to 770.
+    static constexpr int32_t kZirazoLoadParamCount = 771;
+
+    virtual WideString GetZirazoFileExtension() const;
+    virtual WideString GetZirazoFileWildcard() const;
+    virtual WideString GetZirazoFileFilter() const;
+    // The open and save dialogs of preset files: 0 with the chosen path, negative when cancelled.
+    // The open dialog stores the chosen file's folder as the last preset folder.
+    virtual HRESULT ShowLoadZirazoDialog(WideString& path);
+    virtual HRESULT ShowSaveZirazoDialog(WideString& path);
+    // Asks for a file and loads it; the dialog's result.
+    virtual HRESULT LoadZirazoFromFileDialog();
+    // Asks for a file and writes the current preset into it; a failed write is said in a
+    // message box and returned. The chosen folder is stored either way.
+    virtual HRESULT SaveZirazoToFileDialog();
+    const RCPtr<LFileDialog>& GetFileDialog() const noexcept { return m_fileDialog; }
+    const RCPtr<LZirazoManager>& GetZirazoManager() const noexcept { return m_zirazoManager; }
+
+    // width / (root window scale factor x 1920).
+    float GetViewScale(double width) const;
+    float GetPendingScale() const noexcept { return m_pendingScale; }
+    bool IsRescalePending() const noexcept { return m_rescalePending; }
+    // Records the view scale of the new width for the next idle call.
+    HRESULT SyncWindowRect(int32_t width, int32_t height) override;
+
+    int OnLoadZirazoFromFileRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    int OnSaveZirazoToFileRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    int OnSaveCurrentZirazoToLibraryRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    int OnSaveCurrentZirazoToNewLibraryEntryRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    int OnZirazoLibraryEntryModified(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    int OnZoomLevelRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+
+private:
+    // The live-load and library subscriptions and the first view scale (end of Initialize).
+    void InitializeZirazoFilesAndScale();
+    // The file, library and zoom commands on the root window, and the scale of its client
+    // width (RegisterNotifications).
+    void RegisterZirazoFileCommands(const RCPtr<LNotificationDistributor>& window);
+    void ApplyScaleOfVisualPart();
+    // One idle request while a load or a rescale is pending, none otherwise.
+    void UpdateIdleRequest();
+    void ShowAppMessage(const char16_t* textId, const char16_t* captionId);
+
+    RCPtr<LFileDialog> m_fileDialog;
+    float m_pendingScale = 1.0f;
+    bool m_rescalePending = false;
+    bool m_idleRequested = false;
+    // ============================================================ end of preset files and scale
+
 
 protected:
     ~LDeviceView() override;

@@ -11,6 +11,7 @@
 #include "Panel/Engine/DeviceProtocolNotifications.h"
 #include "Panel/Engine/Librarian/SysexDumpFile.h"
 #include "Panel/Engine/PatchRecordLoading.h"
+#include "Panel/UI/DeviceView.h"
 #include "Panel/UI/EditorArpPanel.h"
 #include "Panel/UI/EditorEnvelopesPanel.h"
 #include "Panel/UI/EditorFilterPanel.h"
@@ -301,6 +302,15 @@ void LEditorPanel::RepaintWholeWindow()
 
 // ------------------------------------------------------------ file drops
 
+// The preset file extension of the device view that holds the page; the page's own without one.
+WideString LEditorPanel::GetZirazoFileExtension() const
+{
+    for (const LControl* control = LControl::GetParent(); control != nullptr; control = control->GetParent())
+        if (const auto* view = dynamic_cast<const LDeviceView*>(control))
+            return view->GetZirazoFileExtension();
+    return WideString(kZirazoFileExtension);
+}
+
 bool LEditorPanel::QueryDropFiles(const WideStringArray& files)
 {
     const RectT<double> rect = GetRect();
@@ -309,7 +319,7 @@ bool LEditorPanel::QueryDropFiles(const WideStringArray& files)
     if (files.GetCount() != 1)
         return false;
     const WideString extension = GetFileExtension(*files.GetAt(0));
-    return extension == WideString(kZirazoFileExtension) || extension == WideString(kSysexFileExtension);
+    return extension == GetZirazoFileExtension() || extension == WideString(kSysexFileExtension);
 }
 
 HRESULT LEditorPanel::DropFiles(const WideStringArray& files)
@@ -324,7 +334,7 @@ HRESULT LEditorPanel::DropFiles(const WideStringArray& files)
     const WideString extension = GetFileExtension(path);
     if (extension == WideString(kSysexFileExtension))
         LoadDroppedDump(path);
-    else if (extension == WideString(kZirazoFileExtension))
+    else if (extension == GetZirazoFileExtension())
         PostLoadZirazoFile(path);
     return 1;
 }

@@ -98,6 +98,8 @@ private:
     RCPtr<LEditorKBOctavePanel> FindKBOctavePanel();
     void LoadDroppedDump(const WideString& path);
     void PostLoadZirazoFile(const WideString& path);
+    // Asked of the device view above the page, so that both name preset files alike.
+    WideString GetZirazoFileExtension() const;
     void RepaintWholeWindow();
 
     RCPtr<LEditorFilterPanel> m_filter;

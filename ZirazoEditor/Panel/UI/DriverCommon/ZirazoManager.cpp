@@ -284,18 +284,26 @@ const WideChar* GetZirazoFileLoadMessageId(int32_t result)
     case kZirazoLoadNewer: return u"SETTINGS_FILE_LOAD_NEWER_MESSAGE";
     case kZirazoLoadCorrupt: return u"SETTINGS_FILE_LOAD_CORRUPT_MESSAGE";
     case kZirazoLoadWrongDevice: return u"SETTINGS_FILE_LOAD_WRONG_DEVICE_MESSAGE";
+    case kZirazoLoadTranslationFailure: return u"SETTINGS_FILE_TRANSLATION_FAILURE_MESSAGE";
     default: return nullptr;
     }
 }
 
-void ShowZirazoFileLoadMessage(int32_t result)
+void ShowZirazoFileLoadMessage(int32_t result, ZirazoTextSource textOf)
 {
-    // English texts of the application string table; the table itself arrives with the shell.
+    // The shipped English texts: every result reads the same.
     static constexpr WideChar kText[] = u"Settings file is not compatible with this vesion of the Control Panel.";
+    static constexpr WideChar kCaption[] = u"Zirazo File Load";
     static constexpr uint32_t kIconError = 0x10;
-    if (GetZirazoFileLoadMessageId(result) != nullptr)
-        if (IEngineApplication* application = GetEngineApplication())
-            application->ShowMessageBox(kText, u"Zirazo File Load", kIconError);
+    const WideChar* id = GetZirazoFileLoadMessageId(result);
+    IEngineApplication* application = GetEngineApplication();
+    if (id == nullptr || application == nullptr)
+        return;
+    const auto lookUp = [textOf](const WideChar* identifier, const WideChar* fallback) {
+        WideString text = textOf != nullptr ? textOf(WideString(identifier)) : WideString();
+        return text.IsEmpty() ? WideString(fallback) : text;
+    };
+    application->ShowMessageBox(lookUp(id, kText), lookUp(kZirazoFileLoadCaptionId, kCaption), kIconError);
 }
 
 } // namespace KX

@@ -27,6 +27,7 @@ inline constexpr int32_t kZirazoLoadOlder = -1;
 inline constexpr int32_t kZirazoLoadNewer = -2;
 inline constexpr int32_t kZirazoLoadCorrupt = -3;
 inline constexpr int32_t kZirazoLoadWrongDevice = -4;
+inline constexpr int32_t kZirazoLoadTranslationFailure = -5;
 
 inline constexpr uint32_t kZirazoFileVersion = 2;
 inline constexpr uint32_t kZirazoRecordHeadSize = 12;
@@ -90,8 +91,14 @@ private:
     Array<ParamRange> m_readRanges;
 };
 
-// The string-table identifier of a load result's message, or null for 0.
+inline constexpr WideChar kZirazoFileLoadCaptionId[] = u"SETTINGS_FILE_LOAD_CAPTION";
+
+// The string-table identifier of a load result's message (-1 to -5), or null for any other.
 const WideChar* GetZirazoFileLoadMessageId(int32_t result);
-void ShowZirazoFileLoadMessage(int32_t result);
+// The message box of a load result -1 to -5 with the error icon; nothing for any other result.
+// Text and caption come from the string table through textOf; where it has none (or there is no
+// textOf), the shipped English texts are shown.
+using ZirazoTextSource = WideString (*)(const WideString& identifier);
+void ShowZirazoFileLoadMessage(int32_t result, ZirazoTextSource textOf = nullptr);
 
 } // namespace KX

@@ -69,8 +69,15 @@ public:
         const auto given = cursors.find(Text8(name));
         return given != cursors.end() ? given->second : ClockDrivenApp::GetCursor(name);
     }
+    // The top-level windows asked for, by descriptor name; none is made.
+    HRESULT CreateRootWindow(const ConstRCPtr<LControlDescriptor>& descriptor, uint32_t, RCPtr<LRootWindow>&) override
+    {
+        windowsAsked.push_back(descriptor ? Text8(descriptor->GetControlName()) : std::string());
+        return E_FAIL;
+    }
     RCPtr<LControl> statusBar;
     std::map<std::string, void*> cursors;
+    std::vector<std::string> windowsAsked;
 };
 
 

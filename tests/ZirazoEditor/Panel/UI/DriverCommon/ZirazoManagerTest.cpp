@@ -252,6 +252,8 @@ TEST(ZirazoFile, LoadMessageIds)
     EXPECT_EQ(WideString(GetZirazoFileLoadMessageId(-2)), u"SETTINGS_FILE_LOAD_NEWER_MESSAGE");
     EXPECT_EQ(WideString(GetZirazoFileLoadMessageId(-3)), u"SETTINGS_FILE_LOAD_CORRUPT_MESSAGE");
     EXPECT_EQ(WideString(GetZirazoFileLoadMessageId(-4)), u"SETTINGS_FILE_LOAD_WRONG_DEVICE_MESSAGE");
+    EXPECT_EQ(WideString(GetZirazoFileLoadMessageId(-5)), u"SETTINGS_FILE_TRANSLATION_FAILURE_MESSAGE");
+    EXPECT_EQ(GetZirazoFileLoadMessageId(-6), nullptr);
 }
 
 TEST_F(ZirazoFileTest, GlobalLoadRequestLoadsThePathIntoTheEngine)
