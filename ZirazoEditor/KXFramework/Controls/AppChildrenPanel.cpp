@@ -218,6 +218,8 @@ void LAppChildrenPanel::RemoveChild()
 
 void LAppChildrenPanel::AddOrEditChild(bool edit)
 {
+    if (edit && m_list->GetSelectedIndex() < 0)
+        return;
     const RCPtr<LDialog> made = ControlEditorChildren::CreateEditorDialog(LAddEditControlDlg::kDescriptorName);
     const RCPtr<LAddEditControlDlg> dialog(dynamic_cast<LAddEditControlDlg*>(made.Get()));
     if (!dialog)

@@ -176,7 +176,7 @@ void LAppSkinsPanel::LoadSelectedSkin()
 {
     const int32_t row = GetSelectedSkinIndex();
     LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
-    if (row < 0 || app == nullptr)
+    if (row < 0 || app == nullptr || IsEditorSkinRow(m_list->GetItemText(0, row)))
         return;
     app->SetSkin(row);
     MarkRunningRow(row);
@@ -199,6 +199,8 @@ void LAppSkinsPanel::AskAndRemove()
 void LAppSkinsPanel::AddOrEditSkin(bool edit)
 {
     const int32_t row = GetSelectedSkinIndex();
+    if (edit && (row < 0 || row == RunningSkinIndex() || IsEditorSkinRow(m_list->GetItemText(0, row))))
+        return;
     const RCPtr<LDialog> made = ControlEditorChildren::CreateEditorDialog(LAddEditAppSkinDlg::kDescriptorName);
     const RCPtr<LAddEditAppSkinDlg> dialog(dynamic_cast<LAddEditAppSkinDlg*>(made.Get()));
     if (!dialog)
@@ -207,8 +209,6 @@ void LAppSkinsPanel::AddOrEditSkin(bool edit)
     const RCPtrArray<LAppSkin>& skins = m_descriptor->GetAppSkins();
     for (uint32_t index = 0; index < skins.GetCount(); ++index)
         names.Add((*skins.GetAt(index))->GetName());
-    if (edit && row < 0)
-        return;
     dialog->SetSkinNames(names, edit ? row : -1);
     if (dialog->ShowModal() != DialogResults::kOk)
         return;
@@ -240,6 +240,10 @@ HRESULT LAppSkinsPanel::RemoveSkin(int32_t index)
         return E_FAIL;
     RCPtrArray<LAppSkin>& skins = m_descriptor->GetAppSkins();
     if (index < 0 || uint32_t(index) >= skins.GetCount() || skins.GetCount() <= 1)
+        return E_FAIL;
+    // The editors' own skin holds the dialogs of this editor: it is never removed.
+    const RCPtr<LAppSkin>& doomed = *skins.GetAt(uint32_t(index));
+    if (doomed && IsEditorSkinRow(doomed->GetFullName()))
         return E_FAIL;
     const int32_t running = RunningSkinIndex();
     RCPtr<LAppSkin> removed;

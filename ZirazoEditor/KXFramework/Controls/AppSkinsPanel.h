@@ -35,7 +35,7 @@ public:
     int32_t GetSelectedSkinIndex() const;
     // The selected skin's name record, or a shared empty one.
     const AppSkinName& GetSelectedSkinName() const;
-    // E_FAIL past the end or with one skin left; a skin before the running one lowers the running
+    // E_FAIL past the end, with one skin left or for the editors' own skin; a skin before the running one lowers the running
     // index (the factory's and the user settings' "CurrentSkinIndex").
     HRESULT RemoveSkin(int32_t index);
 

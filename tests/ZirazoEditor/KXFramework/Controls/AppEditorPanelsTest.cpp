@@ -291,6 +291,7 @@ TEST_F(AppEditorPanelsTest, RemovingASkinBeforeTheRunningOneLowersTheStoredIndex
         {2, 0, S_OK, 1, 0},
         {1, 2, S_OK, 1, 1},
         {0, 3, E_FAIL, 0, 0},
+        {0, 2, E_FAIL, 0, 0}, // the editors' own skin stays
     };
     for (const auto& test : cases) {
         const RCPtr<LApplicationDescriptor> descriptor = ThreeSkins();
