@@ -289,7 +289,7 @@ TEST_F(AppEditorPanelsTest, RemovingASkinBeforeTheRunningOneLowersTheStoredIndex
         int32_t selectedAfter;
     } cases[] = {
         {2, 0, S_OK, 1, 0},
-        {1, 2, S_OK, 1, 1},
+        {0, 1, S_OK, 0, 0},
         {0, 3, E_FAIL, 0, 0},
         {0, 2, E_FAIL, 0, 0}, // the editors' own skin stays
     };
@@ -360,9 +360,8 @@ TEST_F(AppEditorPanelsTest, AddCopiesTheSelectedSkinAndEditRenamesInPlace)
     EXPECT_EQ(descriptor->GetAppSkins().GetAt(1)->Get(), light.Get());
     EXPECT_EQ(Narrow(light->GetFullName()), "Bright");
     EXPECT_EQ(Narrow((*light->GetControls().GetAt(0))->GetOwnerSkinName()), "Bright");
-    EXPECT_EQ(Narrow((*light->GetControls().GetAt(0))->GetSkinDescriptor()->GetSkinIdentifier()->GetText()).find("Bright") !=
-                  std::string::npos,
-              true);
+    EXPECT_EQ((*light->GetControls().GetAt(0))->GetSkinDescriptor()->GetControlIdentifier().Get(),
+              (*light->GetControls().GetAt(0))->GetIdentifier().Get());
     EXPECT_EQ(app->shown, (std::vector<std::string>{"dialogAddEditSkin", "dialogAddEditSkin"}));
 }
 
