@@ -2,6 +2,10 @@
 
 #include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/ControlBase/ControlFactory.h"
+#include "KXFramework/Controls/AddEditAppSkinDlg.h"
+#include "KXFramework/Controls/AddEditControlDlg.h"
+#include "KXFramework/Controls/AppChildrenPanel.h"
+#include "KXFramework/Controls/AppSkinsPanel.h"
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/CenteredSlider.h"
 #include "KXFramework/Controls/CheckedComboBox.h"
@@ -100,10 +104,10 @@ constinit const ControlClass ColorizerColorSelectorPanel{u"LColorizerColorSelect
 constinit const ControlClass ControlEditStringPropertyPanel{u"LControlEditStringPropertyPanel", &CreateControlInstance<LControlEditStringPropertyPanel>};
 constinit const ControlClass AddEditStringTableEntryDlg{u"LAddEditStringTableEntryDlg", kPending};
 constinit const ControlClass AddEditCreateParamEntryDlg{u"LAddEditCreateParamEntryDlg", kPending};
-constinit const ControlClass AddEditControlDlg{u"LAddEditControlDlg", kPending};
-constinit const ControlClass AppSkinsPanel{u"LAppSkinsPanel", kPending};
-constinit const ControlClass AppChildrenPanel{u"LAppChildrenPanel", kPending};
-constinit const ControlClass AddEditAppSkinDlg{u"LAddEditAppSkinDlg", kPending};
+constinit const ControlClass AddEditControlDlg{u"LAddEditControlDlg", &CreateControlInstance<LAddEditControlDlg>};
+constinit const ControlClass AppSkinsPanel{u"LAppSkinsPanel", &CreateControlInstance<LAppSkinsPanel>};
+constinit const ControlClass AppChildrenPanel{u"LAppChildrenPanel", &CreateControlInstance<LAppChildrenPanel>};
+constinit const ControlClass AddEditAppSkinDlg{u"LAddEditAppSkinDlg", &CreateControlInstance<LAddEditAppSkinDlg>};
 constinit const ControlClass EditLookListDlg{u"LEditLookListDlg", kPending};
 constinit const ControlClass RenameSkinDlg{u"LRenameSkinDlg", kPending};
 } // namespace FrameworkClasses

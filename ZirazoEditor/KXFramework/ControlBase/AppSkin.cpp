@@ -71,4 +71,54 @@ void LAppSkin::CollectStringTables(StringTableMap& tables, int32_t& conflicts, b
         (*m_controls.GetAt(index))->CollectStringTables(tables, conflicts, share);
 }
 
+LAppSkin& LAppSkin::operator=(const LAppSkin& other)
+{
+    if (&other == this)
+        return *this;
+    m_name = other.m_name;
+    m_font = ConstRCPtr<LFontDescriptor>();
+    if (other.m_font) {
+        RCPtr<LFontDescriptor> font = LFontDescriptor::Create();
+        font->family = other.m_font->family;
+        font->style = other.m_font->style;
+        font->size = other.m_font->size;
+        font->sizeIsRelative = other.m_font->sizeIsRelative;
+        font->textDecoration = other.m_font->textDecoration;
+        font->xOverflow = other.m_font->xOverflow;
+        font->yOverflow = other.m_font->yOverflow;
+        m_font = ConstRCPtr<LFontDescriptor>(font.Get());
+    }
+    m_stringTable = other.m_stringTable;
+    RCPtrArray<LControlDescriptor> children;
+    for (uint32_t index = 0; index < other.m_controls.GetCount(); ++index) {
+        const RCPtr<LControlDescriptor>& source = *other.m_controls.GetAt(index);
+        RCPtr<LControlDescriptor> copy = source ? source->Duplicate(WideString()) : RCPtr<LControlDescriptor>();
+        if (copy) {
+            // The copy's font is its own, so editing it leaves the source skin alone.
+            if (copy->GetFont())
+                copy->SetFont(copy->GetFont()->Clone());
+            copy->SetAppSkin(this);
+        }
+        children.Add(copy);
+    }
+    m_controls = children;
+    return *this;
+}
+
+void LAppSkin::SetSkinName(const AppSkinName& name)
+{
+    m_name = name;
+    const WideString fullName = GetFullName();
+    for (uint32_t index = 0; index < m_controls.GetCount(); ++index) {
+        const RCPtr<LControlDescriptor>& child = *m_controls.GetAt(index);
+        if (!child)
+            continue;
+        // A child without a name has no identifier to re-key.
+        const RCPtr<LControlIdentifier> identifier =
+            LControlIdentifier::Intern(WideString(), fullName, child->GetControlName());
+        if (identifier)
+            child->SetControlIdentifier(identifier);
+    }
+}
+
 } // namespace KX

@@ -57,6 +57,13 @@ public:
     // The name without suffixes.
     StringT<char16_t, char> ToString() const override { return m_name.name; }
 
+    // This skin becomes a copy of the other: its name, a font of its own with the other's values
+    // (none when the other has none), the other's string table itself, and a copy of each child
+    // keyed to this skin.
+    LAppSkin& operator=(const LAppSkin& other);
+    // Takes the name and suffixes and re-keys every child (and its skin) to the new full name.
+    void SetSkinName(const AppSkinName& name);
+
 protected:
     LAppSkin(const AppSkinName& name, const ConstRCPtr<LFontDescriptor>& font, const RCPtr<LStringTable>& stringTable,
         const RCPtrArray<LControlDescriptor>& controls);

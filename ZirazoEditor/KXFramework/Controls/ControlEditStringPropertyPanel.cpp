@@ -1,4 +1,5 @@
 #include "KXFramework/Controls/ControlEditStringPropertyPanel.h"
+#include "KXFramework/Controls/ControlEditorChildren.h"
 
 #include "KXFramework/Application/FrameworkApp.h"
 #include "KXFramework/ControlBase/ControlNotifications.h"
@@ -720,19 +721,7 @@ void LControlEditStringPropertyPanel::RemoveChild()
 RCPtr<LSkinDescriptor> LControlEditStringPropertyPanel::MakeChildSkin(const WideString& className,
     const WideString& name, const WideString& skinName) const
 {
-    if (!skinName.IsEmpty())
-        return SkinUtils::CloneSkinDescriptor(className, skinName);
-    RCPtr<LSkinDescriptor> skin =
-        MakeSkinDescriptor(className + WideString(u":") + name, className, WideString(), WideString(), WideString());
-    StringArrayT<char16_t, char> looks;
-    LLookDescriptorBase::GetLookNames(looks, false);
-    if (skin && looks.GetCount() > 0) {
-        const ConstRCPtr<LLookDescriptorBase> named = LLookDescriptorBase::GetNamedLook(*looks.GetAt(0), true);
-        RCPtr<LookList> list = LookList::Create();
-        list->Add(MakeLookDescriptor(RCPtr<LLookDescriptorBase>(const_cast<LLookDescriptorBase*>(named.Get()))));
-        skin->SetLookList(list);
-    }
-    return skin;
+    return ControlEditorChildren::MakeChildSkin(className, name, skinName);
 }
 
 void LControlEditStringPropertyPanel::AddOrEditChild(bool edit)

@@ -1,6 +1,15 @@
 #include "KXFramework/Controls/ControlEditorChildren.h"
 
+#include "KXFramework/Application/ApplicationWindows.h"
+#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/ApplicationDescriptor.h"
+#include "KXFramework/ControlBase/ControlFactory.h"
+#include "KXFramework/ControlBase/DescriptorEdits.h"
+#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/LookDescriptorBase.h"
+#include "KXFramework/Controls/SkinFileLookup.h"
 #include "KXFramework/ObjectBase/Exception.h"
+#include "KXFramework/Utilities/Storage/StringArrayT.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 
 namespace KX::ControlEditorChildren {
@@ -10,6 +19,47 @@ void ThrowNotFound(const char* function, const char* source, int line, const Wid
     ThrowRuntimeErrorString(std::string("Runtime Error : Null Pointer : Child Control Not Found : ") + function
                             + " : ZirazoEditor/KXFramework/Controls/" + source + " : Line " + std::to_string(line)
                             + " : " + ToUtf8(child));
+}
+
+RCPtr<LSkinDescriptor> MakeChildSkin(const WideString& className, const WideString& name, const WideString& skinName)
+{
+    if (!skinName.IsEmpty())
+        return SkinUtils::CloneSkinDescriptor(className, skinName);
+    RCPtr<LSkinDescriptor> skin =
+        MakeSkinDescriptor(className + WideString(u":") + name, className, WideString(), WideString(), WideString());
+    StringArrayT<char16_t, char> looks;
+    LLookDescriptorBase::GetLookNames(looks, false);
+    if (skin && looks.GetCount() > 0) {
+        const ConstRCPtr<LLookDescriptorBase> named = LLookDescriptorBase::GetNamedLook(*looks.GetAt(0), true);
+        RCPtr<LookList> list = LookList::Create();
+        list->Add(MakeLookDescriptor(RCPtr<LLookDescriptorBase>(const_cast<LLookDescriptorBase*>(named.Get()))));
+        skin->SetLookList(list);
+    }
+    return skin;
+}
+
+RCPtr<LAppSkin> FindEditorSkin()
+{
+    LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    const RCPtr<LControlFactory> factory = app ? app->GetControlFactory() : RCPtr<LControlFactory>();
+    const RCPtr<LApplicationDescriptor> application =
+        factory ? factory->GetApplicationDescriptor() : RCPtr<LApplicationDescriptor>();
+    return application ? application->FindAppSkinByName(AppSkinName(SkinEditorAppSkinName())) : RCPtr<LAppSkin>();
+}
+
+RCPtr<LDialog> CreateEditorDialog(const char16_t* name)
+{
+    LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    if (app == nullptr)
+        return RCPtr<LDialog>();
+    RCPtr<LRootWindow> window;
+    if (Failed(app->CreateRootWindowByName(WideString(name), FindEditorSkin(), RootWindowOptions::kSystemMenu, window)) ||
+        !window)
+        return RCPtr<LDialog>();
+    RCPtr<LDialog> dialog(dynamic_cast<LDialog*>(window->GetRootControl().Get()));
+    if (!dialog)
+        window->EndModalLoop(DialogResults::kNone);
+    return dialog;
 }
 
 } // namespace KX::ControlEditorChildren

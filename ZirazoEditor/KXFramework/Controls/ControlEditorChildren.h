@@ -4,6 +4,9 @@
 // Not Found", naming the panel's Initialize, its source and the line of the binding.
 
 #include "KXFramework/ControlBase/Control.h"
+#include "KXFramework/ControlBase/AppSkin.h"
+#include "KXFramework/ControlBase/SkinDescriptor.h"
+#include "KXFramework/Controls/Dialog.h"
 
 #include <string>
 
@@ -26,5 +29,19 @@ RCPtr<T> Find(const LControl& parent, const char16_t* name)
 {
     return RCPtr<T>(dynamic_cast<T*>(parent.GetChildControl(WideString(name)).Get()));
 }
+
+// The skin descriptor of a child added or edited in an editor: with a skin name, a private copy
+// of the skin registered for (class, skin name); without one, a new skin "<class>:<name>" of that
+// class whose one look is the first named look of the look storage.
+RCPtr<LSkinDescriptor> MakeChildSkin(const WideString& className, const WideString& name, const WideString& skinName);
+
+// The application skin "Framework.Skinning" of the factory's descriptor, which describes the
+// skin editor's own dialogs and panels; null when the factory holds none.
+RCPtr<LAppSkin> FindEditorSkin();
+
+// The modal dialog window of the named descriptor of the editors' skin (a captioned popup with a
+// system menu, owned by the active window), its root control as a dialog; empty when no window
+// was made or its root control is no dialog.
+RCPtr<LDialog> CreateEditorDialog(const char16_t* name);
 
 } // namespace KX::ControlEditorChildren

@@ -32,7 +32,8 @@ public:
     int32_t answer = 6;
 };
 
-class ControlEditorPanelsFixture : public ::testing::Test {
+template <class App>
+class ControlEditorPanelsFixtureT : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -91,8 +92,8 @@ protected:
     void Paint(const std::string& name, LControl& panel)
     {
         const int32_t width = int32_t(panel.GetSize().x) + 20, height = int32_t(panel.GetSize().y) + 20;
-        std::filesystem::create_directories(std::filesystem::path(ScreenshotPath("skined-1b/x")).parent_path());
-        RenderScreenshot("skined-1b/" + name, width, height, [&](LGDIRenderer& renderer) {
+        std::filesystem::create_directories(std::filesystem::path(ScreenshotPath(shotFolder + "/x")).parent_path());
+        RenderScreenshot(shotFolder + "/" + name, width, height, [&](LGDIRenderer& renderer) {
             renderer.FillRect({0, 0, width, height}, ColorF().SetARGB(0xFF15171Au), true);
             RectList dirty;
             dirty.AddRect(PixelRect{0, 0, width, height});
@@ -102,11 +103,14 @@ protected:
     }
 
     ScopedGdiMeasuring measuring;
-    RCPtr<EditorPanelsApp> app{new EditorPanelsApp()};
+    RCPtr<App> app{new App()};
     JsonSkinStorageBackend storage;
     RCPtr<LApplicationDescriptor> application;
     RCPtr<LAppSkin> editorSkin;
     RCPtr<LControl> host;
+    std::string shotFolder = "skined-1b";
 };
+
+using ControlEditorPanelsFixture = ControlEditorPanelsFixtureT<EditorPanelsApp>;
 
 } // namespace KX::Testing
