@@ -29,7 +29,10 @@ bool SameAppSkin(const LAppSkin& left, const LAppSkin& right)
 {
     if (!SameSkinNames(left.GetName(), right.GetName()))
         return false;
-    if (!right.GetFont() || !left.GetFont() || !left.GetFont()->IsEqual(right.GetFont().Get()))
+    // Two skins without a font are equal in that respect; one font against none is a difference.
+    if (static_cast<bool>(left.GetFont()) != static_cast<bool>(right.GetFont()))
+        return false;
+    if (left.GetFont() && !left.GetFont()->IsEqual(right.GetFont().Get()))
         return false;
     if (!HasEqualEntries(left.GetStringTable(), right.GetStringTable()))
         return false;
