@@ -166,16 +166,29 @@ HRESULT LAppEditDlg::RegisterNotifications()
 
 LAppEditDlg::~LAppEditDlg() = default;
 
+void LAppEditDlg::ForgetOpenEditor()
+{
+    if (!m_isOpenEditor)
+        return;
+    m_isOpenEditor = false;
+    DecrementInternalReferences();
+    if (OpenEditorSlot().Get() == this)
+        OpenEditorSlot() = RCPtr<LAppEditDlg>();
+}
+
 HRESULT LAppEditDlg::ReleaseInternalReferences()
 {
     const RCPtr<LAppEditDlg> self(this);
-    if (m_isOpenEditor) {
-        m_isOpenEditor = false;
-        if (OpenEditorSlot().Get() == this)
-            OpenEditorSlot() = RCPtr<LAppEditDlg>();
-        DecrementInternalReferences();
-    }
+    ForgetOpenEditor();
     return LDialog::ReleaseInternalReferences();
+}
+
+void LAppEditDlg::OnDialogClosed()
+{
+    // The window goes at its next idle step; a request meanwhile opens a new editor.
+    const RCPtr<LAppEditDlg> self(this);
+    ForgetOpenEditor();
+    LDialog::OnDialogClosed();
 }
 
 // --- showing ---------------------------------------------------------------------------------
@@ -373,20 +386,23 @@ HRESULT LAppEditDlg::WriteFiles()
     const RCPtr<LControlFactory> factory = Factory();
     HRESULT result = E_FAIL;
     const char* step = "the application descriptor";
+    // A writer that throws (an unregistered class, say) fails the write like an error result.
+    const auto run = [&](const char* name, const auto& write) {
+        if (Failed(result))
+            return;
+        step = name;
+        try {
+            result = write();
+        } catch (...) {
+            result = E_FAIL;
+        }
+    };
     if (factory) {
-        result = factory->Save(factory->GetApplicationDescriptor());
-        if (Succeeded(result)) {
-            step = "the control classes document";
-            result = SkinUtils::WriteControlClasses();
-        }
-        if (Succeeded(result)) {
-            step = "the control class registrations";
-            result = SkinUtils::WriteControlClassRegistrations();
-        }
-        if (Succeeded(result)) {
-            step = "the skeleton sources";
-            result = SkinUtils::WriteSkeletonSources();
-        }
+        result = S_OK;
+        run("the application descriptor", [&] { return factory->Save(factory->GetApplicationDescriptor()); });
+        run("the control classes document", [] { return SkinUtils::WriteControlClasses(); });
+        run("the control class registrations", [] { return SkinUtils::WriteControlClassRegistrations(); });
+        run("the skeleton sources", [] { return SkinUtils::WriteSkeletonSources(); });
     }
     LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
     if (Failed(result)) {

@@ -92,8 +92,10 @@ public:
 protected:
     ~LAppEditDlg() override;
     HRESULT ReleaseInternalReferences() override;
+    void OnDialogClosed() override;
 
 private:
+    void ForgetOpenEditor();
     void Load();
     void ApplyWorkingDescriptor();
 

@@ -114,7 +114,7 @@ class AppEditDlgTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (std::getenv("DISPLAY") == nullptr)
+        if (std::getenv("DISPLAY") == nullptr || OpenMainWindow(*app, 20, 20) == nullptr)
             GTEST_SKIP() << "no display for windows";
         RCPtr<LControlFactory> factory = app->GetControlFactory();
         factory->RegisterControlClass(WideString(u"Framework.DiaplogAppSkinEditor.SkinsPanel"),
@@ -127,6 +127,13 @@ protected:
         RCPtr<LApplicationDescriptor> shipped;
         ASSERT_EQ(storage.LoadApplication(shipped, ApplicationDescriptorFileName), S_OK);
         factory->SetApplicationDescriptor(shipped);
+        factory->SetCurrentSkin(0);
+        // The program's own classes are not in this library: plain panels stand in for them, so
+        // that the classes document can be written.
+        StringArrayT<char16_t, char> used;
+        LControlDescriptor::GetAllClassNames(used);
+        for (uint32_t index = 0; index < used.GetCount(); ++index)
+            factory->RegisterControlClass(*used.GetAt(index), &LControl::Create<LPanel>);
         AppEditorPanelCalls calls;
         calls.setSkinList = [](LControl& panel, const RCPtr<LApplicationDescriptor>& descriptor) {
             dynamic_cast<StandInSkinsPanel&>(panel).descriptor = descriptor;
@@ -156,8 +163,10 @@ protected:
     }
     void Drain()
     {
-        for (int round = 0; round < 4; ++round)
+        for (int round = 0; round < 4; ++round) {
             app->ProcessQueuedEvents(false);
+            OSWindowRegistry::Get().DeleteDestroyedWindows();
+        }
     }
     RCPtr<LAppEditDlg> Open()
     {
@@ -184,7 +193,8 @@ protected:
     {
         const RCPtr<LTextBox> box = NameBox(dialog);
         ASSERT_TRUE(box);
-        box->SetText(name);
+        box->SetText(name, false);
+        box->Validate();
     }
     // The skin source folder unset as the program runs without one: the factory, made without
     // a folder, refuses to save.
@@ -294,7 +304,7 @@ TEST_P(AppEditDlgClosingTest, ClosingAsksAndWritesAsAnswered)
     if (c.questions > 0)
         EXPECT_EQ(app->questions.front(),
             "Save Changes: The Appplication Descriptor has unsaved changes. Would you like to save ?");
-    const std::filesystem::path written = source.folder.Path() / "Application.dsc";
+    const std::filesystem::path written = source.folder.Path() / "AppSkins" / "Application.dsc";
     EXPECT_EQ(std::filesystem::exists(written), c.written);
     Drain();
     EXPECT_EQ(exports->count, c.written ? 1 : 0);
@@ -333,8 +343,8 @@ TEST_F(AppEditDlgTest, WritingClearsTheMarkAndAFailedWriteKeepsIt)
     RestoreSkinFolder();
     EXPECT_EQ(WriteSkinFiles(), S_OK);
     EXPECT_EQ(Title(dialog), "Edit Application: Renamed");
-    EXPECT_TRUE(std::filesystem::exists(source.folder.Path() / "Application.dsc"));
-    EXPECT_TRUE(std::filesystem::exists(source.folder.Path() / "Application.classes"));
+    EXPECT_TRUE(std::filesystem::exists(source.folder.Path() / "AppSkins" / "Application.dsc"));
+    EXPECT_TRUE(std::filesystem::exists(source.folder.Path() / "AppSkins" / "Application.classes"));
     Drain();
     EXPECT_EQ(exports->count, 1);
 }
