@@ -14,7 +14,7 @@
 #include "KXFramework/Controls/AppEditDlg.h"
 #include "KXFramework/Controls/Panel.h"
 #include "KXFramework/Utilities/Storage/FrameworkConstants.h"
-#include "tests/support/FakeWindowOSServices.h"
+#include "KXFramework/ControlBase/OSWindow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,25 +76,33 @@ struct Scene {
         };
         calls.selectedIndex = [](LControl&) { return 0; };
         LAppEditDlg::SetPanelCalls(calls);
-        // A main window showing the running skin's main control, re-skinned by every re-activation.
-        services.client = {0, 0, 1280, 800};
-        mainWindow = RCPtr<LRootWindow>(new LRootWindow(RCPtr<LRenderer>(), &services));
-        mainWindow->CreateRootControl(WideString(u"mainControl"));
-        app->AddRootWindow(mainWindow);
+        // A real main window (the editor's window takes its renderer) showing the running skin's
+        // main control when this program's classes allow, re-skinned by every re-activation.
+        OSWindow::CreateParams params;
+        params.title = u"main window";
+        params.rect = {0, 0, 1280, 800};
+        main = OSWindow::New();
+        if (!main->CreateEx(params) || Failed(main->InitRenderer(1))) {
+            main = nullptr;
+            return;
+        }
+        mainWindow = main->GetRootWindow();
+        try {
+            mainWindow->CreateRootControl(WideString(u"mainControl"));
+        } catch (...) {
+            // A class the main control needs is not registered here: the editor alone is measured.
+        }
     }
     ~Scene()
     {
         if (const RCPtr<LAppEditDlg> open = LAppEditDlg::GetOpenEditor())
             open->TryClose();
-        app->RemoveRootWindow(mainWindow);
-        mainWindow->SetRootControl(RCPtr<LControl>());
-        mainWindow->ReleaseInternalReferences();
         OSWindowRegistry::Get().DestroyAll();
         LAppEditDlg::SetPanelCalls(AppEditorPanelCalls());
     }
     RCPtr<BenchApp> app{new BenchApp()};
     RCPtr<LApplicationDescriptor> shipped;
-    testing::FakeWindowOSServices services;
+    OSWindow* main = nullptr;
     RCPtr<LRootWindow> mainWindow;
 };
 
@@ -117,7 +125,7 @@ void BM_OpenAppEditor(benchmark::State& state)
         OSWindowRegistry::Get().DeleteDestroyedWindows();
         state.ResumeTiming();
     }
-    state.counters["mainControl"] = scene.mainWindow->GetRootControl() ? 1 : 0;
+    state.counters["mainControl"] = scene.mainWindow && scene.mainWindow->GetRootControl() ? 1 : 0;
 }
 BENCHMARK(BM_OpenAppEditor)->Unit(benchmark::kMillisecond);
 
@@ -138,7 +146,7 @@ void BM_EditReactivatesTheRunningSkin(benchmark::State& state)
         state.SkipWithError("the running skin is not selected");
     for (auto _ : state)
         dialog->OnDescriptorValueChange(RCPtr<LNotificationDistributor>(), RCPtr<LNotification>());
-    state.counters["mainControl"] = scene.mainWindow->GetRootControl() ? 1 : 0;
+    state.counters["mainControl"] = scene.mainWindow && scene.mainWindow->GetRootControl() ? 1 : 0;
 }
 BENCHMARK(BM_EditReactivatesTheRunningSkin)->Unit(benchmark::kMillisecond);
 
