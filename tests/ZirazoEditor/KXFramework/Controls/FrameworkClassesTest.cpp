@@ -59,7 +59,7 @@ const std::vector<ExpectedClass> kExpectedFrameworkTable = {
     {"LRadioButtonPanel", true, {"Framework.RadioButtonPanel"}},
     {"LGraph", true, {"Framework.Graph"}},
     {"LMultiStateButton", true, {"Framework.MultiStateButton"}},
-    {"LAppEditDlg", true, {"Framework.Skinning.DialogAppSkinEditor"}},
+    {"LAppEditDlg", false, {"Framework.Skinning.DialogAppSkinEditor"}},
     {"LControlEditDlg", false, {"Framework.Skinning.ControlEditorDialog"}},
     {"LLookEditPanel", false, {"Framework.LookEditorPanel", "Framework.ControlEditorDialog.LookEditorPanel"}},
     {"LPartEditPanel", false, {"Framework.PartPanel"}},
