@@ -152,6 +152,8 @@ public:
         if (Failed(LFrameworkApp::RunApplicationStartup()))
             return E_FAIL;
         RegisterNotification(RCPtr<LNotificationDistributor>(GetApplicationNotificationCenter()), NID_APP_EXIT_REQ, 0);
+        RegisterNotification(RCPtr<LNotificationDistributor>(GetApplicationNotificationCenter()),
+            NID_OPEN_APP_EDITOR_REQ, 0);
         BindExitHotKey();
         return S_OK;
     }

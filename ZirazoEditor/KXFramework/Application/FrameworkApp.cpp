@@ -118,8 +118,9 @@ void LFrameworkApp::ReceiveNotification(const RCPtr<LNotificationDistributor>&, 
         OnExitRequest();
         return;
     }
-    // NID_OPEN_APP_EDITOR_REQ opens the application descriptor editor, which this build does not
-    // hold yet; every other name is ignored.
+    // The editor opens (or comes forward); every other name is ignored.
+    if (name == WideString(NID_OPEN_APP_EDITOR_REQ))
+        RootWindowCalls::OpenAppEditor();
 }
 
 HRESULT LFrameworkApp::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)

@@ -6,6 +6,7 @@
 #include "KXFramework/Controls/AddEditControlDlg.h"
 #include "KXFramework/Controls/AppChildrenPanel.h"
 #include "KXFramework/Controls/AppSkinsPanel.h"
+#include "KXFramework/Controls/AppEditDlg.h"
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/CenteredSlider.h"
 #include "KXFramework/Controls/CheckedComboBox.h"
@@ -91,7 +92,7 @@ constinit const ControlClass Dialog{u"LDialog", &CreateControlInstance<LDialog>}
 constinit const ControlClass RadioButtonPanel{u"LRadioButtonPanel", &CreateControlInstance<LRadioButtonPanel>};
 constinit const ControlClass Graph{u"LGraph", &CreateControlInstance<LGraph>};
 constinit const ControlClass MultiStateButton{u"LMultiStateButton", &CreateControlInstance<LMultiStateButton>};
-constinit const ControlClass AppEditDlg{u"LAppEditDlg", kPending};
+constinit const ControlClass AppEditDlg{u"LAppEditDlg", &CreateControlInstance<LAppEditDlg>};
 constinit const ControlClass ControlEditDlg{u"LControlEditDlg", kPending};
 constinit const ControlClass LookEditPanel{u"LLookEditPanel", kPending};
 constinit const ControlClass PartEditPanel{u"LPartEditPanel", kPending};

@@ -2,6 +2,7 @@
 
 #include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/Controls/AppEditDlg.h"
 #include "KXFramework/Controls/Label.h"
 #include "KXFramework/Controls/StatusBar.h"
 
@@ -29,8 +30,18 @@ bool GetMouseScreenPosition(LRootWindow& window, int32_t& x, int32_t& y)
 
 uint32_t GetMouseButtons(LRootWindow& window) { return window.GetMouseButtons(); }
 RCPtr<LControl> GetRootControl(LRootWindow& window) { return window.GetRootControl(); }
-bool IsAppEditor(LRootWindow&) { return false; }
-bool TryCloseAppEditor(LRootWindow&) { return true; }
+bool IsAppEditor(LRootWindow& window)
+{
+    return dynamic_cast<LAppEditDlg*>(window.GetRootControl().Get()) != nullptr;
+}
+
+bool TryCloseAppEditor(LRootWindow& window)
+{
+    const RCPtr<LAppEditDlg> editor(dynamic_cast<LAppEditDlg*>(window.GetRootControl().Get()));
+    return !editor || editor->TryClose();
+}
+
+void OpenAppEditor() { LAppEditDlg::ShowDialog(); }
 
 HRESULT SetStatusBarText(LControl& statusBar, const StringT<char16_t, char>& text, bool now)
 {

@@ -31,6 +31,8 @@ RCPtr<LControl> GetRootControl(LRootWindow& window);
 // the result 0 when asked (its closing listeners may refuse: false).
 bool IsAppEditor(LRootWindow& window);
 bool TryCloseAppEditor(LRootWindow& window);
+// Opens the application descriptor editor, or brings the open one forward.
+void OpenAppEditor();
 // The status bar's text at once (now) or posted as NID_SET_STATUS_TEXT; E_FAIL while the control
 // is no status bar.
 HRESULT SetStatusBarText(LControl& statusBar, const StringT<char16_t, char>& text, bool now);

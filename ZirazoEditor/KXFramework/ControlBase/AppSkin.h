@@ -49,6 +49,7 @@ public:
     const AppSkinName& GetName() const noexcept { return m_name; }
     StringT<char16_t, char> GetFullName() const { return m_name.GetFullName(); }
     const ConstRCPtr<LFontDescriptor>& GetFont() const noexcept { return m_font; }
+    void SetFont(const ConstRCPtr<LFontDescriptor>& font) { m_font = font; }
     const RCPtr<LStringTable>& GetStringTable() const noexcept { return m_stringTable; }
     RCPtr<LStringTable>& StringTableSlot() noexcept { return m_stringTable; }
     const RCPtrArray<LControlDescriptor>& GetControls() const noexcept { return m_controls; }

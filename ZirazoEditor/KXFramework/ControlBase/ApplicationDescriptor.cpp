@@ -10,9 +10,12 @@ namespace KX {
 namespace {
 constexpr uint32_t kEnglish = 9;
 
+// Two skins without a table are equal in that respect; one table against none is a difference.
 bool HasEqualEntries(const RCPtr<LStringTable>& table, const RCPtr<LStringTable>& other)
 {
-    return other && (table ? table->Compare(other) == 0 : false);
+    if (!table || !other)
+        return !table && !other;
+    return table->Compare(other) == 0;
 }
 
 bool SameSkinNames(const AppSkinName& left, const AppSkinName& right)
@@ -29,7 +32,9 @@ bool SameAppSkin(const LAppSkin& left, const LAppSkin& right)
 {
     if (!SameSkinNames(left.GetName(), right.GetName()))
         return false;
-    if (!right.GetFont() || !left.GetFont() || !left.GetFont()->IsEqual(right.GetFont().Get()))
+    if (static_cast<bool>(left.GetFont()) != static_cast<bool>(right.GetFont()))
+        return false;
+    if (left.GetFont() && !left.GetFont()->IsEqual(right.GetFont().Get()))
         return false;
     if (!HasEqualEntries(left.GetStringTable(), right.GetStringTable()))
         return false;

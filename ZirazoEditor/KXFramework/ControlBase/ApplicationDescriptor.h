@@ -42,6 +42,7 @@ public:
     RCPtr<LAppSkin> FindAppSkinByName(const AppSkinName& fullName) const;
 
     const StringT<char16_t, char>& GetName() const noexcept { return m_name; }
+    void SetName(const StringT<char16_t, char>& name) { m_name = name; }
     const RCPtrArray<LAppSkin>& GetAppSkins() const noexcept { return m_appSkins; }
     RCPtrArray<LAppSkin>& GetAppSkins() noexcept { return m_appSkins; }
     const Array<uint32_t>& GetLocales() const noexcept { return m_locales; }

@@ -87,6 +87,10 @@ HRESULT LControlFactory::Save(const RCPtr<LApplicationDescriptor>& descriptor)
 {
     if (m_skinFolder.IsEmpty() || !descriptor)
         return E_FAIL;
+    // A factory that never loaded has no storage root; the skin folder is where its files go,
+    // never the working folder.
+    if (m_jsonStorage.GetRootPath().IsEmpty())
+        m_jsonStorage.SetRootPath(m_skinFolder);
     return JsonSkinStorageSave::Save(m_jsonStorage, descriptor, WideString("Application.dsc"));
 }
 

@@ -49,6 +49,22 @@ public:
         return S_OK;
     }
 
+    // RegisterNotification with the arguments in the editors' order: the member, the delivery
+    // flags, the distributor and the name. E_INVALIDARG (nothing registered) for a null
+    // distributor, E_FAIL when the distributor refuses, S_OK when bound or already bound.
+    HRESULT AddHandler(Handler handler, uint32_t flags, const RCPtr<LNotificationDistributor>& distributor,
+                       const WideChar* name)
+    {
+        return RegisterNotification(handler, distributor, name, flags);
+    }
+
+    // RegisterDirectNotification with the editors' argument order; the flags are not used by a
+    // binding without distributor. E_FAIL for an empty name, S_OK otherwise.
+    HRESULT AddDirectHandler(Handler handler, uint32_t /*flags*/, const WideChar* name)
+    {
+        return RegisterDirectNotification(handler, name);
+    }
+
     // Whether a binding was removed.
     bool UnregisterNotification(const LNotificationDistributor* distributor, const WideChar* name)
     {

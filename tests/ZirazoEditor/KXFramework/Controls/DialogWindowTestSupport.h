@@ -80,29 +80,35 @@ inline void WriteScreenshot(const std::vector<uint32_t>& pixels, int32_t width, 
     image.WritePng((folder / (std::string(name) + ".png")).string());
 }
 
+// A shown main window of the application with a grey panel; null without a display.
+inline OSWindow* OpenMainWindow(LFrameworkApp& app, int32_t x, int32_t y)
+{
+    OSWindow::CreateParams params;
+    params.title = u"main window";
+    params.style = MainWindowStyle(ConstRCPtr<LLayoutDescriptor>());
+    params.rect = {x, y, kMainWidth, kMainHeight};
+    OSWindow* window = OSWindow::New();
+    if (!window->CreateEx(params)) {
+        window->DestroyWindow();
+        return nullptr;
+    }
+    if (Failed(window->InitRenderer(1)))
+        return nullptr;
+    const RCPtr<LControl> panel = app.GetControlFactory()->CreateControl(
+        Described(kPanelClassName, u"mainPanel", FixedLayout(0, 0, kMainWidth, kMainHeight), TextLooks(0xFF404448, 0)), {});
+    window->GetRootWindow()->SetRootControl(panel);
+    window->Show(ShowCommands::kShowNormal);
+    Platform::ReadShownPixels(window->GetNativeHandle(), 0, 0, 1, 1);
+    return window;
+}
+
 class MainWindowTest : public ::testing::Test {
 protected:
     // A shown main window with a grey panel; false without a display.
     bool Open(int32_t x, int32_t y)
     {
-        OSWindow::CreateParams params;
-        params.title = u"main window";
-        params.style = MainWindowStyle(ConstRCPtr<LLayoutDescriptor>());
-        params.rect = {x, y, kMainWidth, kMainHeight};
-        window = OSWindow::New();
-        if (!window->CreateEx(params)) {
-            window->DestroyWindow();
-            window = nullptr;
-            return false;
-        }
-        if (Failed(window->InitRenderer(1)))
-            return false;
-        const RCPtr<LControl> panel = app->GetControlFactory()->CreateControl(
-            Described(kPanelClassName, u"mainPanel", FixedLayout(0, 0, kMainWidth, kMainHeight), TextLooks(0xFF404448, 0)), {});
-        window->GetRootWindow()->SetRootControl(panel);
-        window->Show(ShowCommands::kShowNormal);
-        Platform::ReadShownPixels(window->GetNativeHandle(), 0, 0, 1, 1);
-        return true;
+        window = OpenMainWindow(*app, x, y);
+        return window != nullptr;
     }
     // Runs the dialog modally; once it has painted, step runs (and should end it).
     int32_t RunModal(const RCPtr<LDialog>& dialog, const std::function<void()>& step)

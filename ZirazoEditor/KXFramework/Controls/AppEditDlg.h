@@ -1,0 +1,125 @@
+#pragma once
+// KX::LAppEditDlg ("Framework.Skinning.DialogAppSkinEditor"): the application descriptor editor,
+// the entry of the in-application skin editor. A modeless top-level window, at most one per
+// process, that edits a working copy of the control factory's application descriptor: the
+// application name, the skins and, for the selected skin, its font, string table and top-level
+// children. Every edit is handed to the factory at once; the running skin is re-activated only
+// while the selected skin is the running one. The title carries "(*)" while the working copy
+// differs from the copy taken at opening and after each write of the skin files; closing asks
+// "Save Changes" then. Skin files are written only by WriteSkinFiles.
+//
+// The skins list and the children list are panels of their own classes, reached by child name;
+// the dialog talks to them through AppEditorPanelCalls, which those panels' classes install.
+
+#include "KXFramework/ControlBase/ApplicationDescriptor.h"
+#include "KXFramework/ControlBase/ViewWithHandler.h"
+#include "KXFramework/Controls/CheckedListBox.h"
+#include "KXFramework/Controls/ControlEditStringPropertyPanel.h"
+#include "KXFramework/Controls/Dialog.h"
+#include "KXFramework/Controls/FontSelectionPanel.h"
+#include "KXFramework/Controls/Menu/MainMenu.h"
+#include "KXFramework/Controls/TextBox.h"
+#include "KXFramework/Utilities/Storage/StringArrayT.h"
+
+#include <functional>
+
+namespace KX {
+
+inline constexpr WideChar NID_APP_EDITS_EXPORTED[] = u"NID_APP_EDITS_EXPORTED";
+inline constexpr WideChar NID_MENU_GOTO_STRING_TABLE_EDITOR[] = u"NID_MENU_GOTO_STRING_TABLE_EDITOR";
+inline constexpr WideChar NID_MENU_IMPORT_STRING_TABLES[] = u"NID_MENU_IMPORT_STRING_TABLES";
+inline constexpr WideChar NID_MENU_FILE_EXPORT[] = u"NID_MENU_FILE_EXPORT";
+inline constexpr WideChar NID_MENU_GOTO_CHILD_APP[] = u"NID_MENU_GOTO_CHILD";
+
+// What the dialog asks of its skins panel and its children panel. An empty call does nothing
+// (and answers no skin, index -1).
+struct AppEditorPanelCalls {
+    // Lists the descriptor's skins and selects the running one without announcing it.
+    std::function<HRESULT(LControl& skinsPanel, const RCPtr<LApplicationDescriptor>& descriptor)> setSkinList;
+    std::function<RCPtr<LAppSkin>(LControl& skinsPanel)> selectedSkin;
+    std::function<int32_t(LControl& skinsPanel)> selectedIndex;
+    // Shows the skin's top-level sub-controls.
+    std::function<HRESULT(LControl& childrenPanel, const RCPtr<LAppSkin>& skin)> setChildrenSkin;
+};
+
+class LAppEditDlg : public LViewWithHandler<LAppEditDlg, LDialog> {
+public:
+    static constexpr char16_t kSkinClassName[] = u"Framework.Skinning.DialogAppSkinEditor";
+    static constexpr char16_t kDescriptorName[] = u"dialogAppSkinEditor";
+    static constexpr char16_t kTitlePrefix[] = u"Edit Application: ";
+    static constexpr char16_t kUnsavedMark[] = u"(*)";
+    static constexpr char16_t kSaveQuestion[] =
+        u"The Appplication Descriptor has unsaved changes. Would you like to save ?";
+    static constexpr char16_t kSaveCaption[] = u"Save Changes";
+    static constexpr char16_t kWriteFailedCaption[] = u"Writing Skin Files";
+
+    LAppEditDlg(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+
+    // Opens the editor, or shows the open one and brings it to the top; null when no dialog was made.
+    static RCPtr<LAppEditDlg> ShowDialog();
+    // The open editor; null when none is.
+    static RCPtr<LAppEditDlg> GetOpenEditor();
+    static void SetPanelCalls(const AppEditorPanelCalls& calls);
+
+    HRESULT Initialize() override;
+    HRESULT RegisterNotifications() override;
+
+    // Ends the dialog through its closing question; false when the closing was refused (the
+    // application asks this at its exit).
+    bool TryClose();
+    // Loads the skin into the panels.
+    void ShowSkin(const RCPtr<LAppSkin>& skin);
+    void UpdateTitle();
+    void TakeSnapshot();
+    // Writes the factory's descriptor and the generated sources. S_OK, or the first failure,
+    // which a message box naming the skin source folder has shown; a failure keeps the snapshot.
+    HRESULT WriteFiles();
+    bool HasUnsavedChanges() const;
+    // An import changed texts of the shared string tables.
+    void MarkStringTablesModified() { m_stringTablesModified = true; }
+
+    const RCPtr<LApplicationDescriptor>& GetWorkingDescriptor() const noexcept { return m_workingDescriptor; }
+    bool IsSelectedSkinRunning() const noexcept { return m_selectedSkinIsRunning; }
+    WideString GetTitle() const;
+
+    int OnAppNameValidating(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&);
+    int OnDescriptorValueChange(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&);
+    int OnSkinSelectionChange(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&);
+    int OnSkinFontChange(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&);
+    int OnDialogClosing(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&);
+    int OnFileExport(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&);
+
+protected:
+    ~LAppEditDlg() override;
+    HRESULT ReleaseInternalReferences() override;
+    void OnDialogClosed() override;
+
+private:
+    void ForgetOpenEditor();
+    void Load();
+    void ApplyWorkingDescriptor();
+
+    RCPtr<LMainMenu> m_mainMenu;
+    RCPtr<LFontSelectionPanel> m_panelFont;
+    RCPtr<LControlEditStringPropertyPanel> m_panelStringTable;
+    RCPtr<LControl> m_panelAppChildren;
+    RCPtr<LControl> m_panelSkins;
+    RCPtr<LTextBox> m_appNameBox;
+    StringArrayT<char16_t, char> m_childNames;
+    RCPtr<LApplicationDescriptor> m_workingDescriptor;
+    RCPtr<LApplicationDescriptor> m_savedDescriptor;
+    bool m_selectedSkinIsRunning = false;
+    bool m_stringTablesModified = false;
+    bool m_updating = false;
+    bool m_isOpenEditor = false;
+};
+
+// The application skin "Framework.Skinning" of the factory's descriptor; null when there is none.
+RCPtr<LAppSkin> GetSkinningDescriptor();
+// A working copy: same name, locales, language and font; each skin with its name, a copy of its
+// font, copies of its top-level descriptors and the same string table object. Null for null.
+RCPtr<LApplicationDescriptor> CloneApplicationDescriptor(const RCPtr<LApplicationDescriptor>& source);
+// Writes the skin files through the open editor: E_FAIL when none is open, else its result.
+HRESULT WriteSkinFiles();
+
+} // namespace KX
