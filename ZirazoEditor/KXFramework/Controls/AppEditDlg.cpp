@@ -95,7 +95,12 @@ WideString HexResult(HRESULT result)
 
 RCPtr<LAppEditDlg> LAppEditDlg::GetOpenEditor() { return OpenEditorSlot(); }
 
-void LAppEditDlg::SetPanelCalls(const AppEditorPanelCalls& calls) { PanelCalls() = calls; }
+void LAppEditDlg::SetPanelCalls(const AppEditorPanelCalls& calls)
+{
+    // An empty table puts the shipped panels' calls back, so a test's stand-ins never outlive it.
+    const bool empty = !calls.setSkinList && !calls.selectedSkin && !calls.selectedIndex && !calls.setChildrenSkin;
+    PanelCalls() = empty ? ShippedPanelCalls() : calls;
+}
 
 RCPtr<LAppEditDlg> LAppEditDlg::ShowDialog()
 {

@@ -59,6 +59,7 @@ public:
     static RCPtr<LAppEditDlg> ShowDialog();
     // The open editor; null when none is.
     static RCPtr<LAppEditDlg> GetOpenEditor();
+    // Installs the calls to the skins and children panels; an empty table puts the shipped ones back.
     static void SetPanelCalls(const AppEditorPanelCalls& calls);
 
     HRESULT Initialize() override;

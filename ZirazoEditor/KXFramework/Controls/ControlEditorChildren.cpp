@@ -7,6 +7,7 @@
 #include "KXFramework/ControlBase/DescriptorEdits.h"
 #include "KXFramework/ControlBase/RootWindow.h"
 #include "KXFramework/ControlBase/LookDescriptorBase.h"
+#include "KXFramework/Controls/AppEditDlg.h"
 #include "KXFramework/Controls/SkinFileLookup.h"
 #include "KXFramework/ObjectBase/Exception.h"
 #include "KXFramework/Utilities/Storage/StringArrayT.h"
@@ -38,22 +39,13 @@ RCPtr<LSkinDescriptor> MakeChildSkin(const WideString& className, const WideStri
     return skin;
 }
 
-RCPtr<LAppSkin> FindEditorSkin()
-{
-    LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
-    const RCPtr<LControlFactory> factory = app ? app->GetControlFactory() : RCPtr<LControlFactory>();
-    const RCPtr<LApplicationDescriptor> application =
-        factory ? factory->GetApplicationDescriptor() : RCPtr<LApplicationDescriptor>();
-    return application ? application->FindAppSkinByName(AppSkinName(SkinEditorAppSkinName())) : RCPtr<LAppSkin>();
-}
-
 RCPtr<LDialog> CreateEditorDialog(const char16_t* name)
 {
     LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
     if (app == nullptr)
         return RCPtr<LDialog>();
     RCPtr<LRootWindow> window;
-    if (Failed(app->CreateRootWindowByName(WideString(name), FindEditorSkin(), RootWindowOptions::kSystemMenu, window)) ||
+    if (Failed(app->CreateRootWindowByName(WideString(name), GetSkinningDescriptor(), RootWindowOptions::kSystemMenu, window)) ||
         !window)
         return RCPtr<LDialog>();
     RCPtr<LDialog> dialog(dynamic_cast<LDialog*>(window->GetRootControl().Get()));

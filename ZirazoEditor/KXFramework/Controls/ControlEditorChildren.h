@@ -35,11 +35,7 @@ RCPtr<T> Find(const LControl& parent, const char16_t* name)
 // class whose one look is the first named look of the look storage.
 RCPtr<LSkinDescriptor> MakeChildSkin(const WideString& className, const WideString& name, const WideString& skinName);
 
-// The application skin "Framework.Skinning" of the factory's descriptor, which describes the
-// skin editor's own dialogs and panels; null when the factory holds none.
-RCPtr<LAppSkin> FindEditorSkin();
-
-// The modal dialog window of the named descriptor of the editors' skin (a captioned popup with a
+// The modal dialog window of the named descriptor of the editors' skin (`GetSkinningDescriptor`; a captioned popup with a
 // system menu, owned by the active window), its root control as a dialog; empty when no window
 // was made or its root control is no dialog.
 RCPtr<LDialog> CreateEditorDialog(const char16_t* name);
