@@ -415,6 +415,16 @@ std::string ReadAll(const std::filesystem::path& path)
     return KXTest::TempFolder::ReadFile(path);
 }
 
+// The chooser's arguments without the ones that tie it to the editor's window.
+std::vector<std::string> ChooserArguments(const KXTest::FileChooserStandIn& chooser)
+{
+    std::vector<std::string> arguments = chooser.Arguments();
+    std::erase_if(arguments, [](const std::string& argument) {
+        return argument == "--modal" || argument.rfind("--attach=", 0) == 0;
+    });
+    return arguments;
+}
+
 TEST_F(AppEditDlgTest, TheSpreadsheetCommandsAskInTheDocumentsAndWriteAndRead)
 {
     const RCPtr<LAppEditDlg> dialog = Open();
@@ -424,7 +434,7 @@ TEST_F(AppEditDlgTest, TheSpreadsheetCommandsAskInTheDocumentsAndWriteAndRead)
     const std::filesystem::path sheet = app->documents.Path() / "Strings.ts8";
     chooser.Answer(sheet.string() + "\n");
     Command(dialog, NID_MENU_GOTO_STRING_TABLE_EDITOR);
-    EXPECT_EQ(chooser.Arguments(),
+    EXPECT_EQ(ChooserArguments(chooser),
         (std::vector<std::string>{"--file-selection", "--save", "--file-filter=Tab Separated Values UTF-8 (*.ts8) | *.ts8",
             "--file-filter=All Files (*.*) | *", "--title=Save Localization Spreadsheet", "--confirm-overwrite",
             "--filename=" + documents + "/Untitled"}));
@@ -453,7 +463,7 @@ TEST_F(AppEditDlgTest, TheSpreadsheetCommandsAskInTheDocumentsAndWriteAndRead)
         << Utf16Sheet("APP\tCONTROL\tSKIN\tSTRING_ID\tHINT\tLOCALE 0009\tLOCALE 000C\r\n" + row);
     chooser.Answer(translated.string() + "\n");
     Command(dialog, NID_MENU_IMPORT_STRING_TABLES);
-    EXPECT_EQ(chooser.Arguments(),
+    EXPECT_EQ(ChooserArguments(chooser),
         (std::vector<std::string>{"--file-selection", "--file-filter=Tab Separated Values Unicode (*.txt) | *.txt",
             "--file-filter=All Files (*.*) | *", "--title=Load Localization Spreadsheet",
             "--filename=" + documents + "/"}));

@@ -91,8 +91,8 @@ std::map<std::string, std::string> Contents(LApplicationDescriptor& application)
 class LocalizationSheetTest : public ::testing::Test {
 protected:
     // English and Spanish texts, a hint holding a quote, a backslash and a line feed, an entry
-    // without Spanish and one without English, the skin's own table, the editors' skin (no
-    // rows) and ids whose order is by code unit.
+    // without Spanish and one without English, the skin's own table beside a top-level panel's,
+    // the editors' skin (no rows) and ids whose order is by code unit.
     RCPtr<LApplicationDescriptor> Fixture()
     {
         StringTableEntries own;

@@ -6,6 +6,7 @@
 
 #include "KXFramework/ControlBase/StringTable.h"
 #include "KXFramework/Controls/AddEditStringTableEntryDlg.h"
+#include "KXFramework/Controls/CheckedListBox.h"
 #include "KXFramework/Controls/ControlEditStringPropertyPanel.h"
 #include "KXFramework/Controls/ListBox.h"
 
