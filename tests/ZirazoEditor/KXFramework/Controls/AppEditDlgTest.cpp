@@ -234,12 +234,32 @@ protected:
         keptFactory = nullptr;
     }
     std::string Title(const RCPtr<LAppEditDlg>& dialog) { return ToUtf8(dialog->GetText()); }
-    // A main-menu command as the menu delivers it: to the dialog's root window.
-    void Command(const RCPtr<LAppEditDlg>& dialog, const WideChar* name)
+    // The main-menu item carrying the notification: its menu and index, and its label.
+    static std::string MenuItem(const RCPtr<LAppEditDlg>& dialog, const WideChar* name, RCPtr<LMenuDescriptor>& menu,
+                                int32_t& index)
     {
+        const RCPtr<LMainMenu> mainMenu(
+            dynamic_cast<LMainMenu*>(dialog->GetChildControl(LControl::Text(u"mainMenu")).Get()));
+        for (uint32_t entry = 0; mainMenu && entry < mainMenu->GetMenuEntryCount(); ++entry) {
+            menu = mainMenu->GetSubMenu(int32_t(entry));
+            for (uint32_t item = 0; menu && item < menu->GetItemCount(); ++item)
+                if (menu->GetItem(item)->GetNotificationName() == WideString(name)) {
+                    index = int32_t(item);
+                    return ToUtf8(menu->GetItem(item)->GetLabel());
+                }
+        }
+        menu = nullptr;
+        return std::string();
+    }
+    // A main-menu command as the menu delivers it: the chosen item, to the dialog's root window.
+    static void Command(const RCPtr<LAppEditDlg>& dialog, const WideChar* name)
+    {
+        RCPtr<LMenuDescriptor> menu;
+        int32_t index = -1;
+        MenuItem(dialog, name, menu, index);
+        ASSERT_TRUE(menu) << "the main menu carries " << ToUtf8(WideString(name));
         RCPtr<LNotification> command;
-        LNotification::Create(command, name,
-            ConstRCPtr<LRefCountedObject>(LMenuActivationParam::Create(RCPtr<LMenuDescriptor>(), 0).Get()));
+        LNotification::Create(command, name, ConstRCPtr<LRefCountedObject>(LMenuActivationParam::Create(menu, index).Get()));
         dialog->GetRootWindowRef()->SendNotification(command);
     }
     std::string AppName() { return ToUtf8(app->GetControlFactory()->GetApplicationDescriptor()->GetName()); }
@@ -480,6 +500,17 @@ TEST_F(AppEditDlgTest, TheSpreadsheetCommandsAskInTheDocumentsAndWriteAndRead)
     EXPECT_FALSE(app->CanCloseAppEditor());
     ASSERT_EQ(app->questions.size(), 1u);
     EXPECT_EQ(app->questions[0].rfind("Save Changes: ", 0), 0u) << "the import alone asks to save";
+}
+
+TEST_F(AppEditDlgTest, TheMainMenuCarriesTheWriteAndSpreadsheetCommands)
+{
+    const RCPtr<LAppEditDlg> dialog = Open();
+    ASSERT_TRUE(dialog);
+    RCPtr<LMenuDescriptor> menu;
+    int32_t index = -1;
+    EXPECT_EQ(MenuItem(dialog, NID_MENU_FILE_EXPORT, menu, index), "Write Skin Files");
+    EXPECT_EQ(MenuItem(dialog, NID_MENU_GOTO_STRING_TABLE_EDITOR, menu, index), "Export String Tables...");
+    EXPECT_EQ(MenuItem(dialog, NID_MENU_IMPORT_STRING_TABLES, menu, index), "Import String Tables...");
 }
 
 TEST_F(AppEditDlgTest, ACancelledChooserDoesNothing)
