@@ -4,6 +4,7 @@
 #include "KXFramework/ControlBase/ControlFactory.h"
 #include "KXFramework/Controls/AddEditAppSkinDlg.h"
 #include "KXFramework/Controls/AddEditControlDlg.h"
+#include "KXFramework/Controls/AddEditStringTableEntryDlg.h"
 #include "KXFramework/Controls/AppChildrenPanel.h"
 #include "KXFramework/Controls/AppSkinsPanel.h"
 #include "KXFramework/Controls/AppEditDlg.h"
@@ -103,7 +104,7 @@ constinit const ControlClass FiFoTextPanel{u"LFiFoTextPanel", &CreateControlInst
 constinit const ControlClass ColorizerEditPanel{u"LColorizerEditPanel", kPending};
 constinit const ControlClass ColorizerColorSelectorPanel{u"LColorizerColorSelectorPanel", kPending};
 constinit const ControlClass ControlEditStringPropertyPanel{u"LControlEditStringPropertyPanel", &CreateControlInstance<LControlEditStringPropertyPanel>};
-constinit const ControlClass AddEditStringTableEntryDlg{u"LAddEditStringTableEntryDlg", kPending};
+constinit const ControlClass AddEditStringTableEntryDlg{u"LAddEditStringTableEntryDlg", &CreateControlInstance<LAddEditStringTableEntryDlg>};
 constinit const ControlClass AddEditCreateParamEntryDlg{u"LAddEditCreateParamEntryDlg", kPending};
 constinit const ControlClass AddEditControlDlg{u"LAddEditControlDlg", &CreateControlInstance<LAddEditControlDlg>};
 constinit const ControlClass AppSkinsPanel{u"LAppSkinsPanel", &CreateControlInstance<LAppSkinsPanel>};

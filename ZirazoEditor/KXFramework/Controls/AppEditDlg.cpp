@@ -186,12 +186,14 @@ HRESULT LAppEditDlg::Initialize()
 
 HRESULT LAppEditDlg::RegisterNotifications()
 {
-    // The export command is the one menu command this dialog serves itself; the spreadsheet and
-    // go-to-child commands belong to their own handlers.
+    // The menu commands arrive on the root window.
     if (m_handler)
-        if (const RCPtr<LRootWindow> window = GetRootWindowRef())
-            m_handler->AddHandler(&LAppEditDlg::OnFileExport, 0, RCPtr<LNotificationDistributor>(window.Get()),
-                NID_MENU_FILE_EXPORT);
+        if (const RCPtr<LRootWindow> window = GetRootWindowRef()) {
+            const RCPtr<LNotificationDistributor> source(window.Get());
+            m_handler->AddHandler(&LAppEditDlg::OnExportStringTables, 0, source, NID_MENU_GOTO_STRING_TABLE_EDITOR);
+            m_handler->AddHandler(&LAppEditDlg::OnImportStringTables, 0, source, NID_MENU_IMPORT_STRING_TABLES);
+            m_handler->AddHandler(&LAppEditDlg::OnFileExport, 0, source, NID_MENU_FILE_EXPORT);
+        }
     return LDialog::RegisterNotifications();
 }
 

@@ -52,6 +52,15 @@ public:
         u"The Appplication Descriptor has unsaved changes. Would you like to save ?";
     static constexpr char16_t kSaveCaption[] = u"Save Changes";
     static constexpr char16_t kWriteFailedCaption[] = u"Writing Skin Files";
+    static constexpr char16_t kExportTitle[] = u"Save Localization Spreadsheet";
+    static constexpr char16_t kExportFilter[] = u"Tab Separated Values UTF-8 (*.ts8)|*.ts8|All Files (*.*)|*.*";
+    static constexpr char16_t kExportExtension[] = u".ts8";
+    static constexpr char16_t kImportTitle[] = u"Load Localization Spreadsheet";
+    static constexpr char16_t kImportFilter[] =
+        u"Tab Separated Values Unicode (*.txt)|*.txt|All Files (*.*)|*.*";
+    static constexpr char16_t kImportExtension[] = u".txt";
+    // The folder the spreadsheet dialogs open in: the user's documents.
+    static constexpr int32_t kSpreadsheetFolder = 4;
 
     LAppEditDlg(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
 
@@ -89,6 +98,13 @@ public:
     int OnSkinFontChange(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&);
     int OnDialogClosing(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&);
     int OnFileExport(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&);
+    // The localisation spreadsheet: every string table out to a UTF-8 sheet, and the translated
+    // texts back from the sheet a spreadsheet program saved as UTF-16.
+    int OnExportStringTables(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&);
+    int OnImportStringTables(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&);
+    // The two without their file dialogs: S_OK, or E_FAIL after a message box saying why.
+    HRESULT ExportStringTables(const WideString& path);
+    HRESULT ImportStringTables(const WideString& path);
 
 protected:
     ~LAppEditDlg() override;

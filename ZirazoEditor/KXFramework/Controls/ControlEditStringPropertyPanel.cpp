@@ -1,4 +1,6 @@
 #include "KXFramework/Controls/ControlEditStringPropertyPanel.h"
+
+#include "KXFramework/Controls/AddEditStringTableEntryDlg.h"
 #include "KXFramework/Controls/ControlEditorChildren.h"
 
 #include "KXFramework/Application/FrameworkApp.h"
@@ -684,7 +686,10 @@ void LControlEditStringPropertyPanel::AddOrEditString(bool edit)
         if (m_strings)
             m_strings->GetHelpText(id, help);
     }
-    if (!Dialogs().stringEntry || !Dialogs().stringEntry(id, value, help) || id.IsEmpty() || !m_strings)
+    // The string-table entry dialog of the editors' skin, unless a hook stands in for it.
+    const bool confirmed = Dialogs().stringEntry ? Dialogs().stringEntry(id, value, help)
+                                                 : LAddEditStringTableEntryDlg::Run(id, value, help);
+    if (!confirmed || id.IsEmpty() || !m_strings)
         return;
     uint32_t language = kLanguageEnglish;
     if (m_languages && m_languages->GetSelectedIndex() >= 0)

@@ -11,8 +11,9 @@
 // change, never while it refills itself.
 //
 // The add and edit dialogs and the control editor dialog are reached through hooks
-// (SetEntryDialogs, SetGoToChildHook): without a hook a dialog counts as cancelled and the
-// context menu item does nothing.
+// (SetEntryDialogs, SetGoToChildHook): without a hook the string-table entry dialog of the
+// editors' skin opens, the other dialogs count as cancelled and the context menu item does
+// nothing.
 
 #include "KXFramework/ControlBase/ApplicationDescriptor.h"
 #include "KXFramework/ControlBase/AppSkin.h"

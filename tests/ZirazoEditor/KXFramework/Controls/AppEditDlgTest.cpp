@@ -1,7 +1,8 @@
 // The application descriptor editor in a real window under Xvfb, made from the shipped editors'
 // skin: opening once, the title, re-activating the running skin, the closing question and the
-// writing of the skin files into a temporary skin source folder. The skins and children lists
-// are stand-ins of the test's own that the dialog reaches through its panel calls.
+// writing of the skin files into a temporary skin source folder, the localisation spreadsheet
+// commands over a stand-in file chooser. The skins and children lists are stand-ins of the
+// test's own that the dialog reaches through its panel calls, except where the real panels show.
 
 #include "DialogWindowTestSupport.h"
 
@@ -9,18 +10,25 @@
 #include "KXFramework/Application/RootWindowCalls.h"
 #include "KXFramework/ControlBase/ControlFactory.h"
 #include "KXFramework/ControlBase/JsonSkinStorageBackend.h"
+#include "KXFramework/Controls/AppChildrenPanel.h"
 #include "KXFramework/Controls/AppEditDlg.h"
+#include "KXFramework/Controls/AppSkinsPanel.h"
+#include "KXFramework/Controls/LocalizationSheet.h"
+#include "KXFramework/Controls/Menu/PopupMenu.h"
 #include "KXFramework/Controls/SkinUtils.h"
 #include "KXFramework/Notification/NotificationCenter.h"
 #include "KXFramework/Utilities/Storage/FrameworkConstants.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
+#include "tests/support/FileChooserStandIn.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <deque>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -76,6 +84,11 @@ public:
         answers.pop_front();
         return answer;
     }
+    WideString GetFolder(int32_t id) override
+    {
+        folders.push_back(id);
+        return id == 4 ? FromUtf8(documents.Path().string()) : WideString();
+    }
     int32_t GetCurrentSkinIndex() override { return runningSkin; }
     HRESULT SetSkin(int32_t index) override
     {
@@ -85,7 +98,9 @@ public:
     std::vector<std::string> questions;
     std::deque<int32_t> answers;
     std::vector<int32_t> activated;
+    std::vector<int32_t> folders;
     int32_t runningSkin = 0;
+    KXTest::TempFolder documents;
 };
 
 // The skin source folder is set before the application (and so its factory) is made.
@@ -117,9 +132,12 @@ protected:
         if (std::getenv("DISPLAY") == nullptr || OpenMainWindow(*app, 20, 20) == nullptr)
             GTEST_SKIP() << "no display for windows";
         RCPtr<LControlFactory> factory = app->GetControlFactory();
-        factory->RegisterControlClass(WideString(u"Framework.DiaplogAppSkinEditor.SkinsPanel"),
-            &LControl::Create<StandInSkinsPanel>);
-        factory->RegisterControlClass(WideString(u"Framework.AppChildrenPanel"), &LControl::Create<StandInChildrenPanel>);
+        if (standInPanels) {
+            factory->RegisterControlClass(WideString(u"Framework.DiaplogAppSkinEditor.SkinsPanel"),
+                &LControl::Create<StandInSkinsPanel>);
+            factory->RegisterControlClass(WideString(u"Framework.AppChildrenPanel"),
+                &LControl::Create<StandInChildrenPanel>);
+        }
         Array<WideString> frameworkNames;
         RegisterFrameworkControlClasses(*factory, frameworkNames);
         JsonSkinStorageBackend storage;
@@ -134,6 +152,12 @@ protected:
         LControlDescriptor::GetAllClassNames(used);
         for (uint32_t index = 0; index < used.GetCount(); ++index)
             factory->RegisterControlClass(*used.GetAt(index), &LControl::Create<LPanel>);
+        app->RegisterNotification(RCPtr<LNotificationDistributor>(LFrameworkApp::GetApplicationNotificationCenter()),
+            NID_OPEN_APP_EDITOR_REQ, 0);
+        exports->RegisterNotification(RCPtr<LNotificationDistributor>(LFrameworkApp::GetApplicationNotificationCenter()),
+            NID_APP_EDITS_EXPORTED, 0);
+        if (!standInPanels)
+            return;
         AppEditorPanelCalls calls;
         calls.setSkinList = [](LControl& panel, const RCPtr<LApplicationDescriptor>& descriptor) {
             dynamic_cast<StandInSkinsPanel&>(panel).descriptor = descriptor;
@@ -146,10 +170,6 @@ protected:
             return S_OK;
         };
         LAppEditDlg::SetPanelCalls(calls);
-        app->RegisterNotification(RCPtr<LNotificationDistributor>(LFrameworkApp::GetApplicationNotificationCenter()),
-            NID_OPEN_APP_EDITOR_REQ, 0);
-        exports->RegisterNotification(RCPtr<LNotificationDistributor>(LFrameworkApp::GetApplicationNotificationCenter()),
-            NID_APP_EDITS_EXPORTED, 0);
     }
     void TearDown() override
     {
@@ -214,8 +234,37 @@ protected:
         keptFactory = nullptr;
     }
     std::string Title(const RCPtr<LAppEditDlg>& dialog) { return ToUtf8(dialog->GetText()); }
+    // The main-menu item carrying the notification: its menu and index, and its label.
+    static std::string MenuItem(const RCPtr<LAppEditDlg>& dialog, const WideChar* name, RCPtr<LMenuDescriptor>& menu,
+                                int32_t& index)
+    {
+        const RCPtr<LMainMenu> mainMenu(
+            dynamic_cast<LMainMenu*>(dialog->GetChildControl(LControl::Text(u"mainMenu")).Get()));
+        for (uint32_t entry = 0; mainMenu && entry < mainMenu->GetMenuEntryCount(); ++entry) {
+            menu = mainMenu->GetSubMenu(int32_t(entry));
+            for (uint32_t item = 0; menu && item < menu->GetItemCount(); ++item)
+                if (menu->GetItem(item)->GetNotificationName() == WideString(name)) {
+                    index = int32_t(item);
+                    return ToUtf8(menu->GetItem(item)->GetLabel());
+                }
+        }
+        menu = nullptr;
+        return std::string();
+    }
+    // A main-menu command as the menu delivers it: the chosen item, to the dialog's root window.
+    static void Command(const RCPtr<LAppEditDlg>& dialog, const WideChar* name)
+    {
+        RCPtr<LMenuDescriptor> menu;
+        int32_t index = -1;
+        MenuItem(dialog, name, menu, index);
+        ASSERT_TRUE(menu) << "the main menu carries " << ToUtf8(WideString(name));
+        RCPtr<LNotification> command;
+        LNotification::Create(command, name, ConstRCPtr<LRefCountedObject>(LMenuActivationParam::Create(menu, index).Get()));
+        dialog->GetRootWindowRef()->SendNotification(command);
+    }
     std::string AppName() { return ToUtf8(app->GetControlFactory()->GetApplicationDescriptor()->GetName()); }
 
+    bool standInPanels = true;
     SkinSourceFolder source;
     RCPtr<LControlFactory> keptFactory;
     AppEditorApp* app = new AppEditorApp();
@@ -232,11 +281,31 @@ TEST_F(AppEditDlgTest, TheOpenRequestTwiceGivesOneEditorWindow)
     EXPECT_EQ(app->GetRootWindowCount(), before + 1);
     EXPECT_EQ(Title(first), "Edit Application: " + AppName()) << "no change yet, no mark";
     EXPECT_FALSE(first->IsSelectedSkinRunning()) << "nothing selected yet";
+}
 
-    const RectT<int32_t> rect = first->GetRootWindowRef()->GetWindowRect();
+// The shipped skins and children panels, reached by the dialog through their own classes.
+class AppEditDlgRealPanelsTest : public AppEditDlgTest {
+protected:
+    AppEditDlgRealPanelsTest() { standInPanels = false; }
+};
+
+TEST_F(AppEditDlgRealPanelsTest, TheEditorShowsTheSkinsAndTheRunningSkinsChildren)
+{
+    const RCPtr<LAppEditDlg> dialog = Open();
+    ASSERT_TRUE(dialog);
+    const RCPtr<LControl>& both = dialog->GetChildControl(LControl::Text(u"panelSkinAndFont"));
+    ASSERT_TRUE(both);
+    const RCPtr<LAppSkinsPanel> skins(dynamic_cast<LAppSkinsPanel*>(both->GetChildControl(LControl::Text(u"panelSkins")).Get()));
+    const RCPtr<LAppChildrenPanel> children(
+        dynamic_cast<LAppChildrenPanel*>(dialog->GetChildControl(LControl::Text(u"panelAppChildren")).Get()));
+    ASSERT_TRUE(skins && children);
+    EXPECT_EQ(skins->GetSelectedSkinIndex(), 0) << "the running skin is selected";
+    EXPECT_EQ(skins->GetSelectedSkin(), *dialog->GetWorkingDescriptor()->GetAppSkins().GetAt(0));
+
+    const RectT<int32_t> rect = dialog->GetRootWindowRef()->GetWindowRect();
     app->ProcessQueuedEvents(true);
     OSWindowRegistry::Get().PaintInvalidWindows();
-    WriteScreenshot(Platform::ReadScreenPixels(first->GetRootWindowRef()->GetOSServices()->GetNativeHandle(), rect.x,
+    WriteScreenshot(Platform::ReadScreenPixels(dialog->GetRootWindowRef()->GetOSServices()->GetNativeHandle(), rect.x,
                         rect.y, rect.width, rect.height),
         rect.width, rect.height, "appedit-open", "appedit-1");
 }
@@ -347,6 +416,133 @@ TEST_F(AppEditDlgTest, WritingClearsTheMarkAndAFailedWriteKeepsIt)
     EXPECT_TRUE(std::filesystem::exists(source.folder.Path() / "AppSkins" / "Application.classes"));
     Drain();
     EXPECT_EQ(exports->count, 1);
+}
+
+// The sheet a spreadsheet program saves: UTF-16LE with its mark.
+std::string Utf16Sheet(const std::string& utf8)
+{
+    const WideString wide = FromUtf8(utf8);
+    std::string bytes = "\xFF\xFE";
+    for (uint32_t index = 0; index < wide.GetLength(); ++index) {
+        bytes += char(wide.GetConstBuffer()[index] & 0xFF);
+        bytes += char(wide.GetConstBuffer()[index] >> 8);
+    }
+    return bytes;
+}
+
+std::string ReadAll(const std::filesystem::path& path)
+{
+    return KXTest::TempFolder::ReadFile(path);
+}
+
+// The chooser's arguments without the ones that tie it to the editor's window.
+std::vector<std::string> ChooserArguments(const KXTest::FileChooserStandIn& chooser)
+{
+    std::vector<std::string> arguments = chooser.Arguments();
+    std::erase_if(arguments, [](const std::string& argument) {
+        return argument == "--modal" || argument.rfind("--attach=", 0) == 0;
+    });
+    return arguments;
+}
+
+TEST_F(AppEditDlgTest, TheSpreadsheetCommandsAskInTheDocumentsAndWriteAndRead)
+{
+    const RCPtr<LAppEditDlg> dialog = Open();
+    ASSERT_TRUE(dialog);
+    const std::string documents = app->documents.Path().string();
+    KXTest::FileChooserStandIn chooser;
+    const std::filesystem::path sheet = app->documents.Path() / "Strings.ts8";
+    chooser.Answer(sheet.string() + "\n");
+    Command(dialog, NID_MENU_GOTO_STRING_TABLE_EDITOR);
+    EXPECT_EQ(ChooserArguments(chooser),
+        (std::vector<std::string>{"--file-selection", "--save", "--file-filter=Tab Separated Values UTF-8 (*.ts8) | *.ts8",
+            "--file-filter=All Files (*.*) | *", "--title=Save Localization Spreadsheet", "--confirm-overwrite",
+            "--filename=" + documents + "/Untitled"}));
+    std::string expected;
+    WriteLocalizationSheet(*dialog->GetWorkingDescriptor(), [&](const std::string& line) {
+        expected += line;
+        return true;
+    });
+    EXPECT_EQ(ReadAll(sheet), expected);
+    EXPECT_GT(std::count(expected.begin(), expected.end(), '\n'), 1) << "the shipped tables give rows";
+    EXPECT_EQ(Title(dialog), "Edit Application: " + AppName()) << "the export changes nothing";
+
+    // A translated row of the first entry of the first table.
+    StringTableMap tables;
+    dialog->GetWorkingDescriptor()->CollectStringTables(tables, false);
+    ASSERT_FALSE(tables.empty());
+    const auto& [identifier, table] = *tables.begin();
+    ASSERT_FALSE(table->GetEntries().empty());
+    const std::string id = ToUtf8(table->GetEntries().begin()->first);
+    const std::string first = ToUtf8(identifier->GetOwnerClassName());
+    const std::string row = AppName() + "\t" + (first.empty() ? "-App-" : first) + ":" +
+                            ToUtf8(identifier->GetControlName()) + "\t" + ToUtf8(identifier->GetOwnerSkinName()) + "\t" +
+                            id + "\t\"A hint\"\t\"Imported\"\t\"Import\u00e9\"\r\n";
+    const std::filesystem::path translated = app->documents.Path() / "Strings.txt";
+    std::ofstream(translated, std::ios::binary)
+        << Utf16Sheet("APP\tCONTROL\tSKIN\tSTRING_ID\tHINT\tLOCALE 0009\tLOCALE 000C\r\n" + row);
+    chooser.Answer(translated.string() + "\n");
+    Command(dialog, NID_MENU_IMPORT_STRING_TABLES);
+    EXPECT_EQ(ChooserArguments(chooser),
+        (std::vector<std::string>{"--file-selection", "--file-filter=Tab Separated Values Unicode (*.txt) | *.txt",
+            "--file-filter=All Files (*.*) | *", "--title=Load Localization Spreadsheet",
+            "--filename=" + documents + "/"}));
+    EXPECT_EQ(app->folders, (std::vector<int32_t>{4, 4}));
+    LocalizedStringEntry entry;
+    ASSERT_TRUE(table->GetEntry(FromUtf8(id), entry));
+    EXPECT_EQ(ToUtf8(entry.help), "A hint");
+    EXPECT_EQ(entry.strings.size(), 2u);
+    EXPECT_EQ(ToUtf8(entry.strings[9]), "Imported");
+    EXPECT_EQ(ToUtf8(entry.strings[12]), "Import\u00e9");
+    EXPECT_EQ(Title(dialog), "Edit Application: " + AppName() + "(*)");
+
+    app->answers.assign({DialogResults::kCancel});
+    EXPECT_FALSE(app->CanCloseAppEditor());
+    ASSERT_EQ(app->questions.size(), 1u);
+    EXPECT_EQ(app->questions[0].rfind("Save Changes: ", 0), 0u) << "the import alone asks to save";
+}
+
+TEST_F(AppEditDlgTest, TheMainMenuCarriesTheWriteAndSpreadsheetCommands)
+{
+    const RCPtr<LAppEditDlg> dialog = Open();
+    ASSERT_TRUE(dialog);
+    RCPtr<LMenuDescriptor> menu;
+    int32_t index = -1;
+    EXPECT_EQ(MenuItem(dialog, NID_MENU_FILE_EXPORT, menu, index), "Write Skin Files");
+    EXPECT_EQ(MenuItem(dialog, NID_MENU_GOTO_STRING_TABLE_EDITOR, menu, index), "Export String Tables...");
+    EXPECT_EQ(MenuItem(dialog, NID_MENU_IMPORT_STRING_TABLES, menu, index), "Import String Tables...");
+}
+
+TEST_F(AppEditDlgTest, ACancelledChooserDoesNothing)
+{
+    const RCPtr<LAppEditDlg> dialog = Open();
+    ASSERT_TRUE(dialog);
+    KXTest::FileChooserStandIn chooser;
+    chooser.Answer("", 1);
+    Command(dialog, NID_MENU_GOTO_STRING_TABLE_EDITOR);
+    Command(dialog, NID_MENU_IMPORT_STRING_TABLES);
+    EXPECT_TRUE(std::filesystem::is_empty(app->documents.Path()));
+    EXPECT_TRUE(app->questions.empty());
+    EXPECT_EQ(Title(dialog), "Edit Application: " + AppName());
+}
+
+TEST_F(AppEditDlgTest, FileErrorsAndABadLocaleHeaderShowInAMessageBox)
+{
+    const RCPtr<LAppEditDlg> dialog = Open();
+    ASSERT_TRUE(dialog);
+    const std::filesystem::path nowhere = app->documents.Path() / "missing" / "Strings.ts8";
+    EXPECT_EQ(dialog->ExportStringTables(FromUtf8(nowhere.string())), E_FAIL);
+    EXPECT_EQ(dialog->ImportStringTables(FromUtf8((app->documents.Path() / "missing.txt").string())), E_FAIL);
+    const std::filesystem::path badHeader = app->documents.Path() / "Bad.txt";
+    std::ofstream(badHeader, std::ios::binary) << Utf16Sheet("APP\tCONTROL\tSKIN\tSTRING_ID\tHINT\tLOCALE 9\n");
+    EXPECT_EQ(dialog->ImportStringTables(FromUtf8(badHeader.string())), E_FAIL);
+    ASSERT_EQ(app->questions.size(), 3u);
+    EXPECT_EQ(app->questions[0], "Save Localization Spreadsheet: The localization spreadsheet " + nowhere.string() +
+                                     " could not be created or opened for writing.");
+    EXPECT_NE(app->questions[1].find("Load Localization Spreadsheet: "), std::string::npos);
+    EXPECT_NE(app->questions[1].find("could not be opened or read"), std::string::npos);
+    EXPECT_NE(app->questions[2].find("\"LOCALE 9\""), std::string::npos) << app->questions[2];
+    EXPECT_EQ(Title(dialog), "Edit Application: " + AppName());
 }
 
 } // namespace
