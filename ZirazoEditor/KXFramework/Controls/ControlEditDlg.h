@@ -98,6 +98,10 @@ public:
     // The copy of the edited descriptor that tells whether there are edits; the caption loses
     // its count.
     void TakeSnapshot();
+    // Renames the edited class in every registered descriptor, loads the dialog again and writes
+    // the skin files at once (WriteSkinFiles' result). S_FALSE, nothing done, for an empty name or
+    // one that begins with "*".
+    HRESULT RenameClass(const WideString& newName);
     // Refills the skin and look page from the edited descriptor. 0.
     HRESULT UpdateSkinAndLookControls();
 
@@ -162,7 +166,7 @@ private:
     bool TakeOffList();
     void SetInformationLabel(const WideString& controlName, const WideString& className);
     void RebuildChildrenMenu();
-    void RenameClass();
+    void RunClassRenameDialog();
 
     RCPtr<LControl> m_editedControl;
     RCPtr<LControlDescriptor> m_savedDescriptor;
