@@ -74,8 +74,8 @@ void LControlEditDlg::SetInformationLabel(const WideString& controlName, const W
     if (m_editedControl) {
         const LControl& control = *m_editedControl;
         WideString demangled(Platform::DemangleTypeName(typeid(control).name()).c_str());
-        if (demangled.GetLength() >= 6 && WideString(demangled.GetConstBuffer(), 6) == WideString(u"class "))
-            demangled = WideString(demangled.GetConstBuffer() + 6);
+        if (demangled.StartsWith(WideString(u"class ")))
+            demangled = demangled.Mid(6);
         type = demangled;
     }
     const WideString classText = className + WideString(u"  {") + type + WideString(u"}");

@@ -115,6 +115,12 @@ HRESULT LControlEditDlg::Initialize()
     m_originalLook = PageAs<LControl>(m_lookTabControl, u"originalLook");
     m_overrideLook = PageAs<LControl>(m_lookTabControl, u"overrideLook");
 
+    // The holder of a tab control checks the button of the tab it shows first.
+    for (const RCPtr<LTabControl>* tabs : {&m_tabControl, &m_lookTabControl})
+        if (*tabs && (*tabs)->GetSelectedIndex() >= 0)
+            if (auto* button = dynamic_cast<LButton*>((*tabs)->GetTabButtonAt(uint32_t((*tabs)->GetSelectedIndex())).Get()))
+                button->SetChecked(true);
+
     LNotificationHandler<LControlEditDlg>& handler = *m_handler;
     for (const RCPtr<LSizeOrPositionPanel>* panel : {&m_xMinSizeToControl, &m_xMaxSizeToControl, &m_xSizeToControl,
              &m_xPosition, &m_yMinSizeToControl, &m_yMaxSizeToControl, &m_ySizeToControl, &m_yPosition})

@@ -14,6 +14,7 @@
 #include "KXFramework/Controls/Knob.h"
 #include "KXFramework/Controls/Menu/MainMenu.h"
 #include "KXFramework/Controls/SkinUtils.h"
+#include "KXFramework/Controls/TabControl.h"
 #include "KXFramework/Utilities/Storage/FrameworkConstants.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "tests/support/FakeWindowOSServices.h"
@@ -297,6 +298,8 @@ TEST_F(ControlEditDlgTest, ALiveControlTwiceAndItsDescriptorShareOneEditor)
     const RCPtr<LTabControl> tabs(dynamic_cast<LTabControl*>(editor->GetChildControl(LControl::Text(u"tabControl")).Get()));
     ASSERT_TRUE(tabs);
     ASSERT_EQ(tabs->SelectTab(LControl::Text(u"layout")), S_OK);
+    if (auto* button = dynamic_cast<LButton*>(tabs->GetTabButton(LControl::Text(u"layout")).Get()))
+        button->SetChecked(true);
     Screenshot(editor, "skined-layout-page");
 }
 
@@ -435,8 +438,9 @@ TEST_F(ControlEditDlgTest, LoadingATopControlUndocksItAndTheCaptionFollowsTheSna
     EXPECT_EQ(ToUtf8(editor->GetRootWindowRef()->GetTitle()), caption);
 
     // An edit that a commit carried into three descriptors, then the snapshot.
-    editor->GetEditedDescriptor()->SetLayout(editor->GetEditedDescriptor()->GetLayout()->Clone());
-    editor->GetEditedDescriptor()->GetLayout()->zOrder += 1;
+    const RCPtr<LLayoutDescriptor> moved = editor->GetEditedDescriptor()->GetLayout()->Clone();
+    moved->zOrder += 1;
+    editor->GetEditedDescriptor()->SetLayout(moved);
     editor->UpdateCaption(3);
     EXPECT_EQ(ToUtf8(editor->GetText()), "(*3) " + caption);
     editor->TakeSnapshot();
