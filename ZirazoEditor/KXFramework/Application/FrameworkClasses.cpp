@@ -36,6 +36,7 @@
 #include "KXFramework/Controls/Panel.h"
 #include "KXFramework/Controls/ProgressBar.h"
 #include "KXFramework/Controls/RadioPanel.h"
+#include "KXFramework/Controls/RenameSkinDlg.h"
 #include "KXFramework/Controls/ScrollView.h"
 #include "KXFramework/Controls/SizeOrPositionPanel.h"
 #include "KXFramework/Controls/Scrollbar.h"
@@ -110,7 +111,7 @@ constinit const ControlClass AppSkinsPanel{u"LAppSkinsPanel", &CreateControlInst
 constinit const ControlClass AppChildrenPanel{u"LAppChildrenPanel", &CreateControlInstance<LAppChildrenPanel>};
 constinit const ControlClass AddEditAppSkinDlg{u"LAddEditAppSkinDlg", &CreateControlInstance<LAddEditAppSkinDlg>};
 constinit const ControlClass EditLookListDlg{u"LEditLookListDlg", kPending};
-constinit const ControlClass RenameSkinDlg{u"LRenameSkinDlg", kPending};
+constinit const ControlClass RenameSkinDlg{u"LRenameSkinDlg", &CreateControlInstance<LRenameSkinDlg>};
 } // namespace FrameworkClasses
 
 namespace {
