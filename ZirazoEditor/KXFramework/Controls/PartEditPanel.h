@@ -80,6 +80,9 @@ protected:
 
 private:
     WideString ResolvedImagePath() const;
+    // UpdateSizeLimits without suspending the up-downs' registrations (the caller has).
+    void ApplySizeLimits();
+    void SelectFirstMatch(LComboBox& box, const WideString& text);
     void RefillNameBox();
     void SendValueChange();
 
