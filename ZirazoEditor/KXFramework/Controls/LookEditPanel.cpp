@@ -108,10 +108,11 @@ void LLookEditPanel::BindChildren()
         BindTextChildren(*m_textDescriptor);
     const RCPtr<LControl> partHeader = m_partPanel ? Find<LControl>(*m_partPanel, u"panelHeader") : RCPtr<LControl>();
     if (const RCPtr<LControl> label = partHeader ? Find<LControl>(*partHeader, u"labelPart") : RCPtr<LControl>()) {
+        // A header without that string keeps its own text.
         WideString text;
-        if (const ConstRCPtr<LStringTable>& table = label->GetStringTable())
-            table->GetString(WideString(kClientAreaLabelId), text);
-        label->SetText(text);
+        const ConstRCPtr<LStringTable>& table = label->GetStringTable();
+        if (table && table->GetString(WideString(kClientAreaLabelId), text))
+            label->SetText(text);
     }
 }
 
@@ -341,6 +342,8 @@ ConstRCPtr<LDockedPart> LLookEditPanel::BuildClientPart() const
     ConstRCPtr<LVisualPartDescriptor> part;
     if (m_partPanel)
         m_partPanel->GetPartDescriptor(part);
+    if (!part && m_clientPart)
+        part = m_clientPart->GetPart();
     return LDockedPart::Create(part, DockedPartPlacement::AllEdges(
                                          RoundedValueOf(m_clientOffsets[kClientLeft]), RoundedValueOf(m_clientOffsets[kClientTop]),
                                          RoundedValueOf(m_clientOffsets[kClientRight]),

@@ -384,9 +384,12 @@ int LNonClientListEditPanel::OnDockingValueChange(const RCPtr<LNotificationDistr
     if (m_updating || index < 0)
         return 1;
     const RCPtr<LControl> self(this);
+    // A part editor that builds no part leaves the docked part's own part in place.
     ConstRCPtr<LVisualPartDescriptor> part;
     if (m_partPanel)
         m_partPanel->GetPartDescriptor(part);
+    if (!part)
+        part = m_list->GetPart(uint32_t(index))->GetPart();
     DockedPartPlacement placement;
     for (int32_t side = kLeft; side <= kBottom; ++side)
         if (m_edgeButtons[side] && m_edgeButtons[side]->IsChecked())
