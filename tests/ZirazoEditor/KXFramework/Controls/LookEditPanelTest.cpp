@@ -129,7 +129,7 @@ struct TextOffCase {
     bool expectNoTextDescriptor; // else none
 };
 
-class LookTextOff : public LookEditPanelTest, public testing::WithParamInterface<TextOffCase> {};
+class LookTextOff : public LookEditPanelTest, public ::testing::WithParamInterface<TextOffCase> {};
 
 TEST_P(LookTextOff, SwitchingTheTextOffGivesNoneOrTheNoTextDescriptor)
 {
@@ -146,7 +146,7 @@ TEST_P(LookTextOff, SwitchingTheTextOffGivesNoneOrTheNoTextDescriptor)
 }
 
 const TextOffCase kTextOffCases[] = {{"originalLook", false, false}, {"overrideLook", true, true}};
-INSTANTIATE_TEST_SUITE_P(Modes, LookTextOff, testing::ValuesIn(kTextOffCases),
+INSTANTIATE_TEST_SUITE_P(Modes, LookTextOff, ::testing::ValuesIn(kTextOffCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(LookEditPanelTest, AnOverrideThatSwitchesTheTextOffLoadsAgainWithTheSwitchOnAndTheTextOff)
@@ -225,7 +225,7 @@ struct TextValueCase {
     double shown; // relative: the float kept; absolute: the integer kept
 };
 
-class LookTextValues : public LookEditPanelTest, public testing::WithParamInterface<TextValueCase> {};
+class LookTextValues : public LookEditPanelTest, public ::testing::WithParamInterface<TextValueCase> {};
 
 TEST_P(LookTextValues, RelativeOffsetsStayAndAbsoluteOnesRoundHalfAwayFromZero)
 {
@@ -243,7 +243,7 @@ TEST_P(LookTextValues, RelativeOffsetsStayAndAbsoluteOnesRoundHalfAwayFromZero)
 
 const TextValueCase kTextValueCases[] = {
     {"relativeHalf", 0.5, true, 0.5}, {"absoluteUp", 2.5, false, 3}, {"absoluteDown", -2.5, false, -3}};
-INSTANTIATE_TEST_SUITE_P(Offsets, LookTextValues, testing::ValuesIn(kTextValueCases),
+INSTANTIATE_TEST_SUITE_P(Offsets, LookTextValues, ::testing::ValuesIn(kTextValueCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(LookEditPanelTest, RangesDecimalsAndTheAlignmentStep)

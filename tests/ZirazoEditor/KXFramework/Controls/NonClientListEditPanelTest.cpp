@@ -126,7 +126,7 @@ struct ItemZeroCase {
     bool expectEmptyList;
 };
 
-class NonClientListItemZero : public NonClientListEditPanelTest, public testing::WithParamInterface<ItemZeroCase> {};
+class NonClientListItemZero : public NonClientListEditPanelTest, public ::testing::WithParamInterface<ItemZeroCase> {};
 
 TEST_P(NonClientListItemZero, GivesNoneInPlainModeAndTheEmptyListInOverrideMode)
 {
@@ -139,7 +139,7 @@ TEST_P(NonClientListItemZero, GivesNoneInPlainModeAndTheEmptyListInOverrideMode)
 }
 
 const ItemZeroCase kItemZeroCases[] = {{"plain", false, false}, {"override", true, true}};
-INSTANTIATE_TEST_SUITE_P(Modes, NonClientListItemZero, testing::ValuesIn(kItemZeroCases),
+INSTANTIATE_TEST_SUITE_P(Modes, NonClientListItemZero, ::testing::ValuesIn(kItemZeroCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(NonClientListEditPanelTest, TheOverrideSwitchHidesTheListAndGivesItBack)
@@ -200,7 +200,7 @@ struct RoundingCase {
     int32_t stored;
 };
 
-class NonClientListRounding : public NonClientListEditPanelTest, public testing::WithParamInterface<RoundingCase> {};
+class NonClientListRounding : public NonClientListEditPanelTest, public ::testing::WithParamInterface<RoundingCase> {};
 
 TEST_P(NonClientListRounding, OffsetsRoundHalfAwayFromZero)
 {
@@ -212,7 +212,7 @@ TEST_P(NonClientListRounding, OffsetsRoundHalfAwayFromZero)
 }
 
 const RoundingCase kRoundingCases[] = {{2.5, 3}, {-2.5, -3}, {2.4, 2}, {-0.5, -1}};
-INSTANTIATE_TEST_SUITE_P(Halves, NonClientListRounding, testing::ValuesIn(kRoundingCases));
+INSTANTIATE_TEST_SUITE_P(Halves, NonClientListRounding, ::testing::ValuesIn(kRoundingCases));
 
 TEST_F(NonClientListEditPanelTest, SwitchingTheWidthOnMakesThePartsWidthExplicit)
 {
@@ -262,10 +262,9 @@ TEST_F(NonClientListEditPanelTest, TheCountLabelUsesItsFormatOnlyWhenItHoldsOneI
 {
     const RCPtr<LLabel>& label = panel->GetCountLabel();
     const auto withFormat = [&](const char16_t* format) {
-        RCPtr<LStringTable> table(new LStringTable());
-        std::map<uint32_t, WideString> texts{{9u, WideString(format)}};
-        table->SetEntry(WideString(u"LABEL"), WideString(), texts);
-        label->SetStringTable(ConstRCPtr<LStringTable>(table.Get()));
+        StringTableEntries entries;
+        entries[WideString(u"LABEL")].strings[kLanguageEnglish] = WideString(format);
+        label->SetStringTable(ConstRCPtr<LStringTable>(LStringTable::Create(entries).Get()));
         panel->SetNonClientList(frame, false, true);
         return Narrow(label->GetText());
     };
