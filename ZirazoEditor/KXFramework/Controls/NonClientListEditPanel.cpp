@@ -409,19 +409,19 @@ int LNonClientListEditPanel::OnDockingValueChange(const RCPtr<LNotificationDistr
     if (interned == m_list)
         return 1;
     m_list = interned;
+    // The selections below are the panel's own: the one change is announced once, after them.
+    m_updating = true;
     // A list keeps its docked parts in their own order, so the edited one may move: the box
     // follows it there instead of showing whichever part took its place.
     const DockedPartList& kept = m_list->GetParts();
     for (size_t at = 0; at < kept.size(); ++at)
         if (kept[at] == edited) {
-            if (m_dockedPartBox && int32_t(at) != m_dockedPartBox->GetSelectedIndex()) {
-                m_updating = true;
+            if (m_dockedPartBox)
                 m_dockedPartBox->SetSelectedIndex(int32_t(at));
-                m_updating = false;
-            }
             break;
         }
     SelectName(m_list->GetName());
+    m_updating = false;
     OnNonClientListSelectionChange(distributor, kNoNotification);
     return 1;
 }
