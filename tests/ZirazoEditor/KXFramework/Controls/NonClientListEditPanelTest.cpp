@@ -47,7 +47,6 @@ protected:
         single = LNonClientList::Create(WideString(u"NclTest.Single"), {Docked(edge, 2, 3, 4, 0, 0)});
         panel = Make<Panel>(u"nonClientListPanel");
         ASSERT_TRUE(panel);
-        panel->SetRect({10, 10, 430, 530});
         log = Listen(RCPtr<LControl>(panel.Get()));
     }
     ConstRCPtr<LNonClientList> Result() const
@@ -288,7 +287,7 @@ TEST_F(NonClientListEditPanelTest, ReleasingThePanelTakesItOffTheNameBox)
 
 TEST_F(NonClientListEditPanelTest, Screenshot)
 {
-    host->SetRect({0, 0, 460, 560});
+    host->SetRect({0, 0, panel->GetSize().x + 20, panel->GetSize().y + 20});
     panel->SetNonClientList(frame, true, true);
     panel->GetExpandButton()->SetChecked(true);
     Settle();
