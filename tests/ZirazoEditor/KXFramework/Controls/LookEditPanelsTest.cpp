@@ -50,6 +50,30 @@ protected:
         return Make<LColorizerColorSelectorPanel>(u"colorSelectorPanel");
     }
     static std::string Text(const LTextBox& box) { return Narrow(WideString(box.GetText())); }
+    // As Paint, with the floating controls (an open drop-down list) painted over the tree.
+    void PaintWithFloating(const std::string& name, int32_t width, int32_t height)
+    {
+        std::filesystem::create_directories(std::filesystem::path(ScreenshotPath(shotFolder + "/x")).parent_path());
+        RenderScreenshot(shotFolder + "/" + name, width, height, [&](LGDIRenderer& renderer) {
+            renderer.FillRect({0, 0, width, height}, ColorF().SetARGB(0xFF15171Au), true);
+            RectList dirty;
+            dirty.AddRect(PixelRect{0, 0, width, height});
+            RCPtrArray<LControl> floating;
+            host->Paint(renderer, dirty, &floating, false);
+            for (uint32_t index = 0; index < floating.GetCount(); ++index) {
+                LControl& control = **floating.GetAt(index);
+                if (!control.GetParent())
+                    continue;
+                const PointT<int32_t> origin = control.GetParent()->GetRootPosition().Round();
+                const PointT<double> at = control.GetPositionInParent();
+                const PointT<double> size = control.GetSize();
+                renderer.PushClipStencil({double(origin.x), double(origin.y), double(width), double(height)},
+                                         {at.x, at.y, size.x, size.y}, ConstRCPtr<LStencil>(), false);
+                control.Paint(renderer, dirty, nullptr, true);
+                renderer.PopClip();
+            }
+        });
+    }
 };
 
 TEST_F(LookEditPanelsTest, NamedColoursAreTheListInOrder)
@@ -417,7 +441,8 @@ TEST_F(LookEditPanelsTest, ColourSelectorScreenshotWithTheListOpen)
     color.SetARGB(0xFFFF7F50);
     panel->SetColor(color);
     panel->GetComboBox()->OpenDropDownList(true);
-    Paint("appedit-colour-selector.png", *panel);
+    ASSERT_TRUE(panel->GetComboBox()->IsDroppedDown());
+    PaintWithFloating("appedit-colour-selector", 340, 300);
 }
 
 TEST_F(PartEditPanelTest, PartScreenshotWithAnImage)
@@ -425,7 +450,7 @@ TEST_F(PartEditPanelTest, PartScreenshotWithAnImage)
     ChooseImage(u"strip64x32.png");
     panel->GetOffsetXUpDown()->SetValue(10.0);
     panel->GetExpandButton()->SetChecked(true);
-    Paint("appedit-part-image.png", *panel);
+    Paint("appedit-part-image", *panel);
 }
 
 } // namespace
