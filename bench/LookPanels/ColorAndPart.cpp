@@ -91,6 +91,8 @@ struct Scene {
     std::filesystem::path folder;
 };
 
+// Argument 0: the named colours in turn (each selects its list entry); 1: sixteen colours that no
+// entry has, in turn (each shows a swatch of its own).
 void BM_ColorSelectorSetColor(benchmark::State& state)
 {
     Scene scene;
@@ -101,16 +103,16 @@ void BM_ColorSelectorSetColor(benchmark::State& state)
         return;
     }
     const auto& colors = LColorizerColorSelectorPanel::NamedColors();
+    const bool custom = state.range(0) == 1;
     size_t next = 0;
     for (auto _ : state) {
         ColorF color;
-        // Named colours and one custom colour in turn: both the list search and the custom swatch.
-        color.SetARGB(next % 2 == 0 ? colors[next % colors.size()].argb : 0x80123456u + uint32_t(next));
+        color.SetARGB(custom ? 0x80123456u + uint32_t(next % 16) * 0x010101u : colors[next % colors.size()].argb);
         panel->SetColor(color);
         ++next;
     }
 }
-BENCHMARK(BM_ColorSelectorSetColor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ColorSelectorSetColor)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_PartOffsetStepOnAFilmstrip(benchmark::State& state)
 {

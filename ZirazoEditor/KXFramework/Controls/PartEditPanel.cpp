@@ -352,9 +352,10 @@ void LPartEditPanel::GetPartDescriptor(ConstRCPtr<LVisualPartDescriptor>& part)
     if (!m_width || !m_colorizer)
         return;
     WideString path = ResolvedImagePath();
-    int32_t imageWidth = 0, imageHeight = 0;
-    if (!GetImageSize(path, imageWidth, imageHeight))
-        path = WideString();
+    // An image name that the storage cannot resolve stays the part's image as it was chosen:
+    // the part keeps naming its picture instead of turning into a fill without colorizer.
+    if (path.IsEmpty() && IsOn(m_usesImage.Get()) && m_imageBox)
+        path = WideString(m_imageBox->GetText());
     const int32_t w = Rounded(m_width.Get());
     const int32_t h = Rounded(m_height.Get());
     const int32_t resize = m_resizeType ? m_resizeType->GetSelectedIndex() : 0;

@@ -1,7 +1,6 @@
 #include "KXFramework/Controls/RenameSkinDlg.h"
 
 #include "KXFramework/ControlBase/RootWindow.h"
-#include "KXFramework/ControlBase/WindowOSServices.h"
 #include "KXFramework/Controls/ControlEditorChildren.h"
 
 namespace KX {
@@ -70,7 +69,7 @@ HRESULT LRenameSkinDlg::PrepareComponentRename(const WideString& kind, const Wid
     UpdateTitle();
     if (!m_currentNameBox)
         return E_FAIL;
-    return m_currentNameBox->SetText(Text(currentName), false);
+    return m_currentNameBox->SetText(Text(currentName)) ? S_OK : S_FALSE;
 }
 
 void LRenameSkinDlg::ShowModeButtons(bool show)
@@ -128,10 +127,11 @@ void LRenameSkinDlg::UpdateTitle()
     if (!window)
         return;
     const WideString title = GetTitle();
-    if (const RCPtr<LControl>& root = window->GetRootControl())
+    // While the window is being attached its root control may not be set yet: the dialog is it.
+    SetText(Text(title));
+    if (const RCPtr<LControl>& root = window->GetRootControl(); root && root.Get() != this)
         root->SetText(Text(title));
-    if (IWindowOSServices* services = window->GetOSServices())
-        services->SetWindowText(title);
+    window->SetTitle(Text(title));
 }
 
 } // namespace KX

@@ -46,7 +46,7 @@ public:
     HRESULT Initialize() override;
 
     // Hides the mode buttons, keeps the kind and a copy of the names, sets the title and shows the
-    // current name: the result of setting that box's text (E_FAIL without the box).
+    // current name: S_OK when that box's text changed, S_FALSE when it was equal, E_FAIL without the box.
     HRESULT PrepareComponentRename(const WideString& kind, const WideString& currentName,
                                    const WideStringArray& namesInUse);
     // Shows or hides the three mode buttons together, then sets the title.
