@@ -338,11 +338,11 @@ TEST_F(ControlEditLiveTest, AnXPositionEditMovesTheKnobOnScreenAndTheCommitReach
     ASSERT_TRUE(visible);
     ASSERT_TRUE(visible->IsChecked());
     visible->SetChecked(false);
-    EXPECT_FALSE(knob->IsVisible());
+    EXPECT_FALSE(knob->IsDisplayed(false));
     EXPECT_FALSE(registered->GetLayout()->visible);
     MixerScreenshot("skined-live-after");
     visible->SetChecked(true);
-    EXPECT_TRUE(knob->IsVisible());
+    EXPECT_TRUE(knob->IsDisplayed(false));
     SetAbsoluteOffset(editor, u"xPosition", offset);
 }
 
@@ -404,7 +404,7 @@ TEST_F(ControlEditLiveTest, TheSkinPageListsTheClassSkinsTheLooksAndNoSuffixes)
     const RCPtr<LComboBox> suffixes = LookListChild<LComboBox>(editor, {u"comboBoxShowActiveSuffixes"});
     ASSERT_TRUE(suffixes);
     EXPECT_EQ(ToUtf8(suffixes->GetText()), "No Active Suffixes");
-    EXPECT_FALSE(suffixes->IsEnabled());
+    EXPECT_FALSE(suffixes->IsEnabled(false));
 
     const uint32_t count = edited->GetSkinDescriptor()->GetLookList()->GetCount();
     const RCPtr<LControl> numLooks = LookListChild<LControl>(editor, {u"panelAddRemoveSelectLook", u"labelNumLooks"});
@@ -442,8 +442,11 @@ TEST_F(ControlEditLiveTest, TheSkinPageListsTheClassSkinsTheLooksAndNoSuffixes)
 
 TEST_F(ControlEditLiveTest, AnActiveSkinWithSuffixesListsThemInTheSuffixBox)
 {
-    const RCPtr<LAppSkin> suffixed(new LAppSkin());
-    suffixed->SetName(AppSkinName(WideString(u"Dark"), {WideString(u"LARGE"), WideString(u"HC")}));
+    Array<WideString> tags;
+    tags.Add(WideString(u"LARGE"));
+    tags.Add(WideString(u"HC"));
+    const RCPtr<LAppSkin> suffixed =
+        LAppSkin::Create(AppSkinName(WideString(u"Dark"), tags), nullptr, RCPtr<LStringTable>(), RCPtrArray<LControlDescriptor>());
     LApplicationDescriptor& descriptor = *app->GetControlFactory()->GetApplicationDescriptor();
     descriptor.GetAppSkins().Add(suffixed);
     const int32_t previous = app->currentSkin;
@@ -451,7 +454,7 @@ TEST_F(ControlEditLiveTest, AnActiveSkinWithSuffixesListsThemInTheSuffixBox)
     const RCPtr<LControlEditDlg> editor = LControlEditDlg::ShowDialog(Knob());
     ASSERT_TRUE(editor);
     const RCPtr<LComboBox> suffixes = LookListChild<LComboBox>(editor, {u"comboBoxShowActiveSuffixes"});
-    EXPECT_TRUE(suffixes->IsEnabled());
+    EXPECT_TRUE(suffixes->IsEnabled(false));
     EXPECT_EQ(Items(suffixes), (std::vector<std::string>{"LARGE", "HC"}));
     EXPECT_EQ(ToUtf8(suffixes->GetText()), ToUtf8(suffixes->GetStringProperty(LControl::Text(u"LABEL"))));
     app->currentSkin = previous;
@@ -609,13 +612,13 @@ TEST_F(ControlEditLiveTest, ABaseChosenByNameLoadsAFreshLookAndTheOverrideTabLoc
     const RCPtr<LButton> edit = LookListChild<LButton>(editor, {u"panelAddRemoveSelectLook", u"buttonEditLookList"});
     ASSERT_TRUE(header);
     ASSERT_EQ(tabs->SelectTab(LControl::Text(u"overrideLook")), S_OK);
-    EXPECT_FALSE(names->IsEnabled());
-    EXPECT_FALSE(edit->IsEnabled());
+    EXPECT_FALSE(names->IsEnabled(false));
+    EXPECT_FALSE(edit->IsEnabled(false));
     EXPECT_EQ(ToUtf8(header->GetText()), ToUtf8(header->GetStringProperty(LControl::Text(u"LABEL_OVERRIDES"))));
     EXPECT_FALSE(header->GetStringProperty(LControl::Text(u"LABEL_OVERRIDES")).IsEmpty());
     ASSERT_EQ(tabs->SelectTab(LControl::Text(u"originalLook")), S_OK);
-    EXPECT_TRUE(names->IsEnabled());
-    EXPECT_TRUE(edit->IsEnabled());
+    EXPECT_TRUE(names->IsEnabled(false));
+    EXPECT_TRUE(edit->IsEnabled(false));
     EXPECT_EQ(ToUtf8(header->GetText()), ToUtf8(header->GetStringProperty(LControl::Text(u"LABEL"))));
 }
 
