@@ -3,6 +3,7 @@
 #include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/ControlBase/ControlFactory.h"
 #include "KXFramework/Controls/AddEditAppSkinDlg.h"
+#include "KXFramework/Controls/AddEditCreateParamEntryDlg.h"
 #include "KXFramework/Controls/AddEditControlDlg.h"
 #include "KXFramework/Controls/AddEditStringTableEntryDlg.h"
 #include "KXFramework/Controls/AppChildrenPanel.h"
@@ -19,6 +20,7 @@
 #include "KXFramework/Controls/ControlEditStringPropertyPanel.h"
 #include "KXFramework/Controls/Dialog.h"
 #include "KXFramework/Controls/Dropper.h"
+#include "KXFramework/Controls/EditLookListDlg.h"
 #include "KXFramework/Controls/FiFoTextPanel.h"
 #include "KXFramework/Controls/FontSelectionPanel.h"
 #include "KXFramework/Controls/FileDropper.h"
@@ -37,6 +39,7 @@
 #include "KXFramework/Controls/Panel.h"
 #include "KXFramework/Controls/ProgressBar.h"
 #include "KXFramework/Controls/RadioPanel.h"
+#include "KXFramework/Controls/RenameSkinDlg.h"
 #include "KXFramework/Controls/ScrollView.h"
 #include "KXFramework/Controls/SizeOrPositionPanel.h"
 #include "KXFramework/Controls/Scrollbar.h"
@@ -105,13 +108,13 @@ constinit const ControlClass ColorizerEditPanel{u"LColorizerEditPanel", kPending
 constinit const ControlClass ColorizerColorSelectorPanel{u"LColorizerColorSelectorPanel", kPending};
 constinit const ControlClass ControlEditStringPropertyPanel{u"LControlEditStringPropertyPanel", &CreateControlInstance<LControlEditStringPropertyPanel>};
 constinit const ControlClass AddEditStringTableEntryDlg{u"LAddEditStringTableEntryDlg", &CreateControlInstance<LAddEditStringTableEntryDlg>};
-constinit const ControlClass AddEditCreateParamEntryDlg{u"LAddEditCreateParamEntryDlg", kPending};
+constinit const ControlClass AddEditCreateParamEntryDlg{u"LAddEditCreateParamEntryDlg", &CreateControlInstance<LAddEditCreateParamEntryDlg>};
 constinit const ControlClass AddEditControlDlg{u"LAddEditControlDlg", &CreateControlInstance<LAddEditControlDlg>};
 constinit const ControlClass AppSkinsPanel{u"LAppSkinsPanel", &CreateControlInstance<LAppSkinsPanel>};
 constinit const ControlClass AppChildrenPanel{u"LAppChildrenPanel", &CreateControlInstance<LAppChildrenPanel>};
 constinit const ControlClass AddEditAppSkinDlg{u"LAddEditAppSkinDlg", &CreateControlInstance<LAddEditAppSkinDlg>};
-constinit const ControlClass EditLookListDlg{u"LEditLookListDlg", kPending};
-constinit const ControlClass RenameSkinDlg{u"LRenameSkinDlg", kPending};
+constinit const ControlClass EditLookListDlg{u"LEditLookListDlg", &CreateControlInstance<LEditLookListDlg>};
+constinit const ControlClass RenameSkinDlg{u"LRenameSkinDlg", &CreateControlInstance<LRenameSkinDlg>};
 } // namespace FrameworkClasses
 
 namespace {
