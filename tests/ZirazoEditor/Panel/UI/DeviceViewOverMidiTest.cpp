@@ -248,7 +248,7 @@ TEST_F(DeviceViewOverMidiTest, TheKeyboardPlaysWithinMidisRange)
     notes->Stop();
 }
 
-TEST_F(DeviceViewOverMidiTest, PictureOfTheMainWindowWithAReceivedPreset)
+TEST_F(DeviceViewOverMidiTest, PicturesOfTheMainWindowWithAReceivedPresetInEachView)
 {
     const std::string name = LSimInstrumentState::NameOf(instrument.Snapshot().Current());
     ASSERT_TRUE(DrainUntil([&] { return ShownName() == name; }));
@@ -256,6 +256,9 @@ TEST_F(DeviceViewOverMidiTest, PictureOfTheMainWindowWithAReceivedPreset)
     ASSERT_EQ(view->SelectView(LDeviceView::kSequencerView), S_OK);
     DrainFor(50);
     Shoot("view-1", "sequencer-mode");
+    ASSERT_EQ(view->SelectView(LDeviceView::kLibrarianView), S_OK);
+    DrainFor(200);
+    Shoot("view-1", "librarian-shown");
 }
 
 } // namespace
