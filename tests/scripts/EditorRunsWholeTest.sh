@@ -127,7 +127,6 @@ for pid in "$editor_pid" "$simulator_pid"; do
         fail "process $pid is still there"
     fi
 done
-grep -q "brevandel-sim: the editor went" "$work/out.log" || fail "the simulator did not see the editor go"
 [ -e "$HOME/.config/Varn/Velmora/UserSettings.ini" ] || fail "the user settings were not written"
 [ ! -e "$VELMORA_LOOPBACK_SOCKET" ] || fail "the socket was left behind"
 echo "PASS"

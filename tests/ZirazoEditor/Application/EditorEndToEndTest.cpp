@@ -11,6 +11,10 @@
 #include "KXFramework/Platform/MidiLoopbackOptIn.h"
 #include "KXFramework/Platform/ProfileStore.h"
 #include "KXFramework/Platform/WindowMessages.h"
+#include "Panel/Engine/Librarian/LibrarianLibraries.h"
+#include "Panel/Engine/Librarian/LibrarianLibraryEntry.h"
+#include "Panel/Engine/Librarian/PackDescriptor.h"
+#include "Panel/Engine/Librarian/ZirazoPackLibrary.h"
 #include "Panel/UI/DeviceView.h"
 #include "Panel/UI/DriverCommon/MainControl.h"
 #include "Panel/UI/Librarian/CreateLibraryPackFromDevicePanel.h"
@@ -20,6 +24,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <spawn.h>
 #include <thread>
 #include <sys/wait.h>
@@ -49,6 +54,8 @@ struct Observed {
     bool keptRunningWhileReceiving = false;
     uint32_t receivedWhenRefused = 0;
     bool transferEnded = false;
+    uint32_t receivedAtEnd = 0;
+    bool packInLibrary = false;
     int refusals = 0;
 };
 
@@ -92,6 +99,24 @@ public:
 protected:
     ~EndToEndApplication() override = default;
 };
+
+// The names of the packs the library document holds, each entry read back as the library reads it.
+std::set<std::string> StoredPackNames(const fs::path& document)
+{
+    std::ifstream in(document, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::set<std::string> names;
+    for (size_t at = text.find("<string>"); at != std::string::npos; at = text.find("<string>", at + 1)) {
+        const size_t begin = at + 8, end = text.find("</string>", begin);
+        if (end == std::string::npos)
+            break;
+        WideString encoded;
+        encoded.AssignNarrow(text.data() + begin, int32_t(end - begin));
+        if (const auto entry = LLibrarianLibraryEntry<LPackDescriptor>::FromBase64(encoded))
+            names.insert(ToUtf8(entry->GetName()));
+    }
+    return names;
+}
 
 LMainControl* MainControlOf(EndToEndApplication& application)
 {
@@ -226,6 +251,9 @@ TEST(EditorEndToEnd, StartsConnectsHandsOverRefusesAndCloses)
             if ((!ended || !lookedAfterRefusal) && inPhase < 120.0)
                 return;
             seen.transferEnded = ended;
+            seen.receivedAtEnd = build != nullptr ? build->GetReceivedCount() : 0;
+            const RCPtr<LZirazoPackLibrary> packs = LibrarianLibraries::GetPackLibrary();
+            seen.packInLibrary = packs && packs->FindEntryByName(WideString(kPackName)) >= 0;
             seen.refusals = app.refusals;
             PressCloseButton(app);
             phase = Phase::Closing;
@@ -257,6 +285,8 @@ TEST(EditorEndToEnd, StartsConnectsHandsOverRefusesAndCloses)
     EXPECT_GT(seen.receivedWhenRefused, 0u) << "closed while the presets came in";
     EXPECT_TRUE(seen.keptRunningWhileReceiving);
     EXPECT_TRUE(seen.transferEnded) << "the build ran to its end";
+    EXPECT_EQ(seen.receivedAtEnd, 256u);
+    EXPECT_TRUE(seen.packInLibrary);
     EXPECT_GE(seen.refusals, 2) << "both closes were refused by the main control";
 
     const fs::path documents = fs::path(home / "home") / "Documents/Varn/Velmora";
@@ -268,9 +298,8 @@ TEST(EditorEndToEnd, StartsConnectsHandsOverRefusesAndCloses)
     ASSERT_TRUE(placement.has_value());
     EXPECT_EQ(placement->size(), 44u);
     EXPECT_FALSE(fs::exists(socket)) << "the socket went with the editor";
-    std::ifstream packs(documents / "PacksLibrary.xml", std::ios::binary);
-    const std::string packsText((std::istreambuf_iterator<char>(packs)), {});
-    EXPECT_NE(packsText.find(ToUtf8(WideString(kPackName))), std::string::npos) << "the pack built from the instrument was kept";
+    EXPECT_TRUE(StoredPackNames(documents / "PacksLibrary.xml").count(ToUtf8(WideString(kPackName))))
+        << "the pack built from the instrument was kept";
 
     // The simulator ends with the editor it attached to.
     int status = 0;
