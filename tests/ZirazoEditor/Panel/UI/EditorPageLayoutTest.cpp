@@ -67,10 +67,11 @@ protected:
         window->RunPendingLayouts();
         SizeLooks(*main);
     }
-    // Every non-blank line of text shown under the control.
+    // Every non-blank line of text shown under the control; the overlay that veils the page while
+    // no instrument is there is left out.
     void Gather(const LControl& control, const LControl& top, std::vector<ShownText>& shown) const
     {
-        if (!control.IsDisplayed(false))
+        if (!control.IsDisplayed(false) || control.GetName() == LControl::Text(u"blockEditorLabel"))
             return;
         const RCPtr<LLook>& look = control.GetLook(-1);
         if (look && look->GetText()) {
@@ -128,8 +129,13 @@ TEST_F(EditorPageLayoutTest, ThePageSpansTheDesignWidthAndItsTextsFitWithoutOver
         EXPECT_GE(right, 0.9 * LDeviceView::kDesignWidth);
         EXPECT_LE(right, LDeviceView::kDesignWidth);
 
+        // The sequencer page lies over the sections, which it hides.
+        const LControl& panel = *view->GetEditorPanel();
+        const RCPtr<LControl> sequencer = panel.GetChildControl(WideString(u"sequencerEditorPanel"));
+        ASSERT_TRUE(sequencer);
+        EXPECT_EQ(sequencer->IsDisplayed(false), row.index == LDeviceView::kSequencerView);
         std::vector<ShownText> shown;
-        Gather(*view->GetEditorPanel(), *view->GetEditorPanel(), shown);
+        Gather(row.index == LDeviceView::kSequencerView ? *sequencer : panel, panel, shown);
         EXPECT_GT(shown.size(), 20u);
         for (const ShownText& text : shown) {
             EXPECT_GE(text.drawn.x, text.box.x - 0.5) << text.owner << " \"" << text.text << "\" is cut on the left";
