@@ -1,7 +1,7 @@
 // The editor and sequencer pages of the shipped descriptor, laid out over the device view's design
 // width and scaled to the window: the page reaches across the view, and every text it shows fits
 // its own box and touches no other text, at the smallest window the program opens in and at the
-// design width itself. The pictures show both pages at 1920 x 1080.
+// design width itself. The pictures show both pages at 1920 x 1080, unveiled.
 
 #include "DeviceViewTestSupport.h"
 
@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace KX::Testing {
 namespace {
@@ -154,11 +156,37 @@ TEST_F(EditorPageLayoutTest, ThePageSpansTheDesignWidthAndItsTextsFitWithoutOver
     }
 }
 
+// The message of the veil over the disconnected page stays inside its box, from half the design
+// width up.
+TEST_F(EditorPageLayoutTest, TheVeilsMessageFitsItsBox)
+{
+    for (const int32_t width : {960, 1280, 1920}) {
+        SCOPED_TRACE("window width " + std::to_string(width));
+        ASSERT_NO_FATAL_FAILURE(LayOutAt(width, width * 9 / 16, LDeviceView::kEditorView));
+        ASSERT_EQ(view->GetEditorPanel()->ShowBlockEditorLabel(true), S_OK);
+        SizeLooks(*main);
+        const RCPtr<LControl> veil = view->GetEditorPanel()->GetChildControl(WideString(u"blockEditorLabel"));
+        ASSERT_TRUE(veil && veil->IsDisplayed(false));
+        const RCPtr<LLook>& look = veil->GetLook(-1);
+        ASSERT_TRUE(look && look->GetText());
+        ASSERT_EQ(look->GetPartRects().GetCount(), 1u);
+        const RectT<int32_t> box = *look->GetPartRects().GetAt(0);
+        LFontText& text = *look->GetText();
+        ASSERT_EQ(text.GetLineCount(), 1);
+        const LFontText::ParsedLine& line = text.GetLine(0);
+        const double left = look->GetTextOrigin().x + line.x;
+        EXPECT_GE(left, box.x);
+        EXPECT_LE(left + line.width, box.x + box.width);
+    }
+}
+
 TEST_F(EditorPageLayoutTest, PicturesAtTheDesignWidth)
 {
     for (const PageCase& row : {PageCase{"main-window-1920x1080", LDeviceView::kEditorView, 1920, 1080},
                                 PageCase{"sequencer-mode-1920x1080", LDeviceView::kSequencerView, 1920, 1080}}) {
         ASSERT_NO_FATAL_FAILURE(LayOutAt(row.width, row.height, row.index));
+        // The veil of the disconnected page would hide the layout.
+        view->GetEditorPanel()->ShowBlockEditorLabel(false);
         std::filesystem::create_directories(std::filesystem::path(KX_SCREENSHOT_DIR) / "view-1");
         RCPtr<LRenderContextInfo> context;
         gdi->InitRenderContextInfo({0, 0, row.width, row.height}, nullptr, true, context);
