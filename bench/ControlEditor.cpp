@@ -16,6 +16,8 @@
 #include "KXFramework/Controls/ControlEditDlg.h"
 #include "KXFramework/Utilities/Storage/FrameworkConstants.h"
 
+#include "SkinEditorBench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -25,50 +27,14 @@ namespace {
 
 using namespace KX;
 
-class BenchApp : public LFrameworkApp {
-public:
-    BenchApp() { SetControlFactory(LControlFactory::Create(WideString(u"Velmora"))); }
-    HRESULT GetDefaultFont(WideString& family, float& size, int32_t& style) const override
-    {
-        family = WideString(u"DejaVu Sans");
-        size = 9.0f;
-        style = 0;
-        return S_OK;
-    }
-    HRESULT CreateRootWindow(const ConstRCPtr<LControlDescriptor>& descriptor, uint32_t options,
-                             RCPtr<LRootWindow>& window) override
-    {
-        window = ApplicationWindows::CreateRootWindow(*this, descriptor, options);
-        return window ? S_OK : E_FAIL;
-    }
-    int32_t ShowMessageBox(const WideString&, const WideString&, uint32_t) override { return 7; }
-};
+using BenchApp = Bench::SkinEditorBenchApp;
 
 struct Scene {
     Scene()
     {
         RCPtr<LControlFactory> factory = app->GetControlFactory();
-        Array<WideString> names;
-        RegisterFrameworkControlClasses(*factory, names);
-        RegisterControlClassRows(*factory, GetApplicationClassRows());
-        JsonSkinStorageBackend storage;
-        storage.SetRootPath(WideString(u"::"));
-        storage.LoadApplication(shipped, ApplicationDescriptorFileName);
-        factory->SetApplicationDescriptor(shipped);
-        factory->SetCurrentSkin(0);
-        OSWindow::CreateParams params;
-        params.title = u"main window";
-        params.rect = {0, 0, 1280, 800};
-        main = OSWindow::New();
-        if (!main->CreateEx(params) || Failed(main->InitRenderer(1))) {
-            main = nullptr;
-            return;
-        }
-        mainWindow = main->GetRootWindow();
-        try {
-            mainWindow->CreateRootControl(WideString(u"mainControl"));
-        } catch (...) {
-        }
+        shipped = Bench::LoadShippedDescriptor(*factory);
+        mainWindow = Bench::OpenMainWindow();
     }
     ~Scene()
     {
@@ -93,7 +59,6 @@ struct Scene {
     }
     RCPtr<BenchApp> app{new BenchApp()};
     RCPtr<LApplicationDescriptor> shipped;
-    OSWindow* main = nullptr;
     RCPtr<LRootWindow> mainWindow;
 };
 
@@ -103,6 +68,21 @@ bool HasDisplay(benchmark::State& state)
         return true;
     state.SkipWithError("no display");
     return false;
+}
+
+// Times each opening; the editors close again between the openings, outside the timing.
+template <class Open>
+void Measure(benchmark::State& state, const Scene& scene, const Open& open)
+{
+    for (auto _ : state) {
+        if (!open()) {
+            state.SkipWithError("the editor did not open");
+            break;
+        }
+        state.PauseTiming();
+        scene.CloseAll();
+        state.ResumeTiming();
+    }
 }
 
 void BM_ShowDialogOnALiveKnob(benchmark::State& state)
@@ -115,15 +95,7 @@ void BM_ShowDialogOnALiveKnob(benchmark::State& state)
         state.SkipWithError("the main window holds no mixer knob here");
         return;
     }
-    for (auto _ : state) {
-        if (!LControlEditDlg::ShowDialog(knob)) {
-            state.SkipWithError("the editor did not open");
-            break;
-        }
-        state.PauseTiming();
-        scene.CloseAll();
-        state.ResumeTiming();
-    }
+    Measure(state, scene, [&] { return LControlEditDlg::ShowDialog(knob); });
 }
 BENCHMARK(BM_ShowDialogOnALiveKnob)->Unit(benchmark::kMillisecond);
 
@@ -140,15 +112,7 @@ void BM_ShowDialogOnADescriptor(benchmark::State& state)
     const RCPtr<LControlDescriptor> descriptor(const_cast<LControlDescriptor*>(knob->GetDescriptor().Get()));
     LControlEditDlg::Strings path;
     LControlEditDlg::GetControlPath(knob, path);
-    for (auto _ : state) {
-        if (!LControlEditDlg::ShowDialog(descriptor, path)) {
-            state.SkipWithError("the editor did not open");
-            break;
-        }
-        state.PauseTiming();
-        scene.CloseAll();
-        state.ResumeTiming();
-    }
+    Measure(state, scene, [&] { return LControlEditDlg::ShowDialog(descriptor, path); });
 }
 BENCHMARK(BM_ShowDialogOnADescriptor)->Unit(benchmark::kMillisecond);
 

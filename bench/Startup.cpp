@@ -1,11 +1,10 @@
 // The editor's start-up with its window on the display: from the program entry to the first frame
 // the main window presents, the first start (folders made, factory presets and pack installed)
 // against a later one, and the process's CPU time with the window shown and nothing happening
-// over 10 s. A plain panel stands in for the main control's class. Needs a display
-// (scripts/with-display.sh); without one each figure is skipped.
+// over 10 s, with the program's own main control. Needs a display (scripts/with-display.sh);
+// without one each figure is skipped.
 
 #include "Application/MFCFrameworkApp.h"
-#include "KXFramework/Controls/Panel.h"
 #include "KXFramework/Platform/MessageBox.h"
 #include "KXFramework/Platform/MidiPlatform.h"
 #include "tests/support/ScopedEnvironment.h"
@@ -35,13 +34,6 @@ std::function<void(BenchApplication&)>& DrainHook()
 class BenchApplication : public LApplication {
 public:
     using LApplication::LApplication;
-    HRESULT RunApplicationStartup() override
-    {
-        const HRESULT result = LApplication::RunApplicationStartup();
-        GetControlFactory()->RegisterControlClass(WideString(u"ZirazoEditor.MainControl"), &CreateControlInstance<LPanel>);
-        return result;
-    }
-    bool CanExit() override { return true; }
     bool ProcessQueuedEvents(bool sendIdle) override
     {
         const bool more = LApplication::ProcessQueuedEvents(sendIdle);

@@ -3,6 +3,8 @@
 #include "Panel/UI/DriverCommon/MainControl.h"
 
 #include "KXFramework/ControlBase/GlobalHotKeyManager.h"
+#include "KXFramework/Controls/Label.h"
+#include "KXFramework/Controls/StatusBar.h"
 #include "KXFramework/Platform/PosixFiles.h"
 #include "KXFramework/Platform/ResourceTable.h"
 #include "KXFramework/System/LIniFileManager.h"
@@ -18,6 +20,7 @@ namespace {
 constexpr WideChar kZirazosFolderName[] = u"Zirazos";
 constexpr WideChar kUserGuideFolderName[] = u"User Guide";
 constexpr WideChar kPartialSuffix[] = u".partial";
+constexpr char16_t kStatusBarName[] = u"statusBar";
 
 WideString Beneath(const WideString& folder, const WideString& name)
 {
@@ -80,14 +83,25 @@ IIniFileManager::Handle LApplication::GetSettingsFiles(int32_t which)
     return handle;
 }
 
+LMainControl* LApplication::FindMainControl() const
+{
+    if (GetRootWindowCount() == 0)
+        return nullptr;
+    const RCPtr<LRootWindow>& window = GetRootWindowAt(0);
+    return window ? dynamic_cast<LMainControl*>(window->GetRootControl().Get()) : nullptr;
+}
+
+RCPtr<LControl> LApplication::GetStatusBar()
+{
+    LMainControl* main = FindMainControl();
+    const RCPtr<LControl> bar = main ? main->GetChildControl(LControl::Text(kStatusBarName)) : RCPtr<LControl>();
+    return dynamic_cast<LStatusBar*>(bar.Get()) != nullptr ? bar : RCPtr<LControl>();
+}
+
 bool LApplication::CanExit()
 {
-    for (uint32_t index = 0; index < GetRootWindowCount(); ++index) {
-        const RCPtr<LRootWindow>& window = GetRootWindowAt(index);
-        if (auto* main = window ? dynamic_cast<LMainControl*>(window->GetRootControl().Get()) : nullptr)
-            return main->CanExit();
-    }
-    return true;
+    LMainControl* main = FindMainControl();
+    return main ? main->CanExit() : true;
 }
 
 HRESULT LApplication::RunApplicationStartup()

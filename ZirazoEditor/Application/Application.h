@@ -14,6 +14,10 @@
 #include "Panel/Engine/EngineApplication.h"
 #include "Panel/Engine/RootModuleEngine.h"
 
+namespace KX {
+class LMainControl;
+}
+
 class LApplication : public KX::LApplicationBase<LApplication>, public KX::IEngineApplication {
 public:
     static constexpr KX::WideChar kSettingsVersion[] = u"1_0_0";
@@ -41,6 +45,9 @@ public:
         void* cursor = nullptr;
         return KX::FindProgramCursor(name, cursor) ? cursor : LApplicationBase::GetCursor(name);
     }
+    // The main control's "statusBar" child when it is a status bar; empty otherwise and without a
+    // main control.
+    KX::RCPtr<KX::LControl> GetStatusBar() override;
     KX::HRESULT RunApplicationStartup() override;
     // The main control's answer (not while a pack is being sent or built); true without one.
     bool CanExit() override;
@@ -64,6 +71,8 @@ protected:
     virtual KX::ConstRCPtr<KX::LStringTable> GetWindowsHotKeyStrings() { return GetSkinStringTable(); }
 
 private:
+    // The root control of the first root window, the main window's, when it is the main control.
+    KX::LMainControl* FindMainControl() const;
     void WriteUserGuide();
     static KX::HRESULT SetParamValueThroughEngine(const KX::ParamDescriptorT<KX::VariantFast>& param,
                                                   const KX::VariantFast& value);

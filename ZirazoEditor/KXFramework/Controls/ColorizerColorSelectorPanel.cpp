@@ -267,8 +267,12 @@ void LColorizerColorSelectorPanel::SetColor(const ColorF& color)
                 m_comboBox->SetSelectedIndex(found);
                 swatch = EntrySwatch(*list->GetAt(uint32_t(found)));
             } else {
-                swatch = LBitmap::ApplyColorizer(colorizer, 1.0f, BitmapSize{width, height}, ConstRCPtr<LBitmap>(),
-                                                 ConstRCPtr<LBitmap>());
+                try {
+                    swatch = LBitmap::ApplyColorizer(colorizer, 1.0f, BitmapSize{width, height}, ConstRCPtr<LBitmap>(),
+                                                     ConstRCPtr<LBitmap>());
+                } catch (const std::runtime_error&) {
+                    // No swatch could be made: the combo box shows none rather than the handler failing.
+                }
                 m_comboBox->SetSelectedIndex(-1);
                 m_comboBox->SetText(Text());
             }

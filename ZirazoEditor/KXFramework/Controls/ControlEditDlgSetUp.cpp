@@ -110,7 +110,10 @@ HRESULT LControlEditDlg::Initialize()
     m_buttonEditLookList = ChildAs<LButton>(m_panelAddRemoveSelectLook.Get(), u"buttonEditLookList");
     m_buttonRenameSkin = ChildAs<LButton>(m_lookListPage.Get(), u"buttonRenameSkin");
 
-    // The look editor panels join when their class is built; until then the pages stay empty.
+    // LOOK EDITOR PANELS: the pages "originalLook" and "overrideLook" are bound here as plain
+    // controls and the skin makes them empty panels. Once the look editor panel class is in the
+    // build, these two fields become that class (bound by the same names) and the skin's two pages
+    // take its skin class; nothing else here changes.
     m_lookTabControl = ChildAs<LTabControl>(m_lookListPage.Get(), u"tabControl");
     m_originalLook = PageAs<LControl>(m_lookTabControl, u"originalLook");
     m_overrideLook = PageAs<LControl>(m_lookTabControl, u"overrideLook");

@@ -192,10 +192,15 @@ PointT<double> LListBoxItem::MeasureTextNeed(const Text& text) const
     return {double(look->GetWidthForTextWidth(extent.width)), double(look->GetHeightForTextHeight(extent.height))};
 }
 
+// A row whose layout fixes its height is that high whatever its text needs, and the list counts
+// its items at the height its rows have; other rows are as high as their text needs.
 HRESULT LListBoxItem::MeasureItemMetrics(int32_t& margin, int32_t& height)
 {
     margin = int32_t(std::lround(MeasureTextNeed(Text()).x));
     height = int32_t(std::lround(MeasureTextNeed(Text(kMeasureText)).y));
+    const RCPtr<LLayoutDescriptor>& layout = GetLayout();
+    if (layout && layout->ySize.reference == kSizeSelf && layout->ySize.absOffset > 0.0)
+        height = int32_t(std::lround(layout->ySize.absOffset * GetScaleFactor()));
     if (height > 0)
         return S_OK;
     height = LListBox::kDefaultItemHeight;

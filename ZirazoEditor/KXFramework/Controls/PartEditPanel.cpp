@@ -228,8 +228,7 @@ HRESULT LPartEditPanel::ReleaseInternalReferences()
         DecrementInternalReferences();
         m_nameBox->SetEventTarget(RCPtr<LNotificationReceiver>());
     }
-    Detach();
-    return S_OK;
+    return LViewWithHandler::ReleaseInternalReferences();
 }
 
 WideString LPartEditPanel::ResolvedImagePath() const

@@ -1,23 +1,30 @@
 // The editor started whole under the display, with a home of its own, the loopback socket named
-// and the simulated instrument program attached: its main window with what the descriptor's main
-// control is (a plain panel stands in for the main control's class here), its folders, the factory
-// content and the connection; a second editor hands over and ends with 0; a refused exit keeps it
-// running; the close button then ends it with the placement and settings written, exit code 0.
-// The screenshot shell-3/main-window.png shows the window as it starts.
-
-#include "tests/ZirazoEditor/KXFramework/Controls/DialogWindowTestSupport.h"
+// and the simulated instrument program attached: its main window with the main control and its
+// status bar, its folders, the factory content and the connection; a second editor hands over and
+// ends with 0; while the main control's build-a-pack panel shows, and while that panel receives the
+// instrument's presets, the close button is refused and the editor keeps running; once the pack is
+// built the close button ends it with the placement, settings and the new pack written, exit 0.
 
 #include "Application/MFCFrameworkApp.h"
-#include "KXFramework/Controls/Panel.h"
+#include "KXFramework/Controls/Label.h"
+#include "KXFramework/Controls/StatusBar.h"
 #include "KXFramework/Platform/MidiLoopbackOptIn.h"
 #include "KXFramework/Platform/ProfileStore.h"
-#include "KXFramework/Platform/ScreenReadBack.h"
 #include "KXFramework/Platform/WindowMessages.h"
+#include "Panel/Engine/Librarian/LibrarianLibraries.h"
+#include "Panel/Engine/Librarian/LibrarianLibraryEntry.h"
+#include "Panel/Engine/Librarian/PackDescriptor.h"
+#include "Panel/Engine/Librarian/ZirazoPackLibrary.h"
+#include "Panel/UI/DeviceView.h"
+#include "Panel/UI/DriverCommon/MainControl.h"
+#include "Panel/UI/Librarian/CreateLibraryPackFromDevicePanel.h"
 #include "ShellTestSupport.h"
 
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <spawn.h>
 #include <thread>
 #include <sys/wait.h>
@@ -30,14 +37,26 @@ using namespace KX;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+constexpr char16_t kPackName[] = u"Shell Test Pack";
+constexpr char16_t kPackPrefix[] = u"ShellTest";
+
 struct Observed {
     bool windowShown = false;
     bool mainControl = false;
+    bool statusBar = false;
+    HRESULT statusText = E_FAIL;
     bool connected = false;
     int32_t width = 0, height = 0;
     int secondExit = -1;
-    bool keptRunningWhenRefused = false;
-    int closeQuestions = 0;
+    bool panelFound = false;
+    bool keptRunningWhilePanelShown = false;
+    bool transferStarted = false;
+    bool keptRunningWhileReceiving = false;
+    uint32_t receivedWhenRefused = 0;
+    bool transferEnded = false;
+    uint32_t receivedAtEnd = 0;
+    bool packInLibrary = false;
+    int refusals = 0;
 };
 
 pid_t Spawn(const std::vector<std::string>& arguments)
@@ -57,23 +76,18 @@ std::function<void(EndToEndApplication&)>& DrainHook()
     return hook;
 }
 
+// The program's own application; it counts the main control's refusals and lets the test look in
+// on every pass of the loop.
 class EndToEndApplication : public LApplication {
 public:
     using LApplication::LApplication;
-    bool canExit = true;
-    int exitQuestions = 0;
+    int refusals = 0;
 
-    HRESULT RunApplicationStartup() override
-    {
-        const HRESULT result = LApplication::RunApplicationStartup();
-        // The main control's class is not built yet: a plain panel takes its descriptor.
-        GetControlFactory()->RegisterControlClass(WideString(u"ZirazoEditor.MainControl"), &CreateControlInstance<LPanel>);
-        return result;
-    }
     bool CanExit() override
     {
-        ++exitQuestions;
-        return canExit;
+        const bool may = LApplication::CanExit();
+        refusals += may ? 0 : 1;
+        return may;
     }
     bool ProcessQueuedEvents(bool sendIdle) override
     {
@@ -85,6 +99,39 @@ public:
 protected:
     ~EndToEndApplication() override = default;
 };
+
+// The names of the packs the library document holds, each entry read back as the library reads it.
+std::set<std::string> StoredPackNames(const fs::path& document)
+{
+    std::ifstream in(document, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::set<std::string> names;
+    for (size_t at = text.find("<string>"); at != std::string::npos; at = text.find("<string>", at + 1)) {
+        const size_t begin = at + 8, end = text.find("</string>", begin);
+        if (end == std::string::npos)
+            break;
+        WideString encoded;
+        encoded.AssignNarrow(text.data() + begin, int32_t(end - begin));
+        if (const auto entry = LLibrarianLibraryEntry<LPackDescriptor>::FromBase64(encoded))
+            names.insert(ToUtf8(entry->GetName()));
+    }
+    return names;
+}
+
+LMainControl* MainControlOf(EndToEndApplication& application)
+{
+    if (application.GetRootWindowCount() == 0 || !application.GetRootWindowAt(0))
+        return nullptr;
+    return dynamic_cast<LMainControl*>(application.GetRootWindowAt(0)->GetRootControl().Get());
+}
+
+LCreateLibraryPackFromDevicePanel* BuildPackPanelOf(EndToEndApplication& application)
+{
+    LMainControl* main = MainControlOf(application);
+    const RCPtr<LDeviceView> view = main ? main->GetDeviceView() : RCPtr<LDeviceView>();
+    const RCPtr<LControl> panel = view ? view->GetChildControl(LControl::Text(u"createLibraryPackFromDevicePanel")) : RCPtr<LControl>();
+    return dynamic_cast<LCreateLibraryPackFromDevicePanel*>(panel.Get());
+}
 
 void PressCloseButton(EndToEndApplication& application)
 {
@@ -110,10 +157,12 @@ TEST(EditorEndToEnd, StartsConnectsHandsOverRefusesAndCloses)
     ASSERT_GT(simulator, 0);
 
     Observed seen;
-    enum class Phase { Starting, HandingOver, Refusing, Closing } phase = Phase::Starting;
+    enum class Phase { Starting, HandingOver, PanelShown, Receiving, Received, Closing } phase = Phase::Starting;
     const Clock::time_point begun = Clock::now();
     Clock::time_point phaseStart = begun;
     pid_t second = -1;
+    bool lookedAfterRefusal = false;
+    bool pressedWhileShown = false;
     DrainHook() = [&](EndToEndApplication& app) {
         const double inPhase = std::chrono::duration<double>(Clock::now() - phaseStart).count();
         switch (phase) {
@@ -125,12 +174,15 @@ TEST(EditorEndToEnd, StartsConnectsHandsOverRefusesAndCloses)
                 return;
             seen.windowShown = true;
             const RCPtr<LControl>& root = app.GetRootWindowAt(0)->GetRootControl();
-            seen.mainControl = root && ToUtf8(root->GetName()) == "mainControl";
+            LMainControl* main = MainControlOf(app);
+            seen.mainControl = main != nullptr && ToUtf8(root->GetName()) == "mainControl";
+            const RCPtr<LControl> bar = app.GetStatusBar();
+            seen.statusBar = main != nullptr && dynamic_cast<LStatusBar*>(bar.Get()) != nullptr &&
+                             bar.Get() == main->GetChildControl(LControl::Text(u"statusBar")).Get();
+            seen.statusText = app.SetStatusText(WideString(u"Ready"), true);
             const RectT<int32_t> rect = window->GetWindowRect();
             seen.width = rect.width;
             seen.height = rect.height;
-            KX::Testing::WriteScreenshot(Platform::ReadScreenPixels(window->GetNativeHandle(), rect.x, rect.y, rect.width, rect.height),
-                                         rect.width, rect.height, "main-window", "shell-3");
             second = Spawn({KX_VELMORA_PROGRAM, "--from-the-test"});
             phase = Phase::HandingOver;
             phaseStart = Clock::now();
@@ -146,21 +198,67 @@ TEST(EditorEndToEnd, StartsConnectsHandsOverRefusesAndCloses)
                 kill(second, SIGKILL);
                 waitpid(second, &status, 0);
             }
-            app.canExit = false;
-            PressCloseButton(app);
-            phase = Phase::Refusing;
+            // The build-a-pack panel's first step: shown, it keeps the editor from closing.
+            if (LCreateLibraryPackFromDevicePanel* build = BuildPackPanelOf(app))
+                seen.panelFound = build->Start(WideString(kPackName)) == S_OK;
+            phase = Phase::PanelShown;
             phaseStart = Clock::now();
             return;
         }
-        case Phase::Refusing:
-            if (inPhase < 0.5)
+        case Phase::PanelShown: {
+            // The close button once the panel is laid out; a look half a second later.
+            if (!pressedWhileShown && inPhase >= 0.3) {
+                pressedWhileShown = true;
+                PressCloseButton(app);
+            }
+            if (inPhase < 0.8)
                 return;
-            seen.keptRunningWhenRefused = !app.IsShuttingDown() && app.GetMainWindow() != nullptr;
-            seen.closeQuestions = app.exitQuestions;
-            app.canExit = true;
+            LCreateLibraryPackFromDevicePanel* build = BuildPackPanelOf(app);
+            seen.keptRunningWhilePanelShown = !app.IsShuttingDown() && app.GetMainWindow() != nullptr;
+            // Its next step receives the instrument's 256 presets; the close button is pressed
+            // once the first have come.
+            if (build != nullptr) {
+                build->GetPrefixTextBox()->SetText(WideString(kPackPrefix));
+                build->OnNext(RCPtr<LNotificationDistributor>(), RCPtr<LNotification>());
+                seen.transferStarted = build->IsReceiving();
+            }
+            phase = Phase::Receiving;
+            phaseStart = Clock::now();
+            return;
+        }
+        case Phase::Receiving: {
+            LCreateLibraryPackFromDevicePanel* build = BuildPackPanelOf(app);
+            if (build == nullptr || !build->IsReceiving() || build->GetReceivedCount() >= 8) {
+                if (build != nullptr && build->IsReceiving()) {
+                    PressCloseButton(app);
+                    seen.receivedWhenRefused = build->GetReceivedCount();
+                }
+                phase = Phase::Received;
+                phaseStart = Clock::now();
+            } else if (inPhase > 30.0) {
+                phase = Phase::Received;
+                phaseStart = Clock::now();
+            }
+            return;
+        }
+        case Phase::Received: {
+            LCreateLibraryPackFromDevicePanel* build = BuildPackPanelOf(app);
+            if (!lookedAfterRefusal && inPhase >= 0.5) {
+                lookedAfterRefusal = true;
+                seen.keptRunningWhileReceiving = !app.IsShuttingDown() && app.GetMainWindow() != nullptr;
+            }
+            const bool ended = build == nullptr || (!build->IsReceiving() && !build->GetLayout()->visible);
+            if ((!ended || !lookedAfterRefusal) && inPhase < 120.0)
+                return;
+            seen.transferEnded = ended;
+            seen.receivedAtEnd = build != nullptr ? build->GetReceivedCount() : 0;
+            const RCPtr<LZirazoPackLibrary> packs = LibrarianLibraries::GetPackLibrary();
+            seen.packInLibrary = packs && packs->FindEntryByName(WideString(kPackName)) >= 0;
+            seen.refusals = app.refusals;
             PressCloseButton(app);
             phase = Phase::Closing;
             return;
+        }
         case Phase::Closing:
             return;
         }
@@ -175,12 +273,21 @@ TEST(EditorEndToEnd, StartsConnectsHandsOverRefusesAndCloses)
     EXPECT_TRUE(boxes.boxes.empty()) << (boxes.boxes.empty() ? "" : boxes.boxes[0].text);
     EXPECT_TRUE(seen.windowShown);
     EXPECT_TRUE(seen.mainControl) << "the descriptor's main control is the window's root control";
+    EXPECT_TRUE(seen.statusBar) << "the status bar is the main control's";
+    EXPECT_EQ(seen.statusText, S_OK);
     EXPECT_EQ(seen.width, 1280);
     EXPECT_EQ(seen.height, 800);
     EXPECT_TRUE(seen.connected) << "the simulated instrument attached and answered";
     EXPECT_EQ(seen.secondExit, 0) << "the second editor hands over and ends";
-    EXPECT_TRUE(seen.keptRunningWhenRefused);
-    EXPECT_GE(seen.closeQuestions, 1);
+    EXPECT_TRUE(seen.panelFound) << "the main control's build-a-pack panel";
+    EXPECT_TRUE(seen.keptRunningWhilePanelShown);
+    EXPECT_TRUE(seen.transferStarted);
+    EXPECT_GT(seen.receivedWhenRefused, 0u) << "closed while the presets came in";
+    EXPECT_TRUE(seen.keptRunningWhileReceiving);
+    EXPECT_TRUE(seen.transferEnded) << "the build ran to its end";
+    EXPECT_EQ(seen.receivedAtEnd, 256u);
+    EXPECT_TRUE(seen.packInLibrary);
+    EXPECT_GE(seen.refusals, 2) << "both closes were refused by the main control";
 
     const fs::path documents = fs::path(home / "home") / "Documents/Varn/Velmora";
     for (const fs::path& made : {documents / "Zirazos", documents / "User Guide/Brevandel Zirazo Editor Manual - v1.0.pdf",
@@ -191,6 +298,8 @@ TEST(EditorEndToEnd, StartsConnectsHandsOverRefusesAndCloses)
     ASSERT_TRUE(placement.has_value());
     EXPECT_EQ(placement->size(), 44u);
     EXPECT_FALSE(fs::exists(socket)) << "the socket went with the editor";
+    EXPECT_TRUE(StoredPackNames(documents / "PacksLibrary.xml").count(ToUtf8(WideString(kPackName))))
+        << "the pack built from the instrument was kept";
 
     // The simulator ends with the editor it attached to.
     int status = 0;

@@ -153,9 +153,13 @@ TEST_F(SimulatedInstrument, EditBufferStoreAndLoad)
     EXPECT_EQ(m_instrument.Snapshot().Stored(15, 15), edited);
     EXPECT_NE(m_instrument.Snapshot().Current(), edited);
 
-    // Read back, then load: slot 255 travels as 01 7F.
+    // Read back, then load: slot 255 travels as 01 7F, and the loaded preset comes back as the
+    // current patch.
     EXPECT_EQ(DecodedPatch(Exchange(DataRequest(1, 15, 15)).at(0)), edited);
-    EXPECT_TRUE(Exchange(Wire::BuildCommand(Command::LoadPreset, { 0x01, 0x7F })).empty());
+    const auto loaded = Exchange(Wire::BuildCommand(Command::LoadPreset, { 0x01, 0x7F }));
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0][3], 0x04);
+    EXPECT_EQ(DecodedPatch(loaded[0]), edited);
     EXPECT_EQ(m_instrument.Snapshot().Current(), edited);
     EXPECT_EQ(DecodedPatch(Exchange(DataRequest(0)).at(0)), edited);
 

@@ -234,7 +234,7 @@ void LSimulatedInstrument::HandleCommand(std::span<const uint8_t> message, Repli
     case Command::DataRequest: HandleDataRequest(message, replies); return;
     case Command::PatchDump:
     case Command::StorePatch: HandleIncomingDump(message); return;
-    case Command::LoadPreset: HandleLoad(message); return;
+    case Command::LoadPreset: HandleLoad(message, replies); return;
     default: ++m_counters.rejected; return;   // what the instrument sends, never takes
     }
 }
@@ -291,7 +291,9 @@ void LSimulatedInstrument::HandleIncomingDump(std::span<const uint8_t> message)
     }
 }
 
-void LSimulatedInstrument::HandleLoad(std::span<const uint8_t> message)
+// A loaded preset becomes the edit buffer, which the instrument then sends as its current patch,
+// as it does when its own preset buttons load one.
+void LSimulatedInstrument::HandleLoad(std::span<const uint8_t> message, Replies& replies)
 {
     const int slot = (message[4] << 7) | message[5];
     const int bank = slot >> 4;
@@ -302,6 +304,7 @@ void LSimulatedInstrument::HandleLoad(std::span<const uint8_t> message)
     }
     m_state.Current() = m_state.Stored(bank, preset);
     ++m_counters.loads;
+    replies.push_back(MakePatchDump(Command::CurrentPatch, 0, 0, m_state.Current()));
 }
 
 LSimulatedInstrument::Outgoing LSimulatedInstrument::MakePatchDump(Command command, uint8_t bank, uint8_t preset,

@@ -104,7 +104,7 @@ private:
     void HandleDataRequest(std::span<const uint8_t> message, Replies& replies);
     void HandleParameterChange(std::span<const uint8_t> message);
     void HandleIncomingDump(std::span<const uint8_t> message);
-    void HandleLoad(std::span<const uint8_t> message);
+    void HandleLoad(std::span<const uint8_t> message, Replies& replies);
 
     Outgoing MakePatchDump(Wire::Command command, uint8_t bank, uint8_t preset, const SimPreset& patch);
     Outgoing MakeGlobalsDump();

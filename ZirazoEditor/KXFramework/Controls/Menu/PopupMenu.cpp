@@ -326,7 +326,11 @@ HRESULT LPopupMenu::RebuildItems()
         const RCPtr<LControl>& label = measuring->GetChildControl(Text(kHotKeyLabelName));
         const int32_t boxRight = box ? int32_t(box->GetPosition().x + box->GetSize().x) : 0;
         const int32_t labelRight = label ? int32_t(label->GetPosition().x + label->GetSize().x) : 0;
-        SetTextMargin(boxRight + int32_t(measuring->GetSize().x - labelRight) + kTextMarginExtra);
+        // Never less than the room the row's look keeps around its text, or the text is cut.
+        int32_t lookMargin = 0;
+        int32_t ignored = 0;
+        measuring->MeasureItemMetrics(lookMargin, ignored);
+        SetTextMargin(std::max(boxRight + int32_t(measuring->GetSize().x - labelRight) + kTextMarginExtra, lookMargin));
     }
     m_separatorHeight = measuring->GetSeparatorHeight();
     m_separatorCount = 0;

@@ -4,7 +4,7 @@
 // controls are the shipped main window's, built with the program's classes standing in as plain
 // panels and its editor knobs as framework knobs.
 
-#include "DialogWindowTestSupport.h"
+#include "SkinEditorWindowTestSupport.h"
 
 #include "KXFramework/Application/FrameworkClasses.h"
 #include "KXFramework/ControlBase/ControlFactory.h"
@@ -31,19 +31,8 @@
 namespace KX::Testing {
 namespace {
 
-class ControlEditorApp : public DialogWindowApp {
+class ControlEditorApp : public SkinEditorWindowApp {
 public:
-    HRESULT CreateRootWindowByName(const WideString& name, const RCPtr<LAppSkin>& skin, uint32_t options,
-                                   RCPtr<LRootWindow>& window) override
-    {
-        return LFrameworkApp::CreateRootWindowByName(name, skin, options, window);
-    }
-    HRESULT CreateRootWindow(const ConstRCPtr<LControlDescriptor>& descriptor, uint32_t options,
-                             RCPtr<LRootWindow>& window) override
-    {
-        window = ApplicationWindows::CreateRootWindow(*this, descriptor, options);
-        return window ? S_OK : E_FAIL;
-    }
     int32_t ShowMessageBox(const WideString& text, const WideString& caption, uint32_t) override
     {
         questions.push_back(ToUtf8(caption) + ": " + ToUtf8(text));
@@ -194,20 +183,9 @@ protected:
         if (std::getenv("DISPLAY") == nullptr || OpenMainWindow(*app, 20, 20) == nullptr)
             GTEST_SKIP() << "no display for windows";
         RCPtr<LControlFactory> factory = app->GetControlFactory();
-        Array<WideString> frameworkNames;
-        RegisterFrameworkControlClasses(*factory, frameworkNames);
         factory->RegisterControlClass(WideString(u"ZirazoEditor.EditorKnob"), &LControl::Create<LKnob>);
-        JsonSkinStorageBackend storage;
-        storage.SetRootPath(WideString(u"::"));
-        RCPtr<LApplicationDescriptor> shipped;
-        ASSERT_EQ(storage.LoadApplication(shipped, ApplicationDescriptorFileName), S_OK);
-        factory->SetApplicationDescriptor(shipped);
-        factory->SetCurrentSkin(0);
-        // The program's own classes are not in this library: plain panels stand in for them.
-        StringArrayT<char16_t, char> used;
-        LControlDescriptor::GetAllClassNames(used);
-        for (uint32_t index = 0; index < used.GetCount(); ++index)
-            factory->RegisterControlClass(*used.GetAt(index), &LControl::Create<LPanel>);
+        const RCPtr<LApplicationDescriptor> shipped = LoadShippedWithStandIns(*factory);
+        ASSERT_TRUE(shipped);
         for (uint32_t index = 0; index < shipped->GetAppSkins().GetCount(); ++index)
             if (const RCPtr<LAppSkin>& skin = *shipped->GetAppSkins().GetAt(index);
                 skin->FindSubControlIndex(WideString(u"mainControl")) >= 0)

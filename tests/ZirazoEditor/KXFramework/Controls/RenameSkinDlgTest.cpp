@@ -1,39 +1,18 @@
 // The rename-or-branch dialog in its own window, made from the editors' skin as every opener
 // makes it: the title, the names in use that keep OK disabled, the three modes and the answers.
 
-#include "DialogWindowTestSupport.h"
+#include "SkinDialogTestSupport.h"
 #include "TextBoxTestSupport.h"
 
-#include "KXFramework/Application/FrameworkClasses.h"
-#include "KXFramework/ControlBase/ControlFactory.h"
-#include "KXFramework/ControlBase/JsonSkinStorageBackend.h"
-#include "KXFramework/Controls/ControlEditorChildren.h"
 #include "KXFramework/Controls/RenameSkinDlg.h"
-#include "KXFramework/Utilities/Storage/FrameworkConstants.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace KX::Testing {
 namespace {
-
-class SkinDialogApp : public DialogWindowApp {
-public:
-    HRESULT CreateRootWindowByName(const WideString& name, const RCPtr<LAppSkin>& skin, uint32_t options,
-                                   RCPtr<LRootWindow>& window) override
-    {
-        return LFrameworkApp::CreateRootWindowByName(name, skin, options, window);
-    }
-    HRESULT CreateRootWindow(const ConstRCPtr<LControlDescriptor>& descriptor, uint32_t options,
-                             RCPtr<LRootWindow>& window) override
-    {
-        window = ApplicationWindows::CreateRootWindow(*this, descriptor, options);
-        return window ? S_OK : E_FAIL;
-    }
-};
 
 void Type(LTextBox& box, const std::u16string& characters)
 {
@@ -60,28 +39,15 @@ TEST(FindExactString, ComparesCodeUnitForCodeUnit)
     EXPECT_EQ(FindExactString(WideStringArray(), WideString()), -1) << "an empty array holds nothing";
 }
 
-class RenameSkinDlgTest : public ::testing::Test {
+class RenameSkinDlgTest : public SkinDialogFixture<LRenameSkinDlg> {
 protected:
     void SetUp() override
     {
-        if (std::getenv("DISPLAY") == nullptr || OpenMainWindow(*app, 20, 20) == nullptr)
-            GTEST_SKIP() << "no display for windows";
-        RCPtr<LControlFactory> factory = app->GetControlFactory();
-        Array<WideString> frameworkNames;
-        RegisterFrameworkControlClasses(*factory, frameworkNames);
-        JsonSkinStorageBackend storage;
-        storage.SetRootPath(WideString(u"::"));
-        RCPtr<LApplicationDescriptor> shipped;
-        ASSERT_EQ(storage.LoadApplication(shipped, ApplicationDescriptorFileName), S_OK);
-        factory->SetApplicationDescriptor(shipped);
-        factory->SetCurrentSkin(0);
-        dialog = RCPtr<LRenameSkinDlg>(
-            dynamic_cast<LRenameSkinDlg*>(ControlEditorChildren::CreateEditorDialog(LRenameSkinDlg::kDescriptorName).Get()));
-        ASSERT_TRUE(dialog) << "the editors' skin holds the dialog";
+        SkinDialogFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ASSERT_TRUE(dialog->GetNewNameBox() && dialog->GetOkButton() && dialog->GetBranchButton());
     }
-    void TearDown() override { OSWindowRegistry::Get().DestroyAll(); }
-
     void TypeName(const std::u16string& text) { dialog->GetNewNameBox()->SetText(WideString(text.c_str())); }
     bool OkEnabled() const { return dialog->GetOkButton()->IsEnabled(false); }
     // The dialog's text, checked against its window's title.
@@ -100,10 +66,6 @@ protected:
         return !dialog->GetRenameAllButton()->IsDisplayed(false) && !dialog->GetBranchButton()->IsDisplayed(false) &&
                !dialog->GetBranchRevertButton()->IsDisplayed(false);
     }
-
-    SkinDialogApp* app = new SkinDialogApp();
-    RCPtr<LFrameworkApp> appHolder{app};
-    RCPtr<LRenameSkinDlg> dialog;
 };
 
 TEST_F(RenameSkinDlgTest, StartsWithRenameAllCheckedOkDisabledAndTheCurrentNameReadOnly)
@@ -254,16 +216,7 @@ TEST_F(RenameSkinDlgTest, Screenshot)
     dialog->ShowModeButtons(true);
     TypeName(u"PanelDark");
     dialog->GetBranchButton()->SetChecked(true);
-    IWindowOSServices* services = dialog->GetRootWindowRef()->GetOSServices();
-    ASSERT_TRUE(services);
-    services->Show(1);
-    Platform::ReadShownPixels(services->GetNativeHandle(), 0, 0, 1, 1);
-    const RectT<int32_t> rect = dialog->GetRootWindowRef()->GetWindowRect();
-    app->ProcessQueuedEvents(true);
-    OSWindowRegistry::Get().PaintInvalidWindows();
-    WriteScreenshot(Platform::ReadScreenPixels(dialog->GetRootWindowRef()->GetOSServices()->GetNativeHandle(), rect.x,
-                        rect.y, rect.width, rect.height),
-        rect.width, rect.height, "skined-rename-skin", "skined-2");
+    Screenshot("skined-rename-skin", "skined-2");
 }
 
 } // namespace

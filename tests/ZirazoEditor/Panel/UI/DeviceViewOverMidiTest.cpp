@@ -1,11 +1,13 @@
 // The editor end to end: the main control and its device view over the real engine, the MIDI
 // link on the loopback and the simulated instrument on the other end. The instrument's current
-// preset appears at start; a knob turned on the instrument moves its knob on screen without a
-// change going back; a knob moved on screen changes the instrument; a preset sent to a slot and
-// loaded back from it gives the same values; the on-screen keyboard plays notes within MIDI's range.
+// preset appears at start; a knob of each section turned on the instrument moves its knob on
+// screen without a change going back, and dragged with the pointer changes the instrument; a
+// preset sent to a slot and loaded back from it comes back on screen with the same values; the
+// on-screen keyboard plays notes within MIDI's range.
 
 #include "DeviceViewTestSupport.h"
 
+#include "Panel/Engine/ParamValueConversion.h"
 #include "Panel/UI/EditorFilterPanel.h"
 #include "Panel/UI/VirtualKeyboardPanel.h"
 #include "SimInstrumentState.h"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace KX::Testing {
 namespace {
@@ -22,8 +25,67 @@ using BrevandelSim::LSimInstrumentState;
 
 constexpr int kCutoffParamID = 6;
 
+// The first control named by the last name below the controls named by the others in turn,
+// each found depth first anywhere below the one before.
+RCPtr<LControl> FindBelow(const RCPtr<LControl>& from, std::initializer_list<const char16_t*> path)
+{
+    RCPtr<LControl> at = from;
+    for (const char16_t* name : path) {
+        const std::function<RCPtr<LControl>(const LControl&)> find = [&](const LControl& parent) {
+            for (uint32_t index = 0; index < parent.GetChildCount(); ++index) {
+                const RCPtr<LControl>& child = parent.GetChildAt(index);
+                if (child->GetName() == WideString(name))
+                    return child;
+                if (const RCPtr<LControl> deeper = find(*child))
+                    return deeper;
+            }
+            return RCPtr<LControl>();
+        };
+        if (!at || !(at = find(*at)))
+            return RCPtr<LControl>();
+    }
+    return at;
+}
+
+double ShownPosition(uint32_t id, int16_t value)
+{
+    return ParamValueToControlValue(LParameterizedModule::MakeKey(id), LParameterizedModule::Value(value));
+}
+
+int16_t DeviceValue(uint32_t id, double position)
+{
+    return ControlValueToParamValue(LParameterizedModule::MakeKey(id), position).GetInt16();
+}
+
 class DeviceViewOverMidiTest : public DeviceViewOverMidi {
 protected:
+    void SetUp() override
+    {
+        DeviceViewOverMidi::SetUp();
+        // The pointer's events reach the controls through the window's root control.
+        if (window->GetRootControl().Get() != main.Get())
+            window->SetRootControl(RCPtr<LControl>(main.Get()));
+        main->SetRect({0, 0, double(kWidth), double(kHeight)});
+    }
+    // A press on the control's centre, a drag of `rise` pixels up (down when negative) in steps
+    // and the release, as the window delivers a player's pointer.
+    void DragUp(const LControl& control, int32_t rise)
+    {
+        const PointT<double> root = control.GetRootPosition();
+        PointT<int32_t> point{int32_t(root.x + control.GetSize().x / 2), int32_t(root.y + control.GetSize().y / 2)};
+        services.mouse = point;
+        window->OnMouseMove(point, 0);
+        services.mouseButtons = MouseButtons::kLeft;
+        window->OnMouseButton(MouseButtonKinds::kDown, MouseButtons::kLeft, 0, point);
+        const int32_t step = rise > 0 ? 2 : -2;
+        for (int32_t moved = 0; moved != rise && std::abs(moved) < std::abs(rise); moved += step) {
+            point.y -= step;
+            services.mouse = point;
+            window->OnMouseMove(point, 0);
+        }
+        services.mouseButtons = 0;
+        window->OnMouseButton(MouseButtonKinds::kUp, MouseButtons::kLeft, 0, point);
+    }
     RCPtr<LEditorKnob> CutoffKnob() const
     {
         const RCPtr<LControl> filter = Child(*view->GetEditorPanel(), u"filter");
@@ -62,6 +124,53 @@ TEST_F(DeviceViewOverMidiTest, TheInstrumentsCurrentPresetAppearsAtStart)
         << "editing is not blocked while the instrument is there";
 }
 
+// One knob of every section panel that has one, both ways: turned on the instrument it moves
+// on screen and nothing goes back; dragged with the pointer it changes the instrument.
+TEST_F(DeviceViewOverMidiTest, AKnobOfEachSectionFollowsTheInstrumentAndADragChangesIt)
+{
+    struct Row {
+        const char* section;
+        std::initializer_list<const char16_t*> path;
+        uint32_t id;
+        int16_t turnedTo;
+    };
+    const Row rows[] = {
+        {"filter", {u"filter", u"cutoffKnob"}, 6, 6000},
+        {"filter envelope", {u"envelopes", u"attackKnob"}, 29, 1200},
+        {"LFO 1", {u"lfo1", u"rate"}, 18, 5000},
+        {"LFO 2", {u"lfo2", u"rateKnob"}, 23, 2500},
+        {"oscillator 1", {u"osc1", u"tuneKnob"}, 38, -3000},
+        {"oscillator 2", {u"osc2", u"waveshapeKnob"}, 44, 7000},
+        {"mixer", {u"noiseKnob"}, 50, 4000},
+        {"output", {u"output", u"volumeKnob"}, 51, 3000},
+        {"preset settings", {u"zirazoSettings", u"lfoFadeKnob"}, 62, 2000},
+        {"modulation", {u"modulations", u"amountKnob"}, 65, -5000},
+        {"arpeggiator", {u"arp", u"tempoKnob"}, 90, 1000},
+    };
+    DrainFor(300);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.section);
+        const RCPtr<LEditorKnob> knob(dynamic_cast<LEditorKnob*>(FindBelow(view->GetEditorPanel(), row.path).Get()));
+        ASSERT_TRUE(knob);
+        const uint32_t changesBefore = instrument.Counters().parameterChanges;
+        ASSERT_TRUE(instrument.TurnKnob(int(row.id), row.turnedTo));
+        const double shown = ShownPosition(row.id, row.turnedTo);
+        EXPECT_TRUE(DrainUntil([&] { return std::abs(knob->GetNormalizedValue() - shown) < 1e-4; }))
+            << knob->GetNormalizedValue() << " instead of " << shown;
+        DrainFor(100);
+        EXPECT_EQ(instrument.Counters().parameterChanges, changesBefore) << "the echo went back to the instrument";
+        // Upwards from a low position, downwards from a high one.
+        const int32_t rise = shown < 0.5 ? 30 : -30;
+        DragUp(*knob, rise);
+        const double dragged = knob->GetNormalizedValue();
+        EXPECT_EQ(dragged > shown, rise > 0) << "the drag moved the knob from " << shown << " to " << dragged;
+        const int16_t expected = DeviceValue(row.id, dragged);
+        EXPECT_NE(expected, row.turnedTo);
+        EXPECT_TRUE(DrainUntil([&] { return instrument.GetParamValue(int(row.id)) == expected; }))
+            << *instrument.GetParamValue(int(row.id)) << " instead of " << expected;
+    }
+}
+
 TEST_F(DeviceViewOverMidiTest, AKnobTurnedOnTheInstrumentMovesTheCutoffKnobWithoutAChangeBack)
 {
     const RCPtr<LEditorKnob> cutoff = CutoffKnob();
@@ -98,12 +207,20 @@ TEST_F(DeviceViewOverMidiTest, APresetSentToBank16Zirazo16AndFetchedBackGivesThe
     // Something else in the edit buffer, then the stored preset fetched back.
     ASSERT_TRUE(instrument.TurnKnob(kCutoffParamID, 100));
     ASSERT_TRUE(DrainUntil([&] { return CutoffKnob()->GetNormalizedValue() != cutoff / 8191.0; }));
+    // Another name on screen too, so that the fetched one shows.
+    VariantFast elsewhere;
+    elsewhere.Set(StringT<char, char16_t>("Elsewhere"));
+    ASSERT_GE(engine->SetParamValue(LRootModuleEngine::ParamKey{0, VariantFast()}, elsewhere), 0);
+    ASSERT_TRUE(DrainUntil([&] { return ShownName() == "Elsewhere"; })) << ShownName();
     ChooseFromPresetMenu(false, 16, 16);
-    // The instrument loads the stored preset into its edit buffer; it sends no dump of it, so the
-    // knob on screen keeps what it showed until the instrument next sends its current preset.
+    // The instrument loads the stored preset into its edit buffer and sends it as its current
+    // preset: the screen follows.
     EXPECT_TRUE(DrainUntil([&] { return instrument.GetParamValue(kCutoffParamID) == cutoff; }));
     EXPECT_EQ(LSimInstrumentState::NameOf(instrument.Snapshot().Current()), name);
     EXPECT_EQ(instrument.Counters().loads, 1u);
+    EXPECT_TRUE(DrainUntil([&] { return std::abs(CutoffKnob()->GetNormalizedValue() - cutoff / 8191.0) < 1e-4; }))
+        << CutoffKnob()->GetNormalizedValue();
+    EXPECT_TRUE(DrainUntil([&] { return ShownName() == name; })) << ShownName() << " instead of " << name;
 }
 
 TEST_F(DeviceViewOverMidiTest, TheKeyboardPlaysWithinMidisRange)
@@ -131,7 +248,7 @@ TEST_F(DeviceViewOverMidiTest, TheKeyboardPlaysWithinMidisRange)
     notes->Stop();
 }
 
-TEST_F(DeviceViewOverMidiTest, PictureOfTheMainWindowWithAReceivedPreset)
+TEST_F(DeviceViewOverMidiTest, PicturesOfTheMainWindowWithAReceivedPresetInEachView)
 {
     const std::string name = LSimInstrumentState::NameOf(instrument.Snapshot().Current());
     ASSERT_TRUE(DrainUntil([&] { return ShownName() == name; }));
@@ -139,6 +256,9 @@ TEST_F(DeviceViewOverMidiTest, PictureOfTheMainWindowWithAReceivedPreset)
     ASSERT_EQ(view->SelectView(LDeviceView::kSequencerView), S_OK);
     DrainFor(50);
     Shoot("view-1", "sequencer-mode");
+    ASSERT_EQ(view->SelectView(LDeviceView::kLibrarianView), S_OK);
+    DrainFor(200);
+    Shoot("view-1", "librarian-shown");
 }
 
 } // namespace

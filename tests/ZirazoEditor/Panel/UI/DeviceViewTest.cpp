@@ -4,8 +4,11 @@
 
 #include "DeviceViewTestSupport.h"
 
+#include "KXFramework/ControlBase/Look.h"
 #include "KXFramework/Controls/Label.h"
 #include "KXFramework/Controls/StatusBar.h"
+#include "KXFramework/Renderer/ApplicationRenderer.h"
+#include "KXFramework/Renderer/Renderer.h"
 #include "Panel/UI/GlobalSettingsPanel.h"
 #include "Panel/UI/VirtualKeyboardPanel.h"
 
@@ -165,6 +168,70 @@ TEST_F(DeviceViewTest, AReCreatedDeviceViewStillGetsItsCommands)
     EXPECT_EQ(PresetMenu()->GetMenuReceiver().Get(), posting) << "a second offer is refused harmlessly";
 }
 
+// Every item of a popup has a row inside the popup's client area, as high as the popup counts
+// its rows, and each row's look leaves room for the whole label.
+void ExpectEveryRowWhole(const LPopupMenu& popup, const std::string& what)
+{
+    const RCPtr<LMenuDescriptor>& menu = popup.GetMenuDescriptor();
+    ASSERT_TRUE(menu) << what;
+    const RectT<double> client = popup.GetVisualPartRect(-1);
+    const RCPtr<LRenderer> renderer = GetApplicationRenderer();
+    ASSERT_TRUE(renderer);
+    for (uint32_t index = 0; index < menu->GetItemCount(); ++index) {
+        const std::string item = what + ", item " + std::to_string(index);
+        const RCPtr<LListBoxItem> row = popup.GetRowControl(popup.GetItemControlIndex(int32_t(index)));
+        ASSERT_TRUE(row) << item << ": no row";
+        const RectT<double> rect = row->GetRect();
+        EXPECT_LE(rect.y + rect.height, client.height) << item << ": below the popup's bottom";
+        if (menu->GetItem(index)->IsSeparator())
+            continue;
+        EXPECT_EQ(rect.height, double(popup.GetItemHeight())) << item;
+        const WideString& label = menu->GetItem(index)->GetLabel();
+        const double need = renderer->MeasureText(label, row->GetFont(), 0, label.GetLength()).width;
+        const RCPtr<LLook>& look = row->GetLook(-1);
+        ASSERT_TRUE(look && look->GetText()) << item;
+        EXPECT_GE(look->GetTextRect(float(rect.width), float(rect.height)).width + 0.5, need)
+            << item << ": \"" << Text8(label) << "\" is cut";
+    }
+}
+
+TEST_F(DeviceViewTest, TheShippedPopupsShowEveryItemWhole)
+{
+    const RCPtr<LComboMenu> combo = Child<LComboMenu>(*TopPanel(), u"comboMenu");
+    ASSERT_TRUE(combo);
+    ASSERT_GE(combo->ShowMenu(true), 0);
+    const RCPtr<LPopupMenu> top = PresetMenu();
+    ASSERT_NO_FATAL_FAILURE(ExpectEveryRowWhole(*top, "the preset menu"));
+    ASSERT_GE(top->OpenSubMenu(1), 0);
+    const RCPtr<LPopupMenu> send = top->GetOpenSubMenu();
+    ASSERT_TRUE(send);
+    ASSERT_NO_FATAL_FAILURE(ExpectEveryRowWhole(*send, "Send Zirazo To"));
+    ASSERT_GE(send->OpenSubMenu(int32_t(kSendMenuLeadingItems) + 2), 0);
+    ASSERT_TRUE(send->GetOpenSubMenu());
+    ASSERT_NO_FATAL_FAILURE(ExpectEveryRowWhole(*send->GetOpenSubMenu(), "Bank 3"));
+    combo->ShowMenu(false);
+    // Menus of other lengths and a label far wider than the skin's popup, with a hot key.
+    struct Case {
+        const char* what;
+        std::vector<std::u16string> labels;
+    };
+    const Case cases[] = {
+        {"one item", {u"INIT"}},
+        {"a long label", {u"INIT", u"Send this preset to the instrument's current slot and keep it there"}},
+        {"twenty items", std::vector<std::u16string>(20, u"Zirazo 20")},
+    };
+    for (const Case& row : cases) {
+        RCPtr<LMenuDescriptor> menu(new LMenuDescriptor());
+        for (const std::u16string& label : row.labels)
+            menu->InsertItem(menu->GetItemCount(), WideString(label.c_str()), u"NID_TEST_ITEM", 1, 0);
+        menu->GetItem(0)->SetHotKeyText(u"Ctrl+Shift+I");
+        ASSERT_EQ(top->SetMenuDescriptor(menu), S_OK) << row.what;
+        ASSERT_GE(combo->ShowMenu(true), 0);
+        ASSERT_NO_FATAL_FAILURE(ExpectEveryRowWhole(*top, row.what));
+        combo->ShowMenu(false);
+    }
+}
+
 TEST_F(DeviceViewTest, PictureOfThePresetMenuOpenAtSendToBank3)
 {
     SetName("Glass Bells");
@@ -175,6 +242,10 @@ TEST_F(DeviceViewTest, PictureOfThePresetMenuOpenAtSendToBank3)
     ASSERT_GE(top->OpenSubMenu(1), 0);
     ASSERT_TRUE(top->GetOpenSubMenu());
     ASSERT_GE(top->GetOpenSubMenu()->OpenSubMenu(int32_t(kSendMenuLeadingItems) + 2), 0);
+    // The path to the bank's presets is highlighted as the pointer leaves it.
+    top->SetSelectedIndex(1, -1, true);
+    top->GetOpenSubMenu()->SetSelectedIndex(int32_t(kSendMenuLeadingItems) + 2, -1, true);
+    top->GetOpenSubMenu()->GetOpenSubMenu()->SetSelectedIndex(4, -1, true);
     Shoot("view-1", "preset-menu-send-bank3");
     combo->ShowMenu(false);
 }

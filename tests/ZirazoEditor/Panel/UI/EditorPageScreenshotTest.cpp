@@ -33,14 +33,14 @@ TEST_F(EditorPageScreenshot, TheWholePage)
     ApplyPreset();
     page->ShowBlockEditorLabel(false);
     EXPECT_EQ(page->GetZirazoSettings()->GetFirstParamID(), 52u);
-    Shoot("edit-3", "editor-page", 1280, 1300);
+    Shoot("edit-3", "editor-page", 1920, 1300);
 }
 
 TEST_F(EditorPageScreenshot, TheOverlayWhileNoInstrumentIsThere)
 {
     ApplyPreset();
     page->ShowBlockEditorLabel(true);
-    Shoot("edit-3", "editor-blocked", 1280, 800);
+    Shoot("edit-3", "editor-blocked", 1920, 800);
 }
 
 } // namespace

@@ -51,7 +51,7 @@ public:
 
 class EditorPageFixture : public EditorPanelsFixture {
 protected:
-    static constexpr RectT<double> kPageRect{0, 0, 1280, 1300};
+    static constexpr RectT<double> kPageRect{0, 0, 1920, 1300};
 
     // The page's skin, with a plain hidden sequencer page when the shipped one has none yet.
     static void EnsureSequencerPageRecord()
@@ -63,7 +63,7 @@ protected:
         RCPtrArray<LControlDescriptor> list;
         for (uint32_t i = 0; i < page->GetSubControls()->GetCount(); ++i)
             list.Add(*page->GetSubControls()->GetAt(i));
-        RCPtr<LControlDescriptor> sequencer = Described(u"Framework.Panel", u"sequencerEditorPanel", FixedLayout(0, 0, 1280, 1300));
+        RCPtr<LControlDescriptor> sequencer = Described(u"Framework.Panel", u"sequencerEditorPanel", FixedLayout(0, 0, 1920, 1300));
         sequencer->GetLayout()->visible = false;
         list.Add(sequencer);
         page->SetSubControls(list);

@@ -59,13 +59,13 @@ TEST_F(EditorPanelsScreenshot, MixerAndModWheel)
     const RCPtr<LEditorModWheelPanel> wheel = MakeModWheel();
     ASSERT_TRUE(mixer && wheel);
     Place(*mixer, 10, 10);
-    Place(*wheel, 490, 10);
+    Place(*wheel, 735, 10);
     const std::pair<uint32_t, int16_t> received[] = {{47, 8191}, {48, 4096}, {49, 2048}, {50, 600}, {159, 5000}};
     for (const auto& [id, value] : received)
         root->ApplyParamValue(id, value);
     mixer->GetKnob(1)->OnConditionsChanged(FocusChange(true));
     EXPECT_DOUBLE_EQ(mixer->GetKnob(1)->GetNormalizedValue(), 4096.0 / 8191);
-    Shoot("mixer-modwheel", 600, 432);
+    Shoot("mixer-modwheel", 895, 432);
 }
 
 TEST_F(EditorPanelsScreenshot, ModulationsWithOneListOpen)
@@ -80,12 +80,12 @@ TEST_F(EditorPanelsScreenshot, ModulationsWithOneListOpen)
         root->ApplyParamValue(65 + 2 * i, amounts[i]);
     }
     EXPECT_EQ(Text8(slots[4]->GetDestinationComboBox()->GetText()), "Glide");
-    services.client = {0, 0, 500, 420};
-    root->SetRect({0, 0, 500, 420});
+    services.client = {0, 0, 740, 420};
+    root->SetRect({0, 0, 740, 420});
     SizeLooks(*root);
     ASSERT_GE(slots[1]->GetDestinationComboBox()->OpenDropDownList(true), 0);
     EXPECT_TRUE(slots[1]->GetDestinationComboBox()->IsDroppedDown());
-    Shoot("modulations", 500, 420);
+    Shoot("modulations", 740, 420);
 }
 
 TEST_F(EditorPanelsScreenshot, EditorButtons)

@@ -37,7 +37,7 @@ TEST_F(PlayingPanelsScreenshot, Arpeggiator)
         arp->GetArpRests(rest)->SetParamValueLocal(LParameterizedModule::MakeKey(92 + rest), VariantFast(int16_t(1)), true);
     EXPECT_TRUE(arp->GetRestButton(4)->IsChecked());
     EXPECT_EQ(arp->GetStepPageSelector()->GetSelectedIndex(), 1);
-    Shoot("arp", 520, 232);
+    Shoot("arp", 770, 232);
 }
 
 TEST_F(PlayingPanelsScreenshot, KeyboardOctaveAtItsEndsAndMiddle)
@@ -47,7 +47,7 @@ TEST_F(PlayingPanelsScreenshot, KeyboardOctaveAtItsEndsAndMiddle)
     int32_t made = 0;
     for (const int16_t octave : {0, 2, 4}) {
         const RCPtr<LControl> holder = factory->CreateControl(Described(u"Framework.Panel",
-            (WideString(u"holder") + WideString::FromInt(++made)).GetConstBuffer(), FixedLayout(x, 10, 180, 150),
+            (WideString(u"holder") + WideString::FromInt(++made)).GetConstBuffer(), FixedLayout(x, 10, 270, 150),
             TextLooks(0, 0)), RCPtr<LControl>(root.Get()));
         ASSERT_TRUE(holder);
         const RCPtr<LEditorKBOctavePanel> panel(dynamic_cast<LEditorKBOctavePanel*>(
@@ -57,9 +57,9 @@ TEST_F(PlayingPanelsScreenshot, KeyboardOctaveAtItsEndsAndMiddle)
         Place(*panel, 0, 0);
         panel->SetParamValueLocal(LParameterizedModule::MakeKey(156), VariantFast(octave), true);
         panel->SetParamValueLocal(LParameterizedModule::MakeKey(157), VariantFast(int16_t(2000 * octave)), true);
-        x += 190;
+        x += 280;
     }
-    Shoot("kboctave", 580, 170);
+    Shoot("kboctave", 850, 170);
 }
 
 TEST_F(PlayingPanelsScreenshot, KeyboardWithThreeKeysLit)
@@ -69,7 +69,7 @@ TEST_F(PlayingPanelsScreenshot, KeyboardWithThreeKeysLit)
     Place(*keyboard, 10, 10);
     for (const uint32_t key : {0u, 5u, 31u})
         keyboard->GetKey(key)->SetChecked(true);
-    Shoot("keyboard", 476, 116);
+    Shoot("keyboard", 704, 116);
 }
 
 } // namespace

@@ -86,7 +86,7 @@ TEST_F(SequencerPanelsScreenshot, ThirdPageWithARecordedPool)
     EXPECT_EQ(Text8(sequence->GetStepEditor(0)->GetRestButton()->GetText()), "Step 33");
     EXPECT_TRUE(sequence->GetNotePoolPanel()->GetEntry(5)->GetLayout()->visible);
     EXPECT_FALSE(sequence->GetNotePoolPanel()->GetEntry(6)->GetLayout()->visible);
-    Shoot("edit-3", "sequencer-page", 1252, 400);
+    Shoot("edit-3", "sequencer-page", 1868, 400);
 }
 
 TEST_F(SequencerPanelsScreenshot, NotePoolInDeleteMode)
@@ -94,7 +94,7 @@ TEST_F(SequencerPanelsScreenshot, NotePoolInDeleteMode)
     sequence->GetNotePoolDelButton()->SetChecked(true);
     EXPECT_FALSE(sequence->GetNotePoolRecButton()->IsChecked());
     EXPECT_EQ(Text8(sequence->GetNotePoolPanel()->GetEntry(0)->GetRemoveButton()->GetText()), "C3");
-    Shoot("edit-3", "note-pool-delete", 1252, 400);
+    Shoot("edit-3", "note-pool-delete", 1868, 400);
 }
 
 } // namespace

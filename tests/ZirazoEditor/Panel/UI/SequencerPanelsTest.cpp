@@ -55,7 +55,7 @@ protected:
     RCPtr<LSequenceEditPanel> MakeSecondPage()
     {
         const RCPtr<LControl> holder = factory->CreateControl(
-            Described(u"Framework.Panel", u"holder", FixedLayout(0, 0, 1240, 400), TextLooks(0, 0)), RCPtr<LControl>(root.Get()));
+            Described(u"Framework.Panel", u"holder", FixedLayout(0, 0, 1860, 400), TextLooks(0, 0)), RCPtr<LControl>(root.Get()));
         if (!holder)
             return {};
         return RCPtr<LSequenceEditPanel>(dynamic_cast<LSequenceEditPanel*>(

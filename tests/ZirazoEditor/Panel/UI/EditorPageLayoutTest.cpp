@@ -1,0 +1,205 @@
+// The editor and sequencer pages of the shipped descriptor, laid out over the device view's design
+// width and scaled to the window: the page reaches across the view, and every text it shows fits
+// its own box and touches no other text, at the smallest window the program opens in and at the
+// design width itself. The pictures show both pages at 1920 x 1080, unveiled.
+
+#include "DeviceViewTestSupport.h"
+
+#include "KXFramework/ControlBase/FontText.h"
+#include "KXFramework/ControlBase/Look.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace KX::Testing {
+namespace {
+
+// One line of text as it is drawn, in window coordinates.
+struct ShownText {
+    std::string owner;
+    std::string text;
+    RectT<double> drawn;
+    RectT<double> box;
+};
+
+template <class S>
+std::string Narrow(const S& text)
+{
+    return std::string(text.ToNarrow().GetConstBuffer());
+}
+
+template <class S>
+bool Blank(const S& text)
+{
+    for (const auto* at = text.GetConstBuffer(); *at; ++at)
+        if (*at != u' ')
+            return false;
+    return true;
+}
+
+std::string PathOf(const LControl& control, const LControl& top)
+{
+    std::string path = Narrow(control.GetName());
+    for (const LControl* parent = control.GetParent(); parent && parent != &top; parent = parent->GetParent())
+        path = Narrow(parent->GetName()) + "/" + path;
+    return path;
+}
+
+double Overlap(double a, double aSize, double b, double bSize)
+{
+    return std::min(a + aSize, b + bSize) - std::max(a, b);
+}
+
+class EditorPageLayoutTest : public DeviceViewFixture {
+protected:
+    void SetUp() override
+    {
+        DeviceViewFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(MakeMainControl());
+    }
+    void LayOutAt(int32_t width, int32_t height, int32_t page)
+    {
+        window->SetWindowRect({0, 0, width, height});
+        main->SetRect({0, 0, double(width), double(height)});
+        ASSERT_EQ(view->SelectView(page), S_OK);
+        view->OnIdle();
+        window->RunPendingLayouts();
+        SizeLooks(*main);
+    }
+    // Every non-blank line of text shown under the control; the overlay that veils the page while
+    // no instrument is there is left out.
+    void Gather(const LControl& control, const LControl& top, std::vector<ShownText>& shown) const
+    {
+        if (!control.IsDisplayed(false) || control.GetName() == LControl::Text(u"blockEditorLabel"))
+            return;
+        const RCPtr<LLook>& look = control.GetLook(-1);
+        if (look && look->GetText()) {
+            LFontText& text = *look->GetText();
+            const PointT<double> root = control.GetRootPosition();
+            const PointT<int32_t> origin = look->GetTextOrigin();
+            const RectT<double> box{root.x + origin.x, root.y + origin.y, text.GetBoxWidth(), text.GetBoxHeight()};
+            const int32_t lines = text.GetLineCount();
+            for (int32_t index = 0; index < lines; ++index) {
+                const LFontText::ParsedLine& line = text.GetLine(index);
+                if (line.width <= 0.0f || Blank(line.text))
+                    continue;
+                shown.push_back({PathOf(control, top), Narrow(line.text),
+                    {box.x + line.x, box.y + line.y, line.width, line.height}, box});
+            }
+        }
+        for (uint32_t index = 0; index < control.GetChildCount(); ++index)
+            Gather(*control.GetChildAt(index), top, shown);
+    }
+    // The right edge of the page's displayed sections, in design units from the page's left edge.
+    double RightEdgeInDesignUnits() const
+    {
+        const LControl& panel = *view->GetEditorPanel();
+        const double left = panel.GetRootPosition().x;
+        const double scale = panel.GetScaleFactor();
+        double right = 0.0;
+        for (uint32_t index = 0; index < panel.GetChildCount(); ++index) {
+            const LControl& child = *panel.GetChildAt(index);
+            const std::string name = Narrow(child.GetName());
+            if (!child.IsDisplayed(false) || name == "productImage" || name == "blockEditorLabel" || name == "vBar")
+                continue;
+            right = std::max(right, child.GetRootPosition().x + child.GetRect().width - left);
+        }
+        return right / scale;
+    }
+};
+
+struct PageCase {
+    const char* page;
+    int32_t index;
+    int32_t width;
+    int32_t height;
+};
+
+TEST_F(EditorPageLayoutTest, ThePageSpansTheDesignWidthAndItsTextsFitWithoutOverlapping)
+{
+    for (const PageCase& row : {PageCase{"editor", LDeviceView::kEditorView, 1280, 800},
+                                PageCase{"editor", LDeviceView::kEditorView, 1920, 1080},
+                                PageCase{"sequencer", LDeviceView::kSequencerView, 1280, 800},
+                                PageCase{"sequencer", LDeviceView::kSequencerView, 1920, 1080}}) {
+        SCOPED_TRACE(std::string(row.page) + " page at " + std::to_string(row.width) + " x " + std::to_string(row.height));
+        ASSERT_NO_FATAL_FAILURE(LayOutAt(row.width, row.height, row.index));
+        EXPECT_FLOAT_EQ(view->GetEditorPanel()->GetOwnScaleFactor(), float(row.width) / LDeviceView::kDesignWidth);
+        const double right = RightEdgeInDesignUnits();
+        EXPECT_GE(right, 0.9 * LDeviceView::kDesignWidth);
+        EXPECT_LE(right, LDeviceView::kDesignWidth);
+
+        // The sequencer page lies over the sections, which it hides.
+        const LControl& panel = *view->GetEditorPanel();
+        const RCPtr<LControl> sequencer = panel.GetChildControl(WideString(u"sequencerEditorPanel"));
+        ASSERT_TRUE(sequencer);
+        EXPECT_EQ(sequencer->IsDisplayed(false), row.index == LDeviceView::kSequencerView);
+        std::vector<ShownText> shown;
+        Gather(row.index == LDeviceView::kSequencerView ? *sequencer : panel, panel, shown);
+        EXPECT_GT(shown.size(), 20u);
+        for (const ShownText& text : shown) {
+            EXPECT_GE(text.drawn.x, text.box.x - 0.5) << text.owner << " \"" << text.text << "\" is cut on the left";
+            EXPECT_LE(text.drawn.x + text.drawn.width, text.box.x + text.box.width + 0.5)
+                << text.owner << " \"" << text.text << "\" is cut on the right";
+        }
+        for (size_t a = 0; a < shown.size(); ++a)
+            for (size_t b = a + 1; b < shown.size(); ++b) {
+                const ShownText& one = shown[a];
+                const ShownText& other = shown[b];
+                const bool overlap = Overlap(one.drawn.x, one.drawn.width, other.drawn.x, other.drawn.width) > 0.5 &&
+                                     Overlap(one.drawn.y, one.drawn.height, other.drawn.y, other.drawn.height) > 0.5;
+                EXPECT_FALSE(overlap) << one.owner << " \"" << one.text << "\" overlaps " << other.owner << " \""
+                                      << other.text << "\"";
+            }
+    }
+}
+
+// The message of the veil over the disconnected page stays inside its box, from half the design
+// width up.
+TEST_F(EditorPageLayoutTest, TheVeilsMessageFitsItsBox)
+{
+    for (const int32_t width : {960, 1280, 1920}) {
+        SCOPED_TRACE("window width " + std::to_string(width));
+        ASSERT_NO_FATAL_FAILURE(LayOutAt(width, width * 9 / 16, LDeviceView::kEditorView));
+        ASSERT_EQ(view->GetEditorPanel()->ShowBlockEditorLabel(true), S_OK);
+        SizeLooks(*main);
+        const RCPtr<LControl> veil = view->GetEditorPanel()->GetChildControl(WideString(u"blockEditorLabel"));
+        ASSERT_TRUE(veil && veil->IsDisplayed(false));
+        const RCPtr<LLook>& look = veil->GetLook(-1);
+        ASSERT_TRUE(look && look->GetText());
+        ASSERT_EQ(look->GetPartRects().GetCount(), 1u);
+        const RectT<int32_t> box = *look->GetPartRects().GetAt(0);
+        LFontText& text = *look->GetText();
+        ASSERT_EQ(text.GetLineCount(), 1);
+        const LFontText::ParsedLine& line = text.GetLine(0);
+        const double left = look->GetTextOrigin().x + line.x;
+        EXPECT_GE(left, box.x);
+        EXPECT_LE(left + line.width, box.x + box.width);
+    }
+}
+
+TEST_F(EditorPageLayoutTest, PicturesAtTheDesignWidth)
+{
+    for (const PageCase& row : {PageCase{"main-window-1920x1080", LDeviceView::kEditorView, 1920, 1080},
+                                PageCase{"sequencer-mode-1920x1080", LDeviceView::kSequencerView, 1920, 1080}}) {
+        ASSERT_NO_FATAL_FAILURE(LayOutAt(row.width, row.height, row.index));
+        // The veil of the disconnected page would hide the layout.
+        view->GetEditorPanel()->ShowBlockEditorLabel(false);
+        std::filesystem::create_directories(std::filesystem::path(KX_SCREENSHOT_DIR) / "view-1");
+        RCPtr<LRenderContextInfo> context;
+        gdi->InitRenderContextInfo({0, 0, row.width, row.height}, nullptr, true, context);
+        auto* target = static_cast<LGDIRenderContextInfo*>(context.Get());
+        gdi->RenderStart(context);
+        gdi->FillRect({0, 0, double(row.width), double(row.height)}, ColorF().SetARGB(0xFF000000u), false);
+        RectList dirty;
+        dirty.AddRect(PixelRect{0, 0, row.width, row.height});
+        window->PaintTree(*main, dirty, false);
+        gdi->RenderFinish(context);
+        EXPECT_TRUE(target->GetGraphics().WritePng(ScreenshotPath(std::string("view-1/") + row.page)));
+    }
+}
+
+} // namespace
+} // namespace KX::Testing
