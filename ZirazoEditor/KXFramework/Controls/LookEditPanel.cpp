@@ -7,7 +7,6 @@
 #include "KXFramework/ControlBase/VisualPartDescriptor.h"
 #include "KXFramework/Controls/ControlEditorChildren.h"
 #include "KXFramework/Utilities/Graphics/Colorizer.h"
-#include "KXFramework/Utilities/Storage/RectT.h"
 
 #include <stdexcept>
 
@@ -56,7 +55,7 @@ void Show(const RCPtr<LNumericUpDown>& upDown, double value)
 
 double ValueOf(const RCPtr<LNumericUpDown>& upDown) { return upDown ? upDown->GetCurrentValue() : 0.0; }
 
-int32_t RoundedValueOf(const RCPtr<LNumericUpDown>& upDown) { return detail::RoundToInt32(ValueOf(upDown)); }
+int32_t RoundedValueOf(const RCPtr<LNumericUpDown>& upDown) { return upDown ? upDown->GetWholeValue() : 0; }
 
 void Limit(const RCPtr<LNumericUpDown>& upDown, double minimum, double maximum, int32_t decimals = -1)
 {

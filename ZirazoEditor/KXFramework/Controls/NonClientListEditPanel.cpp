@@ -9,7 +9,6 @@
 #include "KXFramework/Controls/Menu/PopupMenu.h"
 #include "KXFramework/Controls/RenameSkinDlg.h"
 #include "KXFramework/ObjectBase/Exception.h"
-#include "KXFramework/Utilities/Storage/RectT.h"
 
 #include <stdexcept>
 
@@ -52,7 +51,7 @@ void Check(const RCPtr<LButton>& button, bool checked)
 
 int32_t RoundedValue(const RCPtr<LNumericUpDown>& upDown)
 {
-    return upDown ? detail::RoundToInt32(upDown->GetCurrentValue()) : 0;
+    return upDown ? upDown->GetWholeValue() : 0;
 }
 
 DockedPartList PartsOf(const ConstRCPtr<LNonClientList>& list)
