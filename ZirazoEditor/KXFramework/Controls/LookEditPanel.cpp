@@ -294,6 +294,8 @@ int LLookEditPanel::OnOverrideChange(const RCPtr<LNotificationDistributor>& dist
 {
     const RCPtr<LControl> self(this);
     const bool clientOn = IsChecked(m_clientOverride);
+    // Each section closes down to its header with its contents.
+    Expand(m_clientArea, clientOn);
     Expand(m_clientPosition, clientOn);
     if (m_partPanel)
         m_partPanel->SetCollapsed(!clientOn);
@@ -301,6 +303,7 @@ int LLookEditPanel::OnOverrideChange(const RCPtr<LNotificationDistributor>& dist
     const bool textEdited = textOn && IsChecked(m_textEnabled);
     if (m_copyToOthers)
         m_copyToOthers->SetVisible(textEdited);
+    Expand(m_textDescriptor, textEdited);
     Expand(m_textEdit, textEdited);
     if (m_textEnabled)
         m_textEnabled->SetVisible(textOn);

@@ -287,6 +287,10 @@ int LNonClientListEditPanel::OnOverrideOrExpandChange(const RCPtr<LNotificationD
 {
     const RCPtr<LControl> self(this);
     const bool editing = IsOverrideOn() && m_expand && m_expand->IsChecked();
+    // The editing area and the panel itself follow, down to the header and name row, so that a
+    // closed panel leaves no gap in its owner.
+    Expand(self, editing);
+    Expand(m_editArea, editing);
     Expand(m_selectionRow, editing);
     Expand(m_docking, editing);
     if (m_partPanel)
