@@ -7,7 +7,6 @@
 #include "KXFramework/ControlBase/VisualPartDescriptor.h"
 #include "KXFramework/Controls/ControlEditorChildren.h"
 #include "KXFramework/Utilities/Graphics/Colorizer.h"
-#include "KXFramework/Utilities/Storage/RectT.h"
 
 #include <stdexcept>
 
@@ -56,7 +55,7 @@ void Show(const RCPtr<LNumericUpDown>& upDown, double value)
 
 double ValueOf(const RCPtr<LNumericUpDown>& upDown) { return upDown ? upDown->GetCurrentValue() : 0.0; }
 
-int32_t RoundedValueOf(const RCPtr<LNumericUpDown>& upDown) { return detail::RoundToInt32(ValueOf(upDown)); }
+int32_t RoundedValueOf(const RCPtr<LNumericUpDown>& upDown) { return upDown ? upDown->GetWholeValue() : 0; }
 
 void Limit(const RCPtr<LNumericUpDown>& upDown, double minimum, double maximum, int32_t decimals = -1)
 {
@@ -295,6 +294,8 @@ int LLookEditPanel::OnOverrideChange(const RCPtr<LNotificationDistributor>& dist
 {
     const RCPtr<LControl> self(this);
     const bool clientOn = IsChecked(m_clientOverride);
+    // Each section closes down to its header with its contents.
+    Expand(m_clientArea, clientOn);
     Expand(m_clientPosition, clientOn);
     if (m_partPanel)
         m_partPanel->SetCollapsed(!clientOn);
@@ -302,6 +303,7 @@ int LLookEditPanel::OnOverrideChange(const RCPtr<LNotificationDistributor>& dist
     const bool textEdited = textOn && IsChecked(m_textEnabled);
     if (m_copyToOthers)
         m_copyToOthers->SetVisible(textEdited);
+    Expand(m_textDescriptor, textEdited);
     Expand(m_textEdit, textEdited);
     if (m_textEnabled)
         m_textEnabled->SetVisible(textOn);

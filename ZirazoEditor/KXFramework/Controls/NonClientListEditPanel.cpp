@@ -9,7 +9,6 @@
 #include "KXFramework/Controls/Menu/PopupMenu.h"
 #include "KXFramework/Controls/RenameSkinDlg.h"
 #include "KXFramework/ObjectBase/Exception.h"
-#include "KXFramework/Utilities/Storage/RectT.h"
 
 #include <stdexcept>
 
@@ -52,7 +51,7 @@ void Check(const RCPtr<LButton>& button, bool checked)
 
 int32_t RoundedValue(const RCPtr<LNumericUpDown>& upDown)
 {
-    return upDown ? detail::RoundToInt32(upDown->GetCurrentValue()) : 0;
+    return upDown ? upDown->GetWholeValue() : 0;
 }
 
 DockedPartList PartsOf(const ConstRCPtr<LNonClientList>& list)
@@ -288,6 +287,10 @@ int LNonClientListEditPanel::OnOverrideOrExpandChange(const RCPtr<LNotificationD
 {
     const RCPtr<LControl> self(this);
     const bool editing = IsOverrideOn() && m_expand && m_expand->IsChecked();
+    // The editing area and the panel itself follow, down to the header and name row, so that a
+    // closed panel leaves no gap in its owner.
+    Expand(self, editing);
+    Expand(m_editArea, editing);
     Expand(m_selectionRow, editing);
     Expand(m_docking, editing);
     if (m_partPanel)

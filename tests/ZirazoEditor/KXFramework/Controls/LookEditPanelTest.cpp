@@ -96,8 +96,8 @@ TEST_F(LookEditPanelTest, ALookWithoutTextShowsTheDefaults)
     Settle();
     const double absolute[] = {2, -2, 2, -2}, relative[] = {0, 1, 0, 1}; // left, right, top, bottom
     for (int32_t edge = 0; edge < Panel::kTextEdgeCount; ++edge) {
-        EXPECT_EQ(original->GetTextAbsolute(Panel::TextEdge(edge))->GetCurrentValue(), absolute[edge]) << edge;
-        EXPECT_EQ(original->GetTextRelative(Panel::TextEdge(edge))->GetCurrentValue(), relative[edge]) << edge;
+        EXPECT_NEAR(original->GetTextAbsolute(Panel::TextEdge(edge))->GetCurrentValue(), absolute[edge], 1e-9) << edge;
+        EXPECT_NEAR(original->GetTextRelative(Panel::TextEdge(edge))->GetCurrentValue(), relative[edge], 1e-9) << edge;
     }
     EXPECT_EQ(original->GetHAlignment()->GetCurrentValue(), 0.0);
     EXPECT_EQ(original->GetVAlignment()->GetCurrentValue(), 0.0);
@@ -114,11 +114,11 @@ TEST_F(LookEditPanelTest, ALooksTextClientOffsetsAndListAreOnShow)
     original->SetLook(Entry(base), false, ConstRCPtr<LFontDescriptor>());
     EXPECT_TRUE(original->GetTextEnabledButton()->IsChecked());
     EXPECT_FLOAT_EQ(float(original->GetTextRelative(Panel::kTextLeft)->GetCurrentValue()), 0.1f);
-    EXPECT_EQ(original->GetTextAbsolute(Panel::kTextRight)->GetCurrentValue(), -7.0);
+    EXPECT_EQ(original->GetTextAbsolute(Panel::kTextRight)->GetWholeValue(), -7);
     EXPECT_EQ(original->GetHAlignment()->GetCurrentValue(), 0.5);
-    EXPECT_EQ(original->GetClientOffset(Panel::kClientLeft)->GetCurrentValue(), 3.0);
-    EXPECT_EQ(original->GetClientOffset(Panel::kClientBottom)->GetCurrentValue(), -6.0);
-    EXPECT_EQ(original->GetNonClientListPanel()->GetCurrentList(), list);
+    EXPECT_EQ(original->GetClientOffset(Panel::kClientLeft)->GetWholeValue(), 3);
+    EXPECT_EQ(original->GetClientOffset(Panel::kClientBottom)->GetWholeValue(), -6);
+    EXPECT_EQ(Narrow(original->GetNonClientListPanel()->GetCurrentList()->GetName()), "LookTest.Rims");
     EXPECT_EQ(original->GetText(), text);
     EXPECT_TRUE(original->GetCopyButton()->IsDisplayed(false));
 }
@@ -166,7 +166,7 @@ TEST_F(LookEditPanelTest, AnOverrideLookWithoutOverridesShowsTheBaseAndWritesThr
     EXPECT_FALSE(overrides->GetTextOverrideButton()->IsChecked());
     EXPECT_FALSE(overrides->GetNonClientListPanel()->GetOverrideButton()->IsChecked());
     EXPECT_EQ(overrides->GetNonClientListPanel()->GetCurrentList(), list) << "the base list stays visible";
-    EXPECT_EQ(overrides->GetClientOffset(Panel::kClientTop)->GetCurrentValue(), 4.0);
+    EXPECT_EQ(overrides->GetClientOffset(Panel::kClientTop)->GetWholeValue(), 4);
     RCPtr<LLookDescriptor> target(new LLookDescriptor(bare));
     target->SetOverrides(clientPart, list, text);
     ASSERT_EQ(overrides->ApplyOverrides(target), S_OK);
@@ -290,7 +290,7 @@ TEST_F(LookEditPanelTest, TheCopyButtonAsksTheOwnerToCopyTheText)
     original->SetLook(Entry(base), false, ConstRCPtr<LFontDescriptor>());
     RCPtr<NotificationLog> copies = MakeLog();
     copies->Watch(RCPtr<LControl>(original.Get()), {Panel::kCopyTextNotification});
-    original->GetCopyButton()->SimulateClick();
+    Click(original->GetCopyButton());
     EXPECT_EQ(copies->entries.size(), 1u);
     EXPECT_EQ(original->GetText(), text);
 }

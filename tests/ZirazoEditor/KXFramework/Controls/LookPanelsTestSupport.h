@@ -14,6 +14,11 @@ public:
 
 class LookPanelsFixture : public ControlEditorPanelsFixtureT<LookPanelsApp> {
 protected:
+    // A left click as the button completes it.
+    static void Click(const RCPtr<LButton>& button)
+    {
+        button->OnLeftClick(LMouseButtonParam::Create(MouseButtons::kLeft, {0, 0}, 0, 0, 0, 0));
+    }
     // Runs the idle steps of every control under the host until the sections are still.
     void Settle()
     {

@@ -112,11 +112,10 @@ TEST_F(NonClientListEditPanelTest, LoadingANamedListSelectsItsNameAndListsItsDoc
     const DockedPartPlacement& shown = frame->GetPart(0)->GetPlacement();
     EXPECT_EQ(panel->GetEdgeButton(Panel::kLeft)->IsChecked(), (shown.anchors & 1) != 0);
     EXPECT_EQ(panel->GetEdgeButton(Panel::kRight)->IsChecked(), (shown.anchors & 4) != 0);
-    EXPECT_EQ(panel->GetEdgeUpDown(Panel::kTop)->GetCurrentValue(), shown.offsetTop);
+    EXPECT_EQ(panel->GetEdgeUpDown(Panel::kTop)->GetWholeValue(), shown.offsetTop);
     // Without an explicit width the hidden width box shows the part's width.
     EXPECT_FALSE(panel->GetEdgeButton(Panel::kWidth)->IsChecked());
-    EXPECT_EQ(panel->GetEdgeUpDown(Panel::kWidth)->GetCurrentValue(),
-              frame->GetPart(0)->GetPart()->GetSize().width);
+    EXPECT_EQ(panel->GetEdgeUpDown(Panel::kWidth)->GetWholeValue(), frame->GetPart(0)->GetPart()->GetSize().width);
 }
 
 struct ItemZeroCase {
@@ -180,7 +179,7 @@ TEST_F(NonClientListEditPanelTest, ChangingOneOffsetMakesAnAnonymousListAndOneCh
     const int32_t shown = panel->GetDockedPartBox()->GetSelectedIndex();
     ASSERT_GE(shown, 0);
     EXPECT_EQ(result->GetPart(uint32_t(shown))->GetPlacement().offsetTop, 7);
-    EXPECT_EQ(panel->GetEdgeUpDown(Panel::kTop)->GetCurrentValue(), 7.0);
+    EXPECT_EQ(panel->GetEdgeUpDown(Panel::kTop)->GetWholeValue(), 7);
 }
 
 TEST_F(NonClientListEditPanelTest, EditingBackToANamedListsPartsGivesTheNamedList)
@@ -228,7 +227,7 @@ TEST_F(NonClientListEditPanelTest, AddDuplicatesTheLastDockedPartAndRemoveTakesT
     panel->SetNonClientList(single, false, true);
     EXPECT_FALSE(panel->GetRemoveButton()->IsEnabled(false)) << "the only docked part stays";
     EXPECT_EQ(Narrow(panel->GetCountLabel()->GetText()), "1 docked parts");
-    panel->GetAddButton()->SimulateClick();
+    Click(panel->GetAddButton());
     ConstRCPtr<LNonClientList> result = panel->GetCurrentList();
     ASSERT_EQ(result->GetCount(), 2u);
     EXPECT_EQ(result->GetPart(1), single->GetPart(0));
