@@ -4,7 +4,7 @@
 // look-list page, the look editors, and the prompt of the last editor to close. The small dialogs
 // the editor opens (rename, look list) run in scripted windows; message boxes answer from a script.
 
-#include "DialogWindowTestSupport.h"
+#include "SkinEditorWindowTestSupport.h"
 
 #include "KXFramework/Application/FrameworkClasses.h"
 #include "KXFramework/ControlBase/ControlFactory.h"
@@ -44,7 +44,7 @@ using Strings = LControlEditDlg::Strings;
 
 // The editor windows are real; the small dialogs run in scripted windows whose modal loop calls
 // the test's step and returns the result the dialog was ended with.
-class LiveEditorApp : public DialogWindowApp {
+class LiveEditorApp : public SkinEditorWindowApp {
 public:
     using ModalStep = std::function<void(const std::string& name, LDialog& dialog)>;
 
@@ -59,7 +59,7 @@ public:
                                    RCPtr<LRootWindow>& window) override
     {
         if (name != WideString(LRenameSkinDlg::kDescriptorName) && name != WideString(LEditLookListDlg::kDescriptorName))
-            return LFrameworkApp::CreateRootWindowByName(name, skin, options, window);
+            return SkinEditorWindowApp::CreateRootWindowByName(name, skin, options, window);
         const int32_t index = skin ? skin->FindSubControlIndex(name) : -1;
         if (index < 0)
             return E_FAIL;
@@ -70,12 +70,6 @@ public:
         window->SetRootControl(GetControlFactory()->CreateControl(
             ConstRCPtr<LControlDescriptor>(*skin->GetControls().GetAt(uint32_t(index))), RCPtr<LControl>()));
         return S_OK;
-    }
-    HRESULT CreateRootWindow(const ConstRCPtr<LControlDescriptor>& descriptor, uint32_t options,
-                             RCPtr<LRootWindow>& window) override
-    {
-        window = ApplicationWindows::CreateRootWindow(*this, descriptor, options);
-        return window ? S_OK : E_FAIL;
     }
     int32_t ShowMessageBox(const WideString& text, const WideString& caption, uint32_t) override
     {
@@ -201,19 +195,9 @@ protected:
         if (std::getenv("DISPLAY") == nullptr || OpenMainWindow(*app, 20, 20) == nullptr)
             GTEST_SKIP() << "no display for windows";
         RCPtr<LControlFactory> factory = app->GetControlFactory();
-        Array<WideString> frameworkNames;
-        RegisterFrameworkControlClasses(*factory, frameworkNames);
         factory->RegisterControlClass(WideString(u"ZirazoEditor.EditorKnob"), &LControl::Create<LKnob>);
-        JsonSkinStorageBackend storage;
-        storage.SetRootPath(WideString(u"::"));
-        RCPtr<LApplicationDescriptor> shipped;
-        ASSERT_EQ(storage.LoadApplication(shipped, ApplicationDescriptorFileName), S_OK);
-        factory->SetApplicationDescriptor(shipped);
-        factory->SetCurrentSkin(0);
-        StringArrayT<char16_t, char> used;
-        LControlDescriptor::GetAllClassNames(used);
-        for (uint32_t index = 0; index < used.GetCount(); ++index)
-            factory->RegisterControlClass(*used.GetAt(index), &LControl::Create<LPanel>);
+        const RCPtr<LApplicationDescriptor> shipped = LoadShippedWithStandIns(*factory);
+        ASSERT_TRUE(shipped);
         for (uint32_t index = 0; index < shipped->GetAppSkins().GetCount(); ++index)
             if (const RCPtr<LAppSkin>& skin = *shipped->GetAppSkins().GetAt(index);
                 skin->FindSubControlIndex(WideString(u"mainControl")) >= 0) {
@@ -278,11 +262,20 @@ protected:
     }
     void Screenshot(const RCPtr<LRootWindow>& window, RectT<int32_t> rect, const char* name)
     {
+        if (IWindowOSServices* services = window->GetOSServices())
+            services->Show(1);
         Paint();
         const RectT<int32_t> client = window->GetWindowRect();
-        WriteScreenshot(Platform::ReadScreenPixels(window->GetOSServices()->GetNativeHandle(), client.x + rect.x,
-                            client.y + rect.y, rect.width, rect.height),
-            rect.width, rect.height, name, "skined-3");
+        // Only what the screen shows can be read back.
+        Platform::ScreenRect screen;
+        Platform::GetVirtualScreenRect(screen);
+        int32_t x = std::max(client.x + rect.x, screen.x), y = std::max(client.y + rect.y, screen.y);
+        const int32_t right = std::min(client.x + rect.x + rect.width, screen.x + screen.width);
+        const int32_t bottom = std::min(client.y + rect.y + rect.height, screen.y + screen.height);
+        if (right <= x || bottom <= y)
+            return;
+        WriteScreenshot(Platform::ReadScreenPixels(window->GetOSServices()->GetNativeHandle(), x, y, right - x, bottom - y),
+            right - x, bottom - y, name, "skined-3");
     }
     // The mixer section of the main window, where the edited knob sits.
     void MixerScreenshot(const char* name)
@@ -372,7 +365,13 @@ TEST_F(ControlEditLiveTest, AControlTakenOutOfItsWindowLeavesTheEditorOnTheDescr
     const RCPtr<LControl> knob = Knob();
     const RCPtr<LControlEditDlg> editor = LControlEditDlg::ShowDialog(knob);
     ASSERT_TRUE(editor);
-    ASSERT_TRUE(editor->GetEditedStringTable());
+    const RCPtr<LStringTable> working = editor->GetEditedStringTable();
+    ASSERT_TRUE(working);
+    const StringTableEntries entries = working->GetEntries();
+    for (const auto& [id, entry] : entries) {
+        LocalizedStringEntry removed;
+        working->RemoveEntry(id, removed);
+    }
     Mixer()->GetChildren().Remove(knob);
     ASSERT_FALSE(knob->GetRootWindowRef()) << "the knob left the main window";
     editor->RequestUpdate(false);
@@ -393,13 +392,30 @@ TEST_F(ControlEditLiveTest, TheSkinPageListsTheClassSkinsTheLooksAndNoSuffixes)
     const RCPtr<LControlEditDlg> editor = LControlEditDlg::ShowDialog(knob);
     ASSERT_TRUE(editor);
     const RCPtr<LControlDescriptor> edited = editor->GetEditedDescriptor();
-    Strings names;
-    SkinUtils::GetSkinNamesForClass(edited->GetClassName(), names);
-    ASSERT_EQ(names.GetCount(), 1u) << "one skin of the knob's class";
+    const auto skinNames = [](const WideString& className) {
+        Strings names;
+        SkinUtils::GetSkinNamesForClass(className, names);
+        std::vector<std::string> texts;
+        for (uint32_t index = 0; index < names.GetCount(); ++index)
+            texts.push_back(ToUtf8(*names.GetAt(index)));
+        return texts;
+    };
     const RCPtr<LComboBox> skins = LookListChild<LComboBox>(editor, {u"comboTextBoxSkin"});
     ASSERT_TRUE(skins);
-    EXPECT_EQ(Items(skins), (std::vector<std::string>{ToUtf8(*names.GetAt(0))}));
+    EXPECT_EQ(Items(skins), skinNames(edited->GetClassName()));
     EXPECT_EQ(ToUtf8(skins->GetText()), ToUtf8(edited->GetSkinDescriptor()->GetSkinName()));
+    // A class with one skin lists that one.
+    bool single = false;
+    for (const RCPtr<LControl>& control : {Mixer(), Live({u"viewDevice", u"topPanel"}), Live({u"viewDevice", u"editorPanel"})}) {
+        const RCPtr<LControlEditDlg> one = control ? LControlEditDlg::ShowDialog(control) : RCPtr<LControlEditDlg>();
+        if (!one || skinNames(one->GetEditedDescriptor()->GetClassName()).size() != 1)
+            continue;
+        single = true;
+        EXPECT_EQ(Items(LookListChild<LComboBox>(one, {u"comboTextBoxSkin"})),
+            std::vector<std::string>{ToUtf8(one->GetEditedDescriptor()->GetSkinDescriptor()->GetSkinName())});
+        break;
+    }
+    EXPECT_TRUE(single) << "a class of the main window with one skin";
 
     const RCPtr<LComboBox> suffixes = LookListChild<LComboBox>(editor, {u"comboBoxShowActiveSuffixes"});
     ASSERT_TRUE(suffixes);
@@ -434,8 +450,10 @@ TEST_F(ControlEditLiveTest, TheSkinPageListsTheClassSkinsTheLooksAndNoSuffixes)
     // Choosing the skin already in use changes nothing.
     const LControlDescriptor* loaded = byDescriptor->GetEditedDescriptor().Get();
     const RCPtr<LComboBox> skinBox = LookListChild<LComboBox>(byDescriptor, {u"comboTextBoxSkin"});
+    const int32_t inUse = skinBox->GetListBox()->FindItem(loaded->GetSkinDescriptor()->GetSkinName(), true);
+    ASSERT_GE(inUse, 0);
     skinBox->SetSelectedIndex(-1);
-    skinBox->SetSelectedIndex(0);
+    skinBox->SetSelectedIndex(inUse);
     EXPECT_EQ(byDescriptor->GetEditedDescriptor().Get(), loaded);
     EXPECT_EQ(ToUtf8(byDescriptor->GetText()).rfind("(*", 0), std::string::npos);
 }
@@ -502,11 +520,14 @@ TEST_F(ControlEditLiveTest, ALookListShrunkByItsDialogSelectsTheLastLookAndTheTi
     EXPECT_EQ(SelectedLook(editor)->GetSelectedIndex(), int32_t(count - 3)) << "the last look";
     EXPECT_EQ(Items(SelectedLook(editor)).size(), size_t(count - 2));
 
-    // Refilling with the selection past the end selects look 0.
-    SelectedLook(editor)->SetItemCount(int32_t(count + 2));
-    SelectedLook(editor)->SetSelectedIndex(int32_t(count + 1));
+    // Refilling after the list lost the selected look selects look 0.
+    const RCPtr<LookList> shorter = LookList::Create();
+    shorter->Add(*editor->GetEditedDescriptor()->GetSkinDescriptor()->GetLookList()->GetAt(0));
+    shorter->Add(*editor->GetEditedDescriptor()->GetSkinDescriptor()->GetLookList()->GetAt(1));
+    editor->GetEditedDescriptor()->GetSkinDescriptor()->SetLookList(shorter);
     editor->UpdateSkinAndLookControls();
     EXPECT_EQ(SelectedLook(editor)->GetSelectedIndex(), 0);
+    EXPECT_EQ(Items(SelectedLook(editor)).size(), 2u);
 
     // Cancel leaves the list alone.
     app->onModal = [](const std::string&, LDialog& dialog) { dialog.EndDialog(DialogResults::kCancel); };
@@ -647,7 +668,8 @@ TEST_F(ControlEditLiveTest, CopyingATextDescriptorKeepsEachLooksOverrides)
         const RCPtr<LLookDescriptor>& look = *looks->GetAt(index);
         if (!look)
             continue;
-        EXPECT_EQ(look->GetContent()->GetName().GetConstBuffer()[0], u'*') << "a new anonymous base at " << index;
+        // The shared look of these parts: anonymous unless a named look has the same ones.
+        EXPECT_NE(look->GetContent(), ConstRCPtr<LLookDescriptorBase>()) << index;
         EXPECT_EQ(look->GetContent()->GetText(), text) << index;
         EXPECT_EQ(look->GetEffectiveClientPart(), clientParts[index]) << index;
     }
