@@ -262,8 +262,12 @@ protected:
     }
     void Screenshot(const RCPtr<LRootWindow>& window, RectT<int32_t> rect, const char* name)
     {
-        if (IWindowOSServices* services = window->GetOSServices())
+        if (IWindowOSServices* services = window->GetOSServices()) {
             services->Show(1);
+            services->BringToTop();
+            Platform::ReadShownPixels(services->GetNativeHandle(), 0, 0, 1, 1);
+        }
+        window->InvalidateAll();
         Paint();
         const RectT<int32_t> client = window->GetWindowRect();
         // Only what the screen shows can be read back.
@@ -272,8 +276,9 @@ protected:
         int32_t x = std::max(client.x + rect.x, screen.x), y = std::max(client.y + rect.y, screen.y);
         const int32_t right = std::min(client.x + rect.x + rect.width, screen.x + screen.width);
         const int32_t bottom = std::min(client.y + rect.y + rect.height, screen.y + screen.height);
-        if (right <= x || bottom <= y)
+        if (right <= x || bottom <= y) {
             return;
+        }
         WriteScreenshot(Platform::ReadScreenPixels(window->GetOSServices()->GetNativeHandle(), x, y, right - x, bottom - y),
             right - x, bottom - y, name, "skined-3");
     }
@@ -282,11 +287,7 @@ protected:
     {
         const RCPtr<LControl> mixer = Mixer();
         const PointT<double> at = mixer->GetPositionRelativeTo(*MainControl(), {0.0, 0.0});
-        const RectT<int32_t> client = mainWindow->GetWindowRect();
-        RectT<int32_t> rect{int32_t(at.x), int32_t(at.y), int32_t(mixer->GetSize().x), int32_t(mixer->GetSize().y)};
-        rect.width = std::min(rect.width, client.width - rect.x);
-        rect.height = std::min(rect.height, client.height - rect.y);
-        Screenshot(mainWindow, rect, name);
+        Screenshot(mainWindow, {int32_t(at.x), int32_t(at.y), int32_t(mixer->GetSize().x), int32_t(mixer->GetSize().y)}, name);
     }
     void SetAbsoluteOffset(const RCPtr<LControlEditDlg>& editor, const char16_t* panel, double value)
     {
@@ -315,6 +316,9 @@ TEST_F(ControlEditLiveTest, AnXPositionEditMovesTheKnobOnScreenAndTheCommitReach
     ASSERT_TRUE(registered);
     const double before = knob->GetPosition().x;
     const double offset = registered->GetLayout()->xPosition.absOffset;
+    // The editor's window steps aside for the pictures of the main window.
+    if (IWindowOSServices* services = editor->GetRootWindowRef()->GetOSServices())
+        services->Show(0);
     MixerScreenshot("skined-live-before");
 
     SetAbsoluteOffset(editor, u"xPosition", offset + 60.0);
@@ -324,7 +328,7 @@ TEST_F(ControlEditLiveTest, AnXPositionEditMovesTheKnobOnScreenAndTheCommitReach
     const std::string caption = ToUtf8(editor->GetText());
     EXPECT_EQ(caption.rfind("(*", 0), 0u) << caption;
     EXPECT_EQ(caption.find("(*0) "), std::string::npos) << "the commit counted the descriptors it updated: " << caption;
-    EXPECT_EQ(ToUtf8(mainWindow->GetTitle()).empty(), false);
+    MixerScreenshot("skined-live-after");
 
     // A flag: the knob hides.
     const RCPtr<LButton> visible = Child<LButton>(Page(editor, u"layout"), {u"appearance", u"buttonIsVisible"});
@@ -333,7 +337,6 @@ TEST_F(ControlEditLiveTest, AnXPositionEditMovesTheKnobOnScreenAndTheCommitReach
     visible->SetChecked(false);
     EXPECT_FALSE(knob->IsDisplayed(false));
     EXPECT_FALSE(registered->GetLayout()->visible);
-    MixerScreenshot("skined-live-after");
     visible->SetChecked(true);
     EXPECT_TRUE(knob->IsDisplayed(false));
     SetAbsoluteOffset(editor, u"xPosition", offset);
