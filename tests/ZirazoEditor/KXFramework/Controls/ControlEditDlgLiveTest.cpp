@@ -285,8 +285,17 @@ protected:
     // The mixer section of the main window, where the edited knob sits.
     void MixerScreenshot(const char* name)
     {
+        // The shipped window is larger than the test screen: it is placed at the screen's origin
+        // and cut to the screen, so that the mixer shows.
+        Platform::ScreenRect screen;
+        Platform::GetVirtualScreenRect(screen);
+        RectT<int32_t> client = mainWindow->GetWindowRect();
+        client = {screen.x, screen.y, std::min(client.width, screen.width), std::min(client.height, screen.height)};
+        mainWindow->SetWindowRect(client);
+        Paint();
         const RCPtr<LControl> mixer = Mixer();
-        const PointT<double> at = mixer->GetPositionRelativeTo(*MainControl(), {0.0, 0.0});
+        // The mixer's origin in the main control's coordinates.
+        const PointT<double> at = MainControl()->GetPositionRelativeTo(*mixer, {0.0, 0.0});
         Screenshot(mainWindow, {int32_t(at.x), int32_t(at.y), int32_t(mixer->GetSize().x), int32_t(mixer->GetSize().y)}, name);
     }
     void SetAbsoluteOffset(const RCPtr<LControlEditDlg>& editor, const char16_t* panel, double value)
