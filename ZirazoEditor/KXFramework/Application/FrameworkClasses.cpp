@@ -35,9 +35,11 @@
 #include "KXFramework/Controls/Menu/MainMenu.h"
 #include "KXFramework/Controls/Menu/PopupMenu.h"
 #include "KXFramework/Controls/ListBox.h"
+#include "KXFramework/Controls/LookEditPanel.h"
 #include "KXFramework/Controls/ListBoxItem.h"
 #include "KXFramework/Controls/MultiColumnListBox.h"
 #include "KXFramework/Controls/MultiStateButton.h"
+#include "KXFramework/Controls/NonClientListEditPanel.h"
 #include "KXFramework/Controls/NumericUpDown.h"
 #include "KXFramework/Controls/PartEditPanel.h"
 #include "KXFramework/Controls/Panel.h"
@@ -102,9 +104,9 @@ constinit const ControlClass Graph{u"LGraph", &CreateControlInstance<LGraph>};
 constinit const ControlClass MultiStateButton{u"LMultiStateButton", &CreateControlInstance<LMultiStateButton>};
 constinit const ControlClass AppEditDlg{u"LAppEditDlg", &CreateControlInstance<LAppEditDlg>};
 constinit const ControlClass ControlEditDlg{u"LControlEditDlg", &CreateControlInstance<LControlEditDlg>};
-constinit const ControlClass LookEditPanel{u"LLookEditPanel", kPending};
+constinit const ControlClass LookEditPanel{u"LLookEditPanel", &CreateControlInstance<LLookEditPanel>};
 constinit const ControlClass PartEditPanel{u"LPartEditPanel", &CreateControlInstance<LPartEditPanel>};
-constinit const ControlClass NonClientListEditPanel{u"LNonClientListEditPanel", kPending};
+constinit const ControlClass NonClientListEditPanel{u"LNonClientListEditPanel", &CreateControlInstance<LNonClientListEditPanel>};
 constinit const ControlClass FontSelectionPanel{u"LFontSelectionPanel", &CreateControlInstance<LFontSelectionPanel>};
 constinit const ControlClass SizeOrPositionPanel{u"LSizeOrPositionPanel", &CreateControlInstance<LSizeOrPositionPanel>};
 constinit const ControlClass FiFoTextPanel{u"LFiFoTextPanel", &CreateControlInstance<LFiFoTextPanel>};
