@@ -2,8 +2,8 @@
 // link on the loopback and the simulated instrument on the other end. The instrument's current
 // preset appears at start; a knob of each section turned on the instrument moves its knob on
 // screen without a change going back, and dragged with the pointer changes the instrument; a
-// preset sent to a slot and loaded back from it comes back on screen with the same values; the
-// on-screen keyboard plays notes within MIDI's range.
+// preset sent to a slot and loaded back from it comes back on screen with the same values; a
+// received preset is not sent back; the on-screen keyboard plays notes within MIDI's range.
 
 #include "DeviceViewTestSupport.h"
 
@@ -221,6 +221,42 @@ TEST_F(DeviceViewOverMidiTest, APresetSentToBank16Zirazo16AndFetchedBackGivesThe
     EXPECT_TRUE(DrainUntil([&] { return std::abs(CutoffKnob()->GetNormalizedValue() - cutoff / 8191.0) < 1e-4; }))
         << CutoffKnob()->GetNormalizedValue();
     EXPECT_TRUE(DrainUntil([&] { return ShownName() == name; })) << ShownName() << " instead of " << name;
+}
+
+// The instrument's current preset and global settings at start, and a preset it loads on request,
+// reach the screen and nothing of them goes back; a knob turned on screen afterwards sends one change.
+TEST_F(DeviceViewOverMidiTest, AReceivedPresetIsNotSentBackWhileAKnobTurnedOnScreenSendsOneChange)
+{
+    const std::string startName = LSimInstrumentState::NameOf(instrument.Snapshot().Current());
+    ASSERT_TRUE(DrainUntil([&] { return ShownName() == startName; })) << ShownName();
+    DrainFor(300);
+    EXPECT_EQ(instrument.Counters().parameterChanges, 0u) << "the start-up dumps went back to the instrument";
+
+    // Bank 3, Zirazo 5 holds another name and cutoff than the edit buffer.
+    const int16_t storedCutoff = 1234;
+    instrument.Modify([&](LSimInstrumentState& state) {
+        const BrevandelSim::SimPreset current = state.Current();
+        ASSERT_TRUE(state.SetParam(kCutoffParamID, storedCutoff));
+        LSimInstrumentState::SetName(state.Current(), "Loaded Back");
+        state.Stored(2, 4) = state.Current();
+        state.Current() = current;
+    });
+    ASSERT_NE(instrument.GetParamValue(kCutoffParamID), storedCutoff);
+    const uint32_t changesBefore = instrument.Counters().parameterChanges;
+    ChooseFromPresetMenu(false, 3, 5);
+    EXPECT_TRUE(DrainUntil([&] { return ShownName() == "Loaded Back"; })) << ShownName();
+    EXPECT_TRUE(DrainUntil([&] { return std::abs(CutoffKnob()->GetNormalizedValue() - storedCutoff / 8191.0) < 1e-4; }))
+        << CutoffKnob()->GetNormalizedValue();
+    DrainFor(300);
+    EXPECT_EQ(instrument.Counters().loads, 1u);
+    EXPECT_EQ(instrument.Counters().parameterChanges, changesBefore) << "the loaded preset went back to the instrument";
+
+    CutoffKnob()->SetNormalizedValue(0.25);
+    const int16_t turned = int16_t(0.25 * 8191);
+    EXPECT_TRUE(DrainUntil([&] { return instrument.GetParamValue(kCutoffParamID) == turned; }))
+        << *instrument.GetParamValue(kCutoffParamID);
+    DrainFor(200);
+    EXPECT_EQ(instrument.Counters().parameterChanges, changesBefore + 1);
 }
 
 TEST_F(DeviceViewOverMidiTest, TheKeyboardPlaysWithinMidisRange)
