@@ -8,7 +8,9 @@
 #include "DeviceViewTestSupport.h"
 
 #include "Panel/Engine/ParamValueConversion.h"
+#include "KXFramework/Controls/ComboBox.h"
 #include "Panel/UI/EditorFilterPanel.h"
+#include "Panel/UI/GlobalSettingsPanel.h"
 #include "Panel/UI/VirtualKeyboardPanel.h"
 #include "SimInstrumentState.h"
 
@@ -221,6 +223,33 @@ TEST_F(DeviceViewOverMidiTest, APresetSentToBank16Zirazo16AndFetchedBackGivesThe
     EXPECT_TRUE(DrainUntil([&] { return std::abs(CutoffKnob()->GetNormalizedValue() - cutoff / 8191.0) < 1e-4; }))
         << CutoffKnob()->GetNormalizedValue();
     EXPECT_TRUE(DrainUntil([&] { return ShownName() == name; })) << ShownName() << " instead of " << name;
+}
+
+// At start the port lists arrive and show the ports in use, which connects nothing again; nor
+// does choosing the port in use once more.
+TEST_F(DeviceViewOverMidiTest, StartUpConnectsOnceAndThePortInUseChosenAgainChangesNothing)
+{
+    DrainFor(2000);
+    EXPECT_EQ(instrument.Counters().identityRequests, 1u);
+    EXPECT_EQ(instrument.Counters().dataRequests, 2u) << "the current preset and the global settings";
+    const RCPtr<LGlobalSettingsPanel>& panel = view->GetGlobalSettingsPanel();
+    ASSERT_TRUE(panel);
+    for (const RCPtr<LComboBox>& ports : {panel->GetInputPortComboBox(), panel->GetOutputPortComboBox()}) {
+        ASSERT_TRUE(ports);
+        EXPECT_EQ(Text8(ports->GetText()), "Varn Brevandel");
+        const int32_t inUse = ports->GetSelectedIndex();
+        ASSERT_GE(inUse, 0);
+        ports->SetSelectedIndex(-1);
+        ports->SetSelectedIndex(inUse);
+    }
+    DrainFor(500);
+    EXPECT_EQ(instrument.Counters().identityRequests, 1u);
+    EXPECT_EQ(instrument.Counters().dataRequests, 2u);
+    // Another port reconnects (the link falls back to the instrument's own port).
+    const RCPtr<LComboBox>& input = panel->GetInputPortComboBox();
+    input->SetSelectedIndex(input->AddString(WideString(u"Another Port")));
+    EXPECT_TRUE(DrainUntil([&] { return instrument.Counters().identityRequests == 2; }))
+        << instrument.Counters().identityRequests;
 }
 
 // The instrument's current preset and global settings at start, and a preset it loads on request,
