@@ -260,6 +260,15 @@ TEST_F(DeviceViewOverMidiTest, AReceivedPresetIsNotSentBackWhileAKnobTurnedOnScr
     ASSERT_TRUE(DrainUntil([&] { return ShownName() == startName; })) << ShownName();
     DrainFor(300);
     EXPECT_EQ(instrument.Counters().parameterChanges, 0u) << "the start-up dumps went back to the instrument";
+    // The model holds the instrument's global settings and preset values all the same.
+    for (int id = 1; id <= 801; ++id) {
+        const std::optional<int16_t> held = instrument.GetParamValue(id);
+        if (!held)
+            continue;
+        VariantFast model;
+        ASSERT_GE(engine->GetParamValue(LRootModuleEngine::ParamKey{uint32_t(id), VariantFast()}, model), 0);
+        EXPECT_EQ(model.GetInt16(), *held) << "parameter " << id;
+    }
 
     // Bank 3, Zirazo 5 holds another name and cutoff than the edit buffer.
     const int16_t storedCutoff = 1234;
