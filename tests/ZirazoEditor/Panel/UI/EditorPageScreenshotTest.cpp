@@ -33,7 +33,7 @@ TEST_F(EditorPageScreenshot, TheWholePage)
     ApplyPreset();
     page->ShowBlockEditorLabel(false);
     EXPECT_EQ(page->GetZirazoSettings()->GetFirstParamID(), 52u);
-    Shoot("edit-3", "editor-page", 1920, 1300);
+    Shoot("edit-3", "editor-page", 1920, 1000);
 }
 
 TEST_F(EditorPageScreenshot, TheOverlayWhileNoInstrumentIsThere)
