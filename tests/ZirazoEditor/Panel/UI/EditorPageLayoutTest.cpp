@@ -14,9 +14,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include <functional>
-#include "KXFramework/Controls/ComboBox.h"
-#include "KXFramework/Controls/ListBox.h"
 
 namespace KX::Testing {
 namespace {
@@ -269,31 +266,5 @@ TEST_F(EditorPageLayoutTest, PicturesAtTheDesignWidth)
     }
 }
 
-} // namespace
-} // namespace KX::Testing
-namespace KX::Testing {
-namespace {
-TEST_F(EditorPageLayoutTest, DiagCombo)
-{
-    ASSERT_NO_FATAL_FAILURE(LayOutAt(1920, 1080, LDeviceView::kEditorView));
-    const LControl& panel = *view->GetEditorPanel();
-    std::printf("panel root y %f rect h %f scale %f\n", panel.GetRootPosition().y, panel.GetRect().height, panel.GetScaleFactor());
-    for (const char16_t* path : {u"modulations", u"arp", u"zirazoSettings"}) {
-        RCPtr<LControl> section = panel.GetChildControl(WideString(path));
-        if (!section) { std::printf("no section\n"); continue; }
-        std::vector<ShownText> shown;
-        Gather(*section, panel, shown);
-        for (auto& t : shown) std::printf("%s '%s' %f %f %f %f\n", t.owner.c_str(), t.text.c_str(), t.drawn.x, t.drawn.y, t.drawn.width, t.drawn.height);
-        std::function<void(const LControl&)> walk = [&](const LControl& c) {
-            if (auto* combo = dynamic_cast<const LComboBox*>(&c)) {
-                const PointT<double> at = c.GetRootPosition();
-                std::printf("COMBO %s disp=%d at %f,%f %fx%f sel=%d items=%d look=%p text=%p\n", PathOf(c, panel).c_str(), int(c.IsDisplayed(false)), at.x, at.y, c.GetRect().width, c.GetRect().height,
-                    combo->GetSelectedIndex(), combo->GetListBox() ? combo->GetListBox()->GetItemCount() : -1, (void*)c.GetLook(-1).Get(), c.GetLook(-1) ? (void*)c.GetLook(-1)->GetText().Get() : nullptr);
-            }
-            for (uint32_t i = 0; i < c.GetChildCount(); ++i) walk(*c.GetChildAt(i));
-        };
-        walk(*section);
-    }
-}
 } // namespace
 } // namespace KX::Testing
