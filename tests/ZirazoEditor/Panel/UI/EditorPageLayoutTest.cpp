@@ -99,16 +99,10 @@ protected:
     {
         const LControl& panel = *view->GetEditorPanel();
         const double left = panel.GetRootPosition().x;
-        const double scale = panel.GetScaleFactor();
         double right = 0.0;
-        for (uint32_t index = 0; index < panel.GetChildCount(); ++index) {
-            const LControl& child = *panel.GetChildAt(index);
-            const std::string name = Narrow(child.GetName());
-            if (!child.IsDisplayed(false) || name == "productImage" || name == "blockEditorLabel" || name == "vBar")
-                continue;
-            right = std::max(right, child.GetRootPosition().x + child.GetRect().width - left);
-        }
-        return right / scale;
+        for (const auto& [name, rect] : DisplayedSections())
+            right = std::max(right, rect.x + rect.width - left);
+        return right / panel.GetScaleFactor();
     }
     // The window rectangles of the page's displayed sections: the picture behind them, the veil
     // and the scroll bar are left out.
@@ -135,12 +129,15 @@ struct PageCase {
     int32_t height;
 };
 
+// Both pages at the smallest window the program opens in (16:10) and at the design width (16:9).
+constexpr PageCase kPageCases[] = {{"editor", LDeviceView::kEditorView, 1280, 800},
+                                   {"editor", LDeviceView::kEditorView, 1920, 1080},
+                                   {"sequencer", LDeviceView::kSequencerView, 1280, 800},
+                                   {"sequencer", LDeviceView::kSequencerView, 1920, 1080}};
+
 TEST_F(EditorPageLayoutTest, ThePageSpansTheDesignWidthAndItsTextsFitWithoutOverlapping)
 {
-    for (const PageCase& row : {PageCase{"editor", LDeviceView::kEditorView, 1280, 800},
-                                PageCase{"editor", LDeviceView::kEditorView, 1920, 1080},
-                                PageCase{"sequencer", LDeviceView::kSequencerView, 1280, 800},
-                                PageCase{"sequencer", LDeviceView::kSequencerView, 1920, 1080}}) {
+    for (const PageCase& row : kPageCases) {
         SCOPED_TRACE(std::string(row.page) + " page at " + std::to_string(row.width) + " x " + std::to_string(row.height));
         ASSERT_NO_FATAL_FAILURE(LayOutAt(row.width, row.height, row.index));
         EXPECT_FLOAT_EQ(view->GetEditorPanel()->GetOwnScaleFactor(), float(row.width) / LDeviceView::kDesignWidth);
@@ -178,10 +175,7 @@ TEST_F(EditorPageLayoutTest, ThePageSpansTheDesignWidthAndItsTextsFitWithoutOver
 // view below the top bar, in both page modes, at 16:9 and 16:10, so the page never needs scrolling.
 TEST_F(EditorPageLayoutTest, TheWholePageWithItsKeyboardFitsBelowTheTopBar)
 {
-    for (const PageCase& row : {PageCase{"editor", LDeviceView::kEditorView, 1280, 800},
-                                PageCase{"editor", LDeviceView::kEditorView, 1920, 1080},
-                                PageCase{"sequencer", LDeviceView::kSequencerView, 1280, 800},
-                                PageCase{"sequencer", LDeviceView::kSequencerView, 1920, 1080}}) {
+    for (const PageCase& row : kPageCases) {
         SCOPED_TRACE(std::string(row.page) + " page at " + std::to_string(row.width) + " x " + std::to_string(row.height));
         ASSERT_NO_FATAL_FAILURE(LayOutAt(row.width, row.height, row.index));
         const LControl& panel = *view->GetEditorPanel();
