@@ -16,6 +16,8 @@
 #include "KXFramework/Utilities/Storage/FrameworkConstants.h"
 #include "KXFramework/ControlBase/OSWindow.h"
 
+#include "SkinEditorBench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -24,24 +26,7 @@ namespace {
 
 using namespace KX;
 
-class BenchApp : public LFrameworkApp {
-public:
-    BenchApp() { SetControlFactory(LControlFactory::Create(WideString(u"Velmora"))); }
-    HRESULT GetDefaultFont(WideString& family, float& size, int32_t& style) const override
-    {
-        family = WideString(u"DejaVu Sans");
-        size = 9.0f;
-        style = 0;
-        return S_OK;
-    }
-    HRESULT CreateRootWindow(const ConstRCPtr<LControlDescriptor>& descriptor, uint32_t options,
-                             RCPtr<LRootWindow>& window) override
-    {
-        window = ApplicationWindows::CreateRootWindow(*this, descriptor, options);
-        return window ? S_OK : E_FAIL;
-    }
-    int32_t ShowMessageBox(const WideString&, const WideString&, uint32_t) override { return 7; }
-};
+using BenchApp = Bench::SkinEditorBenchApp;
 
 // The skins list: the running skin selected.
 class SkinsPanel : public LPanel {
@@ -57,14 +42,7 @@ struct Scene {
         factory->RegisterControlClass(WideString(u"Framework.DiaplogAppSkinEditor.SkinsPanel"),
             &LControl::Create<SkinsPanel>);
         factory->RegisterControlClass(WideString(u"Framework.AppChildrenPanel"), &LControl::Create<LPanel>);
-        Array<WideString> names;
-        RegisterFrameworkControlClasses(*factory, names);
-        RegisterControlClassRows(*factory, GetApplicationClassRows());
-        JsonSkinStorageBackend storage;
-        storage.SetRootPath(WideString(u"::"));
-        storage.LoadApplication(shipped, ApplicationDescriptorFileName);
-        factory->SetApplicationDescriptor(shipped);
-        factory->SetCurrentSkin(0);
+        shipped = Bench::LoadShippedDescriptor(*factory);
         AppEditorPanelCalls calls;
         calls.setSkinList = [](LControl& panel, const RCPtr<LApplicationDescriptor>& descriptor) {
             static_cast<SkinsPanel&>(panel).descriptor = descriptor;
@@ -78,20 +56,7 @@ struct Scene {
         LAppEditDlg::SetPanelCalls(calls);
         // A real main window (the editor's window takes its renderer) showing the running skin's
         // main control when this program's classes allow, re-skinned by every re-activation.
-        OSWindow::CreateParams params;
-        params.title = u"main window";
-        params.rect = {0, 0, 1280, 800};
-        main = OSWindow::New();
-        if (!main->CreateEx(params) || Failed(main->InitRenderer(1))) {
-            main = nullptr;
-            return;
-        }
-        mainWindow = main->GetRootWindow();
-        try {
-            mainWindow->CreateRootControl(WideString(u"mainControl"));
-        } catch (...) {
-            // A class the main control needs is not registered here: the editor alone is measured.
-        }
+        mainWindow = Bench::OpenMainWindow();
     }
     ~Scene()
     {
@@ -102,7 +67,6 @@ struct Scene {
     }
     RCPtr<BenchApp> app{new BenchApp()};
     RCPtr<LApplicationDescriptor> shipped;
-    OSWindow* main = nullptr;
     RCPtr<LRootWindow> mainWindow;
 };
 

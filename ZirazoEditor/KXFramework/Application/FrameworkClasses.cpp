@@ -17,6 +17,7 @@
 #include "KXFramework/Controls/ComboBox.h"
 #include "KXFramework/Controls/ComboSlider.h"
 #include "KXFramework/Controls/ComboView.h"
+#include "KXFramework/Controls/ControlEditDlg.h"
 #include "KXFramework/Controls/ControlEditStringPropertyPanel.h"
 #include "KXFramework/Controls/Dialog.h"
 #include "KXFramework/Controls/Dropper.h"
@@ -97,7 +98,7 @@ constinit const ControlClass RadioButtonPanel{u"LRadioButtonPanel", &CreateContr
 constinit const ControlClass Graph{u"LGraph", &CreateControlInstance<LGraph>};
 constinit const ControlClass MultiStateButton{u"LMultiStateButton", &CreateControlInstance<LMultiStateButton>};
 constinit const ControlClass AppEditDlg{u"LAppEditDlg", &CreateControlInstance<LAppEditDlg>};
-constinit const ControlClass ControlEditDlg{u"LControlEditDlg", kPending};
+constinit const ControlClass ControlEditDlg{u"LControlEditDlg", &CreateControlInstance<LControlEditDlg>};
 constinit const ControlClass LookEditPanel{u"LLookEditPanel", kPending};
 constinit const ControlClass PartEditPanel{u"LPartEditPanel", kPending};
 constinit const ControlClass NonClientListEditPanel{u"LNonClientListEditPanel", kPending};

@@ -206,4 +206,13 @@ HRESULT LControl::ChildControlList::RenameChild(const RCPtr<LControl>& child, co
     return S_OK;
 }
 
+
+HRESULT LControl::SetName(const Text& name)
+{
+    if (LControl* parent = GetParent())
+        return parent->GetChildren().RenameChild(RCPtr<LControl>(this), name);
+    m_name = name;
+    return S_OK;
+}
+
 } // namespace KX

@@ -256,6 +256,9 @@ public:
     HRESULT ReleaseInternalReferences() override;
 
     const Text& GetName() const noexcept { return m_name; }
+    // Without a parent the control takes the name; with one, its parent's child list renames it
+    // (and that result is returned). S_OK without a parent.
+    HRESULT SetName(const Text& name);
     LControl* GetParent() const noexcept { return m_parent.Get(); }
     const RCPtr<LControl>& GetParentRef() const noexcept { return m_parent; }
     // The root window this very control holds; only a top-level control has one.

@@ -28,6 +28,11 @@ ConstRCPtr<LCreateParamTable> LCreateParamTable::Create(const CreateParamEntries
     return ConstRCPtr<LCreateParamTable>(new LCreateParamTable(entries));
 }
 
+RCPtr<LCreateParamTable> LCreateParamTable::Clone() const
+{
+    return RCPtr<LCreateParamTable>(new LCreateParamTable(m_entries));
+}
+
 bool LCreateParamTable::FindParam(const WideString& id, WideString& value) const
 {
     const auto found = m_entries.find(id);

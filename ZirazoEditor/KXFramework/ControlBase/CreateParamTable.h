@@ -30,6 +30,8 @@ public:
     // A copy of the entries; the known ids are not touched.
     explicit LCreateParamTable(const CreateParamEntries& entries);
     static ConstRCPtr<LCreateParamTable> Create(const CreateParamEntries& entries);
+    // A new table of the same entries.
+    RCPtr<LCreateParamTable> Clone() const;
 
     // False, value untouched, for a missing id.
     bool FindParam(const StringT<char16_t, char>& id, StringT<char16_t, char>& value) const;

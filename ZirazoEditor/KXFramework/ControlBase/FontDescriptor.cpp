@@ -73,4 +73,20 @@ WideString LFontDescriptor::ToString() const
         sizeIsRelative ? 1 : 0, textDecoration.GetConstBuffer(), xOverflow, yOverflow);
 }
 
+RCPtr<LFontDescriptor> LFontDescriptor::ApplyTo(const LFontDescriptor& base) const
+{
+    RCPtr<LFontDescriptor> copy = base.Clone();
+    if (!family.IsEmpty())
+        copy->family = family;
+    if (style != -1)
+        copy->style = style;
+    if (size != 0.0f)
+        copy->size = sizeIsRelative ? size * copy->size : size;
+    if (xOverflow != kOverflowUnset)
+        copy->xOverflow = xOverflow;
+    if (yOverflow != kOverflowUnset)
+        copy->yOverflow = yOverflow;
+    return copy;
+}
+
 } // namespace KX

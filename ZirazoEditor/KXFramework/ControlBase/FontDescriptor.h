@@ -18,6 +18,10 @@ public:
     static const LFontDescriptor& GetDefault();
 
     RCPtr<LFontDescriptor> Clone() const;
+    // A copy of the base with this descriptor's set fields applied: a family that is not empty,
+    // a style that is not -1, a size that is not 0 (a relative size multiplies the base's) and
+    // overflows that are not -1.
+    RCPtr<LFontDescriptor> ApplyTo(const LFontDescriptor& base) const;
     // sizeIsRelative counts only when the size is not 0.
     bool IsEqual(const LFontDescriptor* other) const;
     bool IsLess(const LFontDescriptor* other) const;

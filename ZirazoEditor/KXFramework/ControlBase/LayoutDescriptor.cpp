@@ -40,4 +40,14 @@ bool LLayoutDescriptor::IsEqual(const LLayoutDescriptor& other) const
         && yMinSize == other.yMinSize && xMaxSize == other.xMaxSize && yMaxSize == other.yMaxSize;
 }
 
+
+HRESULT LLayoutDescriptor::GetSizeLimits(int32_t axis, LimitPlacement& minimum, LimitPlacement& maximum) const
+{
+    if (axis != 0 && axis != 1)
+        return E_INVALIDARG;
+    minimum = axis == 0 ? xMinSize : yMinSize;
+    maximum = axis == 0 ? xMaxSize : yMaxSize;
+    return S_OK;
+}
+
 } // namespace KX

@@ -56,6 +56,9 @@ public:
     RCPtr<LLayoutDescriptor> Clone() const;
     // Every field, exactly; floating values as numbers.
     bool IsEqual(const LLayoutDescriptor& other) const;
+    // Copies the minimum and maximum size of the axis (0 x, 1 y); E_INVALIDARG, both untouched,
+    // for another axis.
+    HRESULT GetSizeLimits(int32_t axis, LimitPlacement& minimum, LimitPlacement& maximum) const;
 
     int32_t layoutOrder{0};
     // Negative: not a tab stop.

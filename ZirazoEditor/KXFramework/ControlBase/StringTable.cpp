@@ -31,6 +31,14 @@ RCPtr<LStringTable> LStringTable::CreateForControl(const ConstRCPtr<LStringTable
     return table;
 }
 
+RCPtr<LStringTable> LStringTable::Clone() const
+{
+    RCPtr<LStringTable> table(new LStringTable(m_entries));
+    table->currentLanguage = currentLanguage;
+    table->secondLanguage = kLanguageEnglish;
+    return table;
+}
+
 bool LStringTable::LookupText(StringTableEntries::const_iterator position, WideString& text) const
 {
     if (position == m_entries.end())

@@ -48,6 +48,8 @@ public:
     // The private table a control makes of its descriptor's: the same entries, the descriptor
     // table's current language, second language English. Null for a null table.
     static RCPtr<LStringTable> CreateForControl(const ConstRCPtr<LStringTable>& descriptorTable);
+    // A new table of the same entries and current language, with English as the second language.
+    RCPtr<LStringTable> Clone() const;
 
     // False, text untouched, for a missing id; else the text by the language rule.
     bool GetString(const StringT<char16_t, char>& id, StringT<char16_t, char>& text) const;

@@ -1,6 +1,7 @@
 #include "KXFramework/Controls/ControlEditStringPropertyPanel.h"
 
 #include "KXFramework/Controls/AddEditStringTableEntryDlg.h"
+#include "KXFramework/Controls/ControlEditDlg.h"
 #include "KXFramework/Controls/ControlEditorChildren.h"
 
 #include "KXFramework/Application/FrameworkApp.h"
@@ -64,7 +65,11 @@ LControlEditStringPropertyPanel::EntryDialogs& Dialogs()
 
 LControlEditStringPropertyPanel::GoToChildHook& GoToChild()
 {
-    static LControlEditStringPropertyPanel::GoToChildHook hook;
+    // The control editor that holds the panel opens the child's editor.
+    static LControlEditStringPropertyPanel::GoToChildHook hook = [](LControl& root, const WideString& childName) {
+        if (auto* editor = dynamic_cast<LControlEditDlg*>(&root))
+            editor->ShowChildEditor(childName);
+    };
     return hook;
 }
 

@@ -4,7 +4,7 @@
 // commands over a stand-in file chooser. The skins and children lists are stand-ins of the
 // test's own that the dialog reaches through its panel calls, except where the real panels show.
 
-#include "DialogWindowTestSupport.h"
+#include "SkinEditorWindowTestSupport.h"
 
 #include "KXFramework/Application/FrameworkClasses.h"
 #include "KXFramework/Application/RootWindowCalls.h"
@@ -62,19 +62,8 @@ public:
     RCPtr<LAppSkin> skin;
 };
 
-class AppEditorApp : public DialogWindowApp {
+class AppEditorApp : public SkinEditorWindowApp {
 public:
-    HRESULT CreateRootWindowByName(const WideString& name, const RCPtr<LAppSkin>& skin, uint32_t options,
-                                   RCPtr<LRootWindow>& window) override
-    {
-        return LFrameworkApp::CreateRootWindowByName(name, skin, options, window);
-    }
-    HRESULT CreateRootWindow(const ConstRCPtr<LControlDescriptor>& descriptor, uint32_t options,
-                             RCPtr<LRootWindow>& window) override
-    {
-        window = ApplicationWindows::CreateRootWindow(*this, descriptor, options);
-        return window ? S_OK : E_FAIL;
-    }
     int32_t ShowMessageBox(const WideString& text, const WideString& caption, uint32_t) override
     {
         questions.push_back(ToUtf8(caption) + ": " + ToUtf8(text));
@@ -138,20 +127,8 @@ protected:
             factory->RegisterControlClass(WideString(u"Framework.AppChildrenPanel"),
                 &LControl::Create<StandInChildrenPanel>);
         }
-        Array<WideString> frameworkNames;
-        RegisterFrameworkControlClasses(*factory, frameworkNames);
-        JsonSkinStorageBackend storage;
-        storage.SetRootPath(WideString(u"::"));
-        RCPtr<LApplicationDescriptor> shipped;
-        ASSERT_EQ(storage.LoadApplication(shipped, ApplicationDescriptorFileName), S_OK);
-        factory->SetApplicationDescriptor(shipped);
-        factory->SetCurrentSkin(0);
-        // The program's own classes are not in this library: plain panels stand in for them, so
-        // that the classes document can be written.
-        StringArrayT<char16_t, char> used;
-        LControlDescriptor::GetAllClassNames(used);
-        for (uint32_t index = 0; index < used.GetCount(); ++index)
-            factory->RegisterControlClass(*used.GetAt(index), &LControl::Create<LPanel>);
+        // Plain panels stand in for the program's classes, so that the classes document can be written.
+        ASSERT_TRUE(LoadShippedWithStandIns(*factory));
         app->RegisterNotification(RCPtr<LNotificationDistributor>(LFrameworkApp::GetApplicationNotificationCenter()),
             NID_OPEN_APP_EDITOR_REQ, 0);
         exports->RegisterNotification(RCPtr<LNotificationDistributor>(LFrameworkApp::GetApplicationNotificationCenter()),

@@ -1,0 +1,146 @@
+// The control editor on the shipped descriptor with the program's own classes: opening it on a
+// live knob of the main window and on that knob's descriptor (window, every page loaded,
+// snapshot), and closing ten open editors at once. Runs under a display.
+#include "Application/ApplicationControlClasses.h"
+#include "KXFramework/Application/ApplicationWindows.h"
+#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/Application/FrameworkClasses.h"
+#include "KXFramework/ControlBase/ApplicationDescriptor.h"
+#include "KXFramework/ControlBase/ControlFactory.h"
+#include "KXFramework/ControlBase/JsonSkinStorageBackend.h"
+#include "KXFramework/ControlBase/OSWindow.h"
+#include "KXFramework/ControlBase/OSWindowRegistry.h"
+#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/Controls/ControlEditDlg.h"
+#include "KXFramework/Utilities/Storage/FrameworkConstants.h"
+
+#include "SkinEditorBench.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <initializer_list>
+
+namespace {
+
+using namespace KX;
+
+using BenchApp = Bench::SkinEditorBenchApp;
+
+struct Scene {
+    Scene()
+    {
+        RCPtr<LControlFactory> factory = app->GetControlFactory();
+        shipped = Bench::LoadShippedDescriptor(*factory);
+        mainWindow = Bench::OpenMainWindow();
+    }
+    ~Scene()
+    {
+        LControlEditDlg::CloseAllEditors();
+        OSWindowRegistry::Get().DestroyAll();
+    }
+    RCPtr<LControl> Live(std::initializer_list<const char16_t*> path) const
+    {
+        RCPtr<LControl> control = mainWindow ? mainWindow->GetRootControl() : RCPtr<LControl>();
+        for (const char16_t* name : path)
+            control = control ? control->GetOrCreateChildControl(LControl::Text(name)) : RCPtr<LControl>();
+        return control;
+    }
+    RCPtr<LControl> Knob(const char16_t* name) const
+    {
+        return Live({u"viewDevice", u"editorPanel", u"mixerSettings", name});
+    }
+    void CloseAll() const
+    {
+        LControlEditDlg::CloseAllEditors();
+        OSWindowRegistry::Get().DeleteDestroyedWindows();
+    }
+    RCPtr<BenchApp> app{new BenchApp()};
+    RCPtr<LApplicationDescriptor> shipped;
+    RCPtr<LRootWindow> mainWindow;
+};
+
+bool HasDisplay(benchmark::State& state)
+{
+    if (std::getenv("DISPLAY") != nullptr)
+        return true;
+    state.SkipWithError("no display");
+    return false;
+}
+
+// Times each opening; the editors close again between the openings, outside the timing.
+template <class Open>
+void Measure(benchmark::State& state, const Scene& scene, const Open& open)
+{
+    for (auto _ : state) {
+        if (!open()) {
+            state.SkipWithError("the editor did not open");
+            break;
+        }
+        state.PauseTiming();
+        scene.CloseAll();
+        state.ResumeTiming();
+    }
+}
+
+void BM_ShowDialogOnALiveKnob(benchmark::State& state)
+{
+    if (!HasDisplay(state))
+        return;
+    Scene scene;
+    const RCPtr<LControl> knob = scene.Knob(u"osc1Knob");
+    if (!knob) {
+        state.SkipWithError("the main window holds no mixer knob here");
+        return;
+    }
+    Measure(state, scene, [&] { return LControlEditDlg::ShowDialog(knob); });
+}
+BENCHMARK(BM_ShowDialogOnALiveKnob)->Unit(benchmark::kMillisecond);
+
+void BM_ShowDialogOnADescriptor(benchmark::State& state)
+{
+    if (!HasDisplay(state))
+        return;
+    Scene scene;
+    const RCPtr<LControl> knob = scene.Knob(u"osc1Knob");
+    if (!knob) {
+        state.SkipWithError("the main window holds no mixer knob here");
+        return;
+    }
+    const RCPtr<LControlDescriptor> descriptor(const_cast<LControlDescriptor*>(knob->GetDescriptor().Get()));
+    LControlEditDlg::Strings path;
+    LControlEditDlg::GetControlPath(knob, path);
+    Measure(state, scene, [&] { return LControlEditDlg::ShowDialog(descriptor, path); });
+}
+BENCHMARK(BM_ShowDialogOnADescriptor)->Unit(benchmark::kMillisecond);
+
+void BM_CloseAllEditorsOverTen(benchmark::State& state)
+{
+    if (!HasDisplay(state))
+        return;
+    Scene scene;
+    const RCPtr<LControl> mixer = scene.Live({u"viewDevice", u"editorPanel", u"mixerSettings"});
+    if (!mixer) {
+        state.SkipWithError("the main window holds no mixer here");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        uint32_t opened = 0;
+        for (uint32_t index = 0; index < mixer->GetChildCount() && opened < 10; ++index)
+            if (LControlEditDlg::ShowDialog(mixer->GetChildAt(index)))
+                opened = LControlEditDlg::GetEditorCount();
+        if (opened < 10)
+            LControlEditDlg::ShowDialog(mixer);
+        state.counters["editors"] = double(LControlEditDlg::GetEditorCount());
+        state.ResumeTiming();
+        if (!LControlEditDlg::CloseAllEditors())
+            state.SkipWithError("an editor refused to close");
+        state.PauseTiming();
+        OSWindowRegistry::Get().DeleteDestroyedWindows();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CloseAllEditorsOverTen)->Unit(benchmark::kMillisecond);
+
+} // namespace
