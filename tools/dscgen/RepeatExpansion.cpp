@@ -28,13 +28,31 @@ std::string Substitute(const std::string& text, const RepeatIndex& index)
     return ReplaceAll(out, "{col}", std::to_string(index.col));
 }
 
-void SubstituteTexts(Json& value, const RepeatIndex& index)
+// "each | word | v1 | v2 | ..." gives each index its own value of the placeholder {word}.
+std::string SubstituteEach(std::string text, const RepeatBlock& block, const RepeatIndex& index, size_t count)
+{
+    for (const RepeatKey& key : block.keys) {
+        if (key.key != "each")
+            continue;
+        const std::string origin = block.where + ":" + std::to_string(key.line);
+        if (key.values.size() < 2 || key.values[0].empty())
+            Refuse(origin, Describe(block.kind, block.name), "\"each\" needs a placeholder word and its values");
+        if (key.values.size() - 1 != count)
+            Refuse(origin, Describe(block.kind, block.name),
+                   "\"each\" gives " + std::to_string(key.values.size() - 1) + " values of {" + key.values[0] +
+                       "} for " + std::to_string(count) + " repeats");
+        text = ReplaceAll(text, "{" + key.values[0] + "}", key.values[1 + index.i]);
+    }
+    return text;
+}
+
+void SubstituteTexts(Json& value, const RepeatBlock& block, const RepeatIndex& index, size_t count)
 {
     if (value.is_string()) {
-        value = Substitute(value.get<std::string>(), index);
+        value = Substitute(SubstituteEach(value.get<std::string>(), block, index, count), index);
     } else if (value.is_structured()) {
         for (Json& element : value)
-            SubstituteTexts(element, index);
+            SubstituteTexts(element, block, index, count);
     }
 }
 
@@ -152,7 +170,7 @@ void SetTexts(Json& record, const RepeatBlock& block, const RepeatIndex& index, 
         if (key.values.size() < 2 || key.values[0].empty())
             Refuse(origin, Describe(block.kind, block.name), "\"" + key.key + "\" needs a string id and its text");
         if (key.key == "text") {
-            SetText(record, key.values[0], Substitute(key.values[1], index));
+            SetText(record, key.values[0], Substitute(SubstituteEach(key.values[1], block, index, count), index));
         } else {
             if (key.values.size() - 1 != count)
                 Refuse(origin, Describe(block.kind, block.name),
@@ -220,8 +238,8 @@ void ExpandSubControls(Generation& generation, const RepeatBlock& block)
     for (const RepeatIndex& index : indices) {
         const std::string origin = block.Origin() + " (" + block.name + " #" + std::to_string(index.i + 1) + ")";
         Json record = found->second.value;
-        SubstituteTexts(record, index);
-        record["name"] = Substitute(pattern, index);
+        SubstituteTexts(record, block, index, indices.size());
+        record["name"] = Substitute(SubstituteEach(pattern, block, index, indices.size()), index);
         Place(record, block, index, origin);
         SetTexts(record, block, index, indices.size());
         target.push_back({origin, record});

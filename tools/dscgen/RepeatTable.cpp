@@ -79,7 +79,13 @@ std::vector<RepeatBlock> ReadRepeatTable(const std::string& path)
 
 void ExpandRepeats(Generation& generation, const std::vector<RepeatBlock>& blocks, const ArtGen::Manifest& manifest)
 {
+    // The editors' document is written only once a fragment belongs to it; until then its blocks
+    // have nothing to go into.
+    const auto editorSkin = generation.documents.find(kEditorSkinDocument);
+    const bool editorSkinRead = editorSkin != generation.documents.end() && !editorSkin->second.Empty();
     for (const RepeatBlock& block : blocks) {
+        if (block.Text("document", kApplicationDocument) == kEditorSkinDocument && !editorSkinRead)
+            continue;
         if (block.kind == "FILMSTRIP")
             ExpandFilmstrip(generation, block, manifest);
         else

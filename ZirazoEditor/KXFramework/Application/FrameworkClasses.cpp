@@ -14,6 +14,8 @@
 #include "KXFramework/Controls/CheckedComboBox.h"
 #include "KXFramework/Controls/CheckedListBox.h"
 #include "KXFramework/Controls/CheckedListBoxItem.h"
+#include "KXFramework/Controls/ColorizerColorSelectorPanel.h"
+#include "KXFramework/Controls/ColorizerEditPanel.h"
 #include "KXFramework/Controls/ComboBox.h"
 #include "KXFramework/Controls/ComboSlider.h"
 #include "KXFramework/Controls/ComboView.h"
@@ -33,10 +35,13 @@
 #include "KXFramework/Controls/Menu/MainMenu.h"
 #include "KXFramework/Controls/Menu/PopupMenu.h"
 #include "KXFramework/Controls/ListBox.h"
+#include "KXFramework/Controls/LookEditPanel.h"
 #include "KXFramework/Controls/ListBoxItem.h"
 #include "KXFramework/Controls/MultiColumnListBox.h"
 #include "KXFramework/Controls/MultiStateButton.h"
+#include "KXFramework/Controls/NonClientListEditPanel.h"
 #include "KXFramework/Controls/NumericUpDown.h"
+#include "KXFramework/Controls/PartEditPanel.h"
 #include "KXFramework/Controls/Panel.h"
 #include "KXFramework/Controls/ProgressBar.h"
 #include "KXFramework/Controls/RadioPanel.h"
@@ -99,14 +104,14 @@ constinit const ControlClass Graph{u"LGraph", &CreateControlInstance<LGraph>};
 constinit const ControlClass MultiStateButton{u"LMultiStateButton", &CreateControlInstance<LMultiStateButton>};
 constinit const ControlClass AppEditDlg{u"LAppEditDlg", &CreateControlInstance<LAppEditDlg>};
 constinit const ControlClass ControlEditDlg{u"LControlEditDlg", &CreateControlInstance<LControlEditDlg>};
-constinit const ControlClass LookEditPanel{u"LLookEditPanel", kPending};
-constinit const ControlClass PartEditPanel{u"LPartEditPanel", kPending};
-constinit const ControlClass NonClientListEditPanel{u"LNonClientListEditPanel", kPending};
+constinit const ControlClass LookEditPanel{u"LLookEditPanel", &CreateControlInstance<LLookEditPanel>};
+constinit const ControlClass PartEditPanel{u"LPartEditPanel", &CreateControlInstance<LPartEditPanel>};
+constinit const ControlClass NonClientListEditPanel{u"LNonClientListEditPanel", &CreateControlInstance<LNonClientListEditPanel>};
 constinit const ControlClass FontSelectionPanel{u"LFontSelectionPanel", &CreateControlInstance<LFontSelectionPanel>};
 constinit const ControlClass SizeOrPositionPanel{u"LSizeOrPositionPanel", &CreateControlInstance<LSizeOrPositionPanel>};
 constinit const ControlClass FiFoTextPanel{u"LFiFoTextPanel", &CreateControlInstance<LFiFoTextPanel>};
-constinit const ControlClass ColorizerEditPanel{u"LColorizerEditPanel", kPending};
-constinit const ControlClass ColorizerColorSelectorPanel{u"LColorizerColorSelectorPanel", kPending};
+constinit const ControlClass ColorizerEditPanel{u"LColorizerEditPanel", &CreateControlInstance<LColorizerEditPanel>};
+constinit const ControlClass ColorizerColorSelectorPanel{u"LColorizerColorSelectorPanel", &CreateControlInstance<LColorizerColorSelectorPanel>};
 constinit const ControlClass ControlEditStringPropertyPanel{u"LControlEditStringPropertyPanel", &CreateControlInstance<LControlEditStringPropertyPanel>};
 constinit const ControlClass AddEditStringTableEntryDlg{u"LAddEditStringTableEntryDlg", &CreateControlInstance<LAddEditStringTableEntryDlg>};
 constinit const ControlClass AddEditCreateParamEntryDlg{u"LAddEditCreateParamEntryDlg", &CreateControlInstance<LAddEditCreateParamEntryDlg>};

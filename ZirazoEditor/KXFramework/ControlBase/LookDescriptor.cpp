@@ -36,6 +36,14 @@ HRESULT LLookDescriptor::SetOverrides(const ConstRCPtr<LDockedPart>& clientPart,
     return S_OK;
 }
 
+void LLookDescriptor::GetBaseParts(ConstRCPtr<LDockedPart>& clientPart, ConstRCPtr<LNonClientList>& nonClientList,
+    ConstRCPtr<LLookTextDescriptor>& text) const
+{
+    clientPart = m_content ? m_content->GetClientPart() : ConstRCPtr<LDockedPart>();
+    nonClientList = m_content ? m_content->GetNonClientList() : ConstRCPtr<LNonClientList>();
+    text = m_content ? m_content->GetText() : ConstRCPtr<LLookTextDescriptor>();
+}
+
 ConstRCPtr<LDockedPart> LLookDescriptor::GetEffectiveClientPart() const
 {
     if (m_clientPartOverride)

@@ -27,6 +27,10 @@ public:
     const ConstRCPtr<LDockedPart>& GetClientPartOverride() const noexcept { return m_clientPartOverride; }
     const ConstRCPtr<LNonClientList>& GetNonClientListOverride() const noexcept { return m_nonClientListOverride; }
     const ConstRCPtr<LLookTextDescriptor>& GetTextOverride() const noexcept { return m_textOverride; }
+    // The contents' client part, non-client list and text, overrides left out; all three null
+    // without contents.
+    void GetBaseParts(ConstRCPtr<LDockedPart>& clientPart, ConstRCPtr<LNonClientList>& nonClientList,
+        ConstRCPtr<LLookTextDescriptor>& text) const;
 
     // What a look draws: each override when set, else the contents' value. EmptyNonClientList
     // as the list override and NoLookTextDescriptor as the text override give none; all three

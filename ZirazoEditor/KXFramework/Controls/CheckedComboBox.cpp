@@ -90,6 +90,20 @@ HRESULT LCheckedComboBox::GetCheckBoxSize(int32_t& width, int32_t& height) const
     return m_checkedListBox->GetCheckBoxSize(width, height);
 }
 
+void LCheckedComboBox::SetCheckBoxPassive(bool passive)
+{
+    m_checkBoxPassive = passive;
+    if (const RCPtr<LButton> box = GetCheckBox())
+        box->m_passive = passive;
+}
+
+HRESULT LCheckedComboBox::SetItemIcon(int32_t index, const ConstRCPtr<LBitmap>& icon)
+{
+    if (!m_checkedListBox)
+        return E_FAIL;
+    return m_checkedListBox->SetItemIcon(index, icon);
+}
+
 void LCheckedComboBox::ShowCheckedShare(int32_t checked, int32_t count)
 {
     const RCPtr<LButton> box = GetCheckBox();

@@ -54,6 +54,10 @@ public:
     HRESULT GetCheckBoxSize(int32_t& width, int32_t& height) const;
     const RCPtr<LCheckedListBox>& GetCheckedListBox() const noexcept { return m_checkedListBox; }
     bool IsCheckBoxPassive() const noexcept { return m_checkBoxPassive; }
+    // The box beside the text only shows its state and icon; a click does not toggle it.
+    void SetCheckBoxPassive(bool passive);
+    // The icon shown in the check box of the drop-down list's item; E_FAIL out of range.
+    HRESULT SetItemIcon(int32_t index, const ConstRCPtr<LBitmap>& icon);
 
 protected:
     ~LCheckedComboBox() override;

@@ -2,6 +2,7 @@
 
 #include "KXFramework/ControlBase/CreateParamTable.h"
 #include "KXFramework/Notification/Notification.h"
+#include "KXFramework/Utilities/Storage/RectT.h"
 
 #include <cmath>
 
@@ -101,10 +102,27 @@ void LNumericUpDown::SetDecimalPlaces(int32_t count)
     UpdateText();
 }
 
+namespace {
+
+double Whole(double value)
+{
+    return std::round(std::round(value * 1e6) / 1e6);
+}
+
+} // namespace
+
+int32_t LNumericUpDown::GetWholeValue() const
+{
+    return detail::RoundToInt32(Whole(GetCurrentValue()));
+}
+
+// A whole-number box rounds halves away from zero, as every float handed back as an integer does
+// here (the formatter alone would round 2.5 to the even 2).
 LControl::Text LNumericUpDown::FormatValue() const
 {
-    const Text format =
-        m_decimalPlaces == 0 ? Text(u"%0.0f") : Text(u"%0.") + Text::Format(u"%df", static_cast<int>(m_decimalPlaces));
+    if (m_decimalPlaces == 0)
+        return Text::Format(u"%0.0f", Whole(GetCurrentValue()));
+    const Text format = Text(u"%0.") + Text::Format(u"%df", static_cast<int>(m_decimalPlaces));
     return Text::Format(format.GetConstBuffer(), GetCurrentValue());
 }
 

@@ -66,6 +66,10 @@ public:
     Text GetCharacterFilter() const;
     // The current value, the minimum and the maximum in range units.
     double GetCurrentValue() const { return NormalizedToValue(GetNormalizedValue()); }
+    // The current value as a whole number, halves away from zero. The range mapping leaves a few
+    // units in the last place (2.5 comes back as 2.4999999999998), so the value is first taken to
+    // six decimals.
+    int32_t GetWholeValue() const;
 
     const RCPtr<LTextBox>& GetTextBox() const noexcept { return m_textBox; }
     const RCPtr<LButton>& GetButtonUp() const noexcept { return m_buttonUp; }

@@ -74,6 +74,16 @@ TEST(DscgenRepeats, TextsPerIndexAndFromAPattern)
     EXPECT_EQ(EnglishText(subs.at(3), "TIP"), "D");
 }
 
+TEST(DscgenRepeats, EachGivesEveryIndexItsOwnWordInNameAndTexts)
+{
+    const Json document = RunJson({}, "SUBCONTROLS | Sides\ntemplate | cell\ninto | skin S\ncount | 3\n"
+                                      "each | side | Left | Top | Right\nname | button{side}\ntext | LABEL | {side} {n}\n");
+    const Json& subs = SkinSubControls(document);
+    EXPECT_EQ(subs.at(1).at("name"), "buttonLeft");
+    EXPECT_EQ(subs.at(3).at("name"), "buttonRight");
+    EXPECT_EQ(EnglishText(subs.at(2), "LABEL"), "Top 2");
+}
+
 TEST(DscgenRepeats, PlaceholdersReachEveryTextOfTheTemplate)
 {
     const Json document = RunJson({R"({"templates": {"mod": {"name": "x", "class": "Test.Box", "skin": "default",
@@ -123,6 +133,8 @@ const RepeatRefusal kRepeatRefusals[] = {
      R"(Repeats.table:1 (R #2): skin "S", sub-control "same": defined twice (first in Repeats.table:1 (R #1)))"},
     {"texts of the wrong count", "SUBCONTROLS | R\ntemplate | cell\ninto | skin S\ncount | 3\nname | r{n}\ntexts | T | a | b\n",
      R"(Repeats.table:6: SUBCONTROLS "R": "texts" gives 2 texts for 3 repeats)"},
+    {"each of the wrong count", "SUBCONTROLS | R\ntemplate | cell\ninto | skin S\ncount | 3\neach | w | a | b\nname | r{w}\n",
+     R"(Repeats.table:5: SUBCONTROLS "R": "each" gives 2 values of {w} for 3 repeats)"},
     {"undefined template", "SUBCONTROLS | R\ntemplate | nope\ninto | skin S\ncount | 1\nname | r\n",
      R"(Repeats.table:1: SUBCONTROLS "R": no fragment defines the template nope)"},
     {"unknown owner", "SUBCONTROLS | R\ntemplate | cell\ninto | control Test.None default\ncount | 1\nname | r\n",

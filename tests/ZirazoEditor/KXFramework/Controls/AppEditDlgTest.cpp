@@ -4,7 +4,7 @@
 // commands over a stand-in file chooser. The skins and children lists are stand-ins of the
 // test's own that the dialog reaches through its panel calls, except where the real panels show.
 
-#include "SkinEditorWindowTestSupport.h"
+#include "DialogWindowTestSupport.h"
 
 #include "KXFramework/Application/FrameworkClasses.h"
 #include "KXFramework/Application/RootWindowCalls.h"
@@ -65,8 +65,19 @@ public:
     RCPtr<LAppSkin> skin;
 };
 
-class AppEditorApp : public SkinEditorWindowApp {
+class AppEditorApp : public DialogWindowApp {
 public:
+    HRESULT CreateRootWindowByName(const WideString& name, const RCPtr<LAppSkin>& skin, uint32_t options,
+                                   RCPtr<LRootWindow>& window) override
+    {
+        return LFrameworkApp::CreateRootWindowByName(name, skin, options, window);
+    }
+    HRESULT CreateRootWindow(const ConstRCPtr<LControlDescriptor>& descriptor, uint32_t options,
+                             RCPtr<LRootWindow>& window) override
+    {
+        window = ApplicationWindows::CreateRootWindow(*this, descriptor, options);
+        return window ? S_OK : E_FAIL;
+    }
     int32_t ShowMessageBox(const WideString& text, const WideString& caption, uint32_t) override
     {
         questions.push_back(ToUtf8(caption) + ": " + ToUtf8(text));

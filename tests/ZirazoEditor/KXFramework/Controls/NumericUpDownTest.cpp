@@ -75,6 +75,7 @@ TEST_F(NumericUpDownTest, FormatsTheValueWithItsDecimalPlaces)
     };
     const Case cases[] = {
         {0, 1, 3, 0.5, "0.500"}, {0, 10, 0, 7, "7"}, {-1, 1, 1, -0.5, "-0.5"}, {0, 127, 0, 63.5, "64"}, {1, 64, 2, 64, "64.00"},
+        {-10, 10, 0, 2.5, "3"}, {-10, 10, 0, -2.5, "-3"},
     };
     for (const Case& c : cases) {
         Prepare(c.minimum, c.maximum, c.places, c.value);

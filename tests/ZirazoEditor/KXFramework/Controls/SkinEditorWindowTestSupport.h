@@ -1,8 +1,8 @@
 #pragma once
-// An application for the skin editor's dialogs in real windows: root windows by descriptor name
-// come from the named application skin (the editors' own skin), as the program makes them.
+// The skin editor's top-level editors in real windows: the small dialogs' application (root windows
+// by descriptor name from the editors' own skin) and the shipped descriptor with stand-in classes.
 
-#include "DialogWindowTestSupport.h"
+#include "SkinDialogTestSupport.h"
 
 #include "KXFramework/Application/ApplicationWindows.h"
 #include "KXFramework/Application/FrameworkClasses.h"
@@ -14,20 +14,7 @@
 
 namespace KX::Testing {
 
-class SkinEditorWindowApp : public DialogWindowApp {
-public:
-    HRESULT CreateRootWindowByName(const WideString& name, const RCPtr<LAppSkin>& skin, uint32_t options,
-                                   RCPtr<LRootWindow>& window) override
-    {
-        return LFrameworkApp::CreateRootWindowByName(name, skin, options, window);
-    }
-    HRESULT CreateRootWindow(const ConstRCPtr<LControlDescriptor>& descriptor, uint32_t options,
-                             RCPtr<LRootWindow>& window) override
-    {
-        window = ApplicationWindows::CreateRootWindow(*this, descriptor, options);
-        return window ? S_OK : E_FAIL;
-    }
-};
+using SkinEditorWindowApp = SkinDialogApp;
 
 // Registers the framework's classes after whatever the test registered first, hands the factory
 // the shipped descriptor (skin 0 running) and lets plain panels stand in for the program's own
