@@ -4,7 +4,7 @@
 // commands over a stand-in file chooser. The skins and children lists are stand-ins of the
 // test's own that the dialog reaches through its panel calls, except where the real panels show.
 
-#include "DialogWindowTestSupport.h"
+#include "SkinEditorWindowTestSupport.h"
 
 #include "KXFramework/Application/FrameworkClasses.h"
 #include "KXFramework/Application/RootWindowCalls.h"
@@ -718,7 +718,9 @@ TEST_F(AppEditDlgGoToControlTest, GoToControlOnAnotherSkinShowsANewWindowAndEdit
     const RCPtr<LAppSkinsPanel> skins(dynamic_cast<LAppSkinsPanel*>(both->GetChildControl(LControl::Text(u"panelSkins")).Get()));
     const RCPtr<LAppChildrenPanel> children(
         dynamic_cast<LAppChildrenPanel*>(dialog->GetChildControl(LControl::Text(u"panelAppChildren")).Get()));
-    ASSERT_TRUE(skins && children && children->GetContextMenu());
+    ASSERT_TRUE(skins);
+    ASSERT_TRUE(children);
+    ASSERT_TRUE(children->GetContextMenu());
     const int32_t other = OtherSkinWith(dialog, 1, app->runningSkin);
     ASSERT_GE(other, 0);
     skins->GetList()->SetSelectedIndex(other, -1, true);
@@ -745,11 +747,10 @@ TEST_F(AppEditDlgGoToControlTest, GoToControlOnAnotherSkinShowsANewWindowAndEdit
     EXPECT_EQ(edited->GetRootWindowRef()->GetRootControl(), edited) << "the window's own root control";
 }
 
-TEST_F(AppEditDlgGoToChildTest, ScreenshotOfTheGoToChildMenu)
+TEST_F(AppEditDlgGoToControlTest, ScreenshotOfTheGoToChildMenu)
 {
     const RCPtr<LAppEditDlg> dialog = Open();
     ASSERT_TRUE(dialog);
-    Skins(dialog)->Select(0);
     const RCPtr<LComboMenu> entry = MainMenu(dialog)->GetMenuEntry(1);
     ASSERT_TRUE(entry && entry->GetPopupMenu());
     ASSERT_EQ(entry->ShowMenu(true), S_OK);
