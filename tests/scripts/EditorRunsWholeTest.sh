@@ -3,9 +3,10 @@
 # on PATH): scripts/start-editor.sh, or ./run.sh with LAUNCH=run.sh, starts the editor and the
 # simulated instrument on the loopback socket. The check: the editor's window is 1280x800 and shows
 # its main control (many colours, not one plain panel), the instrument answered its identity and
-# data requests, the folders and user guide are made; then the window's close button (the window
-# manager's close request) ends the editor with exit code 0, its settings written, the socket gone,
-# and neither process left. A copy of the window goes to SCREENSHOT_FOLDER/main-window.png.
+# data requests, once, and got none of its values back, the folders and user guide are made; then
+# the window's close button (the window manager's close request) ends the editor with exit code 0,
+# its settings written, the socket gone, and neither process left. A copy of the window goes to
+# SCREENSHOT_FOLDER/main-window.png.
 #   EditorRunsWholeTest.sh SOURCE_FOLDER BUILD_FOLDER WINDOW_TOOL SCREENSHOT_FOLDER   (needs a display)
 set -euo pipefail
 source_folder="$(cd "$1" && pwd)"
@@ -109,6 +110,18 @@ shot="$("$tool" shot "$window_id" "$shots/main-window.png")" || fail "no copy of
 colours="${shot#colours }"
 echo "window: ${width}x${height}, $colours colours"
 [ "$colours" -ge 64 ] || fail "the window shows $colours colours: no main control drawn"
+
+# By now the port lists have come and gone: the editor connected once (one identity request, the
+# current preset and the global settings asked for once) and sent none of the received values back.
+echo status >&3
+sleep 0.3
+counters="$(grep '^firmware' "$work/console.log" | tail -1)"
+echo "instrument after start: $counters"
+identity="$(sed -n 's/.*identity \([0-9]*\),.*/\1/p' <<<"$counters")"
+requests="$(sed -n 's/.*requests \([0-9]*\),.*/\1/p' <<<"$counters")"
+changes="$(sed -n 's/.*changes \([0-9]*\),.*/\1/p' <<<"$counters")"
+[ "$identity" = 1 ] && [ "$requests" = 2 ] || fail "the editor connected more than once ($counters)"
+[ "$changes" = 0 ] || fail "the editor sent $changes received values back ($counters)"
 
 documents="$HOME/Documents/Varn/Velmora"
 for made in "$documents/Zirazos" "$documents/User Guide/Brevandel Zirazo Editor Manual - v1.0.pdf" \

@@ -20,7 +20,7 @@ public:
     int Width() const { return cairo_image_surface_get_width(m_surface); }
     int Height() const { return cairo_image_surface_get_height(m_surface); }
 
-    // The PNG encoding of the surface (straight alpha, as cairo writes it).
+    // The PNG encoding of the surface (straight alpha, as cairo writes it), its rows unfiltered.
     std::string ToPng() const;
 
 private:

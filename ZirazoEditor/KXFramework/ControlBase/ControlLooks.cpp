@@ -285,9 +285,21 @@ void LControl::ResizeLooks()
 
 void LControl::GiveLooksText()
 {
-    for (uint32_t look = m_looks.GetCount(); look-- > 0;)
-        if (const RCPtr<LLook>& entry = *m_looks.GetAt(look))
+    // The looks of one font and colour lay the text out alike: the first to take the text parses
+    // and measures it, the others take over its line.
+    const LFontText* laidOut = nullptr;
+    for (uint32_t look = m_looks.GetCount(); look-- > 0;) {
+        const RCPtr<LLook>& entry = *m_looks.GetAt(look);
+        if (!entry)
+            continue;
+        const RCPtr<LFontText>& text = entry->GetText();
+        if (!text) {
             entry->SetText(m_text);
+            continue;
+        }
+        if (laidOut ? text->SetTextFrom(m_text, *laidOut) : text->SetText(m_text))
+            laidOut = text.Get();
+    }
 }
 
 void LControl::GiveLooksFont(const ConstRCPtr<LFont>& font)

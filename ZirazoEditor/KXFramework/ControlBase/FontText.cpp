@@ -70,6 +70,22 @@ bool LFontText::SetText(const WideString& text)
     return true;
 }
 
+bool LFontText::SetTextFrom(const WideString& text, const LFontText& laidOut)
+{
+    if (SameText(text, m_rawText))
+        return false;
+    const bool alike = &laidOut != this && SameText(text, laidOut.m_rawText) && laidOut.m_font.Get() == m_font.Get() &&
+                       laidOut.m_defaultColor == m_defaultColor;
+    if (!alike) {
+        ParseText(text);
+        return true;
+    }
+    m_wholeText = laidOut.m_wholeText;
+    DiscardLines();
+    m_rawText = text;
+    return true;
+}
+
 void LFontText::ParseText(const WideString& text)
 {
     m_wholeText = ParsedLine{};

@@ -55,6 +55,9 @@ public:
 
     // False when the text is the one set (same characters); else parses it anew.
     bool SetText(const WideString& text);
+    // As SetText; when laidOut has just taken the same text in the same font and default colour,
+    // its parsed and measured line is taken over instead of parsing and measuring again.
+    bool SetTextFrom(const WideString& text, const LFontText& laidOut);
     // True when the font changed.
     bool SetFont(const ConstRCPtr<LFont>& font);
     // False when equal to the current box, rounded; else stores the box.

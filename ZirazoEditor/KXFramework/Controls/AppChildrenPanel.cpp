@@ -5,6 +5,7 @@
 #include "KXFramework/ControlBase/ControlNotifications.h"
 #include "KXFramework/ControlBase/LayoutDescriptor.h"
 #include "KXFramework/Controls/AddEditControlDlg.h"
+#include "KXFramework/Controls/AppEditDlg.h"
 #include "KXFramework/Controls/ControlEditorChildren.h"
 #include "KXFramework/Controls/ListBox.h"
 #include "KXFramework/Controls/Menu/MenuDescriptor.h"
@@ -19,9 +20,16 @@ namespace {
 
 constexpr uint32_t kYesNo = 4;
 
+// The application descriptor editor that holds the panel opens the child's control editor.
+void OpenInAppEditor(LControl& root, const WideString& childName, bool createWindow)
+{
+    if (auto* editor = dynamic_cast<LAppEditDlg*>(&root))
+        editor->OpenChildControlEditor(childName, createWindow);
+}
+
 LAppChildrenPanel::GoToChildHook& GoToChild()
 {
-    static LAppChildrenPanel::GoToChildHook hook;
+    static LAppChildrenPanel::GoToChildHook hook = &OpenInAppEditor;
     return hook;
 }
 
@@ -36,6 +44,9 @@ WideString WithName(const char16_t* pattern, const WideString& name)
 
 LAppChildrenPanel::GoToChildHook LAppChildrenPanel::SetGoToChildHook(GoToChildHook hook)
 {
+    // An empty hook puts the editor's own call back.
+    if (!hook)
+        hook = &OpenInAppEditor;
     std::swap(GoToChild(), hook);
     return hook;
 }

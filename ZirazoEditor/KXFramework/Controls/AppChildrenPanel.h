@@ -7,8 +7,9 @@
 // once and announced with one NID_VALUE_CHANGE (no payload) once the list is complete again; the
 // panel rebuilds no running window.
 //
-// The control editor is reached through a hook (SetGoToChildHook): without one the two go-to
-// items do nothing.
+// The two go-to items open the control editor through the application descriptor editor that
+// holds the panel (OpenChildControlEditor); tests may put a hook of their own in its place
+// (SetGoToChildHook, an empty hook puts the editor's call back).
 
 #include "KXFramework/ControlBase/AppSkin.h"
 #include "KXFramework/ControlBase/ViewWithHandler.h"

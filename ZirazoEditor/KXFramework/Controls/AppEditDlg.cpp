@@ -14,6 +14,7 @@
 #include "KXFramework/ControlBase/ControlNotifications.h"
 #include "KXFramework/Controls/CheckedListBox.h"
 #include "KXFramework/Controls/ControlClasses.h"
+#include "KXFramework/Controls/ControlEditDlg.h"
 #include "KXFramework/Controls/ControlEditStringPropertyPanel.h"
 #include "KXFramework/Controls/FontSelectionPanel.h"
 #include "KXFramework/Controls/Menu/MainMenu.h"
@@ -193,6 +194,7 @@ HRESULT LAppEditDlg::RegisterNotifications()
             m_handler->AddHandler(&LAppEditDlg::OnExportStringTables, 0, source, NID_MENU_GOTO_STRING_TABLE_EDITOR);
             m_handler->AddHandler(&LAppEditDlg::OnImportStringTables, 0, source, NID_MENU_IMPORT_STRING_TABLES);
             m_handler->AddHandler(&LAppEditDlg::OnFileExport, 0, source, NID_MENU_FILE_EXPORT);
+            m_handler->AddHandler(&LAppEditDlg::OnGotoChild, 0, source, NID_MENU_GOTO_CHILD_APP);
         }
     return LDialog::RegisterNotifications();
 }
@@ -246,12 +248,11 @@ void LAppEditDlg::ShowSkin(const RCPtr<LAppSkin>& skin)
     if (m_panelAppChildren && PanelCalls().setChildrenSkin)
         PanelCalls().setChildrenSkin(*m_panelAppChildren, skin);
     m_mainMenu = ChildAs<LMainMenu>(this, u"mainMenu");
-    m_childNames.RemoveAll();
-    for (uint32_t index = 0; index < skin->GetControls().GetCount(); ++index)
-        if (const RCPtr<LControlDescriptor>& child = *skin->GetControls().GetAt(index))
-            m_childNames.Add(child->GetControlName());
+    const RCPtr<LMenuDescriptor> goToChildMenu = BuildGoToChildMenu(*skin);
     if (m_panelStringTable)
         m_panelStringTable->SetAppSkin(m_workingDescriptor, skin->GetFullName());
+    if (goToChildMenu)
+        m_mainMenu->SetSubMenu(1, goToChildMenu);
     m_updating = false;
 }
 
@@ -294,6 +295,11 @@ void LAppEditDlg::TakeSnapshot()
 
 // --- edits -----------------------------------------------------------------------------------
 
+RCPtr<LAppSkin> LAppEditDlg::SelectedSkin() const
+{
+    return m_panelSkins && PanelCalls().selectedSkin ? PanelCalls().selectedSkin(*m_panelSkins) : RCPtr<LAppSkin>();
+}
+
 void LAppEditDlg::ApplyWorkingDescriptor()
 {
     if (const RCPtr<LControlFactory> factory = Factory())
@@ -321,8 +327,7 @@ int LAppEditDlg::OnAppNameValidating(const RCPtr<LNotificationDistributor>&, con
 
 int LAppEditDlg::OnSkinSelectionChange(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
 {
-    const RCPtr<LAppSkin> selected =
-        m_panelSkins && PanelCalls().selectedSkin ? PanelCalls().selectedSkin(*m_panelSkins) : RCPtr<LAppSkin>();
+    const RCPtr<LAppSkin> selected = SelectedSkin();
     if (!selected || !m_workingDescriptor)
         return 1;
     const AppSkinName name = selected->GetName();
@@ -363,8 +368,7 @@ int LAppEditDlg::OnSkinFontChange(const RCPtr<LNotificationDistributor>& distrib
     RCPtr<LFontDescriptor> font;
     bool inherits = false;
     m_panelFont->GetFontSelection(font, inherits);
-    const RCPtr<LAppSkin> selected =
-        m_panelSkins && PanelCalls().selectedSkin ? PanelCalls().selectedSkin(*m_panelSkins) : RCPtr<LAppSkin>();
+    const RCPtr<LAppSkin> selected = SelectedSkin();
     if (selected)
         selected->SetFont(font ? ConstRCPtr<LFontDescriptor>(font->Clone())
                                : ConstRCPtr<LFontDescriptor>(LFontDescriptor::Create()));
@@ -378,9 +382,10 @@ int LAppEditDlg::OnDialogClosing(const RCPtr<LNotificationDistributor>&, const R
     auto* args = notification ? dynamic_cast<const LCancelArgs*>(notification->GetPayload().Get()) : nullptr;
     if (args == nullptr)
         return 0;
-    // No control editor can be open in this build, so none can refuse.
-    int32_t cancel = 0;
-    if (HasUnsavedChanges())
+    // The control editors go first; one that refuses, or stays open, keeps this editor open
+    // with nothing asked and nothing written.
+    int32_t cancel = LControlEditDlg::CloseAllEditors() && !LControlEditDlg::AreEditorsOpen() ? 0 : 1;
+    if (cancel == 0 && HasUnsavedChanges())
         if (LFrameworkApp* app = LFrameworkApp::GetFrameworkApp()) {
             const int32_t answer =
                 app->ShowMessageBox(WideString(kSaveQuestion), WideString(kSaveCaption), kYesNoCancel);

@@ -8,12 +8,18 @@
 // differs from the copy taken at opening and after each write of the skin files; closing asks
 // "Save Changes" then. Skin files are written only by WriteSkinFiles.
 //
+// The main menu's second entry holds, as its second item, the go-to-child menu: one item per
+// top-level child of the selected skin, rebuilt whenever a skin is shown. Going to a child opens
+// the control editor on the live window of that name while the selected skin is the running one,
+// else on the child's descriptor.
+//
 // The skins list and the children list are panels of their own classes, reached by child name;
 // the dialog talks to them through AppEditorPanelCalls, which those panels' classes install.
 
 #include "KXFramework/ControlBase/ApplicationDescriptor.h"
 #include "KXFramework/ControlBase/ViewWithHandler.h"
 #include "KXFramework/Controls/CheckedListBox.h"
+#include "KXFramework/Controls/ControlEditDlg.h"
 #include "KXFramework/Controls/ControlEditStringPropertyPanel.h"
 #include "KXFramework/Controls/Dialog.h"
 #include "KXFramework/Controls/FontSelectionPanel.h"
@@ -30,6 +36,7 @@ inline constexpr WideChar NID_MENU_GOTO_STRING_TABLE_EDITOR[] = u"NID_MENU_GOTO_
 inline constexpr WideChar NID_MENU_IMPORT_STRING_TABLES[] = u"NID_MENU_IMPORT_STRING_TABLES";
 inline constexpr WideChar NID_MENU_FILE_EXPORT[] = u"NID_MENU_FILE_EXPORT";
 inline constexpr WideChar NID_MENU_GOTO_CHILD_APP[] = u"NID_MENU_GOTO_CHILD";
+inline constexpr WideChar NID_MENU_GOTO_CONTROL[] = u"NID_MENU_GOTO_CONTROL";
 
 // What the dialog asks of its skins panel and its children panel. An empty call does nothing
 // (and answers no skin, index -1).
@@ -106,6 +113,20 @@ public:
     HRESULT ExportStringTables(const WideString& path);
     HRESULT ImportStringTables(const WideString& path);
 
+    // Opens the control editor on the selected skin's top-level child of that name: its live
+    // window while the selected skin is running and one of the application's windows has that
+    // name, else its descriptor, after showing a new window made from it when createWindow is
+    // set. Null when no editor was opened (no selected skin, no child of that name).
+    RCPtr<LControlEditDlg> OpenChildControlEditor(const WideString& childName, bool createWindow);
+    // NID_MENU_GOTO_CHILD from the go-to-child menu: the child at the activated item's index.
+    int OnGotoChild(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&);
+    // The spreadsheet export is always enabled, go-to-child while the selected skin has children;
+    // every other command keeps the state the menu gave it. 0.
+    HRESULT IsCommandEnabled(const RCPtr<LMenuDescriptor>& menu, int32_t index, const Text& name,
+        MenuItemInfo& info) override;
+    // The names of the shown skin's top-level children, in the skin's order (the go-to-child items).
+    const StringArrayT<char16_t, char>& GetChildNames() const noexcept { return m_childNames; }
+
 protected:
     ~LAppEditDlg() override;
     HRESULT ReleaseInternalReferences() override;
@@ -115,6 +136,11 @@ private:
     void ForgetOpenEditor();
     void Load();
     void ApplyWorkingDescriptor();
+    // The skin selected in the skins panel; null when none is.
+    RCPtr<LAppSkin> SelectedSkin() const;
+    // Refills the child names from the skin and answers a copy of the main menu's second entry
+    // whose second item lists them; null when the menu has no such item.
+    RCPtr<LMenuDescriptor> BuildGoToChildMenu(const LAppSkin& skin);
 
     RCPtr<LMainMenu> m_mainMenu;
     RCPtr<LFontSelectionPanel> m_panelFont;

@@ -6,26 +6,24 @@ namespace KX {
 
 const NotificationNameString* NotificationNameRegistry::FindByIdentity(NotificationId identifier) const
 {
-    for (auto entry = m_names.rbegin(); entry != m_names.rend(); ++entry) {
-        if (GetNameText(*entry) == identifier)
-            return &*entry;
-    }
-    return nullptr;
+    const auto found = m_byIdentity.find(identifier);
+    return found == m_byIdentity.end() ? nullptr : &m_names[found->second];
 }
 
 const NotificationNameString* NotificationNameRegistry::FindByText(const NotificationNameString& name) const
 {
-    for (const NotificationNameString& entry : m_names) {
-        if (entry == name)
-            return &entry;
-    }
-    return nullptr;
+    const auto found = m_byText.find(name);
+    return found == m_byText.end() ? nullptr : &m_names[found->second];
 }
 
 const NotificationNameString& NotificationNameRegistry::Append(const NotificationNameString& name)
 {
     m_names.push_back(name);
-    return m_names.back();
+    const size_t index = m_names.size() - 1;
+    const NotificationNameString& entry = m_names.back();
+    m_byIdentity[GetNameText(entry)] = index;
+    m_byText.emplace(entry, index);
+    return entry;
 }
 
 NotificationNameRegistry& GetNotificationNameRegistry()

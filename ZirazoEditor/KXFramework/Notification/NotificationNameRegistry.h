@@ -4,6 +4,8 @@
 // the references handed out stay valid until the process ends.
 
 #include <deque>
+#include <map>
+#include <unordered_map>
 
 #include "KXFramework/Notification/NotificationName.h"
 #include "KXFramework/Notification/NotificationNameString.h"
@@ -24,6 +26,9 @@ public:
 
 private:
     std::deque<NotificationNameString> m_names;
+    // Indexes into m_names: by text pointer (the last entry with it), by text (the first).
+    std::unordered_map<const WideChar*, size_t> m_byIdentity;
+    std::map<NotificationNameString, size_t> m_byText;
 };
 
 // Created on first use. Callers hold GetNotificationRegistryLock while they use it.

@@ -71,6 +71,11 @@ bool DecodeInto(const uint8_t* bytes, size_t size, uint8_t*& pixels, int32_t& wi
         return false;
     }
     png_set_read_fn(png, &source, ReadFromMemory);
+#ifdef PNG_IGNORE_ADLER32
+    // Each chunk's CRC already covers the compressed bytes; the stream's own Adler-32 check over
+    // every decoded byte again is a good part of the decoding time of large pictures.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     png_read_info(png, info);
     const uint64_t w = png_get_image_width(png, info), h = png_get_image_height(png, info);
     if (w == 0 || h == 0 || w * h > kMaxPixels)

@@ -221,6 +221,11 @@ Data::WString Data::GetRenderPortNameInUse() const
     return m_renderPortNameInUse;
 }
 
+Data::WString LDeviceCommunicationInterfaceMidi::GetPortNameInUse(bool input) const
+{
+    return input ? m_data->GetCapturePortNameInUse() : m_data->GetRenderPortNameInUse();
+}
+
 void Data::ClosePorts()
 {
     MidiPortRef capture, render;

@@ -45,6 +45,9 @@ public:
     int32_t GetDeviceState(KX::VariantFast&) override { return KX::E_FAIL; }
     int32_t SetDeviceState(const KX::VariantFast&) override { return KX::E_FAIL; }
 
+    // The name of the port of that direction that the link opened last; empty before it opened one.
+    KX::StringT<char16_t, char> GetPortNameInUse(bool input) const;
+
     MemberData& GetMemberData() const { return *m_data; }
 
 protected:

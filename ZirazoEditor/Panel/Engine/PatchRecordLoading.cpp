@@ -62,6 +62,39 @@ KX::ParamValuesT<KX::VariantFast> ValueSetOf(const KX::Array<LRootModuleEngine::
     return KX::ParamValuesT<KX::VariantFast>(KX::VariantFast(entries.data(), static_cast<uint32_t>(entries.size())));
 }
 
+// Gathers what a loader gives it, in order, and hands it to the root module as received data.
+class ReceivedValues final : public ParamValueCollector {
+public:
+    void CollectParamValues(const KX::ParamValuesT<KX::VariantFast>& values) override
+    {
+        for (uint32_t i = 0; i < values.GetElementCount(); ++i) {
+            const KX::VariantFast entry = values.GetElement(i);
+            if (!entry.IsArray() || entry.GetElementCount() != 3)
+                continue;
+            KX::VariantFast value = entry.GetElement(0);
+            // The instrument's value messages arrive as signed 16-bit values.
+            if (value.GetType() == KX::VariantUInt16)
+                value = KX::VariantFast(static_cast<int16_t>(value.GetUInt16()));
+            const KX::VariantFast items[] = {value, entry.GetElement(1), entry.GetElement(2)};
+            m_entries.emplace_back(items, 3);
+        }
+    }
+    // Stored and announced under the root's lock, like a value message; the link is not used.
+    void Deliver()
+    {
+        KX::IEngineApplication* application = KX::GetEngineApplication();
+        LRootModuleEngine* engine = application ? application->GetEngine() : nullptr;
+        const KX::RCPtr<KX::LRootModule> root = engine ? engine->GetRootModule() : KX::RCPtr<KX::LRootModule>();
+        if (root && !m_entries.empty())
+            root->OnDeviceData(KX::ParamValuesT<KX::VariantFast>(
+                KX::VariantFast(m_entries.data(), static_cast<uint32_t>(m_entries.size()))));
+        m_entries.clear();
+    }
+
+private:
+    std::vector<KX::VariantFast> m_entries;
+};
+
 } // namespace
 
 KX::WideString PatchNameText(const uint16_t* nameWords)
@@ -101,6 +134,20 @@ void LoadGlobalSettingsIntoEngine(const GlobalSettingsRecord& globals, ParamValu
     ApplyGlobalByte(globals, 789, collector);
     for (uint32_t id = kGlobalFlagFirst; id < kGlobalByteFirst; ++id)
         ApplyGlobalFlag(globals, id, collector);
+}
+
+void LoadReceivedPatchIntoEngine(const PatchMainRecord& patch, const PatchSequenceRecord& sequence)
+{
+    ReceivedValues received;
+    LoadPatchIntoEngine(patch, sequence, &received);
+    received.Deliver();
+}
+
+void LoadReceivedGlobalSettingsIntoEngine(const GlobalSettingsRecord& globals)
+{
+    ReceivedValues received;
+    LoadGlobalSettingsIntoEngine(globals, &received);
+    received.Deliver();
 }
 
 void BuildGlobalSettingsRecord(GlobalSettingsRecord& globals, const KX::ParamValuesT<KX::VariantFast>& values)

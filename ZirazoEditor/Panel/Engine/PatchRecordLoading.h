@@ -22,6 +22,13 @@ void LoadPatchIntoEngine(const PatchMainRecord& patch, const PatchSequenceRecord
 // which the instrument is given its global settings back.
 void LoadGlobalSettingsIntoEngine(const GlobalSettingsRecord& globals, ParamValueCollector* collector);
 
+// A patch and the global settings that the instrument itself sent: every value reaches the model
+// the way the instrument's own value messages do (signed 16-bit, stored and announced to the
+// views), so the screen follows and nothing is sent back to the instrument. The name goes to the
+// engine as LoadPatchIntoEngine gives it.
+void LoadReceivedPatchIntoEngine(const PatchMainRecord& patch, const PatchSequenceRecord& sequence);
+void LoadReceivedGlobalSettingsIntoEngine(const GlobalSettingsRecord& globals);
+
 // The global settings of a set of values (ids 771 to 801), the inverse of loading them: ids the
 // set does not hold leave their fields as they were.
 void BuildGlobalSettingsRecord(GlobalSettingsRecord& globals, const KX::ParamValuesT<KX::VariantFast>& values);

@@ -403,7 +403,7 @@ int LDeviceView::OnPatchReceived(const RCPtr<LNotificationDistributor>&, const R
     const auto* patch = PayloadOf<VX21PatchRecievedNotificationData>(notification);
     if (patch == nullptr)
         return 1;
-    LoadPatchIntoEngine(patch->main, patch->sequence, nullptr);
+    LoadReceivedPatchIntoEngine(patch->main, patch->sequence);
     if (LEditorPanel* editor = m_editorPanel.Get())
         editor->UpdateFromPatchRecord(patch->main);
     if (auto* sequencer = dynamic_cast<LSequenceEditPanel*>(m_sequencePanel.Get()))
@@ -414,7 +414,7 @@ int LDeviceView::OnPatchReceived(const RCPtr<LNotificationDistributor>&, const R
 int LDeviceView::OnGlobalSettingsReceived(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
 {
     if (const auto* settings = PayloadOf<VX21GlobalParameteresRecievedNotificationData>(notification))
-        LoadGlobalSettingsIntoEngine(settings->globals, nullptr);
+        LoadReceivedGlobalSettingsIntoEngine(settings->globals);
     return 1;
 }
 

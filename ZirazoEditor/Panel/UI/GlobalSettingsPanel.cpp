@@ -9,6 +9,7 @@
 #include "KXFramework/Controls/ListBox.h"
 #include "KXFramework/System/LIniFileManager.h"
 #include "KXFramework/System/ShellOpen.h"
+#include "Panel/Engine/DeviceCommunicationInterfaceMidi.h"
 #include "Panel/Engine/DeviceProtocolNotifications.h"
 #include "Panel/Engine/EngineApplication.h"
 #include "Panel/Engine/ParamValueConversion.h"
@@ -310,7 +311,7 @@ int LGlobalSettingsPanel::OnInputPortSelectionChangedNotification(const RCPtr<LN
     const RCPtr<LNotification>&)
 {
     if (m_inputPortComboBox)
-        TakePortChoice(*m_inputPortComboBox, kInputPortNameKey);
+        TakePortChoice(*m_inputPortComboBox, true);
     return 1;
 }
 
@@ -318,12 +319,30 @@ int LGlobalSettingsPanel::OnOutputPortSelectionChangedNotification(const RCPtr<L
     const RCPtr<LNotification>&)
 {
     if (m_outputPortComboBox)
-        TakePortChoice(*m_outputPortComboBox, kOutputPortNameKey);
+        TakePortChoice(*m_outputPortComboBox, false);
     return 1;
 }
 
-// The settings first: the MIDI link opens the ports named there when the engine reconnects.
-void LGlobalSettingsPanel::TakePortChoice(const LComboBox& comboBox, const char16_t* key)
+namespace {
+
+// True when the instrument is connected through a MIDI link whose port of that direction is the
+// named one.
+bool IsConnectedThrough(LRootModuleEngine* engine, bool input, const WideString& portName)
+{
+    if (!engine || engine->GetConnectionState() != LRootModuleEngine::Connected)
+        return false;
+    RCPtr<LDeviceCommunicationBase> link;
+    engine->GetDeviceCommunication(link);
+    const auto* midi = dynamic_cast<const LDeviceCommunicationInterfaceMidi*>(link.Get());
+    return midi && midi->GetPortNameInUse(input) == portName;
+}
+
+} // namespace
+
+// The settings first: the MIDI link opens the ports named there when the engine reconnects. The
+// port the instrument is connected through already (a new port list shows it again) changes
+// nothing.
+void LGlobalSettingsPanel::TakePortChoice(const LComboBox& comboBox, bool input)
 {
     const int32_t selected = comboBox.GetSelectedIndex();
     const RCPtr<LListBox> list = comboBox.GetListBox();
@@ -331,12 +350,12 @@ void LGlobalSettingsPanel::TakePortChoice(const LComboBox& comboBox, const char1
         return;
     const WideString portName = list->GetItemText(selected);
     IEngineApplication* application = GetEngineApplication();
-    if (portName.IsEmpty() || !application)
+    if (portName.IsEmpty() || !application || IsConnectedThrough(application->GetEngine(), input, portName))
         return;
     const IIniFileManager::Handle userSettings = application->GetSettingsFiles(IEngineApplication::kUserSettings);
     const RCPtr<LIniFileManager> settings = application->GetSettingsManager();
     if (userSettings && settings)
-        settings->SetString(userSettings, WideString(key), portName);
+        settings->SetString(userSettings, WideString(input ? kInputPortNameKey : kOutputPortNameKey), portName);
     if (LRootModuleEngine* engine = application->GetEngine()) {
         VariantBase device;
         device.Set(static_cast<uint32_t>(0));

@@ -97,7 +97,7 @@ private:
     // The offset of the sending control among the bound ones; kOwnParamCount for none.
     uint32_t OffsetOfSender(const LNotificationDistributor* sender) const;
     void RequestParamValue(uint32_t offset, double controlValue);
-    void TakePortChoice(const LComboBox& comboBox, const char16_t* key);
+    void TakePortChoice(const LComboBox& comboBox, bool input);
     void OpenSoftwareManual();
     void OpenHardwareManual(bool japanese);
 

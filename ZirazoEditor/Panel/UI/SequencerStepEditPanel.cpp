@@ -3,9 +3,11 @@
 #include "KXFramework/ControlBase/ControlNotifications.h"
 #include "Panel/Engine/ParamValueConversion.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <mutex>
+#include <vector>
 
 namespace KX {
 
@@ -51,11 +53,29 @@ HRESULT GetNoteName(WideString& text, uint8_t note, int8_t octaveOffset)
 
 void FillNoteNames(LComboBox& list)
 {
+    std::vector<WideString> names;
+    names.reserve(128);
     WideString name;
     for (uint32_t note = 0; note <= 127; ++note) {
         GetNoteName(name, static_cast<uint8_t>(note), -2);
-        list.AddString(name);
+        names.push_back(name);
     }
+    const RCPtr<LListBox> box = list.GetListBox();
+    if (!box || box->GetItemCount() != 0 || list.GetSelectedIndex() >= 0) {
+        for (const WideString& text : names)
+            list.AddString(text);
+        return;
+    }
+    // An empty list takes the names in one fill, so that it lays out its rows and sizes its drop
+    // list once rather than once per name. As with one name at a time, the first name equal to the
+    // shown text becomes the selection.
+    const WideString shown = list.GetText();
+    list.SetItems(names);
+    if (list.GetSelectedIndex() >= 0)
+        return;
+    const auto match = std::find(names.begin(), names.end(), shown);
+    if (match != names.end())
+        list.SetSelectedIndex(static_cast<int32_t>(match - names.begin()));
 }
 
 LSequencerStepEditPanel::~LSequencerStepEditPanel()

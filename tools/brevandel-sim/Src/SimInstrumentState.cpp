@@ -47,12 +47,27 @@ int16_t ScrambledValue(Layout::Area area, Scrambler& scrambler)
     }
 }
 
+// The nine modulation slots' destinations (ids 64, 66 ... 80) are one of the instrument's 31
+// destinations, 0 to 30: a stored preset never holds another.
+constexpr int kFirstModulationDestinationId = 64;
+constexpr int kLastModulationDestinationId = 80;
+constexpr int kHighestModulationDestination = 30;
+
+bool IsModulationDestination(int id)
+{
+    return id >= kFirstModulationDestinationId && id <= kLastModulationDestinationId &&
+           (id - kFirstModulationDestinationId) % 2 == 0;
+}
+
 void ScrambleParams(SimPreset& preset, SimGlobalRecord& globals, Scrambler& scrambler, int firstId, int lastId)
 {
     for (int id = firstId; id <= lastId; ++id) {
         const Layout::Field where = Layout::FieldOf(id);
-        if (int16_t* field = FieldPointer(preset, globals, where))
-            *field = ScrambledValue(where.area, scrambler);
+        int16_t* field = FieldPointer(preset, globals, where);
+        if (!field)
+            continue;
+        *field = IsModulationDestination(id) ? static_cast<int16_t>(scrambler.Next(0, kHighestModulationDestination))
+                                             : ScrambledValue(where.area, scrambler);
     }
 }
 

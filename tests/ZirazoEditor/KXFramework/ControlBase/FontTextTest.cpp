@@ -27,6 +27,11 @@ protected:
 
     RCPtr<LFontText> Make(const std::string& text) { return LFontText::Create(Wide(text), font, kDefault); }
     static WideString Wide(const std::string& text) { return FromUtf8(text.c_str()); }
+    static std::string Narrow(const WideString& text)
+    {
+        const KX::NarrowString narrow = text.ToNarrow();
+        return std::string(narrow.GetConstBuffer(), narrow.GetLength());
+    }
     static std::vector<std::string> LineTexts(LFontText& text)
     {
         std::vector<std::string> lines;
@@ -255,4 +260,57 @@ TEST_F(FontTextTest, BreakCharactersAreTheListedOnes)
     EXPECT_EQ(*breaks.GetAt(8), u'\uFE63');
     EXPECT_EQ(*breaks.GetAt(9), u'\uFF01');
     EXPECT_EQ(*breaks.GetAt(breaks.GetCount() - 1), u'\uFF60');
+}
+
+// A text taken over from one laid out alike is the text parsed anew, without measuring again;
+// another font or colour, or a text of its own, is parsed and measured.
+TEST_F(FontTextTest, TextTakenFromOneLaidOutAlikeEqualsItsOwnParse)
+{
+    const std::string raw = "pl\x1b[31main\x1b[0m tail";
+    const KX::ConstRCPtr<KX::LFont> other = KX::LFont::GetFont(FromUtf8("FontText Test Sans"), 14.0f, 0);
+    struct Case {
+        const char* name;
+        KX::ConstRCPtr<KX::LFont> font;
+        uint32_t color;
+        std::string laidOutText;
+        bool measuresAgain;
+    };
+    const Case cases[] = {
+        {"alike", font, kDefault, raw, false},
+        {"another font", other, kDefault, raw, true},
+        {"another colour", font, kRed, raw, true},
+        {"another text", font, kDefault, "else", true},
+    };
+    for (const Case& c : cases) {
+        const RCPtr<LFontText> laidOut = LFontText::Create(Wide("start"), font, kDefault);
+        ASSERT_TRUE(laidOut->SetText(Wide(c.laidOutText)));
+        const RCPtr<LFontText> own = LFontText::Create(Wide("start"), c.font, c.color);
+        ASSERT_TRUE(own->SetText(Wide(raw)));
+        const RCPtr<LFontText> taken = LFontText::Create(Wide("start"), c.font, c.color);
+        const size_t before = app.renderer->measured.size();
+        EXPECT_TRUE(taken->SetTextFrom(Wide(raw), *laidOut)) << c.name;
+        EXPECT_EQ(app.renderer->measured.size() > before, c.measuresAgain) << c.name;
+        EXPECT_FALSE(taken->SetTextFrom(Wide(raw), *laidOut)) << c.name;
+
+        const LFontText::ParsedLine& a = own->GetWholeText();
+        const LFontText::ParsedLine& b = taken->GetWholeText();
+        EXPECT_EQ(Narrow(b.text), Narrow(a.text)) << c.name;
+        EXPECT_EQ(Narrow(taken->GetRawText()), raw) << c.name;
+        EXPECT_EQ(b.width, a.width) << c.name;
+        EXPECT_EQ(b.height, a.height) << c.name;
+        ASSERT_EQ(b.runs.GetCount(), a.runs.GetCount()) << c.name;
+        for (uint32_t i = 0; i < a.runs.GetCount(); ++i) {
+            const LFontText::FontAtIndex& x = *a.runs.GetAt(i);
+            const LFontText::FontAtIndex& y = *b.runs.GetAt(i);
+            EXPECT_EQ(y.start, x.start) << c.name << " run " << i;
+            EXPECT_EQ(y.length, x.length) << c.name << " run " << i;
+            EXPECT_EQ(y.color, x.color) << c.name << " run " << i;
+            EXPECT_EQ(y.font.Get(), x.font.Get()) << c.name << " run " << i;
+            EXPECT_EQ(y.x, x.x) << c.name << " run " << i;
+            EXPECT_EQ(y.width, x.width) << c.name << " run " << i;
+            EXPECT_EQ(y.height, x.height) << c.name << " run " << i;
+        }
+        EXPECT_EQ(LineTexts(*taken), LineTexts(*own)) << c.name;
+        EXPECT_EQ(taken->GetTextSize().x, own->GetTextSize().x) << c.name;
+    }
 }

@@ -4,7 +4,7 @@
 // commands over a stand-in file chooser. The skins and children lists are stand-ins of the
 // test's own that the dialog reaches through its panel calls, except where the real panels show.
 
-#include "DialogWindowTestSupport.h"
+#include "SkinEditorWindowTestSupport.h"
 
 #include "KXFramework/Application/FrameworkClasses.h"
 #include "KXFramework/Application/RootWindowCalls.h"
@@ -13,6 +13,9 @@
 #include "KXFramework/Controls/AppChildrenPanel.h"
 #include "KXFramework/Controls/AppEditDlg.h"
 #include "KXFramework/Controls/AppSkinsPanel.h"
+#include "KXFramework/Controls/ControlEditDlg.h"
+#include "KXFramework/Controls/Menu/ComboMenu.h"
+#include "KXFramework/Controls/Menu/MainMenu.h"
 #include "KXFramework/Controls/LocalizationSheet.h"
 #include "KXFramework/Controls/Menu/PopupMenu.h"
 #include "KXFramework/Controls/SkinUtils.h"
@@ -138,20 +141,8 @@ protected:
             factory->RegisterControlClass(WideString(u"Framework.AppChildrenPanel"),
                 &LControl::Create<StandInChildrenPanel>);
         }
-        Array<WideString> frameworkNames;
-        RegisterFrameworkControlClasses(*factory, frameworkNames);
-        JsonSkinStorageBackend storage;
-        storage.SetRootPath(WideString(u"::"));
-        RCPtr<LApplicationDescriptor> shipped;
-        ASSERT_EQ(storage.LoadApplication(shipped, ApplicationDescriptorFileName), S_OK);
-        factory->SetApplicationDescriptor(shipped);
-        factory->SetCurrentSkin(0);
-        // The program's own classes are not in this library: plain panels stand in for them, so
-        // that the classes document can be written.
-        StringArrayT<char16_t, char> used;
-        LControlDescriptor::GetAllClassNames(used);
-        for (uint32_t index = 0; index < used.GetCount(); ++index)
-            factory->RegisterControlClass(*used.GetAt(index), &LControl::Create<LPanel>);
+        // Plain panels stand in for the program's classes, so that the classes document can be written.
+        ASSERT_TRUE(LoadShippedWithStandIns(*factory));
         app->RegisterNotification(RCPtr<LNotificationDistributor>(LFrameworkApp::GetApplicationNotificationCenter()),
             NID_OPEN_APP_EDITOR_REQ, 0);
         exports->RegisterNotification(RCPtr<LNotificationDistributor>(LFrameworkApp::GetApplicationNotificationCenter()),
@@ -543,6 +534,234 @@ TEST_F(AppEditDlgTest, FileErrorsAndABadLocaleHeaderShowInAMessageBox)
     EXPECT_NE(app->questions[1].find("could not be opened or read"), std::string::npos);
     EXPECT_NE(app->questions[2].find("\"LOCALE 9\""), std::string::npos) << app->questions[2];
     EXPECT_EQ(Title(dialog), "Edit Application: " + AppName());
+}
+
+
+// --- going to a top-level child ----------------------------------------------------------------
+
+class AppEditDlgGoToChildTest : public AppEditDlgTest {
+protected:
+    void TearDown() override
+    {
+        LControlEditDlg::CloseAllEditors();
+        AppEditDlgTest::TearDown();
+    }
+    static RCPtr<LMainMenu> MainMenu(const RCPtr<LAppEditDlg>& dialog)
+    {
+        return RCPtr<LMainMenu>(dynamic_cast<LMainMenu*>(dialog->GetChildControl(LControl::Text(u"mainMenu")).Get()));
+    }
+    // The item of the main menu's second entry that holds the go-to-child items.
+    static RCPtr<LMenuItemDescriptor> GoToChildItem(const RCPtr<LAppEditDlg>& dialog)
+    {
+        const RCPtr<LMainMenu> menu = MainMenu(dialog);
+        const RCPtr<LMenuDescriptor> entry = menu ? menu->GetSubMenu(1) : RCPtr<LMenuDescriptor>();
+        return entry ? entry->GetItem(1) : RCPtr<LMenuItemDescriptor>();
+    }
+    static std::vector<std::string> Labels(const RCPtr<LMenuItemDescriptor>& item)
+    {
+        std::vector<std::string> labels;
+        for (uint32_t index = 0; item && index < item->GetItemCount(); ++index)
+            labels.push_back(ToUtf8(item->GetItem(index)->GetLabel()));
+        return labels;
+    }
+    static std::vector<std::string> ChildNames(const RCPtr<LAppSkin>& skin)
+    {
+        std::vector<std::string> names;
+        for (uint32_t index = 0; index < skin->GetControls().GetCount(); ++index)
+            names.push_back(ToUtf8((*skin->GetControls().GetAt(index))->GetControlName()));
+        return names;
+    }
+    // What the main menu hears from its owner about a command that it would show with `shown`.
+    static bool Enabled(const RCPtr<LAppEditDlg>& dialog, const WideChar* name, bool shown)
+    {
+        MenuItemInfo info;
+        info.enabled = shown;
+        EXPECT_EQ(MainMenu(dialog)->IsCommandEnabled(RCPtr<LMenuDescriptor>(), 0, LControl::Text(name), info), S_OK);
+        return info.enabled;
+    }
+    // Chooses a go-to-child item as the menu delivers it.
+    static void ChooseChild(const RCPtr<LAppEditDlg>& dialog, int32_t index)
+    {
+        const RCPtr<LMenuItemDescriptor> item = GoToChildItem(dialog);
+        ASSERT_TRUE(item);
+        RCPtr<LNotification> command;
+        LNotification::Create(command, NID_MENU_GOTO_CHILD_APP,
+            ConstRCPtr<LRefCountedObject>(LMenuActivationParam::Create(RCPtr<LMenuDescriptor>(item.Get()), index).Get()));
+        dialog->GetRootWindowRef()->SendNotification(command);
+    }
+    // The index of a skin other than the running one with at least `count` top-level children.
+    static int32_t OtherSkinWith(const RCPtr<LAppEditDlg>& dialog, uint32_t count, int32_t running)
+    {
+        const RCPtrArray<LAppSkin>& skins = dialog->GetWorkingDescriptor()->GetAppSkins();
+        for (uint32_t index = 0; index < skins.GetCount(); ++index)
+            if (int32_t(index) != running && (*skins.GetAt(index))->GetControls().GetCount() >= count)
+                return int32_t(index);
+        return -1;
+    }
+};
+
+TEST_F(AppEditDlgGoToChildTest, TheMenuListsTheShownSkinsChildrenAndIsDisabledWithoutAny)
+{
+    // A skin of no children, after the shipped ones.
+    const RCPtr<LApplicationDescriptor> shipped = app->GetControlFactory()->GetApplicationDescriptor();
+    shipped->GetAppSkins().Add(LAppSkin::Create(AppSkinName(WideString(u"Bare")), ConstRCPtr<LFontDescriptor>(),
+        RCPtr<LStringTable>(), RCPtrArray<LControlDescriptor>()));
+    const RCPtr<LAppEditDlg> dialog = Open();
+    ASSERT_TRUE(dialog);
+    const RCPtr<StandInSkinsPanel> skins = Skins(dialog);
+    ASSERT_TRUE(skins && MainMenu(dialog));
+    const RCPtrArray<LAppSkin>& working = dialog->GetWorkingDescriptor()->GetAppSkins();
+    const RCPtr<LAppSkin> running = *working.GetAt(0);
+    ASSERT_GT(running->GetControls().GetCount(), 0u);
+    EXPECT_EQ(Labels(GoToChildItem(dialog)), ChildNames(running)) << "the running skin shows at opening";
+    EXPECT_TRUE(Enabled(dialog, NID_MENU_GOTO_CHILD_APP, false));
+
+    skins->Select(int32_t(working.GetCount() - 1));
+    const RCPtr<LMenuItemDescriptor> empty = GoToChildItem(dialog);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(ToUtf8(empty->GetLabel()), "Go To Child") << "the holder keeps its label";
+    EXPECT_TRUE(empty->GetNotificationName().IsEmpty());
+    EXPECT_EQ(empty->GetItemCount(), 0u);
+    EXPECT_TRUE(dialog->GetChildNames().GetCount() == 0);
+    EXPECT_FALSE(Enabled(dialog, NID_MENU_GOTO_CHILD_APP, true));
+    EXPECT_TRUE(Enabled(dialog, NID_MENU_GOTO_STRING_TABLE_EDITOR, false)) << "the export is always there";
+    EXPECT_TRUE(Enabled(dialog, NID_MENU_FILE_EXPORT, true)) << "other commands keep the menu's state";
+    EXPECT_FALSE(Enabled(dialog, NID_MENU_FILE_EXPORT, false));
+    ChooseChild(dialog, 0);
+    EXPECT_EQ(LControlEditDlg::GetEditorCount(), 0u) << "no child, no editor";
+
+    skins->Select(0);
+    const RCPtr<LMenuItemDescriptor> again = GoToChildItem(dialog);
+    ASSERT_EQ(Labels(again), ChildNames(running)) << "another selection rebuilds the items";
+    for (uint32_t index = 0; index < again->GetItemCount(); ++index) {
+        EXPECT_EQ(again->GetItem(index)->GetNotificationName(), WideString(NID_MENU_GOTO_CHILD_APP));
+        EXPECT_TRUE(again->GetItem(index)->IsEnabled());
+        EXPECT_FALSE(again->GetItem(index)->IsChecked());
+    }
+}
+
+TEST_F(AppEditDlgGoToChildTest, TheThirdItemOpensTheThirdChildsDescriptor)
+{
+    const RCPtr<LAppEditDlg> dialog = Open();
+    ASSERT_TRUE(dialog);
+    const int32_t other = OtherSkinWith(dialog, 3, app->runningSkin);
+    ASSERT_GE(other, 0) << "the shipped descriptor has a second skin of three children";
+    Skins(dialog)->Select(other);
+    ASSERT_FALSE(dialog->IsSelectedSkinRunning());
+    const RCPtr<LAppSkin> skin = *dialog->GetWorkingDescriptor()->GetAppSkins().GetAt(uint32_t(other));
+    const uint32_t windows = app->GetRootWindowCount();
+    ChooseChild(dialog, 2);
+    ASSERT_EQ(LControlEditDlg::GetEditorCount(), 1u);
+    const RCPtr<LControlEditDlg> editor = LControlEditDlg::GetEditor(0);
+    EXPECT_FALSE(editor->GetEditedControl()) << "another skin is edited by descriptor";
+    ASSERT_TRUE(editor->GetEditedDescriptor());
+    EXPECT_EQ(ToUtf8(editor->GetEditedDescriptor()->GetControlName()), ChildNames(skin)[2]);
+    ASSERT_EQ(editor->GetDescriptorPath().GetCount(), 1u);
+    EXPECT_EQ(*editor->GetDescriptorPath().GetAt(0), skin->GetFullName());
+    EXPECT_EQ(app->GetRootWindowCount(), windows + 1) << "only the editor's own window";
+    ChooseChild(dialog, 99);
+    EXPECT_EQ(LControlEditDlg::GetEditorCount(), 1u) << "an index past the children opens nothing";
+}
+
+TEST_F(AppEditDlgGoToChildTest, OnTheRunningSkinTheLiveWindowIsEditedElseItsDescriptor)
+{
+    const RCPtr<LAppEditDlg> dialog = Open();
+    ASSERT_TRUE(dialog);
+    const RCPtr<LAppSkin> skin = *dialog->GetWorkingDescriptor()->GetAppSkins().GetAt(0);
+    ASSERT_GT(skin->GetControls().GetCount(), 0u);
+    const WideString name = (*skin->GetControls().GetAt(0))->GetControlName();
+    RCPtr<LRootWindow> live;
+    ASSERT_EQ(app->CreateRootWindowByName(name, skin, RootWindowOptions::kTopLevel, live), S_OK);
+    ASSERT_TRUE(live && live->GetRootControl());
+
+    // Another skin running: the same skin is edited by descriptor although a window has the name.
+    app->runningSkin = 1;
+    Skins(dialog)->Select(0);
+    ASSERT_FALSE(dialog->IsSelectedSkinRunning());
+    ASSERT_TRUE(dialog->OpenChildControlEditor(name, false));
+    EXPECT_FALSE(LControlEditDlg::GetEditor(0)->GetEditedControl());
+    ASSERT_TRUE(LControlEditDlg::CloseAllEditors());
+    Drain();
+
+    app->runningSkin = 0;
+    Skins(dialog)->Select(0);
+    ASSERT_TRUE(dialog->IsSelectedSkinRunning());
+    ChooseChild(dialog, 0);
+    ASSERT_EQ(LControlEditDlg::GetEditorCount(), 1u);
+    EXPECT_EQ(LControlEditDlg::GetEditor(0)->GetEditedControl(), live->GetRootControl());
+    EXPECT_FALSE(dialog->OpenChildControlEditor(WideString(u"noSuchChild"), false));
+    EXPECT_EQ(LControlEditDlg::GetEditorCount(), 1u);
+}
+
+TEST_F(AppEditDlgGoToChildTest, ClosingTheEditorClosesTheControlEditorsFirst)
+{
+    const RCPtr<LAppEditDlg> dialog = Open();
+    ASSERT_TRUE(dialog);
+    Skins(dialog)->Select(0);
+    ChooseChild(dialog, 0);
+    ASSERT_EQ(LControlEditDlg::GetEditorCount(), 1u);
+    EXPECT_TRUE(dialog->TryClose());
+    EXPECT_FALSE(LControlEditDlg::AreEditorsOpen());
+    EXPECT_TRUE(app->questions.empty()) << "nothing changed, nothing asked";
+}
+
+class AppEditDlgGoToControlTest : public AppEditDlgGoToChildTest {
+protected:
+    AppEditDlgGoToControlTest() { standInPanels = false; }
+};
+
+TEST_F(AppEditDlgGoToControlTest, GoToControlOnAnotherSkinShowsANewWindowAndEditsIt)
+{
+    const RCPtr<LAppEditDlg> dialog = Open();
+    ASSERT_TRUE(dialog);
+    const RCPtr<LControl>& both = dialog->GetChildControl(LControl::Text(u"panelSkinAndFont"));
+    const RCPtr<LAppSkinsPanel> skins(dynamic_cast<LAppSkinsPanel*>(both->GetChildControl(LControl::Text(u"panelSkins")).Get()));
+    const RCPtr<LAppChildrenPanel> children(
+        dynamic_cast<LAppChildrenPanel*>(dialog->GetChildControl(LControl::Text(u"panelAppChildren")).Get()));
+    ASSERT_TRUE(skins);
+    ASSERT_TRUE(children);
+    ASSERT_TRUE(children->GetContextMenu());
+    const int32_t other = OtherSkinWith(dialog, 1, app->runningSkin);
+    ASSERT_GE(other, 0);
+    skins->GetList()->SetSelectedIndex(other, -1, true);
+    ASSERT_EQ(skins->GetSelectedSkinIndex(), other);
+    ASSERT_FALSE(dialog->IsSelectedSkinRunning());
+    ASSERT_EQ(children->GetAppSkin(), *dialog->GetWorkingDescriptor()->GetAppSkins().GetAt(uint32_t(other)));
+    children->GetList()->SetSelectedIndex(0, -1, true);
+    const WideString name = (*children->GetAppSkin()->GetControls().GetAt(0))->GetControlName();
+
+    const uint32_t windows = app->GetRootWindowCount();
+    const RCPtr<LMenuDescriptor>& menu = children->GetContextMenu();
+    for (uint32_t index = 0; index < menu->GetItemCount(); ++index)
+        if (menu->GetItem(index)->GetNotificationName() == WideString(NID_MENU_GOTO_CONTROL)) {
+            RCPtr<LNotification> chosen;
+            LNotification::Create(chosen, NID_MENU_GOTO_CONTROL,
+                ConstRCPtr<LRefCountedObject>(LMenuActivationParam::Create(menu, int32_t(index)).Get()));
+            children->ReceiveNotification(RCPtr<LNotificationDistributor>(), chosen);
+        }
+    ASSERT_EQ(LControlEditDlg::GetEditorCount(), 1u);
+    const RCPtr<LControl> edited = LControlEditDlg::GetEditor(0)->GetEditedControl();
+    ASSERT_TRUE(edited) << "the new window's control is edited live";
+    EXPECT_EQ(WideString(edited->GetName()), name);
+    EXPECT_EQ(app->GetRootWindowCount(), windows + 2) << "the child's window and the editor's";
+    EXPECT_EQ(edited->GetRootWindowRef()->GetRootControl(), edited) << "the window's own root control";
+}
+
+TEST_F(AppEditDlgGoToControlTest, ScreenshotOfTheGoToChildMenu)
+{
+    const RCPtr<LAppEditDlg> dialog = Open();
+    ASSERT_TRUE(dialog);
+    const RCPtr<LComboMenu> entry = MainMenu(dialog)->GetMenuEntry(1);
+    ASSERT_TRUE(entry && entry->GetPopupMenu());
+    ASSERT_EQ(entry->ShowMenu(true), S_OK);
+    app->ProcessQueuedEvents(false);
+    EXPECT_EQ(entry->GetPopupMenu()->OpenSubMenu(1), S_OK);
+    const RectT<int32_t> rect = dialog->GetRootWindowRef()->GetWindowRect();
+    app->ProcessQueuedEvents(true);
+    OSWindowRegistry::Get().PaintInvalidWindows();
+    WriteScreenshot(Platform::ReadScreenPixels(dialog->GetRootWindowRef()->GetOSServices()->GetNativeHandle(), rect.x,
+                        rect.y, rect.width, rect.height),
+        rect.width, rect.height, "appedit-goto-child-menu", "appedit-3");
 }
 
 } // namespace

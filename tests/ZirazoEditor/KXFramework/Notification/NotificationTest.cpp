@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "KXFramework/Notification/NotificationNameRegistry.h"
 #include "NotificationTestSupport.h"
 
@@ -51,6 +53,31 @@ TEST(NotificationName, RegistryKeepsOrderOfFirstInterning)
     ASSERT_GE(count, 2u);
     EXPECT_EQ(GetNameText(registry.GetAt(count - 2)), one);
     EXPECT_EQ(GetNameText(registry.GetAt(count - 1)), two);
+}
+
+TEST(NotificationName, RegistryFindsByIdentityAndByText)
+{
+    NotificationNameRegistry registry;
+    std::vector<const WideChar*> identities;
+    for (int i = 0; i < 300; ++i)
+        identities.push_back(GetNameText(registry.Append(NotificationNameString::FromInt(i))));
+    // A second entry of an equal text: the text finds the first, its own pointer finds itself.
+    const NotificationNameString& again = registry.Append(NotificationNameString(u"7"));
+    ASSERT_EQ(registry.GetCount(), 301u);
+    for (int i : {0, 7, 150, 299}) {
+        const NotificationNameString text = NotificationNameString::FromInt(i);
+        const NotificationNameString* byText = registry.FindByText(text);
+        ASSERT_NE(byText, nullptr) << i;
+        EXPECT_EQ(GetNameText(*byText), identities[size_t(i)]) << i;
+        const NotificationNameString* byIdentity = registry.FindByIdentity(identities[size_t(i)]);
+        ASSERT_NE(byIdentity, nullptr) << i;
+        EXPECT_EQ(byIdentity, &registry.GetAt(size_t(i))) << i;
+        // An equal text kept elsewhere is no identity of the registry.
+        EXPECT_EQ(registry.FindByIdentity(GetNameText(text)), nullptr) << i;
+    }
+    EXPECT_EQ(registry.FindByIdentity(GetNameText(again)), &again);
+    EXPECT_EQ(registry.FindByText(NotificationNameString(u"300")), nullptr);
+    EXPECT_EQ(registry.FindByIdentity(nullptr), nullptr);
 }
 
 TEST(Notification, CreateInternsAndKeepsPayload)

@@ -2,13 +2,15 @@
 // link on the loopback and the simulated instrument on the other end. The instrument's current
 // preset appears at start; a knob of each section turned on the instrument moves its knob on
 // screen without a change going back, and dragged with the pointer changes the instrument; a
-// preset sent to a slot and loaded back from it comes back on screen with the same values; the
-// on-screen keyboard plays notes within MIDI's range.
+// preset sent to a slot and loaded back from it comes back on screen with the same values; a
+// received preset is not sent back; the on-screen keyboard plays notes within MIDI's range.
 
 #include "DeviceViewTestSupport.h"
 
 #include "Panel/Engine/ParamValueConversion.h"
+#include "KXFramework/Controls/ComboBox.h"
 #include "Panel/UI/EditorFilterPanel.h"
+#include "Panel/UI/GlobalSettingsPanel.h"
 #include "Panel/UI/VirtualKeyboardPanel.h"
 #include "SimInstrumentState.h"
 
@@ -221,6 +223,78 @@ TEST_F(DeviceViewOverMidiTest, APresetSentToBank16Zirazo16AndFetchedBackGivesThe
     EXPECT_TRUE(DrainUntil([&] { return std::abs(CutoffKnob()->GetNormalizedValue() - cutoff / 8191.0) < 1e-4; }))
         << CutoffKnob()->GetNormalizedValue();
     EXPECT_TRUE(DrainUntil([&] { return ShownName() == name; })) << ShownName() << " instead of " << name;
+}
+
+// At start the port lists arrive and show the ports in use, which connects nothing again; nor
+// does choosing the port in use once more.
+TEST_F(DeviceViewOverMidiTest, StartUpConnectsOnceAndThePortInUseChosenAgainChangesNothing)
+{
+    DrainFor(2000);
+    EXPECT_EQ(instrument.Counters().identityRequests, 1u);
+    EXPECT_EQ(instrument.Counters().dataRequests, 2u) << "the current preset and the global settings";
+    const RCPtr<LGlobalSettingsPanel>& panel = view->GetGlobalSettingsPanel();
+    ASSERT_TRUE(panel);
+    for (const RCPtr<LComboBox>& ports : {panel->GetInputPortComboBox(), panel->GetOutputPortComboBox()}) {
+        ASSERT_TRUE(ports);
+        EXPECT_EQ(Text8(ports->GetText()), "Varn Brevandel");
+        const int32_t inUse = ports->GetSelectedIndex();
+        ASSERT_GE(inUse, 0);
+        ports->SetSelectedIndex(-1);
+        ports->SetSelectedIndex(inUse);
+    }
+    DrainFor(500);
+    EXPECT_EQ(instrument.Counters().identityRequests, 1u);
+    EXPECT_EQ(instrument.Counters().dataRequests, 2u);
+    // Another port reconnects (the link falls back to the instrument's own port).
+    const RCPtr<LComboBox>& input = panel->GetInputPortComboBox();
+    input->SetSelectedIndex(input->AddString(WideString(u"Another Port")));
+    EXPECT_TRUE(DrainUntil([&] { return instrument.Counters().identityRequests == 2; }))
+        << instrument.Counters().identityRequests;
+}
+
+// The instrument's current preset and global settings at start, and a preset it loads on request,
+// reach the screen and nothing of them goes back; a knob turned on screen afterwards sends one change.
+TEST_F(DeviceViewOverMidiTest, AReceivedPresetIsNotSentBackWhileAKnobTurnedOnScreenSendsOneChange)
+{
+    const std::string startName = LSimInstrumentState::NameOf(instrument.Snapshot().Current());
+    ASSERT_TRUE(DrainUntil([&] { return ShownName() == startName; })) << ShownName();
+    DrainFor(300);
+    EXPECT_EQ(instrument.Counters().parameterChanges, 0u) << "the start-up dumps went back to the instrument";
+    // The model holds the instrument's global settings and preset values all the same.
+    for (int id = 1; id <= 801; ++id) {
+        const std::optional<int16_t> held = instrument.GetParamValue(id);
+        if (!held)
+            continue;
+        VariantFast model;
+        ASSERT_GE(engine->GetParamValue(LRootModuleEngine::ParamKey{uint32_t(id), VariantFast()}, model), 0);
+        EXPECT_EQ(model.GetInt16(), *held) << "parameter " << id;
+    }
+
+    // Bank 3, Zirazo 5 holds another name and cutoff than the edit buffer.
+    const int16_t storedCutoff = 1234;
+    instrument.Modify([&](LSimInstrumentState& state) {
+        const BrevandelSim::SimPreset current = state.Current();
+        ASSERT_TRUE(state.SetParam(kCutoffParamID, storedCutoff));
+        LSimInstrumentState::SetName(state.Current(), "Loaded Back");
+        state.Stored(2, 4) = state.Current();
+        state.Current() = current;
+    });
+    ASSERT_NE(instrument.GetParamValue(kCutoffParamID), storedCutoff);
+    const uint32_t changesBefore = instrument.Counters().parameterChanges;
+    ChooseFromPresetMenu(false, 3, 5);
+    EXPECT_TRUE(DrainUntil([&] { return ShownName() == "Loaded Back"; })) << ShownName();
+    EXPECT_TRUE(DrainUntil([&] { return std::abs(CutoffKnob()->GetNormalizedValue() - storedCutoff / 8191.0) < 1e-4; }))
+        << CutoffKnob()->GetNormalizedValue();
+    DrainFor(300);
+    EXPECT_EQ(instrument.Counters().loads, 1u);
+    EXPECT_EQ(instrument.Counters().parameterChanges, changesBefore) << "the loaded preset went back to the instrument";
+
+    CutoffKnob()->SetNormalizedValue(0.25);
+    const int16_t turned = int16_t(0.25 * 8191);
+    EXPECT_TRUE(DrainUntil([&] { return instrument.GetParamValue(kCutoffParamID) == turned; }))
+        << *instrument.GetParamValue(kCutoffParamID);
+    DrainFor(200);
+    EXPECT_EQ(instrument.Counters().parameterChanges, changesBefore + 1);
 }
 
 TEST_F(DeviceViewOverMidiTest, TheKeyboardPlaysWithinMidisRange)

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace KX::Testing {
@@ -98,16 +99,26 @@ protected:
     {
         const LControl& panel = *view->GetEditorPanel();
         const double left = panel.GetRootPosition().x;
-        const double scale = panel.GetScaleFactor();
         double right = 0.0;
+        for (const auto& [name, rect] : DisplayedSections())
+            right = std::max(right, rect.x + rect.width - left);
+        return right / panel.GetScaleFactor();
+    }
+    // The window rectangles of the page's displayed sections: the picture behind them, the veil
+    // and the scroll bar are left out.
+    std::vector<std::pair<std::string, RectT<double>>> DisplayedSections() const
+    {
+        const LControl& panel = *view->GetEditorPanel();
+        std::vector<std::pair<std::string, RectT<double>>> sections;
         for (uint32_t index = 0; index < panel.GetChildCount(); ++index) {
             const LControl& child = *panel.GetChildAt(index);
             const std::string name = Narrow(child.GetName());
             if (!child.IsDisplayed(false) || name == "productImage" || name == "blockEditorLabel" || name == "vBar")
                 continue;
-            right = std::max(right, child.GetRootPosition().x + child.GetRect().width - left);
+            const PointT<double> at = child.GetRootPosition();
+            sections.push_back({name, {at.x, at.y, child.GetRect().width, child.GetRect().height}});
         }
-        return right / scale;
+        return sections;
     }
 };
 
@@ -118,12 +129,15 @@ struct PageCase {
     int32_t height;
 };
 
+// Both pages at the smallest window the program opens in (16:10) and at the design width (16:9).
+constexpr PageCase kPageCases[] = {{"editor", LDeviceView::kEditorView, 1280, 800},
+                                   {"editor", LDeviceView::kEditorView, 1920, 1080},
+                                   {"sequencer", LDeviceView::kSequencerView, 1280, 800},
+                                   {"sequencer", LDeviceView::kSequencerView, 1920, 1080}};
+
 TEST_F(EditorPageLayoutTest, ThePageSpansTheDesignWidthAndItsTextsFitWithoutOverlapping)
 {
-    for (const PageCase& row : {PageCase{"editor", LDeviceView::kEditorView, 1280, 800},
-                                PageCase{"editor", LDeviceView::kEditorView, 1920, 1080},
-                                PageCase{"sequencer", LDeviceView::kSequencerView, 1280, 800},
-                                PageCase{"sequencer", LDeviceView::kSequencerView, 1920, 1080}}) {
+    for (const PageCase& row : kPageCases) {
         SCOPED_TRACE(std::string(row.page) + " page at " + std::to_string(row.width) + " x " + std::to_string(row.height));
         ASSERT_NO_FATAL_FAILURE(LayOutAt(row.width, row.height, row.index));
         EXPECT_FLOAT_EQ(view->GetEditorPanel()->GetOwnScaleFactor(), float(row.width) / LDeviceView::kDesignWidth);
@@ -131,13 +145,14 @@ TEST_F(EditorPageLayoutTest, ThePageSpansTheDesignWidthAndItsTextsFitWithoutOver
         EXPECT_GE(right, 0.9 * LDeviceView::kDesignWidth);
         EXPECT_LE(right, LDeviceView::kDesignWidth);
 
-        // The sequencer page lies over the sections, which it hides.
+        // The sequencer page takes the place of the sections it hides: its texts and those of the
+        // sections that stay shown are read together.
         const LControl& panel = *view->GetEditorPanel();
         const RCPtr<LControl> sequencer = panel.GetChildControl(WideString(u"sequencerEditorPanel"));
         ASSERT_TRUE(sequencer);
         EXPECT_EQ(sequencer->IsDisplayed(false), row.index == LDeviceView::kSequencerView);
         std::vector<ShownText> shown;
-        Gather(row.index == LDeviceView::kSequencerView ? *sequencer : panel, panel, shown);
+        Gather(panel, panel, shown);
         EXPECT_GT(shown.size(), 20u);
         for (const ShownText& text : shown) {
             EXPECT_GE(text.drawn.x, text.box.x - 0.5) << text.owner << " \"" << text.text << "\" is cut on the left";
@@ -153,6 +168,50 @@ TEST_F(EditorPageLayoutTest, ThePageSpansTheDesignWidthAndItsTextsFitWithoutOver
                 EXPECT_FALSE(overlap) << one.owner << " \"" << one.text << "\" overlaps " << other.owner << " \""
                                       << other.text << "\"";
             }
+    }
+}
+
+// The whole instrument shows at once: every section, the keyboard among them, lies within the
+// view below the top bar, in both page modes, at 16:9 and 16:10, so the page never needs scrolling.
+TEST_F(EditorPageLayoutTest, TheWholePageWithItsKeyboardFitsBelowTheTopBar)
+{
+    for (const PageCase& row : kPageCases) {
+        SCOPED_TRACE(std::string(row.page) + " page at " + std::to_string(row.width) + " x " + std::to_string(row.height));
+        ASSERT_NO_FATAL_FAILURE(LayOutAt(row.width, row.height, row.index));
+        const LControl& panel = *view->GetEditorPanel();
+        const double top = panel.GetRootPosition().y;
+        EXPECT_GT(top, 0.0) << "the page starts below the top bar";
+        bool keyboard = false;
+        for (const auto& [name, rect] : DisplayedSections()) {
+            keyboard = keyboard || name == "virtualKeyboard";
+            EXPECT_GE(rect.y, top) << name;
+            EXPECT_LE(rect.y + rect.height, double(row.height) + 0.5) << name << " runs off the bottom of the window";
+            EXPECT_LE(rect.y + rect.height, top + panel.GetRect().height + 0.5) << name << " runs off the bottom of the page";
+        }
+        EXPECT_TRUE(keyboard);
+    }
+}
+
+// In the sequencer mode the sequencer page takes the place of the sections that the mode hides:
+// no section that stays shown lies under it.
+TEST_F(EditorPageLayoutTest, TheSequencerPageCoversNoShownSection)
+{
+    for (const int32_t width : {1280, 1920}) {
+        SCOPED_TRACE("window width " + std::to_string(width));
+        ASSERT_NO_FATAL_FAILURE(LayOutAt(width, width == 1280 ? 800 : 1080, LDeviceView::kSequencerView));
+        const auto sections = DisplayedSections();
+        const auto sequencer = std::find_if(sections.begin(), sections.end(),
+            [](const auto& section) { return section.first == "sequencerEditorPanel"; });
+        ASSERT_NE(sequencer, sections.end());
+        EXPECT_GT(sections.size(), 8u);
+        for (const auto& [name, rect] : sections) {
+            if (name == sequencer->first)
+                continue;
+            const RectT<double>& page = sequencer->second;
+            const bool under = Overlap(rect.x, rect.width, page.x, page.width) > 0.5 &&
+                               Overlap(rect.y, rect.height, page.y, page.height) > 0.5;
+            EXPECT_FALSE(under) << name << " lies under the sequencer page";
+        }
     }
 }
 

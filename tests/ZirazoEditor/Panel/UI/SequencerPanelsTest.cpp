@@ -195,6 +195,42 @@ TEST_F(SequencerPanelsTest, EditorsCarryTheirStepNumberAndStartOnE2)
     EXPECT_EQ(Editor(15)->GetFirstParamID(), kSequenceFirstID + 3 + 9 * 63);
 }
 
+// The names go in as one fill; the list ends as it would with one name added at a time.
+TEST_F(SequencerPanelsTest, NoteNamesFillTheListAsOneNameAtATimeWould)
+{
+    const RCPtr<LComboBox> filled = Editor(0)->GetNoteComboBox();
+    const RCPtr<LControl> holder = factory->CreateControl(
+        Described(u"Framework.Panel", u"holder", FixedLayout(0, 0, 400, 400), TextLooks(0, 0)), RCPtr<LControl>(root.Get()));
+    ASSERT_TRUE(holder);
+    const RCPtr<LComboBox> stepwise(dynamic_cast<LComboBox*>(factory->CreateControl(filled->GetDescriptor(), holder).Get()));
+    ASSERT_TRUE(stepwise);
+    ASSERT_EQ(stepwise->GetListBox()->GetItemCount(), 0);
+    WideString name;
+    for (uint32_t note = 0; note <= 127; ++note) {
+        GetNoteName(name, static_cast<uint8_t>(note), -2);
+        stepwise->AddString(name);
+    }
+    const RCPtr<LListBox> a = filled->GetListBox(), b = stepwise->GetListBox();
+    ASSERT_EQ(a->GetItemCount(), b->GetItemCount());
+    for (int32_t i = 0; i < a->GetItemCount(); ++i)
+        EXPECT_EQ(Text8(a->GetItemText(i)), Text8(b->GetItemText(i))) << i;
+    EXPECT_EQ(a->GetListWidth(), b->GetListWidth());
+    EXPECT_GT(a->GetListWidth(), 0);
+    EXPECT_EQ(a->GetSize().x, b->GetSize().x);
+    EXPECT_EQ(a->GetSize().y, b->GetSize().y);
+
+    // A combo whose shown text is a note name selects that name, as the one-by-one fill does.
+    const RCPtr<LComboBox> named(dynamic_cast<LComboBox*>(factory->CreateControl(filled->GetDescriptor(), holder).Get()));
+    ASSERT_TRUE(named);
+    named->SetText(WideString(u"C3"));
+    FillNoteNames(*named);
+    EXPECT_EQ(named->GetSelectedIndex(), 60);
+    // A list that already has items keeps them and takes the names after them.
+    FillNoteNames(*named);
+    EXPECT_EQ(named->GetListBox()->GetItemCount(), 256);
+    EXPECT_EQ(named->GetSelectedIndex(), 60);
+}
+
 TEST_F(SequencerPanelsTest, APanelGivenItsIdsWithNoPageCheckedShowsTheFirstPage)
 {
     const RCPtr<LSequenceEditPanel> nested = MakeSecondPage();

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <string>
 
 using KX::Platform::PixelImage;
 using KX::Testing::PngFixture;
@@ -89,7 +90,16 @@ TEST(PixelImage, RefusesBrokenBytes)
     const std::vector<uint8_t> notPng = {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0};
     PngFixture huge(100000, 100000, 8, 6);
     huge.AddImageData({0});
-    for (const auto& bytes : {truncated, badCrc, notPng, huge.Bytes(), std::vector<uint8_t>()})
+    // The last byte of the compressed stream (its Adler-32) damaged: the data chunk's CRC refuses it.
+    std::vector<uint8_t> badData = KX::Testing::TwoByTwoRgba();
+    const std::string text(badData.begin(), badData.end());
+    const size_t idat = text.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    const size_t length = (size_t(badData[idat - 4]) << 24) | (size_t(badData[idat - 3]) << 16) |
+                          (size_t(badData[idat - 2]) << 8) | size_t(badData[idat - 1]);
+    ASSERT_GT(length, 4u);
+    badData[idat + 4 + length - 1] ^= 0x5A;
+    for (const auto& bytes : {truncated, badCrc, badData, notPng, huge.Bytes(), std::vector<uint8_t>()})
         EXPECT_FALSE(Decode(bytes));
 }
 
