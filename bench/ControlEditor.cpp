@@ -1,6 +1,8 @@
 // The control editor on the shipped descriptor with the program's own classes: opening it on a
 // live knob of the main window and on that knob's descriptor (window, every page loaded,
-// snapshot), and closing ten open editors at once. Runs under a display.
+// snapshot), closing ten open editors at once, and the whole update that every value change runs
+// for the main control, with one editor open and with four more that load again once the queue
+// is drained. Runs under a display.
 #include "Application/ApplicationControlClasses.h"
 #include "KXFramework/Application/ApplicationWindows.h"
 #include "KXFramework/Application/FrameworkApp.h"
@@ -142,5 +144,38 @@ void BM_CloseAllEditorsOverTen(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CloseAllEditorsOverTen)->Unit(benchmark::kMillisecond);
+
+void BM_UpdateMainControl(benchmark::State& state)
+{
+    if (!HasDisplay(state))
+        return;
+    Scene scene;
+    const RCPtr<LControl> mainControl = scene.mainWindow ? scene.mainWindow->GetRootControl() : RCPtr<LControl>();
+    const RCPtr<LControlEditDlg> editor = LControlEditDlg::ShowDialog(mainControl);
+    if (!editor) {
+        state.SkipWithError("no editor on the main control");
+        return;
+    }
+    for (const char16_t* name : {u"osc1Knob", u"noiseKnob", u"osc2Knob", u"subOscKnob"}) {
+        if (LControlEditDlg::GetEditorCount() >= uint32_t(state.range(0)))
+            break;
+        if (const RCPtr<LControl> knob = scene.Knob(name))
+            LControlEditDlg::ShowDialog(knob);
+    }
+    const RCPtr<LControl> mixer = scene.Live({u"viewDevice", u"editorPanel", u"mixerSettings"});
+    for (uint32_t index = 0; mixer && index < mixer->GetChildCount(); ++index) {
+        if (LControlEditDlg::GetEditorCount() >= uint32_t(state.range(0)))
+            break;
+        LControlEditDlg::ShowDialog(mixer->GetChildAt(index));
+    }
+    scene.app->ProcessQueuedEvents(false);
+    state.counters["editors"] = double(LControlEditDlg::GetEditorCount());
+    for (auto _ : state) {
+        editor->RequestUpdate(false);
+        // The other editors load again when the queue is drained, within the same tick.
+        scene.app->ProcessQueuedEvents(false);
+    }
+}
+BENCHMARK(BM_UpdateMainControl)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -235,4 +235,11 @@ HRESULT LControlDescriptor::SetLayout(const RCPtr<LLayoutDescriptor>& layout)
     return S_OK;
 }
 
+HRESULT LControlDescriptor::SetFont(const RCPtr<LFontDescriptor>& font, bool inheritsFont)
+{
+    m_font = font ? font->Clone() : LFontDescriptor::Create();
+    m_inheritsFromParent = inheritsFont;
+    return S_OK;
+}
+
 } // namespace KX

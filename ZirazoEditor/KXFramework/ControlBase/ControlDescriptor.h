@@ -111,6 +111,9 @@ public:
     void CacheCreateFunction(ControlCreateFunction function) const { m_createFunction = function; }
     const RCPtr<LFontDescriptor>& GetFont() const noexcept { return m_font; }
     void SetFont(const RCPtr<LFontDescriptor>& font) { m_font = font; }
+    // The font becomes a private copy of the given one (a new default font for none) and the
+    // inheritance flag the given one. 0.
+    HRESULT SetFont(const RCPtr<LFontDescriptor>& font, bool inheritsFont);
     bool InheritsFromParent() const noexcept { return m_inheritsFromParent; }
     void SetInheritsFromParent(bool inherits) { m_inheritsFromParent = inherits; }
 

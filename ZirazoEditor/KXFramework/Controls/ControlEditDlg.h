@@ -31,6 +31,7 @@ class LCreateParamTable;
 class LFontDescriptor;
 class LFontSelectionPanel;
 class LLabel;
+class LLookEditPanel;
 class LMainMenu;
 class LSizeOrPositionPanel;
 class LStringTable;
@@ -139,6 +140,33 @@ public:
     const RCPtr<LCreateParamTable>& GetEditedCreateParams() const noexcept { return m_editedCreateParams; }
     bool IsUpdating() const noexcept { return m_updating; }
 
+    // ------------------------------------------------------------ live update, looks and closing
+    static constexpr char16_t kLookIndexFormat[] = u"Look Index %02u:";
+    static constexpr char16_t kNoActiveSuffixes[] = u"No Active Suffixes";
+    static constexpr char16_t kLoadingLookListMessage[] = u"Loading LookList Edit Dialog...";
+    static constexpr char16_t kLoadingLookMessage[] = u"Loading Look...";
+    static constexpr char16_t kLoadingSkinMessage[] = u"Loading Skin...";
+    static constexpr char16_t kSaveChangesCaption[] = u"Save Changes ";
+    static constexpr char16_t kSaveChangesIntro[] = u"There are have been edits to this controls: ";
+    static constexpr char16_t kSaveChangesQuestion[] = u"Would you like to save the Skin file ? ";
+    // Makes the update-and-reskin request (with reload: update, reskin and reload) with the dialog
+    // as payload and hands it to OnEditRequest at once; its result.
+    int RequestUpdate(bool reload);
+    // Carries the edited skin's looks into every other descriptor of that skin and the edited
+    // descriptor into every other descriptor of the same control; the number of the latter.
+    uint32_t CommitDescriptor();
+    // The text of look i in the look choice: the live control's name for its look i, else
+    // "Look Index %02u:" with i.
+    WideString GetLookItemText(uint32_t index) const;
+    // True while the edited descriptor differs from the snapshot.
+    bool HasUnsavedEdits() const;
+    // Edits that editors closed without writing the skin files left behind (names of those
+    // editors, first closed first); cleared when the skin files have been written.
+    static bool HasPendingEdits();
+    static const Strings& GetPendingEditors();
+    LLookEditPanel* GetOriginalLookPanel() const;
+    LLookEditPanel* GetOverrideLookPanel() const;
+
     // ------------------------------------------------------------ control operations
     HRESULT Initialize() override;
     HRESULT RegisterNotifications() override;
@@ -167,6 +195,17 @@ private:
     void SetInformationLabel(const WideString& controlName, const WideString& className);
     void RebuildChildrenMenu();
     void RunClassRenameDialog();
+
+    // Live update, looks and closing.
+    void RunUpdate(bool reload);
+    void ChooseSkin();
+    void RunSkinRenameDialog();
+    void RunLookListDialog();
+    void LoadSelectedLook();
+    int ChooseLookBase();
+    void ShowLookBaseName(const WideString& name);
+    void SetLookItems(uint32_t count);
+    void FillSkinNames();
 
     RCPtr<LControl> m_editedControl;
     RCPtr<LControlDescriptor> m_savedDescriptor;

@@ -248,45 +248,4 @@ int LControlEditDlg::OnFileExport(const RCPtr<LNotificationDistributor>&, const 
     return 0;
 }
 
-// --- the handlers of the skin, look and update commands -----------------------------------------
-// The skin and look page, the update of the live control and the closing prompt are filled in
-// with the look editors; until then these handlers leave the notification to the dialog base.
-
-int LControlEditDlg::OnPropertyValueChange(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
-{
-    return 0;
-}
-
-int LControlEditDlg::OnCommandEvent(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>&)
-{
-    if (!m_editedDescriptor)
-        return 0;
-    if (m_renameClassButton && distributor.Get() == static_cast<LNotificationDistributor*>(m_renameClassButton.Get()))
-        RunClassRenameDialog();
-    return 1;
-}
-
-int LControlEditDlg::OnEditRequest(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&) { return 0; }
-
-int LControlEditDlg::OnLooksTabSelected(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
-{
-    return 0;
-}
-
-int LControlEditDlg::OnCopyTextDescriptor(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
-{
-    return 0;
-}
-
-int LControlEditDlg::OnRenameLook(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&) { return 0; }
-
-int LControlEditDlg::OnAppEditsExported(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
-{
-    return 0;
-}
-
-int LControlEditDlg::OnDialogClosing(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&) { return 0; }
-
-HRESULT LControlEditDlg::UpdateSkinAndLookControls() { return S_OK; }
-
 } // namespace KX
