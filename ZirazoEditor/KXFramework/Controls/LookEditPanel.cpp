@@ -6,6 +6,7 @@
 #include "KXFramework/ControlBase/StringTable.h"
 #include "KXFramework/ControlBase/VisualPartDescriptor.h"
 #include "KXFramework/Controls/ControlEditorChildren.h"
+#include "KXFramework/Controls/SectionSteps.h"
 #include "KXFramework/Utilities/Graphics/Colorizer.h"
 
 #include <stdexcept>
@@ -14,8 +15,10 @@ namespace KX {
 
 namespace {
 
-constexpr int32_t kHorizontal = 0;
-constexpr int32_t kVertical = 1;
+using SectionSteps::Expand;
+using SectionSteps::kHorizontal;
+using SectionSteps::kVertical;
+using SectionSteps::WholeValueOf;
 constexpr int32_t kSolid = 0;
 constexpr BitmapSize kTextPartSize{4, 4};
 
@@ -37,16 +40,6 @@ TextPlacement DefaultPlacement()
     return placement;
 }
 
-void Expand(const RCPtr<LControl>& control, bool expand, int32_t axis = kVertical)
-{
-    if (!control)
-        return;
-    if (expand)
-        control->BeginGrowAnimation(axis);
-    else
-        control->BeginShrinkAnimation(axis);
-}
-
 void Show(const RCPtr<LNumericUpDown>& upDown, double value)
 {
     if (upDown)
@@ -54,8 +47,6 @@ void Show(const RCPtr<LNumericUpDown>& upDown, double value)
 }
 
 double ValueOf(const RCPtr<LNumericUpDown>& upDown) { return upDown ? upDown->GetCurrentValue() : 0.0; }
-
-int32_t RoundedValueOf(const RCPtr<LNumericUpDown>& upDown) { return upDown ? upDown->GetWholeValue() : 0; }
 
 void Limit(const RCPtr<LNumericUpDown>& upDown, double minimum, double maximum, int32_t decimals = -1)
 {
@@ -279,11 +270,11 @@ void LLookEditPanel::ShowPlacement(const TextPlacement& placement)
 TextPlacement LLookEditPanel::ReadPlacement() const
 {
     TextPlacement placement;
-    placement.x = {float(ValueOf(m_textRelative[kTextLeft])), RoundedValueOf(m_textAbsolute[kTextLeft]),
-                   float(ValueOf(m_textRelative[kTextRight])), RoundedValueOf(m_textAbsolute[kTextRight]),
+    placement.x = {float(ValueOf(m_textRelative[kTextLeft])), WholeValueOf(m_textAbsolute[kTextLeft]),
+                   float(ValueOf(m_textRelative[kTextRight])), WholeValueOf(m_textAbsolute[kTextRight]),
                    float(ValueOf(m_hAlignment))};
-    placement.y = {float(ValueOf(m_textRelative[kTextTop])), RoundedValueOf(m_textAbsolute[kTextTop]),
-                   float(ValueOf(m_textRelative[kTextBottom])), RoundedValueOf(m_textAbsolute[kTextBottom]),
+    placement.y = {float(ValueOf(m_textRelative[kTextTop])), WholeValueOf(m_textAbsolute[kTextTop]),
+                   float(ValueOf(m_textRelative[kTextBottom])), WholeValueOf(m_textAbsolute[kTextBottom]),
                    float(ValueOf(m_vAlignment))};
     return placement;
 }
@@ -347,9 +338,9 @@ ConstRCPtr<LDockedPart> LLookEditPanel::BuildClientPart() const
     if (!part && m_clientPart)
         part = m_clientPart->GetPart();
     return LDockedPart::Create(part, DockedPartPlacement::AllEdges(
-                                         RoundedValueOf(m_clientOffsets[kClientLeft]), RoundedValueOf(m_clientOffsets[kClientTop]),
-                                         RoundedValueOf(m_clientOffsets[kClientRight]),
-                                         RoundedValueOf(m_clientOffsets[kClientBottom])));
+                                         WholeValueOf(m_clientOffsets[kClientLeft]), WholeValueOf(m_clientOffsets[kClientTop]),
+                                         WholeValueOf(m_clientOffsets[kClientRight]),
+                                         WholeValueOf(m_clientOffsets[kClientBottom])));
 }
 
 ConstRCPtr<LLookTextDescriptor> LLookEditPanel::BuildText() const

@@ -5,6 +5,7 @@
 #include "KXFramework/ControlBase/DockedPart.h"
 #include "KXFramework/ControlBase/StringTable.h"
 #include "KXFramework/Controls/ControlEditorChildren.h"
+#include "KXFramework/Controls/SectionSteps.h"
 #include "KXFramework/Controls/Menu/MenuDescriptor.h"
 #include "KXFramework/Controls/Menu/PopupMenu.h"
 #include "KXFramework/Controls/RenameSkinDlg.h"
@@ -16,8 +17,10 @@ namespace KX {
 
 namespace {
 
-constexpr int32_t kHorizontal = 0;
-constexpr int32_t kVertical = 1;
+using SectionSteps::Expand;
+using SectionSteps::kHorizontal;
+using SectionSteps::kVertical;
+using SectionSteps::WholeValueOf;
 
 constexpr const char16_t* kEdgeButtonNames[] = {u"buttonEnabledLeft", u"buttonEnabledTop", u"buttonEnabledRight",
                                                 u"buttonEnabledBottom", u"buttonEnabledWidth", u"buttonEnabledHeight"};
@@ -33,25 +36,10 @@ constexpr int32_t kSideBits[] = {DockedPartPlacement::kLeft, DockedPartPlacement
 const RCPtr<LNotificationDistributor> kNoSender;
 const RCPtr<LNotification> kNoNotification;
 
-void Expand(const RCPtr<LControl>& control, bool expand, int32_t axis = kVertical)
-{
-    if (!control)
-        return;
-    if (expand)
-        control->BeginGrowAnimation(axis);
-    else
-        control->BeginShrinkAnimation(axis);
-}
-
 void Check(const RCPtr<LButton>& button, bool checked)
 {
     if (button)
         button->SetChecked(checked);
-}
-
-int32_t RoundedValue(const RCPtr<LNumericUpDown>& upDown)
-{
-    return upDown ? upDown->GetWholeValue() : 0;
 }
 
 DockedPartList PartsOf(const ConstRCPtr<LNonClientList>& list)
@@ -399,12 +387,12 @@ int LNonClientListEditPanel::OnDockingValueChange(const RCPtr<LNotificationDistr
             placement.anchors |= kSideBits[side];
     placement.hasWidth = m_edgeButtons[kWidth] && m_edgeButtons[kWidth]->IsChecked();
     placement.hasHeight = m_edgeButtons[kHeight] && m_edgeButtons[kHeight]->IsChecked();
-    placement.offsetLeft = RoundedValue(m_edgeUpDowns[kLeft]);
-    placement.offsetTop = RoundedValue(m_edgeUpDowns[kTop]);
-    placement.offsetRight = RoundedValue(m_edgeUpDowns[kRight]);
-    placement.offsetBottom = RoundedValue(m_edgeUpDowns[kBottom]);
-    placement.width = RoundedValue(m_edgeUpDowns[kWidth]);
-    placement.height = RoundedValue(m_edgeUpDowns[kHeight]);
+    placement.offsetLeft = WholeValueOf(m_edgeUpDowns[kLeft]);
+    placement.offsetTop = WholeValueOf(m_edgeUpDowns[kTop]);
+    placement.offsetRight = WholeValueOf(m_edgeUpDowns[kRight]);
+    placement.offsetBottom = WholeValueOf(m_edgeUpDowns[kBottom]);
+    placement.width = WholeValueOf(m_edgeUpDowns[kWidth]);
+    placement.height = WholeValueOf(m_edgeUpDowns[kHeight]);
     DockedPartList parts = PartsOf(m_list);
     const ConstRCPtr<LDockedPart> edited = LDockedPart::Create(part, placement);
     parts[size_t(index)] = edited;
