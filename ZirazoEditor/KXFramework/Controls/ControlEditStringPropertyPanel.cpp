@@ -1,5 +1,6 @@
 #include "KXFramework/Controls/ControlEditStringPropertyPanel.h"
 
+#include "KXFramework/Controls/AddEditCreateParamEntryDlg.h"
 #include "KXFramework/Controls/AddEditStringTableEntryDlg.h"
 #include "KXFramework/Controls/ControlEditDlg.h"
 #include "KXFramework/Controls/ControlEditorChildren.h"
@@ -641,7 +642,10 @@ void LControlEditStringPropertyPanel::AddOrEditCreateParam(bool edit)
                 type = -1;
         }
     }
-    if (!Dialogs().createParam || !Dialogs().createParam(id, value, type, edit) || id.IsEmpty())
+    // The create-parameter entry dialog of the editors' skin, unless a hook stands in for it.
+    const bool confirmed = Dialogs().createParam ? Dialogs().createParam(id, value, type, edit)
+                                                 : LAddEditCreateParamEntryDlg::Run(id, value, type, edit);
+    if (!confirmed || id.IsEmpty())
         return;
     if (!m_createParams)
         m_createParams = RCPtr<LCreateParamTable>(new LCreateParamTable(CreateParamEntries()));
