@@ -1,10 +1,14 @@
-// The control editor's create-parameter list opens the create-parameter entry dialog of the
-// editors' skin when no hook stands in: a new entry with the type chosen, an edit preset from the
-// selected row with its type fixed, and Cancel writing nothing.
+// The control editor's list panels open the entry dialogs of the editors' skin when no hook
+// stands in. The create-parameter list: a new entry with the type chosen, an edit preset from the
+// selected row with its type fixed, and Cancel writing nothing. The children list: an edit preset
+// with the row's class and name that renames the child.
 
 #include "AppEditorTestApp.h"
 
 #include "KXFramework/ControlBase/CreateParamTable.h"
+#include "KXFramework/ControlBase/LayoutDescriptor.h"
+#include "KXFramework/ControlBase/SkinDescriptor.h"
+#include "KXFramework/Controls/AddEditControlDlg.h"
 #include "KXFramework/Controls/AddEditCreateParamEntryDlg.h"
 #include "KXFramework/Controls/CheckedListBox.h"
 #include "KXFramework/Controls/ControlEditStringPropertyPanel.h"
@@ -21,7 +25,7 @@ namespace {
 using Dialog = LAddEditCreateParamEntryDlg;
 using Panel = LControlEditStringPropertyPanel;
 
-class CreateParamPanelDialogTest : public ControlEditorPanelsFixtureT<AppEditorTestApp> {
+class ListPanelDialogsTest : public ControlEditorPanelsFixtureT<AppEditorTestApp> {
 protected:
     void SetUp() override
     {
@@ -57,7 +61,7 @@ protected:
     RCPtr<LCreateParamTable> table;
 };
 
-TEST_F(CreateParamPanelDialogTest, AddMakesANewEntryOfTheChosenType)
+TEST_F(ListPanelDialogsTest, AddMakesANewEntryOfTheChosenType)
 {
     app->onModal = [](const std::string&, LDialog& opened) {
         auto& dialog = dynamic_cast<Dialog&>(opened);
@@ -77,7 +81,7 @@ TEST_F(CreateParamPanelDialogTest, AddMakesANewEntryOfTheChosenType)
     EXPECT_EQ(Entry(u"RANGE_MAX"), "127 Integer");
 }
 
-TEST_F(CreateParamPanelDialogTest, EditPresetsTheSelectedRowAndKeepsItsType)
+TEST_F(ListPanelDialogsTest, EditPresetsTheSelectedRowAndKeepsItsType)
 {
     const int32_t row = panel->GetList()->FindItem(WideString(u"RANGE_MAX"), 0, true);
     ASSERT_GE(row, 0);
@@ -101,7 +105,7 @@ TEST_F(CreateParamPanelDialogTest, EditPresetsTheSelectedRowAndKeepsItsType)
     EXPECT_EQ(table->GetEntries().size(), 2u);
 }
 
-TEST_F(CreateParamPanelDialogTest, CancelWritesNothing)
+TEST_F(ListPanelDialogsTest, CancelWritesNothing)
 {
     app->onModal = [](const std::string&, LDialog& opened) {
         auto& dialog = dynamic_cast<Dialog&>(opened);
@@ -114,6 +118,50 @@ TEST_F(CreateParamPanelDialogTest, CancelWritesNothing)
     EXPECT_EQ(app->shown.size(), 1u);
     EXPECT_EQ(Entry(u"SHOULD_NOT_LAND"), "(none)");
     EXPECT_EQ(table->GetEntries().size(), 2u);
+}
+
+RCPtr<LControlDescriptor> Described(const char16_t* className, const char16_t* name, const char16_t* skinName)
+{
+    RCPtr<LControlDescriptor> described(new LControlDescriptor(WideString(className), WideString(name),
+                                                               WideString(u"Test.Owner"), WideString(u"edited")));
+    described->SetSkinDescriptor(MakeSkinDescriptor(WideString(skinName), WideString(className), WideString(),
+                                                    WideString(), WideString()));
+    described->SetLayout(RCPtr<LLayoutDescriptor>(new LLayoutDescriptor()));
+    return described;
+}
+
+TEST_F(ListPanelDialogsTest, TheChildrenListEditsAChildThroughTheChildControlDialog)
+{
+    const RCPtr<Panel> children = Make<Panel>(u"panelViewChildren", MakeHost(u"childHost"));
+    ASSERT_TRUE(children && children->GetList());
+    RCPtr<LControlDescriptor> edited = Described(u"Test.Owner", u"edited", u"edited");
+    edited->InsertSubControl(Described(u"Framework.Button", u"first", u"default"));
+    edited->InsertSubControl(Described(u"Framework.Label", u"second", u"default"));
+    ASSERT_EQ(children->SetControlDescriptor(edited), S_OK);
+    const int32_t row = children->GetList()->FindItem(WideString(u"second"), 1, true);
+    ASSERT_GE(row, 0);
+    children->GetList()->SetSelectedIndex(row, -1, true);
+
+    std::string presetClass, presetName, title;
+    std::vector<std::string> namesInUse;
+    app->onModal = [&](const std::string&, LDialog& opened) {
+        auto& dialog = dynamic_cast<LAddEditControlDlg&>(opened);
+        title = Narrow(dialog.GetText());
+        presetClass = Narrow(dialog.GetClassBox()->GetText());
+        presetName = Narrow(dialog.GetNameBox()->GetText());
+        for (uint32_t index = 0; index < dialog.GetExistingNames().GetCount(); ++index)
+            namesInUse.push_back(Narrow(*dialog.GetExistingNames().GetAt(index)));
+        dialog.GetNameBox()->SetText(WideString(u"renamed"), true);
+        dialog.EndDialog(DialogResults::kOk);
+    };
+    children->OnButtonClick(RCPtr<LNotificationDistributor>(children->GetEditButton().Get()), RCPtr<LNotification>());
+    EXPECT_EQ(app->shown, std::vector<std::string>{"dialogAddEditChildControl"});
+    EXPECT_EQ(title, "Edit Child Control");
+    EXPECT_EQ(presetClass, "Framework.Label");
+    EXPECT_EQ(presetName, "second");
+    EXPECT_EQ(namesInUse, (std::vector<std::string>{"first", "second"}));
+    EXPECT_GE(children->GetList()->FindItem(WideString(u"renamed"), 1, true), 0);
+    EXPECT_LT(children->GetList()->FindItem(WideString(u"second"), 1, true), 0);
 }
 
 } // namespace
