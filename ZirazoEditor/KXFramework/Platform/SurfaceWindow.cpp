@@ -47,14 +47,14 @@ bool WaitUntilViewable(const X11Window& x11)
 
 // Where the window's pixels can be read, in its own coordinates: inside its bounds and on the
 // screen (the server keeps a covered part, never a part off the screen).
-X11Rect ReadableRect(const X11Window& x11)
+X11Rect ReadableRect(const X11Window& x11, int& screenX, int& screenY)
 {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(x11.display, x11.window, &attributes))
         return {};
-    int screenX = 0, screenY = 0;
     Window child = 0;
-    XTranslateCoordinates(x11.display, x11.window, attributes.root, 0, 0, &screenX, &screenY, &child);
+    if (!XTranslateCoordinates(x11.display, x11.window, attributes.root, 0, 0, &screenX, &screenY, &child))
+        return {};
     const X11Rect window{0, 0, attributes.width, attributes.height};
     const X11Rect screen{-screenX, -screenY, WidthOfScreen(attributes.screen), HeightOfScreen(attributes.screen)};
     const int32_t left = std::max(window.x, screen.x), top = std::max(window.y, screen.y);
@@ -93,8 +93,9 @@ std::vector<uint32_t> ReadShownPixels(void* window, int32_t x, int32_t y, int32_
 {
     const X11Window x11 = X11Of(window);
     const X11Rect rect{x, y, width, height};
+    int screenX = 0, screenY = 0;
     if (x11.display == nullptr || width <= 0 || height <= 0 || !WaitUntilViewable(x11) ||
-        !X11RectInside(rect, ReadableRect(x11)))
+        !X11RectInside(rect, ReadableRect(x11, screenX, screenY)))
         return {};
     return ReadX11Pixels(x11.display, x11.window, rect);
 }
@@ -104,8 +105,9 @@ ShownRect GetShownRect(void* window)
     const X11Window x11 = X11Of(window);
     if (x11.display == nullptr || !WaitUntilViewable(x11))
         return {};
-    const X11Rect rect = ReadableRect(x11);
-    return {rect.x, rect.y, rect.width, rect.height};
+    int screenX = 0, screenY = 0;
+    const X11Rect rect = ReadableRect(x11, screenX, screenY);
+    return {rect.x, rect.y, rect.width, rect.height, screenX, screenY};
 }
 
 } // namespace KX::Platform

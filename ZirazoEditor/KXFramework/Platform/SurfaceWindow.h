@@ -21,6 +21,7 @@ std::vector<uint32_t> ReadShownPixels(void* window, int32_t x, int32_t y, int32_
 
 struct ShownRect {
     int32_t x = 0, y = 0, width = 0, height = 0;
+    int32_t screenX = 0, screenY = 0; // the window's origin on the screen
 };
 // The part of the window whose pixels can be read back, in its own coordinates: inside the window
 // and on the screen (the server keeps what another window covers, never what lies off the screen).

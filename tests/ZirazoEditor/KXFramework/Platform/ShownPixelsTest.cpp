@@ -67,6 +67,8 @@ TEST_F(ShownPixels, OfAWindowPartlyOffTheScreenOnlyThePartOnTheScreenReads)
     EXPECT_EQ(shown.y, 0);
     EXPECT_EQ(shown.width, kWidth - 30);
     EXPECT_EQ(shown.height, kHeight);
+    EXPECT_EQ(shown.screenX, -30);
+    EXPECT_EQ(shown.screenY, 120);
     EXPECT_TRUE(ReadShownPixels(m_window, 0, 0, kWidth, kHeight).empty());
     EXPECT_EQ(ReadShownPixels(m_window, shown.x, shown.y, shown.width, shown.height),
               std::vector<uint32_t>(size_t(shown.width * shown.height), kGreen));
