@@ -67,7 +67,8 @@ inline WindowPicture ReadWindowsPicture(std::initializer_list<void*> windows, co
     return picture;
 }
 
-// Writes build/screenshots/<folder>/<name>.png; nothing when the pixels do not fill the size.
+// Writes build/screenshots/<folder>/<name>.png (an empty folder: build/screenshots/<name>.png);
+// nothing when the pixels do not fill the size.
 inline void WriteScreenshot(const std::vector<uint32_t>& pixels, int32_t width, int32_t height, const char* name,
                             const char* folderName)
 {
