@@ -29,7 +29,7 @@ X11Window X11Of(void* window)
     return {info.info.x11.display, info.info.x11.window};
 }
 
-// XGetImage of a window that is not viewable is a protocol error, which ends the process.
+// The server refuses to read a window that is not viewable; a window just shown is not yet.
 bool WaitUntilViewable(const X11Window& x11)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
