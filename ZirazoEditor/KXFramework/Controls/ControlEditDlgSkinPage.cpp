@@ -20,6 +20,7 @@
 #include "KXFramework/Controls/RenameSkinDlg.h"
 #include "KXFramework/Controls/SkinFileLookup.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace KX {
@@ -56,6 +57,32 @@ void TakeLookOverrides(LSkinDescriptor& skin, const LookList* looks)
     }
 }
 
+// True when the list holds exactly these texts, in this order, each item a text of its own.
+bool HoldsTexts(const RCPtr<LListBox>& list, const std::vector<WideString>& texts)
+{
+    if (!list || list->GetItemCount() != int32_t(texts.size()))
+        return false;
+    for (int32_t index = 0; index < list->GetItemCount(); ++index) {
+        const LRefCountedObject* text = list->GetItem(index).text.Get();
+        if (text == nullptr || TextOfStringable(text) != texts[size_t(index)])
+            return false;
+    }
+    return true;
+}
+
+// The combo's items become the texts. A list that holds them already keeps its items and only
+// takes the selection that new items would give it: a reload then measures no text again.
+void SetComboItems(LComboBox& combo, const std::vector<WideString>& texts)
+{
+    const RCPtr<LListBox> list = combo.GetListBox();
+    if (!HoldsTexts(list, texts)) {
+        combo.SetItems(texts);
+        return;
+    }
+    // New items come as an unnamed list: the first empty item, if any, is selected.
+    combo.SetSelectedIndex(list->SelectMatchingItem(WideString(), -1, true));
+}
+
 // The suffixes of the application skin at the application's current skin index.
 Array<WideString> ActiveSuffixes()
 {
@@ -85,18 +112,34 @@ void LControlEditDlg::FillSkinNames()
         return;
     Strings names;
     SkinUtils::GetSkinNamesForClass(m_editedDescriptor->GetClassName(), names);
-    m_comboTextBoxSkin->SetItems(ToVector(names));
+    SetComboItems(*m_comboTextBoxSkin, ToVector(names));
 }
 
+// One item per look. The count and the texts go in at once, measured once rather than once per
+// item, and not at all when the list holds them already; the selected item's text is set again
+// as setting its item's text would.
 void LControlEditDlg::SetLookItems(uint32_t count)
 {
     if (!m_comboBoxSelectedLook)
         return;
-    m_comboBoxSelectedLook->SetItemCount(int32_t(count));
-    const RCPtr<LListBox> list = m_comboBoxSelectedLook->GetListBox();
+    std::vector<WideString> texts;
+    texts.reserve(count);
     for (uint32_t index = 0; index < count; ++index)
-        if (list && int32_t(index) < list->GetItemCount())
-            m_comboBoxSelectedLook->SetItemString(int32_t(index), GetLookItemText(index));
+        texts.push_back(GetLookItemText(index));
+    const RCPtr<LListBox> list = m_comboBoxSelectedLook->GetListBox();
+    if (!HoldsTexts(list, texts)) {
+        m_comboBoxSelectedLook->SetItemCount(int32_t(count));
+        if (list) {
+            const int32_t made = std::min(list->GetItemCount(), int32_t(count));
+            RCPtrArray<LRefCountedObject> items;
+            for (int32_t index = 0; index < made; ++index)
+                items.Add(CreateStringable(texts[size_t(index)]));
+            list->SetItemTexts(&items);
+        }
+    }
+    const int32_t selected = m_comboBoxSelectedLook->GetSelectedIndex();
+    if (list && selected >= 0 && selected < std::min(list->GetItemCount(), int32_t(count)))
+        m_comboBoxSelectedLook->SetText(Text(texts[size_t(selected)]));
 }
 
 HRESULT LControlEditDlg::UpdateSkinAndLookControls()
@@ -137,7 +180,7 @@ HRESULT LControlEditDlg::UpdateSkinAndLookControls()
     if (m_comboBoxLookName) {
         Strings names;
         LLookDescriptorBase::GetLookNames(names, false);
-        m_comboBoxLookName->SetItems(ToVector(names));
+        SetComboItems(*m_comboBoxLookName, ToVector(names));
     }
 
     if (m_comboBoxSelectedLook) {
