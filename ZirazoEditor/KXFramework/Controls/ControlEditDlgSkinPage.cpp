@@ -13,6 +13,7 @@
 #include "KXFramework/ControlBase/DescriptorTextFormat.h"
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/ComboBox.h"
+#include "KXFramework/Controls/ComboItems.h"
 #include "KXFramework/Controls/ControlEditorChildren.h"
 #include "KXFramework/Controls/EditLookListDlg.h"
 #include "KXFramework/Controls/Label.h"
@@ -57,32 +58,6 @@ void TakeLookOverrides(LSkinDescriptor& skin, const LookList* looks)
     }
 }
 
-// True when the list holds exactly these texts, in this order, each item a text of its own.
-bool HoldsTexts(const RCPtr<LListBox>& list, const std::vector<WideString>& texts)
-{
-    if (!list || list->GetItemCount() != int32_t(texts.size()))
-        return false;
-    for (int32_t index = 0; index < list->GetItemCount(); ++index) {
-        const LRefCountedObject* text = list->GetItem(index).text.Get();
-        if (text == nullptr || TextOfStringable(text) != texts[size_t(index)])
-            return false;
-    }
-    return true;
-}
-
-// The combo's items become the texts. A list that holds them already keeps its items and only
-// takes the selection that new items would give it: a reload then measures no text again.
-void SetComboItems(LComboBox& combo, const std::vector<WideString>& texts)
-{
-    const RCPtr<LListBox> list = combo.GetListBox();
-    if (!HoldsTexts(list, texts)) {
-        combo.SetItems(texts);
-        return;
-    }
-    // New items come as an unnamed list: the first empty item, if any, is selected.
-    combo.SetSelectedIndex(list->SelectMatchingItem(WideString(), -1, true));
-}
-
 // The suffixes of the application skin at the application's current skin index.
 Array<WideString> ActiveSuffixes()
 {
@@ -112,7 +87,7 @@ void LControlEditDlg::FillSkinNames()
         return;
     Strings names;
     SkinUtils::GetSkinNamesForClass(m_editedDescriptor->GetClassName(), names);
-    SetComboItems(*m_comboTextBoxSkin, ToVector(names));
+    ComboItems::SetItems(*m_comboTextBoxSkin, ToVector(names));
 }
 
 // One item per look. The count and the texts go in at once, measured once rather than once per
@@ -127,7 +102,7 @@ void LControlEditDlg::SetLookItems(uint32_t count)
     for (uint32_t index = 0; index < count; ++index)
         texts.push_back(GetLookItemText(index));
     const RCPtr<LListBox> list = m_comboBoxSelectedLook->GetListBox();
-    if (!HoldsTexts(list, texts)) {
+    if (!ComboItems::HoldsTexts(list, texts)) {
         m_comboBoxSelectedLook->SetItemCount(int32_t(count));
         if (list) {
             const int32_t made = std::min(list->GetItemCount(), int32_t(count));
@@ -180,7 +155,7 @@ HRESULT LControlEditDlg::UpdateSkinAndLookControls()
     if (m_comboBoxLookName) {
         Strings names;
         LLookDescriptorBase::GetLookNames(names, false);
-        SetComboItems(*m_comboBoxLookName, ToVector(names));
+        ComboItems::SetItems(*m_comboBoxLookName, ToVector(names));
     }
 
     if (m_comboBoxSelectedLook) {
