@@ -3,20 +3,17 @@
 // before, control for control; a look list changed elsewhere shows as a newly opened editor shows
 // it; the go-to-child menu is made again whenever the children or the menu entry changed.
 
-#include "SkinEditorWindowTestSupport.h"
+#include "ControlEditorWindowTestSupport.h"
 
 #include "KXFramework/ControlBase/ControlDescriptor.h"
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/ComboBox.h"
 #include "KXFramework/Controls/ControlEditDlg.h"
-#include "KXFramework/Controls/Knob.h"
 #include "KXFramework/Controls/ListBox.h"
 #include "KXFramework/Controls/Menu/MainMenu.h"
 #include "KXFramework/Controls/NumericUpDown.h"
-#include "KXFramework/Controls/SkinUtils.h"
 #include "KXFramework/Controls/TabControl.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
-#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -123,28 +120,13 @@ RCPtr<LControlDescriptor> Mutable(const ConstRCPtr<LControlDescriptor>& descript
     return RCPtr<LControlDescriptor>(const_cast<LControlDescriptor*>(descriptor.Get()));
 }
 
-struct SkinSourceFolder {
-    SkinSourceFolder() { SkinUtils::SetSkinFolder(FromUtf8(folder.Path().string())); }
-    ~SkinSourceFolder() { SkinUtils::SetSkinFolder(WideString()); }
-    KXTest::TempFolder folder;
-};
-
 class ControlEditReloadTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         if (std::getenv("DISPLAY") == nullptr || OpenMainWindow(*app, 20, 20) == nullptr)
             GTEST_SKIP() << "no display for windows";
-        RCPtr<LControlFactory> factory = app->GetControlFactory();
-        factory->RegisterControlClass(WideString(u"ZirazoEditor.EditorKnob"), &LControl::Create<LKnob>);
-        const RCPtr<LApplicationDescriptor> shipped = LoadShippedWithStandIns(*factory);
-        ASSERT_TRUE(shipped);
-        for (uint32_t index = 0; index < shipped->GetAppSkins().GetCount(); ++index)
-            if (const RCPtr<LAppSkin>& skin = *shipped->GetAppSkins().GetAt(index);
-                skin->FindSubControlIndex(WideString(u"mainControl")) >= 0) {
-                programSkin = skin;
-                app->currentSkin = int32_t(index);
-            }
+        programSkin = LoadProgramSkin(*app->GetControlFactory(), app->currentSkin);
         ASSERT_TRUE(programSkin);
         app->CreateRootWindowByName(WideString(u"mainControl"), programSkin, RootWindowOptions::kTopLevel, mainWindow);
         ASSERT_TRUE(mainWindow && mainWindow->GetRootControl());
