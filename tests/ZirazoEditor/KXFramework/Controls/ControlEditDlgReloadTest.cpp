@@ -24,18 +24,9 @@
 namespace KX::Testing {
 namespace {
 
-class ReloadApp : public SkinEditorWindowApp {
+class ReloadApp : public ControlEditorWindowApp {
 public:
     int32_t ShowMessageBox(const WideString&, const WideString&, uint32_t) override { return DialogResults::kNo; }
-    HRESULT GetDefaultFont(WideString& family, float& size, int32_t& style) const override
-    {
-        family = WideString(u"DejaVu Sans");
-        size = 10.0f;
-        style = 0;
-        return S_OK;
-    }
-    int32_t GetCurrentSkinIndex() override { return currentSkin; }
-    int32_t currentSkin = 0;
 };
 
 std::string Utf8(const WideString& text) { return ToUtf8(text); }
@@ -141,13 +132,7 @@ protected:
         Drain();
         OSWindowRegistry::Get().DestroyAll();
     }
-    void Drain()
-    {
-        for (int round = 0; round < 4; ++round) {
-            app->ProcessQueuedEvents(false);
-            OSWindowRegistry::Get().DeleteDestroyedWindows();
-        }
-    }
+    void Drain() { DrainEditorQueues(*app); }
     RCPtr<LControl> MainControl() const { return mainWindow ? mainWindow->GetRootControl() : RCPtr<LControl>(); }
     RCPtr<LControl> Knob(const char16_t* name = u"osc1Knob") const
     {

@@ -5,12 +5,36 @@
 
 #include "SkinEditorWindowTestSupport.h"
 
+#include "KXFramework/ControlBase/OSWindowRegistry.h"
 #include "KXFramework/Controls/Knob.h"
 #include "KXFramework/Controls/SkinUtils.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "tests/support/TempFolder.h"
 
 namespace KX::Testing {
+
+// The editors' application with the test font and the skin index the test sets.
+class ControlEditorWindowApp : public SkinEditorWindowApp {
+public:
+    HRESULT GetDefaultFont(WideString& family, float& size, int32_t& style) const override
+    {
+        family = WideString(u"DejaVu Sans");
+        size = 10.0f;
+        style = 0;
+        return S_OK;
+    }
+    int32_t GetCurrentSkinIndex() override { return currentSkin; }
+    int32_t currentSkin = 0;
+};
+
+// Lets the queued notifications reach the editors and the closed windows go, a few rounds.
+inline void DrainEditorQueues(LFrameworkApp& app)
+{
+    for (int round = 0; round < 4; ++round) {
+        app.ProcessQueuedEvents(false);
+        OSWindowRegistry::Get().DeleteDestroyedWindows();
+    }
+}
 
 // Loads the shipped descriptor into the factory (LoadShippedWithStandIns) with the program's
 // knobs as real knobs; the program skin and its index among the application skins, empty and -1
