@@ -256,17 +256,40 @@ RCPtr<LSkinDescriptor> JsonDescriptorReader::FindControlSkin(const ControlSkinKe
     const auto known = m_controlSkins.find(key);
     if (known != m_controlSkins.end())
         return known->second;
+    const Json* record = FindControlRecord(key);
+    if (!record)
+        return {};
+    RCPtr<LSkinDescriptor> skin = ReadControlRecordOnce(*record, key);
+    m_controlSkins.emplace(key, skin);
+    return skin;
+}
+
+// The first record of "controls" with the key's class and skin. Each record's "class" is read
+// once, in document order and only as far as needed; its "skin" only when the class matches.
+const JsonValues::Json* JsonDescriptorReader::FindControlRecord(const ControlSkinKey& key)
+{
     const Json* controls = Optional(m_document, "controls");
     if (!controls)
-        return {};
-    for (const Json& record : ExpectArray(*controls)) {
-        if (RequiredString(record, "class") == key.className && RequiredString(record, "skin") == key.skinName) {
-            RCPtr<LSkinDescriptor> skin = ReadControlRecordOnce(record, key);
-            m_controlSkins.emplace(key, skin);
-            return skin;
-        }
+        return nullptr;
+    const Json& records = ExpectArray(*controls);
+    const auto matches = [&](ControlRecordEntry& entry) {
+        if (!entry.skinName)
+            entry.skinName = RequiredString(*entry.record, "skin");
+        return *entry.skinName == key.skinName;
+    };
+    for (auto [entry, end] = m_controlRecordsByClass.equal_range(key.className); entry != end; ++entry)
+        if (matches(entry->second))
+            return entry->second.record;
+    while (m_controlRecordsSeen < records.size()) {
+        const Json& record = records[m_controlRecordsSeen];
+        WideString className = RequiredString(record, "class");
+        ++m_controlRecordsSeen;
+        const bool sameClass = className == key.className;
+        auto entry = m_controlRecordsByClass.emplace(std::move(className), ControlRecordEntry{&record, {}});
+        if (sameClass && matches(entry->second))
+            return &record;
     }
-    return {};
+    return nullptr;
 }
 
 RCPtr<LLayoutDescriptor> JsonDescriptorReader::ReadLayout(const Json& object)
