@@ -34,20 +34,20 @@ private:
 int32_t OverflowWord(const Json& value)
 {
     const WideString word = ToWide(value);
-    if (word == WideString("clip"))
+    if (word == u"clip")
         return 0;
-    if (word == WideString("expand"))
+    if (word == u"expand")
         return 1;
-    if (word == WideString("wrap"))
+    if (word == u"wrap")
         return 2;
     ThrowReaderError("unexpected text overflow type value");
 }
 
 int32_t CreateParamTypeWord(const WideString& word)
 {
-    static const char* const kWords[] = {"bool", "integer", "real", "string"};
+    static const char16_t* const kWords[] = {u"bool", u"integer", u"real", u"string"};
     for (int32_t code = 0; code < 4; ++code)
-        if (word == WideString(kWords[code]))
+        if (word == kWords[code])
             return code;
     ThrowReaderError("unexpected create param type value");
 }
@@ -59,13 +59,13 @@ void ApplySizeWord(SizePlacement& size)
         return;
     const WideString head = size.referenceName.Mid(0, 5);
     const WideString rest = size.referenceName.Mid(5, size.referenceName.GetLength() - 5);
-    if (head == WideString("~HGT~")) {
+    if (head == u"~HGT~") {
         size.reference = kSizeNamedHeight;
         size.referenceName = rest;
-    } else if (head == WideString("~WID~")) {
+    } else if (head == u"~WID~") {
         size.reference = kSizeNamedWidth;
         size.referenceName = rest;
-    } else if (head == WideString("~POS~")) {
+    } else if (head == u"~POS~") {
         size.referenceName = rest;
     }
 }
@@ -78,9 +78,9 @@ void ReadPosition(const Json& object, PositionPlacement& position, bool& docked)
     position.absOffset = RequiredInt(object, "absOffset");
     const WideString reference = RequiredString(object, "reference");
     position.referenceName = WideString();
-    if (reference == WideString("parent")) {
+    if (reference == u"parent") {
         position.reference = kPositionParent;
-    } else if (reference == WideString("client")) {
+    } else if (reference == u"client") {
         position.reference = kPositionClient;
     } else {
         position.reference = kPositionSibling;
@@ -94,11 +94,11 @@ void ReadSize(const Json& object, SizePlacement& size)
     size.absOffset = RequiredInt(object, "absOffset");
     const WideString reference = RequiredString(object, "reference");
     size.referenceName = WideString();
-    if (reference == WideString("parent")) {
+    if (reference == u"parent") {
         size.reference = kSizeParent;
-    } else if (reference == WideString("client")) {
+    } else if (reference == u"client") {
         size.reference = kSizeClient;
-    } else if (reference == WideString("self")) {
+    } else if (reference == u"self") {
         size.reference = kSizeSelf;
     } else {
         size.reference = kSizeNamed;
@@ -112,12 +112,12 @@ void ReadLimit(const Json& object, LimitPlacement& limit)
     limit.relOffset = RequiredReal(object, "relOffset");
     limit.absOffset = RequiredInt(object, "absOffset");
     const WideString reference = RequiredString(object, "reference");
-    if (reference == WideString("self")) {
+    if (reference == u"self") {
         limit.reference = kLimitSelf;
         limit.referenceName = WideString();
     } else {
         limit.reference = kLimitNamed;
-        limit.referenceName = reference == WideString("children") ? WideString("Children") : reference;
+        limit.referenceName = reference == u"children" ? WideString("Children") : reference;
     }
 }
 
@@ -199,9 +199,9 @@ RCPtr<LControlDescriptor> JsonDescriptorReader::ReadSubControl(
     bool internal = true;
     if (const Json* storage = Optional(record, "storage")) {
         const WideString word = ToWide(*storage);
-        if (word == WideString("external"))
+        if (word == u"external")
             internal = false;
-        else if (!(word == WideString("internal")))
+        else if (!(word == u"internal"))
             ThrowReaderError("unexpected component storage type: " + std::string(word.ToNarrow().GetConstBuffer()));
     }
     RCPtr<LSkinDescriptor> skin = internal ? RCPtr<LSkinDescriptor>() : ExternalControlSkin(key);
