@@ -152,7 +152,7 @@ HRESULT LListBox::GetItemControl(int32_t item, int32_t& row)
     if (found < 0)
         return S_FALSE;
     const RCPtr<LListBoxItem> control = GetRowControl(found);
-    if (!control)
+    if (!control || LeavesRowsBehind())
         return S_FALSE;
     row = found;
     control->SetItem(GetItemRecord(item), !m_holdRows);
@@ -163,8 +163,10 @@ HRESULT LListBox::GetItemControl(int32_t item, int32_t& row)
 void LListBox::RefreshItemControls(int32_t from)
 {
     const int32_t rows = int32_t(m_rows.size());
-    if (rows == 0)
+    if (rows == 0 || LeavesRowsBehind())
         return;
+    if (from <= m_firstShownItem)
+        m_rowsBehind = false;
     // The last row that shows an item, counting hidden items away.
     int32_t lastRow = -1;
     int32_t lastItem = -1;
@@ -193,6 +195,37 @@ void LListBox::RefreshItem(int32_t item)
         UpdateClientExtent();
         SetHeightForItems(GetTotalItemsHeight());
     }
+}
+
+bool LListBox::LeavesRowsBehind()
+{
+    if (!m_refreshesRowsWhenShown || m_catchingUpRows || !GetLayout() || GetLayout()->visible)
+        return false;
+    m_rowsBehind = true;
+    return true;
+}
+
+void LListBox::CatchUpRows()
+{
+    if (!m_rowsBehind)
+        return;
+    m_catchingUpRows = true;
+    RefreshItemControls(m_firstShownItem);
+    m_catchingUpRows = false;
+}
+
+void LListBox::SetRefreshesRowsWhenShown(bool on)
+{
+    m_refreshesRowsWhenShown = on;
+    if (!on)
+        CatchUpRows();
+}
+
+bool LListBox::SetVisible(bool visible)
+{
+    if (visible)
+        CatchUpRows();
+    return LScrollView::SetVisible(visible);
 }
 
 HRESULT LListBox::EnsureItemControls()
@@ -249,7 +282,8 @@ HRESULT LListBox::CreateItemControls()
     row->SetDragThreshold(int32_t(m_dragThreshold));
     m_rows.push_back(uint32_t(GetChildIndex(row)));
     int32_t ignored = -1;
-    row->SetItem(LListBox::Item(), true);
+    if (!LeavesRowsBehind())
+        row->SetItem(LListBox::Item(), true);
     GetItemControl(m_firstShownItem + int32_t(m_rows.size()) - 1, ignored);
     SendControlNotification(NID_ITEM_CONTROL_CREATED, ConstRCPtr<LRefCountedObject>(created.Get()));
     return S_OK;
@@ -582,6 +616,9 @@ RectT<double> LListBox::GetItemRect(int32_t index) const
 
 void LListBox::UpdateRenderCache()
 {
+    // A layout shown without SetVisible (a new descriptor's) shows the rows' items too.
+    if (m_rowsBehind && GetLayout() && GetLayout()->visible)
+        CatchUpRows();
     LScrollView::UpdateRenderCache();
     EnsureItemControls();
     if (m_firstShownItem < GetItemCount())
