@@ -176,6 +176,8 @@ public:
     bool RefreshesRowsWhenShown() const noexcept { return m_refreshesRowsWhenShown; }
     // Whether the rows wait for the list to be shown to show their items.
     bool AreRowsBehind() const noexcept { return m_rowsBehind; }
+    // Rows past the first that a hidden drop-down list counts but makes only when it is shown.
+    int32_t GetPostponedRowCount() const noexcept { return m_postponedRows; }
     bool IsMultiSelect() const noexcept { return m_multiSelect; }
     int32_t GetAnchor() const noexcept { return m_anchor; }
     int32_t GetCurrentItem() const noexcept { return m_currentItem; }
@@ -230,7 +232,14 @@ private:
     void RegisterRowNotifications(LListBoxItem& row);
     // The children "item1", "item2", ... as the rows of a list without template.
     void AdoptFixedRows();
-    void AddRowsToVisibleBottom();
+    // A hidden drop-down list whose rows are all one fixed height makes its first row and counts
+    // the others until it is shown.
+    void AddRowsToVisibleBottom(bool mayPostpone = false);
+    bool PostponesRows() const;
+    // Counts the rows still wanted below the last one instead of making them; false when the
+    // list makes its rows now.
+    bool CountPostponedRows(bool mayPostpone);
+    void MakePostponedRows();
     // True while the rows are left behind (a hidden drop-down list); marks them so.
     bool LeavesRowsBehind();
     // The rows left behind show their items now.
@@ -280,6 +289,8 @@ private:
     bool m_refreshesRowsWhenShown = false;
     bool m_rowsBehind = false;
     bool m_catchingUpRows = false;
+    bool m_rowsOneHeight = false;
+    int32_t m_postponedRows = 0;
 };
 
 } // namespace KX

@@ -30,10 +30,12 @@ RCPtr<LLayoutDescriptor> DropDownListLayout(double height)
 }
 
 inline RCPtr<LControlDescriptor> ComboDescriptor(const char16_t* name, Place place, double listHeight = 100,
-    const RCPtr<LStringTable>& table = {}, std::initializer_list<std::pair<const char16_t*, const char16_t*>> params = {})
+    const RCPtr<LStringTable>& table = {}, std::initializer_list<std::pair<const char16_t*, const char16_t*>> params = {},
+    bool listHiddenBySkin = false)
 {
     RCPtr<LControlDescriptor> list = ListDescriptor(u"listBox", {0, 0, kComboWidth, listHeight});
     list->SetLayout(DropDownListLayout(listHeight));
+    list->GetLayout()->visible = !listHiddenBySkin;
     RCPtr<LControlDescriptor> combo = Described(LComboBox::kSkinClassName, name,
         FixedLayout(place.x, place.y, place.width, place.height), TextLooks(0xFF2A2D33u, 0xFFE8EAEDu, LComboBox::kLookCount), table);
     combo->GetLayout()->tabStop = 1;
@@ -277,12 +279,13 @@ int32_t FullyShownRowOf(LListBox& list, const std::string& text)
 
 class ClosedComboRows : public ComboBoxTest {
 protected:
-    // Two combo boxes of 141 items side by side: "lazy" as combo boxes are, "eager" refilling the
-    // rows of its closed list at once, as every list box does while it is shown.
+    // Two combo boxes of 141 items side by side, their lists hidden by the skin as the shipped
+    // skins hide them: "lazy" as combo boxes are, "eager" making and refilling the rows of its
+    // closed list at once, as every list box does while it is shown.
     void MakePair()
     {
-        Build({ComboDescriptor(u"lazy", {20, 10, kComboWidth, kComboHeight}, 100),
-                  ComboDescriptor(u"eager", {220, 10, kComboWidth, kComboHeight}, 100)},
+        Build({ComboDescriptor(u"lazy", {20, 10, kComboWidth, kComboHeight}, 100, {}, {}, true),
+                  ComboDescriptor(u"eager", {220, 10, kComboWidth, kComboHeight}, 100, {}, {}, true)},
             {0, 0, 400, 400});
         lazy = Child<LComboBox>(u"lazy");
         eager = Child<LComboBox>(u"eager");
@@ -370,6 +373,38 @@ TEST_F(ClosedComboRows, TheOpenedListIsLaidOutAsWhenItsRowsFollowedEveryChange)
     both([](LComboBox& c) { c.OpenDropDownList(true); });
     EXPECT_EQ(ShownRows(*lazy->GetListBox()), ShownRows(*eager->GetListBox()));
     EXPECT_FALSE(lazy->GetListBox()->AreRowsBehind());
+}
+
+TEST_F(ClosedComboRows, ANeverOpenedListMakesItsRowsWhenFirstShownAndMeasuresAsBefore)
+{
+    MakePair();
+    ASSERT_TRUE(lazy);
+    LListBox& closed = *lazy->GetListBox();
+    LListBox& made = *eager->GetListBox();
+    EXPECT_EQ(closed.GetRowCount(), 1u) << "the first row is made at once";
+    EXPECT_GT(closed.GetPostponedRowCount(), 0);
+    EXPECT_EQ(int32_t(closed.GetRowCount()) + closed.GetPostponedRowCount(), int32_t(made.GetRowCount()));
+    EXPECT_EQ(closed.GetFullyVisibleRowCount(), made.GetFullyVisibleRowCount());
+    EXPECT_EQ(closed.GetHeightForRows(300), made.GetHeightForRows(300));
+    EXPECT_EQ(lazy->GetDropDownHeight(250.0f), eager->GetDropDownHeight(250.0f));
+    EXPECT_EQ(closed.GetListWidth(), made.GetListWidth());
+    EXPECT_EQ(closed.MeasureItemWidth(140), made.MeasureItemWidth(140));
+    EXPECT_EQ(closed.GetItemCount(), 141);
+    EXPECT_EQ(Narrow(closed.GetItemText(70)), "Colour 70");
+
+    int32_t created = 0;
+    const RCPtr<ListLog> log = MakeListLog(RCPtr<LControl>(&closed));
+    log->RegisterNotification(RCPtr<LNotificationDistributor>(&closed), NID_ITEM_CONTROL_CREATED, 0);
+    lazy->SetSelectedIndex(100);
+    eager->SetSelectedIndex(100);
+    lazy->OpenDropDownList(true);
+    eager->OpenDropDownList(true);
+    for (const std::string& entry : log->entries)
+        created += entry == "NID_ITEM_CONTROL_CREATED" ? 1 : 0;
+    EXPECT_EQ(closed.GetPostponedRowCount(), 0);
+    EXPECT_EQ(closed.GetRowCount(), made.GetRowCount());
+    EXPECT_EQ(uint32_t(created) + 1u, closed.GetRowCount()) << "each row made on opening is announced";
+    EXPECT_EQ(ShownRows(closed), ShownRows(made));
 }
 
 class ComboInitialSelection : public ListWindowFixture {};
