@@ -448,8 +448,6 @@ HRESULT LComboBox::Initialize()
     m_comboHandler->RegisterNotification(&LComboBox::OnListVisibilityChange, list, NID_VISIBLITY_CONDITION_CHANGE);
     m_comboHandler->RegisterNotification(&LComboBox::OnListItemActivated, list, NID_ITEM_ACTIVATED);
     RegisterTextBoxNotifications();
-    // Selections made while the list is closed leave its rows alone until it opens.
-    m_listBox->SetRefreshesRowsWhenShown(true);
     m_listBox->SetMenuMode(true);
     OpenDropDownList(false);
     if (const ConstRCPtr<LStringTable>& table = GetStringTable())
