@@ -76,6 +76,27 @@ int32_t LLook::SetDescriptor(const ConstRCPtr<LLookDescriptor>& descriptor, bool
     return 0;
 }
 
+bool LLook::DrawsAsEntry(const LLookDescriptor* descriptor) const
+{
+    if (!descriptor)
+        return !m_descriptor;
+    return descriptor->GetEffectiveClientPart().Get() == m_clientPart.Get()
+        && descriptor->GetEffectiveNonClientList().Get() == m_nonClientList.Get()
+        && descriptor->GetEffectiveText().Get() == m_textDescriptor.Get();
+}
+
+void LLook::TakeEquivalentEntry(const ConstRCPtr<LLookDescriptor>& descriptor, bool wrap)
+{
+    m_descriptor = descriptor;
+    m_clientVisualPart = VisualPartOf(m_clientPart.Get());
+    m_overlayPart = ConstRCPtr<LVisualPart>();
+    m_overlayReplacesClient = false;
+    m_stencil = ConstRCPtr<LStencil>();
+    m_region.Clear();
+    if (m_text)
+        m_text->SetWrap(wrap);
+}
+
 // A look that already has a text keeps its default colour when its entry changes.
 void LLook::TakeText(bool wrap)
 {

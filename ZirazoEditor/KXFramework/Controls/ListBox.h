@@ -222,6 +222,10 @@ private:
     // The children "item1", "item2", ... as the rows of a list without template.
     void AdoptFixedRows();
     void AddRowsToVisibleBottom();
+    // The layout and name of the row after the last: the template's layout, docked under that row.
+    RCPtr<LLayoutDescriptor> NextRowLayout() const;
+    Text NextRowName() const;
+    void ReskinFormerRows(const std::vector<RCPtr<LListBoxItem>>& formerRows);
     double VisibleBottom() const;
     void UpdateMenuHeight();
     void ShowListLook();
