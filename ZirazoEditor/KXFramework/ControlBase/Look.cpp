@@ -1,6 +1,8 @@
 #include "KXFramework/ControlBase/Look.h"
 
 #include "KXFramework/ControlBase/LookDescriptor.h"
+#include "KXFramework/ControlBase/LookDescriptorBase.h"
+#include "KXFramework/ControlBase/NonClientList.h"
 #include "KXFramework/ControlBase/LookRounding.h"
 #include "KXFramework/ControlBase/LookTextDescriptor.h"
 
@@ -80,9 +82,22 @@ bool LLook::DrawsAsEntry(const LLookDescriptor* descriptor) const
 {
     if (!descriptor)
         return !m_descriptor;
-    return descriptor->GetEffectiveClientPart().Get() == m_clientPart.Get()
-        && descriptor->GetEffectiveNonClientList().Get() == m_nonClientList.Get()
-        && descriptor->GetEffectiveText().Get() == m_textDescriptor.Get();
+    // The effective values as LLookDescriptor gives them, compared without taking references.
+    const LLookDescriptorBase* content = descriptor->GetContent().Get();
+    const LDockedPart* clientPart = descriptor->GetClientPartOverride().Get();
+    if (!clientPart && content)
+        clientPart = content->GetClientPart().Get();
+    const LNonClientList* list = descriptor->GetNonClientListOverride().Get();
+    if (list == EmptyNonClientList().Get())
+        list = nullptr;
+    else if (!list && content)
+        list = content->GetNonClientList().Get();
+    const LLookTextDescriptor* text = descriptor->GetTextOverride().Get();
+    if (text == NoLookTextDescriptor().Get())
+        text = nullptr;
+    else if (!text && content)
+        text = content->GetText().Get();
+    return clientPart == m_clientPart.Get() && list == m_nonClientList.Get() && text == m_textDescriptor.Get();
 }
 
 void LLook::TakeEquivalentEntry(const ConstRCPtr<LLookDescriptor>& descriptor, bool wrap)
