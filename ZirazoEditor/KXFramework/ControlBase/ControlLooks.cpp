@@ -258,17 +258,28 @@ bool LControl::IsTransparentAt(PointT<double> point)
 void LControl::CreateLooks()
 {
     // The weights stay: a control re-skinned in place keeps showing the look it showed. Looks the
-    // new descriptor adds start hidden; weights of looks it no longer has go.
-    m_looks.RemoveAll();
+    // new descriptor adds start hidden; weights of looks it no longer has go. A look whose entry
+    // draws the same parts as the one it was made from is kept with its laid-out text, taking the
+    // state a new look would start with; the others are made anew.
     const LSkinDescriptor* skin = m_descriptor ? m_descriptor->GetSkinDescriptor().Get() : nullptr;
     const LookList* looks = skin ? skin->GetLookList().Get() : nullptr;
+    const uint32_t count = looks ? looks->GetCount() : 0;
     const bool wrap = m_textOverflow.x == LFontDescriptor::kOverflowWrap;
-    for (uint32_t index = 0; looks && index < looks->GetCount(); ++index) {
+    m_looks.SetCount(count);
+    for (uint32_t index = 0; index < count; ++index) {
         const RCPtr<LLookDescriptor>& descriptor = *looks->GetAt(index);
-        AddLook(descriptor ? LLook::Create(descriptor, wrap) : RCPtr<LLook>());
+        RCPtr<LLook>& look = *m_looks.GetAt(index);
+        if (!descriptor)
+            look = RCPtr<LLook>();
+        else if (look && look->DrawsAsEntry(descriptor.Get()))
+            look->TakeEquivalentEntry(descriptor, wrap);
+        else
+            look = LLook::Create(descriptor, wrap);
     }
-    if (m_lookWeights.GetCount() > m_looks.GetCount())
-        m_lookWeights.Remove(m_looks.GetCount(), m_lookWeights.GetCount() - m_looks.GetCount());
+    while (m_lookWeights.GetCount() < count)
+        m_lookWeights.Add(0.0f);
+    if (m_lookWeights.GetCount() > count)
+        m_lookWeights.Remove(count, m_lookWeights.GetCount() - count);
     ResizeLooks();
 }
 

@@ -80,6 +80,13 @@ void FillClientPlacements(PositionPlacement& positionPlacement, SizePlacement& s
     sizePlacement.absOffset = 0.0;
 }
 
+// The control whose children are being re-skinned on this (the UI) thread, if any.
+const LControl*& ReskinningParent()
+{
+    thread_local const LControl* parent = nullptr;
+    return parent;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- the descriptor
@@ -119,7 +126,10 @@ HRESULT LControl::ApplyDescriptor(const ConstRCPtr<LControlDescriptor>& descript
     m_children.RemoveAll();
     if (m_containsFocus)
         SetFocus(false);
-    Invalidate({0.0, 0.0, m_size.x, m_size.y}, ClipsToParent());
+    // A child clipped to a parent that is being re-skinned lies in the area the parent has just
+    // invalidated.
+    if (!(m_parent && m_parent.Get() == ReskinningParent() && ClipsToParent()))
+        Invalidate({0.0, 0.0, m_size.x, m_size.y}, ClipsToParent());
     m_position = {};
     m_size = {};
     UpdateLayout();
@@ -131,7 +141,12 @@ HRESULT LControl::ApplyDescriptor(const ConstRCPtr<LControlDescriptor>& descript
         m_conditionsParam->m_currentConditions = int32_t(conditions);
         return S_OK;
     }
-    MatchChildren(oldChildren);
+    {
+        const LControl* const outer = ReskinningParent();
+        ReskinningParent() = this;
+        MatchChildren(oldChildren);
+        ReskinningParent() = outer;
+    }
     PostInitialize();
     m_children.MarkChanged();
     if (m_rootWindow)
@@ -176,10 +191,11 @@ void LControl::RestoreUserState(bool wasVisible, bool wasEnabled)
 void LControl::ApplyInitialText(bool first)
 {
     if (!first) {
-        // The looks are new: make the stored text differ, so that they all receive it again.
-        const Text text = m_text;
-        m_text = text + Text(u"\x01");
-        ApplyText(text, false);
+        // The looks made anew receive the text; kept ones hold it already. The whole control is
+        // invalidated by the re-skin itself.
+        if (m_rootWindow)
+            m_rootWindow->SetTitle(m_text);
+        GiveLooksText();
         return;
     }
     if (!m_stringTable)

@@ -1,6 +1,8 @@
 #include "KXFramework/ControlBase/Look.h"
 
 #include "KXFramework/ControlBase/LookDescriptor.h"
+#include "KXFramework/ControlBase/LookDescriptorBase.h"
+#include "KXFramework/ControlBase/NonClientList.h"
 #include "KXFramework/ControlBase/LookRounding.h"
 #include "KXFramework/ControlBase/LookTextDescriptor.h"
 
@@ -74,6 +76,40 @@ int32_t LLook::SetDescriptor(const ConstRCPtr<LLookDescriptor>& descriptor, bool
     m_size = {0, 0};
     SetSize(size.x, size.y);
     return 0;
+}
+
+bool LLook::DrawsAsEntry(const LLookDescriptor* descriptor) const
+{
+    if (!descriptor)
+        return !m_descriptor;
+    // The effective values as LLookDescriptor gives them, compared without taking references.
+    const LLookDescriptorBase* content = descriptor->GetContent().Get();
+    const LDockedPart* clientPart = descriptor->GetClientPartOverride().Get();
+    if (!clientPart && content)
+        clientPart = content->GetClientPart().Get();
+    const LNonClientList* list = descriptor->GetNonClientListOverride().Get();
+    if (list == EmptyNonClientList().Get())
+        list = nullptr;
+    else if (!list && content)
+        list = content->GetNonClientList().Get();
+    const LLookTextDescriptor* text = descriptor->GetTextOverride().Get();
+    if (text == NoLookTextDescriptor().Get())
+        text = nullptr;
+    else if (!text && content)
+        text = content->GetText().Get();
+    return clientPart == m_clientPart.Get() && list == m_nonClientList.Get() && text == m_textDescriptor.Get();
+}
+
+void LLook::TakeEquivalentEntry(const ConstRCPtr<LLookDescriptor>& descriptor, bool wrap)
+{
+    m_descriptor = descriptor;
+    m_clientVisualPart = VisualPartOf(m_clientPart.Get());
+    m_overlayPart = ConstRCPtr<LVisualPart>();
+    m_overlayReplacesClient = false;
+    m_stencil = ConstRCPtr<LStencil>();
+    m_region.Clear();
+    if (m_text)
+        m_text->SetWrap(wrap);
 }
 
 // A look that already has a text keeps its default colour when its entry changes.

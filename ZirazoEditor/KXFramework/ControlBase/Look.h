@@ -37,6 +37,13 @@ public:
     // Takes the entry's effective client part, non-client list and text, and lays out again at
     // the current size; 0.
     int32_t SetDescriptor(const ConstRCPtr<LLookDescriptor>& descriptor, bool wrap);
+    // Whether the entry's effective client part, non-client list and text are the very ones this
+    // look draws: a look made from it would draw the same.
+    bool DrawsAsEntry(const LLookDescriptor* descriptor) const;
+    // Becomes what a new look of an entry that DrawsAsEntry would be at this size and scale: what
+    // the control set at run time (client part, overlay, stencil, region) goes; the laid-out text
+    // and its font stay.
+    void TakeEquivalentEntry(const ConstRCPtr<LLookDescriptor>& descriptor, bool wrap);
     // Lays the look out for a control size (nothing when it is the current one); true.
     bool SetSize(int32_t width, int32_t height);
     // 1 when the scale is the current one; else stores it, lays out again and gives 0.

@@ -244,6 +244,10 @@ private:
     bool LeavesRowsBehind();
     // The rows left behind show their items now.
     void CatchUpRows();
+    // The layout and name of the row after the last: the template's layout, docked under that row.
+    RCPtr<LLayoutDescriptor> NextRowLayout() const;
+    Text NextRowName() const;
+    void ReskinFormerRows(const std::vector<RCPtr<LListBoxItem>>& formerRows);
     double VisibleBottom() const;
     void UpdateMenuHeight();
     void ShowListLook();

@@ -10,6 +10,8 @@
 #include "KXFramework/ControlBase/ControlFactory.h"
 #include "KXFramework/ControlBase/ControlNotifications.h"
 #include "KXFramework/ControlBase/FontDescriptor.h"
+#include "KXFramework/ControlBase/LayoutDescriptor.h"
+#include "KXFramework/ControlBase/SkinDescriptor.h"
 #include "KXFramework/Controls/ComboBox.h"
 #include "KXFramework/Controls/ListBoxItem.h"
 #include "KXFramework/Controls/Scrollbar.h"
@@ -300,11 +302,8 @@ void LListBox::AddRowsToVisibleBottom(bool mayPostpone)
     }
 }
 
-HRESULT LListBox::CreateItemControls()
+RCPtr<LLayoutDescriptor> LListBox::NextRowLayout() const
 {
-    LControlFactory* factory = Factory();
-    if (!factory || !m_templateDescriptor || !m_templateDescriptor->GetLayout())
-        return E_FAIL;
     RCPtr<LLayoutDescriptor> layout = m_templateDescriptor->GetLayout()->Clone();
     layout->visible = true;
     layout->yDocked = true;
@@ -319,8 +318,21 @@ HRESULT LListBox::CreateItemControls()
         layout->yPosition.referenceName = GetRowControl(int32_t(m_rows.size()) - 1)->GetName();
         layout->yPosition.relOffset = 1.0f;
     }
-    const Text name = Text::Format(u"ItemControl%d", int32_t(m_rows.size()) + 1);
-    const ConstRCPtr<LControlDescriptor> descriptor = factory->DuplicateControlDescriptor(m_templateDescriptor, layout, name);
+    return layout;
+}
+
+LControl::Text LListBox::NextRowName() const
+{
+    return Text::Format(u"ItemControl%d", int32_t(m_rows.size()) + 1);
+}
+
+HRESULT LListBox::CreateItemControls()
+{
+    LControlFactory* factory = Factory();
+    if (!factory || !m_templateDescriptor || !m_templateDescriptor->GetLayout())
+        return E_FAIL;
+    const ConstRCPtr<LControlDescriptor> descriptor =
+        factory->DuplicateControlDescriptor(m_templateDescriptor, NextRowLayout(), NextRowName());
     const RCPtr<LControl> created = factory->CreateControl(descriptor, RCPtr<LControl>(this));
     auto* row = dynamic_cast<LListBoxItem*>(created.Get());
     if (!row)
@@ -717,13 +729,21 @@ HRESULT LListBox::SetScaleXY(double x, double y)
     return SetScale(x, y, 0.0);
 }
 
+// The rows made from the template leave with the other children; the list holds them meanwhile,
+// and those the new template still fills the list with are re-skinned instead of made again.
 HRESULT LListBox::ApplyDescriptor(const ConstRCPtr<LControlDescriptor>& descriptor)
 {
+    std::vector<RCPtr<LListBoxItem>> formerRows;
+    if (m_templateSet && m_templateDescriptor)
+        for (size_t row = 0; row < m_rows.size(); ++row)
+            formerRows.push_back(GetRowControl(int32_t(row)));
     m_applyingDescriptor = true;
     const HRESULT result = LScrollView::ApplyDescriptor(descriptor);
     m_applyingDescriptor = false;
     if (m_templateSet && m_templateDescriptor) {
         m_creatingRows = true;
+        ReskinFormerRows(formerRows);
+        formerRows.clear();
         AddRowsToVisibleBottom();
         m_creatingRows = false;
         RefreshItemControls(m_firstShownItem);
@@ -731,6 +751,85 @@ HRESULT LListBox::ApplyDescriptor(const ConstRCPtr<LControlDescriptor>& descript
             UpdateListWidth();
     }
     return result;
+}
+
+namespace {
+
+bool SameLookEntries(const LookList* a, const LookList* b)
+{
+    if (!a || !b)
+        return a == b;
+    if (a->GetCount() != b->GetCount())
+        return false;
+    for (uint32_t index = 0; index < a->GetCount(); ++index) {
+        const LLookDescriptor* x = a->GetAt(index)->Get();
+        const LLookDescriptor* y = b->GetAt(index)->Get();
+        if (!x || !y ? x != y
+                     : x->GetContent().Get() != y->GetContent().Get()
+                           || x->GetClientPartOverride().Get() != y->GetClientPartOverride().Get()
+                           || x->GetNonClientListOverride().Get() != y->GetNonClientListOverride().Get()
+                           || x->GetTextOverride().Get() != y->GetTextOverride().Get())
+            return false;
+    }
+    return true;
+}
+
+// Whether a row's descriptor holds what a copy of the template with that layout would hold.
+bool IsCopyOf(const LControlDescriptor& row, const LControlDescriptor& templateItem, const LLayoutDescriptor& layout)
+{
+    const LSkinDescriptor* rowSkin = row.GetSkinDescriptor().Get();
+    const LSkinDescriptor* skin = templateItem.GetSkinDescriptor().Get();
+    if (!rowSkin || !skin)
+        return rowSkin == skin;
+    return row.GetClassName() == templateItem.GetClassName() && row.GetFont().Get() == templateItem.GetFont().Get()
+        && row.InheritsFromParent() == templateItem.InheritsFromParent()
+        && row.GetStringTable().Get() == templateItem.GetStringTable().Get()
+        && row.GetCreateParams().Get() == templateItem.GetCreateParams().Get() && row.GetLayout()
+        && row.GetLayout()->IsEqual(layout) && rowSkin->GetSkinName() == skin->GetSkinName()
+        && rowSkin->GetSubControls().Get() == skin->GetSubControls().Get()
+        && SameLookEntries(rowSkin->GetLookList().Get(), skin->GetLookList().Get());
+}
+
+} // namespace
+
+// A former row is re-skinned while the list still needs rows to reach its visible bottom, the
+// row is the one of that name and it was made with the template's string table and create
+// parameters (a row reads those once, when it is made). It keeps its descriptor while that still
+// is a copy of the template, else takes the copy a new row would be made from. Its notifications
+// are still registered.
+void LListBox::ReskinFormerRows(const std::vector<RCPtr<LListBoxItem>>& formerRows)
+{
+    LControlFactory* factory = Factory();
+    if (!factory || !m_templateDescriptor->GetLayout() || !m_rows.empty())
+        return;
+    for (const RCPtr<LListBoxItem>& row : formerRows) {
+        if (!row || row->GetParent() || VisibleBottom() <= GetRowBottom(int32_t(m_rows.size()) - 1))
+            return;
+        const ConstRCPtr<LControlDescriptor> former = row->GetDescriptor();
+        if (!former || NextRowName() != row->GetName()
+            || former->GetStringTable().Get() != m_templateDescriptor->GetStringTable().Get()
+            || former->GetCreateParams().Get() != m_templateDescriptor->GetCreateParams().Get()
+            || row->AttachToParent(RCPtr<LControl>(this)) != S_OK)
+            return;
+        const RCPtr<LLayoutDescriptor> layout = NextRowLayout();
+        const double before = GetRowBottom(int32_t(m_rows.size()) - 1);
+        row->ApplyDescriptor(IsCopyOf(*former, *m_templateDescriptor, *layout)
+                ? former
+                : factory->DuplicateControlDescriptor(m_templateDescriptor, layout, row->GetName()));
+        m_editable = m_editable || row->HasEditor();
+        row->SetMenuMode(m_menuMode);
+        row->SetDragThreshold(int32_t(m_dragThreshold));
+        m_rows.push_back(uint32_t(GetChildIndex(row.Get())));
+        // A row past the last item shows the empty record, as a new row does; a row that shows
+        // an item takes it at once, unless the rows are held.
+        int32_t ignored = -1;
+        if (m_holdRows)
+            row->SetItem(LListBox::Item(), true);
+        if (GetItemControl(m_firstShownItem + int32_t(m_rows.size()) - 1, ignored) != S_OK && !m_holdRows)
+            row->SetItem(LListBox::Item(), true);
+        if (GetRowBottom(int32_t(m_rows.size()) - 1) <= before)
+            return;
+    }
 }
 
 HRESULT LListBox::Initialize()
