@@ -8,6 +8,7 @@
 #include "KXFramework/Controls/Menu/MenuDescriptor.h"
 #include "KXFramework/Controls/Menu/PopupMenu.h"
 #include "KXFramework/Controls/RenameSkinDlg.h"
+#include "KXFramework/Controls/SectionSteps.h"
 #include "KXFramework/Notification/AutoNotificationDisabler.h"
 #include "KXFramework/ObjectBase/Exception.h"
 #include "KXFramework/Utilities/Graphics/Bitmap.h"
@@ -45,14 +46,12 @@ int32_t Rounded(const LNumericUpDown* upDown)
 
 void Expand(LControl* control)
 {
-    if (control != nullptr)
-        control->BeginGrowAnimation(1);
+    SectionSteps::Expand(RCPtr<LControl>(control), true);
 }
 
 void Collapse(LControl* control)
 {
-    if (control != nullptr)
-        control->BeginShrinkAnimation(1);
+    SectionSteps::Expand(RCPtr<LControl>(control), false);
 }
 
 bool IsOn(const LButton* button)
@@ -452,8 +451,14 @@ void LPartEditPanel::ShowSections(bool show)
         for (LControl* section : sections)
             Collapse(section);
     }
+    // The colorizer's own alpha row stays when it closes; the section that holds it closes with
+    // the others, so that a closed part editor shows nothing of it.
+    if (show)
+        Expand(m_colorizer.Get());
     if (m_colorizer)
         m_colorizer->SetCollapsed(!show);
+    if (!show)
+        Collapse(m_colorizer.Get());
 }
 
 int LPartEditPanel::OnExpandCollapse(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
@@ -471,6 +476,7 @@ void LPartEditPanel::SetCollapsed(bool collapsed)
             Collapse(control);
         if (m_colorizer)
             m_colorizer->SetCollapsed(true);
+        Collapse(m_colorizer.Get());
         return;
     }
     Expand(m_header.Get());
