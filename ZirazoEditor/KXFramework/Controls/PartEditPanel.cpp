@@ -452,13 +452,18 @@ void LPartEditPanel::ShowSections(bool show)
             Collapse(section);
     }
     // The colorizer's own alpha row stays when it closes; the section that holds it closes with
-    // the others, so that a closed part editor shows nothing of it.
-    if (show)
+    // the others, and so does the editor that holds them all, so that closed sections leave
+    // neither that row nor their gaps behind.
+    if (show) {
+        Expand(m_partEditor.Get());
         Expand(m_colorizer.Get());
+    }
     if (m_colorizer)
         m_colorizer->SetCollapsed(!show);
-    if (!show)
+    if (!show) {
         Collapse(m_colorizer.Get());
+        Collapse(m_partEditor.Get());
+    }
 }
 
 int LPartEditPanel::OnExpandCollapse(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
@@ -477,8 +482,11 @@ void LPartEditPanel::SetCollapsed(bool collapsed)
         if (m_colorizer)
             m_colorizer->SetCollapsed(true);
         Collapse(m_colorizer.Get());
+        Collapse(m_partEditor.Get());
+        Collapse(this);
         return;
     }
+    Expand(this);
     Expand(m_header.Get());
     Expand(m_nameAndButton.Get());
     ShowSections(IsOn(m_expand.Get()));

@@ -256,8 +256,10 @@ TEST_F(LookEditPanelDialogTest, EveryRowOfTheLookPageCanBeBroughtIntoTheDialog)
         const std::string label = ToUtf8(WideString(state.tab)) + (state.openEverything ? " opened" : " as loaded");
         ASSERT_TRUE(panel.IsDisplayed(true)) << label;
         EXPECT_EQ(UnreachableRows(*page, *editor), std::vector<std::string>()) << label;
-        // The look editor keeps within the page, its bar within the dialog.
-        EXPECT_TRUE(Inside(ShownArea(panel), ShownArea(*page))) << label;
+        // The view the look editor scrolls in keeps within the page, its bar included.
+        const LControl& view = *panel.GetParent();
+        const PointT<double> at = view.GetRootPosition();
+        EXPECT_TRUE(Inside({at.x, at.y, view.GetSize().x, view.GetSize().y}, ShownArea(*page))) << label;
     }
 }
 
@@ -325,6 +327,11 @@ TEST_F(LookEditPanelDialogTest, Screenshots)
     OpenEverything(*overrides);
     ShowPage(u"overrideLook");
     Screenshot("skined-looklist-override-open");
+    // Scrolled to the end, where the text section's font rows are.
+    auto* view = dynamic_cast<LScrollView*>(overrides->GetParent());
+    ASSERT_NE(view, nullptr);
+    view->SetScrollOffset({0.0, view->GetClientInsets().height});
+    Screenshot("skined-looklist-override-end");
 }
 
 } // namespace
