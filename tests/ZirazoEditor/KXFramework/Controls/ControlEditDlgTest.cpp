@@ -182,14 +182,7 @@ protected:
     {
         if (std::getenv("DISPLAY") == nullptr || OpenMainWindow(*app, 20, 20) == nullptr)
             GTEST_SKIP() << "no display for windows";
-        RCPtr<LControlFactory> factory = app->GetControlFactory();
-        factory->RegisterControlClass(WideString(u"ZirazoEditor.EditorKnob"), &LControl::Create<LKnob>);
-        const RCPtr<LApplicationDescriptor> shipped = LoadShippedWithStandIns(*factory);
-        ASSERT_TRUE(shipped);
-        for (uint32_t index = 0; index < shipped->GetAppSkins().GetCount(); ++index)
-            if (const RCPtr<LAppSkin>& skin = *shipped->GetAppSkins().GetAt(index);
-                skin->FindSubControlIndex(WideString(u"mainControl")) >= 0)
-                programSkin = skin;
+        programSkin = LoadShippedProgramSkin(*app->GetControlFactory());
         ASSERT_TRUE(programSkin);
     }
     void TearDown() override

@@ -8,7 +8,6 @@
 #include "KXFramework/ControlBase/LookDescriptor.h"
 #include "KXFramework/Controls/ComboBox.h"
 #include "KXFramework/Controls/ControlEditDlg.h"
-#include "KXFramework/Controls/Knob.h"
 #include "KXFramework/Controls/Label.h"
 #include "KXFramework/Controls/ListBox.h"
 #include "KXFramework/Controls/LookEditPanel.h"
@@ -141,15 +140,7 @@ protected:
     {
         if (std::getenv("DISPLAY") == nullptr || OpenMainWindow(*app, 20, 20) == nullptr)
             GTEST_SKIP() << "no display for windows";
-        RCPtr<LControlFactory> factory = app->GetControlFactory();
-        factory->RegisterControlClass(WideString(u"ZirazoEditor.EditorKnob"), &LControl::Create<LKnob>);
-        const RCPtr<LApplicationDescriptor> shipped = LoadShippedWithStandIns(*factory);
-        ASSERT_TRUE(shipped);
-        RCPtr<LAppSkin> programSkin;
-        for (uint32_t index = 0; index < shipped->GetAppSkins().GetCount(); ++index)
-            if (const RCPtr<LAppSkin>& skin = *shipped->GetAppSkins().GetAt(index);
-                skin->FindSubControlIndex(WideString(u"mainControl")) >= 0)
-                programSkin = skin;
+        const RCPtr<LAppSkin> programSkin = LoadShippedProgramSkin(*app->GetControlFactory());
         ASSERT_TRUE(programSkin);
         app->CreateRootWindowByName(WideString(u"mainControl"), programSkin, RootWindowOptions::kTopLevel, mainWindow);
         ASSERT_TRUE(mainWindow);
