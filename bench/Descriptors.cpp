@@ -1,10 +1,12 @@
 // Descriptors: creating and releasing 20,000 control descriptors (in creation order and in
-// reverse; the registry of live descriptors removes by search), interning 10,000 identifiers, and
-// the two kinds of sweep over every live descriptor: gathering string tables and renaming a class.
+// reverse; the registry of live descriptors removes by search), interning 10,000 identifiers, the
+// two kinds of sweep over every live descriptor: gathering string tables and renaming a class, and
+// loading the program's own application descriptor from its resources as start-up does.
 #include "KXFramework/ControlBase/AppSkin.h"
 #include "KXFramework/ControlBase/ApplicationDescriptor.h"
 #include "KXFramework/ControlBase/ControlDescriptor.h"
 #include "KXFramework/ControlBase/ControlIdentifier.h"
+#include "KXFramework/ControlBase/JsonSkinStorageBackend.h"
 #include "KXFramework/ControlBase/StringTable.h"
 
 #include <benchmark/benchmark.h>
@@ -115,5 +117,25 @@ void BM_RenameClass(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kDescriptors);
 }
 BENCHMARK(BM_RenameClass)->Unit(benchmark::kMillisecond);
+
+// The shipped application descriptor from the resources: parsing its JSON and building every
+// colorizer, part, list, look and control skin, into a fresh storage each time; the objects of
+// one load are released before the next.
+void BM_LoadShippedApplication(benchmark::State& state)
+{
+    for (auto _ : state) {
+        JsonSkinStorageBackend storage;
+        storage.SetRootPath(WideString(u"::"));
+        RCPtr<LApplicationDescriptor> application;
+        if (storage.LoadApplication(application, WideString(u"Application.dsc")) != S_OK)
+            state.SkipWithError("the resources hold no application descriptor");
+        benchmark::DoNotOptimize(application.Get());
+        state.PauseTiming();
+        application = nullptr;
+        storage = JsonSkinStorageBackend();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadShippedApplication)->Unit(benchmark::kMillisecond);
 
 } // namespace

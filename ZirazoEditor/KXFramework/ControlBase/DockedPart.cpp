@@ -112,7 +112,8 @@ bool LDockedPart::operator<(const LDockedPart* other) const
     if (!m_part || !other->m_part) {
         if (m_part || other->m_part)
             return !m_part;
-    } else {
+    } else if (m_part.Get() != other->m_part.Get()) {
+        // One part is equal to itself and not less: only the placements decide.
         if (*m_part < other->m_part.Get())
             return true;
         if (!m_part->IsEqual(other->m_part.Get()))

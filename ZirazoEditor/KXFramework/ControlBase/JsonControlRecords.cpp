@@ -34,20 +34,20 @@ private:
 int32_t OverflowWord(const Json& value)
 {
     const WideString word = ToWide(value);
-    if (word == WideString("clip"))
+    if (word == u"clip")
         return 0;
-    if (word == WideString("expand"))
+    if (word == u"expand")
         return 1;
-    if (word == WideString("wrap"))
+    if (word == u"wrap")
         return 2;
     ThrowReaderError("unexpected text overflow type value");
 }
 
 int32_t CreateParamTypeWord(const WideString& word)
 {
-    static const char* const kWords[] = {"bool", "integer", "real", "string"};
+    static const char16_t* const kWords[] = {u"bool", u"integer", u"real", u"string"};
     for (int32_t code = 0; code < 4; ++code)
-        if (word == WideString(kWords[code]))
+        if (word == kWords[code])
             return code;
     ThrowReaderError("unexpected create param type value");
 }
@@ -59,13 +59,13 @@ void ApplySizeWord(SizePlacement& size)
         return;
     const WideString head = size.referenceName.Mid(0, 5);
     const WideString rest = size.referenceName.Mid(5, size.referenceName.GetLength() - 5);
-    if (head == WideString("~HGT~")) {
+    if (head == u"~HGT~") {
         size.reference = kSizeNamedHeight;
         size.referenceName = rest;
-    } else if (head == WideString("~WID~")) {
+    } else if (head == u"~WID~") {
         size.reference = kSizeNamedWidth;
         size.referenceName = rest;
-    } else if (head == WideString("~POS~")) {
+    } else if (head == u"~POS~") {
         size.referenceName = rest;
     }
 }
@@ -78,9 +78,9 @@ void ReadPosition(const Json& object, PositionPlacement& position, bool& docked)
     position.absOffset = RequiredInt(object, "absOffset");
     const WideString reference = RequiredString(object, "reference");
     position.referenceName = WideString();
-    if (reference == WideString("parent")) {
+    if (reference == u"parent") {
         position.reference = kPositionParent;
-    } else if (reference == WideString("client")) {
+    } else if (reference == u"client") {
         position.reference = kPositionClient;
     } else {
         position.reference = kPositionSibling;
@@ -94,11 +94,11 @@ void ReadSize(const Json& object, SizePlacement& size)
     size.absOffset = RequiredInt(object, "absOffset");
     const WideString reference = RequiredString(object, "reference");
     size.referenceName = WideString();
-    if (reference == WideString("parent")) {
+    if (reference == u"parent") {
         size.reference = kSizeParent;
-    } else if (reference == WideString("client")) {
+    } else if (reference == u"client") {
         size.reference = kSizeClient;
-    } else if (reference == WideString("self")) {
+    } else if (reference == u"self") {
         size.reference = kSizeSelf;
     } else {
         size.reference = kSizeNamed;
@@ -112,12 +112,12 @@ void ReadLimit(const Json& object, LimitPlacement& limit)
     limit.relOffset = RequiredReal(object, "relOffset");
     limit.absOffset = RequiredInt(object, "absOffset");
     const WideString reference = RequiredString(object, "reference");
-    if (reference == WideString("self")) {
+    if (reference == u"self") {
         limit.reference = kLimitSelf;
         limit.referenceName = WideString();
     } else {
         limit.reference = kLimitNamed;
-        limit.referenceName = reference == WideString("children") ? WideString("Children") : reference;
+        limit.referenceName = reference == u"children" ? WideString("Children") : reference;
     }
 }
 
@@ -199,9 +199,9 @@ RCPtr<LControlDescriptor> JsonDescriptorReader::ReadSubControl(
     bool internal = true;
     if (const Json* storage = Optional(record, "storage")) {
         const WideString word = ToWide(*storage);
-        if (word == WideString("external"))
+        if (word == u"external")
             internal = false;
-        else if (!(word == WideString("internal")))
+        else if (!(word == u"internal"))
             ThrowReaderError("unexpected component storage type: " + std::string(word.ToNarrow().GetConstBuffer()));
     }
     RCPtr<LSkinDescriptor> skin = internal ? RCPtr<LSkinDescriptor>() : ExternalControlSkin(key);
@@ -256,17 +256,40 @@ RCPtr<LSkinDescriptor> JsonDescriptorReader::FindControlSkin(const ControlSkinKe
     const auto known = m_controlSkins.find(key);
     if (known != m_controlSkins.end())
         return known->second;
+    const Json* record = FindControlRecord(key);
+    if (!record)
+        return {};
+    RCPtr<LSkinDescriptor> skin = ReadControlRecordOnce(*record, key);
+    m_controlSkins.emplace(key, skin);
+    return skin;
+}
+
+// The first record of "controls" with the key's class and skin. Each record's "class" is read
+// once, in document order and only as far as needed; its "skin" only when the class matches.
+const JsonValues::Json* JsonDescriptorReader::FindControlRecord(const ControlSkinKey& key)
+{
     const Json* controls = Optional(m_document, "controls");
     if (!controls)
-        return {};
-    for (const Json& record : ExpectArray(*controls)) {
-        if (RequiredString(record, "class") == key.className && RequiredString(record, "skin") == key.skinName) {
-            RCPtr<LSkinDescriptor> skin = ReadControlRecordOnce(record, key);
-            m_controlSkins.emplace(key, skin);
-            return skin;
-        }
+        return nullptr;
+    const Json& records = ExpectArray(*controls);
+    const auto matches = [&](ControlRecordEntry& entry) {
+        if (!entry.skinName)
+            entry.skinName = RequiredString(*entry.record, "skin");
+        return *entry.skinName == key.skinName;
+    };
+    for (auto [entry, end] = m_controlRecordsByClass.equal_range(key.className); entry != end; ++entry)
+        if (matches(entry->second))
+            return entry->second.record;
+    while (m_controlRecordsSeen < records.size()) {
+        const Json& record = records[m_controlRecordsSeen];
+        WideString className = RequiredString(record, "class");
+        ++m_controlRecordsSeen;
+        const bool sameClass = className == key.className;
+        auto entry = m_controlRecordsByClass.emplace(std::move(className), ControlRecordEntry{&record, {}});
+        if (sameClass && matches(entry->second))
+            return &record;
     }
-    return {};
+    return nullptr;
 }
 
 RCPtr<LLayoutDescriptor> JsonDescriptorReader::ReadLayout(const Json& object)

@@ -22,6 +22,7 @@
 #include "KXFramework/Utilities/Graphics/Colorizer.h"
 
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace KX {
@@ -95,6 +96,7 @@ private:
     AppSkinBody ReadAppSkinBody(const Json& record, const WideString& skinName);
     RCPtr<LSkinDescriptor> ReadControlRecordOnce(const Json& record, const ControlSkinKey& key);
     RCPtr<LSkinDescriptor> ExternalControlSkin(const ControlSkinKey& key);
+    const Json* FindControlRecord(const ControlSkinKey& key);
     RCPtr<LFontDescriptor> ReadSubControlFont(const Json* font, bool& inheritsFromParent);
     void ReadAxis(const Json& object, PositionPlacement& position, SizePlacement& size, LimitPlacement& minSize,
         LimitPlacement& maxSize);
@@ -115,6 +117,14 @@ private:
     mutable std::map<WideString, WideString> m_resolvedImages;
     WideStringArray m_currentSuffixes;
     ControlSkinTable m_controlSkins;
+    // The records of "controls" looked at so far, by class name in document order, each with its
+    // skin name once read; the rest of the array is looked at only when a record is not among them.
+    struct ControlRecordEntry {
+        const Json* record;
+        std::optional<WideString> skinName;
+    };
+    std::multimap<WideString, ControlRecordEntry> m_controlRecordsByClass;
+    size_t m_controlRecordsSeen{0};
     ControlSkinTable& m_separateDocuments;
     ControlSkinsInProgress& m_inProgress;
 };

@@ -64,7 +64,7 @@ HRESULT LLookDescriptorBase::Rename(const WideString& oldName, const WideString&
 {
     StringArrayT<char16_t, char> names;
     GetLookNames(names, false);
-    return RenameEntry<LLookDescriptorBase>(names, oldName, newName,
+    return RenameEntry<LLookDescriptorBase>(LookDescriptorTable(), names, oldName, newName,
         [](const WideString& name) { return GetNamedLook(name, false); });
 }
 

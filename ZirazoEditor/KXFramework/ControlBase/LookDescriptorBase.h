@@ -48,7 +48,7 @@ public:
     StringT<char16_t, char> ToString() const override;
     HRESULT ReleaseInternalReferences() override;
 
-    // Used by the table when a name takes over an anonymous entry.
+    // Only through the table (ValueTable::Rename), which keeps its name index.
     void SetName(const StringT<char16_t, char>& name) { m_name = name; }
 
 protected:

@@ -86,7 +86,7 @@ HRESULT LNonClientList::Rename(const WideString& oldName, const WideString& newN
 {
     StringArrayT<char16_t, char> names;
     GetListNames(names, false);
-    return RenameEntry<LNonClientList>(names, oldName, newName,
+    return RenameEntry<LNonClientList>(NonClientListTable(), names, oldName, newName,
         [](const WideString& name) { return FindList(name, false); });
 }
 

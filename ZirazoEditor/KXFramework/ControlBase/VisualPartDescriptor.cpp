@@ -244,7 +244,7 @@ HRESULT LVisualPartDescriptor::RenamePart(const WideString& oldName, const WideS
 {
     StringArrayT<char16_t, char> names;
     GetPartNames(names, false);
-    return RenameEntry<LVisualPartDescriptor>(names, oldName, newName,
+    return RenameEntry<LVisualPartDescriptor>(PartTable(), names, oldName, newName,
         [](const WideString& name) { return FindPart(name, false); });
 }
 

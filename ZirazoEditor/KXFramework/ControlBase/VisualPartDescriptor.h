@@ -66,6 +66,7 @@ public:
 
     WideString ToString() const override;
     HRESULT ReleaseInternalReferences() override;
+    // Only through the table (ValueTable::Rename), which keeps its name index.
     void SetName(const WideString& name) { m_name = name; }
 
 protected:

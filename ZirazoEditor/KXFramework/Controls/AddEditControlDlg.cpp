@@ -182,4 +182,28 @@ int LAddEditControlDlg::OnDialogClosing(const RCPtr<LNotificationDistributor>&, 
     return 1;
 }
 
+bool LAddEditControlDlg::Run(WideString& className, WideString& controlName, WideString& skinName,
+                             const StringArrayT<char16_t, char>& namesInUse, bool edit)
+{
+    const RCPtr<LDialog> made = ControlEditorChildren::CreateEditorDialog(kDescriptorName);
+    const RCPtr<LAddEditControlDlg> dialog(dynamic_cast<LAddEditControlDlg*>(made.Get()));
+    if (!dialog)
+        return false;
+    if (edit) {
+        dialog->SetControl(className, controlName);
+        dialog->SelectSkin(skinName);
+    }
+    dialog->SetExistingNames(namesInUse);
+    if (dialog->ShowModal() != DialogResults::kOk)
+        return false;
+    WideString chosenClass, chosenName, chosenSkin;
+    if (Failed(dialog->GetControl(chosenClass, chosenName)))
+        return false;
+    dialog->GetSkin(chosenSkin);
+    className = chosenClass;
+    controlName = chosenName;
+    skinName = chosenSkin;
+    return true;
+}
+
 } // namespace KX

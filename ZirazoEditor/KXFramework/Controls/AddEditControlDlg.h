@@ -45,6 +45,12 @@ public:
     int OnControlNameChanged(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnDialogClosing(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
 
+    // Runs the dialog for a children list: for an edit it is preset with the class, name and skin
+    // given; every list gives the names in use. True when the user confirmed and class and name
+    // were read back (the skin name then empty when none was chosen).
+    static bool Run(WideString& className, WideString& controlName, WideString& skinName,
+                    const StringArrayT<char16_t, char>& namesInUse, bool edit);
+
     const RCPtr<LComboBox>& GetClassBox() const noexcept { return m_classBox; }
     const RCPtr<LTextBox>& GetNameBox() const noexcept { return m_nameBox; }
     const RCPtr<LListBox>& GetSkinList() const noexcept { return m_skinList; }

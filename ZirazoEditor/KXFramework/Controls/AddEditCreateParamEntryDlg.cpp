@@ -199,4 +199,21 @@ int LAddEditCreateParamEntryDlg::OnDialogClosing(const RCPtr<LNotificationDistri
     return 1;
 }
 
+bool LAddEditCreateParamEntryDlg::Run(WideString& identifier, WideString& value, int32_t& typeCode, bool edit)
+{
+    const RCPtr<LDialog> made = ControlEditorChildren::CreateEditorDialog(kDescriptorName);
+    const RCPtr<LAddEditCreateParamEntryDlg> dialog(dynamic_cast<LAddEditCreateParamEntryDlg*>(made.Get()));
+    if (!dialog)
+        return false;
+    if (edit && typeCode >= 0)
+        dialog->SetEntry(identifier, value, uint32_t(typeCode));
+    if (dialog->ShowModal() != DialogResults::kOk)
+        return false;
+    uint32_t code = 0;
+    if (Failed(dialog->GetEntry(identifier, value, code)))
+        return false;
+    typeCode = int32_t(code);
+    return true;
+}
+
 } // namespace KX

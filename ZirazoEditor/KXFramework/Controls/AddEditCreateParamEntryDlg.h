@@ -41,6 +41,11 @@ public:
     int OnIdValidating(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnDialogClosing(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
 
+    // Runs the dialog for the create-parameter panel. For an edit, typeCode -1 (a type name that
+    // did not parse) skips the preset. True when the user confirmed and the entry was read back
+    // into the three in-out values.
+    static bool Run(WideString& identifier, WideString& value, int32_t& typeCode, bool edit);
+
     const RCPtr<LComboBox>& GetIdBox() const noexcept { return m_idBox; }
     const RCPtr<LTextBox>& GetTextValueBox() const noexcept { return m_textValueBox; }
     const RCPtr<LComboBox>& GetBoolValueBox() const noexcept { return m_boolValueBox; }

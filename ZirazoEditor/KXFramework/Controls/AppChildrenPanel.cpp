@@ -231,22 +231,15 @@ void LAppChildrenPanel::AddOrEditChild(bool edit)
 {
     if (edit && m_list->GetSelectedIndex() < 0)
         return;
-    const RCPtr<LDialog> made = ControlEditorChildren::CreateEditorDialog(LAddEditControlDlg::kDescriptorName);
-    const RCPtr<LAddEditControlDlg> dialog(dynamic_cast<LAddEditControlDlg*>(made.Get()));
-    if (!dialog)
-        return;
     RCPtrArray<LControlDescriptor>& children = m_appSkin->GetControls();
     StringArrayT<char16_t, char> namesInUse;
     for (uint32_t index = 0; index < children.GetCount(); ++index)
         namesInUse.Add(*children.GetAt(index) ? (*children.GetAt(index))->GetControlName() : WideString());
-    WideString editedName;
+    WideString className, name, skinName, editedName;
     if (edit) {
         const int32_t row = m_list->GetSelectedIndex();
-        if (row < 0)
-            return;
-        const WideString className = m_list->GetItemText(0, row);
-        editedName = m_list->GetItemText(1, row);
-        WideString skinName;
+        className = m_list->GetItemText(0, row);
+        editedName = name = m_list->GetItemText(1, row);
         for (uint32_t index = children.GetCount(); index-- > 0;) {
             const RCPtr<LControlDescriptor>& child = *children.GetAt(index);
             if (child && child->GetControlName() == editedName && child->GetClassName() == className) {
@@ -255,16 +248,9 @@ void LAppChildrenPanel::AddOrEditChild(bool edit)
                 break;
             }
         }
-        dialog->SetControl(className, editedName);
-        dialog->SelectSkin(skinName);
     }
-    dialog->SetExistingNames(namesInUse);
-    if (dialog->ShowModal() != DialogResults::kOk)
+    if (!LAddEditControlDlg::Run(className, name, skinName, namesInUse, edit))
         return;
-    WideString className, name, skinName;
-    if (Failed(dialog->GetControl(className, name)))
-        return;
-    dialog->GetSkin(skinName);
     if (editedName.IsEmpty()) {
         RCPtr<LControlDescriptor> child(new LControlDescriptor(className, name, *m_appSkin));
         const RCPtr<LSkinDescriptor> skin = ControlEditorChildren::MakeChildSkin(className, name, skinName);

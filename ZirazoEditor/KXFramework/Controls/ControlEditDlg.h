@@ -20,6 +20,8 @@
 #include "KXFramework/Utilities/Storage/StringArrayT.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace KX {
 
@@ -194,6 +196,9 @@ private:
     bool TakeOffList();
     void SetInformationLabel(const WideString& controlName, const WideString& className);
     void RebuildChildrenMenu();
+    using ChildrenMenuShape = std::vector<std::pair<uint32_t, WideString>>;
+    static void CollectChildrenMenuShape(const RCPtr<LControlDescriptor>& descriptor, uint32_t depth,
+        ChildrenMenuShape& shape);
     void RunClassRenameDialog();
 
     // Live update, looks and closing.
@@ -250,6 +255,9 @@ private:
     RCPtr<LControl> m_originalLook;
     RCPtr<LControl> m_overrideLook;
     Strings m_descriptorPath;
+    // The go-to-child menu as last set in main-menu entry 1, and the children it was made for.
+    RCPtr<LMenuDescriptor> m_childrenMenu;
+    ChildrenMenuShape m_childrenMenuShape;
     bool m_updating = false;
     bool m_onList = false;
     bool m_isEventTarget = false;

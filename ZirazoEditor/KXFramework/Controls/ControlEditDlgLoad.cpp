@@ -24,6 +24,7 @@
 #include "KXFramework/Renderer/FontRenderer/Font.h"
 
 #include <typeinfo>
+#include <utility>
 
 namespace KX {
 
@@ -206,6 +207,9 @@ void LControlEditDlg::TakeSnapshot()
     UpdateCaption(0);
 }
 
+// The menu is a clone of entry 1's menu with the children in its item 1. When entry 1 still shows
+// the menu made last time and the children are named as they were then, making it again would
+// give the same menu: it is kept.
 void LControlEditDlg::RebuildChildrenMenu()
 {
     if (!m_mainMenu || !m_editedDescriptor)
@@ -213,12 +217,33 @@ void LControlEditDlg::RebuildChildrenMenu()
     const RCPtr<LMenuDescriptor> entry = m_mainMenu->GetSubMenu(1);
     if (!entry)
         return;
+    ChildrenMenuShape shape;
+    CollectChildrenMenuShape(m_editedDescriptor, 0, shape);
+    if (entry.Get() == m_childrenMenu.Get() && shape == m_childrenMenuShape)
+        return;
     const RCPtr<LMenuDescriptor> clone = entry->Clone();
     const RCPtr<LMenuDescriptor> children =
         clone->GetItemCount() >= 2 ? RCPtr<LMenuDescriptor>(clone->GetItem(1).Get()) : RCPtr<LMenuDescriptor>(new LMenuDescriptor());
     children->RemoveAllItems();
     FillChildrenMenu(children, m_editedDescriptor);
     m_mainMenu->SetSubMenu(1, clone);
+    m_childrenMenu = m_mainMenu->GetSubMenu(1);
+    m_childrenMenuShape = std::move(shape);
+}
+
+// What FillChildrenMenu puts in: each sub-control's name and depth, depth first.
+void LControlEditDlg::CollectChildrenMenuShape(const RCPtr<LControlDescriptor>& descriptor, uint32_t depth,
+    ChildrenMenuShape& shape)
+{
+    if (!descriptor || !descriptor->GetSkinDescriptor())
+        return;
+    const SubControlList& list = *descriptor->GetSkinDescriptor()->GetSubControls();
+    for (uint32_t index = 0; index < list.GetCount(); ++index) {
+        const RCPtr<LControlDescriptor>& child = *list.GetAt(index);
+        shape.emplace_back(depth, child ? child->GetControlName() : WideString());
+        if (child && child->GetSkinDescriptor() && child->GetSkinDescriptor()->GetSubControls()->GetCount() > 0)
+            CollectChildrenMenuShape(child, depth + 1, shape);
+    }
 }
 
 // --- the class rename --------------------------------------------------------------------------

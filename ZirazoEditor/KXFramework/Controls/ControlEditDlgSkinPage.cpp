@@ -13,6 +13,7 @@
 #include "KXFramework/ControlBase/DescriptorTextFormat.h"
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/ComboBox.h"
+#include "KXFramework/Controls/ComboItems.h"
 #include "KXFramework/Controls/ControlEditorChildren.h"
 #include "KXFramework/Controls/EditLookListDlg.h"
 #include "KXFramework/Controls/Label.h"
@@ -20,6 +21,7 @@
 #include "KXFramework/Controls/RenameSkinDlg.h"
 #include "KXFramework/Controls/SkinFileLookup.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace KX {
@@ -85,18 +87,34 @@ void LControlEditDlg::FillSkinNames()
         return;
     Strings names;
     SkinUtils::GetSkinNamesForClass(m_editedDescriptor->GetClassName(), names);
-    m_comboTextBoxSkin->SetItems(ToVector(names));
+    ComboItems::SetItems(*m_comboTextBoxSkin, ToVector(names));
 }
 
+// One item per look. The count and the texts go in at once, measured once rather than once per
+// item, and not at all when the list holds them already; the selected item's text is set again
+// as setting its item's text would.
 void LControlEditDlg::SetLookItems(uint32_t count)
 {
     if (!m_comboBoxSelectedLook)
         return;
-    m_comboBoxSelectedLook->SetItemCount(int32_t(count));
-    const RCPtr<LListBox> list = m_comboBoxSelectedLook->GetListBox();
+    std::vector<WideString> texts;
+    texts.reserve(count);
     for (uint32_t index = 0; index < count; ++index)
-        if (list && int32_t(index) < list->GetItemCount())
-            m_comboBoxSelectedLook->SetItemString(int32_t(index), GetLookItemText(index));
+        texts.push_back(GetLookItemText(index));
+    const RCPtr<LListBox> list = m_comboBoxSelectedLook->GetListBox();
+    if (!ComboItems::HoldsTexts(list, texts)) {
+        m_comboBoxSelectedLook->SetItemCount(int32_t(count));
+        if (list) {
+            const int32_t made = std::min(list->GetItemCount(), int32_t(count));
+            RCPtrArray<LRefCountedObject> items;
+            for (int32_t index = 0; index < made; ++index)
+                items.Add(CreateStringable(texts[size_t(index)]));
+            list->SetItemTexts(&items);
+        }
+    }
+    const int32_t selected = m_comboBoxSelectedLook->GetSelectedIndex();
+    if (list && selected >= 0 && selected < std::min(list->GetItemCount(), int32_t(count)))
+        m_comboBoxSelectedLook->SetText(Text(texts[size_t(selected)]));
 }
 
 HRESULT LControlEditDlg::UpdateSkinAndLookControls()
@@ -137,7 +155,7 @@ HRESULT LControlEditDlg::UpdateSkinAndLookControls()
     if (m_comboBoxLookName) {
         Strings names;
         LLookDescriptorBase::GetLookNames(names, false);
-        m_comboBoxLookName->SetItems(ToVector(names));
+        ComboItems::SetItems(*m_comboBoxLookName, ToVector(names));
     }
 
     if (m_comboBoxSelectedLook) {

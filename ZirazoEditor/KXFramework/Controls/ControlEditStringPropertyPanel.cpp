@@ -1,5 +1,7 @@
 #include "KXFramework/Controls/ControlEditStringPropertyPanel.h"
 
+#include "KXFramework/Controls/AddEditControlDlg.h"
+#include "KXFramework/Controls/AddEditCreateParamEntryDlg.h"
 #include "KXFramework/Controls/AddEditStringTableEntryDlg.h"
 #include "KXFramework/Controls/ControlEditDlg.h"
 #include "KXFramework/Controls/ControlEditorChildren.h"
@@ -641,7 +643,10 @@ void LControlEditStringPropertyPanel::AddOrEditCreateParam(bool edit)
                 type = -1;
         }
     }
-    if (!Dialogs().createParam || !Dialogs().createParam(id, value, type, edit) || id.IsEmpty())
+    // The create-parameter entry dialog of the editors' skin, unless a hook stands in for it.
+    const bool confirmed = Dialogs().createParam ? Dialogs().createParam(id, value, type, edit)
+                                                 : LAddEditCreateParamEntryDlg::Run(id, value, type, edit);
+    if (!confirmed || id.IsEmpty())
         return;
     if (!m_createParams)
         m_createParams = RCPtr<LCreateParamTable>(new LCreateParamTable(CreateParamEntries()));
@@ -757,8 +762,10 @@ void LControlEditStringPropertyPanel::AddOrEditChild(bool edit)
     const RCPtr<SubControlList> children = parentSkin ? parentSkin->GetSubControls() : RCPtr<SubControlList>();
     for (uint32_t index = 0; children && index < children->GetCount(); ++index)
         existing.Add((*children->GetAt(index))->GetControlName());
-    if (!Dialogs().childControl || !Dialogs().childControl(className, name, skinName, existing, edit) ||
-        className.IsEmpty() || name.IsEmpty())
+    // The child-control dialog of the editors' skin, unless a hook stands in for it.
+    const bool confirmed = Dialogs().childControl ? Dialogs().childControl(className, name, skinName, existing, edit)
+                                                  : LAddEditControlDlg::Run(className, name, skinName, existing, edit);
+    if (!confirmed || className.IsEmpty() || name.IsEmpty())
         return;
     if (!edit) {
         RCPtr<LControlDescriptor> child(new LControlDescriptor(className, name, m_descriptor->GetClassName(),

@@ -4,6 +4,7 @@
 #include "KXFramework/ControlBase/DescriptorTextFormat.h"
 #include "KXFramework/ControlBase/DockedPart.h"
 #include "KXFramework/ControlBase/StringTable.h"
+#include "KXFramework/Controls/ComboItems.h"
 #include "KXFramework/Controls/ControlEditorChildren.h"
 #include "KXFramework/Controls/SectionSteps.h"
 #include "KXFramework/Controls/Menu/MenuDescriptor.h"
@@ -215,7 +216,7 @@ void LNonClientListEditPanel::FillNameBox()
     std::vector<WideString> items{WideString(kNoListItem)};
     for (uint32_t index = 0; index < names.GetCount(); ++index)
         items.push_back(*names.GetAt(index));
-    m_nameBox->SetItems(items);
+    ComboItems::SetItems(*m_nameBox, items);
 }
 
 void LNonClientListEditPanel::ShowNoDockedParts()

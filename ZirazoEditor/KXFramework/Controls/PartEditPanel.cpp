@@ -4,6 +4,7 @@
 #include "KXFramework/ControlBase/ControlFactory.h"
 #include "KXFramework/ControlBase/ControlNotifications.h"
 #include "KXFramework/Controls/CheckedListBox.h"
+#include "KXFramework/Controls/ComboItems.h"
 #include "KXFramework/Controls/ControlEditorChildren.h"
 #include "KXFramework/Controls/Menu/MenuDescriptor.h"
 #include "KXFramework/Controls/Menu/PopupMenu.h"
@@ -259,7 +260,7 @@ void LPartEditPanel::RefillNameBox()
 {
     StringArrayT<char16_t, char> names;
     LVisualPartDescriptor::GetPartNames(names, false);
-    m_nameBox->SetItems(ToVector(names));
+    ComboItems::SetItems(*m_nameBox, ToVector(names));
 }
 
 int LPartEditPanel::OnPartControlChanged(const RCPtr<LNotificationDistributor>& distributor,

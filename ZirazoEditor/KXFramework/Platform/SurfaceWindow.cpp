@@ -1,12 +1,13 @@
 #include "KXFramework/Platform/SurfaceWindow.h"
 #include "KXFramework/Platform/GLContext.h"
 #include "KXFramework/Platform/NativeWindow.h"
+#include "KXFramework/Platform/X11PixelRead.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -28,7 +29,7 @@ X11Window X11Of(void* window)
     return {info.info.x11.display, info.info.x11.window};
 }
 
-// XGetImage of a window that is not viewable is a protocol error, which ends the process.
+// The server refuses to read a window that is not viewable; a window just shown is not yet.
 bool WaitUntilViewable(const X11Window& x11)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
@@ -44,15 +45,24 @@ bool WaitUntilViewable(const X11Window& x11)
     }
 }
 
-uint32_t Channel(unsigned long pixel, unsigned long mask)
+// Where the window's pixels can be read, in its own coordinates: inside its bounds and on the
+// screen (the server keeps a covered part, never a part off the screen).
+X11Rect ReadableRect(const X11Window& x11, int& screenX, int& screenY)
 {
-    if (mask == 0)
-        return 0;
-    int shift = 0;
-    while (((mask >> shift) & 1) == 0)
-        ++shift;
-    const unsigned long top = mask >> shift;
-    return static_cast<uint32_t>(((pixel & mask) >> shift) * 255 / top);
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(x11.display, x11.window, &attributes))
+        return {};
+    Window child = 0;
+    if (!XTranslateCoordinates(x11.display, x11.window, attributes.root, 0, 0, &screenX, &screenY, &child))
+        return {};
+    const X11Rect window{0, 0, attributes.width, attributes.height};
+    const X11Rect screen{-screenX, -screenY, WidthOfScreen(attributes.screen), HeightOfScreen(attributes.screen)};
+    const int32_t left = std::max(window.x, screen.x), top = std::max(window.y, screen.y);
+    const int32_t right = std::min(window.x + window.width, screen.x + screen.width);
+    const int32_t bottom = std::min(window.y + window.height, screen.y + screen.height);
+    if (right <= left || bottom <= top)
+        return {};
+    return {left, top, right - left, bottom - top};
 }
 
 } // namespace
@@ -82,23 +92,22 @@ void DestroySurfaceWindow(void* window)
 std::vector<uint32_t> ReadShownPixels(void* window, int32_t x, int32_t y, int32_t width, int32_t height)
 {
     const X11Window x11 = X11Of(window);
-    if (x11.display == nullptr || width <= 0 || height <= 0 || !WaitUntilViewable(x11))
+    const X11Rect rect{x, y, width, height};
+    int screenX = 0, screenY = 0;
+    if (x11.display == nullptr || width <= 0 || height <= 0 || !WaitUntilViewable(x11) ||
+        !X11RectInside(rect, ReadableRect(x11, screenX, screenY)))
         return {};
-    XImage* image = XGetImage(x11.display, x11.window, x, y, static_cast<unsigned>(width),
-                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
-    if (image == nullptr)
+    return ReadX11Pixels(x11.display, x11.window, rect);
+}
+
+ShownRect GetShownRect(void* window)
+{
+    const X11Window x11 = X11Of(window);
+    if (x11.display == nullptr || !WaitUntilViewable(x11))
         return {};
-    std::vector<uint32_t> pixels;
-    pixels.reserve(size_t(width) * size_t(height));
-    for (int32_t r = 0; r < height; ++r) {
-        for (int32_t c = 0; c < width; ++c) {
-            const unsigned long pixel = XGetPixel(image, c, r);
-            pixels.push_back(Channel(pixel, image->red_mask) << 16 | Channel(pixel, image->green_mask) << 8 |
-                             Channel(pixel, image->blue_mask));
-        }
-    }
-    XDestroyImage(image);
-    return pixels;
+    int screenX = 0, screenY = 0;
+    const X11Rect rect = ReadableRect(x11, screenX, screenY);
+    return {rect.x, rect.y, rect.width, rect.height, screenX, screenY};
 }
 
 } // namespace KX::Platform

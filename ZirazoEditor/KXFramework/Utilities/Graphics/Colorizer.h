@@ -43,7 +43,7 @@ public:
     WideString ToString() const override;
     HRESULT ReleaseInternalReferences() override;
 
-    // Used by the table when a name takes over an anonymous entry.
+    // Only through the table (ValueTable::Rename), which keeps its name index.
     void SetName(const WideString& name) { m_name = name; }
 
 protected:

@@ -9,6 +9,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace KX {
@@ -19,9 +23,21 @@ class LControlFactory;
 // while the application has none.
 const LControlFactory* SkinStorageFactory();
 
+// Hashes a name by its code units up to the first NUL, as names compare.
+struct NameHash {
+    size_t operator()(const WideString& name) const noexcept
+    {
+        const char16_t* text = name.GetConstBuffer();
+        return std::hash<std::u16string_view>{}(std::u16string_view(text, BoundedLength(text, name.GetLength())));
+    }
+};
+
 template <class T>
 class ValueTable {
 public:
+    // Tables of named objects know their entries by name as well as by value.
+    static constexpr bool kNamed = requires(const T& object) { object.GetName(); };
+
     uint32_t GetCount() const { return static_cast<uint32_t>(m_entries.size()); }
     const RCPtr<T>& Entry(uint32_t index) const { return m_entries[index]; }
 
@@ -42,7 +58,14 @@ public:
 
     // The first entry whose name equals the name exactly; null when none.
     RCPtr<T> FindByName(const WideString& name) const
+        requires kNamed
     {
+        const auto holders = m_byName.find(name);
+        if (holders == m_byName.end())
+            return {};
+        if (holders->second.size() == 1)
+            return RCPtr<T>(holders->second.front());
+        // Several entries share the name: the first in table order.
         for (const RCPtr<T>& entry : m_entries)
             if (entry->GetName() == name)
                 return entry;
@@ -52,12 +75,19 @@ public:
     void Insert(uint32_t position, const RCPtr<T>& object)
     {
         m_entries.insert(m_entries.begin() + position, object);
+        m_members.insert(object.Get());
+        if constexpr (kNamed)
+            m_byName[object->GetName()].push_back(object.Get());
         object->IncrementInternalReferences();
     }
 
     // Takes that very object out of the table and drops its internal reference.
     void Remove(const T* object)
     {
+        if (!m_members.erase(object))
+            return;
+        if constexpr (kNamed)
+            Unname(object, object->GetName());
         for (auto entry = m_entries.begin(); entry != m_entries.end(); ++entry) {
             if (entry->Get() != object)
                 continue;
@@ -68,8 +98,34 @@ public:
         }
     }
 
+    // Gives the object its new name; an entry is then found by it.
+    void Rename(T& object, const WideString& name)
+        requires kNamed
+    {
+        const bool member = m_members.count(&object) != 0;
+        if (member)
+            Unname(&object, object.GetName());
+        object.SetName(name);
+        if (member)
+            m_byName[object.GetName()].push_back(&object);
+    }
+
 private:
+    void Unname(const T* object, const WideString& name)
+    {
+        const auto holders = m_byName.find(name);
+        if (holders == m_byName.end())
+            return;
+        std::vector<T*>& list = holders->second;
+        list.erase(std::remove(list.begin(), list.end(), object), list.end());
+        if (list.empty())
+            m_byName.erase(holders);
+    }
+
     std::vector<RCPtr<T>> m_entries;
+    std::unordered_set<const T*> m_members;
+    // The entries holding each name, in no order.
+    std::unordered_map<WideString, std::vector<T*>, NameHash> m_byName;
 };
 
 // Fills names with the table's names (those beginning with "*" only when includeAnonymous),
@@ -99,8 +155,8 @@ uint32_t GatherNames(const ValueTable<T>& table, StringArrayT<char16_t, char>& n
 // The rule shared by every renaming: the new name must be a free descriptor name; the old one
 // must name an entry.
 template <class T, class Find>
-HRESULT RenameEntry(const StringArrayT<char16_t, char>& takenNames, const WideString& oldName, const WideString& newName,
-    Find find)
+HRESULT RenameEntry(ValueTable<T>& table, const StringArrayT<char16_t, char>& takenNames, const WideString& oldName,
+    const WideString& newName, Find find)
 {
     if (newName.IsEmpty() || newName.StartsWith(u"*"))
         return E_INVALIDARG;
@@ -110,7 +166,7 @@ HRESULT RenameEntry(const StringArrayT<char16_t, char>& takenNames, const WideSt
     const ConstRCPtr<T> entry = find(oldName);
     if (!entry)
         return E_FAIL;
-    entry.GetPointee()->SetName(newName);
+    table.Rename(*entry.GetPointee(), newName);
     return S_OK;
 }
 
@@ -147,7 +203,7 @@ RCPtr<T> InternNamed(ValueTable<T>& table, const RCPtr<T>& candidate, AtMost atM
             continue;
         const RCPtr<T>& entry = table.Entry(index);
         if (entry->GetName().StartsWith(u"*") && equal(*entry, *candidate)) {
-            entry->SetName(candidate->GetName());
+            table.Rename(*entry, candidate->GetName());
             return entry;
         }
     }
@@ -163,7 +219,7 @@ RCPtr<T> InternAnonymous(ValueTable<T>& table, const RCPtr<T>& candidate, AtMost
     for (uint32_t index : {position - 1, position})
         if (index < table.GetCount() && equal(*table.Entry(index), *candidate))
             return table.Entry(index);
-    candidate->SetName(WideString(u"*") + candidate->ToString());
+    table.Rename(*candidate, WideString(u"*") + candidate->ToString());
     const uint32_t named = table.UpperBound(*candidate, atMost);
     table.Insert(named, candidate);
     return candidate;

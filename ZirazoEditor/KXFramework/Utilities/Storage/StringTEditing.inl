@@ -49,8 +49,12 @@ int64_t Search(const C* text, uint32_t length, const C* needle, uint32_t needleL
 template <class C>
 char16_t LowerForCompare(C unit)
 {
-    if constexpr (sizeof(C) == 2)
+    if constexpr (sizeof(C) == 2) {
+        // The ASCII letters without the call: file and part names are nearly all ASCII.
+        if (unit < 0x80)
+            return (unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + 32) : static_cast<char16_t>(unit);
         return ToLowerUnit(unit);
+    }
     else
         return static_cast<unsigned char>(ToLowerAscii(unit));
 }

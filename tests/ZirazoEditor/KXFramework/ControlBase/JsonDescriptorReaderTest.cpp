@@ -342,6 +342,33 @@ TEST(JsonDescriptorReader, ControlRecordsSortByLayoutOrderApplicationSkinsDoNot)
     EXPECT_EQ(reader.GetControlSkins().size(), 2u);
 }
 
+// A control skin is the first record of its class and skin in "controls", wherever the search
+// stands; a record's skin name is read only when its class matches, so a record of another class
+// without "skin" is passed over by the search (the "controls" section itself fails on it).
+TEST(JsonDescriptorReader, ControlRecordsAreFoundByClassAndSkinInDocumentOrder)
+{
+    const Json skinless = {{"class", "Other"}, {"lookList", Json::array()}};
+    const Json document = {{"controls", {skinless, ControlRecord("K", "t"),
+                                            ControlRecord("K", "s", Json::array({SubControl("a", "C", "s")})),
+                                            ControlRecord("K", "s"), ControlRecord("C", "s")}}};
+    ControlSkinTable separate;
+    ControlSkinsInProgress inProgress;
+    JsonDescriptorReader reader(WideString("::"), document, separate, inProgress);
+    const RCPtr<LSkinDescriptor> first = reader.FindControlSkin({WideString("K"), WideString("s"), {}});
+    ASSERT_TRUE(first && first->GetSubControls());
+    EXPECT_EQ(Names(*first->GetSubControls()), (std::vector<std::string>{"a"}));
+    EXPECT_TRUE(reader.FindControlSkin({WideString("K"), WideString("t"), {}}));
+    EXPECT_FALSE(reader.FindControlSkin({WideString("K"), WideString("u"), {}}));
+    EXPECT_EQ(reader.GetControlSkins().size(), 3u);
+    try {
+        reader.FindControlSkin({WideString("Other"), WideString("s"), {}});
+        ADD_FAILURE() << "the skinless record of the class was not read";
+    } catch (const Json::exception& error) {
+        EXPECT_EQ(error.id, 403);
+    }
+    EXPECT_EQ(ReadOnContext(document).id, 403);
+}
+
 TEST(JsonDescriptorReader, ControlRecordThatLeadsBackToItselfFails)
 {
     const Json direct = {{"controls", {ControlRecord("P", "s", Json::array({SubControl("me", "P", "s")}))}}};

@@ -75,6 +75,27 @@ TEST(VisualPartDescriptor, RenameAndNames)
     EXPECT_TRUE(sawC);
 }
 
+// Finding by name follows every change of name: a rename, a named request taking over an
+// anonymous entry, and a refused candidate that never entered the table.
+TEST(VisualPartDescriptor, FoundByTheNameItHasNow)
+{
+    const auto a = LVisualPartDescriptor::CreateColorPart(u"IndexA", Grey(), {5, 7}, ResizeType::Tile, 1.0f, {});
+    ASSERT_TRUE(a);
+    ASSERT_EQ(KX::S_OK, LVisualPartDescriptor::RenamePart(u"IndexA", u"IndexB"));
+    EXPECT_FALSE(LVisualPartDescriptor::FindPart(u"IndexA", false));
+    EXPECT_EQ(a.Get(), LVisualPartDescriptor::FindPart(u"IndexB", false).Get());
+    EXPECT_FALSE(LVisualPartDescriptor::CreateColorPart(u"IndexB", Grey(), {6, 7}, ResizeType::Tile, 1.0f, {}));
+    EXPECT_EQ(a.Get(), LVisualPartDescriptor::FindPart(u"IndexB", false).Get());
+
+    const auto anonymous = LVisualPartDescriptor::GetAnonymousColorPart(Grey(), {5, 8}, ResizeType::Tile, 1.0f, {});
+    const WideString compact = anonymous->GetName();
+    EXPECT_EQ(anonymous.Get(), LVisualPartDescriptor::FindPart(compact, false).Get());
+    const auto named = LVisualPartDescriptor::CreateColorPart(u"IndexC", Grey(), {5, 8}, ResizeType::Tile, 1.0f, {});
+    EXPECT_EQ(anonymous.Get(), named.Get());
+    EXPECT_FALSE(LVisualPartDescriptor::FindPart(compact, false));
+    EXPECT_EQ(named.Get(), LVisualPartDescriptor::FindPart(u"IndexC", false).Get());
+}
+
 TEST(VisualPartDescriptor, LastReleaseLeavesTheTable)
 {
     {

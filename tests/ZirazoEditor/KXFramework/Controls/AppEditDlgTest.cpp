@@ -296,9 +296,9 @@ TEST_F(AppEditDlgRealPanelsTest, TheEditorShowsTheSkinsAndTheRunningSkinsChildre
     const RectT<int32_t> rect = dialog->GetRootWindowRef()->GetWindowRect();
     app->ProcessQueuedEvents(true);
     OSWindowRegistry::Get().PaintInvalidWindows();
-    WriteScreenshot(Platform::ReadScreenPixels(dialog->GetRootWindowRef()->GetOSServices()->GetNativeHandle(), rect.x,
-                        rect.y, rect.width, rect.height),
-        rect.width, rect.height, "appedit-open", "appedit-1");
+    WriteScreenshot(ReadWindowPicture(dialog->GetRootWindowRef()->GetOSServices()->GetNativeHandle(),
+                                      {0, 0, rect.width, rect.height}),
+                    "appedit-open", "appedit-1");
 }
 
 TEST_F(AppEditDlgTest, ARenameMarksTheTitleAndAnEmptiedNameReverts)
@@ -759,9 +759,9 @@ TEST_F(AppEditDlgGoToControlTest, ScreenshotOfTheGoToChildMenu)
     const RectT<int32_t> rect = dialog->GetRootWindowRef()->GetWindowRect();
     app->ProcessQueuedEvents(true);
     OSWindowRegistry::Get().PaintInvalidWindows();
-    WriteScreenshot(Platform::ReadScreenPixels(dialog->GetRootWindowRef()->GetOSServices()->GetNativeHandle(), rect.x,
-                        rect.y, rect.width, rect.height),
-        rect.width, rect.height, "appedit-goto-child-menu", "appedit-3");
+    WriteScreenshot(ReadWindowPicture(dialog->GetRootWindowRef()->GetOSServices()->GetNativeHandle(),
+                                      {0, 0, rect.width, rect.height}),
+                    "appedit-goto-child-menu", "appedit-3");
 }
 
 } // namespace

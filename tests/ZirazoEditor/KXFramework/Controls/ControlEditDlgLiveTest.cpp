@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -260,43 +261,49 @@ protected:
             OSWindowRegistry::Get().PaintInvalidWindows();
         }
     }
+    // Runs the message loop until the main control has taken the size of its window (two seconds
+    // at most): the window's resize comes as a message, as in the program.
+    void RunUntilMainControlIs(int32_t width, int32_t height)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        int32_t quitCode = 0;
+        Platform::MessageLoop::RunNested({}, [&] {
+            const PointT<double> size = MainControl()->GetSize();
+            return (size.x != width || size.y != height) && std::chrono::steady_clock::now() < deadline;
+        }, quitCode);
+    }
+    // The window's own pixels of the rectangle (client coordinates), painted afresh.
     void Screenshot(const RCPtr<LRootWindow>& window, RectT<int32_t> rect, const char* name)
     {
-        if (IWindowOSServices* services = window->GetOSServices()) {
-            services->Show(1);
-            services->BringToTop();
-            Platform::ReadShownPixels(services->GetNativeHandle(), 0, 0, 1, 1);
-        }
+        IWindowOSServices* services = window->GetOSServices();
+        ASSERT_TRUE(services);
+        services->Show(1);
         window->InvalidateAll();
         Paint();
-        const RectT<int32_t> client = window->GetWindowRect();
-        // Only what the screen shows can be read back.
-        Platform::ScreenRect screen;
-        Platform::GetVirtualScreenRect(screen);
-        int32_t x = std::max(client.x + rect.x, screen.x), y = std::max(client.y + rect.y, screen.y);
-        const int32_t right = std::min(client.x + rect.x + rect.width, screen.x + screen.width);
-        const int32_t bottom = std::min(client.y + rect.y + rect.height, screen.y + screen.height);
-        if (right <= x || bottom <= y) {
-            return;
-        }
-        WriteScreenshot(Platform::ReadScreenPixels(window->GetOSServices()->GetNativeHandle(), x, y, right - x, bottom - y),
-            right - x, bottom - y, name, "skined-3");
+        WriteScreenshot(ReadWindowPicture(services->GetNativeHandle(), rect), name, "skined-3");
     }
-    // The mixer section of the main window, where the edited knob sits.
+    // The mixer section of the main window, where the edited knob sits. The shipped page is laid
+    // out 1920 wide, wider than the test screen; the window takes that width (the page's scale
+    // stays 1) and stands as far left as puts its right end, the mixer's side, on the screen.
     void MixerScreenshot(const char* name)
     {
-        // The shipped window is larger than the test screen: it is placed at the screen's origin
-        // and cut to the screen, so that the mixer shows.
+        constexpr int32_t kPageWidth = 1920, kPageHeight = 800;
         Platform::ScreenRect screen;
         Platform::GetVirtualScreenRect(screen);
-        RectT<int32_t> client = mainWindow->GetWindowRect();
-        client = {screen.x, screen.y, std::min(client.width, screen.width), std::min(client.height, screen.height)};
-        mainWindow->SetWindowRect(client);
-        Paint();
+        mainWindow->GetOSServices()->Show(1);
+        mainWindow->SetWindowRect({screen.x + screen.width - kPageWidth, screen.y, kPageWidth, kPageHeight});
+        RunUntilMainControlIs(kPageWidth, kPageHeight);
+        // The notice over a disconnected instrument's page goes, as once the instrument answers.
+        if (const RCPtr<LControl> notice = Live({u"viewDevice", u"editorPanel", u"blockEditorLabel"}))
+            notice->SetVisible(false);
         const RCPtr<LControl> mixer = Mixer();
         // The mixer's origin in the main control's coordinates.
         const PointT<double> at = MainControl()->GetPositionRelativeTo(*mixer, {0.0, 0.0});
-        Screenshot(mainWindow, {int32_t(at.x), int32_t(at.y), int32_t(mixer->GetSize().x), int32_t(mixer->GetSize().y)}, name);
+        const RectT<int32_t> rect{int32_t(at.x), int32_t(at.y), int32_t(mixer->GetSize().x), int32_t(mixer->GetSize().y)};
+        const Platform::ShownRect shown = Platform::GetShownRect(mainWindow->GetOSServices()->GetNativeHandle());
+        EXPECT_GE(rect.x, shown.x) << "the mixer is on the screen";
+        EXPECT_LE(rect.x + rect.width, shown.x + shown.width) << "the mixer is on the screen";
+        Screenshot(mainWindow, rect, name);
     }
     void SetAbsoluteOffset(const RCPtr<LControlEditDlg>& editor, const char16_t* panel, double value)
     {

@@ -230,9 +230,8 @@ protected:
             app->ProcessQueuedEvents(true);
             OSWindowRegistry::Get().PaintInvalidWindows();
         }
-        WriteScreenshot(Platform::ReadScreenPixels(window->GetOSServices()->GetNativeHandle(), rect.x, rect.y, rect.width,
-                            rect.height),
-            rect.width, rect.height, name, "skined-2");
+        WriteScreenshot(ReadWindowPicture(window->GetOSServices()->GetNativeHandle(), {0, 0, rect.width, rect.height}), name,
+                        "skined-2");
     }
 
     SkinSourceFolder source;

@@ -39,8 +39,9 @@ TEST_F(DialogWindowTest, ShowModalReturnsTheResultEndDialogWasGiven)
         EXPECT_FALSE(window->IsWindowEnabled()) << "the owner takes no input meanwhile";
         EXPECT_EQ(LDialog::GetModalChild(*window->GetRootWindow()), dialog->GetRootWindowRef());
         const RectT<int32_t> owner = window->GetWindowRect();
-        WriteScreenshot(Platform::ReadScreenPixels(window->GetNativeHandle(), owner.x, owner.y, kMainWidth, kMainHeight),
-                        kMainWidth, kMainHeight, "dialog");
+        WriteScreenshot(ReadWindowsPicture({window->GetNativeHandle(), dialog->GetRootWindowRef()->GetOSServices()->GetNativeHandle()},
+                                           {owner.x, owner.y, kMainWidth, kMainHeight}),
+                        "dialog", "std-3");
         dialog->GetChildControl(LControl::Text(u"buttonYes"))->OnLeftClick(LeftClickRelease());
     });
     EXPECT_EQ(result, DialogResults::kYes);

@@ -1,7 +1,6 @@
 #pragma once
 // A real main window under Xvfb for the dialog tests: an application that makes root windows from
-// descriptors by name as the program does, a shown main window with a grey panel, and screenshots
-// of the screen written under build/screenshots/std-3.
+// descriptors by name as the program does, and a shown main window with a grey panel.
 
 #include "BasicControlsTestSupport.h"
 #include "DialogTestSupport.h"
@@ -14,8 +13,8 @@
 #include "KXFramework/Platform/Desktop.h"
 #include "KXFramework/Platform/DrawingSurface.h"
 #include "KXFramework/Platform/MessageLoop.h"
-#include "KXFramework/Platform/ScreenReadBack.h"
 #include "KXFramework/Platform/SurfaceWindow.h"
+#include "tests/support/WindowScreenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -63,21 +62,6 @@ inline RCPtr<LookList> ButtonLooks()
             LookTesting::ClientPart(fill), {}, LookTesting::CentredText(0xFFFFFFFF)))));
     }
     return looks;
-}
-
-// Writes build/screenshots/<folder>/<name>.png.
-inline void WriteScreenshot(const std::vector<uint32_t>& pixels, int32_t width, int32_t height, const char* name,
-    const char* folderName = "std-3")
-{
-    if (pixels.size() != size_t(width) * size_t(height))
-        return;
-    const std::filesystem::path folder = std::filesystem::path(KX_SCREENSHOT_DIR) / folderName;
-    std::filesystem::create_directories(folder);
-    Platform::DrawingSurface image(width, height);
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x)
-            image.SetPixel(x, y, 0xFF000000 | pixels[size_t(y) * size_t(width) + size_t(x)]);
-    image.WritePng((folder / (std::string(name) + ".png")).string());
 }
 
 // A shown main window of the application with a grey panel; null without a display.

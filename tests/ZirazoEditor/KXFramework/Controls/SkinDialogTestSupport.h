@@ -63,8 +63,7 @@ protected:
         const RectT<int32_t> rect = dialog->GetRootWindowRef()->GetWindowRect();
         app->ProcessQueuedEvents(true);
         OSWindowRegistry::Get().PaintInvalidWindows();
-        WriteScreenshot(Platform::ReadScreenPixels(services->GetNativeHandle(), rect.x, rect.y, rect.width, rect.height),
-            rect.width, rect.height, name, folder);
+        WriteScreenshot(ReadWindowPicture(services->GetNativeHandle(), {0, 0, rect.width, rect.height}), name, folder);
     }
 
     SkinDialogApp* app = new SkinDialogApp();

@@ -40,8 +40,9 @@ TEST_F(AboutDialogWindowTest, OpensCentredOverTheMainWindowWithItsTitleAndTexts)
         placed = dialog->GetRootWindowRef()->GetWindowRect();
         owner = window->GetRootWindow()->GetWindowRect();
         const RectT<int32_t> shot = window->GetWindowRect();
-        WriteScreenshot(Platform::ReadScreenPixels(window->GetNativeHandle(), shot.x, shot.y, kMainWidth, kMainHeight),
-                        kMainWidth, kMainHeight, "about-dialog", "view-2");
+        WriteScreenshot(ReadWindowsPicture({window->GetNativeHandle(), dialog->GetRootWindowRef()->GetOSServices()->GetNativeHandle()},
+                                           {shot.x, shot.y, kMainWidth, kMainHeight}),
+                        "about-dialog", "view-2");
         dialog->EndDialog(DialogResults::kCancel);
     });
     EXPECT_EQ(result, DialogResults::kCancel);

@@ -12,6 +12,7 @@
 #include "tests/support/TestRootControl.h"
 #include "tests/support/WaitUntil.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -31,7 +32,10 @@ protected:
         ASSERT_EQ(engine->GetConnectionState(), LRootModuleEngine::Connected);
         this->root->SetEngine(engine.Get());
         ASSERT_NO_FATAL_FAILURE(MakeViews());
-        DrainFor(200);
+        // The start-up exchange: both data requests answered and their values delivered. A fixed
+        // wait lost the race on a loaded machine, and a late dump then overwrote a test's values.
+        DrainUntil([&] { return instrument.Counters().dataRequests >= 2; });
+        DrainUntilQuiet(200);
         this->root->TakeRequests();
     }
     void TearDown() override
@@ -54,6 +58,17 @@ protected:
             KXTest::TestRootControl::DrainApplicationCenter();
             return false;
         }, milliseconds);
+    }
+    // Drains until nothing has arrived for quietMs (false when that takes longer than timeoutMs).
+    static bool DrainUntilQuiet(int quietMs, int timeoutMs = 3000)
+    {
+        auto lastDelivery = std::chrono::steady_clock::now();
+        return KXTest::WaitUntil([&] {
+            const auto now = std::chrono::steady_clock::now();
+            if (KXTest::TestRootControl::DrainApplicationCenter())
+                lastDelivery = now;
+            return now - lastDelivery >= std::chrono::milliseconds(quietMs);
+        }, timeoutMs);
     }
     static bool DrainUntil(const std::function<bool()>& condition, int timeoutMs = 3000)
     {

@@ -6,14 +6,13 @@
 #include "KXFramework/ControlBase/OSWindow.h"
 #include "KXFramework/ControlBase/OSWindowRegistry.h"
 #include "KXFramework/Platform/Desktop.h"
-#include "KXFramework/Platform/DrawingSurface.h"
 #include "KXFramework/Platform/MessageLoop.h"
 #include "KXFramework/Platform/NativeWindow.h"
-#include "KXFramework/Platform/ScreenReadBack.h"
 #include "KXFramework/Platform/SingleInstance.h"
 #include "KXFramework/Platform/SurfaceWindow.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WindowScreenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -105,24 +104,6 @@ public:
 RCPtr<Box> MakeBox(const char* name, RectT<double> rect, uint32_t rgb, LControl* parent = nullptr)
 {
     return RCPtr<Box>(new Box(name, rect, rgb, parent));
-}
-
-std::string ScreenshotFile(const char* name)
-{
-    const std::filesystem::path folder = std::filesystem::path(KX_SCREENSHOT_DIR) / "win-1";
-    std::filesystem::create_directories(folder);
-    return (folder / (std::string(name) + ".png")).string();
-}
-
-void WritePng(const std::vector<uint32_t>& pixels, int32_t width, int32_t height, const char* name)
-{
-    if (pixels.size() != size_t(width) * size_t(height))
-        return;
-    Platform::DrawingSurface image(width, height);
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x)
-            image.SetPixel(x, y, 0xFF000000 | pixels[size_t(y) * size_t(width) + size_t(x)]);
-    image.WritePng(ScreenshotFile(name));
 }
 
 class OSWindowTest : public ::testing::Test {
@@ -281,7 +262,16 @@ TEST_F(OSWindowTest, ModalDialogReturnsItsResultWhileTheOwnerTakesNoInput)
         EXPECT_FALSE(window->IsWindowEnabled());
         Send(WindowMessageKind::KeyDown, 0, 0, [](WindowMessage& m) { m.virtualKey = 'B'; });
         const RectT<int32_t> owner = window->GetWindowRect();
-        WritePng(Platform::ReadScreenPixels(window->GetNativeHandle(), owner.x, owner.y, kWidth, kHeight), kWidth, kHeight, "dialog");
+        // Both windows from their own pixels, the dialog over its owner.
+        const Testing::WindowPicture both =
+            Testing::ReadWindowsPicture({window->GetNativeHandle(), dialog->GetNativeHandle()}, {owner.x, owner.y, kWidth, kHeight});
+        ASSERT_EQ(both.pixels.size(), size_t(kWidth * kHeight));
+        EXPECT_EQ(At(both.pixels, 5, 5), kGrey);
+        EXPECT_EQ(At(both.pixels, 30, 30), kRed) << "the owner's red box beside the dialog";
+        EXPECT_EQ(At(both.pixels, 100, 60), 0xE0C040u) << "the dialog over the owner's red box";
+        EXPECT_EQ(At(both.pixels, 239, 139), 0xE0C040u) << "the dialog's last pixel";
+        EXPECT_EQ(At(both.pixels, 240, 140), kGrey);
+        Testing::WriteScreenshot(both, "dialog", "win-1");
         dialog->GetRootWindow()->EndModalLoop(7);
     });
     const int32_t result = dialog->RunModal();
@@ -343,7 +333,7 @@ TEST_F(OSWindowTest, OneInvalidatedControlIsAllThatIsDrawnAndAnExposeDrawsNothin
     EXPECT_EQ(At(first, 5, 5), kGrey);
     EXPECT_EQ(At(first, 30, 30), kRed);
     EXPECT_EQ(At(first, 170, 110), kBlue);
-    WritePng(first, kWidth, kHeight, "main");
+    Testing::WriteScreenshot(first, kWidth, kHeight, "main", "win-1");
 
     const int redPaints = red->paints, panelPaints = panel->paints;
     blue->color = kGreen;
@@ -351,7 +341,7 @@ TEST_F(OSWindowTest, OneInvalidatedControlIsAllThatIsDrawnAndAnExposeDrawsNothin
     ASSERT_TRUE(window->PaintIfInvalid());
     EXPECT_EQ(red->paints, redPaints) << "the red box lies outside the dirty rectangle";
     const std::vector<uint32_t> partial = Shown();
-    WritePng(partial, kWidth, kHeight, "partial");
+    Testing::WriteScreenshot(partial, kWidth, kHeight, "partial", "win-1");
     EXPECT_EQ(At(partial, 170, 110), kGreen);
     EXPECT_EQ(At(partial, 30, 30), kRed);
     EXPECT_EQ(At(partial, 5, 5), kGrey);

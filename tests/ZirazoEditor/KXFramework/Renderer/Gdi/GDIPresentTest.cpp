@@ -1,7 +1,7 @@
 // Frames of a window context presented into a real window (under Xvfb), read back from the X server.
 #include "KXFramework/Platform/SurfaceWindow.h"
 #include "KXFramework/Renderer/Gdi/GDIRenderer.h"
-#include "tests/support/Screenshot.h"
+#include "tests/support/WindowScreenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -63,13 +63,7 @@ protected:
     std::vector<uint32_t> Shown(const std::string& screenshot) const
     {
         std::vector<uint32_t> pixels = Platform::ReadShownPixels(m_window, 0, 0, kWidth, kHeight);
-        if (pixels.size() != size_t(kWidth * kHeight))
-            return pixels;
-        Platform::DrawingSurface image(kWidth, kHeight);
-        for (int32_t y = 0; y < kHeight; ++y)
-            for (int32_t x = 0; x < kWidth; ++x)
-                image.SetPixel(x, y, 0xFF000000 | pixels[size_t(y * kWidth + x)]);
-        image.WritePng(Testing::ScreenshotPath(screenshot));
+        Testing::WriteScreenshot(pixels, kWidth, kHeight, screenshot.c_str(), "");
         return pixels;
     }
 
