@@ -15,7 +15,6 @@
 #include "KXFramework/Controls/Scrollbar.h"
 #include "KXFramework/Controls/TabControl.h"
 #include "KXFramework/Controls/TextBox.h"
-#include "KXFramework/Platform/SurfaceWindow.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 
 #include <gtest/gtest.h>
@@ -218,10 +217,7 @@ protected:
             OSWindowRegistry::Get().PaintInvalidWindows();
         }
         const RectT<int32_t> rect = window->GetWindowRect();
-        std::vector<uint32_t> pixels = Platform::ReadShownPixels(services->GetNativeHandle(), 0, 0, rect.width, rect.height);
-        if (pixels.empty())
-            pixels = Platform::ReadScreenPixels(services->GetNativeHandle(), rect.x, rect.y, rect.width, rect.height);
-        WriteScreenshot(pixels, rect.width, rect.height, name, "skined-3");
+        WriteScreenshot(ReadWindowPicture(services->GetNativeHandle(), {0, 0, rect.width, rect.height}), name, "skined-3");
     }
 
     LookPageApp* app = new LookPageApp();
