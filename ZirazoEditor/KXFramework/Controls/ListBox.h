@@ -128,6 +128,8 @@ public:
     void OnLeftButtonUp(const RCPtr<LMouseButtonParam>& release) override;
     void OnMouseMoveHook(const RCPtr<LPointWithModifiersParam>& move) override;
     HRESULT SetScaleXY(double x, double y) override;
+    // Showing a list whose rows were left behind while it was hidden refills them first.
+    bool SetVisible(bool visible) override;
     HRESULT OnKeyHook(const RCPtr<LKeyParam>& key) override;
     HRESULT Initialize() override;
     // A fixed row "item<n>" takes row n; without a control only the "templateItem" is made.
@@ -167,6 +169,15 @@ public:
     void SetMenuMode(bool on);
     bool IsMenuMode() const noexcept { return m_menuMode; }
     void SetMultiSelect(bool on) noexcept { m_multiSelect = on; }
+    // A drop-down list (the combo box's) leaves its rows alone while it is hidden: selecting,
+    // scrolling and refilling keep the records, the selection and the scroll position up to
+    // date, and the rows take what they show when the list is shown.
+    void SetRefreshesRowsWhenShown(bool on);
+    bool RefreshesRowsWhenShown() const noexcept { return m_refreshesRowsWhenShown; }
+    // Whether the rows wait for the list to be shown to show their items.
+    bool AreRowsBehind() const noexcept { return m_rowsBehind; }
+    // Rows past the first that a hidden drop-down list counts but makes only when it is shown.
+    int32_t GetPostponedRowCount() const noexcept { return m_postponedRows; }
     bool IsMultiSelect() const noexcept { return m_multiSelect; }
     int32_t GetAnchor() const noexcept { return m_anchor; }
     int32_t GetCurrentItem() const noexcept { return m_currentItem; }
@@ -221,7 +232,18 @@ private:
     void RegisterRowNotifications(LListBoxItem& row);
     // The children "item1", "item2", ... as the rows of a list without template.
     void AdoptFixedRows();
-    void AddRowsToVisibleBottom();
+    // A hidden drop-down list whose rows are all one fixed height makes its first row and counts
+    // the others until it is shown.
+    void AddRowsToVisibleBottom(bool mayPostpone = false);
+    bool PostponesRows() const;
+    // Counts the rows still wanted below the last one instead of making them; false when the
+    // list makes its rows now.
+    bool CountPostponedRows(bool mayPostpone);
+    void MakePostponedRows();
+    // True while the rows are left behind (a hidden drop-down list); marks them so.
+    bool LeavesRowsBehind();
+    // The rows left behind show their items now.
+    void CatchUpRows();
     double VisibleBottom() const;
     void UpdateMenuHeight();
     void ShowListLook();
@@ -264,6 +286,11 @@ private:
     bool m_holdRows = false;
     bool m_templateWidthAbsolute = false;
     bool m_widthFollowing = false;
+    bool m_refreshesRowsWhenShown = false;
+    bool m_rowsBehind = false;
+    bool m_catchingUpRows = false;
+    bool m_rowsOneHeight = false;
+    int32_t m_postponedRows = 0;
 };
 
 } // namespace KX

@@ -10,6 +10,7 @@
 #include "KXFramework/ControlBase/ControlFactory.h"
 #include "KXFramework/ControlBase/ControlNotifications.h"
 #include "KXFramework/ControlBase/FontDescriptor.h"
+#include "KXFramework/Controls/ComboBox.h"
 #include "KXFramework/Controls/ListBoxItem.h"
 #include "KXFramework/Controls/Scrollbar.h"
 #include "KXFramework/Renderer/ApplicationRenderer.h"
@@ -23,6 +24,7 @@ namespace KX {
 namespace {
 
 constexpr char16_t kTemplateName[] = u"templateItem";
+constexpr char16_t kComboListName[] = u"listBox";
 // The rows a list without template names itself: "item1", "item2", ...
 constexpr char16_t kFixedRowPrefix[] = u"item";
 constexpr int32_t kFixedRowPrefixLength = 4;
@@ -108,6 +110,13 @@ int32_t LListBox::GetFullyVisibleRowCount() const
     int32_t count = 0;
     while (size_t(count) < m_rows.size() && GetRowBottom(count) <= bottom)
         ++count;
+    // Postponed rows lie one row height apart below the last row made.
+    if (m_postponedRows > 0 && size_t(count) == m_rows.size()) {
+        const double last = GetRowBottom(count - 1);
+        const double height = GetRowControl(count - 1) ? GetRowControl(count - 1)->GetSize().y : 0.0;
+        for (int32_t more = 1; more <= m_postponedRows && last + more * height <= bottom; ++more)
+            ++count;
+    }
     return count;
 }
 
@@ -152,7 +161,7 @@ HRESULT LListBox::GetItemControl(int32_t item, int32_t& row)
     if (found < 0)
         return S_FALSE;
     const RCPtr<LListBoxItem> control = GetRowControl(found);
-    if (!control)
+    if (!control || LeavesRowsBehind())
         return S_FALSE;
     row = found;
     control->SetItem(GetItemRecord(item), !m_holdRows);
@@ -163,8 +172,10 @@ HRESULT LListBox::GetItemControl(int32_t item, int32_t& row)
 void LListBox::RefreshItemControls(int32_t from)
 {
     const int32_t rows = int32_t(m_rows.size());
-    if (rows == 0)
+    if (rows == 0 || LeavesRowsBehind())
         return;
+    if (from <= m_firstShownItem)
+        m_rowsBehind = false;
     // The last row that shows an item, counting hidden items away.
     int32_t lastRow = -1;
     int32_t lastItem = -1;
@@ -195,6 +206,41 @@ void LListBox::RefreshItem(int32_t item)
     }
 }
 
+bool LListBox::LeavesRowsBehind()
+{
+    if (!m_refreshesRowsWhenShown || m_catchingUpRows || !GetLayout() || GetLayout()->visible)
+        return false;
+    m_rowsBehind = true;
+    return true;
+}
+
+void LListBox::CatchUpRows()
+{
+    if (!m_rowsBehind)
+        return;
+    m_catchingUpRows = true;
+    RefreshItemControls(m_firstShownItem);
+    m_catchingUpRows = false;
+}
+
+void LListBox::SetRefreshesRowsWhenShown(bool on)
+{
+    m_refreshesRowsWhenShown = on;
+    if (on)
+        return;
+    MakePostponedRows();
+    CatchUpRows();
+}
+
+bool LListBox::SetVisible(bool visible)
+{
+    if (visible) {
+        MakePostponedRows();
+        CatchUpRows();
+    }
+    return LScrollView::SetVisible(visible);
+}
+
 HRESULT LListBox::EnsureItemControls()
 {
     if (m_creatingRows || m_applyingDescriptor)
@@ -202,15 +248,51 @@ HRESULT LListBox::EnsureItemControls()
     if (!m_templateSet || !m_templateDescriptor)
         return S_FALSE;
     m_creatingRows = true;
-    AddRowsToVisibleBottom();
+    AddRowsToVisibleBottom(true);
     m_creatingRows = false;
     return S_OK;
 }
 
-void LListBox::AddRowsToVisibleBottom()
+bool LListBox::PostponesRows() const
 {
+    return m_refreshesRowsWhenShown && m_rowsOneHeight && !m_templateWidthAbsolute && !m_catchingUpRows && GetLayout()
+        && !GetLayout()->visible;
+}
+
+void LListBox::MakePostponedRows()
+{
+    const bool wasCreating = m_creatingRows;
+    m_creatingRows = true;
+    for (; m_postponedRows > 0; --m_postponedRows) {
+        const size_t rows = m_rows.size();
+        if (Failed(CreateItemControls()) || m_rows.size() == rows) {
+            m_postponedRows = 0;
+            break;
+        }
+    }
+    m_creatingRows = wasCreating;
+}
+
+bool LListBox::CountPostponedRows(bool mayPostpone)
+{
+    if (m_rows.empty() || !mayPostpone || !PostponesRows())
+        return false;
+    const RCPtr<LListBoxItem> last = GetRowControl(int32_t(m_rows.size()) - 1);
+    const double height = last ? last->GetSize().y : 0.0;
+    if (!(height > 0.0))
+        return false;
+    const double lastBottom = GetRowBottom(int32_t(m_rows.size()) - 1);
+    while (VisibleBottom() > lastBottom + m_postponedRows * height)
+        ++m_postponedRows;
+    return true;
+}
+
+void LListBox::AddRowsToVisibleBottom(bool mayPostpone)
+{
+    if (!mayPostpone || !PostponesRows())
+        MakePostponedRows();
     // A row that fails to add space stops the loop instead of spinning.
-    while (VisibleBottom() > GetRowBottom(int32_t(m_rows.size()) - 1)) {
+    while (!CountPostponedRows(mayPostpone) && VisibleBottom() > GetRowBottom(int32_t(m_rows.size()) - 1)) {
         const double before = GetRowBottom(int32_t(m_rows.size()) - 1);
         const size_t rows = m_rows.size();
         if (Failed(CreateItemControls()) || m_rows.size() == rows || GetRowBottom(int32_t(m_rows.size()) - 1) <= before)
@@ -249,7 +331,8 @@ HRESULT LListBox::CreateItemControls()
     row->SetDragThreshold(int32_t(m_dragThreshold));
     m_rows.push_back(uint32_t(GetChildIndex(row)));
     int32_t ignored = -1;
-    row->SetItem(LListBox::Item(), true);
+    if (!LeavesRowsBehind())
+        row->SetItem(LListBox::Item(), true);
     GetItemControl(m_firstShownItem + int32_t(m_rows.size()) - 1, ignored);
     SendControlNotification(NID_ITEM_CONTROL_CREATED, ConstRCPtr<LRefCountedObject>(created.Get()));
     return S_OK;
@@ -273,8 +356,15 @@ HRESULT LListBox::SetTemplateItem(const RCPtr<LControl>& control)
     LimitPlacement minimum;
     LimitPlacement maximum;
     GetSizeLimits(0, minimum, maximum);
+    m_rowsOneHeight = false;
     if (auto* item = dynamic_cast<LListBoxItem*>(control.Get())) {
         item->MeasureItemMetrics(m_textMargin, m_itemHeight);
+        // Rows whose layout fixes their height and whose text never grows them are all one height.
+        const RCPtr<LLayoutDescriptor>& rowLayout = item->GetLayout();
+        m_rowsOneHeight = rowLayout && rowLayout->ySize.reference == kSizeSelf && rowLayout->ySize.relOffset == 0.0f
+            && rowLayout->ySize.absOffset > 0.0 && rowLayout->yMinSize.absOffset == 0.0
+            && rowLayout->yMinSize.relOffset == 0.0f && rowLayout->yMaxSize.absOffset == 0.0
+            && rowLayout->yMaxSize.relOffset == 0.0f && item->GetTextOverflow().y == 0;
         m_widthFollowing = item->GetTextOverflow().x == LFontDescriptor::kOverflowExpand;
         m_templateWidthAbsolute = item->GetLayout() && item->GetLayout()->xSize.reference == kSizeSelf;
     } else if (control && control->GetLayout()) {
@@ -582,6 +672,11 @@ RectT<double> LListBox::GetItemRect(int32_t index) const
 
 void LListBox::UpdateRenderCache()
 {
+    // A layout shown without SetVisible (a new descriptor's) shows the rows' items too.
+    if ((m_rowsBehind || m_postponedRows > 0) && GetLayout() && GetLayout()->visible) {
+        MakePostponedRows();
+        CatchUpRows();
+    }
     LScrollView::UpdateRenderCache();
     EnsureItemControls();
     if (m_firstShownItem < GetItemCount())
@@ -645,6 +740,9 @@ HRESULT LListBox::Initialize()
     if (result < 0)
         return result;
     SetAutoClientExtent(0, 0, 0);
+    // A combo box's list is its drop-down: closed until the combo box opens it.
+    if (dynamic_cast<LComboBox*>(GetParent()) && GetName() == Text(kComboListName))
+        m_refreshesRowsWhenShown = true;
     const RCPtr<LControl> templateItem = GetChildControl(Text(kTemplateName));
     if (!templateItem) {
         AdoptFixedRows();

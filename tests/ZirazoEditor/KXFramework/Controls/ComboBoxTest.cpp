@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace KX::Testing {
 namespace {
 
@@ -26,10 +30,12 @@ RCPtr<LLayoutDescriptor> DropDownListLayout(double height)
 }
 
 inline RCPtr<LControlDescriptor> ComboDescriptor(const char16_t* name, Place place, double listHeight = 100,
-    const RCPtr<LStringTable>& table = {}, std::initializer_list<std::pair<const char16_t*, const char16_t*>> params = {})
+    const RCPtr<LStringTable>& table = {}, std::initializer_list<std::pair<const char16_t*, const char16_t*>> params = {},
+    bool listHiddenBySkin = false)
 {
     RCPtr<LControlDescriptor> list = ListDescriptor(u"listBox", {0, 0, kComboWidth, listHeight});
     list->SetLayout(DropDownListLayout(listHeight));
+    list->GetLayout()->visible = !listHiddenBySkin;
     RCPtr<LControlDescriptor> combo = Described(LComboBox::kSkinClassName, name,
         FixedLayout(place.x, place.y, place.width, place.height), TextLooks(0xFF2A2D33u, 0xFFE8EAEDu, LComboBox::kLookCount), table);
     combo->GetLayout()->tabStop = 1;
@@ -235,6 +241,170 @@ TEST_F(ComboBoxTest, WithoutATextBoxAnUnknownTextAddsNothing)
     combo->SetText(WideString(u"Unknown"));
     EXPECT_EQ(combo->GetSelectedIndex(), -1);
     EXPECT_EQ(combo->GetListBox()->GetItemCount(), 6);
+}
+
+// ---------------------------------------------------------------- a closed list's rows
+
+// What a list shows: its top, offset and bar, and per row the text, the selection, the look and
+// the rectangle.
+std::vector<std::string> ShownRows(LListBox& list)
+{
+    std::vector<std::string> rows;
+    const RCPtr<LScrollbar> bar(dynamic_cast<LScrollbar*>(list.GetChildControl(WideString(u"vBar")).Get()));
+    rows.push_back("top " + std::to_string(list.GetFirstShownItem()) + " offset "
+        + std::to_string(list.GetScrollOffset().y) + " bar " + std::to_string(bar ? bar->GetNormalizedValue() : -1.0)
+        + " anchor " + std::to_string(list.GetAnchor()) + " current " + std::to_string(list.GetCurrentItem()));
+    for (uint32_t row = 0; row < list.GetRowCount(); ++row) {
+        const RCPtr<LListBoxItem> control = list.GetRowControl(int32_t(row));
+        if (!control)
+            continue;
+        const RectT<double> r = control->GetRect();
+        rows.push_back(Narrow(WideString(control->GetText())) + " value " + std::to_string(control->GetNormalizedValue())
+            + " look " + std::to_string(control->GetActiveLookIndex()) + " at " + std::to_string(r.x) + ","
+            + std::to_string(r.y) + " " + std::to_string(r.width) + "x" + std::to_string(r.height)
+            + (control->GetLayout() && control->GetLayout()->visible ? "" : " hidden")
+            + (control->IsEnabled(false) ? "" : " disabled"));
+    }
+    return rows;
+}
+
+// The item of a text in the rows shown fully; -1 when no such row shows.
+int32_t FullyShownRowOf(LListBox& list, const std::string& text)
+{
+    for (int32_t row = 0; row < list.GetFullyVisibleRowCount(); ++row)
+        if (const RCPtr<LListBoxItem> control = list.GetRowControl(row); control && Narrow(WideString(control->GetText())) == text)
+            return row;
+    return -1;
+}
+
+class ClosedComboRows : public ComboBoxTest {
+protected:
+    // Two combo boxes of 141 items side by side, their lists hidden by the skin as the shipped
+    // skins hide them: "lazy" as combo boxes are, "eager" making and refilling the rows of its
+    // closed list at once, as every list box does while it is shown.
+    void MakePair()
+    {
+        Build({ComboDescriptor(u"lazy", {20, 10, kComboWidth, kComboHeight}, 100, {}, {}, true),
+                  ComboDescriptor(u"eager", {220, 10, kComboWidth, kComboHeight}, 100, {}, {}, true)},
+            {0, 0, 400, 400});
+        lazy = Child<LComboBox>(u"lazy");
+        eager = Child<LComboBox>(u"eager");
+        ASSERT_TRUE(lazy && eager);
+        eager->GetListBox()->SetRefreshesRowsWhenShown(false);
+        for (const RCPtr<LComboBox>& combo : {lazy, eager})
+            combo->SetItems(NumberedTexts(141, u"Colour "));
+    }
+    RCPtr<LComboBox> lazy;
+    RCPtr<LComboBox> eager;
+};
+
+struct OpenAtCase {
+    const char* what;
+    int32_t selected;
+    const char* shown;
+};
+
+TEST_F(ClosedComboRows, OpeningShowsTheSelectedItem)
+{
+    const OpenAtCase cases[] = {
+        {"first", 0, "Colour 0"},
+        {"middle", 70, "Colour 70"},
+        {"last", 140, "Colour 140"},
+        {"none: the first item", -1, "Colour 0"},
+    };
+    MakePair();
+    ASSERT_TRUE(lazy);
+    const RCPtr<LListBox> list = lazy->GetListBox();
+    for (const OpenAtCase& c : cases) {
+        lazy->SetSelectedIndex(c.selected);
+        if (c.selected < 0)
+            lazy->ApplyText(WideString(u"Not a colour"), true);
+        lazy->OpenDropDownList(true);
+        ASSERT_TRUE(lazy->IsDroppedDown()) << c.what;
+        const int32_t row = FullyShownRowOf(*list, c.shown);
+        EXPECT_GE(row, 0) << c.what << ": " << ::testing::PrintToString(ShownRows(*list));
+        const RCPtr<LListBoxItem> control = list->GetRowControl(row);
+        EXPECT_TRUE(control && control->GetNormalizedValue() >= 0.5) << c.what << ": the row shows it selected";
+        lazy->OpenDropDownList(false);
+    }
+}
+
+TEST_F(ClosedComboRows, SelectingWhileClosedNotifiesAndReportsTheIndex)
+{
+    MakePair();
+    ASSERT_TRUE(lazy);
+    const RCPtr<ListLog> log = MakeListLog(RCPtr<LControl>(lazy.Get()));
+    const RCPtr<ListLog> listLog = MakeListLog(RCPtr<LControl>(lazy->GetListBox().Get()));
+    for (int32_t index : {90, 3, 140}) {
+        EXPECT_EQ(lazy->SetSelectedIndex(index), index);
+        EXPECT_EQ(lazy->GetSelectedIndex(), index);
+        EXPECT_EQ(Narrow(lazy->GetText()), "Colour " + std::to_string(index));
+        EXPECT_EQ(lazy->GetListBox()->GetSelectedIndexes(), std::vector<uint32_t>{uint32_t(index)});
+        EXPECT_EQ(lazy->GetListBox()->GetCurrentItem(), index);
+        eager->SetSelectedIndex(index);
+    }
+    EXPECT_EQ(log->entries, (std::vector<std::string>(3, "NID_SELECTION_CHANGE")));
+    EXPECT_TRUE(listLog->entries.empty()) << "a list in menu mode sends none of its own";
+    EXPECT_FALSE(lazy->IsDroppedDown());
+    EXPECT_EQ(lazy->GetListBox()->GetFirstShownItem(), eager->GetListBox()->GetFirstShownItem())
+        << "the scroll position follows while closed";
+    EXPECT_TRUE(lazy->GetListBox()->AreRowsBehind());
+    EXPECT_FALSE(eager->GetListBox()->AreRowsBehind());
+}
+
+TEST_F(ClosedComboRows, TheOpenedListIsLaidOutAsWhenItsRowsFollowedEveryChange)
+{
+    MakePair();
+    ASSERT_TRUE(lazy);
+    const auto both = [this](const std::function<void(LComboBox&)>& step) {
+        step(*lazy);
+        step(*eager);
+    };
+    // Selections, a removal, a text change and a shorter list, all while closed; then opened.
+    both([](LComboBox& c) { c.SetSelectedIndex(120); });
+    both([](LComboBox& c) { c.SetSelectedIndex(60); });
+    both([](LComboBox& c) { c.GetListBox()->RemoveItem(2); });
+    both([](LComboBox& c) { c.SetItemString(61, WideString(u"Renamed")); });
+    both([](LComboBox& c) { c.OpenDropDownList(true); });
+    EXPECT_EQ(ShownRows(*lazy->GetListBox()), ShownRows(*eager->GetListBox()));
+    both([](LComboBox& c) { c.OpenDropDownList(false); });
+    both([](LComboBox& c) { c.SetItemCount(30); });
+    both([](LComboBox& c) { c.SetSelectedIndex(29); });
+    both([](LComboBox& c) { c.OpenDropDownList(true); });
+    EXPECT_EQ(ShownRows(*lazy->GetListBox()), ShownRows(*eager->GetListBox()));
+    EXPECT_FALSE(lazy->GetListBox()->AreRowsBehind());
+}
+
+TEST_F(ClosedComboRows, ANeverOpenedListMakesItsRowsWhenFirstShownAndMeasuresAsBefore)
+{
+    MakePair();
+    ASSERT_TRUE(lazy);
+    LListBox& closed = *lazy->GetListBox();
+    LListBox& made = *eager->GetListBox();
+    EXPECT_EQ(closed.GetRowCount(), 1u) << "the first row is made at once";
+    EXPECT_GT(closed.GetPostponedRowCount(), 0);
+    EXPECT_EQ(int32_t(closed.GetRowCount()) + closed.GetPostponedRowCount(), int32_t(made.GetRowCount()));
+    EXPECT_EQ(closed.GetFullyVisibleRowCount(), made.GetFullyVisibleRowCount());
+    EXPECT_EQ(closed.GetHeightForRows(300), made.GetHeightForRows(300));
+    EXPECT_EQ(lazy->GetDropDownHeight(250.0f), eager->GetDropDownHeight(250.0f));
+    EXPECT_EQ(closed.GetListWidth(), made.GetListWidth());
+    EXPECT_EQ(closed.MeasureItemWidth(140), made.MeasureItemWidth(140));
+    EXPECT_EQ(closed.GetItemCount(), 141);
+    EXPECT_EQ(Narrow(closed.GetItemText(70)), "Colour 70");
+
+    int32_t created = 0;
+    const RCPtr<ListLog> log = MakeListLog(RCPtr<LControl>(&closed));
+    log->RegisterNotification(RCPtr<LNotificationDistributor>(&closed), NID_ITEM_CONTROL_CREATED, 0);
+    lazy->SetSelectedIndex(100);
+    eager->SetSelectedIndex(100);
+    lazy->OpenDropDownList(true);
+    eager->OpenDropDownList(true);
+    for (const std::string& entry : log->entries)
+        created += entry == "NID_ITEM_CONTROL_CREATED" ? 1 : 0;
+    EXPECT_EQ(closed.GetPostponedRowCount(), 0);
+    EXPECT_EQ(closed.GetRowCount(), made.GetRowCount());
+    EXPECT_EQ(uint32_t(created) + 1u, closed.GetRowCount()) << "each row made on opening is announced";
+    EXPECT_EQ(ShownRows(closed), ShownRows(made));
 }
 
 class ComboInitialSelection : public ListWindowFixture {};

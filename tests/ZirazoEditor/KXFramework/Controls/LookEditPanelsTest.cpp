@@ -8,6 +8,7 @@
 #include "KXFramework/Controls/ColorizerColorSelectorPanel.h"
 #include "KXFramework/Controls/ColorizerEditPanel.h"
 #include "KXFramework/Controls/Label.h"
+#include "KXFramework/Controls/ListBoxItem.h"
 #include "KXFramework/Controls/PartEditPanel.h"
 #include "KXFramework/Controls/SkinUtils.h"
 #include "KXFramework/ObjectBase/TaggableConstWrapper.h"
@@ -498,16 +499,35 @@ TEST_F(PartEditPanelTest, TheRenameBindingErrorText)
 
 // ---------------------------------------------------------------- screenshots
 
+// The list opens showing the shown colour, selected, in a row it shows whole: Coral among the
+// first rows, Tomato far down the list.
 TEST_F(LookEditPanelsTest, ColourSelectorScreenshotWithTheListOpen)
 {
     const RCPtr<LColorizerColorSelectorPanel> panel = MakeSelector();
     ASSERT_TRUE(panel);
-    ColorF color;
-    color.SetARGB(0xFFFF7F50);
-    panel->SetColor(color);
-    panel->GetComboBox()->OpenDropDownList(true);
-    ASSERT_TRUE(panel->GetComboBox()->IsDroppedDown());
-    PaintWithFloating("appedit-colour-selector", 340, 300);
+    const struct {
+        uint32_t argb;
+        const char16_t* name;
+        const char* shot;
+    } shots[] = {{0xFFFF7F50u, u"Coral", "appedit-colour-selector"}, {0xFFFF6347u, u"Tomato", "appedit-colour-selector-far"}};
+    for (const auto& shot : shots) {
+        ColorF color;
+        color.SetARGB(shot.argb);
+        panel->SetColor(color);
+        panel->GetComboBox()->OpenDropDownList(true);
+        ASSERT_TRUE(panel->GetComboBox()->IsDroppedDown());
+        const RCPtr<LListBox> list = panel->GetComboBox()->GetListBox();
+        const int32_t item = NamedIndex(shot.name);
+        const int32_t row = list->GetItemControlIndex(item);
+        EXPECT_GE(row, 0) << shot.shot;
+        EXPECT_LT(row, list->GetFullyVisibleRowCount()) << shot.shot;
+        EXPECT_TRUE(list->IsItemSelected(item)) << shot.shot;
+        const RCPtr<LListBoxItem> control = list->GetRowControl(row);
+        ASSERT_TRUE(control) << shot.shot;
+        EXPECT_EQ(Narrow(WideString(control->GetText())), Narrow(WideString(shot.name)));
+        PaintWithFloating(shot.shot, 340, 480);
+        panel->GetComboBox()->OpenDropDownList(false);
+    }
 }
 
 TEST_F(PartEditPanelTest, PartScreenshotWithAnImage)
