@@ -4,7 +4,7 @@
 // controls are the shipped main window's, built with the program's classes standing in as plain
 // panels and its editor knobs as framework knobs.
 
-#include "SkinEditorWindowTestSupport.h"
+#include "ControlEditorWindowTestSupport.h"
 
 #include "KXFramework/Application/FrameworkClasses.h"
 #include "KXFramework/ControlBase/ControlFactory.h"
@@ -182,7 +182,8 @@ protected:
     {
         if (std::getenv("DISPLAY") == nullptr || OpenMainWindow(*app, 20, 20) == nullptr)
             GTEST_SKIP() << "no display for windows";
-        programSkin = LoadShippedProgramSkin(*app->GetControlFactory());
+        int32_t skinIndex = -1;
+        programSkin = LoadProgramSkin(*app->GetControlFactory(), skinIndex);
         ASSERT_TRUE(programSkin);
     }
     void TearDown() override

@@ -3,7 +3,7 @@
 // shows its override switches, and the part editors take the height of what they show. The
 // edited control is a button of the shipped main window (its looks have image parts).
 
-#include "SkinEditorWindowTestSupport.h"
+#include "ControlEditorWindowTestSupport.h"
 
 #include "KXFramework/ControlBase/LookDescriptor.h"
 #include "KXFramework/Controls/ComboBox.h"
@@ -139,7 +139,8 @@ protected:
     {
         if (std::getenv("DISPLAY") == nullptr || OpenMainWindow(*app, 20, 20) == nullptr)
             GTEST_SKIP() << "no display for windows";
-        const RCPtr<LAppSkin> programSkin = LoadShippedProgramSkin(*app->GetControlFactory());
+        int32_t skinIndex = -1;
+        const RCPtr<LAppSkin> programSkin = LoadProgramSkin(*app->GetControlFactory(), skinIndex);
         ASSERT_TRUE(programSkin);
         app->CreateRootWindowByName(WideString(u"mainControl"), programSkin, RootWindowOptions::kTopLevel, mainWindow);
         ASSERT_TRUE(mainWindow);

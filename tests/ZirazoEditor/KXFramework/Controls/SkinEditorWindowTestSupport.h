@@ -9,7 +9,6 @@
 #include "KXFramework/ControlBase/ApplicationDescriptor.h"
 #include "KXFramework/ControlBase/ControlFactory.h"
 #include "KXFramework/ControlBase/JsonSkinStorageBackend.h"
-#include "KXFramework/Controls/Knob.h"
 #include "KXFramework/Controls/Panel.h"
 #include "KXFramework/Utilities/Storage/FrameworkConstants.h"
 
@@ -36,24 +35,6 @@ inline RCPtr<LApplicationDescriptor> LoadShippedWithStandIns(LControlFactory& fa
     for (uint32_t index = 0; index < used.GetCount(); ++index)
         factory.RegisterControlClass(*used.GetAt(index), &LControl::Create<LPanel>);
     return shipped;
-}
-
-// The shipped descriptor as LoadShippedWithStandIns gives it, with the program's editor knobs as
-// framework knobs: the program's own skin (the one holding "mainControl") and its index among the
-// application skins; empty when the descriptor does not load or holds no such skin.
-inline RCPtr<LAppSkin> LoadShippedProgramSkin(LControlFactory& factory, int32_t* skinIndex = nullptr)
-{
-    factory.RegisterControlClass(WideString(u"ZirazoEditor.EditorKnob"), &LControl::Create<LKnob>);
-    const RCPtr<LApplicationDescriptor> shipped = LoadShippedWithStandIns(factory);
-    RCPtr<LAppSkin> programSkin;
-    for (uint32_t index = 0; shipped && index < shipped->GetAppSkins().GetCount(); ++index)
-        if (const RCPtr<LAppSkin>& skin = *shipped->GetAppSkins().GetAt(index);
-            skin->FindSubControlIndex(WideString(u"mainControl")) >= 0) {
-            programSkin = skin;
-            if (skinIndex != nullptr)
-                *skinIndex = int32_t(index);
-        }
-    return programSkin;
 }
 
 } // namespace KX::Testing
