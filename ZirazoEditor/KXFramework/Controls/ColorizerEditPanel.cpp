@@ -3,6 +3,7 @@
 #include "KXFramework/ControlBase/ControlNotifications.h"
 #include "KXFramework/Controls/CheckedListBox.h"
 #include "KXFramework/Controls/ControlEditorChildren.h"
+#include "KXFramework/Controls/SectionSteps.h"
 
 #include <stdexcept>
 
@@ -21,14 +22,12 @@ RCPtr<T> Child(const LControl& parent, const char16_t* name, int line)
 
 void Expand(LControl* control)
 {
-    if (control != nullptr)
-        control->BeginGrowAnimation(1);
+    SectionSteps::Expand(RCPtr<LControl>(control), true);
 }
 
 void Collapse(LControl* control)
 {
-    if (control != nullptr)
-        control->BeginShrinkAnimation(1);
+    SectionSteps::Expand(RCPtr<LControl>(control), false);
 }
 
 double ValueOf(const LNumericUpDown* upDown)

@@ -18,6 +18,7 @@ namespace {
 using SectionSteps::Expand;
 using SectionSteps::kHorizontal;
 using SectionSteps::kVertical;
+using SectionSteps::Settle;
 using SectionSteps::WholeValueOf;
 constexpr int32_t kSolid = 0;
 constexpr BitmapSize kTextPartSize{4, 4};
@@ -189,10 +190,12 @@ int LLookEditPanel::SetLook(const ConstRCPtr<LLookDescriptor>& look, bool overri
     if (m_partPanel)
         m_partPanel->SetPartDescriptor(m_clientPart ? m_clientPart->GetPart() : ConstRCPtr<LVisualPartDescriptor>());
     if (!overrideMode) {
+        // An original look has nothing to override: its switches stay on and are closed at once,
+        // never seen on their way out.
         for (const RCPtr<LButton>* button : {&m_clientOverride, &m_textOverride})
             if (*button) {
                 (*button)->SetChecked(true);
-                Expand(RCPtr<LControl>(button->Get()), false, kHorizontal);
+                Settle(RCPtr<LControl>(button->Get()), false, kHorizontal);
             }
         if (m_nonClientListPanel)
             m_nonClientListPanel->SetNonClientList(m_nonClientList, false, true);
@@ -201,6 +204,8 @@ int LLookEditPanel::SetLook(const ConstRCPtr<LLookDescriptor>& look, bool overri
             m_clientOverride->SetChecked(clientOverridden);
         if (m_textOverride)
             m_textOverride->SetChecked(textOverridden);
+        for (const RCPtr<LButton>* button : {&m_clientOverride, &m_textOverride})
+            Settle(RCPtr<LControl>(button->Get()), true, kHorizontal);
         if (m_nonClientListPanel)
             m_nonClientListPanel->SetNonClientList(m_nonClientList, true, listOverridden);
         if (!listOverridden)

@@ -75,7 +75,9 @@ public:
     const RCPtr<LButton>& GetTextOverrideButton() const noexcept { return m_textOverride; }
     const RCPtr<LButton>& GetTextEnabledButton() const noexcept { return m_textEnabled; }
     const RCPtr<LButton>& GetCopyButton() const noexcept { return m_copyToOthers; }
+    const RCPtr<LControl>& GetClientAreaPanel() const noexcept { return m_clientArea; }
     const RCPtr<LControl>& GetClientPositionPanel() const noexcept { return m_clientPosition; }
+    const RCPtr<LControl>& GetTextDescriptorPanel() const noexcept { return m_textDescriptor; }
     const RCPtr<LControl>& GetTextEditPanel() const noexcept { return m_textEdit; }
     const RCPtr<LColorizerColorSelectorPanel>& GetColorPanel() const noexcept { return m_color; }
     const RCPtr<LFontSelectionPanel>& GetFontPanel() const noexcept { return m_font; }

@@ -9,6 +9,7 @@
 #include "KXFramework/Controls/Menu/MenuDescriptor.h"
 #include "KXFramework/Controls/Menu/PopupMenu.h"
 #include "KXFramework/Controls/RenameSkinDlg.h"
+#include "KXFramework/Controls/SectionSteps.h"
 #include "KXFramework/Notification/AutoNotificationDisabler.h"
 #include "KXFramework/ObjectBase/Exception.h"
 #include "KXFramework/Utilities/Graphics/Bitmap.h"
@@ -46,14 +47,12 @@ int32_t Rounded(const LNumericUpDown* upDown)
 
 void Expand(LControl* control)
 {
-    if (control != nullptr)
-        control->BeginGrowAnimation(1);
+    SectionSteps::Expand(RCPtr<LControl>(control), true);
 }
 
 void Collapse(LControl* control)
 {
-    if (control != nullptr)
-        control->BeginShrinkAnimation(1);
+    SectionSteps::Expand(RCPtr<LControl>(control), false);
 }
 
 bool IsOn(const LButton* button)
@@ -453,8 +452,19 @@ void LPartEditPanel::ShowSections(bool show)
         for (LControl* section : sections)
             Collapse(section);
     }
+    // The colorizer's own alpha row stays when it closes; the section that holds it closes with
+    // the others, and so does the editor that holds them all, so that closed sections leave
+    // neither that row nor their gaps behind.
+    if (show) {
+        Expand(m_partEditor.Get());
+        Expand(m_colorizer.Get());
+    }
     if (m_colorizer)
         m_colorizer->SetCollapsed(!show);
+    if (!show) {
+        Collapse(m_colorizer.Get());
+        Collapse(m_partEditor.Get());
+    }
 }
 
 int LPartEditPanel::OnExpandCollapse(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
@@ -472,8 +482,12 @@ void LPartEditPanel::SetCollapsed(bool collapsed)
             Collapse(control);
         if (m_colorizer)
             m_colorizer->SetCollapsed(true);
+        Collapse(m_colorizer.Get());
+        Collapse(m_partEditor.Get());
+        Collapse(this);
         return;
     }
+    Expand(this);
     Expand(m_header.Get());
     Expand(m_nameAndButton.Get());
     ShowSections(IsOn(m_expand.Get()));

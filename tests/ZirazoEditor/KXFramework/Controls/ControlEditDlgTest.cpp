@@ -4,7 +4,7 @@
 // controls are the shipped main window's, built with the program's classes standing in as plain
 // panels and its editor knobs as framework knobs.
 
-#include "SkinEditorWindowTestSupport.h"
+#include "ControlEditorWindowTestSupport.h"
 
 #include "KXFramework/Application/FrameworkClasses.h"
 #include "KXFramework/ControlBase/ControlFactory.h"
@@ -182,14 +182,8 @@ protected:
     {
         if (std::getenv("DISPLAY") == nullptr || OpenMainWindow(*app, 20, 20) == nullptr)
             GTEST_SKIP() << "no display for windows";
-        RCPtr<LControlFactory> factory = app->GetControlFactory();
-        factory->RegisterControlClass(WideString(u"ZirazoEditor.EditorKnob"), &LControl::Create<LKnob>);
-        const RCPtr<LApplicationDescriptor> shipped = LoadShippedWithStandIns(*factory);
-        ASSERT_TRUE(shipped);
-        for (uint32_t index = 0; index < shipped->GetAppSkins().GetCount(); ++index)
-            if (const RCPtr<LAppSkin>& skin = *shipped->GetAppSkins().GetAt(index);
-                skin->FindSubControlIndex(WideString(u"mainControl")) >= 0)
-                programSkin = skin;
+        int32_t skinIndex = -1;
+        programSkin = LoadProgramSkin(*app->GetControlFactory(), skinIndex);
         ASSERT_TRUE(programSkin);
     }
     void TearDown() override

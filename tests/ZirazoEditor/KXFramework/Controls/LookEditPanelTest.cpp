@@ -10,6 +10,8 @@
 #include "KXFramework/ControlBase/VisualPartDescriptor.h"
 #include "KXFramework/Controls/LookEditPanel.h"
 
+#include <algorithm>
+
 namespace KX::Testing {
 namespace {
 
@@ -107,6 +109,56 @@ TEST_F(LookEditPanelTest, ALookWithoutTextShowsTheDefaults)
     EXPECT_TRUE(original->GetTextOverrideButton()->IsChecked()) << "original looks have both switches on";
     EXPECT_TRUE(original->GetClientOverrideButton()->IsChecked());
     EXPECT_EQ(originalLog->entries.size(), 0u) << "loading is no edit";
+}
+
+TEST_F(LookEditPanelTest, AnOriginalLookClosesItsOverrideSwitchesAtOnce)
+{
+    // No idle step runs between the load and the checks.
+    original->SetLook(Entry(base), false, ConstRCPtr<LFontDescriptor>());
+    for (const RCPtr<LButton>& button : {original->GetClientOverrideButton(), original->GetTextOverrideButton(),
+                                         original->GetNonClientListPanel()->GetOverrideButton()}) {
+        ASSERT_TRUE(button);
+        EXPECT_TRUE(button->IsChecked()) << Narrow(button->GetName());
+        EXPECT_EQ(button->GetSize().x, 0.0) << Narrow(button->GetName());
+        EXPECT_FALSE(button->IsDisplayed(false)) << Narrow(button->GetName());
+    }
+    overrides->SetLook(Entry(base), true, ConstRCPtr<LFontDescriptor>());
+    for (const RCPtr<LButton>& button : {overrides->GetClientOverrideButton(), overrides->GetTextOverrideButton()})
+        EXPECT_TRUE(button->IsDisplayed(false)) << "an override look shows " << Narrow(button->GetName());
+}
+
+TEST_F(LookEditPanelTest, EachSectionEndsWithWhatItShows)
+{
+    // Far edge of the shown children of a control, in its own coordinates.
+    const auto contents = [](const RCPtr<LControl>& control) {
+        double edge = 0.0;
+        for (uint32_t index = 0; index < control->GetChildCount(); ++index) {
+            const RCPtr<LControl>& child = control->GetChildAt(index);
+            if (child->IsDisplayed(false))
+                edge = std::max(edge, child->GetPosition().y + child->GetSize().y);
+        }
+        return edge;
+    };
+    const RCPtr<LControl> part(original->GetPartPanel().Get());
+    const RCPtr<LControl> sections[] = {part, original->GetClientAreaPanel(), original->GetTextDescriptorPanel(),
+                                        RCPtr<LControl>(original->GetNonClientListPanel().Get())};
+    const auto check = [&](const char* state) {
+        for (const RCPtr<LControl>& section : sections) {
+            ASSERT_TRUE(section) << state;
+            EXPECT_LE(section->GetSize().y, contents(section) + 6.0) << state << ": " << Narrow(section->GetName());
+        }
+    };
+    original->SetLook(Entry(base), false, ConstRCPtr<LFontDescriptor>());
+    check("as loaded");
+    EXPECT_LT(part->GetSize().y, 80.0) << "a closed part editor shows its header and name only";
+    original->GetPartPanel()->GetExpandButton()->SetChecked(true);
+    original->GetNonClientListPanel()->GetExpandButton()->SetChecked(true);
+    Settle();
+    check("opened");
+    EXPECT_GT(part->GetSize().y, 150.0);
+    original->GetTextEnabledButton()->SetChecked(false);
+    Settle();
+    check("text off");
 }
 
 TEST_F(LookEditPanelTest, ALooksTextClientOffsetsAndListAreOnShow)

@@ -7,6 +7,7 @@
 #include "KXFramework/Controls/CheckedListBox.h"
 #include "KXFramework/Controls/ColorizerColorSelectorPanel.h"
 #include "KXFramework/Controls/ColorizerEditPanel.h"
+#include "KXFramework/Controls/Label.h"
 #include "KXFramework/Controls/ListBoxItem.h"
 #include "KXFramework/Controls/PartEditPanel.h"
 #include "KXFramework/Controls/SkinUtils.h"
@@ -15,6 +16,7 @@
 #include "KXFramework/Utilities/Storage/KXFile.h"
 #include "tests/support/TempFolder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -190,6 +192,18 @@ TEST_F(LookEditPanelsTest, DestroyingOneOfTwoSelectorsEmptiesTheSharedList)
 
 // ---------------------------------------------------------------- colorizer
 
+// A section on its way closed or open: a host without a window shows its final size at once.
+bool Closing(const RCPtr<LControl>& section)
+{
+    return section->IsShrinking(1) || section->GetSize().y == 0.0;
+}
+
+bool Opening(const RCPtr<LControl>& section)
+{
+    return section->IsGrowing(1) || section->GetSize().y > 0.0;
+}
+
+
 TEST_F(LookEditPanelsTest, ColorizerNoneCollapsesAndLeavesTheAlphaAlone)
 {
     const RCPtr<LColorizerEditPanel> panel = Make<LColorizerEditPanel>(u"colorizerEditPanel");
@@ -198,9 +212,9 @@ TEST_F(LookEditPanelsTest, ColorizerNoneCollapsesAndLeavesTheAlphaAlone)
     panel->SetColorizer(ConstRCPtr<LColorizer>(), 0.5f);
     EXPECT_TRUE(log->entries.empty());
     EXPECT_FALSE(panel->GetEnableButton()->IsChecked());
-    EXPECT_TRUE(panel->GetColorSelector()->IsShrinking(1));
-    EXPECT_TRUE(panel->GetFillTypePanel()->IsShrinking(1));
-    EXPECT_TRUE(panel->GetGradientPanel()->IsShrinking(1));
+    EXPECT_TRUE(Closing(RCPtr<LControl>(panel->GetColorSelector().Get())));
+    EXPECT_TRUE(Closing(RCPtr<LControl>(panel->GetFillTypePanel().Get())));
+    EXPECT_TRUE(Closing(RCPtr<LControl>(panel->GetGradientPanel().Get())));
     ConstRCPtr<LColorizer> colorizer = LColorizer::GetAnonymousColorizer(ColorF{}, LColorizer::kSolid);
     float alpha = 0.25f;
     panel->GetColorizer(colorizer, alpha);
@@ -221,7 +235,7 @@ TEST_F(LookEditPanelsTest, ColorizerGradientComesBackAsTheSameSharedObject)
     panel->SetColorizer(gradient, 0.75f);
     EXPECT_TRUE(log->entries.empty());
     EXPECT_EQ(panel->GetFillTypeBox()->GetSelectedIndex(), 1);
-    EXPECT_TRUE(panel->GetGradientPanel()->IsGrowing(1));
+    EXPECT_TRUE(Opening(RCPtr<LControl>(panel->GetGradientPanel().Get())));
     EXPECT_EQ(Narrow(WideString(panel->GetColorSelector()->GetTextBox()->GetText())), "FFFF0000");
     EXPECT_EQ(Narrow(WideString(panel->GetEndColorSelector()->GetTextBox()->GetText())), "FF0000FF");
     ConstRCPtr<LColorizer> back;
@@ -263,12 +277,12 @@ TEST_F(LookEditPanelsTest, ColorizerAllowDisableFalseForcesItOnAndCollapseTable)
     EXPECT_TRUE(panel->GetEnableButton()->IsEnabled(false));
 
     panel->SetCollapsed(true);
-    EXPECT_TRUE(panel->GetHeaderPanel()->IsShrinking(1));
-    EXPECT_TRUE(panel->GetColorSelector()->IsShrinking(1));
+    EXPECT_TRUE(Closing(RCPtr<LControl>(panel->GetHeaderPanel().Get())));
+    EXPECT_TRUE(Closing(RCPtr<LControl>(panel->GetColorSelector().Get())));
     panel->SetColorizer(ConstRCPtr<LColorizer>(), 1.0f);
     panel->SetCollapsed(false);
-    EXPECT_TRUE(panel->GetHeaderPanel()->IsGrowing(1));
-    EXPECT_TRUE(panel->GetColorSelector()->IsShrinking(1));
+    EXPECT_TRUE(Opening(RCPtr<LControl>(panel->GetHeaderPanel().Get())));
+    EXPECT_TRUE(Closing(RCPtr<LControl>(panel->GetColorSelector().Get())));
 }
 
 // ---------------------------------------------------------------- part
@@ -423,6 +437,57 @@ TEST_F(PartEditPanelTest, ALargePartIsNotCutByThePreviousImagesRanges)
         ResizeType::Stretch, 1.0f, ImageReference())));
     EXPECT_EQ(std::lround(panel->GetWidthUpDown()->GetCurrentValue()), 300);
     EXPECT_EQ(std::lround(panel->GetHeightUpDown()->GetCurrentValue()), 200);
+}
+
+TEST_F(PartEditPanelTest, ThePanelTakesTheHeightOfWhatItShows)
+{
+    // The shown rows under the panel and the far edge of its shown children.
+    const auto shownRows = [](const LControl& control) {
+        std::vector<std::string> rows;
+        std::vector<const LControl*> pending{&control};
+        while (!pending.empty()) {
+            const LControl* at = pending.back();
+            pending.pop_back();
+            for (uint32_t index = 0; index < at->GetChildCount(); ++index) {
+                const RCPtr<LControl>& child = at->GetChildAt(index);
+                if (!child->IsDisplayed(false))
+                    continue;
+                if (dynamic_cast<const LNumericUpDown*>(child.Get()) || dynamic_cast<const LComboBox*>(child.Get()) ||
+                    dynamic_cast<const LButton*>(child.Get()) || dynamic_cast<const LLabel*>(child.Get()))
+                    rows.push_back(Narrow(child->GetName()));
+                else
+                    pending.push_back(child.Get());
+            }
+        }
+        return rows;
+    };
+    const auto contents = [](const LControl& control) {
+        double edge = 0.0;
+        for (uint32_t index = 0; index < control.GetChildCount(); ++index)
+            if (const RCPtr<LControl>& child = control.GetChildAt(index); child->IsDisplayed(false))
+                edge = std::max(edge, child->GetPosition().y + child->GetSize().y);
+        return edge;
+    };
+    ASSERT_FALSE(panel->GetExpandButton()->IsChecked());
+    EXPECT_LE(panel->GetSize().y, contents(*panel) + 6.0) << "closed";
+    EXPECT_LT(panel->GetSize().y, 80.0) << "closed: the header and name row";
+    for (const std::string& row : shownRows(*panel))
+        EXPECT_TRUE(row == "labelPart" || row == "comboTextBoxPartName" || row == "buttonExpandCollapse") << row;
+
+    panel->GetExpandButton()->SetChecked(true);
+    EXPECT_LE(panel->GetSize().y, contents(*panel) + 6.0) << "open";
+    const std::vector<std::string> open = shownRows(*panel);
+    EXPECT_NE(std::find(open.begin(), open.end(), "numericUpDownAlphaMod"), open.end());
+
+    // Collapsed whole, as an owner without that part does: nothing of it shows, the colorizer's
+    // alpha row included.
+    panel->SetCollapsed(true);
+    EXPECT_EQ(shownRows(*panel), std::vector<std::string>());
+    EXPECT_LT(panel->GetSize().y, 12.0);
+    panel->SetCollapsed(false);
+    const std::vector<std::string> again = shownRows(*panel);
+    EXPECT_NE(std::find(again.begin(), again.end(), "numericUpDownAlphaMod"), again.end());
+    EXPECT_GT(panel->GetSize().y, 100.0);
 }
 
 TEST_F(PartEditPanelTest, TheRenameBindingErrorText)
