@@ -744,7 +744,10 @@ HRESULT LListBox::ApplyDescriptor(const ConstRCPtr<LControlDescriptor>& descript
         m_creatingRows = true;
         ReskinFormerRows(formerRows);
         formerRows.clear();
-        AddRowsToVisibleBottom();
+        // A closed drop-down list counts afresh, under the new rows' height, the rows it makes
+        // when it opens.
+        m_postponedRows = 0;
+        AddRowsToVisibleBottom(true);
         m_creatingRows = false;
         RefreshItemControls(m_firstShownItem);
         if (IsInitialized())

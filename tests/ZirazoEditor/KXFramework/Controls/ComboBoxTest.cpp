@@ -407,6 +407,29 @@ TEST_F(ClosedComboRows, ANeverOpenedListMakesItsRowsWhenFirstShownAndMeasuresAsB
     EXPECT_EQ(ShownRows(closed), ShownRows(made));
 }
 
+// A control editor's update re-skins every control of the tree: a closed list keeps postponing
+// its rows and, once opened, shows what a list that made them at once shows.
+TEST_F(ClosedComboRows, AReSkinWhileClosedKeepsTheRowsPostponed)
+{
+    MakePair();
+    ASSERT_TRUE(lazy);
+    LListBox& closed = *lazy->GetListBox();
+    LListBox& made = *eager->GetListBox();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const RCPtr<LComboBox>& combo : {lazy, eager}) {
+            combo->SetSelectedIndex(90);
+            ASSERT_EQ(combo->ApplyDescriptor(combo->GetDescriptor()), S_OK);
+        }
+        EXPECT_EQ(closed.GetRowCount(), 1u) << "pass " << pass;
+        EXPECT_EQ(int32_t(closed.GetRowCount()) + closed.GetPostponedRowCount(), int32_t(made.GetRowCount()))
+            << "pass " << pass << ": counted once, not again on top";
+    }
+    lazy->OpenDropDownList(true);
+    eager->OpenDropDownList(true);
+    EXPECT_EQ(closed.GetRowCount(), made.GetRowCount());
+    EXPECT_EQ(ShownRows(closed), ShownRows(made));
+}
+
 class ComboInitialSelection : public ListWindowFixture {};
 
 TEST_F(ComboInitialSelection, SelectsTheInitialItemQuietly)
