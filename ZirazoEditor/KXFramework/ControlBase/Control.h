@@ -250,6 +250,9 @@ public:
     HRESULT AttachToParent(const RCPtr<LControl>& parent);
     // Attaches a top-level control to its root window; E_FAIL for a control that has a parent.
     static HRESULT SetRootWindow(const RCPtr<LControl>& control, const RCPtr<LRootWindow>& rootWindow);
+    // Idle work that controls of the tree started before their window held it as its root
+    // control (a section animating while the tree is built) joins the window's idle step.
+    static void RegisterPendingIdleSteps(LControl& control);
     // Removes all children, its own registrations and those of its clients; run by the last
     // outside release.
     void Detach();

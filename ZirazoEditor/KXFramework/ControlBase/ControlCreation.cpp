@@ -199,6 +199,7 @@ HRESULT LControl::SetRootWindow(const RCPtr<LControl>& control, const RCPtr<LRoo
         rootControl->SetText(control->m_text);
     rootWindow->SetTitle(control->m_text);
     control->RegisterNotifications();
+    RegisterPendingIdleSteps(*control);
     return S_OK;
 }
 

@@ -70,6 +70,15 @@ void LControl::UnregisterIdleStep()
         UnregisterNotification(distributor, NID_IDLE);
 }
 
+void LControl::RegisterPendingIdleSteps(LControl& control)
+{
+    if (control.m_idleRequests > 0)
+        control.RegisterIdleStep();
+    for (uint32_t index = 0; index < control.m_children.GetCount(); ++index)
+        if (LControl* child = control.m_children.GetAt(index).Get())
+            RegisterPendingIdleSteps(*child);
+}
+
 HRESULT LControl::RegisterNotifications()
 {
     return m_idleRequests > 0 ? RegisterIdleStep() : S_OK;

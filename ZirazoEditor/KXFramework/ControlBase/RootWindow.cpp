@@ -108,6 +108,8 @@ void LRootWindow::TakeRootControl(const RCPtr<LControl>& control)
         m_hotKeys->GetHotKeyMap().AddFromStringTable(table, kGlobalHotKeyPrefix);
     if (!control->GetRootWindow())
         LControl::SetRootWindow(control, RCPtr<LRootWindow>(this));
+    else
+        LControl::RegisterPendingIdleSteps(*control); // made for this window before it held the tree
     PositionPlacement xPosition, yPosition;
     SizePlacement xSize, ySize;
     FillWindowOnAxis(xPosition, xSize);

@@ -60,6 +60,21 @@ TEST_F(DragTest, TheWindowsIdleStepReachesAControlOnlyWhileItHoldsARequest)
     EXPECT_EQ(view->idles, 1);
 }
 
+// A tree built before its window holds it: a child that started idle work meanwhile (a section
+// animating as it is filled) still takes part in the window's idle step.
+TEST_F(DragTest, IdleWorkStartedBeforeTheWindowHeldTheTreeIsStepped)
+{
+    const RCPtr<DragProbe> other = Placed<DragProbe>(nullptr, "other", {0, 0, 400, 300});
+    const RCPtr<DragProbe> child = Placed<DragProbe>(other.Get(), "child", {0, 0, 100, 100});
+    ASSERT_EQ(child->StartIdleNotifications(), S_OK);
+    window->SetRootControl(other);
+    IdleAfter(10);
+    EXPECT_EQ(child->idles, 1);
+    EXPECT_EQ(child->StopIdleNotifications(), 0);
+    IdleAfter(10);
+    EXPECT_EQ(child->idles, 1);
+}
+
 TEST_F(DragTest, AChildRemovedFromItsOwnClickHandlerIsClosedAtTheWindowsNextIdleStep)
 {
     const RCPtr<DragProbe> button = Placed<DragProbe>(view.Get(), "button", {10, 10, 40, 20});
