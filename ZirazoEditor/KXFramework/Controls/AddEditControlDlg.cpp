@@ -196,13 +196,9 @@ bool LAddEditControlDlg::Run(WideString& className, WideString& controlName, Wid
     dialog->SetExistingNames(namesInUse);
     if (dialog->ShowModal() != DialogResults::kOk)
         return false;
-    WideString chosenClass, chosenName, chosenSkin;
-    if (Failed(dialog->GetControl(chosenClass, chosenName)))
+    if (Failed(dialog->GetControl(className, controlName)))
         return false;
-    dialog->GetSkin(chosenSkin);
-    className = chosenClass;
-    controlName = chosenName;
-    skinName = chosenSkin;
+    dialog->GetSkin(skinName);
     return true;
 }
 

@@ -219,8 +219,20 @@ void LNonClientListEditPanel::FillNameBox()
     ComboItems::SetItems(*m_nameBox, items);
 }
 
+// The label's own text is a format: shown unformatted, it would read "%d docked parts".
+void LNonClientListEditPanel::ShowDockedPartCount(int32_t count)
+{
+    if (!m_countLabel)
+        return;
+    WideString format;
+    if (const ConstRCPtr<LStringTable>& table = m_countLabel->GetStringTable())
+        table->GetString(WideString(kCountLabelId), format);
+    m_countLabel->SetText(FormatDescriptorText(format, WideString(u"%d"), count));
+}
+
 void LNonClientListEditPanel::ShowNoDockedParts()
 {
+    ShowDockedPartCount(0);
     if (m_nameBox)
         m_nameBox->SetSelectedIndex(0);
     if (m_dockedPartBox)
@@ -241,12 +253,7 @@ void LNonClientListEditPanel::ShowDockedParts()
         SelectName(name);
     }
     const int32_t count = int32_t(m_list->GetCount());
-    if (m_countLabel) {
-        WideString format;
-        if (const ConstRCPtr<LStringTable>& table = m_countLabel->GetStringTable())
-            table->GetString(WideString(kCountLabelId), format);
-        m_countLabel->SetText(FormatDescriptorText(format, WideString(u"%d"), count));
-    }
+    ShowDockedPartCount(count);
     if (!m_dockedPartBox)
         return;
     m_dockedPartBox->SetItemCount(count);

@@ -95,6 +95,7 @@ private:
     void ListenToChildren();
     void SetUpContextMenu();
     void FillNameBox();
+    void ShowDockedPartCount(int32_t count);
     void ShowNoDockedParts();
     void ShowDockedParts();
     void ShowDockedPart(const LDockedPart& docked);

@@ -222,6 +222,15 @@ TEST_F(NonClientListEditPanelTest, SwitchingTheWidthOnMakesThePartsWidthExplicit
     EXPECT_TRUE(panel->GetEdgeUpDown(Panel::kWidth)->IsDisplayed(false));
 }
 
+// The count label's own text is a format; without a list it reads as no docked parts, never as
+// the raw format.
+TEST_F(NonClientListEditPanelTest, WithoutAListTheCountReadsNone)
+{
+    panel->SetNonClientList(single, false, true);
+    panel->SetNonClientList(ConstRCPtr<LNonClientList>(), true, true);
+    EXPECT_EQ(Narrow(panel->GetCountLabel()->GetText()), "0 docked parts");
+}
+
 TEST_F(NonClientListEditPanelTest, AddDuplicatesTheLastDockedPartAndRemoveTakesTheSelectedOne)
 {
     panel->SetNonClientList(single, false, true);
