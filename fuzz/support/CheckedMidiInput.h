@@ -33,7 +33,7 @@ struct CheckedMidiInput {
 
     static void Callback(KX::Platform::MidiInHandle handle, uint32_t message, uintptr_t instance, uintptr_t param1, uintptr_t)
     {
-        using KX::Platform::MidiMsg;
+        namespace MidiMsg = KX::Platform::MidiMsg;
         auto* self = reinterpret_cast<CheckedMidiInput*>(instance);
         if (message == MidiMsg::InData && (param1 & 0xFF) < 0x80)
             std::abort();
