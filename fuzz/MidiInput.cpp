@@ -4,9 +4,8 @@
 
 #include "KXFramework/Platform/MidiLoopback.h"
 #include "KXFramework/Platform/MidiPlatform.h"
+#include "fuzz/support/CheckedMidiInput.h"
 
-#include <array>
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -16,9 +15,7 @@ using namespace KX::Platform;
 struct Input {
     std::unique_ptr<MidiLoopbackPeer> peer = MidiLoopbackPeer::Attach("Fuzz Device");
     MidiInHandle handle = nullptr;
-    std::array<MidiHeader, 3> headers{};
-    std::array<std::array<uint8_t, 256>, 3> data{};
-    bool inMessage = false;
+    FuzzSupport::CheckedMidiInput checked;
 
     Input()
     {
@@ -29,34 +26,9 @@ struct Input {
             if (MidiInGetDevCaps(id, caps) == 0 && caps.name == "Fuzz Device")
                 break;
         }
-        MidiInOpen(&handle, id, &Input::Callback, reinterpret_cast<uintptr_t>(this), MidiOpenFlag::CallbackFunction);
-        for (size_t i = 0; i < headers.size(); ++i) {
-            headers[i].data = data[i].data();
-            headers[i].bufferLength = 256;
-            MidiInPrepareHeader(handle, &headers[i]);
-            MidiInAddBuffer(handle, &headers[i]);
-        }
-        MidiInStart(handle);
-    }
-
-    static void Callback(MidiInHandle handle, uint32_t message, uintptr_t instance, uintptr_t param1, uintptr_t)
-    {
-        auto* self = reinterpret_cast<Input*>(instance);
-        if (message == MidiMsg::InData && (param1 & 0xFF) < 0x80)
-            std::abort();
-        if (message != MidiMsg::InLongData && message != MidiMsg::InLongError)
-            return;
-        auto* header = reinterpret_cast<MidiHeader*>(param1);
-        if (header->bytesRecorded > header->bufferLength)
-            std::abort();
-        if (message == MidiMsg::InLongData && header->bytesRecorded > 0) {
-            if (!self->inMessage && header->data[0] != 0xF0)
-                std::abort();
-            self->inMessage = header->bytesRecorded == header->bufferLength && header->data[255] != 0xF7;
-        } else {
-            self->inMessage = false;
-        }
-        MidiInAddBuffer(handle, header);
+        MidiInOpen(&handle, id, &FuzzSupport::CheckedMidiInput::Callback, reinterpret_cast<uintptr_t>(&checked),
+                   MidiOpenFlag::CallbackFunction);
+        checked.Start(handle);
     }
 };
 

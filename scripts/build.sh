@@ -13,4 +13,4 @@ if [ ! -f "$folder/build.ninja" ]; then
     fi
     cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@"
 fi
-cmake --build "$folder" --parallel "$(nproc)"
+cmake --build "$folder" --parallel "${KX_BUILD_JOBS:-$(nproc)}"

@@ -4,6 +4,7 @@
 
 #include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/Renderer/Gdi/GDIRenderer.h"
+#include "tests/support/JudgedPicture.h"
 
 #include <filesystem>
 #include <functional>
@@ -40,7 +41,7 @@ inline RCPtr<LGDIRenderContextInfo> RenderScreenshot(const std::string& name, in
     renderer->FillRect({0, 0, width, height}, ColorF().SetARGB(0xFFFFFFFF), false);
     paint(*renderer);
     renderer->RenderFinish(context);
-    gdi->GetGraphics().WritePng(ScreenshotPath(name));
+    WriteJudgedPng(gdi->GetGraphics(), ScreenshotPath(name));
     return RCPtr<LGDIRenderContextInfo>(gdi);
 }
 

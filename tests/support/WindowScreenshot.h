@@ -7,6 +7,7 @@
 #include "KXFramework/Platform/DrawingSurface.h"
 #include "KXFramework/Platform/SurfaceWindow.h"
 #include "KXFramework/Utilities/Storage/RectT.h"
+#include "tests/support/JudgedPicture.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -80,7 +81,7 @@ inline void WriteScreenshot(const std::vector<uint32_t>& pixels, int32_t width, 
     for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < width; ++x)
             image.SetPixel(x, y, 0xFF000000 | pixels[size_t(y) * size_t(width) + size_t(x)]);
-    image.WritePng((folder / (std::string(name) + ".png")).string());
+    WriteJudgedPng(image, (folder / (std::string(name) + ".png")).string());
 }
 
 inline void WriteScreenshot(const WindowPicture& picture, const char* name, const char* folderName)

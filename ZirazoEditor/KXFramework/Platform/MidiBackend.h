@@ -20,6 +20,11 @@ public:
     virtual void OnSysExAborted() = 0; // the message in progress ended without F7
 };
 
+// One message as a backend that cuts the stream itself received it (RtMidi does): a SysEx message,
+// or a further part of one (a data byte first), goes to the sink as SysEx bytes, anything else as
+// a short message; nothing for an empty one.
+void DeliverCutMessage(const uint8_t* bytes, size_t count, MidiInputSink& sink);
+
 // An open input connection; destroying it guarantees no further calls to its sink.
 class MidiInputSource {
 public:

@@ -165,12 +165,8 @@ private:
     static void OnMessage(double, std::vector<unsigned char>* message, void* user)
     {
         auto* self = static_cast<RtMidiInputSource*>(user);
-        if (!message || message->empty())
-            return;
-        if (message->front() == 0xF0 || message->front() < 0x80)
-            self->m_sink.OnSysExBytes(message->data(), message->size());
-        else
-            self->m_sink.OnShortMessage(message->data(), message->size());
+        if (message)
+            DeliverCutMessage(message->data(), message->size(), self->m_sink);
     }
 
     std::unique_ptr<RtMidiIn> m_midi;
@@ -248,6 +244,16 @@ public:
 };
 
 } // namespace
+
+void DeliverCutMessage(const uint8_t* bytes, size_t count, MidiInputSink& sink)
+{
+    if (count == 0)
+        return;
+    if (bytes[0] == 0xF0 || bytes[0] < 0x80)
+        sink.OnSysExBytes(bytes, count);
+    else
+        sink.OnShortMessage(bytes, count);
+}
 
 MidiBackend& SystemMidiBackend()
 {

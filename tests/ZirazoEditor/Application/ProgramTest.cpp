@@ -9,8 +9,8 @@
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "tests/support/UdpListener.h"
 
+#include <filesystem>
 #include <fstream>
-#include <future>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -212,16 +212,40 @@ TEST_F(ProgramTest, DebugSwitchesOfTheCommandLine)
 
 // --- two processes ---------------------------------------------------------------------------
 
-// Runs the program in a child process and gives its exit code.
-int RunInChild(const std::function<int()>& body)
+// Starts the program in a child process. After fork only the forking thread lives on in the
+// child, so the child is started while the test has no other thread: no lock another thread held
+// at the fork can stay taken in the child.
+size_t ThreadsOfThisProcess()
 {
+    size_t threads = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ++threads;
+    return threads;
+}
+
+pid_t StartChild(const std::function<int()>& body)
+{
+    if (ThreadsOfThisProcess() != 1) {
+        ADD_FAILURE() << "a child is forked only while the test has no other thread";
+        return -1;
+    }
     const pid_t child = ::fork();
     if (child == 0)
         ::_exit(body());
+    return child;
+}
+
+// Waits for the child's end and gives its exit code.
+int ExitCodeOf(pid_t child)
+{
+    if (child <= 0)
+        return -1;
     int status = 0;
     ::waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+int RunInChild(const std::function<int()>& body) { return ExitCodeOf(StartChild(body)); }
 
 TEST_F(ProgramTest, SecondEditorHandsItsCommandLineOverAndExitsZero)
 {
@@ -229,16 +253,15 @@ TEST_F(ProgramTest, SecondEditorHandsItsCommandLineOverAndExitsZero)
     ASSERT_TRUE(first.IsFirstInstance());
     Platform::HandOverListener listener(first.GetSocketPath());
     ASSERT_TRUE(listener.IsListening()) << listener.GetError();
-    std::vector<std::pair<uint32_t, std::string>> received;
-    auto receiving = std::async(std::launch::async, [&] {
-        return listener.Receive([&](uint32_t code, const std::string& data) { received.emplace_back(code, data); }, 5000);
-    });
-    const int code = RunInChild([] {
+    // The listening socket takes the child's connection before anyone accepts it, so the test
+    // receives on its own thread once the child runs.
+    const pid_t child = StartChild([] {
         TestProgram program;
         return RunTestProgram(program, {"velmora", "some file.varnbrevandel"});
     });
-    EXPECT_EQ(receiving.get(), 1);
-    EXPECT_EQ(code, 0);
+    std::vector<std::pair<uint32_t, std::string>> received;
+    EXPECT_EQ(listener.Receive([&](uint32_t code, const std::string& data) { received.emplace_back(code, data); }, 5000), 1);
+    EXPECT_EQ(ExitCodeOf(child), 0);
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].first, 1125u);
     EXPECT_EQ(received[0].second, "velmora \"some file.varnbrevandel\"");

@@ -9,6 +9,7 @@
 #include "ShellTestSupport.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/JudgedPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -201,7 +202,7 @@ TEST(Splash, PictureShowsCentredWithItsBarAndClosesOnce)
     const auto image = Platform::PixelImage::WrapPixels(width, height, width * 4, reinterpret_cast<uint8_t*>(pixels.data()));
     ASSERT_TRUE(image);
     std::filesystem::create_directories(std::filesystem::path(KX_SCREENSHOT_DIR) / "shell-3");
-    EXPECT_TRUE(image->WritePng(KX::Testing::ScreenshotPath("shell-3/splash")));
+    KX::Testing::WriteJudgedPng(*image, KX::Testing::ScreenshotPath("shell-3/splash"));
 
     const auto closing = Clock::now();
     program.CloseSplash();

@@ -118,6 +118,9 @@ uLong ZCALLBACK ReadMemory(voidpf, voidpf stream, void* buffer, uLong size)
     auto& archive = *static_cast<MemoryArchive*>(stream);
     const ZPOS64_T left = archive.m_position < archive.m_bytes->size() ? archive.m_bytes->size() - archive.m_position : 0;
     const uLong count = static_cast<uLong>(std::min<ZPOS64_T>(size, left));
+    // minizip asks for 0 bytes at the end of a damaged entry, with a null buffer; memcpy may not see it.
+    if (count == 0)
+        return 0;
     std::memcpy(buffer, archive.m_bytes->data() + archive.m_position, count);
     archive.m_position += count;
     return count;

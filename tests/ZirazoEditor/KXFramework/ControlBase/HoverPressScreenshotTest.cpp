@@ -12,6 +12,7 @@
 #include "KXFramework/Platform/DrawingSurface.h"
 #include "tests/support/FakeWindowOSServices.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/JudgedPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +115,7 @@ TEST_F(HoverPressScreenshot, HoverThenPressedLooksAfterInput)
         }
     }
     std::filesystem::create_directories(std::filesystem::path(KX_SCREENSHOT_DIR) / "ctl-3");
-    EXPECT_TRUE(image.WritePng(Testing::ScreenshotPath("ctl-3/hover-press")));
+    Testing::WriteJudgedPng(image, Testing::ScreenshotPath("ctl-3/hover-press"));
 
     services.mouseButtons = 0;
     window->OnMouseButton(MouseButtonKinds::kUp, MouseButtons::kLeft, 0, {80, 30});

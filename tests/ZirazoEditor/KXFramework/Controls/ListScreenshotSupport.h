@@ -6,6 +6,7 @@
 #include "ListBoxTestSupport.h"
 
 #include "tests/support/Screenshot.h"
+#include "tests/support/JudgedPicture.h"
 
 #include <filesystem>
 #include <string>
@@ -75,7 +76,7 @@ protected:
         dirty.AddRect(PixelRect{0, 0, width, height});
         window->PaintTree(*main_, dirty, false);
         gdi->RenderFinish(context);
-        target->GetGraphics().WritePng(ScreenshotPath(folder + "/" + name));
+        WriteJudgedPng(target->GetGraphics(), ScreenshotPath(folder + "/" + name));
         return RCPtr<LGDIRenderContextInfo>(target);
     }
     RCPtr<LGDIRenderer> gdi{new LGDIRenderer()};

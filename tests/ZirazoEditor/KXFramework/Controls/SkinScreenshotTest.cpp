@@ -10,6 +10,7 @@
 #include "tests/support/FakeWindowOSServices.h"
 #include "tests/support/ScopedApplicationRenderer.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/JudgedPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ RCPtr<LGDIRenderContextInfo> PaintWindow(const std::string& name, LRootWindow& w
     dirty.AddRect(PixelRect{0, 0, kWidth, kHeight});
     window.PaintTree(*window.GetRootControl().Get(), dirty, false);
     renderer->RenderFinish(context);
-    gdi->GetGraphics().WritePng(ScreenshotPath(name));
+    WriteJudgedPng(gdi->GetGraphics(), ScreenshotPath(name));
     return RCPtr<LGDIRenderContextInfo>(gdi);
 }
 

@@ -11,6 +11,7 @@
 #include "KXFramework/Renderer/ApplicationRenderer.h"
 #include "tests/support/FakeWindowOSServices.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/JudgedPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +90,7 @@ TEST_F(StatusToolTipScreenshot, StatusBarAndAToolTipBelowTheMouse)
     EXPECT_EQ(window->Paint(region), S_OK);
     renderer->RenderFinish(context);
     const Platform::DrawingSurface& pixels = static_cast<LGDIRenderContextInfo*>(context.Get())->GetGraphics();
-    EXPECT_TRUE(pixels.WritePng(ScreenshotPath("status-tooltip")));
+    WriteJudgedPng(pixels, ScreenshotPath("status-tooltip"));
 
     EXPECT_EQ(Narrow(bar->GetStatusText()), "Cutoff: 1.20 kHz");
     const RCPtr<LControl> label = bar->GetChildControl(WideString(u"label1"));

@@ -9,6 +9,7 @@
 #include "KXFramework/ControlBase/NonClientList.h"
 #include "KXFramework/Renderer/ApplicationRenderer.h"
 #include "KXFramework/Renderer/Gdi/GDIRenderer.h"
+#include "tests/support/JudgedPicture.h"
 
 #include <filesystem>
 
@@ -137,7 +138,7 @@ TEST_F(TextBoxScreenshot, CaretSelectionCueDisabledAndScrolled)
     gdi->RenderFinish(context);
     const std::filesystem::path folder = std::filesystem::path(KX_SCREENSHOT_DIR) / "std-3";
     std::filesystem::create_directories(folder);
-    surface->GetGraphics().WritePng((folder / "text-box.png").string());
+    WriteJudgedPng(surface->GetGraphics(), (folder / "text-box.png").string());
 
     auto pixel = [&](int32_t x, int32_t y) { return surface->GetGraphics().ReadRows(x, y, 1, 1).front() | 0xFF000000u; };
     // The selection's fill lies under "Brass", right of the box's left edge.

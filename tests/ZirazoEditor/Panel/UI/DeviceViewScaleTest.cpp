@@ -6,6 +6,7 @@
 #include "DeviceViewTestSupport.h"
 
 #include "KXFramework/Application/FrameworkApp.h"
+#include "tests/support/JudgedPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ protected:
         window->PaintTree(*main, dirty, false);
         gdi->RenderFinish(context);
         std::filesystem::create_directories(std::filesystem::path(KX_SCREENSHOT_DIR) / "view-3");
-        target->GetGraphics().WritePng(ScreenshotPath("view-3/" + name));
+        WriteJudgedPng(target->GetGraphics(), ScreenshotPath("view-3/" + name));
     }
 };
 

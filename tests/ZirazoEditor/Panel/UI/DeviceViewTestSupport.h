@@ -18,6 +18,7 @@
 #include "Panel/UI/ZirazoMenu.h"
 #include "tests/support/FakeWindowOSServices.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/JudgedPicture.h"
 
 #include <filesystem>
 #include <string>
@@ -129,7 +130,7 @@ protected:
         dirty.AddRect(PixelRect{0, 0, kWidth, kHeight});
         window->PaintTree(*main, dirty, false);
         gdi->RenderFinish(context);
-        target->GetGraphics().WritePng(ScreenshotPath(folder + "/" + name));
+        WriteJudgedPng(target->GetGraphics(), ScreenshotPath(folder + "/" + name));
     }
 
     RCPtr<LGDIRenderer> gdi{new LGDIRenderer()};

@@ -7,6 +7,7 @@
 
 #include "KXFramework/ControlBase/FontText.h"
 #include "KXFramework/ControlBase/Look.h"
+#include "tests/support/JudgedPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -256,7 +257,7 @@ TEST_F(EditorPageLayoutTest, PicturesAtTheDesignWidth)
         dirty.AddRect(PixelRect{0, 0, row.width, row.height});
         window->PaintTree(*main, dirty, false);
         gdi->RenderFinish(context);
-        EXPECT_TRUE(target->GetGraphics().WritePng(ScreenshotPath(std::string("view-1/") + row.page)));
+        WriteJudgedPng(target->GetGraphics(), ScreenshotPath(std::string("view-1/") + row.page));
     }
 }
 

@@ -23,6 +23,9 @@ protected:
         services.client = {0, 0, kWidth, kHeight};
         panel = MakePanel();
         ASSERT_TRUE(panel);
+        // The descriptor makes the panel hidden: the device view shows it while its settings
+        // button is checked.
+        panel->SetVisible(true);
         Place(*panel, 12, 10);
         const std::pair<uint32_t, int16_t> received[] = {{772, 1}, {773, 0}, {774, 1}, {775, 1}, {779, 1}, {780, 0},
             {790, 0}, {791, 1}, {798, 2}, {799, 13}, {800, 4096}, {801, 6553}, {781, 1}, {783, 1}, {797, 1},

@@ -6,6 +6,7 @@
 #include "KXFramework/Renderer/Gdi/GDIRenderer.h"
 #include "tests/support/FakeWindowOSServices.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/JudgedPicture.h"
 
 #include <filesystem>
 #include <string>
@@ -43,7 +44,7 @@ protected:
         // The window paints the tree, then the controls that leave their parents' clip (an open list).
         window->PaintTree(*this->root, dirty, false);
         gdi->RenderFinish(context);
-        target->GetGraphics().WritePng(ScreenshotPath(folder + "/" + name));
+        WriteJudgedPng(target->GetGraphics(), ScreenshotPath(folder + "/" + name));
     }
     // Moves a panel to a place on the picture: its own layout, which the root's layout follows.
     static void Place(LControl& panel, double x, double y)

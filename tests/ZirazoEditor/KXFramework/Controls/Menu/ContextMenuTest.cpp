@@ -6,6 +6,7 @@
 
 #include "KXFramework/ControlBase/KeyNames.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/JudgedPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -172,7 +173,7 @@ TEST_F(ContextMenuScreenshot, OpenOverItsControl)
     dirty.AddRect(PixelRect{0, 0, 400, 300});
     window->PaintTree(*main_, dirty, false);
     gdi->RenderFinish(context);
-    target->GetGraphics().WritePng(ScreenshotPath("shell-2/context-menu"));
+    WriteJudgedPng(target->GetGraphics(), ScreenshotPath("shell-2/context-menu"));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "KXFramework/Controls/CheckedListBox.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/JudgedPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ protected:
         dirty.AddRect(PixelRect{0, 0, width, height});
         window->PaintTree(*main_, dirty, false);
         gdi->RenderFinish(context);
-        target->GetGraphics().WritePng(ScreenshotPath(std::string("list-2/") + name));
+        WriteJudgedPng(target->GetGraphics(), ScreenshotPath(std::string("list-2/") + name));
         return RCPtr<LGDIRenderContextInfo>(target);
     }
     RCPtr<LGDIRenderer> gdi{new LGDIRenderer()};

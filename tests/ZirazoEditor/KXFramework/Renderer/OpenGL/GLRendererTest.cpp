@@ -12,6 +12,7 @@
 #include "tests/support/ErrorText.h"
 #include "tests/support/SamplerScene.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/JudgedPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -469,7 +470,7 @@ TEST(GLRendererScreenshot, Sampler)
     const std::unique_ptr<Platform::PixelImage> image = Platform::PixelImage::WrapPixels(Testing::kSamplerWidth,
         Testing::kSamplerHeight, Testing::kSamplerWidth * 4, reinterpret_cast<uint8_t*>(pixels.data()));
     ASSERT_TRUE(image);
-    EXPECT_TRUE(image->WritePng(Testing::ScreenshotPath("renderer-sampler-gl")));
+    Testing::WriteJudgedPng(*image, Testing::ScreenshotPath("renderer-sampler-gl"));
 }
 
 TEST(GLRenderer, AContourThatCrossesItselfFillsByTheOddRule)
