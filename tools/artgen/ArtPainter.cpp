@@ -319,6 +319,8 @@ PaintedImage PaintImage(const StyleTable& style, const ImageRow& row)
         {"LOGO", PaintProductLogo}, {"SEARCH", PaintSearchFrame}, {"GLASS", PaintSearchIcon},
         // The tag filter (ArtPainterListControls.cpp).
         {"FILTERFRAME", PaintFilterFrame}, {"FILTERICON", PaintFilterIcon}, {"TRISTATE", PaintThreeStateCheckBox},
+        // The popup menus' check mark and submenu arrow (ArtPainterListControls.cpp).
+        {"MENUMARKS", PaintMenuMarks},
         // The preset browser's star and the entry editor's toolbar (ArtPainterLibrarian.cpp).
         {"STAR", PaintFavouriteStar}, {"TOOLICON", PaintToolbarIcons},
         // The pack editor's bank slots (ArtPainterLibraryPacks.cpp).

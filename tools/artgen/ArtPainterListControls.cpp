@@ -106,4 +106,34 @@ PaintedImage PaintThreeStateCheckBox(const StyleTable& style, const ImageRow& ro
     });
 }
 
+// Four frames in a row: the check mark, the check mark on a highlighted row, the submenu arrow,
+// the arrow on a highlighted row.
+PaintedImage PaintMenuMarks(const StyleTable& style, const ImageRow& row)
+{
+    const PixelSize size = style.Size(row);
+    return PaintFrameGrid(row, size, 4, 4, [&](cairo_t* cr, int k) {
+        const double w = size.width;
+        const double h = size.height;
+        const bool highlighted = k % 2 == 1;
+        if (k < 2) {
+            SetColor(cr, style.Color(highlighted ? "MenuCheckHover" : "MenuCheck"));
+            cairo_set_line_width(cr, std::max(1.5, w * 0.16));
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            cairo_move_to(cr, w * 0.18, h * 0.54);
+            cairo_line_to(cr, w * 0.42, h * 0.78);
+            cairo_line_to(cr, w * 0.84, h * 0.24);
+            cairo_stroke(cr);
+            return;
+        }
+        // A small triangle pointing right, centred, towards the side the submenu opens.
+        SetColor(cr, style.Color(highlighted ? "MenuCheckHover" : "MenuArrow"));
+        cairo_move_to(cr, w * 0.34, h * 0.22);
+        cairo_line_to(cr, w * 0.72, h * 0.5);
+        cairo_line_to(cr, w * 0.34, h * 0.78);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    });
+}
+
 } // namespace ArtGen

@@ -16,6 +16,8 @@ const std::set<std::string> kImageKinds = {"PANEL", "BAND", "KNOB", "BUTTON", "C
     "UPDOWN",
     // the tag filter's frame, icon and three-state box
     "FILTERFRAME", "FILTERICON", "TRISTATE",
+    // the popup menus' check mark and submenu arrow
+    "MENUMARKS",
     // the preset browser's favourite star and the entry editor's toolbar icons
     "STAR", "TOOLICON",
     // the editor's section panels

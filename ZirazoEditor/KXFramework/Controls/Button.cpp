@@ -138,7 +138,8 @@ HRESULT LButton::OnKeyHook(const RCPtr<LKeyParam>& key)
 
 LControl::Text LButton::GetToolTipText() const
 {
-    return LControl::GetToolTipText();
+    // A caption cut off by the button shows whole in the tip.
+    return IsTextClipped() ? GetText() : LControl::GetToolTipText();
 }
 
 // ---------------------------------------------------------------- creation and notifications

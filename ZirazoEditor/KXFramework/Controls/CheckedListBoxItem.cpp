@@ -49,6 +49,7 @@ HRESULT LCheckedListBoxItem::Initialize()
         m_checkHandler->RegisterNotification(&LCheckedListBoxItem::OnCheckBoxHoverChange,
             RCPtr<LNotificationDistributor>(m_checkBox.Get()), NID_HOVER_CONDITION_CHANGE);
         m_checkBox->SetNotFocusable(true);
+        m_checkBox->SetUsesParentToolTip(true);
     }
     return result;
 }

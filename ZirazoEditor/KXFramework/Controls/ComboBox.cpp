@@ -228,6 +228,11 @@ void LComboBox::SelectText(const WideString& text)
     }
 }
 
+LControl::Text LComboBox::GetToolTipText() const
+{
+    return IsTextClipped() ? GetText() : LDropDownControl::GetToolTipText();
+}
+
 bool LComboBox::SetText(const Text& text)
 {
     const RCPtr<LControl> self(this);

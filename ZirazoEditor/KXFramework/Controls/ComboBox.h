@@ -52,6 +52,8 @@ public:
     HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     // True when the shown text changed.
     bool SetText(const Text& text) override;
+    // The chosen item's whole text when the closed box cuts it off, else the tool-tip text.
+    Text GetToolTipText() const override;
     void OnConditionsChanged(const RCPtr<LConditionsParam>& conditions) override;
     Text GetLookName(uint32_t index) const override;
     HRESULT OnKeyHook(const RCPtr<LKeyParam>& key) override;

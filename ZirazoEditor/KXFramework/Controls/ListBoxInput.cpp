@@ -9,6 +9,7 @@
 #include "KXFramework/Controls/DropDownControl.h"
 #include "KXFramework/Controls/ListBoxEditor.h"
 #include "KXFramework/Controls/ListBoxItem.h"
+#include "KXFramework/Controls/Scrollbar.h"
 #include "KXFramework/Notification/Notification.h"
 #include "KXFramework/ObjectBase/Holder.h"
 #include "KXFramework/Utilities/Storage/LRCPtrArray.h"
@@ -348,10 +349,15 @@ HRESULT LListBox::OnKeyHook(const RCPtr<LKeyParam>& key)
     case Keys::kRight:
     case Keys::kPageUp:
     case Keys::kPageDown:
-    case Keys::kHome:
-    case Keys::kEnd:
         // The bars are the clients of the list's own sibling keys.
         OnSiblingKey(key);
+        return S_OK;
+    case Keys::kHome:
+    case Keys::kEnd:
+        // Both ends: the left or right edge and the first or last item.
+        for (const RCPtr<LScrollbar>* bar : {&GetHorizontalBar(), &GetVerticalBar()})
+            if (*bar)
+                (*bar)->MoveForKey(code);
         return S_OK;
     case Keys::kEnter:
         if (m_currentItem >= 0)

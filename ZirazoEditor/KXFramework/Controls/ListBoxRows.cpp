@@ -25,6 +25,15 @@ namespace KX {
 
 namespace {
 
+// The list's settings every row takes: menu mode, drag threshold and the list's tool tip, which a
+// row whose own text fits shows.
+void PrepareRow(LListBoxItem& row, bool menuMode, uint32_t dragThreshold)
+{
+    row.SetMenuMode(menuMode);
+    row.SetDragThreshold(int32_t(dragThreshold));
+    row.SetUsesParentToolTip(true);
+}
+
 constexpr char16_t kTemplateName[] = u"templateItem";
 constexpr char16_t kComboListName[] = u"listBox";
 // The rows a list without template names itself: "item1", "item2", ...
@@ -339,8 +348,7 @@ HRESULT LListBox::CreateItemControls()
         return E_FAIL;
     m_editable = m_editable || row->HasEditor();
     RegisterRowNotifications(*row);
-    row->SetMenuMode(m_menuMode);
-    row->SetDragThreshold(int32_t(m_dragThreshold));
+    PrepareRow(*row, m_menuMode, m_dragThreshold);
     m_rows.push_back(uint32_t(GetChildIndex(row)));
     int32_t ignored = -1;
     if (!LeavesRowsBehind())
@@ -820,8 +828,7 @@ void LListBox::ReskinFormerRows(const std::vector<RCPtr<LListBoxItem>>& formerRo
                 ? former
                 : factory->DuplicateControlDescriptor(m_templateDescriptor, layout, row->GetName()));
         m_editable = m_editable || row->HasEditor();
-        row->SetMenuMode(m_menuMode);
-        row->SetDragThreshold(int32_t(m_dragThreshold));
+        PrepareRow(*row, m_menuMode, m_dragThreshold);
         m_rows.push_back(uint32_t(GetChildIndex(row.Get())));
         // A row past the last item shows the empty record, as a new row does; a row that shows
         // an item takes it at once, unless the rows are held.
@@ -885,8 +892,7 @@ void LListBox::AdoptFixedRows()
         InsertItemRecord(index);
         GetItemRecord(index).text = CreateStringable(row->GetText());
         RegisterRowNotifications(*row);
-        row->SetMenuMode(m_menuMode);
-        row->SetDragThreshold(int32_t(m_dragThreshold));
+        PrepareRow(*row, m_menuMode, m_dragThreshold);
     }
     if (adopted == 0)
         return;

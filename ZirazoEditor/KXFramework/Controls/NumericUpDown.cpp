@@ -247,7 +247,7 @@ HRESULT LNumericUpDown::OnKeyDown(const RCPtr<LKeyParam>& key)
 
 HRESULT LNumericUpDown::ApplyCreateParams()
 {
-    const HRESULT result = LControl::ApplyCreateParams();
+    const HRESULT result = LPanel::ApplyCreateParams();
     if (const ConstRCPtr<LControlDescriptor>& descriptor = GetDescriptor())
         if (descriptor->GetCreateParams())
             ApplyCreateParams(descriptor->GetCreateParams(), *this);

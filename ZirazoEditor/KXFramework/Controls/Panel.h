@@ -1,10 +1,12 @@
 #pragma once
-// KX::LPanel: the container the application builds its views from. It adds keyboard handling
+// KX::LPanel: the container the application builds its views from, a scroll view (its children
+// "hBar", "vBar" and "corner" scroll a content larger than the panel). It adds keyboard handling
 // between its children: Tab moves the focus through the children in tab order and on into the
 // neighbouring panels, and a key the focused control leaves is offered to the other children of
 // each enclosing panel in turn before it reaches the application's global hot keys.
 
-#include "KXFramework/ControlBase/Control.h"
+#include "KXFramework/Controls/ScrollView.h"
+#include "KXFramework/Controls/Scrollbar.h"
 
 namespace KX {
 
@@ -13,9 +15,9 @@ inline constexpr WideChar kScrollChannelClassName[] = u"Framework.ScrollChannel"
 inline constexpr WideChar kComboSliderDropDownPanelClassName[] = u"Framework.ComboSlider.DropDownPanel";
 inline constexpr WideChar kCenteredSliderBoundsClassName[] = u"Framework.CenteredSliderBounds";
 
-class LPanel : public LControl {
+class LPanel : public LScrollView {
 public:
-    using Base = LControl;
+    using Base = LScrollView;
 
     LPanel(LControl* parent, const Text& name);
 

@@ -58,6 +58,8 @@ public:
     double GetPendingPosition() const noexcept { return m_pendingPosition; }
     const RCPtr<LControl>& GetChannel() const noexcept { return m_channel; }
     const RCPtr<LButton>& GetThumb() const noexcept { return m_thumb; }
+    // The bar's own handling of a navigation key passed to it: whether the shown bar moved for it.
+    bool MoveForKey(uint32_t code);
 
     // Written by the owner, which then calls UpdateThumbSize.
     double m_lineStep = 0.02;

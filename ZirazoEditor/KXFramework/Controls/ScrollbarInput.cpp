@@ -250,15 +250,21 @@ int LScrollbar::OnStepButtonRepeat(const RCPtr<LNotificationDistributor>& distri
 int LScrollbar::OnSiblingKeyOffered(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
 {
     auto* offered = notification ? dynamic_cast<const LSiblingKeyParam*>(notification->GetPayload().Get()) : nullptr;
-    if (!offered || !IsDisplayed(true))
-        return 1;
-    const std::optional<double> position = PositionForKey(offered->m_code);
-    if (!position)
-        return 1;
-    SetNormalizedValue(*position);
     // The focused sibling reads the marker and leaves the key alone.
-    const_cast<LSiblingKeyParam*>(offered)->m_pending = 0;
+    if (offered && MoveForKey(offered->m_code))
+        const_cast<LSiblingKeyParam*>(offered)->m_pending = 0;
     return 1;
+}
+
+bool LScrollbar::MoveForKey(uint32_t code)
+{
+    if (!IsDisplayed(true))
+        return false;
+    const std::optional<double> position = PositionForKey(code);
+    if (!position)
+        return false;
+    SetNormalizedValue(*position);
+    return true;
 }
 
 std::optional<double> LScrollbar::PositionForKey(uint32_t code) const

@@ -5,6 +5,7 @@
 #include "KXFramework/ControlBase/ControlConditions.h"
 #include "KXFramework/ControlBase/ControlFactory.h"
 #include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/KnobValueSteps.h"
 #include "KXFramework/Notification/Notification.h"
 
@@ -92,6 +93,9 @@ void LSlider::ListenToThumb()
     const RCPtr<LNotificationDistributor> thumb(m_thumb.Get());
     m_sliderHandlers->RegisterNotification(&LSlider::OnThumbMouseMove, thumb, NID_MOUSE_MOVE);
     m_sliderHandlers->RegisterNotification(&LSlider::OnThumbDragCondition, thumb, NID_LEFT_DRAG_CONDITION_CHANGE);
+    // A thumb dragged past the track's end, the pointer off it, still looks held.
+    if (auto* button = dynamic_cast<LButton*>(m_thumb.Get()))
+        button->m_keepPressedWhileDragged = true;
 }
 
 void LSlider::PostInitialize()

@@ -1,5 +1,5 @@
 // The menu records of the built descriptor: the three combo-menu skins with four looks and their
-// popup, the popup with its corner and its not-focusable row template, the row with its check box
+// popup, the popup with its corner, its bar and its not-focusable row template, the row with its check box
 // and hot-key label, and the menu bar with its template entry.
 
 #include "TableText.h"
@@ -49,6 +49,9 @@ void ExpectPopup(const Json& document, const std::string& skin)
     const Json* popup = FindRecord(document, "Framework.PopupMenu", skin);
     ASSERT_NE(popup, nullptr) << skin;
     ASSERT_NE(FindSub(*popup, "corner"), nullptr) << skin;
+    const Json* bar = FindSub(*popup, "vBar");
+    ASSERT_NE(bar, nullptr) << skin << ": a popup taller than the window scrolls";
+    EXPECT_EQ(bar->at("class"), "Framework.ScrollBar") << skin;
     const Json* item = FindSub(*popup, "templateItem");
     ASSERT_NE(item, nullptr) << skin;
     EXPECT_EQ(item->at("class"), "Framework.MenuItem");

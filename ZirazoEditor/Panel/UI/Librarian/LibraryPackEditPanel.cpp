@@ -34,6 +34,8 @@ HRESULT LLibraryPackEditPanel::Initialize()
     Listen(RCPtr<LControl>(m_loadButton.Get()), NID_LEFT_CLICK, &LLibraryPackEditPanel::OnLoadOnHardwareClicked);
     Listen(RCPtr<LControl>(m_authorBox.Get()), NID_TEXTBOX_TEXT_CHANGE, &LLibraryPackEditPanel::OnTextChanged);
     Listen(RCPtr<LControl>(m_saveButton.Get()), NID_LEFT_CLICK, &LLibraryPackEditPanel::OnSaveClicked);
+    // A narrow editor scrolls sideways to its name and author boxes.
+    SetAutoClientExtent(kAutoExtentX, 0, 0);
     SetupTextBox(*m_nameBox);
     SetupTextBox(*m_authorBox);
     return S_OK;

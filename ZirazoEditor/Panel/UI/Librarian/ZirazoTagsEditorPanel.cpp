@@ -114,6 +114,20 @@ void LZirazoTagsEditorPanel::LayoutTagButtons()
         button->UpdateLayout();
         x += w + kGap;
     }
+    KeepRowsInView(y + tallest + kGap);
+}
+
+// The panel is at least as tall as its rows, so that the editor around it scrolls to the last
+// row instead of cutting it.
+void LZirazoTagsEditorPanel::KeepRowsInView(double bottom)
+{
+    LimitPlacement minimum, maximum;
+    if (GetSizeLimits(1, minimum, maximum) < 0)
+        return;
+    minimum.reference = kLimitSelf;
+    minimum.relOffset = 0.0f;
+    minimum.absOffset = bottom;
+    SetSizeLimits(1, minimum, maximum);
 }
 
 int LZirazoTagsEditorPanel::OnTagButtonValueChanged(const RCPtr<LNotificationDistributor>& distributor,

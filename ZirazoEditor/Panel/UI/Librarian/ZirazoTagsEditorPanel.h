@@ -35,6 +35,7 @@ public:
     uint32_t CountCheckedTags() const;
     const std::vector<RCPtr<LButton>>& GetTagButtons() const noexcept { return m_buttons; }
     void LayoutTagButtons();
+    void KeepRowsInView(double bottom);
 
     int OnTagButtonValueChanged(const RCPtr<LNotificationDistributor>& distributor,
                                 const RCPtr<LNotification>& notification);

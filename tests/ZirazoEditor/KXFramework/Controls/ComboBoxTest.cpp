@@ -102,6 +102,18 @@ TEST(ComboLook, Table)
     EXPECT_EQ(Narrow(combo->GetLookName(7)), "Undefined Look Index 07:");
 }
 
+TEST_F(ComboBoxTest, AChoiceTheClosedBoxCutsOffIsItsToolTip)
+{
+    const RCPtr<LComboBox> combo = MakeCombo(20, 400, 100, 0);
+    ASSERT_TRUE(combo);
+    const std::u16string longest(60, u'W');
+    combo->SetItems({WideString(u"Cutoff"), WideString(longest.c_str())});
+    combo->SetSelectedIndex(0);
+    EXPECT_EQ(Narrow(combo->GetToolTipText()), "") << "a choice that fits has no tip of its own";
+    combo->SetSelectedIndex(1);
+    EXPECT_EQ(combo->GetToolTipText(), WideString(longest.c_str())) << "the whole choice";
+}
+
 TEST_F(ComboBoxTest, OpensBelowWithRoomAndAboveNearTheBottom)
 {
     const RCPtr<LComboBox> top = MakeCombo(10);

@@ -246,6 +246,42 @@ TEST_F(ListRowsTest, KeysMoveTheSelection)
     EXPECT_EQ(list->OnKeyHook(KeyOf(0x20410000u)), S_FALSE) << "another key is left alone";
 }
 
+TEST_F(ListRowsTest, HomeAndEndReachBothEndsOfAListScrolledBothWays)
+{
+    const RCPtr<LListBox> list = MakeList(30);
+    ASSERT_TRUE(list);
+    list->SetClientExtent({600, list->GetClientExtent().y});
+    ASSERT_TRUE(LScrollView::IsBarShown(list->GetHorizontalBar().Get()));
+    ASSERT_TRUE(LScrollView::IsBarShown(list->GetVerticalBar().Get()));
+    const RectT<double> range = list->GetClientInsets();
+    EXPECT_EQ(list->OnKeyHook(KeyOf(0x20230000u)), S_OK);
+    EXPECT_EQ(list->GetScrollOffset().x, range.width) << "End: the right edge";
+    EXPECT_EQ(list->GetScrollOffset().y, range.height) << "and the last item";
+    EXPECT_EQ(list->OnKeyHook(KeyOf(0x20240000u)), S_OK);
+    EXPECT_EQ(list->GetScrollOffset().x, 0.0) << "Home: the left edge";
+    EXPECT_EQ(list->GetScrollOffset().y, 0.0) << "and the first item";
+}
+
+TEST_F(ListRowsTest, RowsAndTheirCheckBoxesShowTheListsToolTip)
+{
+    RCPtr<LControlDescriptor> box = Described(kButtonClassName, u"checkBox", FixedLayout(2, 2, 10, 10));
+    Build({ListDescriptor(u"list", kListPlace, Strings({{u"TOOLTIP", u"Presets of the library"}}),
+        TemplateItem(LCheckedListBoxItem::kSkinClassNames[0], {box}))});
+    const RCPtr<LListBox> list = Child<LListBox>(u"list");
+    ASSERT_TRUE(list);
+    list->SetItems(NumberedTexts(3));
+    const RCPtr<LListBoxItem> row = list->GetRowControl(0);
+    ASSERT_TRUE(row);
+    const RCPtr<LControl> check = row->GetChildControl(WideString(u"checkBox"));
+    ASSERT_TRUE(check);
+    for (const RCPtr<LControl>& under : {RCPtr<LControl>(row.Get()), check}) {
+        const RCPtr<LControl> owner = window->GetToolTipControl(under);
+        ASSERT_TRUE(owner) << Narrow(under->GetName());
+        EXPECT_EQ(owner.Get(), static_cast<LControl*>(list.Get())) << Narrow(under->GetName());
+        EXPECT_EQ(Narrow(owner->GetToolTipText()), "Presets of the library");
+    }
+}
+
 TEST_F(ListRowsTest, ShiftDownExtendsAMultipleSelection)
 {
     const RCPtr<LListBox> list = MakeList(30);

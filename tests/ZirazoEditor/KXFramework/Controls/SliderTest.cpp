@@ -4,6 +4,7 @@
 
 #include "SliderTestSupport.h"
 
+#include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/KnobValueSteps.h"
 
 namespace KX::Testing {
@@ -269,6 +270,22 @@ TEST_F(SliderTest, ASkinThumbIsUsedWhenThereIsNoStartMarker)
     const RCPtr<LSlider> slider = Make(descriptor);
     ASSERT_TRUE(slider->GetThumb());
     EXPECT_EQ(slider->GetThumb()->GetName(), WideString(u"thumb"));
+}
+
+TEST_F(SliderTest, AButtonThumbKeepsItsPressedLookWhileDraggedOffIt)
+{
+    app->GetControlFactory()->RegisterControlClass(WideString(u"Framework.Button"), &CreateControlInstance<LButton>);
+    RCPtr<LControlDescriptor> descriptor = SliderDescriptor(std::nullopt, RectT<double>{100, 10, 20, 10});
+    RCPtrArray<LControlDescriptor> markers;
+    markers.Add(Sized(Descriptor(u"Framework.Button", u"thumbStart", u"Test.Owner", u"Plain"), 0, 10, 20, 10));
+    markers.Add(Marker(u"thumbEnd", {100, 10, 20, 10}));
+    descriptor->GetSkinDescriptor()->SetSubControls(markers);
+    const RCPtr<LSlider> slider = Make(descriptor);
+    auto* thumb = dynamic_cast<LButton*>(slider->GetThumb().Get());
+    ASSERT_TRUE(thumb);
+    // Captured and dragged with the pointer beside it, as when the track ends before the pointer:
+    // the button's look rule then keeps the pressed look.
+    EXPECT_TRUE(thumb->m_keepPressedWhileDragged);
 }
 
 } // namespace

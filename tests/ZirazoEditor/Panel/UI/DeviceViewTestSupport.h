@@ -66,7 +66,14 @@ protected:
     {
         EditorPanelsFixture::SetUp();
         SetApplicationRendererSource([gdi = gdi] { return RCPtr<LRenderer>(gdi.Get()); });
-        window->SetWindowRect({0, 0, kWidth, kHeight});
+        window->SetWindowRect({0, 0, width, height});
+    }
+    // The window's size for a main control made after this call.
+    void SizeWindow(int32_t w, int32_t h)
+    {
+        width = w;
+        height = h;
+        window->SetWindowRect({0, 0, width, height});
     }
     void TearDown() override
     {
@@ -84,7 +91,7 @@ protected:
         const RCPtr<LControl> made = factory->CreateControlByName(WideString(u"mainControl"), window, RCPtr<LAppSkin>());
         main = RCPtr<LMainControl>(dynamic_cast<LMainControl*>(made.Get()));
         ASSERT_TRUE(main) << "the main control";
-        main->SetRect({0, 0, double(kWidth), double(kHeight)});
+        main->SetRect({0, 0, double(width), double(height)});
         view = main->GetDeviceView();
         ASSERT_TRUE(view) << "its device view";
     }
@@ -119,15 +126,15 @@ protected:
     void Shoot(const std::string& folder, const std::string& name)
     {
         std::filesystem::create_directories(std::filesystem::path(KX_SCREENSHOT_DIR) / folder);
-        main->SetRect({0, 0, double(kWidth), double(kHeight)});
+        main->SetRect({0, 0, double(width), double(height)});
         SizeLooks(*main);
         RCPtr<LRenderContextInfo> context;
-        gdi->InitRenderContextInfo({0, 0, kWidth, kHeight}, nullptr, true, context);
+        gdi->InitRenderContextInfo({0, 0, width, height}, nullptr, true, context);
         auto* target = static_cast<LGDIRenderContextInfo*>(context.Get());
         gdi->RenderStart(context);
-        gdi->FillRect({0, 0, kWidth, kHeight}, ColorF().SetARGB(0xFF000000u), false);
+        gdi->FillRect({0, 0, width, height}, ColorF().SetARGB(0xFF000000u), false);
         RectList dirty;
-        dirty.AddRect(PixelRect{0, 0, kWidth, kHeight});
+        dirty.AddRect(PixelRect{0, 0, width, height});
         window->PaintTree(*main, dirty, false);
         gdi->RenderFinish(context);
         WriteJudgedPng(target->GetGraphics(), ScreenshotPath(folder + "/" + name));
@@ -138,6 +145,8 @@ protected:
     RCPtr<LRootWindow> window{new LRootWindow(RCPtr<LRenderer>(gdi.Get()), &services)};
     RCPtr<LMainControl> main;
     RCPtr<LDeviceView> view;
+    int32_t width = kWidth;
+    int32_t height = kHeight;
 };
 
 class DeviceViewOverMidi : public PanelsOverMidi<DeviceViewFixture> {

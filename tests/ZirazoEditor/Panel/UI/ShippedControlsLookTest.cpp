@@ -1,0 +1,183 @@
+// The controls as the shipped descriptor and art dress them in the 1280 x 800 main window:
+// pictures under build/screenshots/fid-2/:
+//   menu-checks-and-submenu.png   the preset menu's popup with checked items and a submenu arrow;
+//   long-popup-at-its-end.png     a popup of 60 items, taller than the window, scrolled to its end;
+//   cut-caption-tip.png           a button whose caption is cut, with that caption as its tool tip;
+//   log-view-with-bar.png         the log view of the shipped skin with its own bar.
+// And the sequencer step's destination list, whose closed box is narrower than some names, shows
+// the whole name as its tool tip.
+
+#include "DeviceViewTestSupport.h"
+
+#include "KXFramework/ControlBase/SkinDescriptor.h"
+#include "KXFramework/ControlBase/SkinIdentifier.h"
+#include "KXFramework/ControlBase/VisualPart.h"
+#include "KXFramework/ControlBase/VisualPartDescriptor.h"
+#include "KXFramework/Controls/Button.h"
+#include "KXFramework/Controls/ComboBox.h"
+#include "KXFramework/Controls/FiFoTextPanel.h"
+#include "KXFramework/Controls/ScrollView.h"
+#include "KXFramework/Controls/Scrollbar.h"
+#include "KXFramework/Controls/ToolTip.h"
+
+#include <gtest/gtest.h>
+
+namespace KX::Testing {
+namespace {
+
+class ShippedControlsLookTest : public DeviceViewFixture {
+protected:
+    void SetUp() override
+    {
+        DeviceViewFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(MakeMainControl());
+        combo = Child<LComboMenu>(*TopPanel(), u"comboMenu");
+        ASSERT_TRUE(combo);
+    }
+    void TearDown() override
+    {
+        if (combo)
+            combo->ShowMenu(false);
+        combo = nullptr;
+        DeviceViewFixture::TearDown();
+    }
+    // The preset menu's popup showing the menu, open below its button.
+    RCPtr<LPopupMenu> OpenWith(const RCPtr<LMenuDescriptor>& menu)
+    {
+        const RCPtr<LPopupMenu> popup = PresetMenu();
+        EXPECT_EQ(popup->SetMenuDescriptor(menu), S_OK);
+        EXPECT_GE(combo->ShowMenu(true), 0);
+        return popup;
+    }
+    // A control of the shipped skin's class record, placed in the main control.
+    RCPtr<LControl> MakeShipped(const char16_t* className, const char16_t* name, double x, double y, double w, double h)
+    {
+        const RCPtr<LSkinDescriptor> skin =
+            LSkinDescriptor::Find(LSkinIdentifier::Intern(WideString(className), WideString(u"default")).Get());
+        EXPECT_TRUE(skin) << Text8(WideString(className));
+        if (!skin)
+            return {};
+        RCPtr<LControlDescriptor> descriptor(
+            new LControlDescriptor(WideString(className), WideString(name), WideString(u"Test.Owner"), WideString(u"default")));
+        descriptor->SetSkinDescriptor(skin);
+        RCPtr<LLayoutDescriptor> layout(new LLayoutDescriptor());
+        layout->xPosition.absOffset = x;
+        layout->yPosition.absOffset = y;
+        layout->xSize.absOffset = w;
+        layout->ySize.absOffset = h;
+        layout->zOrder = 500;
+        descriptor->SetLayout(layout);
+        return factory->CreateControl(ConstRCPtr<LControlDescriptor>(descriptor), RCPtr<LControl>(main.Get()));
+    }
+
+    // The first control of that name below the control, depth first.
+    static RCPtr<LControl> Find(const LControl& under, const char16_t* name)
+    {
+        for (uint32_t i = 0; i < under.GetChildCount(); ++i) {
+            const RCPtr<LControl>& child = under.GetChildAt(i);
+            if (!child)
+                continue;
+            if (child->GetName() == WideString(name))
+                return child;
+            if (RCPtr<LControl> found = Find(*child, name))
+                return found;
+        }
+        return {};
+    }
+
+    RCPtr<LComboMenu> combo;
+};
+
+TEST_F(ShippedControlsLookTest, AMenuWithCheckedItemsAndASubmenuArrow)
+{
+    RCPtr<LMenuDescriptor> menu(new LMenuDescriptor());
+    menu->InsertItem(0, WideString(u"Show Tool Tips"), WideString(u"NID_TEST_A"), 1, 1);
+    menu->InsertItem(1, WideString(u"Follow The Instrument"), WideString(u"NID_TEST_B"), 1, 1);
+    menu->InsertItem(2, WideString(u"Send On Every Change"), WideString(u"NID_TEST_C"), 1, 0);
+    RCPtr<LMenuItemDescriptor> sub(new LMenuItemDescriptor(WideString(u"Zoom"), {}, true, false, false));
+    sub->InsertItem(0, u"100 %", u"NID_TEST_ZOOM", 1, 1);
+    menu->InsertMenuItem(3, sub);
+    menu->GetItem(2)->SetHotKeyText(u"Ctrl+E");
+    const RCPtr<LPopupMenu> popup = OpenWith(menu);
+    ASSERT_TRUE(popup);
+    popup->SetSelectedIndex(1, -1, true);
+    const RCPtr<LControl> check = popup->GetRowControl(0)->GetChildControl(WideString(u"checkBox"));
+    ASSERT_TRUE(check);
+    const RCPtr<LLook>& mark = check->GetLook(-1);
+    ASSERT_TRUE(mark);
+    ASSERT_TRUE(mark->GetClientVisualPart());
+    EXPECT_TRUE(mark->GetClientVisualPart()->GetDescriptor()->GetBitmap() ||
+                !mark->GetClientVisualPart()->GetDescriptor()->GetImage().fileName.IsEmpty())
+        << "the check mark is drawn art, not a solid square";
+    Shoot("fid-2", "menu-checks-and-submenu");
+}
+
+TEST_F(ShippedControlsLookTest, APopupTallerThanTheWindowScrollsToItsEnd)
+{
+    RCPtr<LMenuDescriptor> menu(new LMenuDescriptor());
+    for (uint32_t item = 0; item < 60; ++item)
+        menu->InsertItem(item, WideString::Format(u"Zirazo %02d", int32_t(item + 1)), WideString(u"NID_TEST_ITEM"), 1, 0);
+    const RCPtr<LPopupMenu> popup = OpenWith(menu);
+    ASSERT_TRUE(popup);
+    EXPECT_LE(popup->GetSize().y, double(height)) << "the popup stays inside the window";
+    ASSERT_TRUE(LScrollView::IsBarShown(popup->GetVerticalBar().Get())) << "and shows its bar";
+    for (int32_t notch = 0; notch < 200; ++notch)
+        popup->OnMouseWheelHook(LMouseWheelParam::Create({10, 10}, 0, WheelDirections::kTowardUser));
+    EXPECT_GT(popup->GetScrollOffset().y, 0.0);
+    const int32_t last = popup->GetFirstShownItem() + int32_t(popup->GetRowCount()) - 1;
+    EXPECT_GE(last, 59) << "the last item is reached";
+    Shoot("fid-2", "long-popup-at-its-end");
+}
+
+TEST_F(ShippedControlsLookTest, ACutButtonCaptionIsItsToolTip)
+{
+    const RCPtr<LButton> button(dynamic_cast<LButton*>(MakeShipped(u"Framework.Button", u"cutButton", 520, 300, 90, 26).Get()));
+    ASSERT_TRUE(button);
+    button->SetText(WideString(u"Load On Hardware"));
+    main->UpdateLayout();
+    SizeLooks(*main);
+    ASSERT_TRUE(button->IsTextClipped());
+    EXPECT_EQ(Text8(WideString(button->GetToolTipText())), "Load On Hardware");
+    services.mouse = {560, 312};
+    button->ShowToolTip(true);
+    auto* tip = dynamic_cast<LToolTip*>(button->GetChildControl(WideString(u"toolTip")).Get());
+    ASSERT_TRUE(tip);
+    // The half second of rest before a tip shows.
+    tip->PlaceAtMouse();
+    tip->SetVisible(true);
+    Shoot("fid-2", "cut-caption-tip");
+    button->ShowToolTip(false);
+}
+
+TEST_F(ShippedControlsLookTest, TheLogViewHasItsOwnBar)
+{
+    const RCPtr<LFiFoTextPanel> log(
+        dynamic_cast<LFiFoTextPanel*>(MakeShipped(kFiFoTextPanelClassName, u"logView", 300, 200, 520, 200).Get()));
+    ASSERT_TRUE(log);
+    log->SetCapacity(100);
+    for (int32_t line = 0; line < 40; ++line)
+        log->AddLine(WideString::Format(u"12:%02d  Received preset A-%02d from the instrument", line, line % 16 + 1));
+    for (int32_t pass = 0; pass < 4; ++pass)
+        log->OnIdle();
+    main->UpdateLayout();
+    SizeLooks(*main);
+    EXPECT_TRUE(LScrollView::IsBarShown(log->GetVerticalBar().Get()));
+    Shoot("fid-2", "log-view-with-bar");
+}
+
+TEST_F(ShippedControlsLookTest, AStepDestinationCutByItsBoxShowsItsWholeNameAsTheTip)
+{
+    const RCPtr<LControl> step = Find(*main, u"step1");
+    ASSERT_TRUE(step);
+    auto* destination = dynamic_cast<LComboBox*>(step->GetChildControl(WideString(u"modDestinationComboBox")).Get());
+    ASSERT_TRUE(destination);
+    destination->SetSelectedIndex(4);
+    main->UpdateLayout();
+    SizeLooks(*main);
+    ASSERT_EQ(Text8(WideString(destination->GetText())), "OSC 2 Wave Shape");
+    ASSERT_TRUE(destination->IsTextClipped()) << "the name is wider than the closed box";
+    EXPECT_EQ(Text8(WideString(destination->GetToolTipText())), "OSC 2 Wave Shape");
+}
+
+} // namespace
+} // namespace KX::Testing
