@@ -199,8 +199,9 @@ public:
         OSWindow* window = nullptr;
         const HRESULT result = ApplicationWindows::CreateMainWindow(*this, rendererType, setup, window);
         const CProgramObject* program = CProgramObject::GetCurrent();
-        if (window != nullptr && program != nullptr && !program->GetHandOverSocketPath().empty())
-            window->ListenForHandOver(std::make_unique<Platform::HandOverListener>(program->GetHandOverSocketPath()));
+        if (window != nullptr && program != nullptr && program->GetInstanceLock() != nullptr &&
+            program->GetInstanceLock()->HoldsLock())
+            window->ListenForHandOver(std::make_unique<Platform::HandOverListener>(*program->GetInstanceLock()));
         return result;
     }
     // Options: RootWindowOptions.
