@@ -9,7 +9,7 @@ PACKAGES=(
     libpng-dev libcairo2-dev libsdl2-dev librtmidi-dev
     libgl-dev libgl1-mesa-dri libglu1-mesa-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
     libx11-dev libxtst-dev ccache
-    xvfb xauth openbox
+    xvfb xauth openbox xdotool
     zenity alsa-utils
 )
 

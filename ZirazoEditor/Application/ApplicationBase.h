@@ -114,10 +114,12 @@ public:
         Platform::GetVirtualKeyState(virtualKey, down, toggled);
         return S_OK;
     }
-    // Over the active window once there are OS windows; without a main window, no owner.
+    // Over the active window (the first root window's when none is active) once the main window
+    // exists; without a main window, or when that root window has no OS window, no owner.
     int32_t ShowMessageBox(const WideString& text, const WideString& caption, uint32_t style) override
     {
-        return Platform::ShowMessageBox({ToUtf8(text), ToUtf8(caption), style});
+        OSWindow* owner = GetMainWindow() != nullptr ? ApplicationWindows::FindOSWindow(ApplicationWindows::GetReferenceRootWindow(*this)) : nullptr;
+        return Platform::ShowMessageBox({ToUtf8(text), ToUtf8(caption), style, owner != nullptr ? owner->GetNativeHandle() : nullptr});
     }
 
     RCPtr<LIniFileManager> GetSettingsManager() override { return m_settings; }
@@ -199,8 +201,9 @@ public:
         OSWindow* window = nullptr;
         const HRESULT result = ApplicationWindows::CreateMainWindow(*this, rendererType, setup, window);
         const CProgramObject* program = CProgramObject::GetCurrent();
-        if (window != nullptr && program != nullptr && !program->GetHandOverSocketPath().empty())
-            window->ListenForHandOver(std::make_unique<Platform::HandOverListener>(program->GetHandOverSocketPath()));
+        if (window != nullptr && program != nullptr && program->GetInstanceLock() != nullptr &&
+            program->GetInstanceLock()->HoldsLock())
+            window->ListenForHandOver(std::make_unique<Platform::HandOverListener>(*program->GetInstanceLock()));
         return result;
     }
     // Options: RootWindowOptions.

@@ -72,11 +72,14 @@ CProgramObject::~CProgramObject()
 
 int CProgramObject::RunProgram(int argc, const char* const* argv)
 {
+    m_commandLine = JoinCommandLine(argc, argv);
+    // One editor per user: the lock comes before anything else, and a second editor ends here.
+    if (!TakeSingleInstanceLock())
+        return m_startupFailed ? kExitStartupFailed : kExitSuccess;
     if (!Platform::MessageLoop::Initialize()) {
         Platform::WriteMessageBoxToStandardError({"The message loop cannot start.", "Error", 0});
         return kExitStartupFailed;
     }
-    m_commandLine = JoinCommandLine(argc, argv);
     m_languageId = UserLanguageId();
     m_splashImageName = u"Splash.png";
     if (InitApplication()) {
@@ -108,7 +111,7 @@ bool CProgramObject::InitApplication()
         m_startupFailed = true;
         return false;
     }
-    return PreventSecondInstance();
+    return true;
 }
 
 void CProgramObject::InitApplicationSteps()
@@ -128,17 +131,26 @@ HRESULT CProgramObject::LoadApplicationDescriptor(const WideString& location)
     return m_controlFactory->Load(location, static_cast<uint32_t>(m_languageId));
 }
 
-bool CProgramObject::PreventSecondInstance()
+bool CProgramObject::TakeSingleInstanceLock()
 {
-    m_instanceLock = std::make_unique<Platform::SingleInstanceLock>(ToUtf8(GetMainWindowClassName() + kSingleInstanceSuffix));
+    m_instanceLock = std::make_unique<Platform::SingleInstanceLock>(ToUtf8(WideString(kMainWindowClassName) + kSingleInstanceSuffix));
     m_isFirstInstance = m_instanceLock->IsFirstInstance();
     if (m_isFirstInstance)
         return true;
-    // A running editor that listens takes the command line and comes to the front itself; one
-    // that does not (no main window yet, or closing) leaves this one to run as a full editor.
-    const bool handedOver = Platform::SendHandOver(m_instanceLock->GetSocketPath(), Platform::kHandOverCode,
-                                                   ToUtf8(m_commandLine));
-    return !handedOver;
+    // The running editor takes the command line and comes to the front itself; one that is still
+    // starting listens once its main window exists, and one that ends meanwhile leaves the lock.
+    switch (Platform::HandOverOrTakeLock(*m_instanceLock, Platform::kHandOverCode, ToUtf8(m_commandLine), kHandOverWaitMs)) {
+    case Platform::HandOverOutcome::HandedOver:
+        return false;
+    case Platform::HandOverOutcome::NowFirst:
+        m_isFirstInstance = true;
+        return true;
+    case Platform::HandOverOutcome::GaveUp:
+        break;
+    }
+    Platform::WriteMessageBoxToStandardError({"Another editor is running and does not answer.", "Error", 0});
+    m_startupFailed = true;
+    return false;
 }
 
 bool CProgramObject::InitInstance()

@@ -1,8 +1,9 @@
 #pragma once
 // KX::CProgramObject: the program object in place of MFC's application object. RunProgram drives
-// the program's whole life in the order of the Windows entry: InitApplication (the control factory
-// and its descriptor, the string table, the single-instance test and the hand-over to a running
-// editor), InitInstance (the debug log's command-line switches, the profile key), Run (the
+// the program's whole life: first the single-instance lock (a second editor hands its command line
+// over to the running one and ends there), then in the order of the Windows entry InitApplication
+// (the control factory and its descriptor, the string table), InitInstance (the debug log's
+// command-line switches, the profile key), Run (the
 // application, its start-up, main window and loop, its release), then the release of the factory
 // and the string table.
 //
@@ -37,6 +38,9 @@ class CProgramObject {
 public:
     static constexpr int kExitSuccess = 0;
     static constexpr int kExitStartupFailed = 1;
+    // How long a second editor waits for the running one to take its command line: the running
+    // one may be starting still, and listens only once its main window exists.
+    static constexpr int kHandOverWaitMs = 60000;
 
     // The program object of the process; null while there is none.
     static CProgramObject* GetCurrent();
@@ -70,8 +74,10 @@ public:
     // The profile key of a section: the current user's software key, the company name given at
     // InitInstance, the product name, the section.
     std::string GetProfileKey(const WideString& section) const;
-    // The path of the running editor's hand-over socket (win-1's main window listens there).
+    // The path of the running editor's hand-over socket (the main window listens there).
     std::string GetHandOverSocketPath() const;
+    // The single-instance lock this program holds (or waited for); null before RunProgram.
+    const Platform::SingleInstanceLock* GetInstanceLock() const noexcept { return m_instanceLock.get(); }
 
     // The one start-up error box: the string table's texts once it exists, else English.
     void ShowStartupErrorBox();
@@ -101,8 +107,9 @@ protected:
 
 private:
     void InitApplicationSteps();
-    // False when the running editor took the command line.
-    bool PreventSecondInstance();
+    // True for the editor that holds the lock; false when the running editor took the command line
+    // or never answered.
+    bool TakeSingleInstanceLock();
     void ReleaseProgramObjects();
 
     WideString m_commandLine;

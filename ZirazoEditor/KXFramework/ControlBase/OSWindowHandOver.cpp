@@ -4,6 +4,7 @@
 #include "KXFramework/Application/FrameworkApp.h"
 #include "KXFramework/ControlBase/OSWindow.h"
 #include "KXFramework/ControlBase/OSWindowRegistry.h"
+#include "KXFramework/Platform/MessageBoxWindow.h"
 #include "KXFramework/Platform/NativeWindow.h"
 #include "KXFramework/Platform/SingleInstance.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
@@ -46,6 +47,8 @@ int32_t OSWindow::ReceiveHandOver()
     } else {
         SetFocus();
     }
+    // An open message box is the last popup of all.
+    Platform::MessageBoxWindow::BringNewestToFront();
     return taken;
 }
 

@@ -4,6 +4,7 @@
 #include "KXFramework/ControlBase/OSWindow.h"
 #include "KXFramework/ControlBase/OSWindowRegistry.h"
 #include "KXFramework/Notification/Notification.h"
+#include "KXFramework/Platform/MessageBoxWindow.h"
 #include "KXFramework/Platform/NativeWindow.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 
@@ -220,6 +221,10 @@ void OSWindow::OnWheel(const WindowMessage& message, int32_t axis)
 
 void OSWindow::OnSetFocus()
 {
+    // A window that waits for its message box hands the focus on to the box, as Windows
+    // activates the enabled popup of a disabled owner.
+    if (!m_enabled && Platform::MessageBoxWindow::BringNewestToFront())
+        return;
     OSWindowRegistry::Get().Activate(this);
     if (m_rootWindow)
         m_rootWindow->RestoreFocus();

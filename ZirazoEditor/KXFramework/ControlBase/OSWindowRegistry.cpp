@@ -1,4 +1,5 @@
 #include "KXFramework/ControlBase/OSWindowRegistry.h"
+#include "KXFramework/ControlBase/ModalLoop.h"
 #include "KXFramework/ControlBase/OSWindow.h"
 #include "KXFramework/Platform/MessageLoop.h"
 
@@ -36,6 +37,12 @@ void OSWindowRegistry::Install()
         return;
     m_installed = true;
     Platform::MessageLoop::SetEventHandler([](const SDL_Event& event) { Get().DispatchEvent(event); });
+    // A message box runs the modal loop of a dialog: its owner takes no input, everything paints.
+    Platform::MessageLoop::SetModalRunner([](void* owner, const std::function<bool()>& keepRunning) {
+        ModalLoop loop(Get().FindByNativeHandle(owner));
+        int32_t quitCode = 0;
+        loop.Run(keepRunning, quitCode);
+    });
     Platform::MessageLoop::SetPaintHandler([] {
         Get().DeleteDestroyedWindows();
         for (OSWindow* window : Get().GetWindows()) {
@@ -66,6 +73,14 @@ OSWindowRegistry::Entry* OSWindowRegistry::Find(const OSWindow* window)
     for (Entry& entry : m_entries)
         if (entry.window.get() == window)
             return &entry;
+    return nullptr;
+}
+
+OSWindow* OSWindowRegistry::FindByNativeHandle(const void* native) const
+{
+    for (const Entry& entry : m_entries)
+        if (native != nullptr && entry.registered && entry.window->GetNativeHandle() == native)
+            return entry.window.get();
     return nullptr;
 }
 

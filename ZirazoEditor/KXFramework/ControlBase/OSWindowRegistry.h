@@ -39,6 +39,8 @@ public:
     void Forget(OSWindow* window);
 
     OSWindow* FindById(uint32_t windowId) const;
+    // The window of a native handle (an SDL_Window*); null for none of ours.
+    OSWindow* FindByNativeHandle(const void* native) const;
     // The living windows, in the order they were made.
     std::vector<OSWindow*> GetWindows() const;
     // The window becomes the active one; every other window is no longer active.

@@ -30,13 +30,31 @@ LMidiCommBase::LMidiCommBase()
     : m_captureWorker(new CaptureWorker(*this)), m_capturePool(new CapturePool(1, kCapturePriority))
 {
     m_capturePool->SetName(StringT<char16_t, char>(kCapturePoolName));
+    m_deliveringDistributor = RCPtr<LNotificationDistributor>(this);
+    IncrementInternalReferences();
 }
 
 // The pool stops (and its worker finishes the capture in hand) before anything it delivers to goes.
 LMidiCommBase::~LMidiCommBase()
 {
+    StopCapturePool();
+}
+
+void LMidiCommBase::StopCapturePool()
+{
     m_stopping.store(true);
     m_capturePool->Stop();
+}
+
+HRESULT LMidiCommBase::ReleaseInternalReferences()
+{
+    if (m_deliveringDistributor) {
+        // No delivery may hold the pointer once it goes; the caller's release is the last one.
+        StopCapturePool();
+        DecrementInternalReferences();
+        m_deliveringDistributor = nullptr;
+    }
+    return LMidiCommInterface::ReleaseInternalReferences();
 }
 
 HRESULT LMidiCommBase::GetTimeStamp(double& seconds)
@@ -169,7 +187,6 @@ void LMidiCommBase::DistributeCapture(LMidiCaptureNotificationData& capture)
     const RCPtr<LNotificationClientPool> pool = FindClientPool(InternNotificationName(NID_MIDI_DATA_CAPTURED));
     if (!pool)
         return;
-    const RCPtr<LNotificationDistributor> self(this);
     RCPtr<LNotification> notification;
     for (int32_t index = pool->GetCount() - 1; index >= 0; --index) {
         const RCPtr<LNotificationClient> client = pool->GetClientAt(index);
@@ -181,7 +198,7 @@ void LMidiCommBase::DistributeCapture(LMidiCaptureNotificationData& capture)
             continue;
         if (!notification)
             LNotification::Create(notification, NID_MIDI_DATA_CAPTURED, ConstRCPtr<LRefCountedObject>(&capture));
-        index = pool->DispatchToClientAt(self, index, notification);
+        index = pool->DispatchToClientAt(m_deliveringDistributor, index, notification);
     }
 }
 

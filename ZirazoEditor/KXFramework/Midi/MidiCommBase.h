@@ -45,6 +45,9 @@ public:
 protected:
     LMidiCommBase();
     ~LMidiCommBase() override;
+    // Once the last reference from outside goes: stops the capture pool, then lets go of the
+    // pointer that deliveries hand out.
+    HRESULT ReleaseInternalReferences() override;
 
     int FindFilterIndex(uintptr_t key) const; // under the filter lock
 
@@ -55,6 +58,7 @@ private:
     };
 
     bool Passes(uintptr_t key, const LMidiCaptureNotificationData& capture);
+    void StopCapturePool();
     static ConstRCPtr<LIMidiFilter> CopyOf(const ConstRCPtr<LIMidiFilter>& filter);
 
     std::vector<MidiFilterEntry> m_filters;
@@ -66,6 +70,10 @@ private:
     // Hands the pool's work to this service without counting it, so that the service's last
     // reference never goes on the pool's own thread (which would have to join itself).
     RCPtr<LThreadWorker> m_captureWorker;
+    // The service as the clients get it with each capture: held by the service itself as an
+    // internal reference, so that the capture thread never takes a reference of its own, which
+    // could be the last one and whose release would have the destructor join that very thread.
+    RCPtr<LNotificationDistributor> m_deliveringDistributor;
     RCPtr<CapturePool> m_capturePool;
     // Captures not yet delivered, and whether the pool already has the work that delivers them.
     std::deque<RCPtr<LMidiCaptureNotificationData>> m_captures;

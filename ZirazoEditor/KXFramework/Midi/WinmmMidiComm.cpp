@@ -131,6 +131,7 @@ StringT<char16_t, char> LWinmmMidiComm::ToString() const
 
 HRESULT LWinmmMidiComm::ReleaseInternalReferences()
 {
+    LMidiCommBase::ReleaseInternalReferences();
     return GetInternalReferenceCount() == 0 && GetReferenceCount() == 1 ? S_OK : E_FAIL;
 }
 

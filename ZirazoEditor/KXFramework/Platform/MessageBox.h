@@ -1,7 +1,8 @@
 #pragma once
-// Message boxes in place of MessageBoxW: the request goes to a sink. The default sink shows an
-// SDL message box when a display is there, and otherwise writes the caption and the text to
-// standard error and answers 0. Tests install a sink of their own.
+// Message boxes in place of MessageBoxW: the request goes to a sink. The default sink shows the
+// box's own window (MessageBoxWindow) over its owner when a display is there, running the modal
+// loop of MessageLoop::RunModal until it is answered, and otherwise writes the caption and the
+// text to standard error and answers 0. Tests install a sink of their own.
 
 #include <cstdint>
 #include <functional>

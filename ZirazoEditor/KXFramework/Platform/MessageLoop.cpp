@@ -6,6 +6,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace KX::Platform {
 namespace {
@@ -15,6 +17,9 @@ std::atomic<uint64_t> g_messages{0};
 std::mutex g_handlerLock;
 MessageLoop::EventHandler g_eventHandler;
 MessageLoop::PaintHandler g_paintHandler;
+MessageLoop::ModalRunner g_modalRunner;
+std::vector<std::pair<uint64_t, MessageLoop::EventFilter>> g_filters;
+uint64_t g_nextFilterId = 1;
 
 std::mutex g_wakeLock;
 std::condition_variable g_wake;
@@ -60,6 +65,22 @@ void RunIdle(const MessageLoop::Handlers& handlers)
     }
 }
 
+// True when a filter took the event, the newest filter first.
+bool Filtered(const SDL_Event& event)
+{
+    std::vector<std::pair<uint64_t, MessageLoop::EventFilter>> filters;
+    {
+        std::lock_guard<std::mutex> hold(g_handlerLock);
+        if (g_filters.empty())
+            return false;
+        filters = g_filters;
+    }
+    for (auto filter = filters.rbegin(); filter != filters.rend(); ++filter)
+        if (filter->second(event))
+            return true;
+    return false;
+}
+
 // True when the event is the quit message; its code goes to exitCode.
 bool Dispatch(const SDL_Event& event, const MessageLoop::Handlers& handlers, int32_t& exitCode)
 {
@@ -73,6 +94,8 @@ bool Dispatch(const SDL_Event& event, const MessageLoop::Handlers& handlers, int
             handlers.quitRequested();
         return false;
     }
+    if (Filtered(event))
+        return false;
     MessageLoop::EventHandler handler;
     {
         std::lock_guard<std::mutex> hold(g_handlerLock);
@@ -147,6 +170,40 @@ void MessageLoop::PostQuitMessage(int32_t exitCode)
     std::lock_guard<std::mutex> hold(g_wakeLock);
     g_wakePending = true;
     g_wake.notify_all();
+}
+
+void MessageLoop::SetModalRunner(ModalRunner runner)
+{
+    std::lock_guard<std::mutex> hold(g_handlerLock);
+    g_modalRunner = std::move(runner);
+}
+
+void MessageLoop::RunModal(void* owner, const std::function<bool()>& keepRunning)
+{
+    ModalRunner runner;
+    {
+        std::lock_guard<std::mutex> hold(g_handlerLock);
+        runner = g_modalRunner;
+    }
+    if (runner) {
+        runner(owner, keepRunning);
+        return;
+    }
+    int32_t quitCode = 0;
+    RunNested(Handlers(), keepRunning, quitCode);
+}
+
+MessageLoop::ScopedEventFilter::ScopedEventFilter(EventFilter filter)
+{
+    std::lock_guard<std::mutex> hold(g_handlerLock);
+    m_id = g_nextFilterId++;
+    g_filters.emplace_back(m_id, std::move(filter));
+}
+
+MessageLoop::ScopedEventFilter::~ScopedEventFilter()
+{
+    std::lock_guard<std::mutex> hold(g_handlerLock);
+    std::erase_if(g_filters, [this](const auto& entry) { return entry.first == m_id; });
 }
 
 void MessageLoop::SetEventHandler(EventHandler handler)

@@ -25,6 +25,11 @@ public:
     // Runs whenever the queue is empty, before idle: the windows paint what is invalid, as
     // WM_PAINT comes only when no other message waits.
     using PaintHandler = std::function<void()>;
+    // Sees an event before the event handler; true when it took the event (a message box's own).
+    using EventFilter = std::function<bool(const SDL_Event& event)>;
+    // Runs a modal loop over the owner (an SDL_Window*, or null) until keepRunning answers false
+    // or the quit message arrives; the framework's keeps the owner from input meanwhile.
+    using ModalRunner = std::function<void(void* owner, const std::function<bool()>& keepRunning)>;
 
     struct Handlers {
         IdleHandler idle;
@@ -45,6 +50,22 @@ public:
 
     // Queues the quit message (any thread).
     static void PostQuitMessage(int32_t exitCode);
+
+    // The runner a message box's loop goes through; an empty runner restores the plain nested loop.
+    static void SetModalRunner(ModalRunner runner);
+    static void RunModal(void* owner, const std::function<bool()>& keepRunning);
+
+    // A filter that sees every event while it lives, before older filters and the event handler.
+    class ScopedEventFilter {
+    public:
+        explicit ScopedEventFilter(EventFilter filter);
+        ~ScopedEventFilter();
+        ScopedEventFilter(const ScopedEventFilter&) = delete;
+        ScopedEventFilter& operator=(const ScopedEventFilter&) = delete;
+
+    private:
+        uint64_t m_id;
+    };
 
     static void SetEventHandler(EventHandler handler);
     static void SetPaintHandler(PaintHandler handler);

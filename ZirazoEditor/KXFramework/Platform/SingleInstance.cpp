@@ -3,7 +3,9 @@
 #include "KXFramework/Platform/MidiLoopbackSocket.h"
 #include "KXFramework/Platform/XdgFolders.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -11,6 +13,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <thread>
 #include <vector>
 
 namespace KX::Platform {
@@ -95,6 +98,13 @@ SingleInstanceLock::SingleInstanceLock(const std::string& name)
     m_isFirst = ::flock(m_lock, LOCK_EX | LOCK_NB) == 0;
 }
 
+bool SingleInstanceLock::TryTake()
+{
+    if (!m_isFirst && m_lock >= 0)
+        m_isFirst = ::flock(m_lock, LOCK_EX | LOCK_NB) == 0;
+    return m_isFirst;
+}
+
 SingleInstanceLock::~SingleInstanceLock()
 {
     if (m_lock >= 0)
@@ -123,8 +133,30 @@ bool SendHandOver(const std::string& socketPath, uint32_t code, const std::strin
     return taken;
 }
 
-HandOverListener::HandOverListener(const std::string& socketPath) : m_path(socketPath)
+HandOverOutcome HandOverOrTakeLock(SingleInstanceLock& lock, uint32_t code, const std::string& utf8Text, int waitMs)
 {
+    constexpr auto kRetry = std::chrono::milliseconds(50);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, waitMs));
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        // A listener that has the text but is busy still takes it: wait for it as long as allowed.
+        if (SendHandOver(lock.GetSocketPath(), code, utf8Text, static_cast<int>(std::max<int64_t>(left.count(), 1))))
+            return HandOverOutcome::HandedOver;
+        if (lock.TryTake())
+            return HandOverOutcome::NowFirst;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return HandOverOutcome::GaveUp;
+        std::this_thread::sleep_for(kRetry);
+    }
+}
+
+HandOverListener::HandOverListener(const SingleInstanceLock& lock) : m_path(lock.GetSocketPath())
+{
+    const std::string& socketPath = m_path;
+    if (!lock.HoldsLock()) {
+        m_error = "the hand-over is the lock holder's";
+        return;
+    }
     sockaddr_un address{};
     if (!LoopbackSocket::IsPrivateFolderOf(socketPath, m_error) ||
         !LoopbackSocket::FillAddress(socketPath, &address, sizeof address, m_error))

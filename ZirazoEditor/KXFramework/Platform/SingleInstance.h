@@ -1,10 +1,12 @@
 #pragma once
 // One editor per user, in place of the named mutex and the WM_COPYDATA hand-over. The first
-// editor holds a lock on a file for its whole life; its main window listens on a Unix-domain
-// socket of the same name. A second editor that finds the lock taken connects to that socket,
-// hands over its command line and ends; when nobody listens (the first one has no main window yet,
-// or is closing) it runs as a full editor. Both files lie in a folder only the user may enter,
-// and each end accepts only a peer of the same user.
+// editor takes a lock on a file before anything else and holds it for its whole life; its main
+// window listens on a Unix-domain socket of the same name, and only the holder of the lock may.
+// A second editor that finds the lock taken connects to that socket, hands over its command line
+// and ends. While nobody listens yet (the first one is starting and has no main window) it waits;
+// when the first one ends meanwhile, it takes the lock and runs itself. Two editors never run side
+// by side. Both files lie in a folder only the user may enter, and each end accepts only a peer of
+// the same user.
 //
 // A hand-over is one frame: the 32-bit little-endian code, the 32-bit little-endian length of the
 // data and the data (UTF-8 text with its terminating NUL). The sender waits until the receiver
@@ -30,6 +32,10 @@ public:
     // False when another process holds the lock. Also true when no private folder could be had:
     // an editor that cannot tell must still start.
     bool IsFirstInstance() const { return m_isFirst; }
+    // Whether this process holds the lock itself (false too when there was no folder for it).
+    bool HoldsLock() const { return m_isFirst && m_lock >= 0; }
+    // Tries again to take a lock that another process held; true once this one holds it.
+    bool TryTake();
     const std::string& GetSocketPath() const { return m_socketPath; }
     const std::string& GetError() const { return m_error; }
 
@@ -47,14 +53,25 @@ std::string GetHandOverSocketPath(const std::string& name);
 // until it has been taken. False when nobody listens there or the listener is another user.
 bool SendHandOver(const std::string& socketPath, uint32_t code, const std::string& utf8Text, int timeoutMs = 5000);
 
+enum class HandOverOutcome {
+    HandedOver, // the running editor took the text: this one ends
+    NowFirst,   // the running editor ended first: this one holds the lock now
+    GaveUp,     // the running editor held the lock for waitMs without taking the text
+};
+
+// A second editor's start: hands the text over to the editor that holds the lock, waiting up to
+// waitMs for it to listen and to take the text.
+HandOverOutcome HandOverOrTakeLock(SingleInstanceLock& lock, uint32_t code, const std::string& utf8Text, int waitMs);
+
 // The running editor's end of the hand-over.
 class HandOverListener {
 public:
     using Receiver = std::function<void(uint32_t code, const std::string& data)>;
 
-    // Replaces a socket file left by an editor that ended without removing it; only the holder
-    // of the lock may listen.
-    explicit HandOverListener(const std::string& socketPath);
+    // Listens at the lock's socket path when the lock is this process's, replacing a socket file
+    // left by an editor that ended without removing it. Without the lock it touches nothing: the
+    // socket there is the running editor's.
+    explicit HandOverListener(const SingleInstanceLock& lock);
     ~HandOverListener();
     HandOverListener(const HandOverListener&) = delete;
     HandOverListener& operator=(const HandOverListener&) = delete;

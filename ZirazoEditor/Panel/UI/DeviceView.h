@@ -178,6 +178,8 @@ private:
     // width (RegisterNotifications).
     void RegisterZirazoFileCommands(const RCPtr<LNotificationDistributor>& window);
     void ApplyScaleOfVisualPart();
+    // The editor page at the scale, laid out anew for it.
+    void ScaleEditorPanel(float scale);
     // One idle request while a load or a rescale is pending, none otherwise.
     void UpdateIdleRequest();
     void ShowAppMessage(const char16_t* textId, const char16_t* captionId);

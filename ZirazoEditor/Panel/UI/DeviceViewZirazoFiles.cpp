@@ -181,8 +181,7 @@ void LDeviceView::OnIdle()
         const RCPtr<LRootWindow> window = GetRootWindowRef();
         if (window)
             window->SetCursor(wait);
-        if (m_editorPanel)
-            m_editorPanel->SetScaleFactor(m_pendingScale);
+        ScaleEditorPanel(m_pendingScale);
         if (window) {
             window->ProcessLayoutQueue(0x7FFFFFFFu);
             window->SetCursorByName(WideString(u"UI_CURSOR_ARROW"));

@@ -38,6 +38,16 @@ constexpr std::pair<const char16_t*, Member> kFileCommands[] = {
     {u"NID_SAVE_CURRENT_ZIRAZO_TO_LIBRARY_REQ", &LDeviceView::OnSaveCurrentZirazoToLibraryRequest},
 };
 
+// Every control of the tree laid out again, parents first. A control whose rectangle stays the
+// same answers at once, so the controls a parent's new size laid out already cost little.
+void LayOutTree(LControl& control)
+{
+    control.UpdateLayout();
+    for (uint32_t index = 0; index < control.GetChildCount(); ++index)
+        if (const RCPtr<LControl> child = control.GetChildAt(index))
+            LayOutTree(*child);
+}
+
 } // namespace
 
 void LDeviceView::InitializeZirazoFilesAndScale()
@@ -73,8 +83,18 @@ float LDeviceView::GetViewScale(double width) const
 void LDeviceView::ApplyScaleOfVisualPart()
 {
     m_pendingScale = GetViewScale(GetVisualPartRect(-1).width);
-    if (m_editorPanel && m_pendingScale > 0.0f)
-        m_editorPanel->SetScaleFactor(m_pendingScale);
+    ScaleEditorPanel(m_pendingScale);
+}
+
+// A scale reaches the page's parts only when they are laid out again. The page itself keeps the
+// view's size, so nothing lays them out by itself: without this the resize that follows would,
+// with this scale, one resize late.
+void LDeviceView::ScaleEditorPanel(float scale)
+{
+    if (!m_editorPanel || !(scale > 0.0f))
+        return;
+    m_editorPanel->SetScaleFactor(scale);
+    LayOutTree(*m_editorPanel);
 }
 
 HRESULT LDeviceView::SyncWindowRect(int32_t width, int32_t height)

@@ -303,7 +303,9 @@ int LGlobalSettingsPanel::OnMidiPortsChangedNotification(const RCPtr<LNotificati
     for (uint32_t index = 0; index < ports->portNames.GetCount(); ++index)
         names.push_back(*ports->portNames.GetAt(index));
     comboBox->SetItems(names);
+    m_showingPortList = true;
     comboBox->SetSelectedIndex(list ? list->SelectMatchingItem(ports->nameInUse, -1, true) : -1);
+    m_showingPortList = false;
     return 1;
 }
 
@@ -339,9 +341,10 @@ bool IsConnectedThrough(LRootModuleEngine* engine, bool input, const WideString&
 
 } // namespace
 
-// The settings first: the MIDI link opens the ports named there when the engine reconnects. The
-// port the instrument is connected through already (a new port list shows it again) changes
-// nothing.
+// The settings first: the MIDI link opens the ports named there when the engine reconnects. A
+// port the user chooses is written and connected to, the one in use too (the saved setting may
+// name another, failed port). A new port list that only shows the port in use again leaves the
+// connection as it is, so that start-up connects once.
 void LGlobalSettingsPanel::TakePortChoice(const LComboBox& comboBox, bool input)
 {
     const int32_t selected = comboBox.GetSelectedIndex();
@@ -350,12 +353,14 @@ void LGlobalSettingsPanel::TakePortChoice(const LComboBox& comboBox, bool input)
         return;
     const WideString portName = list->GetItemText(selected);
     IEngineApplication* application = GetEngineApplication();
-    if (portName.IsEmpty() || !application || IsConnectedThrough(application->GetEngine(), input, portName))
+    if (portName.IsEmpty() || !application)
         return;
     const IIniFileManager::Handle userSettings = application->GetSettingsFiles(IEngineApplication::kUserSettings);
     const RCPtr<LIniFileManager> settings = application->GetSettingsManager();
     if (userSettings && settings)
         settings->SetString(userSettings, WideString(input ? kInputPortNameKey : kOutputPortNameKey), portName);
+    if (m_showingPortList && IsConnectedThrough(application->GetEngine(), input, portName))
+        return;
     if (LRootModuleEngine* engine = application->GetEngine()) {
         VariantBase device;
         device.Set(static_cast<uint32_t>(0));

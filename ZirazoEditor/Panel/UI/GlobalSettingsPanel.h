@@ -111,6 +111,9 @@ private:
     RCPtr<LComboBox> m_inputPortComboBox;
     RCPtr<LComboBox> m_outputPortComboBox;
     RCPtr<LTabControl> m_tabControl;
+    // While a new port list is shown, its reselection of the port the instrument is connected
+    // through already is no choice of the user's.
+    bool m_showingPortList = false;
 };
 
 } // namespace KX

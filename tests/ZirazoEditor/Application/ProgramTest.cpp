@@ -9,8 +9,11 @@
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "tests/support/UdpListener.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -251,7 +254,7 @@ TEST_F(ProgramTest, SecondEditorHandsItsCommandLineOverAndExitsZero)
 {
     Platform::SingleInstanceLock first("KXFrameworkVarnBrevandelEditorMainWindowClassPrevent");
     ASSERT_TRUE(first.IsFirstInstance());
-    Platform::HandOverListener listener(first.GetSocketPath());
+    Platform::HandOverListener listener(first);
     ASSERT_TRUE(listener.IsListening()) << listener.GetError();
     // The listening socket takes the child's connection before anyone accepts it, so the test
     // receives on its own thread once the child runs.
@@ -267,22 +270,61 @@ TEST_F(ProgramTest, SecondEditorHandsItsCommandLineOverAndExitsZero)
     EXPECT_EQ(received[0].second, "velmora \"some file.varnbrevandel\"");
 }
 
-TEST_F(ProgramTest, SecondEditorWithoutAListeningEditorRunsInFull)
+// The first editor is starting: it holds the lock and listens only once its main window exists.
+// A second editor waits for it meanwhile and never runs beside it.
+TEST_F(ProgramTest, SecondEditorWaitsForTheStartingEditorAndNeverRunsBesideIt)
 {
     Platform::SingleInstanceLock first("KXFrameworkVarnBrevandelEditorMainWindowClassPrevent");
     ASSERT_TRUE(first.IsFirstInstance());
     const std::string marker = m_home / "started";
-    const int code = RunInChild([&] {
+    const pid_t child = StartChild([&] {
+        ApplicationSetup::Get() = [&](TestApplication&) {
+            std::ofstream(marker) << "started";
+            PostToApplicationCenter(NID_APP_EXIT_REQ);
+        };
+        TestProgram program;
+        return RunTestProgram(program);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, WNOHANG), 0) << "the second editor did not wait";
+    Platform::HandOverListener listener(first);
+    ASSERT_TRUE(listener.IsListening()) << listener.GetError();
+    EXPECT_EQ(listener.Receive([](uint32_t, const std::string&) {}, 5000), 1);
+    EXPECT_EQ(ExitCodeOf(child), 0);
+    EXPECT_FALSE(std::filesystem::exists(marker)) << "the second editor ran in full";
+}
+
+TEST_F(ProgramTest, SecondEditorRunsOnceTheFirstHasGone)
+{
+    // The first editor is a process of its own: a lock held here would be inherited by the second.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = StartChild([&] {
+        Platform::SingleInstanceLock first("KXFrameworkVarnBrevandelEditorMainWindowClassPrevent");
+        const char held = first.HoldsLock() ? 'y' : 'n';
+        (void)!::write(ready[1], &held, 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        return 0;
+    });
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    ASSERT_EQ(held, 'y');
+    const std::string marker = m_home / "started";
+    const pid_t child = StartChild([&] {
         ApplicationSetup::Get() = [&](TestApplication&) {
             std::ofstream(marker) << "started";
             PostToApplicationCenter(NID_APP_EXIT_REQ);
         };
         TestProgram program;
         const int result = RunTestProgram(program);
-        return program.IsFirstInstance() ? 10 : result;
+        return program.IsFirstInstance() ? result : 10;
     });
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(ExitCodeOf(holder), 0);
+    EXPECT_EQ(ExitCodeOf(child), 0);
     EXPECT_TRUE(std::filesystem::exists(marker));
+    ::close(ready[0]);
+    ::close(ready[1]);
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 //                                     "ID X Y WIDTH HEIGHT" (exit 1 when it has none)
 //   x11-window-tool close ID          the window manager's close request (WM_DELETE_WINDOW), as
 //                                     the title bar's close button sends it
-//   x11-window-tool shot ID FILE.png  the window's pixels as the screen shows them; prints
-//                                     "colours N", the number of different colours in them
+//   x11-window-tool shot ID FILE.png [X Y W H]
+//                                     the window's pixels as the screen shows them; prints
+//                                     "colours N", the number of different colours in them (in
+//                                     that rectangle of the window when one is given)
 // Exit 2 for bad arguments or no display.
 
 #include "XWindowQueries.h"
@@ -27,12 +29,27 @@ int Find(Display* display, unsigned long pid)
     return 0;
 }
 
-int Shot(Display* display, Window window, const char* path)
+// The part of an image inside a rectangle (cut to the image).
+KXTest::RgbImage Part(const KXTest::RgbImage& image, int x, int y, int width, int height)
+{
+    KXTest::RgbImage part;
+    for (int row = y; row < y + height; ++row)
+        for (int column = x; column < x + width; ++column)
+            if (image.Contains(column, row))
+                part.pixels.push_back(image.At(column, row));
+    part.width = int(part.pixels.size());
+    part.height = part.pixels.empty() ? 0 : 1;
+    return part;
+}
+
+int Shot(Display* display, Window window, const char* path, char** rect)
 {
     const KXTest::RgbImage image = KXTest::CaptureWindow(display, window);
     if (!KXTest::WritePng(image, path))
         return 1;
-    std::printf("colours %zu\n", image.ColourCount());
+    const KXTest::RgbImage counted =
+        rect != nullptr ? Part(image, std::atoi(rect[0]), std::atoi(rect[1]), std::atoi(rect[2]), std::atoi(rect[3])) : image;
+    std::printf("colours %zu\n", counted.ColourCount());
     return 0;
 }
 
@@ -41,9 +58,10 @@ int Shot(Display* display, Window window, const char* path)
 int main(int argc, char** argv)
 {
     const std::string command = argc > 1 ? argv[1] : "";
-    const bool known = (command == "find" && argc == 3) || (command == "close" && argc == 3) || (command == "shot" && argc == 4);
+    const bool known = (command == "find" && argc == 3) || (command == "close" && argc == 3) ||
+                       (command == "shot" && (argc == 4 || argc == 8));
     if (!known) {
-        std::fputs("usage: x11-window-tool find PID | close ID | shot ID FILE.png\n", stderr);
+        std::fputs("usage: x11-window-tool find PID | close ID | shot ID FILE.png [X Y W H]\n", stderr);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -58,7 +76,7 @@ int main(int argc, char** argv)
     else if (command == "close")
         result = KXTest::SendCloseRequest(display, Window(value)) ? 0 : 1;
     else
-        result = Shot(display, Window(value), argv[3]);
+        result = Shot(display, Window(value), argv[3], argc == 8 ? argv + 4 : nullptr);
     XCloseDisplay(display);
     return result;
 }

@@ -13,8 +13,11 @@ namespace {
 
 constexpr size_t kDumpFormatByte = 4;
 constexpr size_t kDumpFirstWordByte = 23;
-// The head up to the first group and the closing byte: a shorter file holds no dump.
+// The head up to the first group and the closing byte: a shorter file holds no word group.
 constexpr size_t kDumpFrameSize = 24;
+// A file of this many bytes or fewer is no dump at all; one up to the frame size still goes to
+// the decoder, which refuses it for want of words.
+constexpr size_t kLongestNonDump = 16;
 constexpr uint32_t kUnsignedZeroId = 158;
 
 } // namespace
@@ -33,11 +36,9 @@ std::vector<uint16_t> SysexDumpWords(const std::vector<uint8_t>& bytes)
 
 HRESULT ReadSysexDumpFile(const WideString& path, uint8_t* record1, uint8_t* record2)
 {
-    if (!FileExists(path))
-        return E_INVALIDARG;
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes) || bytes.size() < kDumpFrameSize)
-        return E_FAIL;
+    if (!FileExists(path) || !ReadWholeFile(path, bytes) || bytes.size() <= kLongestNonDump)
+        return E_INVALIDARG;
     const std::vector<uint16_t> words = SysexDumpWords(bytes);
     std::memset(record1, 0, kPatchRecord1Size);
     std::memset(record2, 0, kPatchRecord2Size);

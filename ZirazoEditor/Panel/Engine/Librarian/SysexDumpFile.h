@@ -14,8 +14,8 @@ namespace KX {
 std::vector<uint16_t> SysexDumpWords(const std::vector<uint8_t>& bytes);
 
 // Decodes the dump into record1 (kPatchRecord1Size bytes) and record2 (kPatchRecord2Size bytes),
-// both zero-filled first. E_INVALIDARG for a missing file; E_FAIL for a file shorter than one
-// head and a closing byte (24 bytes) or a dump the codec does not decode.
+// both zero-filled first. E_INVALIDARG for a file that cannot be read or holds 16 bytes or fewer;
+// E_FAIL for a dump the codec does not decode (among them every file without a word group).
 HRESULT ReadSysexDumpFile(const WideString& path, uint8_t* record1, uint8_t* record2);
 
 // Two decoded records as a preset's values, one for each id 0 to 770: the name and sound out of

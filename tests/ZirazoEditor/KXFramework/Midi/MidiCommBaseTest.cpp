@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
 using namespace KX;
 using namespace KX::Testing;
 
@@ -80,6 +85,41 @@ TEST_F(MidiCommBaseTest, AClientLeavingDuringDeliveryEndsTheWalkSafely)
     EXPECT_EQ(third->Notifications().size(), 1u);
     EXPECT_TRUE(first->Notifications().empty());
     EXPECT_TRUE(second->Notifications().empty());
+}
+
+// A reference taken on the capture thread could be the service's last, and its release there would
+// have the service's destructor join the very thread it runs on.
+TEST_F(MidiCommBaseTest, DeliveryTakesNoReferenceToTheService)
+{
+    auto client = RecordingClient::Create(*m_service, NID_MIDI_DATA_CAPTURED);
+    const int32_t before = m_service->GetReferenceCount();
+    int32_t during = 0;
+    client->onReceive = [&] { during = m_service->GetReferenceCount(); };
+    m_service->DistributeCapture(*Capture({0xF8}));
+    EXPECT_EQ(during, before);
+}
+
+TEST_F(MidiCommBaseTest, TheLastReferenceGoingDuringADeliveryWaitsForItOnTheReleasingThread)
+{
+    using namespace std::chrono_literals;
+    auto client = RecordingClient::Create(*m_service, NID_MIDI_DATA_CAPTURED);
+    std::promise<void> entered;
+    std::atomic<bool> go{false}, finished{false};
+    client->onReceive = [&] {
+        entered.set_value();
+        while (!go.load())
+            std::this_thread::sleep_for(1ms);
+        finished = true;
+    };
+    m_service->QueueCapture(Capture({0xF8}));
+    ASSERT_EQ(entered.get_future().wait_for(3s), std::future_status::ready);
+    std::thread opener([&] {
+        std::this_thread::sleep_for(50ms);
+        go = true;
+    });
+    m_service = nullptr;
+    EXPECT_TRUE(finished.load()) << "the service went before the delivery in hand was over";
+    opener.join();
 }
 
 TEST_F(MidiCommBaseTest, FiltersAreSetReplacedRemovedAndCopied)

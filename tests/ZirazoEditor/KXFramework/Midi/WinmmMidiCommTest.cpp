@@ -40,7 +40,8 @@ TEST_F(MidiService, OneServiceLivesWhileReferenced)
     m_service = LWinmmMidiComm::Create();
     EXPECT_NE(m_service.Get(), nullptr);
     (void)old; // the address may be reused; the service is new when the old one was destroyed
-    EXPECT_EQ(m_service->GetInternalReferenceCount(), 1);
+    // The registry's reference, and the service's own pointer that deliveries hand to its clients.
+    EXPECT_EQ(m_service->GetInternalReferenceCount(), 2);
     EXPECT_TRUE((m_service->ToString() == StringT<char16_t, char>(u"LWinmmMidiComm")));
 }
 

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <chrono>
 #include <future>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace KX::Platform;
@@ -42,7 +44,8 @@ TEST_F(SingleInstanceTest, TheLockIsHeldUntilItsHolderGoes)
 
 TEST_F(SingleInstanceTest, HandOverCarriesCodeAndTextWithItsTerminator)
 {
-    HandOverListener listener(m_folder / kName);
+    SingleInstanceLock lock(kName);
+    HandOverListener listener(lock);
     ASSERT_TRUE(listener.IsListening()) << listener.GetError();
     std::vector<std::pair<uint32_t, std::string>> received;
     auto receiving = std::async(std::launch::async, [&] {
@@ -69,21 +72,24 @@ TEST_F(SingleInstanceTest, WithoutAListenerNothingIsSent)
         ::close(stale);
     }
     EXPECT_FALSE(SendHandOver(m_folder / kName, kHandOverCode, "x", 200));
-    HandOverListener listener(m_folder / kName);
+    SingleInstanceLock lock(kName);
+    HandOverListener listener(lock);
     EXPECT_TRUE(listener.IsListening()) << listener.GetError();
 }
 
 TEST_F(SingleInstanceTest, ListenerRefusesAFolderOthersMayEnter)
 {
+    SingleInstanceLock lock(kName);
     fs::permissions(m_folder.Path(), fs::perms::all, fs::perm_options::replace);
-    HandOverListener listener(m_folder / kName);
+    HandOverListener listener(lock);
     EXPECT_FALSE(listener.IsListening());
     EXPECT_NE(listener.GetError().find("not private"), std::string::npos);
 }
 
 TEST_F(SingleInstanceTest, MalformedFramesAreDropped)
 {
-    HandOverListener listener(m_folder / kName);
+    SingleInstanceLock lock(kName);
+    HandOverListener listener(lock);
     ASSERT_TRUE(listener.IsListening());
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
@@ -99,3 +105,56 @@ TEST_F(SingleInstanceTest, MalformedFramesAreDropped)
 }
 
 } // namespace
+
+// A second editor that made a listener would take the socket from the running one.
+TEST_F(SingleInstanceTest, OnlyTheLockHolderListens)
+{
+    SingleInstanceLock first(kName);
+    HandOverListener running(first);
+    ASSERT_TRUE(running.IsListening()) << running.GetError();
+    SingleInstanceLock second(kName);
+    ASSERT_FALSE(second.HoldsLock());
+    HandOverListener intruder(second);
+    EXPECT_FALSE(intruder.IsListening());
+    int taken = 0;
+    auto receiving = std::async(std::launch::async, [&] {
+        return running.Receive([&](uint32_t, const std::string&) { ++taken; }, 2000);
+    });
+    EXPECT_TRUE(SendHandOver(m_folder / kName, kHandOverCode, "velmora"));
+    EXPECT_EQ(receiving.get(), 1);
+}
+
+// The running editor listens only once its main window exists; a second editor started meanwhile
+// waits for it, or takes the lock when the running one ends first, or gives up after its time.
+TEST_F(SingleInstanceTest, ASecondEditorWaitsForTheListenerOfTheOneStarting)
+{
+    SingleInstanceLock first(kName), second(kName);
+    auto handing = std::async(std::launch::async, [&] { return HandOverOrTakeLock(second, kHandOverCode, "velmora", 10000); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(handing.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "it gave up before anyone listened";
+    HandOverListener listener(first);
+    std::string received;
+    EXPECT_EQ(listener.Receive([&](uint32_t, const std::string& data) { received = data; }, 5000), 1);
+    EXPECT_EQ(handing.get(), HandOverOutcome::HandedOver);
+    EXPECT_EQ(received, "velmora");
+    EXPECT_FALSE(second.HoldsLock());
+}
+
+TEST_F(SingleInstanceTest, ASecondEditorTakesTheLockWhenTheRunningOneEnds)
+{
+    auto first = std::make_unique<SingleInstanceLock>(kName);
+    SingleInstanceLock second(kName);
+    auto handing = std::async(std::launch::async, [&] { return HandOverOrTakeLock(second, kHandOverCode, "velmora", 10000); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    first.reset();
+    EXPECT_EQ(handing.get(), HandOverOutcome::NowFirst);
+    EXPECT_TRUE(second.HoldsLock());
+    EXPECT_FALSE(SingleInstanceLock(kName).IsFirstInstance());
+}
+
+TEST_F(SingleInstanceTest, ASecondEditorGivesUpOnARunningOneThatNeverListens)
+{
+    SingleInstanceLock first(kName), second(kName);
+    EXPECT_EQ(HandOverOrTakeLock(second, kHandOverCode, "velmora", 300), HandOverOutcome::GaveUp);
+    EXPECT_FALSE(second.HoldsLock());
+}

@@ -9,6 +9,8 @@
 
 #include "Panel/Engine/ParamValueConversion.h"
 #include "KXFramework/Controls/ComboBox.h"
+#include "KXFramework/System/LIniFileManager.h"
+#include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "Panel/UI/EditorFilterPanel.h"
 #include "Panel/UI/GlobalSettingsPanel.h"
 #include "Panel/UI/VirtualKeyboardPanel.h"
@@ -225,31 +227,41 @@ TEST_F(DeviceViewOverMidiTest, APresetSentToBank16Zirazo16AndFetchedBackGivesThe
     EXPECT_TRUE(DrainUntil([&] { return ShownName() == name; })) << ShownName() << " instead of " << name;
 }
 
-// At start the port lists arrive and show the ports in use, which connects nothing again; nor
-// does choosing the port in use once more.
-TEST_F(DeviceViewOverMidiTest, StartUpConnectsOnceAndThePortInUseChosenAgainChangesNothing)
+// At start the port lists arrive and show the ports in use, which connects nothing again. The user
+// choosing the port in use once more writes it (the saved setting may name a port that failed) and
+// reconnects through it; another port reconnects too.
+TEST_F(DeviceViewOverMidiTest, StartUpConnectsOnceAndThePortInUseChosenAgainIsWrittenAndReconnected)
 {
     DrainFor(2000);
     EXPECT_EQ(instrument.Counters().identityRequests, 1u);
     EXPECT_EQ(instrument.Counters().dataRequests, 2u) << "the current preset and the global settings";
+    KXTest::TestEngineApplication& app = KXTest::TestEngineApplication::Instance();
+    IIniFileManager::Handle settings = nullptr;
+    ASSERT_GE(app.GetSettingsManager()->OpenSettingsFile(FromUtf8((home.Path() / "UserSettings.ini").string()),
+                                                         WideString(u"1_0_0"), WideString(u"Velmora"), settings), 0);
+    app.SetUserSettingsFile(settings);
+    const WideString key(LGlobalSettingsPanel::kInputPortNameKey);
+    app.GetSettingsManager()->SetString(settings, key, WideString(u"Gone Port"));
     const RCPtr<LGlobalSettingsPanel>& panel = view->GetGlobalSettingsPanel();
     ASSERT_TRUE(panel);
-    for (const RCPtr<LComboBox>& ports : {panel->GetInputPortComboBox(), panel->GetOutputPortComboBox()}) {
-        ASSERT_TRUE(ports);
-        EXPECT_EQ(Text8(ports->GetText()), "Varn Brevandel");
-        const int32_t inUse = ports->GetSelectedIndex();
-        ASSERT_GE(inUse, 0);
-        ports->SetSelectedIndex(-1);
-        ports->SetSelectedIndex(inUse);
-    }
-    DrainFor(500);
-    EXPECT_EQ(instrument.Counters().identityRequests, 1u);
-    EXPECT_EQ(instrument.Counters().dataRequests, 2u);
-    // Another port reconnects (the link falls back to the instrument's own port).
     const RCPtr<LComboBox>& input = panel->GetInputPortComboBox();
-    input->SetSelectedIndex(input->AddString(WideString(u"Another Port")));
+    ASSERT_TRUE(input);
+    EXPECT_EQ(Text8(input->GetText()), "Varn Brevandel");
+    const int32_t inUse = input->GetSelectedIndex();
+    ASSERT_GE(inUse, 0);
+    input->SetSelectedIndex(-1);
+    input->SetSelectedIndex(inUse);
+    WideString written;
+    app.GetSettingsManager()->GetString(settings, key, WideString(), written);
+    EXPECT_EQ(Text8(written), "Varn Brevandel");
     EXPECT_TRUE(DrainUntil([&] { return instrument.Counters().identityRequests == 2; }))
         << instrument.Counters().identityRequests;
+    // Another port reconnects (the link falls back to the instrument's own port).
+    input->SetSelectedIndex(input->AddString(WideString(u"Another Port")));
+    EXPECT_TRUE(DrainUntil([&] { return instrument.Counters().identityRequests == 3; }))
+        << instrument.Counters().identityRequests;
+    app.SetUserSettingsFile(nullptr);
+    app.GetSettingsManager()->CloseSettingsFile(settings, false);
 }
 
 // The instrument's current preset and global settings at start, and a preset it loads on request,

@@ -92,6 +92,21 @@ TEST_F(DeviceViewScaleTest, SeveralResizesRescaleOnceAtTheNextIdleCallWithTheLas
     EXPECT_FLOAT_EQ(EditorScale(), 0.3f);
 }
 
+// Each resize lays the page out for its own width at the idle call that follows it, not only at the
+// next resize: the page fills the view's width every time.
+TEST_F(DeviceViewScaleTest, EachResizeLaysThePageOutForItsOwnWidthAtTheIdleCallAfterIt)
+{
+    for (const int32_t width : {1024, 1920, 1280, 1600}) {
+        window->SetWindowRect({0, 0, width, 800});
+        main->SetRect({0, 0, double(width), 800.0});
+        view->OnIdle();
+        window->RunPendingLayouts();
+        const double viewWidth = view->GetVisualPartRect(-1).width;
+        EXPECT_FLOAT_EQ(EditorScale(), float(viewWidth / 1920.0)) << width;
+        EXPECT_NEAR(view->GetEditorPanel()->GetSize().x, viewWidth, 2.0) << "the page laid out at " << width;
+    }
+}
+
 TEST_F(DeviceViewScaleTest, AZoomCommandSetsTheApplicationScaleAndRescalesAtOnce)
 {
     struct Case {

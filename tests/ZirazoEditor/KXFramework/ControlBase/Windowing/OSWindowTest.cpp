@@ -6,14 +6,18 @@
 #include "KXFramework/ControlBase/OSWindow.h"
 #include "KXFramework/ControlBase/OSWindowRegistry.h"
 #include "KXFramework/Platform/Desktop.h"
+#include "KXFramework/Platform/MessageBox.h"
+#include "KXFramework/Platform/MessageBoxWindow.h"
 #include "KXFramework/Platform/MessageLoop.h"
 #include "KXFramework/Platform/NativeWindow.h"
 #include "KXFramework/Platform/SingleInstance.h"
 #include "KXFramework/Platform/SurfaceWindow.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WindowScreenshot.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -287,6 +291,66 @@ TEST_F(OSWindowTest, ModalDialogReturnsItsResultWhileTheOwnerTakesNoInput)
     EXPECT_EQ(app->GetRootWindowCount(), 1u);
 }
 
+// A message box over the window runs a dialog's modal loop: the window goes on painting, and the
+// key and the click it is given meanwhile are not carried out, then or after the box has closed.
+TEST_F(OSWindowTest, AMessageBoxKeepsItsOwnerPaintingAndTakingNoInput)
+{
+    OPEN_OR_SKIP(40, 300);
+    root()->SetFocusReference(RCPtr<LControl>(red));
+    const uint32_t windowId = window->GetWindowId();
+    int paintsWhileOpen = -1;
+    bool answered = false;
+    Platform::MessageLoop::SetPaintHandler([&] {
+        OSWindowRegistry::Get().PaintInvalidWindows();
+        Platform::MessageBoxWindow* box = Platform::MessageBoxWindow::Newest();
+        if (box == nullptr || answered)
+            return;
+        if (paintsWhileOpen < 0) {
+            EXPECT_FALSE(window->IsWindowEnabled());
+            SDL_Event key{};
+            key.type = SDL_KEYDOWN;
+            key.key.windowID = windowId;
+            key.key.keysym.sym = SDLK_b;
+            SDL_PushEvent(&key);
+            for (const uint32_t type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+                SDL_Event click{};
+                click.type = type;
+                click.button.windowID = windowId;
+                click.button.button = SDL_BUTTON_LEFT;
+                click.button.x = 40;
+                click.button.y = 40;
+                SDL_PushEvent(&click);
+            }
+            root()->InvalidateAll();
+            paintsWhileOpen = red->paints;
+            return;
+        }
+        if (red->paints <= paintsWhileOpen)
+            return;
+        answered = true;
+        SDL_Event enter{};
+        enter.type = SDL_KEYDOWN;
+        enter.key.windowID = box->GetWindowId();
+        enter.key.keysym.sym = SDLK_RETURN;
+        SDL_PushEvent(&enter);
+    });
+    const int32_t answer = Platform::ShowMessageBox(
+        {"Remove the preset?", "Remove Preset", Platform::MessageBoxType::kYesNo, window->GetNativeHandle()});
+    Platform::MessageLoop::SetPaintHandler([] {
+        OSWindowRegistry::Get().DeleteDestroyedWindows();
+        OSWindowRegistry::Get().PaintInvalidWindows();
+    });
+    EXPECT_EQ(answer, Platform::MessageBoxResult::kYes);
+    EXPECT_TRUE(answered) << "the owner painted while the box was open";
+    // Whatever is still queued is handled as the main loop would.
+    SDL_Event event;
+    while (SDL_PollEvent(&event) == 1)
+        OSWindowRegistry::Get().DispatchEvent(event);
+    EXPECT_TRUE(red->keys.empty()) << "the owner took no input while the box was open";
+    EXPECT_TRUE(window->IsWindowEnabled());
+    EXPECT_EQ(Platform::MessageBoxWindow::Newest(), nullptr);
+}
+
 TEST_F(OSWindowTest, QuitInsideTheModalLoopGivesMinusOneAndIsPostedAgain)
 {
     OPEN_OR_SKIP(760, 300);
@@ -409,8 +473,11 @@ TEST_F(OSWindowTest, HandOverReachesOnCommandLine)
     KXTest::TempFolder folder;
     // The listener takes only a folder no other user can enter.
     std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
-    const std::string socket = (std::filesystem::path(folder.Path()) / "handover").string();
-    auto listener = std::make_unique<Platform::HandOverListener>(socket);
+    KXTest::ScopedEnvironment environment;
+    environment.Set("XDG_RUNTIME_DIR", folder.Path().string());
+    const Platform::SingleInstanceLock lock("handover");
+    const std::string socket = lock.GetSocketPath();
+    auto listener = std::make_unique<Platform::HandOverListener>(lock);
     ASSERT_TRUE(listener->IsListening()) << listener->GetError();
     window->ListenForHandOver(std::move(listener));
     bool sent = false;

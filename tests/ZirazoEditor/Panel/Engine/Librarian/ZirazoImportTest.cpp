@@ -170,8 +170,13 @@ TEST_F(ZirazoImportTest, SysexDumpBecomesAPresetFile)
 
 TEST_F(ZirazoImportTest, SysexDumpSizesAndDecoderFailures)
 {
-    m_folder.WriteFile("in/short.syx", std::string(16, '\0'));
-    EXPECT_EQ(Import(u"Short", m_folder / "in/short.syx"), E_FAIL);
+    // 16 bytes or fewer are no dump; from 17 bytes on the codec judges, and finds no word group.
+    const std::pair<size_t, HRESULT> sizes[] = {{0, E_INVALIDARG}, {16, E_INVALIDARG}, {17, E_FAIL}, {23, E_FAIL}};
+    for (const auto& [size, expected] : sizes) {
+        m_folder.WriteFile("in/short.syx", std::string(size, '\0'));
+        EXPECT_EQ(Import(u"Short", m_folder / "in/short.syx"), expected) << size << " bytes";
+        EXPECT_FALSE(fs::exists(PresetPath("Short")));
+    }
     EXPECT_EQ(Import(u"Missing", m_folder / "in/missing.syx"), E_INVALIDARG);
     m_folder.WriteFile("in/patch.syx", DumpOf({1, 2, 3}));
     EXPECT_EQ(Import(u"Low Flow", m_folder / "in/patch.syx"), E_FAIL);

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The editor's window resized as a user drags its frame (the window manager, openbox, resizes it):
+# 1280 x 800 -> 1024 x 640 -> 1920 x 1080 -> 1280 x 800. After each resize the editor page is laid
+# out for the new size at once: it reaches the window's right edge (its right part shows knobs and
+# captions, not the plain background a page laid out for a narrower window leaves there). A copy of
+# the window after each resize goes to SCREENSHOT_FOLDER/resize-WIDTHxHEIGHT.png.
+#   ResizeLaysOutAtOnceTest.sh BUILD_FOLDER WINDOW_TOOL SCREENSHOT_FOLDER   (own display, see CMake)
+set -euo pipefail
+build_folder="$(cd "$1" && pwd)"
+tool="$2"
+shots="$3"
+if [ -z "${DISPLAY:-}" ]; then
+    echo "needs a display"; exit 77
+fi
+command -v openbox >/dev/null 2>&1 || { echo "needs openbox"; exit 77; }
+command -v xdotool >/dev/null 2>&1 || { echo "needs xdotool"; exit 77; }
+work="$(mktemp -d)"
+cleanup() {
+    for pid in ${editor:-} ${wm_pid:-}; do
+        kill -9 "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "--- editor output"; cat "$work/out.log" 2>/dev/null || true; echo "FAIL: $*"; exit 1; }
+
+mkdir -p "$work/home/Documents" "$work/run" "$shots"
+chmod 700 "$work/run"
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_DOCUMENTS_DIR="$work/home/Documents"
+export XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
+unset VELMORA_LOOPBACK_SOCKET
+openbox --sm-disable >/dev/null 2>&1 &
+wm_pid=$!
+sleep 0.5
+"$build_folder/velmora/velmora" >"$work/out.log" 2>&1 &
+editor=$!
+window=""
+for _ in $(seq 1 600); do
+    window="$("$tool" find "$editor" 2>/dev/null || true)"
+    [ -n "$window" ] && break
+    kill -0 "$editor" 2>/dev/null || fail "the editor ended before its window showed"
+    sleep 0.1
+done
+[ -n "$window" ] || fail "no window of the editor"
+read -r window_id _ _ width height <<<"$window"
+[ "$width" = 1280 ] && [ "$height" = 800 ] || fail "the window starts at ${width}x${height}"
+sleep 2
+
+# The colours in the right-most eighth of the page (below the top bar, above the bottom): a page
+# laid out for a narrower window leaves one plain colour there.
+right_colours() {
+    local w="$1" h="$2" file="$3"
+    local x=$((w * 7 / 8)) y=$((h / 5)) cw=$((w / 8 - 4)) ch=$((h * 2 / 5))
+    local out
+    out="$("$tool" shot "$window_id" "$file" "$x" "$y" "$cw" "$ch")" || return 1
+    echo "${out#colours }"
+}
+
+for size in 1024x640 1920x1080 1280x800; do
+    w="${size%x*}" h="${size#*x}"
+    xdotool windowsize "$window_id" "$w" "$h"
+    laid_out=0
+    for _ in $(seq 1 30); do
+        geometry="$("$tool" find "$editor" || true)"
+        read -r _ _ _ gw gh <<<"$geometry"
+        if [ "$gw" = "$w" ] && [ "$gh" = "$h" ]; then
+            colours="$(right_colours "$w" "$h" "$shots/resize-$size.png" || echo 0)"
+            if [ "$colours" -ge 24 ]; then laid_out=1; break; fi
+        fi
+        sleep 0.1
+    done
+    echo "$size: right part of the page shows ${colours:-0} colours"
+    [ "$laid_out" = 1 ] || fail "at $size the page is not laid out for the window (${colours:-0} colours at its right)"
+done
+"$tool" close "$window_id" || fail "the close request could not be sent"
+for _ in $(seq 1 300); do kill -0 "$editor" 2>/dev/null || break; sleep 0.1; done
+echo "PASS"
