@@ -66,6 +66,11 @@ int32_t LComboBox::ChooseLook(bool enabled, bool open, bool focus, bool hover)
     return (focus ? kClosedFocused : kClosed) + (hover ? kClosedHover : kClosed);
 }
 
+bool LComboBox::IsTransparentAt(PointT<double>)
+{
+    return false;
+}
+
 LControl::Text LComboBox::GetLookName(uint32_t index) const
 {
     if (index < uint32_t(kLookCount))

@@ -56,6 +56,9 @@ public:
     Text GetToolTipText() const override;
     void OnConditionsChanged(const RCPtr<LConditionsParam>& conditions) override;
     Text GetLookName(uint32_t index) const override;
+    // Never: a choice takes the pointer anywhere within its rectangle, however little of it its
+    // look draws (a transparent skin over a panel's artwork draws only the text).
+    bool IsTransparentAt(PointT<double> point) override;
     HRESULT OnKeyHook(const RCPtr<LKeyParam>& key) override;
     HRESULT OnKeyDown(const RCPtr<LKeyParam>& key) override;
     HRESULT Initialize() override;

@@ -175,6 +175,7 @@ Data::MemberData(LDeviceCommunicationInterfaceMidi* owner) : m_owner(owner)
                                      NID_MIDI_INPUT_CONNECTION_STATUS_CHANGED);
     m_handlers->RegisterNotification(&MemberData::OnImportPatchMessage, center, VX21_IMPORT_PATCH_MESSAGE_NOTIFICATION);
     m_handlers->RegisterNotification(&MemberData::OnRemotePatchRequest, center, VX21_REMOTE_PATCH_REQUEST);
+    m_handlers->RegisterNotification(&MemberData::OnDeviceDataRequest, center, VX21_DEVICE_DATA_REQUEST);
     m_handlers->RegisterNotification(&MemberData::OnLoadZirazoOnDeviceRequest, center,
                                      VX21_LOAD_ZIRAZO_ON_DEVICE_REQUEST);
     m_handlers->RegisterNotification(&MemberData::OnTriggerNote, center, NID_TRIGGER_NOTE_ON_DEVICE_REQ);
@@ -465,6 +466,17 @@ int Data::OnRemotePatchRequest(const Distributor&, const Notified& notification)
     const MidiMessage message = BuildDataRequestMessage(VX21::kRequestStoredPatch, place);
     if (message.GetCount() > 0)
         (void)SendToDevice(message);
+    return 1;
+}
+
+int Data::OnDeviceDataRequest(const Distributor&, const Notified& notification)
+{
+    const auto* request = PayloadOf<VX21DeviceDataRequestNotificationData>(notification);
+    if (request == nullptr || request->kind == VX21DumpKind::StoredPatch)
+        return 1;
+    const Array<VariantFast> none;
+    (void)SendToDevice(BuildDataRequestMessage(
+        request->kind == VX21DumpKind::GlobalSettings ? VX21::kRequestGlobalSettings : VX21::kRequestCurrentPatch, none));
     return 1;
 }
 

@@ -147,22 +147,35 @@ void Data::HandleDump(int32_t type, const int8_t* data, uint32_t count)
     const int32_t version = data[4];
     if (type == kSysexGlobalSettings) {
         auto globals = NewPayload<VX21GlobalParameteresRecievedNotificationData>();
-        if (DecodePatchBlockFE(words.data(), n, globals->globals) != PatchCodec::kDecoded)
-            return;
+        if (const int32_t result = DecodePatchBlockFE(words.data(), n, globals->globals); result != PatchCodec::kDecoded)
+            return PostDumpRefused(VX21DumpKind::GlobalSettings, result, 0, 0);
         Post(VX21_GLOBAL_SETTINGS_RECIEVED_NOTIFICATION, ConstRCPtr<LRefCountedObject>(globals));
         return;
     }
     if (type == kSysexCurrentPatch) {
         auto patch = NewPayload<VX21PatchRecievedNotificationData>();
-        if (DecodeSysexPatch(version, words.data(), n, patch->main, patch->sequence) != PatchCodec::kDecoded)
-            return;
+        if (const int32_t result = DecodeSysexPatch(version, words.data(), n, patch->main, patch->sequence);
+            result != PatchCodec::kDecoded)
+            return PostDumpRefused(VX21DumpKind::CurrentPatch, result, 0, 0);
         Post(VX21_PATCH_RECIEVED_NOTIFICATION, ConstRCPtr<LRefCountedObject>(patch));
         return;
     }
     auto patch = NewPayload<VX21ImportPatchRecievedNotificationData>();
-    if (DecodeSysexPatch(version, words.data(), n, patch->main, patch->sequence) != PatchCodec::kDecoded)
-        return;
+    if (const int32_t result = DecodeSysexPatch(version, words.data(), n, patch->main, patch->sequence);
+        result != PatchCodec::kDecoded)
+        return PostDumpRefused(VX21DumpKind::StoredPatch, result, At(data, 5), At(data, 6));
     patch->bank = static_cast<int16_t>(data[5]);
     patch->preset = static_cast<int16_t>(data[6]);
     Post(VX21_IMPORT_PATCH_RECEIVED_FROM_DEVICE_NOTIFICATION, ConstRCPtr<LRefCountedObject>(patch));
+}
+
+// A damaged dump is never taken in, but the editor hears of it, so that it can say so and ask again.
+void Data::PostDumpRefused(VX21DumpKind kind, int32_t reason, uint8_t bank, uint8_t preset)
+{
+    auto refused = NewPayload<VX21DumpRefusedNotificationData>();
+    refused->kind = kind;
+    refused->reason = reason;
+    refused->bank = bank;
+    refused->preset = preset;
+    Post(VX21_DUMP_REFUSED_NOTIFICATION, ConstRCPtr<LRefCountedObject>(refused));
 }

@@ -10,6 +10,7 @@
 #include "KXFramework/Utilities/Storage/StringArrayT.h"
 #include "Panel/Engine/DeviceCommunicationInterfaceMidi.h"
 #include "Panel/Engine/DeviceIdentity.h"
+#include "Panel/Engine/DeviceProtocolNotifications.h"
 #include "Panel/Engine/MidiMessage.h"
 
 #include <atomic>
@@ -58,6 +59,8 @@ public:
     int OnInputConnectionStatusChanged(const Distributor& distributor, const Notified& notification);
     int OnLoadZirazoOnDeviceRequest(const Distributor& distributor, const Notified& notification);
     int OnRemotePatchRequest(const Distributor& distributor, const Notified& notification);
+    // The current patch or the global settings asked for once more (after a refused dump).
+    int OnDeviceDataRequest(const Distributor& distributor, const Notified& notification);
     int OnImportPatchMessage(const Distributor& distributor, const Notified& notification);
     int OnTriggerHoldButton(const Distributor& distributor, const Notified& notification);
     int OnTriggerNote(const Distributor& distributor, const Notified& notification);
@@ -91,6 +94,7 @@ private:
     void HandleSystemMessage(const int8_t* data, uint32_t count);
     void HandleParameterValue(const KX::MidiMessage& message);
     void HandleDump(int32_t type, const int8_t* data, uint32_t count);
+    void PostDumpRefused(VX21DumpKind kind, int32_t reason, uint8_t bank, uint8_t preset);
 
     KX::VariantBase m_deviceId;
     KX::RCPtr<KX::LMidiCommInterface> m_service;

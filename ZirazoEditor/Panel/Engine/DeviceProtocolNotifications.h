@@ -26,11 +26,15 @@ inline constexpr KX::WideChar VX21_MIDI_INPUT_PORTS_CHANGED_NOTIFICATION[] =
     u"VX21_MIDI_INPUT_PORTS_CHANGED_NOTIFICATION";
 inline constexpr KX::WideChar VX21_MIDI_OUTPUT_PORTS_CHANGED_NOTIFICATION[] =
     u"VX21_MIDI_OUTPUT_PORTS_CHANGED_NOTIFICATION";
+// A dump the instrument sent that could not be read; none of it was taken in.
+inline constexpr KX::WideChar VX21_DUMP_REFUSED_NOTIFICATION[] = u"VX21_DUMP_REFUSED_NOTIFICATION";
 
 // Requests the link handles when the UI thread drains the application center.
 inline constexpr KX::WideChar VX21_IMPORT_PATCH_MESSAGE_NOTIFICATION[] = u"VX21_IMPORT_PATCH_MESSAGE_NOTIFICATION";
 inline constexpr KX::WideChar VX21_REMOTE_PATCH_REQUEST[] = u"VX21_REMOTE_PATCH_REQUEST";
 inline constexpr KX::WideChar VX21_LOAD_ZIRAZO_ON_DEVICE_REQUEST[] = u"VX21_LOAD_ZIRAZO_ON_DEVICE_REQUEST";
+// Asks the instrument once more for its current patch or its global settings.
+inline constexpr KX::WideChar VX21_DEVICE_DATA_REQUEST[] = u"VX21_DEVICE_DATA_REQUEST";
 inline constexpr KX::WideChar NID_TRIGGER_NOTE_ON_DEVICE_REQ[] = u"NID_TRIGGER_NOTE_ON_DEVICE_REQ";
 inline constexpr KX::WideChar NID_TRIGGER_PITCH_BEND_ON_DEVICE_REQ[] = u"NID_TRIGGER_PITCH_BEND_ON_DEVICE_REQ";
 inline constexpr KX::WideChar NID_TRIGGER_HOLD_BUTTON_ON_DEVICE_REQ[] = u"NID_TRIGGER_HOLD_BUTTON_ON_DEVICE_REQ";
@@ -39,6 +43,9 @@ struct VX21MidiKeyPressNotificationData {
     uint8_t status{0x80}; // 0x90 note-on, 0x80 note-off; never a channel
     uint8_t note{0};
     uint8_t velocity{0};
+
+    // A note-on of velocity 0 is MIDI's usual note-off (the instrument sends its releases so).
+    bool IsKeyDown() const noexcept { return status == 0x90 && velocity > 0; }
 };
 
 struct VX21DevicePitchWheelMovedNotificationData {
@@ -63,6 +70,20 @@ struct VX21ImportPatchRecievedNotificationData {
 
 struct VX21GlobalParameteresRecievedNotificationData {
     GlobalSettingsRecord globals;
+};
+
+// What a refused dump was and why the codec refused it.
+enum class VX21DumpKind : uint8_t { CurrentPatch, StoredPatch, GlobalSettings };
+
+struct VX21DumpRefusedNotificationData {
+    VX21DumpKind kind{VX21DumpKind::CurrentPatch};
+    int32_t reason{0}; // the codec's result: PatchCodec::kTooFewWords, kChecksumMismatch, ...
+    uint8_t bank{0};   // the stored place, for a stored patch
+    uint8_t preset{0};
+};
+
+struct VX21DeviceDataRequestNotificationData {
+    VX21DumpKind kind{VX21DumpKind::CurrentPatch}; // the current patch or the global settings
 };
 
 struct VX21ImportPatchRequestNotificationData {

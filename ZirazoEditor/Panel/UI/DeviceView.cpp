@@ -140,6 +140,7 @@ HRESULT LDeviceView::Initialize()
     if (center) {
         m_handler->RegisterNotification(&LDeviceView::OnPatchReceived, application, VX21_PATCH_RECIEVED_NOTIFICATION, 0);
         m_handler->RegisterNotification(&LDeviceView::OnGlobalSettingsReceived, application, VX21_GLOBAL_SETTINGS_RECIEVED_NOTIFICATION, 0);
+        m_handler->RegisterNotification(&LDeviceView::OnDumpRefused, application, VX21_DUMP_REFUSED_NOTIFICATION, 0);
         m_handler->RegisterNotification(&LDeviceView::OnDeviceConnectionStateChange, application, NID_DEVICE_CONNECTION_STATE_CHANGE, 0);
     }
     const RCPtr<LControl> self(this);
@@ -403,6 +404,7 @@ int LDeviceView::OnPatchReceived(const RCPtr<LNotificationDistributor>&, const R
     const auto* patch = PayloadOf<VX21PatchRecievedNotificationData>(notification);
     if (patch == nullptr)
         return 1;
+    m_askedAgainAfterRefusal[0] = false;
     LoadReceivedPatchIntoEngine(patch->main, patch->sequence);
     if (LEditorPanel* editor = m_editorPanel.Get())
         editor->UpdateFromPatchRecord(patch->main);
@@ -413,8 +415,10 @@ int LDeviceView::OnPatchReceived(const RCPtr<LNotificationDistributor>&, const R
 
 int LDeviceView::OnGlobalSettingsReceived(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
 {
-    if (const auto* settings = PayloadOf<VX21GlobalParameteresRecievedNotificationData>(notification))
+    if (const auto* settings = PayloadOf<VX21GlobalParameteresRecievedNotificationData>(notification)) {
+        m_askedAgainAfterRefusal[1] = false;
         LoadReceivedGlobalSettingsIntoEngine(settings->globals);
+    }
     return 1;
 }
 

@@ -22,6 +22,8 @@
 #include "KXFramework/System/Timing.h"
 #include "Panel/UI/EditorPanel.h"
 
+struct VX21DumpRefusedNotificationData;
+
 namespace KX {
 
 class LGlobalSettingsPanel;
@@ -120,6 +122,11 @@ public:
     // ------------------------------------------------------------ handlers (each returns 1)
     int OnPatchReceived(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnGlobalSettingsReceived(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    // A current patch or global settings dump that could not be read: asked for once more, and the
+    // player told in one message box.
+    int OnDumpRefused(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    // The message of a refused dump, saying what failed and whether it has been asked for again.
+    static WideString DescribeRefusedDump(const VX21DumpRefusedNotificationData& refused, bool askingAgain);
     int OnDeviceConnectionStateChange(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnZirazoNameTextChange(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnSettingsButtonValueChange(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
@@ -187,6 +194,9 @@ private:
     RCPtr<LFileDialog> m_fileDialog;
     float m_pendingScale = 1.0f;
     bool m_rescalePending = false;
+    // The current patch (0) or the global settings (1) were asked for again after a refused dump
+    // and have not arrived whole since.
+    bool m_askedAgainAfterRefusal[2] = {false, false};
     bool m_idleRequested = false;
     // ============================================================ end of preset files and scale
 

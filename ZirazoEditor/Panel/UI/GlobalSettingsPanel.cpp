@@ -83,6 +83,7 @@ constexpr uint32_t kJapaneseManualButton = 1;
 constexpr char16_t kOpenGuideFailedText[] = u"LABEL_OPEN_USERGUIDE_FILE_FAILED_MSGBOX_TEXT";
 constexpr char16_t kOpenGuideFailedCaption[] = u"LABEL_OPEN_USERGUIDE_FILE_FAILED_MSGBOX_CAPTION";
 constexpr uint32_t kOkOnlyStyle = 0;
+constexpr const char16_t* kSensitivitySliderNames[] = {u"aftertouchSlider", u"velocitySensitivitySlider"};
 
 template <class C>
 RCPtr<C> BindOnPage(const RCPtr<LControl>& page, const ControlRow& row)
@@ -144,6 +145,10 @@ void LGlobalSettingsPanel::BindControls()
         case kManual: m_manualButtons[row.offset] = BindOnPage<LButton>(page, row); break;
         }
     }
+    for (size_t index = 0; index < m_sliders.size(); ++index)
+        if (const RCPtr<LControl>& page = pages[kGlobalPage])
+            m_sliders[index] = RCPtr<LSlider>(
+                dynamic_cast<LSlider*>(page->GetChildControl(Text(kSensitivitySliderNames[index])).Get()));
 }
 
 void LGlobalSettingsPanel::ListenToControls()
@@ -164,6 +169,9 @@ void LGlobalSettingsPanel::ListenToControls()
     listen(m_outputPortComboBox.Get(), NID_SELECTION_CHANGE, &LGlobalSettingsPanel::OnOutputPortSelectionChangedNotification);
     for (const RCPtr<LNumericUpDown>& upDown : m_upDowns)
         listen(upDown.Get(), NID_VALUE_CHANGE, &LGlobalSettingsPanel::OnUpDownValueChangedNotification);
+    for (const RCPtr<LSlider>& slider : m_sliders)
+        if (slider)
+            listen(slider.Get(), NID_VALUE_CHANGE, &LGlobalSettingsPanel::OnUpDownValueChangedNotification);
 }
 
 void LGlobalSettingsPanel::ListenToPortLists(bool listen)
@@ -202,6 +210,9 @@ uint32_t LGlobalSettingsPanel::OffsetOfSender(const LNotificationDistributor* se
         if (control && static_cast<const LNotificationDistributor*>(control.Get()) == sender)
             return offset;
     }
+    for (uint32_t index = 0; index < m_sliders.size(); ++index)
+        if (m_sliders[index] && static_cast<const LNotificationDistributor*>(m_sliders[index].Get()) == sender)
+            return kAftertouchOffset + index;
     return kOwnParamCount;
 }
 
@@ -257,6 +268,8 @@ int32_t LGlobalSettingsPanel::SetParamValueLocal(const Key& key, const Value& va
         m_comboBoxes[offset - kFirstComboBoxOffset]->SetSelectedIndex(int32_t(controlValue));
     else
         control->SetNormalizedValue(controlValue);
+    if ((offset == kAftertouchOffset || offset == kVelocityOffset) && m_sliders[offset - kAftertouchOffset])
+        m_sliders[offset - kAftertouchOffset]->SetNormalizedValue(controlValue);
     return 0;
 }
 
@@ -442,6 +455,7 @@ HRESULT LGlobalSettingsPanel::ReleaseInternalReferences()
     m_buttons = {};
     m_comboBoxes = {};
     m_upDowns = {};
+    m_sliders = {};
     m_channelSelectors = {};
     m_manualButtons = {};
     m_inputPortComboBox = RCPtr<LComboBox>();

@@ -15,6 +15,7 @@
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/ComboBox.h"
 #include "KXFramework/Controls/NumericUpDown.h"
+#include "KXFramework/Controls/Slider.h"
 #include "KXFramework/Controls/TabControl.h"
 #include "Panel/UI/EditorRadioSelector.h"
 
@@ -67,6 +68,8 @@ public:
     const RCPtr<LComboBox>& GetInputPortComboBox() const noexcept { return m_inputPortComboBox; }
     const RCPtr<LComboBox>& GetOutputPortComboBox() const noexcept { return m_outputPortComboBox; }
     const RCPtr<LButton>& GetManualButton(uint32_t index) const { return m_manualButtons.at(index); }
+    // The slider of offset 29 (index 0) or 30 (index 1); empty when the page has none.
+    const RCPtr<LSlider>& GetSensitivitySlider(uint32_t index) const { return m_sliders.at(index); }
     // The software manual: the "User Guide" folder, "/", the manual's file name.
     static WideString GetSoftwareManualPath();
 
@@ -105,6 +108,9 @@ private:
     std::array<RCPtr<LButton>, kButtonCount> m_buttons;            // offsets 0 to 14
     std::array<RCPtr<LComboBox>, kComboBoxCount> m_comboBoxes;     // offsets 19 to 28
     std::array<RCPtr<LNumericUpDown>, 2> m_upDowns;               // offsets 29, 30
+    // The sliders beside the two up-downs, "aftertouchSlider" and "velocitySensitivitySlider":
+    // the same parameters; a page without them still works.
+    std::array<RCPtr<LSlider>, 2> m_sliders;
     std::array<RCPtr<LEditorRadioSelector>, 2> m_channelSelectors; // offsets 17, 18
     // "openManualButtonEN", "openManualButtonJP", "openSoftwareManualButtonEN".
     std::array<RCPtr<LButton>, 3> m_manualButtons;

@@ -16,7 +16,6 @@ namespace {
 
 constexpr const char* kInitializeName = "KX::LSequenceEditPanel::Initialize";
 constexpr const char* kSourcePath = "ZirazoEditor/Panel/UI/SequenceEditPanel";
-constexpr uint8_t kNoteOn = 0x90;
 constexpr uint32_t kGateProbabilityValue = 81;
 constexpr uint32_t kNoteProbabilityValue = 82;
 constexpr uint32_t kFirstStepAmountValue = 1;
@@ -280,7 +279,7 @@ int LSequenceEditPanel::OnInstrumentKeyNotification(const RCPtr<LNotificationDis
 {
     const auto* key = notification
         ? dynamic_cast<const VX21Payload<VX21MidiKeyPressNotificationData>*>(notification->GetPayload().Get()) : nullptr;
-    if (key && key->status == kNoteOn && IsRecording())
+    if (key && key->IsKeyDown() && IsRecording())
         RecordNotePoolNote(key->note);
     return 1;
 }

@@ -7,6 +7,7 @@
 #include "Panel/Engine/RootModuleEngine.h"
 #include "Panel/UI/SequencerStepEditPanel.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace KX {
@@ -167,30 +168,33 @@ void LSequencerNotePoolPanel::SetDeleteMode(bool on)
             LayOutEntry(*entry, index, on);
 }
 
+void LSequencerNotePoolPanel::ChangeEntryParam(uint32_t index, uint32_t offset, int16_t value) const
+{
+    // Only what changes is written, each write being a message to the instrument.
+    const std::optional<VariantFast> current = ReadEntryParam(index, offset);
+    if (!current || current->GetInt16() != value)
+        WriteEntryParam(index, offset, VariantFast(value));
+}
+
+void LSequencerNotePoolPanel::CopyEntryParam(uint32_t from, uint32_t to, uint32_t offset) const
+{
+    if (const std::optional<VariantFast> source = ReadEntryParam(from, offset))
+        ChangeEntryParam(to, offset, source->GetInt16());
+}
+
 void LSequencerNotePoolPanel::RemoveEntry(uint32_t removed)
 {
-    const uint32_t count = m_entries.GetCount();
+    const uint32_t count = std::min<uint32_t>(m_entries.GetCount(), kEntryCount);
     if (removed >= count)
         return;
-    // The leading run of entries that hold a note; its last one becomes empty.
-    std::optional<uint32_t> runEnd;
-    for (uint32_t n = 0; n < count && n < kEntryCount; ++n) {
-        const std::optional<VariantFast> empty = ReadEntryParam(n, INotePool::eEmpty);
-        if (!empty || empty->GetUInt16() != 0)
-            break;
-        runEnd = n;
-    }
-    if (runEnd)
-        WriteEntryParam(*runEnd, INotePool::eEmpty, VariantFast(int16_t(1)));
-    // Every later note moves down one place; the empty flags stay where they are.
+    // Every later entry, its empty flag with its note, moves down one place, so gaps keep their
+    // places among the notes; the last entry becomes empty.
     for (uint32_t j = removed; j + 1 < count; ++j) {
-        const std::optional<VariantFast> nextEmpty = ReadEntryParam(j + 1, INotePool::eEmpty);
-        const std::optional<VariantFast> nextNote = nextEmpty ? ReadEntryParam(j + 1, INotePool::eNote) : std::nullopt;
-        if (!nextNote)
-            continue;
-        WriteEntryParam(j, INotePool::eNote, *nextNote);
-        SetDeleteMode(true);
+        CopyEntryParam(j + 1, j, INotePool::eEmpty);
+        CopyEntryParam(j + 1, j, INotePool::eNote);
     }
+    ChangeEntryParam(count - 1, INotePool::eEmpty, 1);
+    SetDeleteMode(true);
 }
 
 int LSequencerNotePoolPanel::OnRemoveNoteRequestNotification(const RCPtr<LNotificationDistributor>&,

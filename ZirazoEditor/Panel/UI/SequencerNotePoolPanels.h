@@ -65,8 +65,8 @@ public:
     // Delete mode shows each used entry's remove button, labelled with its note's name, in the
     // place of its note list; normal mode the lists. Empty entries are hidden in both.
     void SetDeleteMode(bool on);
-    // What a click on entry index's remove button does: the notes after it move down by one and
-    // the last entry of the leading run of used entries becomes empty.
+    // What a click on entry index's remove button does: the entries after it, empty flags with
+    // their notes, move down by one place and the last entry becomes empty.
     void RemoveEntry(uint32_t index);
 
     uint32_t GetEntryCount() const noexcept { return m_entries.GetCount(); }
@@ -83,6 +83,8 @@ private:
     // entry has no place yet.
     std::optional<VariantFast> ReadEntryParam(uint32_t index, uint32_t offset) const;
     HRESULT WriteEntryParam(uint32_t index, uint32_t offset, const VariantFast& value) const;
+    void ChangeEntryParam(uint32_t index, uint32_t offset, int16_t value) const;
+    void CopyEntryParam(uint32_t from, uint32_t to, uint32_t offset) const;
     void LayOutEntry(LSequencerNotePoolNotePanel& entry, uint32_t index, bool deleteMode);
 
     RCPtrArray<LSequencerNotePoolNotePanel, 1, 0> m_entries;

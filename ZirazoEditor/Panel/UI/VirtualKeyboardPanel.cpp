@@ -8,12 +8,6 @@
 
 namespace KX {
 
-namespace {
-
-constexpr uint8_t kNoteOn = 0x90;
-
-} // namespace
-
 LVirtualKeyboardPanel::~LVirtualKeyboardPanel()
 {
     m_keys.RemoveAll();
@@ -140,7 +134,7 @@ int LVirtualKeyboardPanel::OnInstrumentKeyNotification(const RCPtr<LNotification
     const RCPtr<LNotificationDistributor> source(button.Get());
     // Lit or dimmed with the key's value registration away, so that nothing is posted.
     UnregisterNotification(source, NID_VALUE_CHANGE);
-    button->SetChecked(key->status == kNoteOn);
+    button->SetChecked(key->IsKeyDown());
     if (m_handler)
         m_handler->RegisterNotification(&LVirtualKeyboardPanel::OnKeyValueChangedNotification, source, NID_VALUE_CHANGE, 0);
     return 1;

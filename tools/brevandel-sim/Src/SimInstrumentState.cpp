@@ -2,6 +2,8 @@
 
 #include "SimPatchLayout.h"
 
+#include "DeviceControl/GeneratedCode/Engine/Src/ParamTable.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
@@ -33,42 +35,32 @@ private:
 template <class Preset, class Globals>
 auto FieldPointer(Preset& preset, Globals& globals, Layout::Field field) -> decltype(&preset.main.flags[0]);
 
-// A random value that its field can hold; fields that hold no parameter stay 0, as in the editor's records.
-int16_t ScrambledValue(Layout::Area area, Scrambler& scrambler)
+// A random value inside the parameter's range, from the instrument's own parameter table. A
+// parameter without a range (the preset's tags, the unnamed ones) holds 0; the name is set apart.
+int16_t ScrambledValue(int id, Scrambler& scrambler)
 {
-    switch (area) {
-    case Layout::Area::MainFlag:
-    case Layout::Area::SequenceFlag:
-    case Layout::Area::GlobalFlag: return static_cast<int16_t>(scrambler.Next(0, 1));
-    case Layout::Area::MainByte:
-    case Layout::Area::SequenceByte:
-    case Layout::Area::GlobalByte: return static_cast<int16_t>(scrambler.Next(0, 127));
-    default: return static_cast<int16_t>(scrambler.Next(-8191, 8191));
+    const KX::ParamInfo* info = KX::FindParamInfo(static_cast<uint32_t>(id));
+    if (!info)
+        return 0;
+    switch (info->kind) {
+    case KX::ParamKind::Continuous: return static_cast<int16_t>(scrambler.Next(0, 8191));
+    case KX::ParamKind::Bipolar: return static_cast<int16_t>(scrambler.Next(-8191, 8191));
+    case KX::ParamKind::Switch:
+    case KX::ParamKind::Rest:
+    case KX::ParamKind::Play: return static_cast<int16_t>(scrambler.Next(0, 1));
+    case KX::ParamKind::Select:
+    case KX::ParamKind::Int:
+        return info->hasRange ? static_cast<int16_t>(scrambler.Next(info->minValue, info->maxValue)) : 0;
+    case KX::ParamKind::Text: break;
     }
-}
-
-// The nine modulation slots' destinations (ids 64, 66 ... 80) are one of the instrument's 31
-// destinations, 0 to 30: a stored preset never holds another.
-constexpr int kFirstModulationDestinationId = 64;
-constexpr int kLastModulationDestinationId = 80;
-constexpr int kHighestModulationDestination = 30;
-
-bool IsModulationDestination(int id)
-{
-    return id >= kFirstModulationDestinationId && id <= kLastModulationDestinationId &&
-           (id - kFirstModulationDestinationId) % 2 == 0;
+    return 0;
 }
 
 void ScrambleParams(SimPreset& preset, SimGlobalRecord& globals, Scrambler& scrambler, int firstId, int lastId)
 {
-    for (int id = firstId; id <= lastId; ++id) {
-        const Layout::Field where = Layout::FieldOf(id);
-        int16_t* field = FieldPointer(preset, globals, where);
-        if (!field)
-            continue;
-        *field = IsModulationDestination(id) ? static_cast<int16_t>(scrambler.Next(0, kHighestModulationDestination))
-                                             : ScrambledValue(where.area, scrambler);
-    }
+    for (int id = firstId; id <= lastId; ++id)
+        if (int16_t* field = FieldPointer(preset, globals, Layout::FieldOf(id)))
+            *field = ScrambledValue(id, scrambler);
 }
 
 // Preset and Globals are the records, const or not.

@@ -6,6 +6,8 @@
 #include "KXFramework/Notification/AutoNotificationDisabler.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
 #include "Panel/Engine/Librarian/ZirazoEntryOperations.h"
+#include "Panel/UI/DeviceView.h"
+#include "Panel/UI/DriverCommon/MainControl.h"
 #include "Panel/UI/EditorSectionPanel.h"
 #include "Panel/UI/Librarian/LibrarianMessages.h"
 #include "Panel/UI/Librarian/LibrarianNotifications.h"
@@ -329,8 +331,11 @@ int Panel::OnRemove(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotific
 
 int Panel::OnLoad(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
 {
-    if (m_entries.size() == 1)
-        LoadToEditor();
+    if (m_entries.size() != 1 || Failed(LoadToEditor()))
+        return 1;
+    // The player goes on with the loaded preset on the editor page.
+    if (auto* main = dynamic_cast<LMainControl*>(GetRootControl()); main && main->GetDeviceView())
+        main->GetDeviceView()->SelectView(LDeviceView::kEditorView);
     return 1;
 }
 

@@ -9,6 +9,7 @@
 
 #include "Panel/Engine/ParamValueConversion.h"
 #include "KXFramework/Controls/ComboBox.h"
+#include "KXFramework/Controls/ListBoxItem.h"
 #include "KXFramework/System/LIniFileManager.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "Panel/UI/EditorFilterPanel.h"
@@ -89,6 +90,19 @@ protected:
         }
         services.mouseButtons = 0;
         window->OnMouseButton(MouseButtonKinds::kUp, MouseButtons::kLeft, 0, point);
+    }
+    // A press and a release on the control's centre, as the window delivers a player's click.
+    void Click(const LControl& control)
+    {
+        const PointT<double> root = control.GetRootPosition();
+        const PointT<int32_t> point{int32_t(root.x + control.GetSize().x / 2), int32_t(root.y + control.GetSize().y / 2)};
+        services.mouse = point;
+        window->OnMouseMove(point, 0);
+        services.mouseButtons = MouseButtons::kLeft;
+        window->OnMouseButton(MouseButtonKinds::kDown, MouseButtons::kLeft, 0, point);
+        services.mouseButtons = 0;
+        window->OnMouseButton(MouseButtonKinds::kUp, MouseButtons::kLeft, 0, point);
+        DrainFor(20);
     }
     RCPtr<LEditorKnob> CutoffKnob() const
     {
@@ -345,6 +359,128 @@ TEST_F(DeviceViewOverMidiTest, PicturesOfTheMainWindowWithAReceivedPresetInEachV
     ASSERT_EQ(view->SelectView(LDeviceView::kLibrarianView), S_OK);
     DrainFor(200);
     Shoot("view-1", "librarian-shown");
+}
+
+// Every kind of list on the editor and sequencer pages opens under a click on it, and a click on
+// one of its items gives the instrument that choice.
+TEST_F(DeviceViewOverMidiTest, AClickOpensEachListOfTheEditorAndSequencerPagesAndAnItemChosenReachesTheInstrument)
+{
+    struct Row {
+        int32_t view;
+        std::initializer_list<const char16_t*> path;
+        int id;
+    };
+    const Row rows[] = {
+        {LDeviceView::kEditorView, {u"modSource1", u"destinationComboBox"}, 64},
+        {LDeviceView::kEditorView, {u"modSource9", u"destinationComboBox"}, 80},
+        {LDeviceView::kEditorView, {u"pitchBendUpRangeComboBox"}, 58},
+        {LDeviceView::kEditorView, {u"pitchBendDownRangeComboBox"}, 59},
+        {LDeviceView::kEditorView, {u"arpPatternComboBox"}, 84},
+        {LDeviceView::kEditorView, {u"arpOctaveComboBox"}, 85},
+        {LDeviceView::kEditorView, {u"timeDivisionComboBox"}, 86},
+        {LDeviceView::kSequencerView, {u"stepsPanel", u"noteComboBox"}, 168},
+        {LDeviceView::kSequencerView, {u"stepsPanel", u"modDestinationComboBox"}, 170},
+        {LDeviceView::kSequencerView, {u"notePoolPanel", u"noteComboBox"}, 740},
+    };
+    // The first note-pool entry holds a note, so that its list shows.
+    ASSERT_TRUE(instrument.TurnKnob(739, 0));
+    DrainFor(300);
+    for (const Row& row : rows) {
+        const std::string what = Text8(WideString(*(row.path.end() - 1))) + " of id " + std::to_string(row.id);
+        ASSERT_EQ(view->SelectView(row.view), S_OK);
+        DrainFor(50);
+        const RCPtr<LComboBox> combo(dynamic_cast<LComboBox*>(
+            FindBelow(row.view == LDeviceView::kEditorView ? RCPtr<LControl>(view->GetEditorPanel().Get()) : view->GetSequencePanel(),
+                      row.path).Get()));
+        ASSERT_TRUE(combo) << what;
+        ASSERT_TRUE(combo->IsDisplayed(false)) << what;
+        Click(*combo);
+        ASSERT_TRUE(combo->IsDroppedDown()) << what << " opens under a click";
+        const RCPtr<LListBox> list = combo->GetListBox();
+        const int32_t current = combo->GetSelectedIndex();
+        const int32_t chosen = current + 1 < list->GetItemCount() ? current + 1 : current - 1;
+        const RCPtr<LListBoxItem> item = list->GetRowControl(list->GetItemControlIndex(chosen));
+        ASSERT_TRUE(item) << what << ": item " << chosen << " shows";
+        Click(*item);
+        EXPECT_FALSE(combo->IsDroppedDown()) << what;
+        EXPECT_TRUE(DrainUntil([&] { return instrument.GetParamValue(row.id) == chosen; }))
+            << what << ": the instrument holds " << instrument.GetParamValue(row.id).value_or(-1) << " instead of " << chosen;
+        EXPECT_EQ(combo->GetSelectedIndex(), chosen) << what;
+    }
+}
+
+// A damaged dump of a fetched preset is told to the player in one message box and asked for once
+// more, so that the screen ends with the preset the instrument holds; a second damaged answer is
+// told without asking again.
+TEST_F(DeviceViewOverMidiTest, ADamagedFetchedPresetIsToldAndAskedForOnceMore)
+{
+    using BrevandelSim::SimFault;
+    struct Case {
+        SimFault fault;
+        int times;
+        uint32_t slot;
+        std::vector<std::string> boxes;
+        bool whole; // the preset reaches the screen
+    };
+    const std::string asked = " It has been asked for once more. | Receive Zirazo";
+    const std::string notAgain =
+        " Asking once more did not help: the editor may not show what the instrument holds. | Receive Zirazo";
+    const Case cases[] = {
+        {SimFault::BadChecksum, 1, 2,
+         {"The Zirazo the instrument sent arrived damaged (its checksum is wrong) and was not loaded." + asked}, true},
+        {SimFault::ShortDump, 1, 3, {"The Zirazo the instrument sent arrived cut short and was not loaded." + asked}, true},
+        {SimFault::WrongVersion, 1, 4,
+         {"The Zirazo the instrument sent came in a format version this editor cannot read and was not loaded." + asked},
+         true},
+        {SimFault::BadChecksum, 2, 5,
+         {"The Zirazo the instrument sent arrived damaged (its checksum is wrong) and was not loaded." + asked,
+          "The Zirazo the instrument sent arrived damaged (its checksum is wrong) and was not loaded." + notAgain},
+         false},
+        {SimFault::BadChecksum, 1, 6,
+         {"The Zirazo the instrument sent arrived damaged (its checksum is wrong) and was not loaded." + asked}, true},
+    };
+    DrainFor(300);
+    for (const Case& c : cases) {
+        KXTest::TestEngineApplication::Instance().TakeBoxes();
+        const std::string name = LSimInstrumentState::NameOf(instrument.Snapshot().Stored(0, int(c.slot - 1)));
+        const uint32_t requests = instrument.Counters().dataRequests;
+        instrument.InjectFault(c.fault, c.times);
+        ChooseFromPresetMenu(false, 1, c.slot);
+        EXPECT_EQ(DrainUntil([&] { return ShownName() == name; }, c.whole ? 3000 : 500), c.whole) << name;
+        DrainUntilQuiet(200);
+        std::vector<std::string> boxes;
+        for (const auto& box : KXTest::TestEngineApplication::Instance().TakeBoxes())
+            boxes.push_back(Text8(box.text) + " | " + Text8(box.caption));
+        EXPECT_EQ(boxes, c.boxes) << name;
+        EXPECT_EQ(instrument.Counters().dataRequests, requests + 1) << "asked once more, and once only";
+    }
+}
+
+// The requests after a replug meet damaged dumps: each is told and asked for once more.
+TEST_F(DeviceViewOverMidiTest, DamagedDumpsAfterAReplugAreToldAndAskedForOnceMore)
+{
+    using BrevandelSim::SimFault;
+    DrainFor(300);
+    KXTest::TestEngineApplication::Instance().TakeBoxes();
+    ASSERT_TRUE(cable->Unplug());
+    ASSERT_TRUE(DrainUntil([&] { return engine->GetConnectionState() != LRootModuleEngine::Connected; }, 5000));
+    // Something else in the edit buffer while unplugged, which the screen must come to show.
+    ASSERT_TRUE(instrument.TurnKnob(kCutoffParamID, 1234));
+    const uint32_t requests = instrument.Counters().dataRequests;
+    instrument.InjectFault(SimFault::ShortDump, 2); // the current patch, then the global settings
+    ASSERT_TRUE(cable->Replug());
+    EXPECT_TRUE(DrainUntil([&] { return std::abs(CutoffKnob()->GetNormalizedValue() - 1234 / 8191.0) < 1e-4; }, 8000))
+        << CutoffKnob()->GetNormalizedValue();
+    DrainUntilQuiet(300);
+    std::vector<std::string> boxes;
+    for (const auto& box : KXTest::TestEngineApplication::Instance().TakeBoxes())
+        boxes.push_back(Text8(box.text) + " | " + Text8(box.caption));
+    EXPECT_EQ(boxes, (std::vector<std::string>{
+                         "The Zirazo the instrument sent arrived cut short and was not loaded. It has been asked for once "
+                         "more. | Receive Zirazo",
+                         "The global settings the instrument sent arrived cut short and were not loaded. They have been "
+                         "asked for once more. | Global Settings"}));
+    EXPECT_EQ(instrument.Counters().dataRequests, requests + 4) << "both asked for at the replug and once more";
 }
 
 } // namespace

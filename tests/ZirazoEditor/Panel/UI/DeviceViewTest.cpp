@@ -9,7 +9,12 @@
 #include "KXFramework/Controls/StatusBar.h"
 #include "KXFramework/Renderer/ApplicationRenderer.h"
 #include "KXFramework/Renderer/Renderer.h"
+#include "Panel/Engine/Librarian/LibrarianLibraryEntry.h"
 #include "Panel/UI/GlobalSettingsPanel.h"
+#include "Panel/UI/Librarian/LibrarianPanel.h"
+#include "Panel/UI/Librarian/LibrarianZirazosPanel.h"
+#include "Panel/UI/Librarian/LibraryZirazoEntryEditorPanel.h"
+#include "tests/ZirazoEditor/KXFramework/Controls/DialogTestSupport.h"
 #include "Panel/UI/VirtualKeyboardPanel.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +103,25 @@ TEST_F(DeviceViewTest, ModeButtonsSwitchTheEditorPageAndTheLibraryButtonUnchecks
     for (const int32_t wrong : {-1, 3, 100})
         EXPECT_EQ(view->SelectView(wrong), E_INVALIDARG) << wrong;
     EXPECT_TRUE(view->GetEditorButton()->IsChecked()) << "a refused view changes nothing";
+}
+
+TEST_F(DeviceViewTest, LoadInLiveEditorShowsTheEditorPage)
+{
+    auto* librarian = dynamic_cast<LLibrarianPanel*>(view->GetLibrarianPanel().Get());
+    ASSERT_TRUE(librarian && librarian->GetPresetsTab());
+    const RCPtr<LLibraryZirazoEntryEditorPanel> editor = librarian->GetPresetsTab()->GetEntryEditor();
+    ASSERT_TRUE(editor && editor->GetLoadButton());
+    const Array<uint8_t> noTags;
+    const ConstRCPtr<LZirazoDescriptor> descriptor(
+        LZirazoDescriptor::Create(WideString(u"Keys.varnbrevandel"), WideString(u"Ann"), WideString(), noTags, false));
+    editor->SetEntries({ConstRCPtr<LZirazoLibrary::Entry>(
+        LLibrarianLibraryEntry<LZirazoDescriptor>::CreateCopyNamed(WideString(u"Keys"), descriptor))});
+    ASSERT_EQ(view->SelectView(LDeviceView::kLibrarianView), S_OK);
+    ASSERT_FALSE(view->GetEditorPanel()->GetLayout()->visible);
+    editor->GetLoadButton()->OnLeftClick(LeftClickRelease());
+    EXPECT_TRUE(view->GetEditorButton()->IsChecked());
+    EXPECT_TRUE(view->GetEditorPanel()->GetLayout()->visible);
+    EXPECT_FALSE(view->GetLibrarianPanel()->GetLayout()->visible) << "the librarian steps back";
 }
 
 TEST_F(DeviceViewTest, TheSettingsButtonShowsTheSettingsPanel)

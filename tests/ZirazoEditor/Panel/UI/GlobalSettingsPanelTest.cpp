@@ -84,6 +84,45 @@ TEST_F(GlobalSettingsPanelTest, ReceivedValuesMoveTheControlsAndOnlyTheirEchoFol
     EXPECT_TRUE(Requests().empty()) << "an unchanged value moves nothing";
 }
 
+TEST_F(GlobalSettingsPanelTest, TheSensitivitySlidersFollowTheValueAndChangeIt)
+{
+    struct Case {
+        uint32_t offset;
+        int16_t received;
+        double position;
+    };
+    const Case cases[] = {{29, 3768, 3768 / 8191.0}, {30, 8191, 1.0}, {29, 0, 0.0}, {30, 4096, 4096 / 8191.0}};
+    for (const Case& c : cases) {
+        const RCPtr<LSlider>& slider = panel->GetSensitivitySlider(c.offset - 29);
+        ASSERT_TRUE(slider && slider->GetThumb()) << c.offset;
+        const uint32_t id = 771 + c.offset;
+        root->ApplyParamValue(id, c.received);
+        Requests();
+        EXPECT_NEAR(slider->GetNormalizedValue(), c.position, 1e-6) << id;
+        // The thumb stands where the value lies along the track.
+        const double start = slider->GetThumbStart()->GetPosition().x;
+        const double end = slider->GetThumbEnd()->GetPosition().x;
+        ASSERT_GT(end, start) << "the track has a length";
+        EXPECT_NEAR(slider->GetThumb()->GetPosition().x, start + c.position * (end - start), 1.0) << id;
+    }
+    // Moved by the player, a slider sends its parameter, and its up-down follows.
+    const RCPtr<LSlider>& velocity = panel->GetSensitivitySlider(1);
+    velocity->SetNormalizedValue(0.25);
+    EXPECT_EQ(Requests(), std::vector<Request>{Sent(801, 2047)});
+    root->ApplyParamValue(801, 2047);
+    EXPECT_EQ(Text8(Control<LNumericUpDown>(*panel, 30)->GetTextBox()->GetText()), "0.250");
+    // A page step toward the track's end.
+    const RCPtr<LSlider>& aftertouch = panel->GetSensitivitySlider(0);
+    root->ApplyParamValue(800, 0);
+    Requests();
+    const PointT<double> end = aftertouch->GetThumbEnd()->GetPosition();
+    aftertouch->PageToward({int32_t(end.x), int32_t(end.y)});
+    const std::vector<Request> sent = Requests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 800u);
+    EXPECT_GT(sent[0].value, 0);
+}
+
 TEST_F(GlobalSettingsPanelTest, OffsetsFifteenAndSixteenChangeNothing)
 {
     for (const uint32_t id : {786u, 787u}) {

@@ -75,12 +75,12 @@ protected:
         listenedName = name;
         listener->RegisterNotification(RCPtr<LNotificationDistributor>(center.Get()), name, 0);
     }
-    void PostInstrumentKey(uint8_t status, uint8_t note)
+    void PostInstrumentKey(uint8_t status, uint8_t note, uint8_t velocity = 100)
     {
         const RCPtr<VX21Payload<VX21MidiKeyPressNotificationData>> key(new VX21Payload<VX21MidiKeyPressNotificationData>());
         key->status = status;
         key->note = note;
-        key->velocity = 100;
+        key->velocity = velocity;
         RCPtr<LNotification> notification;
         LNotification::Create(notification, VX21_KEY_PRESS_NOTIFICATION, ConstRCPtr<LRefCountedObject>(key));
         center->PostNotification(notification);
@@ -273,12 +273,14 @@ TEST_F(PlayingPanelsTest, InstrumentNotesLightTheirKeysAndPostNothing)
     struct Case {
         uint8_t status;
         uint8_t note;
+        uint8_t velocity;
         int key;
         bool lit;
     };
-    const Case cases[] = {{0x90, 53, 0, true}, {0x90, 84, 31, true}, {0x80, 84, 31, false}, {0x90, 60, 7, true}};
+    const Case cases[] = {{0x90, 53, 100, 0, true},  {0x90, 84, 100, 31, true}, {0x80, 84, 64, 31, false},
+                          {0x90, 62, 1, 9, true},    {0x90, 62, 0, 9, false},   {0x90, 60, 100, 7, true}};
     for (const Case& c : cases) {
-        PostInstrumentKey(c.status, c.note);
+        PostInstrumentKey(c.status, c.note, c.velocity);
         EXPECT_EQ(keyboard->GetKey(uint32_t(c.key))->IsChecked(), c.lit) << int(c.note);
     }
     for (const uint8_t note : {52, 85}) {

@@ -76,12 +76,12 @@ protected:
         **holder = page;
         Post(NID_SEQ_PAGE_CHANGED, ConstRCPtr<LRefCountedObject>(holder));
     }
-    void PlayInstrumentKey(uint8_t status, uint8_t note)
+    void PlayInstrumentKey(uint8_t status, uint8_t note, uint8_t velocity = 100)
     {
         const RCPtr<VX21Payload<VX21MidiKeyPressNotificationData>> key(new VX21Payload<VX21MidiKeyPressNotificationData>());
         key->status = status;
         key->note = note;
-        key->velocity = 0;
+        key->velocity = velocity;
         Post(VX21_KEY_PRESS_NOTIFICATION, ConstRCPtr<LRefCountedObject>(key));
     }
     void PressScreenKey(uint8_t index, uint8_t pressed)
@@ -435,44 +435,45 @@ TEST_F(SequencerPanelsTest, SetEntryInUseWritesTheFlagThroughTheEngine)
     EXPECT_EQ(sequence->GetNotePoolPanel()->SetEntryInUse(3), E_FAIL);
 }
 
-TEST_F(SequencerPanelsTest, RemovingAnEntryMovesTheLaterNotesDown)
+TEST_F(SequencerPanelsTest, RemovingAnEntryMovesTheLaterEntriesDown)
 {
+    using Pool = std::vector<std::optional<int16_t>>;
     struct Case {
         const char* what;
-        std::vector<std::optional<int16_t>> pool;
+        Pool pool;
         uint32_t removed;
-        std::vector<int16_t> used;
+        Pool after; // the first entries afterwards (nullopt: empty); the rest are empty
     };
-    std::vector<std::optional<int16_t>> full;
+    Pool full;
     for (int16_t n = 0; n < 16; ++n)
         full.push_back(int16_t(40 + n));
-    std::vector<int16_t> fullButLast(16);
-    for (int16_t n = 0; n < 16; ++n)
-        fullButLast[n] = int16_t(40 + n);
-    fullButLast.pop_back();
+    Pool fullButLast(full.begin(), full.end() - 1);
+    Pool fullButFirst(full.begin() + 1, full.end());
     const Case cases[] = {
         {"the middle of five", {60, 62, 64, 65, 67}, 2, {60, 62, 65, 67}},
+        {"the first of three", {60, 62, 64}, 0, {62, 64}},
+        {"the last of three", {60, 62, 64}, 2, {60, 62}},
         {"the only note", {60}, 0, {}},
+        {"the first of a full pool", full, 0, fullButFirst},
         {"the last of a full pool", full, 15, fullButLast},
+        {"before a gap", {60, 62, 64, std::nullopt, 67}, 1, {60, 64, std::nullopt, 67}},
+        {"right before a gap", {60, 62, std::nullopt, 67}, 1, {60, std::nullopt, 67}},
+        {"right after a gap", {60, std::nullopt, 64, 67}, 2, {60, std::nullopt, 67}},
+        {"the first, a gap further on", {60, 62, std::nullopt, 65}, 0, {62, std::nullopt, 65}},
     };
     for (const Case& c : cases) {
         FillPool(c.pool);
         Entry(c.removed)->GetRemoveButton()->OnLeftClick(Click(0));
-        EXPECT_EQ(UsedNotes(), c.used) << c.what;
+        Pool after;
+        for (uint32_t i = 0; i < 16; ++i)
+            after.push_back(engine->values[FlagId(i)] == 0 ? std::optional<int16_t>(engine->values[NoteId(i)])
+                                                           : std::nullopt);
+        while (!after.empty() && !after.back())
+            after.pop_back();
+        EXPECT_EQ(after, c.after) << c.what;
+        for (uint32_t i = 0; i < 16; ++i)
+            EXPECT_EQ(Entry(i)->GetLayout()->visible, engine->values[FlagId(i)] == 0) << c.what << ", entry " << i;
     }
-}
-
-TEST_F(SequencerPanelsTest, RemovingAcrossAGapIsNoFullCompaction)
-{
-    // Entries 0, 1 and 3 hold notes, 2 is empty; entry 4's stale note is 70.
-    FillPool({60, 62, std::nullopt, 65});
-    engine->values[NoteId(4)] = 70;
-    Entry(0)->GetRemoveButton()->OnLeftClick(Click(0));
-    EXPECT_EQ(engine->values[FlagId(0)], 0);
-    EXPECT_EQ(engine->values[FlagId(1)], 1) << "the end of the leading run becomes empty";
-    EXPECT_EQ(engine->values[FlagId(3)], 0);
-    EXPECT_EQ(engine->values[NoteId(0)], 62);
-    EXPECT_EQ(engine->values[NoteId(3)], 70) << "entry 3 takes entry 4's former note";
 }
 
 TEST_F(SequencerPanelsTest, DeleteModeShowsRemoveButtonsNamedAfterTheirNotes)
@@ -496,6 +497,7 @@ TEST_F(SequencerPanelsTest, NotesOnTheInstrumentAreRecordedAtTheCursor)
     sequence->GetNotePoolRecButton()->SetChecked(true);
     PlayInstrumentKey(0x90, 60);
     PlayInstrumentKey(0x80, 61); // note-offs record nothing
+    PlayInstrumentKey(0x90, 60, 0); // nor does a note-on of velocity 0, MIDI's usual note-off
     PlayInstrumentKey(0x90, 60); // the same note twice: two entries
     EXPECT_EQ(engine->writes, (std::vector<std::pair<uint32_t, int16_t>>{{FlagId(0), 0}, {FlagId(1), 0}}));
     EXPECT_EQ(Requests(), (std::vector<Request>{Sent(NoteId(0), 60), Sent(NoteId(1), 60)}));
