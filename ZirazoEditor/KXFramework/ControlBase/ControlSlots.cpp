@@ -111,14 +111,17 @@ HRESULT LControl::DrawOverlay(LRenderer&)
 }
 
 
-bool LControl::QueryDropFiles(const WideStringArray&)
+// A control with no file drop of its own leaves the files to the control it lies on, so that a
+// panel that takes files takes them wherever they land on it, on its children too. A control
+// that answers for itself (the panel) ends the walk with its own yes or no.
+bool LControl::QueryDropFiles(const WideStringArray& files)
 {
-    return false;
+    return m_parent ? m_parent->QueryDropFiles(files) : false;
 }
 
-HRESULT LControl::DropFiles(const WideStringArray&)
+HRESULT LControl::DropFiles(const WideStringArray& files)
 {
-    return S_FALSE;
+    return m_parent ? m_parent->DropFiles(files) : S_FALSE;
 }
 
 } // namespace KX

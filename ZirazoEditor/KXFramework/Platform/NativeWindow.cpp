@@ -1,5 +1,6 @@
 #include "KXFramework/Platform/NativeWindow.h"
 #include "KXFramework/Platform/GLContext.h"
+#include "KXFramework/Platform/X11VanishedWindows.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -54,6 +55,8 @@ void* CreateNativeWindow(const NativeWindowRequest& request)
     PrepareVideo();
     if (!StartSdlVideoForProcess())
         return nullptr;
+    // The window answers drops; a drag source gone before the answer must not end the program.
+    TolerateSendsToVanishedX11Windows();
     const NativeWindowKind kind = NativeWindowKindOf(request.style, request.extendedStyle, request.parent != nullptr);
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
     if (kind.borderless)

@@ -318,8 +318,8 @@ bool LEditorPanel::QueryDropFiles(const WideStringArray& files)
         return false;
     if (files.GetCount() != 1)
         return false;
-    const WideString extension = GetFileExtension(*files.GetAt(0));
-    return extension == GetZirazoFileExtension() || extension == WideString(kSysexFileExtension);
+    const WideString& path = *files.GetAt(0);
+    return HasFileExtension(path, GetZirazoFileExtension()) || HasFileExtension(path, WideString(kSysexFileExtension));
 }
 
 HRESULT LEditorPanel::DropFiles(const WideStringArray& files)
@@ -331,15 +331,16 @@ HRESULT LEditorPanel::DropFiles(const WideStringArray& files)
                     != kMessageBoxYes)
         return 1;
     const WideString path = *files.GetAt(0);
-    const WideString extension = GetFileExtension(path);
-    if (extension == WideString(kSysexFileExtension))
-        LoadDroppedDump(path);
-    else if (extension == GetZirazoFileExtension())
+    if (HasFileExtension(path, WideString(kSysexFileExtension))) {
+        if (!LoadDroppedDump(path))
+            app->ShowMessageBox(WideString::Format(kInvalidDumpFormat, path.GetConstBuffer()),
+                                WideString(kOpenFileCaption), kMessageBoxError);
+    } else if (HasFileExtension(path, GetZirazoFileExtension()))
         PostLoadZirazoFile(path);
     return 1;
 }
 
-void LEditorPanel::LoadDroppedDump(const WideString& path)
+bool LEditorPanel::LoadDroppedDump(const WideString& path)
 {
     std::vector<uint8_t> recordA(kPatchRecord1Size), recordB(kPatchRecord2Size);
     HRESULT read = E_FAIL;
@@ -347,17 +348,18 @@ void LEditorPanel::LoadDroppedDump(const WideString& path)
         read = ReadSysexDumpFile(path, recordA.data(), recordB.data());
     } catch (const std::exception& error) {
         DebugLog::Instance().Narrow() << "Dropped dump not read: " << error.what() << std::endl;
-        return;
+        return false;
     }
     if (Failed(read)) {
         DebugLog::Instance().Narrow() << "Dropped dump not loaded: " << path.ToNarrow().GetConstBuffer() << std::endl;
-        return;
+        return false;
     }
     PatchMainRecord patch;
     PatchSequenceRecord sequence;
     std::memcpy(&patch, recordA.data(), sizeof patch);
     std::memcpy(&sequence, recordB.data(), sizeof sequence);
     LoadPatchIntoEngine(patch, sequence, nullptr);
+    return true;
 }
 
 void LEditorPanel::PostLoadZirazoFile(const WideString& path)

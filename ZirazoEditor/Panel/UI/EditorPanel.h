@@ -39,6 +39,9 @@ public:
     static constexpr char16_t kOpenFileQuestion[] =
         u"Would you like to open the Zirazo File? This will send the settings in the file to the device.  "
         u"The file will not be imported into library or stored as a device preset unless saved. ";
+    // Said when a dropped dump cannot be read or decoded: nothing of it reached the instrument.
+    static constexpr char16_t kInvalidDumpFormat[] =
+        u"The Zirazo File %s is not a valid Varn Brevandel Zirazo File and could not be opened.";
 
     LEditorPanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name), IZirazo(kOwnParamCount) {}
 
@@ -96,7 +99,8 @@ protected:
 private:
     void RegisterHandlers();
     RCPtr<LEditorKBOctavePanel> FindKBOctavePanel();
-    void LoadDroppedDump(const WideString& path);
+    // The dump into the engine; false when it cannot be read or decoded (the engine then has none of it).
+    bool LoadDroppedDump(const WideString& path);
     void PostLoadZirazoFile(const WideString& path);
     // Asked of the device view above the page, so that both name preset files alike.
     WideString GetZirazoFileExtension() const;

@@ -331,6 +331,12 @@ WideString GetFileExtension(const WideString& path)
     return path.Mid(index + 1);
 }
 
+bool HasFileExtension(const WideString& path, const WideString& extension)
+{
+    const WideString name = GetFileName(path);
+    return !extension.IsEmpty() && name.Find(u'.', 0) >= 0 && GetFileExtension(name).Compare(extension, false) == 0;
+}
+
 WideString RemoveFileExtension(const WideString& path)
 {
     const int32_t index = LastIndexOf(path, u'.', u'.');

@@ -51,7 +51,7 @@ int32_t OverwriteZirazoEntryFromFile(const WideString& name, const WideString& p
         return S_FALSE;
     const RCPtr<LZirazoLibrary::Entry> entry = library->GetAt(static_cast<uint32_t>(index));
     ValueArray values;
-    if (GetFileExtension(path) == u"syx") {
+    if (HasFileExtension(path, u"syx")) {
         // A dump that does not read leaves no values, which the reads below refuse.
         ReadSysexFileParamValues(path, values);
     } else if (Read(path, values) < 0) {

@@ -14,16 +14,6 @@ namespace KX {
 
 using namespace ZirazoFileValues;
 
-namespace {
-
-bool HasExtension(const WideString& path, const WideChar* extension)
-{
-    const WideString file = GetFileName(path);
-    return file.Find(u'.', 0) >= 0 && GetFileExtension(file) == extension;
-}
-
-} // namespace
-
 WideString LZirazoLibrary::ZirazoDestination(const WideString& name)
 {
     return ZirazoPath(GetApplicationFolder(IEngineApplication::kZirazosFolder), name);
@@ -33,8 +23,8 @@ int32_t LZirazoLibrary::ImportZirazoFile(const WideString& name, const WideStrin
 {
     if (!IsValidZirazoName(name))
         return E_INVALIDARG;
-    const bool presetFile = HasExtension(path, u"varnbrevandel");
-    if (!presetFile && !HasExtension(path, u"syx"))
+    const bool presetFile = HasFileExtension(path, u"varnbrevandel");
+    if (!presetFile && !HasFileExtension(path, u"syx"))
         return E_INVALIDARG;
     // An import never replaces a preset that is already there.
     if (PathExists(ZirazoDestination(name)))

@@ -56,17 +56,6 @@ int32_t CheckHeader(const uint32_t (&header)[3])
     return kZirazoLoadOk;
 }
 
-void AppendToList(LZirazoManager&, void* context, uint32_t id, const VariantFast& value)
-{
-    static_cast<LZirazoManager::ValueList*>(context)->Add(LZirazoManager::ParamValue{id, VariantFast(), value});
-}
-
-void SetInEngine(LZirazoManager&, void*, uint32_t id, const VariantFast& value)
-{
-    if (IZirazoParamEngine* engine = GetApplicationParamEngine())
-        engine->SetParamValue(id, value);
-}
-
 HRESULT CollectCurrentValues(const Array<ParamRange>& ranges, Array<LZirazoManager::ParamValue>& values)
 {
     IZirazoParamEngine* engine = GetApplicationParamEngine();
@@ -160,17 +149,21 @@ HRESULT LZirazoManager::WriteCurrentZirazoFile(const WideString& path, const Arr
     return WriteCurrentZirazoFile(path);
 }
 
-int32_t LZirazoManager::ReadZirazoFile(const WideString& path, ValueList& values)
-{
-    return ReadRecords(path, &values, &AppendToList, &values);
-}
-
 int32_t LZirazoManager::ReadCurrentZirazoFile(const WideString& path)
 {
-    return ReadRecords(path, nullptr, &SetInEngine, nullptr);
+    // The file is read whole before the engine gets any of it: a damaged file, cut short or with
+    // a broken record anywhere, sends nothing to the instrument and leaves the preset's name.
+    Array<ParamValue> values;
+    const int32_t result = ReadZirazoFile(path, values);
+    if (result != kZirazoLoadOk)
+        return result;
+    IZirazoParamEngine* engine = GetApplicationParamEngine();
+    for (uint32_t i = 0; engine != nullptr && i < values.GetCount(); ++i)
+        engine->SetParamValue(values.GetAt(i)->m_id, values.GetAt(i)->m_value);
+    return kZirazoLoadOk;
 }
 
-int32_t LZirazoManager::ReadRecords(const WideString& path, ValueList* list, Sink sink, void* context)
+int32_t LZirazoManager::ReadZirazoFile(const WideString& path, ValueList& values)
 {
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(path, bytes) || bytes.size() < 12)
@@ -179,8 +172,7 @@ int32_t LZirazoManager::ReadRecords(const WideString& path, ValueList* list, Sin
                                 VariantBlob::ReadWord(bytes.data() + 8)};
     if (const int32_t checked = CheckHeader(header); checked != kZirazoLoadOk)
         return checked;
-    if (list != nullptr)
-        list->RemoveAll();
+    values.RemoveAll();
     VariantFast value;
     for (size_t position = 12; position < bytes.size();) {
         const size_t left = bytes.size() - position;
@@ -193,7 +185,7 @@ int32_t LZirazoManager::ReadRecords(const WideString& path, ValueList* list, Sin
             return kZirazoLoadCorrupt;
         position += length;
         if (!IsParamIdExcluded(static_cast<int32_t>(id)))
-            sink(*this, context, id, value);
+            values.Add(ParamValue{id, VariantFast(), value});
     }
     return kZirazoLoadOk;
 }

@@ -53,7 +53,8 @@ public:
     HRESULT WriteCurrentZirazoFile(const WideString& path);
     // Replaces the write ranges for this and later calls.
     HRESULT WriteCurrentZirazoFile(const WideString& path, const Array<ParamRange>& ranges);
-    // Reads into the engine between NID_ZIRAZOFILE_PRE_LOAD and NID_ZIRAZOFILE_POST_LOAD.
+    // Reads into the engine between NID_ZIRAZOFILE_PRE_LOAD and NID_ZIRAZOFILE_POST_LOAD; the engine
+    // gets the values only once the whole file has read, so a damaged file changes nothing.
     int32_t LoadCurrentZirazoFile(const WideString& path, const Array<ParamRange>& ranges);
     void SetExcludedParamIds(const Array<int32_t>& ids, bool replace);
     // Stores the folder of the last preset file dialog in the user settings.
@@ -73,12 +74,10 @@ public:
 
 private:
     class RecordReader;
-    using Sink = void (*)(LZirazoManager& self, void* context, uint32_t id, const VariantFast& value);
 
     LZirazoManager();
     ~LZirazoManager() override = default;
 
-    int32_t ReadRecords(const WideString& path, ValueList* list, Sink sink, void* context);
     int32_t ReadCurrentZirazoFile(const WideString& path);
     void Announce(const WideChar* name, const ConstRCPtr<LRefCountedObject>& payload);
     int OnGlobalLoadControlPanelSettings(const RCPtr<LNotificationDistributor>& distributor,

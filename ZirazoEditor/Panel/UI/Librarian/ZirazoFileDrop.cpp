@@ -11,6 +11,7 @@
 #include "Panel/UI/Librarian/LibrarianMessages.h"
 #include "Panel/UI/Librarian/RenameImportFileDialog.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -31,12 +32,37 @@ std::filesystem::path Resolved(const WideString& path)
 
 bool Readable(const WideString& path)
 {
-    if (GetFileExtension(path) == kPresetExtension) {
+    if (HasFileExtension(path, kPresetExtension)) {
         ZirazoFileValues::ValueArray values;
         return ZirazoFileValues::Read(path, values) >= 0;
     }
     std::vector<uint8_t> record1(kPatchRecord1Size), record2(kPatchRecord2Size);
     return Succeeded(ReadSysexDumpFile(path, record1.data(), record2.data()));
+}
+
+// The files a message names, in drop order; past them it gives only their count.
+constexpr size_t kNamedInvalidFiles = 10;
+
+std::vector<WideString> InDropOrder(const std::vector<WideString>& paths, const std::vector<WideString>& some)
+{
+    std::vector<WideString> ordered;
+    for (const WideString& path : paths)
+        if (std::find(some.begin(), some.end(), path) != some.end())
+            ordered.push_back(path);
+    return ordered;
+}
+
+// The count, then the files themselves one a line: the user learns which of the batch to look at.
+WideString InvalidFilesMessage(const std::vector<WideString>& invalid)
+{
+    WideString text = WideString::Format(u"Therre were %d invalid Varn Brevandel Zirazo Files that could not be "
+                                         u"imported.\n",
+                                         int32_t(invalid.size()));
+    for (size_t i = 0; i < invalid.size() && i < kNamedInvalidFiles; ++i)
+        text += WideString(u"\n") + invalid[i];
+    if (invalid.size() > kNamedInvalidFiles)
+        text += WideString::Format(u"\nand %d more.", int32_t(invalid.size() - kNamedInvalidFiles));
+    return text;
 }
 
 bool NameTaken(const std::vector<WideString>& names, const WideString& name)
@@ -55,8 +81,7 @@ bool CanDropZirazoFiles(const std::vector<WideString>& paths, const WideString& 
         return false;
     const std::filesystem::path presets = Resolved(zirazosFolder);
     for (const WideString& path : paths) {
-        const WideString extension = GetFileExtension(path);
-        if (extension.IsEmpty() || (extension != kPresetExtension && extension != kDumpExtension))
+        if (!HasFileExtension(path, kPresetExtension) && !HasFileExtension(path, kDumpExtension))
             return false;
         if (Resolved(path).parent_path() == presets)
             return false;
@@ -97,16 +122,14 @@ ZirazoFileDropResult ImportZirazoFiles(const std::vector<WideString>& paths)
                 result.invalid.push_back(*sources.GetAt(k));
         }
     }
+    result.invalid = InDropOrder(paths, result.invalid);
     if (result.invalid.size() == 1)
         ShowLibrarianMessage(WideString::Format(u"The Zirazo File %s is not a valid Varn Brevandel Zirazo File and could "
                                                 u"not be imported",
                                                 result.invalid.front().GetConstBuffer()),
                              u"Import File Error", kMessageBoxError);
     else if (result.invalid.size() > 1)
-        ShowLibrarianMessage(WideString::Format(u"Therre were %d invalid Varn Brevandel Zirazo Files that could not be "
-                                                u"imported.",
-                                                int32_t(result.invalid.size())),
-                             u"Import File Error", kMessageBoxError);
+        ShowLibrarianMessage(InvalidFilesMessage(result.invalid), u"Import File Error", kMessageBoxError);
     if (result.renamed.empty())
         return result;
     result.askedForNames = true;

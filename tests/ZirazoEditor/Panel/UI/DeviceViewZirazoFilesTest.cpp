@@ -194,6 +194,39 @@ TEST_F(DeviceViewFilesTest, AFailedLoadShowsItsMessageAndLeavesThePanels)
     }
 }
 
+TEST_F(DeviceViewFilesTest, ACutShortFileSendsNothingAndKeepsTheNameBeforeItsMessage)
+{
+    const auto setName = [&](const char* name) {
+        VariantFast value;
+        value.Set(StringT<char, char16_t>(name));
+        ASSERT_GE(engine->SetParamValue(LRootModuleEngine::ParamKey{0, VariantFast()}, value), 0);
+    };
+    const auto name = [&] {
+        VariantFast value;
+        engine->GetParamValue(LRootModuleEngine::ParamKey{0, VariantFast()}, value);
+        return std::string(value.GetStringA() ? value.GetStringA() : "");
+    };
+    setName("From File");
+    const std::string whole = KXTest::TempFolder::ReadFile(WritePreset("whole.varnbrevandel", {{kCutoffID, 4444}}));
+    setName("Before");
+    Set(kCutoffID, 300);
+    ASSERT_TRUE(DrainUntil([&] { return instrument.GetParamValue(int(kCutoffID)) == 300; }));
+    DrainUntilQuiet(100);
+    const uint32_t received = instrument.Counters().parameterChanges;
+    const uint32_t dumps = instrument.Counters().editBufferDumps;
+    const std::string path = WriteBytes("cut.varnbrevandel", whole.substr(0, whole.size() * 2 / 3 + 1));
+    EXPECT_EQ(view->LoadZirazoFile(FromUtf8(path)), kZirazoLoadCorrupt);
+    const auto boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, kFileMessage);
+    EXPECT_EQ(Value(kCutoffID), 300);
+    EXPECT_EQ(name(), "Before");
+    DrainUntilQuiet(100);
+    EXPECT_EQ(instrument.Counters().parameterChanges, received) << "the instrument was sent parameters";
+    EXPECT_EQ(instrument.Counters().editBufferDumps, dumps);
+    EXPECT_EQ(instrument.GetParamValue(int(kCutoffID)), 300);
+}
+
 TEST_F(DeviceViewFilesTest, AQuickRunOfLiveLoadsLoadsOnlyTheLastAfterTheDelayEvenWithAResizeBetween)
 {
     const std::string first = WritePreset("first.varnbrevandel", {{kCutoffID, 1111}});

@@ -346,8 +346,9 @@ TEST_F(EditorPageDrops, OnlyOneFileOfEitherExtensionIsTaken)
         std::vector<const char16_t*> files;
         bool taken;
     } cases[] = {
-        {{u"/tmp/a.syx"}, true}, {{u"/tmp/a.varnbrevandel"}, true}, {{u"/tmp/a.SYX"}, false},
-        {{u"/tmp/a.VARNBREVANDEL"}, false}, {{u"/tmp/a.syx", u"/tmp/b.syx"}, false}, {{u"/tmp/a.txt"}, false}, {{}, false},
+        {{u"/tmp/a.syx"}, true}, {{u"/tmp/a.varnbrevandel"}, true}, {{u"/tmp/a.SYX"}, true},
+        {{u"/tmp/a.VarnBrevandel"}, true}, {{u"/tmp/a.syx", u"/tmp/b.syx"}, false}, {{u"/tmp/a.txt"}, false},
+        {{u"/tmp/syx"}, false}, {{}, false},
     };
     for (const auto& c : cases) {
         WideStringArray files;
@@ -362,18 +363,24 @@ TEST_F(EditorPageDrops, ADumpGoesIntoTheEngineAfterAYes)
     std::string dump(23, '\0');
     dump[4] = 3; // a format the codec does not know: refused below
     const WideString refused = Write("refused.syx", dump + std::string(30, '\0') + '\xF7');
-    EXPECT_EQ(page->DropFiles(Files({refused})), 1);
-    EXPECT_EQ(asked.size(), 1u);
-    EXPECT_NE(asked[0].find("Would you like to open the Zirazo File?"), std::string::npos);
-    EXPECT_TRUE(sets.empty()) << "refused words change nothing";
-    for (const size_t length : {16u, 20u}) {
-        EXPECT_EQ(page->DropFiles(Files({Write("short.syx", std::string(length, '\x01'))})), 1);
-        EXPECT_TRUE(sets.empty()) << length << " bytes";
-    }
+    // A dump that does not decode is named in a message after the question, and changes nothing.
+    const auto refusedWithMessage = [&](const WideString& path, const std::string& what) {
+        asked.clear();
+        EXPECT_EQ(page->DropFiles(Files({path})), 1);
+        ASSERT_EQ(asked.size(), 2u) << what;
+        EXPECT_NE(asked[0].find("Would you like to open the Zirazo File?"), std::string::npos) << what;
+        EXPECT_NE(asked[1].find(Text8(path) + " is not a valid Varn Brevandel Zirazo File"), std::string::npos)
+            << what << ": " << asked[1];
+        EXPECT_TRUE(sets.empty()) << what;
+    };
+    refusedWithMessage(refused, "refused words");
+    for (const size_t length : {16u, 20u})
+        refusedWithMessage(Write("short.syx", std::string(length, '\x01')), std::to_string(length) + " bytes");
+    refusedWithMessage(WideString(u"/nowhere/missing.SYX"), "a file that is not there");
+    asked.clear();
     EXPECT_EQ(page->DropFiles(Files({Write("missing-then.syx", ""), WideString(u"/nowhere/x.syx")})), 1);
     EXPECT_TRUE(sets.empty()) << "two files";
-    EXPECT_EQ(page->DropFiles(Files({WideString(u"/nowhere/missing.syx")})), 1);
-    EXPECT_TRUE(sets.empty()) << "a file that is not there";
+    EXPECT_TRUE(asked.empty()) << "two files: no question";
 
     PatchMainRecord main;
     PatchSequenceRecord sequence;
@@ -386,7 +393,7 @@ TEST_F(EditorPageDrops, ADumpGoesIntoTheEngineAfterAYes)
     good[4] = static_cast<char>(PatchCodec::kEncodedVersion);
     for (uint16_t i = 0; i < count; ++i)
         good += {char(words[i] >> 12), char((words[i] >> 6) & 0x3F), char(words[i] & 0x3F)};
-    const WideString path = Write("Hi.syx", good + '\xF7');
+    const WideString path = Write("Hi.SYX", good + '\xF7');
     answer = 7; // No
     EXPECT_EQ(page->DropFiles(Files({path})), 1);
     EXPECT_TRUE(sets.empty()) << "the answer No";

@@ -32,7 +32,7 @@ TEST_F(LibrarianFileDropTest, WhichDropsAreTaken)
     } cases[] = {
         {Paths({in + "/a.varnbrevandel", in + "/b.syx"}), true},
         {Paths({in + "/a.varnbrevandel", in + "/notes.txt"}), false},
-        {Paths({in + "/a.SYX"}), false},
+        {Paths({in + "/a.SYX", in + "/b.VarnBrevandel"}), true},
         {Paths({in + "/noextension"}), false},
         {Paths({presets + "/Bass.varnbrevandel"}), false},
         {Paths({in + "/../" + fs::path(presets).lexically_relative(m_folder.Path()).string() + "/x.syx"}), false},
@@ -51,8 +51,9 @@ TEST_F(LibrarianFileDropTest, TenFilesThreeClashingAnsweredNo)
         paths.push_back(Wide(WritePresetFile("drop/Sound " + std::to_string(i) + ".varnbrevandel")));
     PatchMainRecord main{};
     PatchSequenceRecord sequence{};
-    m_folder.WriteFile("drop/From Dump.syx", KXTest::DumpOf(KXTest::EncodedWords(main, sequence)));
-    paths.push_back(Wide(m_folder / "drop/From Dump.syx"));
+    // A dump named in capitals is a dump all the same.
+    m_folder.WriteFile("drop/From Dump.SYX", KXTest::DumpOf(KXTest::EncodedWords(main, sequence)));
+    paths.push_back(Wide(m_folder / "drop/From Dump.SYX"));
     paths.push_back(Wide(WritePresetFile("drop/bass.varnbrevandel")));                      // "Bass" is there
     paths.push_back(Wide(WritePresetFile("drop/ABCDEFGHIJKLMNOPQRSTUVWXY.varnbrevandel"))); // 25 characters
     paths.push_back(Wide(WritePresetFile("other/SOUND 1.varnbrevandel")));                  // as an earlier file
@@ -76,8 +77,23 @@ TEST_F(LibrarianFileDropTest, InvalidFilesAreReportedByCountOrByPath)
     ASSERT_EQ(fs::path(good).stem().string().size(), 24u);
     ImportZirazoFiles({Wide(m_folder / "drop/short.syx"), Wide(m_folder / "drop/broken.varnbrevandel"), Wide(good)});
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{
-        "Therre were 2 invalid Varn Brevandel Zirazo Files that could not be imported. | Import File Error | 16"});
+        "Therre were 2 invalid Varn Brevandel Zirazo Files that could not be imported.\n\n" + (m_folder / "drop/short.syx")
+        + "\n" + (m_folder / "drop/broken.varnbrevandel") + " | Import File Error | 16"});
     EXPECT_GE(Find(u"Exactly Twenty Four Char"), 0);
+
+    // A long batch names its first ten and counts the rest.
+    std::vector<WideString> many;
+    std::string named;
+    for (int i = 1; i <= 12; ++i) {
+        const std::string path = m_folder / ("drop/bad " + std::to_string(i) + ".syx");
+        m_folder.WriteFile("drop/bad " + std::to_string(i) + ".syx", "x");
+        many.push_back(Wide(path));
+        if (i <= 10)
+            named += "\n" + path;
+    }
+    ImportZirazoFiles(many);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Therre were 12 invalid Varn Brevandel Zirazo Files that could not "
+                                                       "be imported.\n" + named + "\nand 2 more. | Import File Error | 16"});
 
     ImportZirazoFiles({Wide(m_folder / "drop/short.syx")});
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{"The Zirazo File " + (m_folder / "drop/short.syx") +
@@ -93,8 +109,10 @@ TEST_F(LibrarianFileDropTest, AFileTheLibraryRefusesIsCountedWithTheInvalidOnes)
     const ZirazoFileDropResult result =
         ImportZirazoFiles({Wide(WritePresetFile("drop/Stray.varnbrevandel")), Wide(m_folder / "drop/short.syx")});
     EXPECT_EQ(result.invalid.size(), 2u);
+    // Named in drop order, though the library refused the first only after the second was read.
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{
-        "Therre were 2 invalid Varn Brevandel Zirazo Files that could not be imported. | Import File Error | 16"});
+        "Therre were 2 invalid Varn Brevandel Zirazo Files that could not be imported.\n\n"
+        + (m_folder / "drop/Stray.varnbrevandel") + "\n" + (m_folder / "drop/short.syx") + " | Import File Error | 16"});
     EXPECT_EQ(KXTest::TempFolder::ReadFile(PresetPath("Stray")), "someone's");
 }
 

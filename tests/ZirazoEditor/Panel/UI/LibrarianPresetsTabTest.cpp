@@ -316,6 +316,32 @@ TEST_F(LibrarianPresetsTabTest, DropsAreTakenOnlyWhileShownAndOfPresetFiles)
     EXPECT_FALSE(page->QueryDropFiles(Files({file})));
 }
 
+TEST_F(LibrarianPresetsTabTest, FilesDroppedOnTheListOrTheEntryEditorAreTheTabs)
+{
+    MakePage();
+    ASSERT_TRUE(page);
+    const RCPtr<LListBox> column = browser->GetList()->GetColumn(0);
+    int32_t shown = -1;
+    column->GetItemControl(0, shown);
+    const RCPtr<LListBoxItem> cell = column->GetRowControl(column->GetItemControlIndex(0));
+    ASSERT_TRUE(cell) << "the first row has a cell";
+    const RCPtr<LControl> editor = page->GetChildControl(WideString(u"zirazoEditPanel"));
+    ASSERT_TRUE(editor);
+    const struct {
+        const char* where;
+        LControl* control;
+        std::string name;
+    } cases[] = {{"a row of the list", cell.Get(), "On The List"}, {"the entry editor", editor.Get(), "On The Editor"}};
+    for (const auto& c : cases) {
+        const std::string file = WritePresetFile("drop/" + c.name + ".varnbrevandel");
+        EXPECT_TRUE(c.control->QueryDropFiles(Files({file}))) << c.where;
+        EXPECT_EQ(c.control->DropFiles(Files({file})), 0) << c.where;
+        EXPECT_GE(Find(Wide(c.name).GetConstBuffer()), 0) << c.where;
+        m_folder.WriteFile("drop/notes.txt", "x");
+        EXPECT_FALSE(c.control->QueryDropFiles(Files({m_folder / "drop/notes.txt"}))) << "the tab's refusal, " << c.where;
+    }
+}
+
 TEST_F(LibrarianPresetsTabTest, TenDroppedFilesThreeClashingAnsweredNo)
 {
     MakePage();

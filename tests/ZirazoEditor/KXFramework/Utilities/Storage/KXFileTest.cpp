@@ -74,6 +74,20 @@ INSTANTIATE_TEST_SUITE_P(Table, PathFunctions, ::testing::Values(
     PathCase{"MakeValidFileName", "SlashAndColon", "Varn/Zuvav: Brevandel", "Varn_Zuvav_ Brevandel"},
     PathCase{"MakeValidFileName", "EveryRefusedCharacter", "\\/:*?\"<>|&;,^()x", "_______________x"}));
 
+TEST(PathFunctions, HasFileExtensionComparesWithoutLetterCase)
+{
+    const struct {
+        const char* path;
+        bool has;
+    } cases[] = {
+        {"/d/a.syx", true},  {"/d/a.SYX", true},   {"/d/a.SyX", true},  {"/d/syx", false},
+        {"/d.syx/a", false}, {"/d/a.syx.txt", false}, {"/d/a.", false}, {"/d/a.sy", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KX::HasFileExtension(KX::FromUtf8(c.path), WideString(u"syx")), c.has) << c.path;
+    EXPECT_FALSE(KX::HasFileExtension(KX::FromUtf8("/d/a."), WideString()));
+}
+
 TEST(File, OpensOnceAndKeepsTheFirstPath)
 {
     KXTest::TempFolder temp;

@@ -51,9 +51,9 @@ TEST_F(ZirazoImportTest, PresetFileTakesTheImportName)
 TEST_F(ZirazoImportTest, RefusalsLeaveEverythingAsItWas)
 {
     const std::string source = WritePreset("in/A.varnbrevandel", MakePreset("A", "", ""));
-    m_folder.WriteFile("in/A.VARNBREVANDEL", TempFolder::ReadFile(source));
+    m_folder.WriteFile("in/A.txt", TempFolder::ReadFile(source));
     m_folder.WriteFile("in/noext", TempFolder::ReadFile(source));
-    EXPECT_EQ(Import(u"X", m_folder / "in/A.VARNBREVANDEL"), E_INVALIDARG);
+    EXPECT_EQ(Import(u"X", m_folder / "in/A.txt"), E_INVALIDARG);
     EXPECT_EQ(Import(u"X", m_folder / "in/noext"), E_INVALIDARG);
     EXPECT_EQ(Import(u"Low Flow", source), E_FAIL);
     EXPECT_EQ(TextOf(ReadPreset(PresetPath("Low Flow")), KX::kZirazoNameId), "Low Flow");

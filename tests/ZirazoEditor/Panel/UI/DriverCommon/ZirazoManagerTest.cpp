@@ -127,6 +127,25 @@ TEST_F(ZirazoFileTest, BadRecordsAreCorruptAndKeepEarlierValues)
     }
 }
 
+TEST_F(ZirazoFileTest, ADamagedFileLoadsNothingIntoTheEngine)
+{
+    const std::string good = Int16Record(0, 9) + Int16Record(6, 5);
+    const std::string cases[] = {
+        good + Int16Record(7, 1).substr(0, 20),  // cut inside the last record
+        good + Word(3),                          // a broken record after good ones
+        good.substr(0, good.size() - 1),         // cut by one byte
+    };
+    for (const std::string& tail : cases) {
+        m_engine.m_values.clear();
+        m_folder.WriteFile("p.varnbrevandel", Header() + tail);
+        EXPECT_EQ(m_manager->LoadCurrentZirazoFile(Path(), Array<ParamRange>()), kZirazoLoadCorrupt);
+        EXPECT_TRUE(m_engine.m_values.empty()) << m_engine.m_values.size() << " values reached the engine";
+    }
+    m_folder.WriteFile("p.varnbrevandel", Header() + good);
+    EXPECT_EQ(m_manager->LoadCurrentZirazoFile(Path(), Array<ParamRange>()), kZirazoLoadOk);
+    EXPECT_EQ(m_engine.m_values.size(), 2u);
+}
+
 TEST_F(ZirazoFileTest, FullFileRoundTrips)
 {
     ValueArray written;

@@ -1,0 +1,42 @@
+#include "KXFramework/Platform/X11VanishedWindows.h"
+
+#include <SDL.h>
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
+
+#include <atomic>
+#include <cstring>
+#include <iostream>
+
+namespace KX::Platform {
+namespace {
+
+XErrorHandler g_next = nullptr;
+std::atomic<uint32_t> g_tolerated{0};
+
+int OnX11Error(Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow && error->request_code == X_SendEvent) {
+        ++g_tolerated;
+        std::cerr << "X11: a message to window 0x" << std::hex << error->resourceid << std::dec
+                  << " was not sent: the window is gone" << std::endl;
+        return 0;
+    }
+    return g_next != nullptr ? g_next(display, error) : 0;
+}
+
+} // namespace
+
+void TolerateSendsToVanishedX11Windows()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "x11") != 0)
+        return;
+    const XErrorHandler previous = XSetErrorHandler(&OnX11Error);
+    if (previous != &OnX11Error)
+        g_next = previous;
+}
+
+uint32_t GetToleratedX11SendCount() { return g_tolerated.load(); }
+
+} // namespace KX::Platform
