@@ -23,6 +23,9 @@ int EventPool::WaitAny(uint32_t timeoutMs)
 {
     if (m_handles.empty())
         return -1;
+    // One event (the MIDI service's pool) needs no wait on several: its own wait is the cheaper.
+    if (m_events.size() == 1)
+        return m_events[0]->Wait(timeoutMs) == WAIT_OBJECT_0 ? 0 : -1;
     // An event replaced through GetEvent is waited on in its new form.
     for (size_t i = 0; i < m_events.size(); ++i)
         m_handles[i] = m_events[i]->GetHandle();
