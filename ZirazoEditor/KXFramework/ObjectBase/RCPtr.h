@@ -38,7 +38,7 @@ public:
     ConstRCPtr& operator=(const ConstRCPtr& other)
     {
         if (this != &other && GetPointee() != other.GetPointee())
-            Replace(MakeOwned(other.AcquirePointee()));
+            ReplaceWith([&other] { return MakeOwned(other.AcquirePointee()); });
         return *this;
     }
     ConstRCPtr& operator=(ConstRCPtr&& other) noexcept
@@ -55,7 +55,7 @@ public:
     ConstRCPtr& operator=(const T* pointee)
     {
         if (GetPointee() != pointee)
-            Replace(MakeOwned(Referenced(const_cast<T*>(pointee))));
+            ReplaceWith([pointee] { return MakeOwned(Referenced(const_cast<T*>(pointee))); });
         return *this;
     }
     ConstRCPtr& operator=(std::nullptr_t)
@@ -65,7 +65,10 @@ public:
     }
 
     // Gives this pointer a private copy when its pointee is unshareable and held elsewhere too.
-    void Unshare() { Replace(MakeOwned(AcquirePointee())); }
+    void Unshare()
+    {
+        ReplaceWith([this] { return MakeOwned(AcquirePointee()); });
+    }
 
     const T* Get() const { return GetPointee(); }
     const T* operator->() const { return GetPointee(); }
@@ -120,6 +123,20 @@ private:
         }
     }
     void Replace(T* owned) { ReleasePointee(Exchange(owned)); }
+    // A store whose copy-on-write fails leaves this pointer null and its old pointee released
+    // before the error goes on: it never keeps holding what the store was meant to replace.
+    template <class Make>
+    void ReplaceWith(Make make)
+    {
+        T* owned = nullptr;
+        try {
+            owned = make();
+        } catch (...) {
+            Replace(nullptr);
+            throw;
+        }
+        Replace(owned);
+    }
     template <class U>
     static T* CastAcquired(U* acquired);
     static T* MakeOwned(T* referenced);

@@ -1,5 +1,6 @@
 #include "KXFramework/Platform/EventHandle.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace KX::Platform {
@@ -8,15 +9,24 @@ EventHandle::EventHandle(bool autoReset) : m_autoReset(autoReset) {}
 
 void EventHandle::Set()
 {
+    std::vector<AnyWaiter*> anyWaiters;
     {
         std::lock_guard<std::mutex> guard(m_mutex);
         m_signalled = true;
+        anyWaiters = m_anyWaiters;
     }
     // A manual-reset event releases every waiter; an automatic one only the first to wake.
     if (m_autoReset)
         m_condition.notify_one();
     else
         m_condition.notify_all();
+    // Every thread waiting on several events looks; the one that consumes the signal wins and the
+    // others sleep again. A waiter stays registered until it has left its wait, so it is alive here.
+    for (AnyWaiter* waiter : anyWaiters) {
+        std::lock_guard<std::mutex> guard(waiter->mutex);
+        waiter->woken = true;
+        waiter->condition.notify_one();
+    }
 }
 
 void EventHandle::Reset()
@@ -32,6 +42,62 @@ bool EventHandle::ConsumeIfSignalled()
     if (m_autoReset)
         m_signalled = false;
     return true;
+}
+
+bool EventHandle::TryConsume()
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return ConsumeIfSignalled();
+}
+
+void EventHandle::AddWaiter(AnyWaiter* waiter)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_anyWaiters.push_back(waiter);
+}
+
+void EventHandle::RemoveWaiter(AnyWaiter* waiter)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    std::erase(m_anyWaiters, waiter);
+}
+
+int EventHandle::ConsumeLowest(std::span<EventHandle* const> events)
+{
+    for (size_t i = 0; i < events.size(); ++i) {
+        if (events[i]->TryConsume())
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+uint32_t EventHandle::WaitAny(std::span<EventHandle* const> events, uint32_t milliseconds, uint32_t* wakeCount)
+{
+    AnyWaiter waiter;
+    for (EventHandle* event : events)
+        event->AddWaiter(&waiter);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    int index = -1;
+    std::unique_lock<std::mutex> lock(waiter.mutex);
+    for (;;) {
+        // A Set that lands between this look and the sleep marks the waiter woken under its lock,
+        // so the sleep below returns at once instead of missing it.
+        waiter.woken = false;
+        index = ConsumeLowest(events);
+        if (index >= 0)
+            break;
+        if (milliseconds == kWaitForever) {
+            waiter.condition.wait(lock, [&waiter] { return waiter.woken; });
+        } else if (!waiter.condition.wait_until(lock, deadline, [&waiter] { return waiter.woken; })) {
+            break;
+        }
+        if (wakeCount != nullptr)
+            ++*wakeCount;
+    }
+    lock.unlock();
+    for (EventHandle* event : events)
+        event->RemoveWaiter(&waiter);
+    return index >= 0 ? static_cast<uint32_t>(index) : kWaitTimeout;
 }
 
 uint32_t EventHandle::Wait(uint32_t milliseconds)

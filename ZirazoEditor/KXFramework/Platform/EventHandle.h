@@ -6,6 +6,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <span>
+#include <vector>
 
 namespace KX::Platform {
 
@@ -24,13 +26,31 @@ public:
     // Up to milliseconds (kWaitForever: no limit); an automatic-reset event is consumed.
     uint32_t Wait(uint32_t milliseconds);
 
+    // Waits up to milliseconds for any of events and consumes the signal of the lowest signalled
+    // one: its index, or kWaitTimeout. The waiting thread sleeps until a Set of one of the events
+    // (or the time-out) wakes it; wakeCount, when given, counts the times it woke.
+    static uint32_t WaitAny(std::span<EventHandle* const> events, uint32_t milliseconds,
+                            uint32_t* wakeCount = nullptr);
+
 private:
+    // A thread in WaitAny: every event it waits on notifies it on Set.
+    struct AnyWaiter {
+        std::mutex mutex;
+        std::condition_variable condition;
+        bool woken = false;
+    };
+
     bool ConsumeIfSignalled();
+    bool TryConsume();
+    void AddWaiter(AnyWaiter* waiter);
+    void RemoveWaiter(AnyWaiter* waiter);
+    static int ConsumeLowest(std::span<EventHandle* const> events);
 
     std::mutex m_mutex;
     std::condition_variable m_condition;
     bool m_signalled = false;
     const bool m_autoReset;
+    std::vector<AnyWaiter*> m_anyWaiters;
 };
 
 } // namespace KX::Platform

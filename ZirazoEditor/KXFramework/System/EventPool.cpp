@@ -1,58 +1,40 @@
 #include "KXFramework/System/EventPool.h"
 
 #include <algorithm>
-#include <chrono>
+
+#include "KXFramework/Platform/EventHandle.h"
 
 namespace KX {
 
-namespace {
-
-// The system events offer no wait on several at once, so the wait sleeps on the first event in
-// short slices and looks at the others between them.
-constexpr uint32_t kSliceMs = 1;
-
-} // namespace
-
 EventPool::EventPool(int count)
 {
-    m_events.reserve(static_cast<size_t>(std::max(count, 0)));
-    for (int i = 0; i < count; ++i)
+    const size_t size = static_cast<size_t>(std::max(count, 0));
+    m_events.reserve(size);
+    m_handles.reserve(size);
+    for (size_t i = 0; i < size; ++i) {
         m_events.push_back(RCPtr<LEvent>(new LEvent()));
+        m_handles.push_back(m_events.back()->GetHandle());
+    }
 }
 
 EventPool::~EventPool() = default;
 
-int EventPool::TakeSignalled()
-{
-    for (size_t i = 0; i < m_events.size(); ++i) {
-        if (m_events[i]->TryWait())
-            return static_cast<int>(i);
-    }
-    return -1;
-}
-
 int EventPool::WaitAny(uint32_t timeoutMs)
 {
-    if (m_events.empty())
+    if (m_handles.empty())
         return -1;
+    // One event (the MIDI service's pool) needs no wait on several: its own wait is the cheaper.
     if (m_events.size() == 1)
         return m_events[0]->Wait(timeoutMs) == WAIT_OBJECT_0 ? 0 : -1;
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        int signalled = TakeSignalled();
-        if (signalled >= 0)
-            return signalled;
-        uint32_t slice = kSliceMs;
-        if (timeoutMs != INFINITE) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-            if (left <= 0)
-                return -1;
-            slice = std::min<uint32_t>(slice, static_cast<uint32_t>(left));
-        }
-        if (m_events[0]->Wait(slice) == WAIT_OBJECT_0)
-            return 0;
-    }
+    // An event replaced through GetEvent is waited on in its new form.
+    for (size_t i = 0; i < m_events.size(); ++i)
+        m_handles[i] = m_events[i]->GetHandle();
+    uint32_t wakes = 0;
+    const uint32_t result = Platform::EventHandle::WaitAny(m_handles, timeoutMs, &wakes);
+    const bool signalled = result != Platform::EventHandle::kWaitTimeout;
+    // The wake that found the signal was not wasted.
+    m_idleWakes += signalled && wakes > 0 ? wakes - 1 : wakes;
+    return signalled ? static_cast<int>(result) : -1;
 }
 
 } // namespace KX

@@ -49,6 +49,8 @@ public:
     void SetName(const StringT<char16_t, char>& name);
     int GetWorkerCount() const noexcept { return m_workerCount.load(); }
     size_t GetQueuedCount();
+    // Times the queue threader woke while waiting for a free worker and found none signalled.
+    uint32_t GetIdleWakeCount() const noexcept { return m_freeWorkerEvents->GetIdleWakeCount(); }
 
     // The queue threader's pass: hands out queued items as workers become free.
     int Run(const RCPtr<LRefCountedObject>& parameter) override;

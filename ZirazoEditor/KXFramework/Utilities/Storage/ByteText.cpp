@@ -2,7 +2,7 @@
 
 namespace KX {
 
-const char* const kBase64Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+const std::string Base64Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 namespace {
 
@@ -55,18 +55,18 @@ void Base64EncodeBytes(const uint8_t* bytes, uint32_t count, char* out)
     uint32_t i = 0;
     for (; i + 3 <= count; i += 3) {
         const uint32_t group = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
-        *out++ = kBase64Alphabet[group >> 18];
-        *out++ = kBase64Alphabet[(group >> 12) & 0x3F];
-        *out++ = kBase64Alphabet[(group >> 6) & 0x3F];
-        *out++ = kBase64Alphabet[group & 0x3F];
+        *out++ = Base64Alphabet[group >> 18];
+        *out++ = Base64Alphabet[(group >> 12) & 0x3F];
+        *out++ = Base64Alphabet[(group >> 6) & 0x3F];
+        *out++ = Base64Alphabet[group & 0x3F];
     }
     const uint32_t left = count - i;
     if (left == 0)
         return;
     const uint32_t group = (bytes[i] << 16) | (left == 2 ? bytes[i + 1] << 8 : 0);
-    *out++ = kBase64Alphabet[group >> 18];
-    *out++ = kBase64Alphabet[(group >> 12) & 0x3F];
-    *out++ = left == 2 ? kBase64Alphabet[(group >> 6) & 0x3F] : '=';
+    *out++ = Base64Alphabet[group >> 18];
+    *out++ = Base64Alphabet[(group >> 12) & 0x3F];
+    *out++ = left == 2 ? Base64Alphabet[(group >> 6) & 0x3F] : '=';
     *out++ = '=';
 }
 

@@ -5,11 +5,12 @@
 #include "KXFramework/ObjectBase/KXTypes.h"
 
 #include <cstdint>
+#include <string>
 
 namespace KX {
 
 // The one Base64 alphabet of the framework.
-extern const char* const kBase64Alphabet;
+extern const std::string Base64Alphabet;
 
 inline constexpr uint32_t Base64EncodedLength(uint32_t byteCount) { return (byteCount + 2) / 3 * 4; }
 inline constexpr uint32_t HexEncodedLength(uint32_t byteCount) { return byteCount * 2; }

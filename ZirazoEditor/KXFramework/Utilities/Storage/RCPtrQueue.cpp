@@ -6,10 +6,16 @@
 
 namespace KX {
 
-void ThrowEmptyQueue(const char* instanceName, int line)
+namespace {
+
+constexpr int kEmptyQueueErrorLine = 115;
+
+} // namespace
+
+void ThrowEmptyQueue(const char* instanceName)
 {
     ThrowRuntimeErrorString(std::string("Runtime Error : ") + instanceName
-        + "::Dequeue : ZirazoEditor/KXFramework/Utilities/Storage/RCPtrQueue : Line " + std::to_string(line));
+        + "::Dequeue : ZirazoEditor/KXFramework/Utilities/Storage/RCPtrQueue : Line " + std::to_string(kEmptyQueueErrorLine));
 }
 
 } // namespace KX

@@ -10,8 +10,10 @@
 
 namespace KX {
 
-// Throws the runtime error of a dequeue from an empty ring; instanceName names the instance.
-[[noreturn]] void ThrowEmptyQueue(const char* instanceName, int line);
+// Throws the runtime error of a dequeue from an empty ring; instanceName names the instance. The
+// text names the line the framework's error reports have always carried for this throw, so logs
+// and the tools that read them do not change when this header is edited.
+[[noreturn]] void ThrowEmptyQueue(const char* instanceName);
 
 // The ring is kept as a first-in first-out list plus its slot count: the count follows the ring
 // rule exactly (S slots hold S - 1 items, a full ring gains one slot), while no post ever moves
@@ -38,7 +40,7 @@ public:
     RCPtr<T> Dequeue()
     {
         if (GetCount() < 1)
-            ThrowEmptyQueue(m_instanceName, __LINE__);
+            ThrowEmptyQueue(m_instanceName);
         Guard guard(m_lock);
         RCPtr<T> item = std::move(m_items.front());
         m_items.pop_front();

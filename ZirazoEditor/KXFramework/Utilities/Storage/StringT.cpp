@@ -453,6 +453,9 @@ StringT<C, O> StringT<C, O>::Mid(int32_t start, uint32_t count) const
 {
     const int64_t length = GetLength();
     int64_t first = start;
+    // Signed arithmetic: a start so far before the beginning that the overshoot exceeds the count
+    // leaves nothing. In 32-bit unsigned arithmetic the shortened count would wrap round to almost
+    // 2^32 and take the whole text, a wrap no caller asks for.
     int64_t units = count;
     if (first < 0) {
         first += length;

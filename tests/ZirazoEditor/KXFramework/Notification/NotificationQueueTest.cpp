@@ -213,10 +213,8 @@ TEST(RCPtrQueue, DequeueOnEmptyThrows)
         ring.Dequeue();
         FAIL() << "no exception";
     } catch (const std::runtime_error& error) {
-        EXPECT_EQ(std::string(error.what()).rfind("Runtime Error : KX::RCPtrQueue<class KX::LNotification,256,"
-                                                  "class KX::Mutex>::Dequeue : "
-                                                  "ZirazoEditor/KXFramework/Utilities/Storage/RCPtrQueue : Line ", 0),
-                  0u);
+        EXPECT_STREQ(error.what(), "Runtime Error : KX::RCPtrQueue<class KX::LNotification,256,class KX::Mutex>::Dequeue : "
+                                   "ZirazoEditor/KXFramework/Utilities/Storage/RCPtrQueue : Line 115");
     }
 }
 

@@ -113,6 +113,19 @@ TEST(RefCountedObject, DefaultOperationsThrowTheirLogicErrors)
     EXPECT_EQ(only->GetReferenceCount(), 1);
 }
 
+TEST(RefCountedObject, FailedCopyOnAssignmentLeavesThePointerNullAndReleasesItsOldPointee)
+{
+    KX::RCPtr<NotCopyable> only(new NotCopyable);
+    only->SetUnshareable(true);
+    KX::RCPtr<NotCopyable> old(new NotCopyable);
+    KX::RCPtr<NotCopyable> target(old);
+    ASSERT_EQ(old->GetReferenceCount(), 2);
+    EXPECT_THROW(target = only, std::logic_error);
+    EXPECT_EQ(target.Get(), nullptr);
+    EXPECT_EQ(old->GetReferenceCount(), 1);
+    EXPECT_EQ(only->GetReferenceCount(), 1);
+}
+
 namespace {
 // Copies into a different class, so the cast after CreateCopy finds no target type.
 class WrongCopy : public virtual KX::LRefCountedObject {

@@ -262,6 +262,54 @@ TEST(EventPool, WaitAnyWakesOnALaterSignal)
     setter.join();
 }
 
+TEST(EventPool, WaitAnyOnSeveralEventsSleepsUntilTheTimeOut)
+{
+    EventPool events(3);
+    EXPECT_EQ(events.WaitAny(200), -1);
+    // A wait that sliced its sleep would have woken about two hundred times.
+    EXPECT_LE(events.GetIdleWakeCount(), 2u);
+}
+
+TEST(EventPool, EverySignalOfAWaitAnyIsTakenOnce)
+{
+    constexpr int kSignals = 2000;
+    EventPool events(4);
+    std::atomic<int> taken { 0 };
+    std::thread waiter([&] {
+        while (taken.load() < kSignals) {
+            if (events.WaitAny(2000) < 0)
+                return;
+            taken.fetch_add(1);
+        }
+    });
+    for (int i = 0; i < kSignals; ++i) {
+        events.GetEvent(static_cast<unsigned>(i % 4))->Set();
+        // An automatic-reset event set twice before the waiter looks holds one signal: pace the
+        // setter so that each signal is its own.
+        while (taken.load() <= i)
+            std::this_thread::yield();
+    }
+    waiter.join();
+    EXPECT_EQ(taken.load(), kSignals);
+}
+
+TEST(ThreadPool, ABacklogWithEveryWorkerBusyDoesNotWakeTheQueueThreader)
+{
+    RCPtr<RecordingWorker> worker = MakeWorker();
+    worker->m_holdValue = 0;
+    RCPtr<Pool> pool(new Pool(2, THREAD_PRIORITY_NORMAL));
+    pool->QueueWork(worker, RecordingWorker::MakeTag(0), 5);
+    pool->QueueWork(worker, RecordingWorker::MakeTag(0), 5);
+    ASSERT_TRUE(worker->WaitForStarts(2));
+    for (int i = 1; i <= 3; ++i)
+        pool->QueueWork(worker, RecordingWorker::MakeTag(i), 5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LE(pool->GetIdleWakeCount(), 3u);
+    EXPECT_EQ(pool->GetQueuedCount(), 3u);
+    worker->m_release = true;
+    ASSERT_TRUE(worker->WaitForRuns(5));
+}
+
 TEST(EventGatedThreader, RunsAfterEveryWait)
 {
     RCPtr<RecordingWorker> worker = MakeWorker();

@@ -207,6 +207,8 @@ TYPED_TEST(StringTTyped, MidCases)
         { 0, 3, "abc" }, { 2, 2, "cd" }, { 4, 100, "ef" }, { 1, 0xFFFFFFFFu, "bcdef" }, { -3, 3, "def" },
         { -10, 12, "abcdef" }, { -4, 3, "cde" }, { -10, 3, "" }, { 6, 1, "" }, { 7, 1, "" }, { 2, 0, "" },
     };
+    // { -10, 3 }: the overshoot (4) is larger than the count, so nothing is left; the count does
+    // not wrap round to take the whole text.
     for (const auto& c : cases)
         EXPECT_EQ(Ascii(s.Mid(c.start, c.count)), c.expected) << c.start << "," << c.count;
     EXPECT_EQ(Ascii(s.Mid(3)), "def");
