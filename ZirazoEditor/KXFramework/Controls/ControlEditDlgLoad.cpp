@@ -38,11 +38,19 @@ void SetChildText(const RCPtr<LControl>& parent, const char16_t* child, const Wi
 }
 
 // The child's own string property as its text.
+// The caption comes from the label's own string table; the dialog's descriptor can only reach the
+// panel that holds the label (the label is made from the panel's class), so the panel's table
+// answers when the label's has no such text.
 void SetChildTextFromProperty(const RCPtr<LControl>& parent, const char16_t* child, const char16_t* property)
 {
-    if (parent)
-        if (const RCPtr<LControl>& label = parent->GetChildControl(LControl::Text(child)))
-            label->SetText(label->GetStringProperty(LControl::Text(property)));
+    if (!parent)
+        return;
+    if (const RCPtr<LControl>& label = parent->GetChildControl(LControl::Text(child))) {
+        WideString text = label->GetStringProperty(LControl::Text(property));
+        if (text.IsEmpty())
+            text = parent->GetStringProperty(LControl::Text(property));
+        label->SetText(text);
+    }
 }
 
 void SetButton(const RCPtr<LButton>& button, bool checked)

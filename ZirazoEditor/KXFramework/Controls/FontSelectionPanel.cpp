@@ -160,9 +160,19 @@ void LFontSelectionPanel::FillCombo(LComboBox& combo, const StringArrayT<char16_
         combo.SetItemString(int32_t(index), *texts.GetAt(index));
 }
 
+// The application editor's dialog holds the panel inside its own section panels, so the dialog is
+// sought among all the panel's ancestors, not only its direct parent.
+bool LFontSelectionPanel::IsInAppEditorDialog() const
+{
+    for (LControl* ancestor = GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent())
+        if (ancestor->GetName() == WideString(kAppEditorDialogName))
+            return true;
+    return false;
+}
+
 void LFontSelectionPanel::ApplyAppEditorLabels()
 {
-    if (!GetParent() || GetParent()->GetName() != WideString(kAppEditorDialogName))
+    if (!IsInAppEditorDialog())
         return;
     m_overrideName->SetText(m_overrideName->GetStringProperty(WideString(u"LABEL_APP_FONT_NAME")));
     m_overrideStyle->SetText(m_overrideStyle->GetStringProperty(WideString(u"LABEL_APP_FONT_STYLE")));
@@ -196,7 +206,9 @@ const LFontSelectionPanel::Defaults& LFontSelectionPanel::CurrentDefaults() cons
     return m_fromParent && m_fromParent->IsChecked() ? m_parentDefaults : m_appDefaults;
 }
 
-// The first item from the top with exactly that text; none leaves the box without a selection.
+// The first item from the top with exactly that text. A family the box does not offer (one that
+// is not in the built-in list, or not installed here) leaves the box without a selection but still
+// shown, so that reading the panel back keeps the family instead of emptying it.
 void LFontSelectionPanel::SelectFamily(const WideString& family)
 {
     int32_t found = -1;
@@ -205,6 +217,8 @@ void LFontSelectionPanel::SelectFamily(const WideString& family)
         if (list->GetItemText(index) == family)
             found = index;
     m_fontBox->SetSelectedIndex(found);
+    if (found < 0)
+        m_fontBox->SetText(family);
 }
 
 void LFontSelectionPanel::SetSize(double size)

@@ -66,6 +66,7 @@ private:
     void BindChildren();
     void RegisterChildren();
     void FillCombo(LComboBox& combo, const StringArrayT<char16_t, char>& texts);
+    bool IsInAppEditorDialog() const;
     void ApplyAppEditorLabels();
     const Defaults& CurrentDefaults() const;
     void SelectFamily(const WideString& family);

@@ -431,6 +431,30 @@ TEST_F(ControlEditDlgTest, LoadingATopControlUndocksItAndTheCaptionFollowsTheSna
     EXPECT_FALSE(noneApp);
 }
 
+TEST_F(ControlEditDlgTest, TheLayoutPagesAxisPanelsShowTheirCaptions)
+{
+    const RCPtr<LControlEditDlg> editor = LControlEditDlg::ShowDialog(Mixer());
+    ASSERT_TRUE(editor);
+    RCPtrArray<LControl> all;
+    editor->GetAllDescendants(all);
+    auto caption = [&all](const char16_t* panel, const char16_t* label) {
+        for (uint32_t index = 0; index < all.GetCount(); ++index) {
+            const RCPtr<LControl>& control = *all.GetAt(index);
+            if (control->GetName() == WideString(panel))
+                if (const RCPtr<LControl>& child = control->GetChildControl(LControl::Text(label)))
+                    return ToUtf8(child->GetText());
+        }
+        return std::string("(no such label)");
+    };
+    for (const auto& [panel, label] : {std::pair{u"yPosition", u"labelPositionToControl"},
+                                       std::pair{u"ySizeToControl", u"labelSizeToControl"},
+                                       std::pair{u"yMinSizeToControl", u"labelSizeToControl"}}) {
+        const std::string text = caption(panel, label);
+        EXPECT_FALSE(text.empty()) << ToUtf8(WideString(panel)) << " has a blank caption";
+        EXPECT_NE(text, "(no such label)") << ToUtf8(WideString(panel));
+    }
+}
+
 TEST_F(ControlEditDlgTest, GoToChildIsDisabledWithoutChildrenAndGoToParentOfATopDescriptorOpensTheAppEditor)
 {
     const RCPtr<LControlEditDlg> knobEditor = LControlEditDlg::ShowDialog(Knob());

@@ -209,6 +209,41 @@ TEST_F(FontSelectionPanelTest, InTheApplicationEditorTheOverrideButtonsShowItsLa
     EXPECT_EQ(Narrow(ChildOf<LButton>(*panel, u"buttonOverrideFontSize")->GetText()), "App Size");
 }
 
+TEST_F(FontSelectionPanelTest, TheApplicationEditorsLabelsAlsoShowWhenItsDialogIsAFurtherAncestor)
+{
+    FakeFamilies({u"Arial"});
+    const RCPtr<LControl> dialog = MakeHost(LFontSelectionPanel::kAppEditorDialogName);
+    ControlSpec section;
+    section.name = u"panelSkinAndFont";
+    section.place = {0, 0, 600, 440};
+    const RCPtr<LControl> between = Create(*app, section, dialog);
+    ASSERT_TRUE(between);
+    const RCPtr<LFontSelectionPanel> panel = Make<LFontSelectionPanel>(u"fontEditPanel", between);
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(Narrow(ChildOf<LButton>(*panel, u"buttonOverrideFontName")->GetText()), "App Font");
+    EXPECT_EQ(Narrow(ChildOf<LButton>(*panel, u"buttonOverrideFontSize")->GetText()), "App Size");
+}
+
+TEST_F(FontSelectionPanelTest, AFamilyTheBoxDoesNotOfferIsShownAndReadsBack)
+{
+    FakeFamilies({u"Arial", u"Verdana"});
+    const RCPtr<LFontSelectionPanel> panel = MakePanel();
+    ASSERT_TRUE(panel);
+    const RCPtr<LFontDescriptor> app = Font(u"Verdana", 0, 11.0f);
+    ASSERT_EQ(panel->SetFontSelection(Font(u"Arial", 0, 12.0f), app, RCPtr<LFontDescriptor>(), false), S_OK);
+    // A family outside the built-in list, after one that is in it: the box must not keep "Arial".
+    ASSERT_EQ(panel->SetFontSelection(Font(u"DejaVu Sans", 0, 12.0f), app, RCPtr<LFontDescriptor>(), false), S_OK);
+    const RCPtr<LComboBox> box = ChildOf<LComboBox>(*panel, u"comboBoxFont");
+    EXPECT_EQ(box->GetSelectedIndex(), -1);
+    EXPECT_EQ(Narrow(box->GetText()), "DejaVu Sans");
+    // The player changes only the style: the family stays.
+    ChildOf<LComboBox>(*panel, u"comboBoxStyle")->SetSelectedIndex(1);
+    RCPtr<LFontDescriptor> read;
+    bool fromParent = true;
+    ASSERT_EQ(panel->GetFontSelection(read, fromParent), S_OK);
+    EXPECT_TRUE(read->IsEqual(Font(u"DejaVu Sans", 1, 12.0f).Get())) << Narrow(read->ToString());
+}
+
 TEST_F(FontSelectionPanelTest, Screenshot)
 {
     FakeFamilies({u"DejaVu Sans", u"Arial", u"Verdana", u"Courier New"});
