@@ -113,6 +113,9 @@ void DrawGlyph(cairo_t* cr, const std::string& glyph, double w, double h)
 
 } // namespace
 
+// Alpha 2/255: nothing the eye sees, enough for the pointer.
+constexpr double kClickableBackdropAlpha = 2.0 / 255.0;
+
 PaintedImage PaintFavouriteStar(const StyleTable& style, const ImageRow& row)
 {
     const PixelSize size = style.Size(row);
@@ -120,6 +123,11 @@ PaintedImage PaintFavouriteStar(const StyleTable& style, const ImageRow& row)
     return PaintFrameGrid(row, size, 2 * kLooks, kLooks, [&](cairo_t* cr, int k) {
         const bool on = k >= kLooks;
         const int look = k % kLooks;
+        // The pointer finds a control where its picture has pixels: an all but invisible backdrop
+        // makes the whole square of the star take a click, not only its outline.
+        cairo_rectangle(cr, 0, 0, size.width, size.height);
+        SetColor(cr, style.Color("TextDim"), kClickableBackdropAlpha);
+        cairo_fill(cr);
         const double outer = std::min(size.width, size.height) * 0.48;
         StarPath(cr, size.width / 2.0, size.height / 2.0 + outer * 0.06, outer, outer * 0.45);
         const double alpha = look == kDisabledLook ? 0.35 : 1.0;

@@ -1,8 +1,10 @@
-// The table's header sort: every row moves by one column's texts, the selection and the
-// alternate flags go with their rows, and the columns' selection notifications are kept away
-// from the table while they change.
+// The table's header sort: every row moves by one column's texts, the selection, the alternate
+// flags and a checked column's checks go with their rows, and the columns' selection
+// notifications are kept away from the table while they change.
 
 #include "KXFramework/Controls/MultiColumnListBox.h"
+
+#include "KXFramework/Controls/CheckedListBox.h"
 
 #include "KXFramework/ObjectBase/Exception.h"
 
@@ -99,6 +101,24 @@ struct SortEntry {
     WideString key;
 };
 
+// A checked column's checks and icons belong to its items, not to the places: they go with the
+// items to their new rows (the rows show them when the texts are set).
+void MoveChecksWithRows(LListBox& list, const std::vector<SortEntry>& entries)
+{
+    auto* checked = dynamic_cast<LCheckedListBox*>(&list);
+    if (checked == nullptr || checked->GetItemCount() != int32_t(entries.size()))
+        return;
+    std::vector<LCheckedListBox::CheckedItem> former;
+    former.reserve(entries.size());
+    for (int32_t row = 0; row < int32_t(entries.size()); ++row)
+        former.push_back(checked->GetCheckedItem(row));
+    for (int32_t row = 0; row < int32_t(entries.size()); ++row) {
+        const LCheckedListBox::CheckedItem& moved = former[size_t(entries[size_t(row)].formerRow)];
+        checked->GetCheckedItem(row).icon = moved.icon;
+        checked->SetItemChecked(row, moved.checked);
+    }
+}
+
 } // namespace
 
 void LMultiColumnListBox::SortRows(int32_t column)
@@ -134,6 +154,7 @@ void LMultiColumnListBox::SortRows(int32_t column)
         RCPtrArray<LRefCountedObject> texts(static_cast<uint32_t>(rows));
         for (int32_t row = 0; row < rows; ++row)
             *texts.GetAt(uint32_t(row)) = list.GetItem(entries[size_t(row)].formerRow).text;
+        MoveChecksWithRows(list, entries);
         list.SetItemTexts(&texts);
     }
     for (int32_t row = rows; row-- > 0;) {

@@ -37,6 +37,11 @@ constexpr char16_t kViewModePanelName[] = u"editorViewModePanel";
 constexpr char16_t kStatusBarName[] = u"statusBar";
 constexpr char16_t kSendPackPanelName[] = u"sendZirazoPackPanel";
 constexpr char16_t kBuildPackPanelName[] = u"createLibraryPackFromDevicePanel";
+constexpr char16_t kCurrentSlotCaption[] = u"Save To Current Zirazo Slot";
+constexpr char16_t kCurrentSlotUnknownText[] =
+    u"The instrument's current Zirazo slot is not known. Load a Zirazo from the instrument with Receive Zirazo From "
+    u"first, or choose its slot under Send Zirazo To.";
+constexpr uint32_t kInformationIcon = 0x40;
 
 LRootModuleEngine* Engine()
 {
@@ -237,8 +242,12 @@ void LDeviceView::SetDeviceConnected(bool connected)
 int LDeviceView::OnDeviceConnectionStateChange(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
 {
     using StatePayload = LHolder<LRootModuleEngine::DeviceConnectionState>;
-    if (const auto* state = notification ? dynamic_cast<const StatePayload*>(notification->GetPayload().Get()) : nullptr)
+    if (const auto* state = notification ? dynamic_cast<const StatePayload*>(notification->GetPayload().Get()) : nullptr) {
+        // Away from the editor the instrument may have moved to another slot.
+        if (**state != LRootModuleEngine::Connected)
+            m_instrumentSlot.Forget();
         SetDeviceConnected(**state == LRootModuleEngine::Connected);
+    }
     return 1;
 }
 
@@ -405,6 +414,7 @@ int LDeviceView::OnPatchReceived(const RCPtr<LNotificationDistributor>&, const R
     if (patch == nullptr)
         return 1;
     m_askedAgainAfterRefusal[0] = false;
+    m_instrumentSlot.OnPatchReceived();
     LoadReceivedPatchIntoEngine(patch->main, patch->sequence);
     if (LEditorPanel* editor = m_editorPanel.Get())
         editor->UpdateFromPatchRecord(patch->main);
@@ -442,6 +452,8 @@ int LDeviceView::OnLoadZirazoFromDeviceRequest(const RCPtr<LNotificationDistribu
         new VX21Payload<VX21LoadPatchOnDeviceRequestNotificationData>());
     request->bank = target.bank;
     request->preset = target.slot;
+    if (target.bank < kZirazoMenuBankCount && target.slot < kZirazoMenuSlotCount)
+        m_instrumentSlot.OnLoadRequested({target.bank, target.slot});
     PostOnApplicationCenter(VX21_LOAD_ZIRAZO_ON_DEVICE_REQUEST, ConstRCPtr<LRefCountedObject>(request));
     return 1;
 }
@@ -451,9 +463,20 @@ int LDeviceView::OnSendZirazoToDeviceRequest(const RCPtr<LNotificationDistributo
     const LMenuActivationParam* activation = ActivationOf(notification);
     if (activation == nullptr)
         return 1;
-    const ZirazoMenuTarget target = FindSendTarget(*activation);
+    ZirazoMenuTarget target = FindSendTarget(*activation);
     if (!target.found)
         return 1;
+    // "Save To Current Zirazo Slot": a store into the slot the instrument plays from. A patch
+    // dump would only reach the edit buffer and leave the slot as it was.
+    if (target.bank >= kZirazoMenuBankCount) {
+        const std::optional<LInstrumentSlotTracker::Slot>& current = m_instrumentSlot.Current();
+        if (!current) {
+            ShowCurrentSlotUnknown();
+            return 1;
+        }
+        target.bank = current->bank;
+        target.slot = current->slot;
+    }
     const RCPtr<VX21Payload<VX21ImportPatchRequestNotificationData>> request(
         new VX21Payload<VX21ImportPatchRequestNotificationData>());
     request->bank = target.bank;
@@ -461,6 +484,12 @@ int LDeviceView::OnSendZirazoToDeviceRequest(const RCPtr<LNotificationDistributo
     BuildPatchRecordFromEngine(request->main, request->sequence);
     PostOnApplicationCenter(VX21_IMPORT_PATCH_MESSAGE_NOTIFICATION, ConstRCPtr<LRefCountedObject>(request));
     return 1;
+}
+
+void LDeviceView::ShowCurrentSlotUnknown()
+{
+    if (IEngineApplication* application = GetEngineApplication())
+        application->ShowMessageBox(WideString(kCurrentSlotUnknownText), WideString(kCurrentSlotCaption), kInformationIcon);
 }
 
 // ---------------------------------------------------------------- the on-screen keyboard

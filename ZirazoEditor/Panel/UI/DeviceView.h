@@ -9,7 +9,8 @@
 //   - switches between the editor, the sequencer and the librarian;
 //   - blocks editing while the instrument is away;
 //   - writes a patch or the global settings the instrument sent into the engine, value by value;
-//   - asks the instrument to load a preset from a slot, and sends the current preset to a slot;
+//   - asks the instrument to load a preset from a slot, and sends the current preset to a slot,
+//     the slot it loaded last for "Save To Current Zirazo Slot";
 //   - turns the on-screen keyboard's presses into notes for the instrument;
 //   - says whether the application may exit (not while a pack is being sent or built).
 
@@ -21,6 +22,7 @@
 #include "KXFramework/Notification/NotificationHandler.h"
 #include "KXFramework/System/Timing.h"
 #include "Panel/UI/EditorPanel.h"
+#include "Panel/UI/InstrumentSlotTracker.h"
 
 struct VX21DumpRefusedNotificationData;
 
@@ -117,6 +119,11 @@ public:
     const RCPtr<LButton>& GetShowLibraryButton() const noexcept { return m_showLibraryButton; }
     const RCPtr<LButton>& GetSettingsButton() const noexcept { return m_settingsButton; }
     const RCPtr<LButton>& GetShowHelpButton() const noexcept { return m_showHelpButton; }
+    // The slot "Save To Current Zirazo Slot" stores into; none while it is not known.
+    const std::optional<LInstrumentSlotTracker::Slot>& GetCurrentInstrumentSlot() const noexcept
+    {
+        return m_instrumentSlot.Current();
+    }
     const RCPtr<LTextBox>& GetZirazoNameTextBox() const noexcept { return m_zirazoNameTextBox; }
 
     // ------------------------------------------------------------ handlers (each returns 1)
@@ -207,6 +214,8 @@ protected:
 private:
     void ShowLibrarian();
     bool IsChildDisplayed(const char16_t* name) const;
+    // "Save To Current Zirazo Slot" before any slot was loaded: says so, sends nothing.
+    void ShowCurrentSlotUnknown();
 
     RCPtr<LNotificationHandler<LDeviceView>> m_handler;
     RCPtr<LStatusView> m_statusView;
@@ -223,6 +232,7 @@ private:
     RCPtr<LButton> m_showHelpButton;
     WideString m_pendingZirazoFilePath;
     Stopwatch m_pendingLoadTimer;
+    LInstrumentSlotTracker m_instrumentSlot;
 };
 
 } // namespace KX

@@ -46,7 +46,8 @@ RCPtr<LMenuDescriptor> BuildZirazoMenuTree(bool withSaveItem)
         send->InsertMenuItem(send->GetItemCount(), MakeBank(bank, SEND_ZIRAZO_TO_DEVICE_REQ));
         receive->InsertMenuItem(receive->GetItemCount(), MakeBank(bank, LOAD_ZIRAZO_FROM_DEVICE_REQ));
     }
-    // The current slot: chosen in "Send Zirazo To" itself, its send derives the bank 0xFF.
+    // The current slot: chosen in "Send Zirazo To" itself, its send derives the bank 0xFF, which
+    // the device view turns into the slot the instrument loaded last.
     send->InsertItem(0, WideString(u"Save To Current Zirazo Slot"), WideString(SEND_ZIRAZO_TO_DEVICE_REQ), 1, 0);
     send->InsertSeparator(1);
     root->InsertMenuItem(root->GetItemCount(), send);

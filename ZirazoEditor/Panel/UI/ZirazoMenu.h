@@ -9,7 +9,7 @@
 // A chosen item arrives as an activation {the menu it was chosen in, its index}. For a preset
 // item that menu is its bank, and the bank's place in its parent gives the bank number; the
 // current-slot item is chosen in "Send Zirazo To" itself, whose place in the top menu gives the
-// bank 0xFF, which the link sends as the instrument's current preset.
+// bank 0xFF; the device view stores it into the slot the instrument loaded last.
 
 #include "KXFramework/Controls/Menu/MenuDescriptor.h"
 

@@ -1,5 +1,5 @@
 // The presets tab's art: the favourite star outlined when off and filled in the librarian's
-// accent when on, and the toolbar's add and remove glyphs, seven looks each.
+// accent when on, over a backdrop only the pointer notices, and the toolbar's add and remove glyphs, seven looks each.
 
 #include "ArtFixture.h"
 
@@ -22,13 +22,16 @@ TEST(LibrarianArt, TheStarIsHollowWhenOffAndFilledWhenOn)
     EXPECT_EQ(entry->columns, 7);
     const ArtTest::DecodedPng image = ArtTest::DecodePng(ArtTest::BuiltFolder() + "/favouriteStar.png");
     for (int look = 0; look < 6; ++look) {
-        EXPECT_EQ(Centre(image, *entry, look)[3], 0) << "off, look " << look;
+        // Not quite clear: the whole square takes the pointer (alpha 2 of 255, unseen).
+        EXPECT_GT(Centre(image, *entry, look)[3], 0) << "off, look " << look;
+        EXPECT_LE(Centre(image, *entry, look)[3], 2) << "off, look " << look;
         const uint8_t* on = Centre(image, *entry, 7 + look);
         EXPECT_EQ(on[3], 255) << "on, look " << look;
         EXPECT_GT(int(on[0]), int(on[2]) + 40) << "the warm accent, look " << look;
     }
     EXPECT_LT(Centre(image, *entry, 13)[3], 128) << "disabled and on: dimmed";
-    EXPECT_EQ(image.At(entry->FrameX(0), entry->FrameY(0))[3], 0) << "a clear corner";
+    EXPECT_LE(image.At(entry->FrameX(0), entry->FrameY(0))[3], 2) << "a corner all but clear";
+    EXPECT_GT(image.At(entry->FrameX(0), entry->FrameY(0))[3], 0) << "and still there for the pointer";
 }
 
 TEST(LibrarianArt, TheToolbarHasAPlusAndAMinusOnButtonFaces)

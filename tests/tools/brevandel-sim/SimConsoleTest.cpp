@@ -36,6 +36,8 @@ TEST(SimConsole, CommandsReachTheInstrument)
         EXPECT_EQ(console.Execute(c.line), c.answer) << c.line;
         EXPECT_EQ(link.TakeMessages().size(), c.messages) << c.line;
     }
+    EXPECT_EQ(console.Execute("slot 16 16"), "\"" + LSimInstrumentState::NameOf(instrument.Snapshot().Stored(15, 15)) + "\"");
+    EXPECT_EQ(console.Execute("slot 1 2"), "\"" + LSimInstrumentState::NameOf(instrument.Snapshot().Stored(0, 1)) + "\"");
     EXPECT_EQ(instrument.GetFirmwareVersion(), (Wire::FirmwareVersion { { 2, 0, 0, 0 } }));
     EXPECT_FALSE(console.WantsQuit());
     EXPECT_EQ(console.Execute("quit"), "bye");
@@ -49,7 +51,8 @@ TEST(SimConsole, RefusesMalformedCommands)
     const LSimInstrumentState before = instrument.Snapshot();
     for (const char* line : { "knob", "knob 6", "knob 6 x", "knob 900 1", "knob 6 40000", "note 128 1 on",
                               "note 60 1 maybe", "bend 16384", "fault nonsense", "fault short 0",
-                              "firmware 1.0.0", "globals-version 5", "silence", "dance" }) {
+                              "firmware 1.0.0", "globals-version 5", "silence", "dance", "slot 1", "slot 0 1",
+                              "slot 17 1", "slot 1 x" }) {
         EXPECT_EQ(console.Execute(line).rfind("? ", 0), 0u) << line;
     }
     EXPECT_EQ(instrument.Snapshot().Current(), before.Current());

@@ -164,6 +164,16 @@ Answer GlobalsVersion(LSimulatedInstrument& instrument, const Words& args)
     return "ok";
 }
 
+// The name of a stored preset, bank and place counted from 1 as the editor's menus count them.
+Answer Slot(LSimulatedInstrument& instrument, const Words& args)
+{
+    const auto bank = args.size() == 2 ? Number(args[0], 1, LSimInstrumentState::kBanks) : std::nullopt;
+    const auto place = args.size() == 2 ? Number(args[1], 1, LSimInstrumentState::kPresetsPerBank) : std::nullopt;
+    if (!bank || !place)
+        return std::nullopt;
+    return "\"" + LSimInstrumentState::NameOf(instrument.Snapshot().Stored(int(*bank - 1), int(*place - 1))) + "\"";
+}
+
 Answer Status(LSimulatedInstrument& instrument, const Words& args)
 {
     if (!args.empty())
@@ -187,6 +197,7 @@ const std::map<std::string, Command>& Commands()
         { "knob", Knob },
         { "burst", Burst },
         { "get", Get },
+        { "slot", Slot },
         { "note", Note },
         { "hold", Hold },
         { "bend", Bend },
@@ -209,6 +220,7 @@ const char* LSimConsole::HelpText()
            "  knob ID VALUE          set parameter ID (1-801) and report it, as a turned knob does\n"
            "  burst ID [COUNT]       sweep parameter ID through COUNT values (default 1000), back to back\n"
            "  get ID                 show the value the instrument holds for parameter ID\n"
+           "  slot BANK ZIRAZO       show the name of the preset stored there (1-16 each)\n"
            "  note NOTE VEL on|off   play a key on the instrument's MIDI channel (global parameter 789)\n"
            "  hold on|off            the hold button (control change 73)\n"
            "  bend POSITION          the pitch wheel, 0 to 16383 (8192 the centre)\n"

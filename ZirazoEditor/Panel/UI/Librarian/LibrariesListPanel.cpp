@@ -66,6 +66,19 @@ void LLibrariesListPanel::RebuildList(const Entry* entryToSelect)
         SendSelection(after);
 }
 
+void LLibrariesListPanel::SelectEntryQuietly(const Entry* entry)
+{
+    if (!m_listBox)
+        return;
+    CAutoNotificationDisabler<LLibrariesListPanel> quiet(m_handler, RCPtr<LNotificationDistributor>(m_listBox.Get()),
+                                                         NID_SELECTION_CHANGE);
+    for (int32_t index = 0; index < m_listBox->GetItemCount(); ++index)
+        if (m_listBox->GetItem(index).text.Get() == static_cast<const LRefCountedObject*>(entry)) {
+            m_listBox->SetSelectedIndex(index, -1, true);
+            return;
+        }
+}
+
 void LLibrariesListPanel::SendSelection(const RCPtr<Entry>& entry)
 {
     SendControlNotification(NID_SELECTION_CHANGE, ConstRCPtr<LRefCountedObject>(entry.Get()));
@@ -80,9 +93,12 @@ int LLibrariesListPanel::OnListSelectionChanged(const RCPtr<LNotificationDistrib
 int LLibrariesListPanel::OnPackAddedOrModified(const RCPtr<LNotificationDistributor>&,
                                                const RCPtr<LNotification>& notification)
 {
-    // An addition carries the new entry; a modification its before-and-after pair.
+    // An addition carries the new entry, which becomes the selection; a modification its
+    // before-and-after pair. A pack is modified in place, so the selected pack stays selected:
+    // a save, made from the editor or on leaving a pack, never moves the player to another.
     const auto* added = notification ? dynamic_cast<const Entry*>(notification->GetPayload().Get()) : nullptr;
-    RebuildList(added);
+    const RCPtr<Entry> selected = GetSelectedEntry();
+    RebuildList(added != nullptr ? added : selected.Get());
     return 1;
 }
 

@@ -28,6 +28,8 @@ public:
     // first item. Sends NID_SELECTION_CHANGE when the selected pack is another than before; the
     // list box's own selection notifications are not forwarded meanwhile.
     void RebuildList(const Entry* entryToSelect);
+    // Selects the entry's item (none when the list lacks it) without telling anyone.
+    void SelectEntryQuietly(const Entry* entry);
 
     int OnListSelectionChanged(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnPackAddedOrModified(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);

@@ -3,6 +3,7 @@
 #include "KXFramework/ControlBase/ControlNotifications.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
 #include "Panel/UI/EditorSectionPanel.h"
+#include "Panel/UI/Librarian/LibrarianMessages.h"
 #include "Panel/UI/Librarian/LibrarianNotifications.h"
 
 namespace KX {
@@ -67,28 +68,79 @@ void LLibraryPackEditPanel::ShowFields(bool shown)
     m_banks->SetVisible(shown);
 }
 
-int LLibraryPackEditPanel::OnTextChanged(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+bool LLibraryPackEditPanel::MaySave() const
 {
     const WideString name(m_nameBox->GetText());
     const RCPtr<LZirazoPackLibrary> packs = LibrarianLibraries::GetPackLibrary();
     const int32_t holder = packs ? packs->FindEntryByName(name) : -1;
     const bool ownName = holder < 0 || (m_entry && packs->GetAt(uint32_t(holder)).Get() == m_entry.Get());
-    m_saveButton->SetEnabled(!name.IsEmpty() && !WideString(m_authorBox->GetText()).IsEmpty() && ownName);
+    return !name.IsEmpty() && !WideString(m_authorBox->GetText()).IsEmpty() && ownName;
+}
+
+int LLibraryPackEditPanel::OnTextChanged(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    m_saveButton->SetEnabled(MaySave());
     return 0;
 }
 
 int LLibraryPackEditPanel::OnSaveClicked(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
 {
+    SaveShownPack();
+    return 1;
+}
+
+void LLibraryPackEditPanel::SaveShownPack()
+{
     const RCPtr<LZirazoPackLibrary> packs = LibrarianLibraries::GetPackLibrary();
     if (!packs || !m_entry)
-        return 1;
+        return;
     const int32_t position = packs->FindEntryByName(m_entry->GetName());
     // The shown pack was removed meanwhile.
     if (position < 0)
-        return 1;
+        return;
     SaveEdits(*m_entry, WideString(m_nameBox->GetText()));
     m_entry = packs->GetAt(uint32_t(position));
-    return 1;
+}
+
+bool LLibraryPackEditPanel::HasUnsavedEdits() const
+{
+    const RCPtr<LZirazoPackLibrary> packs = LibrarianLibraries::GetPackLibrary();
+    const ConstRCPtr<LPackDescriptor> stored = m_entry ? m_entry->GetDescriptor() : ConstRCPtr<LPackDescriptor>();
+    const int32_t position = packs && m_entry ? packs->FindEntryByName(m_entry->GetName()) : -1;
+    if (!stored || position < 0 || packs->GetAt(uint32_t(position)).Get() != m_entry.Get())
+        return false;
+    if (WideString(m_nameBox->GetText()) != m_entry->GetName() || WideString(m_authorBox->GetText()) != stored->GetAuthor())
+        return true;
+    WideStringArray shown;
+    if (Failed(m_banks->GetBankZirazoNames(shown)))
+        return false;
+    const WideStringArray& names = stored->GetZirazoNames();
+    if (shown.GetCount() != names.GetCount())
+        return true;
+    for (uint32_t slot = 0; slot < shown.GetCount(); ++slot)
+        if (*shown.GetAt(slot) != *names.GetAt(slot))
+            return true;
+    return false;
+}
+
+bool LLibraryPackEditPanel::ResolveUnsavedEdits()
+{
+    if (!HasUnsavedEdits())
+        return true;
+    const WideString question = WideString::Format(u"The Library %s has unsaved changes. Would you like to save ?",
+                                                   m_entry->GetName().GetConstBuffer());
+    switch (ShowLibrarianMessage(question, WideString(u"Save Changes"), kMessageBoxYesNoCancel)) {
+    case kMessageBoxYes:
+        // What Save would refuse is kept for the player to put right.
+        if (!MaySave())
+            return false;
+        SaveShownPack();
+        return true;
+    case kMessageBoxNo:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void LLibraryPackEditPanel::SaveEdits(const Entry& shown, const WideString& typedName)

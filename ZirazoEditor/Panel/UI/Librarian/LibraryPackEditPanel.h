@@ -26,9 +26,19 @@ public:
 
     HRESULT Initialize() override;
 
-    // Shows the pack, or clears and disables the editor for none; 0.
+    // Shows the pack, or clears and disables the editor for none; 0. What the boxes and slots
+    // held goes without a question (see ResolveUnsavedEdits).
     HRESULT SetEntry(const RCPtr<Entry>& entry);
     const RCPtr<Entry>& GetEntry() const noexcept { return m_entry; }
+
+    // True when the name, the author or a slot differs from the shown pack as the library holds
+    // it; false without a pack, or when the pack is no longer in the library.
+    bool HasUnsavedEdits() const;
+    // Asked before another pack is shown. With unsaved edits the question "Save Changes" (Yes,
+    // No, Cancel): Yes saves them as Save does, No lets them go; true for both. False for Cancel,
+    // and for Yes while the boxes hold a name or author that Save refuses: the pack stays shown
+    // with its edits. True at once without unsaved edits.
+    bool ResolveUnsavedEdits();
 
     int OnTextChanged(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnSaveClicked(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
@@ -45,6 +55,10 @@ protected:
 
 private:
     void ShowFields(bool shown);
+    // Save's condition: a name and an author, the name no other pack's.
+    bool MaySave() const;
+    // Save: the edits into the library, the shown pack followed to its new name.
+    void SaveShownPack();
     // Writes the author and the slots under the pack's name, then gives the pack the typed name.
     void SaveEdits(const Entry& shown, const WideString& typedName);
 

@@ -103,6 +103,8 @@ int LLibraryPacksPanel::OnAddLibraryMenuItem(const RCPtr<LNotificationDistributo
 int LLibraryPacksPanel::OnPackSelectionChanged(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
 {
     const RCPtr<Entry> pack = GetSelectedPack();
+    if (!MayShowSelectedPack(pack))
+        return 0;
     ShowPack(pack);
     m_removeButton->SetEnabled(static_cast<bool>(pack));
     m_exportButton->SetEnabled(static_cast<bool>(pack));
@@ -224,6 +226,19 @@ void LLibraryPacksPanel::ShowPack(const RCPtr<Entry>& pack)
 {
     if (LLibraryPackEditPanel* editor = dynamic_cast<LLibraryPackEditPanel*>(m_packEditor.Get()))
         editor->SetEntry(pack);
+}
+
+bool LLibraryPacksPanel::MayShowSelectedPack(const RCPtr<Entry>& pack)
+{
+    LLibraryPackEditPanel* editor = dynamic_cast<LLibraryPackEditPanel*>(m_packEditor.Get());
+    if (!editor || !editor->HasUnsavedEdits())
+        return true;
+    // Showing the shown pack again would only drop its edits.
+    if (editor->GetEntry().Get() != pack.Get() && editor->ResolveUnsavedEdits())
+        return true;
+    if (LLibrariesListPanel* list = dynamic_cast<LLibrariesListPanel*>(m_packsList.Get()))
+        list->SelectEntryQuietly(editor->GetEntry().Get());
+    return false;
 }
 
 void LLibraryPacksPanel::SetBrowserDragMode()

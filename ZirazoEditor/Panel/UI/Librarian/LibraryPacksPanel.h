@@ -73,6 +73,9 @@ private:
     // Virtual so that a test can stand in for them.
     virtual RCPtr<Entry> GetSelectedPack();
     virtual void ShowPack(const RCPtr<Entry>& pack);
+    // Whether the pack editor may show the newly selected pack: its unsaved edits are saved or
+    // let go first, as the player answers. When they stay, so does the packs list's selection.
+    virtual bool MayShowSelectedPack(const RCPtr<Entry>& pack);
     virtual void SetBrowserDragMode();
     virtual void StartBuildFromDevice(const WideString& packName);
 

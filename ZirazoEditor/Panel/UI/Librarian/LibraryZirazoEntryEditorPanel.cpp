@@ -14,6 +14,7 @@
 #include "Panel/UI/Librarian/RenameImportFileDialog.h"
 #include "Panel/UI/Librarian/SaveToLibraryDialog.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace KX {
@@ -304,19 +305,32 @@ int Panel::OnAdd(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotificati
     return 1;
 }
 
+// The question names what Yes removes: the one preset, or the count and the first names.
+WideString Panel::RemovalQuestion() const
+{
+    const auto nameOf = [](const ConstRCPtr<Entry>& entry) { return entry ? WideString(entry->GetName()) : WideString(); };
+    if (m_entries.size() == 1)
+        return WideString(u"Are you sure you would like to remove \"") + nameOf(m_entries.front())
+               + WideString(u"\" from the library?  This action can not be undone.");
+    WideString text = WideString::Format(u"Are you sure you would like to remove %d enteries from the library?  "
+                                         u"This action can not be undone.\n",
+                                         int32_t(m_entries.size()));
+    const size_t named = std::min(m_entries.size(), kNamedInRemovalQuestion);
+    for (size_t at = 0; at < named; ++at)
+        text += WideString(u"\n") + nameOf(m_entries[at]);
+    if (named < m_entries.size())
+        text += WideString::Format(u"\nand %d more", int32_t(m_entries.size() - named));
+    return text;
+}
+
 int Panel::OnRemove(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
 {
     const RCPtr<LZirazoLibrary> library = LibrarianLibraries::GetZirazoLibrary();
     if (m_entries.empty() || !library)
         return 1;
     const bool one = m_entries.size() == 1;
-    const WideString text = one ? WideString(u"Are you sure you would like to remove this file from the library?  "
-                                             u"This action can not be undone.")
-                                : WideString::Format(u"Are you sure you would like to remove %d enteries from the "
-                                                     u"library?  This action can not be undone.",
-                                                     int32_t(m_entries.size()));
     const WideChar* caption = one ? u"Remove Library Entry" : u"Remove Library Enteries";
-    if (ShowLibrarianMessage(text, caption, kMessageBoxYesNo) != kMessageBoxYes)
+    if (ShowLibrarianMessage(RemovalQuestion(), caption, kMessageBoxYesNo) != kMessageBoxYes)
         return 1;
     const Entries shown = m_entries;
     for (const ConstRCPtr<Entry>& entry : shown) {

@@ -80,6 +80,9 @@ private:
     // is cancelled.
     void ResolveNameClash(const WideString& name);
     RCPtr<LZirazoDescriptor> EditedDescriptor(const WideString& filePath) const;
+    // The removal question for the shown entries, naming them (the first few of many).
+    WideString RemovalQuestion() const;
+    static constexpr size_t kNamedInRemovalQuestion = 10;
 
     RCPtr<LNotificationHandler<LLibraryZirazoEntryEditorPanel>> m_handler;
     RCPtr<LControl> m_toolbar;

@@ -197,8 +197,8 @@ int LZirazoBrowserPanel::OnItemLeftDrag(const RCPtr<LNotificationDistributor>&, 
         return 1;
     RCPtr<DragPayload> payload(new DragPayload());
     for (const uint32_t row : rows)
-        if (row < m_rows.size())
-            payload->Add(m_rows[row]);
+        if (const RCPtr<Entry> entry = EntryAtRow(int32_t(row)))
+            payload->Add(entry);
     if (payload->GetCount() == 0) {
         dropper->Close();
         return 1;
@@ -223,14 +223,23 @@ RCPtr<LCheckedListBox> LZirazoBrowserPanel::FirstColumn() const
                                                    : RCPtr<LCheckedListBox>();
 }
 
+// The first column's item of a row is the entry itself, and a header click moves it with its
+// row: the row's entry is read there, never by the row's place in the rebuilt order.
+RCPtr<LZirazoBrowserPanel::Entry> LZirazoBrowserPanel::EntryAtRow(int32_t row) const
+{
+    if (!m_list || m_list->GetColumnCount() == 0 || row < 0 || row >= m_list->GetItemCount())
+        return RCPtr<Entry>();
+    return RCPtr<Entry>(dynamic_cast<Entry*>(m_list->GetItem(0, row).text.Get()));
+}
+
 LZirazoBrowserPanel::Selection LZirazoBrowserPanel::GetSelectedEntries() const
 {
     Selection selected;
     if (!m_list)
         return selected;
     for (const uint32_t row : m_list->GetSelectedIndexes())
-        if (row < m_rows.size())
-            selected.Add(ConstRCPtr<Entry>(m_rows[row]));
+        if (const RCPtr<Entry> entry = EntryAtRow(int32_t(row)))
+            selected.Add(ConstRCPtr<Entry>(entry));
     return selected;
 }
 
@@ -334,20 +343,18 @@ void LZirazoBrowserPanel::RebuildList(const std::vector<const Entry*>& reselect)
         const Disabler quiet(m_handler, DistributorOf(m_list.Get()), NID_SELECTION_CHANGE);
         const RCPtr<LZirazoLibrary> library = LibrarianLibraries::GetZirazoLibrary();
         m_list->RemoveAllItems();
-        m_rows.clear();
-        if (library)
-            m_rows = FilterZirazoEntries(*library, GetFilter());
+        const std::vector<RCPtr<Entry>> rows = library ? FilterZirazoEntries(*library, GetFilter()) : std::vector<RCPtr<Entry>>();
 
         // The rows go in column by column: each column takes its texts at once.
         const uint32_t columns = m_list->GetColumnCount();
         std::vector<RCPtrArray<LRefCountedObject>> cells(columns);
         for (RCPtrArray<LRefCountedObject>& column : cells)
-            column.SetCount(uint32_t(m_rows.size()));
+            column.SetCount(uint32_t(rows.size()));
         std::vector<int32_t> reselected;
         // Presets share few tag sets: each set's text is made once a rebuild.
         std::unordered_map<uint32_t, WideString> tagTexts;
-        for (uint32_t row = 0; row < m_rows.size(); ++row) {
-            const RCPtr<Entry>& entry = m_rows[row];
+        for (uint32_t row = 0; row < rows.size(); ++row) {
+            const RCPtr<Entry>& entry = rows[row];
             const ConstRCPtr<LZirazoDescriptor>& descriptor = entry->GetDescriptor();
             if (columns > 0)
                 *cells[0].GetAt(row) = RCPtr<LRefCountedObject>(entry.Get());
@@ -362,9 +369,9 @@ void LZirazoBrowserPanel::RebuildList(const std::vector<const Entry*>& reselect)
             m_list->GetColumn(int32_t(column))->SetItemTexts(&cells[column]);
         m_list->UpdateClientExtent();
         if (const RCPtr<LCheckedListBox> first = FirstColumn())
-            for (uint32_t row = 0; row < m_rows.size(); ++row)
-                first->SetItemChecked(int32_t(row), m_rows[row]->GetDescriptor()->IsFavourite());
-        ShowCount(int32_t(m_rows.size()));
+            for (uint32_t row = 0; row < rows.size(); ++row)
+                first->SetItemChecked(int32_t(row), rows[row]->GetDescriptor()->IsFavourite());
+        ShowCount(int32_t(rows.size()));
         if (reselected.empty())
             m_list->SetSelectedIndex(0, -1, true);
         for (const int32_t row : reselected)
@@ -401,9 +408,9 @@ int LZirazoBrowserPanel::OnFavouriteCheckChange(const RCPtr<LNotificationDistrib
 {
     const auto* check = PayloadOf<LIndexedDataWithValueParam>(notification);
     const RCPtr<LZirazoLibrary> library = LibrarianLibraries::GetZirazoLibrary();
-    if (!check || check->m_index < 0 || size_t(check->m_index) >= m_rows.size() || !library)
+    const RCPtr<Entry> entry = check ? EntryAtRow(check->m_index) : RCPtr<Entry>();
+    if (!entry || !library)
         return 1;
-    const RCPtr<Entry>& entry = m_rows[size_t(check->m_index)];
     const ConstRCPtr<LZirazoDescriptor>& old = entry->GetDescriptor();
     const RCPtr<LZirazoDescriptor> changed = LZirazoDescriptor::Create(old->GetFilePath(), old->GetAuthor(), old->GetNotes(),
                                                                        old->GetTags(), check->m_value != 0.0);

@@ -87,6 +87,8 @@ protected:
 
 private:
     RCPtr<LCheckedListBox> FirstColumn() const;
+    // The entry the row shows, in whatever order the table has put the rows; null out of range.
+    RCPtr<Entry> EntryAtRow(int32_t row) const;
     std::vector<const Entry*> CurrentSelection() const;
     // Sends NID_SELECTION_CHANGE when the selection differs from the one last reported.
     void ReportSelectionIfChanged();
@@ -105,8 +107,6 @@ private:
     RCPtr<LButton> m_favourites;
     RCPtr<LNotificationCenter> m_libraryCenter;
     Text m_countFormat;
-    // The rows' entries, in row order.
-    std::vector<RCPtr<Entry>> m_rows;
     // The selection last reported to the listeners (by identity).
     std::vector<const Entry*> m_reported;
     int32_t m_personality = -1;

@@ -241,6 +241,40 @@ TEST_F(DeviceViewOverMidiTest, APresetSentToBank16Zirazo16AndFetchedBackGivesThe
     EXPECT_TRUE(DrainUntil([&] { return ShownName() == name; })) << ShownName() << " instead of " << name;
 }
 
+// A slot loaded from the instrument, edited on screen and saved back with "Save To Current Zirazo
+// Slot": the instrument stores it in that slot (a store, not an edit-buffer dump), and fetching
+// the slot gives the edited preset.
+TEST_F(DeviceViewOverMidiTest, SaveToCurrentSlotStoresTheEditedPresetWhereItCameFrom)
+{
+    DrainFor(300);
+    const LSimInstrumentState before = instrument.Snapshot();
+    ChooseFromPresetMenu(false, 2, 3);
+    const std::string loaded = LSimInstrumentState::NameOf(before.Stored(1, 2));
+    ASSERT_TRUE(DrainUntil([&] { return ShownName() == loaded; })) << ShownName() << " instead of " << loaded;
+    VariantFast renamed;
+    renamed.Set(StringT<char, char16_t>("Edited Keys"));
+    ASSERT_GE(engine->SetParamValue(LRootModuleEngine::ParamKey{0, VariantFast()}, renamed), 0);
+    CutoffKnob()->SetNormalizedValue(0.25);
+    const int16_t cutoff = int16_t(0.25 * 8191);
+    ASSERT_TRUE(DrainUntil([&] { return instrument.GetParamValue(kCutoffParamID) == cutoff; }));
+    const auto counters = instrument.Counters();
+
+    ChooseSaveToCurrentSlot();
+    ASSERT_TRUE(DrainUntil([&] { return instrument.Counters().stores == counters.stores + 1; }));
+    EXPECT_EQ(instrument.Counters().editBufferDumps, counters.editBufferDumps) << "a store, not an edit-buffer dump";
+    const LSimInstrumentState after = instrument.Snapshot();
+    EXPECT_EQ(LSimInstrumentState::NameOf(after.Stored(1, 2)), "Edited Keys");
+    for (const auto& [bank, slot] : {std::pair(0, 0), std::pair(1, 1), std::pair(1, 3), std::pair(15, 15)})
+        EXPECT_TRUE(after.Stored(bank, slot) == before.Stored(bank, slot)) << "bank " << bank << " slot " << slot;
+
+    // Fetched back: the edited preset, cutoff and all.
+    ASSERT_TRUE(instrument.TurnKnob(kCutoffParamID, 100));
+    ASSERT_TRUE(DrainUntil([&] { return std::abs(CutoffKnob()->GetNormalizedValue() - 100 / 8191.0) < 1e-4; }));
+    ChooseFromPresetMenu(false, 2, 3);
+    EXPECT_TRUE(DrainUntil([&] { return instrument.GetParamValue(kCutoffParamID) == cutoff; }));
+    EXPECT_TRUE(DrainUntil([&] { return ShownName() == "Edited Keys"; })) << ShownName();
+}
+
 // At start the port lists arrive and show the ports in use, which connects nothing again. The user
 // choosing the port in use once more writes it (the saved setting may name a port that failed) and
 // reconnects through it; another port reconnects too.

@@ -7,6 +7,7 @@
 #include "KXFramework/ControlBase/Look.h"
 #include "KXFramework/Controls/Label.h"
 #include "KXFramework/Controls/StatusBar.h"
+#include "KXFramework/ObjectBase/Holder.h"
 #include "KXFramework/Renderer/ApplicationRenderer.h"
 #include "KXFramework/Renderer/Renderer.h"
 #include "Panel/Engine/Librarian/LibrarianLibraryEntry.h"
@@ -160,9 +161,7 @@ TEST_F(DeviceViewTest, ChosenPresetItemsRequestTheirBankAndSlot)
     ChooseFromPresetMenu(false, 3, 5);
     ChooseFromPresetMenu(true, 3, 5);
     ChooseFromPresetMenu(true, 16, 16);
-    // "Save To Current Zirazo Slot", chosen in "Send Zirazo To" itself.
     const RCPtr<LMenuItemDescriptor> send = PresetMenu()->GetMenuDescriptor()->GetItem(1);
-    Activate(RCPtr<LMenuDescriptor>(send.Get()), 0, send->GetItem(0)->GetNotificationName());
     // A chosen menu without a parent points nowhere: nothing is posted.
     const RCPtr<LMenuDescriptor> orphan = send->GetItem(4)->Clone();
     Activate(orphan, 4, WideString(SEND_ZIRAZO_TO_DEVICE_REQ));
@@ -173,11 +172,63 @@ TEST_F(DeviceViewTest, ChosenPresetItemsRequestTheirBankAndSlot)
     EXPECT_EQ(loaded[0].bank, 2);
     EXPECT_EQ(loaded[0].preset, 4);
     const auto sent = sends->Take<VX21ImportPatchRequestNotificationData>();
-    ASSERT_EQ(sent.size(), 3u);
+    ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(std::pair(int(sent[0].bank), int(sent[0].preset)), std::pair(2, 4));
     EXPECT_EQ(std::pair(int(sent[1].bank), int(sent[1].preset)), std::pair(15, 15));
-    EXPECT_EQ(std::pair(int(sent[2].bank), int(sent[2].preset)), std::pair(0xFF, 0));
     loads->Stop();
+    sends->Stop();
+}
+
+// "Save To Current Zirazo Slot" stores into the slot the instrument loaded at the editor's
+// request, once its patch came back; while no such slot is known it says so and sends nothing.
+TEST_F(DeviceViewTest, SaveToCurrentSlotStoresIntoTheSlotLoadedLast)
+{
+    const RCPtr<PostedOnCenter> sends = PostedOnCenter::Create(VX21_IMPORT_PATCH_MESSAGE_NOTIFICATION);
+    ASSERT_TRUE(PresetMenu());
+    KXTest::TestEngineApplication::Instance().TakeBoxes();
+    const auto patchArrives = [&] {
+        RCPtr<LNotification> notification;
+        LNotification::Create(notification, VX21_PATCH_RECIEVED_NOTIFICATION,
+            ConstRCPtr<LRefCountedObject>(new VX21Payload<VX21PatchRecievedNotificationData>()));
+        view->OnPatchReceived(RCPtr<LNotificationDistributor>(), notification);
+    };
+    const auto saveToCurrent = [&] {
+        ChooseSaveToCurrentSlot();
+        KXTest::TestRootControl::DrainApplicationCenter();
+        std::vector<std::pair<int, int>> stored;
+        for (const auto& request : sends->Take<VX21ImportPatchRequestNotificationData>())
+            stored.emplace_back(request.bank, request.preset);
+        return stored;
+    };
+    const auto saidUnknown = [] {
+        const auto boxes = KXTest::TestEngineApplication::Instance().TakeBoxes();
+        return boxes.size() == 1 && Text8(boxes[0].caption) == "Save To Current Zirazo Slot" && boxes[0].type == 0x40;
+    };
+    using Stores = std::vector<std::pair<int, int>>;
+
+    EXPECT_EQ(saveToCurrent(), Stores{}) << "no slot loaded yet";
+    EXPECT_TRUE(saidUnknown());
+    ChooseFromPresetMenu(false, 3, 5);
+    EXPECT_EQ(saveToCurrent(), Stores{}) << "the instrument has not answered yet";
+    EXPECT_TRUE(saidUnknown());
+    patchArrives();
+    EXPECT_EQ(saveToCurrent(), (Stores{{2, 4}})) << "bank 3, Zirazo 5";
+    EXPECT_TRUE(KXTest::TestEngineApplication::Instance().TakeBoxes().empty());
+    EXPECT_EQ(saveToCurrent(), (Stores{{2, 4}})) << "and again";
+    // A patch the editor did not ask for: the instrument's own buttons may have moved it.
+    patchArrives();
+    EXPECT_EQ(saveToCurrent(), Stores{});
+    EXPECT_TRUE(saidUnknown());
+    // A lost connection forgets the slot too.
+    ChooseFromPresetMenu(false, 16, 16);
+    patchArrives();
+    ASSERT_TRUE(view->GetCurrentInstrumentSlot());
+    const RCPtr<LHolder<LRootModuleEngine::DeviceConnectionState>> state(new LHolder<LRootModuleEngine::DeviceConnectionState>());
+    **state = LRootModuleEngine::ConnectionLost;
+    RCPtr<LNotification> away;
+    LNotification::Create(away, NID_DEVICE_CONNECTION_STATE_CHANGE, ConstRCPtr<LRefCountedObject>(state));
+    view->OnDeviceConnectionStateChange(RCPtr<LNotificationDistributor>(), away);
+    EXPECT_FALSE(view->GetCurrentInstrumentSlot());
     sends->Stop();
 }
 

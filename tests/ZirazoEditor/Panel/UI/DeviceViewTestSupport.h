@@ -115,6 +115,12 @@ protected:
         const RCPtr<LMenuItemDescriptor> bankMenu = submenu->GetItem((send ? kSendMenuLeadingItems : 0) + bank - 1);
         Activate(RCPtr<LMenuDescriptor>(bankMenu.Get()), int32_t(slot - 1), bankMenu->GetItem(slot - 1)->GetNotificationName());
     }
+    // "Save To Current Zirazo Slot", chosen in "Send Zirazo To" itself.
+    void ChooseSaveToCurrentSlot()
+    {
+        const RCPtr<LMenuItemDescriptor> send = PresetMenu()->GetMenuDescriptor()->GetItem(1);
+        Activate(RCPtr<LMenuDescriptor>(send.Get()), 0, send->GetItem(0)->GetNotificationName());
+    }
     void Activate(const RCPtr<LMenuDescriptor>& chosenIn, int32_t index, const WideString& name)
     {
         RCPtr<LNotification> notification;

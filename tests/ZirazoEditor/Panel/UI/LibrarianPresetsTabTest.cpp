@@ -10,7 +10,9 @@
 #include "Panel/UI/Librarian/LibrarianZirazosPanel.h"
 
 #include "tests/ZirazoEditor/Panel/UI/LibrarianPresetsTestSupport.h"
+#include "tests/support/Screenshot.h"
 
+#include <climits>
 #include <filesystem>
 
 namespace KX::Testing {
@@ -236,6 +238,119 @@ TEST_F(LibrarianPresetsTabTest, DraggingShowsTheDropperWithTheSelectedPresets)
     EXPECT_EQ(dropper->GetPositionInParent().x, 97);
     EXPECT_EQ(dropper->GetPositionInParent().y, 60 - int32_t(0.75 * height));
     dropper->Close();
+}
+
+// A header click reorders the rows; whatever then acts on the selection (the entry editor with
+// its load and remove buttons, a double click, a row's star, a drag) acts on the preset the row
+// shows, not on the one at that place in the library. The stars go with their rows.
+TEST_F(LibrarianPresetsTabTest, ASortedListActsOnThePresetsItShows)
+{
+    MakePage();
+    ASSERT_TRUE(browser);
+    const RCPtr<LMultiColumnListBox>& list = browser->GetList();
+    const RCPtr<LLibraryZirazoEntryEditorPanel> editor = page->GetEntryEditor();
+    const auto sortByName = [&](bool ascending) {
+        list->SortByColumn(0, ascending);
+        ASSERT_NE(RowOf(u"Keys"), Find(u"Keys")) << "the sort moved the rows";
+    };
+    sortByName(false);
+    const RCPtr<LoadRequestLog> loads = ListenToLoadRequests();
+    SelectRow(RowOf(u"Keys"));
+    EXPECT_EQ(Selected(), std::vector<std::string>{"Keys"});
+    EXPECT_EQ(Narrow(editor->GetNameTextBox()->GetText()), "Keys");
+    Click(editor->GetLoadButton());
+    DoubleClickRow(RowOf(u"Bass"));
+    EXPECT_EQ(Narrow(editor->GetNameTextBox()->GetText()), "Bass");
+    Drain();
+    EXPECT_EQ(loads->paths, (std::vector<std::string>{PresetPath("Keys"), PresetPath("Bass")}));
+
+    // The star of the row showing Bass; the rebuild that follows puts the library order back, and a
+    // sort after it carries the star along.
+    StarRow(RowOf(u"Bass"), true);
+    Drain();
+    EXPECT_TRUE(library->GetAt(uint32_t(Find(u"Bass")))->GetDescriptor()->IsFavourite());
+    EXPECT_EQ(Selected(), std::vector<std::string>{"Bass"}) << "the starred preset stays selected";
+    sortByName(true);
+    EXPECT_TRUE(FirstColumn()->IsItemChecked(RowOf(u"Bass")));
+    EXPECT_EQ(FirstColumn()->GetCheckedCount(), 1);
+    SetFavouritesSwitch(true);
+    EXPECT_EQ(Names(), std::vector<std::string>{"Bass"});
+    SetFavouritesSwitch(false);
+
+    ASSERT_EQ(browser->SetPersonality(LZirazoBrowserPanel::kDragToSlots), S_OK);
+    sortByName(false);
+    SelectRow(RowOf(u"Keys"));
+    EXPECT_EQ(DraggedNames(), std::vector<std::string>{"Keys"});
+    ASSERT_EQ(browser->SetPersonality(LZirazoBrowserPanel::kLoadOnDoubleClick), S_OK);
+
+    // Removal: the question names the preset, and Yes removes that one and its file alone.
+    sortByName(false);
+    const uint32_t before = library->GetCount();
+    SelectRow(RowOf(u"Keys"));
+    KXTest::TestEngineApplication::Instance().SetAnswers({6});
+    Click(editor->GetRemoveButton());
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{
+        "Are you sure you would like to remove \"Keys\" from the library?  This action can not be undone. | "
+        "Remove Library Entry | 4"});
+    EXPECT_EQ(Find(u"Keys"), -1);
+    EXPECT_FALSE(fs::exists(PresetPath("Keys")));
+    EXPECT_EQ(library->GetCount(), before - 1);
+    EXPECT_GE(Find(u"Bass"), 0);
+    EXPECT_TRUE(fs::exists(PresetPath("Bass")));
+}
+
+// Several presets picked in a sorted and searched list reach the editor as those presets, and
+// the question names them.
+TEST_F(LibrarianPresetsTabTest, ASortedSearchedSelectionOfSeveralIsRemovedByName)
+{
+    AddPreset("Keys Two");
+    MakePage();
+    ASSERT_TRUE(browser);
+    Search(u"e");
+    browser->GetList()->SortByColumn(0, false);
+    const uint32_t before = library->GetCount();
+    SelectRow(RowOf(u"Keys Two"));
+    browser->GetList()->SetSelectedIndex(RowOf(u"Keys"), -1, false);
+    EXPECT_EQ(Selected().size(), 2u);
+    KXTest::TestEngineApplication::Instance().SetAnswers({6});
+    Click(page->GetEntryEditor()->GetRemoveButton());
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{
+        "Are you sure you would like to remove 2 enteries from the library?  This action can not be undone.\n\n"
+        "Keys Two\nKeys | Remove Library Enteries | 4"});
+    EXPECT_EQ(library->GetCount(), before - 2);
+    EXPECT_EQ(Find(u"Keys"), -1);
+    EXPECT_EQ(Find(u"Keys Two"), -1);
+}
+
+// The stars as the pointer finds them: every point of a row's star reaches the star's box (not
+// the row, which would only select), and every point of the header's star the favourites switch
+// (not the name column's header, which would sort).
+TEST_F(LibrarianPresetsTabTest, ThePointerFindsTheStarsAllOverThem)
+{
+    MakePage();
+    ASSERT_TRUE(browser);
+    SizeLooks(*page);
+    const auto hitAt = [&](const LControl& target, double dx, double dy) {
+        const PointT<double> at = target.GetRootPosition();
+        const PointT<double> origin = page->GetRootPosition();
+        PointT<int32_t> local;
+        int32_t level = INT32_MIN;
+        return page->HitTest({int32_t(at.x - origin.x + dx), int32_t(at.y - origin.y + dy)}, true, local, level);
+    };
+    const RCPtr<LListBoxItem> row = FirstColumn()->GetRowControl(2);
+    ASSERT_TRUE(row);
+    const RCPtr<LControl> rowStar = row->GetChildControl(WideString(u"checkBox"));
+    const RCPtr<LButton>& headerStar = browser->GetFavouritesSwitch();
+    ASSERT_TRUE(rowStar && headerStar);
+    for (const LControl* star : {rowStar.Get(), static_cast<const LControl*>(headerStar.Get())}) {
+        const PointT<double> size = star->GetSize();
+        for (const double fx : {0.1, 0.3, 0.5, 0.7, 0.9})
+            for (const double fy : {0.1, 0.3, 0.5, 0.7, 0.9})
+                EXPECT_EQ(hitAt(*star, size.x * fx, size.y * fy).Get(), star)
+                    << Narrow(star->GetName()) << " at " << fx << ", " << fy << ": "
+                    << Narrow(hitAt(*star, size.x * fx, size.y * fy) ? hitAt(*star, size.x * fx, size.y * fy)->GetName()
+                                                                     : WideString(u"nothing"));
+    }
 }
 
 TEST_F(LibrarianPresetsTabTest, SteppingTheSelection)

@@ -3,11 +3,13 @@
 // LibrarianPanelsTest, and what its tests do to it: search, tag picks, the favourites switch, a
 // star on a row, a row selected or double-clicked, and the notifications that reach a listener.
 
+#include "KXFramework/ControlBase/ControlConditions.h"
 #include "KXFramework/ControlBase/ControlNotifications.h"
 #include "KXFramework/ControlBase/EventParams.h"
 #include "KXFramework/ControlBase/SkinDescriptor.h"
 #include "KXFramework/ControlBase/SkinIdentifier.h"
 #include "KXFramework/Controls/CheckedListBox.h"
+#include "KXFramework/Controls/Dropper.h"
 #include "KXFramework/Controls/ListBoxItem.h"
 #include "KXFramework/Notification/Notification.h"
 #include "KXFramework/Notification/NotificationCenterManager.h"
@@ -158,6 +160,27 @@ protected:
         ASSERT_TRUE(cell) << "row " << row << " has a cell";
         cell->OnMouseDown(LMouseButtonParam::Create(MouseButtons::kLeft, {40, 6}, 0, 1, 1, 0));
         cell->OnMouseUp(LMouseButtonParam::Create(MouseButtons::kLeft, {40, 6}, 0, 0, 0, 0));
+    }
+
+    // The left-drag condition turning on over the first column: the names the dropper carries, and
+    // the dropper closed again.
+    std::vector<std::string> DraggedNames()
+    {
+        RCPtr<LItemConditionsParam> conditions(new LItemConditionsParam());
+        conditions->m_currentConditions = int32_t(ControlConditions::kLeftDrag);
+        conditions->m_pressPosition = {100, 60};
+        RCPtr<LNotification> notification;
+        LNotification::Create(notification, NID_ITEM_LEFT_DRAG_CONDITION_CHANGE, ConstRCPtr<LRefCountedObject>(conditions));
+        browser->OnItemLeftDrag(RCPtr<LNotificationDistributor>(FirstColumn().Get()), notification);
+        std::vector<std::string> names;
+        for (uint32_t i = browser->GetChildCount(); i-- > 0;)
+            if (const RCPtr<LDropper> dropper{dynamic_cast<LDropper*>(browser->GetChildAt(i).Get())}) {
+                if (const auto* payload = dynamic_cast<const LZirazoBrowserPanel::DragPayload*>(dropper->GetPayload().Get()))
+                    for (uint32_t at = 0; at < payload->GetCount(); ++at)
+                        names.push_back(Narrow((*payload->GetAt(at))->GetName()));
+                dropper->Close();
+            }
+        return names;
     }
 
     RCPtr<SelectionLog> ListenToSelection(LZirazoBrowserPanel& source)

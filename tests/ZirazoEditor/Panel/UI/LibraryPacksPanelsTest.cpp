@@ -94,9 +94,10 @@ TEST_F(LibraryPacksPanelsTest, LibraryChangesRebuildTheListAndSendOnlyChangedSel
         std::vector<std::string> sent;
     } steps[] = {
         {"a new pack is selected", [&] { AddPack("Gamma"); }, "Gamma", {"Gamma"}},
-        {"a modification selects the first", [&] { packs->ModifyEntry(u"Gamma", Pack("Beta")->GetDescriptor()); }, "Alpha", {"Alpha"}},
-        {"a rebuild that ends on the same pack sends nothing", [&] { packs->ModifyEntry(u"Beta", Pack("Alpha")->GetDescriptor()); },
-         "Alpha", {}},
+        {"a modification keeps the selected pack", [&] { packs->ModifyEntry(u"Gamma", Pack("Beta")->GetDescriptor()); },
+         "Gamma", {}},
+        {"so does a modification of another", [&] { packs->ModifyEntry(u"Beta", Pack("Alpha")->GetDescriptor()); }, "Gamma", {}},
+        {"a click", [&] { list->GetListBox()->SetSelectedIndex(0, -1, true); }, "Alpha", {"Alpha"}},
         {"a rename rebuilds", [&] { packs->RenameEntry(u"Alpha", u"Omega"); }, "Omega", {}},
         {"a duplicate is selected", [&] { packs->AddPackWithUniqueName(u"Omega", u"Ann", Pack("Omega")->GetDescriptor()->GetZirazoNames()); },
          "Omega 1", {"Omega 1"}},

@@ -1,0 +1,147 @@
+// The librarian in a player's hands: what a sorted list's selection acts on, and the favourite
+// stars. Driven by the X server's mouse and keys only; judged by the preset files
+// and the library document in HOME and by the screen.
+
+#include "PlayerTest.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace KXAcceptance {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kLibraryButton = "mainControl/viewDevice/topPanel/showLibraryButton";
+const char* const kLibrarian = "mainControl/viewDevice/libarian";
+const std::string kPresetsPage = std::string(kLibrarian) + "/tabControl/pageHolder/presets";
+const std::string kList = kPresetsPage + "/presetsBrowserPanel/presetsMultiColumnListBox";
+const std::string kRemoveButton = kPresetsPage + "/zirazoEditPanel/toolbarPanel/removeZirazoButton";
+constexpr int kHeaderHeight = 22;
+constexpr int kRowHeight = 22;
+
+bool LessIgnoringCase(const std::string& a, const std::string& b)
+{
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+class LibrarianScenarios : public PlayerTest {
+protected:
+    // The librarian in view, opened by its button once per started editor.
+    static void ShowLibrarian()
+    {
+        static int shownInStart = 0;
+        if (shownInStart == Session().GetEditorStarts())
+            return;
+        ASSERT_TRUE(WaitForStillScreen());
+        const KXTest::RgbImage before = Capture();
+        const WindowRect button = ControlRect(kLibraryButton);
+        Click(button.CentreX(), button.CentreY());
+        const WindowRect librarian = ControlRect(kLibrarian);
+        ASSERT_TRUE(WaitUntil([&] {
+            return ChangedPixels(before, Capture(), librarian) > size_t(librarian.width) * size_t(librarian.height) / 3;
+        })) << "the library button did not change the page";
+        ASSERT_TRUE(WaitForStillScreen());
+        shownInStart = Session().GetEditorStarts();
+    }
+    // The stems of the preset files, the names the list shows.
+    static std::set<std::string> PresetFiles()
+    {
+        std::set<std::string> names;
+        for (const fs::directory_entry& file : fs::directory_iterator(Documents() / "Zirazos"))
+            if (file.path().extension() == ".varnbrevandel")
+                names.insert(file.path().stem().string());
+        return names;
+    }
+    // The middle of a row's name cell, clear of its star.
+    static void ClickRow(int row)
+    {
+        const WindowRect list = ControlRect(kList);
+        Click(list.x + 120, list.y + kHeaderHeight + row * kRowHeight + kRowHeight / 2);
+    }
+    static void ClickNameHeader()
+    {
+        const WindowRect list = ControlRect(kList);
+        Click(list.x + 120, list.y + kHeaderHeight / 2);
+    }
+    // A Yes/No question of that caption answered with the key of its default button (Yes).
+    static bool AnswerYes(const std::string& caption)
+    {
+        const std::optional<ShownWindow> box = WaitForWindowTitled(caption);
+        if (!box)
+            return false;
+        Key("Return");
+        return WaitUntilClosed(*box);
+    }
+};
+
+// Sorted by name, the second row is the second name in alphabetical order; removing it removes
+// that preset and its file, and no other.
+TEST_F(LibrarianScenarios, RemovingARowOfTheSortedListRemovesThePresetItShows)
+{
+    ShowLibrarian();
+    const std::set<std::string> before = PresetFiles();
+    ASSERT_GT(before.size(), 3u);
+    std::vector<std::string> sorted(before.begin(), before.end());
+    std::sort(sorted.begin(), sorted.end(), LessIgnoringCase);
+    const std::string chosen = sorted[1];
+
+    ClickNameHeader();
+    ASSERT_TRUE(WaitForStillScreen());
+    // The sort keeps the selected row (the first preset) in view: back to the top of the list.
+    const WindowRect list = ControlRect(kList);
+    Wheel(list.CentreX(), list.CentreY(), 150);
+    ASSERT_TRUE(WaitForStillScreen());
+    ClickRow(1);
+    ASSERT_TRUE(WaitForStillScreen());
+    Screenshot("librarian-sorted-row-selected");
+    const WindowRect remove = ControlRect(kRemoveButton);
+    Click(remove.CentreX(), remove.CentreY());
+    ScreenScreenshot("librarian-sorted-removal-question");
+    ASSERT_TRUE(AnswerYes("Remove Library Entry")) << "the removal question did not come or go";
+    EXPECT_TRUE(WaitUntil([&] { return !fs::exists(Documents() / "Zirazos" / (chosen + ".varnbrevandel")); }))
+        << chosen << " is still there";
+    std::set<std::string> expected = before;
+    expected.erase(chosen);
+    EXPECT_EQ(PresetFiles(), expected) << "another preset's file went";
+    Screenshot("librarian-sorted-row-removed");
+}
+
+// The star of a row makes its preset a favourite, kept in the library; the star in the list's
+// header then shows the favourites alone.
+TEST_F(LibrarianScenarios, ARowsStarMakesAFavouriteAndTheHeadersStarShowsTheFavouritesAlone)
+{
+    ShowLibrarian();
+    const WindowRect list = ControlRect(kList);
+    Wheel(list.CentreX(), list.CentreY(), 150);
+    ASSERT_TRUE(WaitForStillScreen());
+    const fs::path libraryFile = Documents() / "ZirazoLibrary.xml";
+    const std::string libraryBefore = ReadFile(libraryFile);
+    const int starX = list.x + 11;
+    Click(starX, list.y + kHeaderHeight + kRowHeight / 2);
+    EXPECT_TRUE(WaitUntil([&] { return ReadFile(libraryFile) != libraryBefore; })) << "the library kept no favourite";
+    ASSERT_TRUE(WaitForStillScreen());
+    Screenshot("librarian-row-starred");
+
+    Click(starX, list.y + kHeaderHeight / 2);
+    ASSERT_TRUE(WaitForStillScreen());
+    const KXTest::RgbImage filtered = Screenshot("librarian-favourites-only");
+    // One row of light text; below it the empty list.
+    const WindowRect firstRow{list.x, list.y + kHeaderHeight, list.width, kRowHeight};
+    const WindowRect below{list.x, list.y + kHeaderHeight + kRowHeight, list.width, list.height - kHeaderHeight - kRowHeight};
+    EXPECT_GT(PixelsBrighterThan(filtered, firstRow, 150), 50u);
+    EXPECT_LT(PixelsBrighterThan(filtered, below, 150), 20u) << "more than the favourite is listed";
+
+    // The switch off again: every preset is back.
+    Click(starX, list.y + kHeaderHeight / 2);
+    ASSERT_TRUE(WaitForStillScreen());
+    EXPECT_GT(PixelsBrighterThan(Capture(), below, 150), 2000u);
+}
+
+} // namespace
+} // namespace KXAcceptance
