@@ -1,5 +1,6 @@
 #include "KXFramework/Platform/WindowMessages.h"
 #include "KXFramework/Platform/VirtualKeys.h"
+#include "KXFramework/Platform/X11VanishedWindows.h"
 
 #include <SDL.h>
 
@@ -306,6 +307,8 @@ void WindowEventTranslator::TranslateDrop(const SDL_Event& event, std::vector<Wi
         pending->files.push_back(file);
         return;
     }
+    if (event.type == SDL_DROPCOMPLETE)
+        ForgetDroppedFiles(id);
     if (event.type == SDL_DROPBEGIN || pending == m_drops.end()) {
         if (pending != m_drops.end())
             pending->files.clear();

@@ -1,6 +1,7 @@
 #include "KXFramework/Platform/X11VanishedWindows.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 
@@ -35,6 +36,18 @@ void TolerateSendsToVanishedX11Windows()
     const XErrorHandler previous = XSetErrorHandler(&OnX11Error);
     if (previous != &OnX11Error)
         g_next = previous;
+}
+
+void ForgetDroppedFiles(uint32_t windowId)
+{
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    // The property SDL has the drag source write the files into.
+    XDeleteProperty(info.info.x11.display, info.info.x11.window, XInternAtom(info.info.x11.display, "PRIMARY", False));
+    XFlush(info.info.x11.display);
 }
 
 uint32_t GetToleratedX11SendCount() { return g_tolerated.load(); }

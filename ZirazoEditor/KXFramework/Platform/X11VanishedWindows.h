@@ -15,6 +15,12 @@ namespace KX::Platform {
 // keeps one handler. Does nothing unless the video runs on X11.
 void TolerateSendsToVanishedX11Windows();
 
+// Forgets the files of the window's last drop once the drop is complete. SDL reads a drop's files
+// from a property of the window, and when the source is gone before it hands them over, SDL reads
+// that property as the last drop left it: without this, such a drop would drop the last files
+// again.
+void ForgetDroppedFiles(uint32_t windowId);
+
 // How many sends to vanished windows were let pass, for the log and tests.
 uint32_t GetToleratedX11SendCount();
 

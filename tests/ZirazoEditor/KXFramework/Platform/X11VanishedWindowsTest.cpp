@@ -1,15 +1,19 @@
 // A real XDND drop on a program window from a drag source that is gone before the window answers
 // it (as when the drop waited behind a message box): the window's answers to the source fail with
-// BadWindow, and the program goes on. Run in a child process, since Xlib's default handler ends
+// BadWindow, and the program goes on; the drop brings no files, not those of the drop before it. Run in a child process, since Xlib's default handler ends
 // the process it runs in.
 #include "KXFramework/Platform/NativeWindow.h"
+#include "KXFramework/Platform/WindowMessages.h"
 #include "KXFramework/Platform/X11VanishedWindows.h"
+
+// GoogleTest before Xlib, whose macros (None) would break it.
+#include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <X11/Xlib.h>
-#include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 #include <unistd.h>
 
 using namespace KX::Platform;
@@ -59,18 +63,38 @@ void WindowAnswersAVanishedSource()
     if (window == nullptr)
         _exit(2);
     ShowNativeWindow(window, true);
-    DropFromASourceThatVanishes(Window(GetNativeX11Window(window)));
+    const Window target = Window(GetNativeX11Window(window));
+    // An earlier drop left its files where SDL reads a drop's files; its completion forgets them.
+    Display* own = XOpenDisplay(nullptr);
+    const char earlier[] = "file:///earlier/drop.syx\r\n";
+    XChangeProperty(own, target, XInternAtom(own, "PRIMARY", False), XInternAtom(own, "text/uri-list", False), 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(earlier), int(sizeof earlier - 1));
+    XSync(own, False);
+    XCloseDisplay(own);
+    SDL_Event complete{};
+    complete.type = SDL_DROPCOMPLETE;
+    complete.drop.windowID = GetNativeWindowId(window);
+    WindowEventTranslator translator;
+    std::vector<WindowMessage> messages;
+    translator.Translate(complete, messages);
+
+    DropFromASourceThatVanishes(target);
     // The drop ends in the answer XdndFinished; the reply to the position comes before it.
+    int droppedFiles = 0;
     const Uint32 until = SDL_GetTicks() + 3000;
     while (GetToleratedX11SendCount() < 2 && SDL_GetTicks() < until) {
-        SDL_PumpEvents();
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            if (event.type == SDL_DROPFILE) {
+                ++droppedFiles;
+                SDL_free(event.drop.file);
+            }
         SDL_Delay(10);
     }
     const bool answered = GetToleratedX11SendCount() >= 2;
     // The connection still works: a second window can be made.
     void* again = CreateNativeWindow(request);
-    _exit(answered && again != nullptr ? 0 : 3);
+    _exit(!answered ? 3 : again == nullptr ? 4 : droppedFiles != 0 ? 5 : 0);
 }
 
 } // namespace
