@@ -35,7 +35,7 @@ struct StandIn {
     }
 };
 
-// The lines with something on them once a CR before the LF is dropped.
+// The lines with something on them once a CR before the LF is dropped, and no NUL (no path holds one).
 size_t PathLines(const std::string& output)
 {
     size_t count = 0;
@@ -44,8 +44,8 @@ size_t PathLines(const std::string& output)
         size_t end = output.find('\n', start);
         if (end == std::string::npos)
             end = output.size();
-        const size_t length = end - start;
-        if (length > 1 || (length == 1 && output[start] != '\r'))
+        const std::string line = output.substr(start, end - start);
+        if (line.find('\0') == std::string::npos && !line.empty() && line != "\r")
             ++count;
         start = end + 1;
     }

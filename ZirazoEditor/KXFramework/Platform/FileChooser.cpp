@@ -68,7 +68,7 @@ std::vector<std::string> SplitChosenPaths(const std::string& output)
         std::string line = output.substr(start, end - start);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (!line.empty())
+        if (!line.empty() && line.find('\0') == std::string::npos)
             paths.push_back(line);
         start = end + 1;
     }

@@ -41,7 +41,8 @@ std::vector<std::string> KdialogArguments(const FileChooserRequest& request);
 // "*.*" (every file on Windows) becomes "*", and ";" between patterns a space.
 std::string ChooserPattern(const std::string& windowsPattern);
 
-// Splits a chooser's output into paths: one a line, the line ends dropped, empty lines skipped.
+// Splits a chooser's output into paths: one a line, the line ends dropped, empty lines and lines
+// holding a NUL (which no path can) skipped.
 std::vector<std::string> SplitChosenPaths(const std::string& output);
 
 // Shows zenity, else kdialog, found on PATH, and waits for it.

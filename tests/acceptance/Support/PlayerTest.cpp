@@ -11,6 +11,17 @@ namespace KXAcceptance {
 
 namespace {
 
+// Writes build/screenshots/acceptance/<name>.png; a picture of one flat colour (a window not yet
+// shown, or covered) fails the scenario, as it shows nothing.
+void WriteJudgedScreenshot(const KXTest::RgbImage& image, const std::string& name)
+{
+    const std::filesystem::path folder = KX_ACCEPTANCE_SCREENSHOT_DIR;
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    EXPECT_GT(image.ColourCount(), 1u) << name << " is one flat colour: the picture shows nothing";
+    EXPECT_TRUE(KXTest::WritePng(image, (folder / (name + ".png")).string())) << "no screenshot " << name;
+}
+
 struct Sitting
 {
     std::unique_ptr<EditorSession> session;
@@ -131,10 +142,7 @@ KXTest::RgbImage PlayerTest::Capture()
 KXTest::RgbImage PlayerTest::Screenshot(const std::string& name)
 {
     KXTest::RgbImage image = Capture();
-    const std::filesystem::path folder = KX_ACCEPTANCE_SCREENSHOT_DIR;
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    EXPECT_TRUE(KXTest::WritePng(image, (folder / (name + ".png")).string())) << "no screenshot " << name;
+    WriteJudgedScreenshot(image, name);
     return image;
 }
 
@@ -179,10 +187,7 @@ size_t PlayerTest::PixelsBrighterThan(const KXTest::RgbImage& image, const Windo
 KXTest::RgbImage PlayerTest::ScreenScreenshot(const std::string& name)
 {
     KXTest::RgbImage image = KXTest::CaptureScreen(Session().GetDisplay());
-    const std::filesystem::path folder = KX_ACCEPTANCE_SCREENSHOT_DIR;
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    EXPECT_TRUE(KXTest::WritePng(image, (folder / (name + ".png")).string())) << "no screenshot " << name;
+    WriteJudgedScreenshot(image, name);
     return image;
 }
 

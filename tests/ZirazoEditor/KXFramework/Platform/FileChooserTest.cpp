@@ -26,6 +26,8 @@ TEST(FileChooser, PrintedLinesBecomePaths)
     EXPECT_EQ(SplitChosenPaths("/a/1\n/a/2\r\n\n/a/3"), (Arguments{"/a/1", "/a/2", "/a/3"}));
     EXPECT_TRUE(SplitChosenPaths("\n").empty());
     EXPECT_TRUE(SplitChosenPaths("").empty());
+    // No path holds a NUL: such a line names nothing, not the part before or after it.
+    EXPECT_EQ(SplitChosenPaths(std::string("\0/a/1\n/a/2\n/a/\0x\n", 17)), Arguments{"/a/2"});
 }
 
 TEST(FileChooser, KdialogGetsItsOperandsAfterTheMode)
