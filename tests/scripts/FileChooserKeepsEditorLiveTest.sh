@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The file chooser open over the editor, as a player opens it with Ctrl+O: while it is open, knobs
+# The file chooser open over the editor, as a player opens it from the preset menu: while it is open, knobs
 # turned on the instrument still show on the editor's screen, and the editor's close button does
 # nothing (the window is the chooser's owner); once the chooser is cancelled the editor goes on
 # and closes as usual. The chooser is a stand-in named zenity first on PATH, which stays open until
@@ -67,10 +67,13 @@ for _ in $(seq 1 150); do
 done
 sleep 2
 
-xdotool windowactivate --sync "$window_id" 2>/dev/null || xdotool windowfocus "$window_id" || true
-xdotool key ctrl+o
+# The preset menu (MENU in the top bar), then its "Load From File".
+read -r _ window_x window_y _ _ <<<"$window"
+xdotool mousemove $((window_x + 268)) $((window_y + 47)) click 1
+sleep 1
+xdotool mousemove $((window_x + 305)) $((window_y + 174)) click 1
 for _ in $(seq 1 100); do [ -e "$work/chooser-open" ] && break; sleep 0.1; done
-[ -e "$work/chooser-open" ] || fail "Ctrl+O opened no file chooser"
+[ -e "$work/chooser-open" ] || fail "the preset menu's Load From File opened no file chooser"
 sleep 1
 "$tool" shot "$window_id" "$work/before.png" >/dev/null || fail "no copy of the window"
 cp "$work/before.png" "$shots/file-chooser-open.png"
