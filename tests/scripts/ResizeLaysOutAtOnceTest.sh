@@ -31,24 +31,13 @@ export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
 [ "$DISPLAY" != ":" ] || { echo "FAIL: the X server did not start"; exit 1; }
 fail() { echo "--- editor output"; cat "$work/out.log" 2>/dev/null || true; echo "FAIL: $*"; exit 1; }
 
-mkdir -p "$work/home/Documents" "$work/run" "$shots"
-chmod 700 "$work/run"
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_DOCUMENTS_DIR="$work/home/Documents"
-export XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
-unset VELMORA_LOOPBACK_SOCKET
-openbox --sm-disable >/dev/null 2>&1 &
-wm_pid=$!
-sleep 0.5
+source "$(dirname "$0")/PrivateDesktop.sh"
+mkdir -p "$shots"
+make_private_home
+start_window_manager
 "$build_folder/velmora/velmora" >"$work/out.log" 2>&1 &
 editor=$!
-window=""
-for _ in $(seq 1 600); do
-    window="$("$tool" find "$editor" 2>/dev/null || true)"
-    [ -n "$window" ] && break
-    kill -0 "$editor" 2>/dev/null || fail "the editor ended before its window showed"
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no window of the editor"
+wait_for_window "$editor"
 read -r window_id _ _ width height <<<"$window"
 [ "$width" = 1280 ] && [ "$height" = 800 ] || fail "the window starts at ${width}x${height}"
 sleep 2
