@@ -1,15 +1,14 @@
 #!/usr/bin/env bash
-# The file chooser open over the editor, as a player opens it with Ctrl+O: while it is open, knobs
+# The file chooser open over the editor, as a player opens it from the preset menu: while it is open, knobs
 # turned on the instrument still show on the editor's screen, and the editor's close button does
 # nothing (the window is the chooser's owner); once the chooser is cancelled the editor goes on
 # and closes as usual. The chooser is a stand-in named zenity first on PATH, which stays open until
 # the script lets it go. Copies of the window go to SCREENSHOT_FOLDER/file-chooser-*.png.
-#   FileChooserKeepsEditorLiveTest.sh SOURCE_FOLDER BUILD_FOLDER WINDOW_TOOL SCREENSHOT_FOLDER
+#   FileChooserKeepsEditorLiveTest.sh BUILD_FOLDER WINDOW_TOOL SCREENSHOT_FOLDER   (needs a display)
 set -euo pipefail
-source_folder="$(cd "$1" && pwd)"
-build_folder="$(cd "$2" && pwd)"
-tool="$3"
-shots="$4"
+build_folder="$(cd "$1" && pwd)"
+tool="$2"
+shots="$3"
 if [ -z "${DISPLAY:-}" ]; then
     echo "needs a display"; exit 77
 fi
@@ -27,8 +26,9 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "--- editor output"; cat "$work/out.log"; echo "FAIL: $*"; exit 1; }
 
-mkdir -p "$work/bin" "$work/home/Documents" "$work/run" "$shots"
-chmod 700 "$work/run"
+source "$(dirname "$0")/PrivateDesktop.sh"
+make_private_home
+mkdir -p "$work/bin" "$shots"
 # The chooser: says it is open, then waits to be let go and chooses nothing.
 cat >"$work/bin/zenity" <<CHOOSER
 #!/bin/sh
@@ -41,25 +41,14 @@ mkfifo "$work/console.in"
 touch "$work/console.log"
 exec 3<>"$work/console.in"
 
-export PATH="$work/bin:$PATH" HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_DOCUMENTS_DIR="$work/home/Documents"
-export XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
-export VELMORA_LOOPBACK_SOCKET="$work/run/midi-loopback"
-openbox --sm-disable >/dev/null 2>&1 &
-wm_pid=$!
-sleep 0.5
+export PATH="$work/bin:$PATH" VELMORA_LOOPBACK_SOCKET="$work/run/midi-loopback"
+start_window_manager
 "$build_folder/tools/brevandel-sim/brevandel-sim" --socket "$VELMORA_LOOPBACK_SOCKET" <"$work/console.in" >>"$work/console.log" 2>&1 &
 simulator_pid=$!
 "$build_folder/velmora/velmora" >"$work/out.log" 2>&1 &
 editor_pid=$!
 
-window=""
-for _ in $(seq 1 600); do
-    window="$("$tool" find "$editor_pid" 2>/dev/null || true)"
-    [ -n "$window" ] && break
-    kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended before its window showed"
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no window of the editor"
+wait_for_window "$editor_pid"
 read -r window_id _ _ _ _ <<<"$window"
 for _ in $(seq 1 150); do
     grep -q "attached" "$work/console.log" && break
@@ -67,10 +56,13 @@ for _ in $(seq 1 150); do
 done
 sleep 2
 
-xdotool windowactivate --sync "$window_id" 2>/dev/null || xdotool windowfocus "$window_id" || true
-xdotool key ctrl+o
+# The preset menu (MENU in the top bar), then its "Load From File".
+read -r _ window_x window_y _ _ <<<"$window"
+xdotool mousemove $((window_x + 268)) $((window_y + 47)) click 1
+sleep 1
+xdotool mousemove $((window_x + 305)) $((window_y + 174)) click 1
 for _ in $(seq 1 100); do [ -e "$work/chooser-open" ] && break; sleep 0.1; done
-[ -e "$work/chooser-open" ] || fail "Ctrl+O opened no file chooser"
+[ -e "$work/chooser-open" ] || fail "the preset menu's Load From File opened no file chooser"
 sleep 1
 "$tool" shot "$window_id" "$work/before.png" >/dev/null || fail "no copy of the window"
 cp "$work/before.png" "$shots/file-chooser-open.png"

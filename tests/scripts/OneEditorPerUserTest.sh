@@ -22,16 +22,9 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "--- editor output"; cat "$work"/out-*.log 2>/dev/null || true; echo "FAIL: $*"; exit 1; }
 
-mkdir -p "$work/home/Documents" "$work/run"
-chmod 700 "$work/run"
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_DOCUMENTS_DIR="$work/home/Documents"
-export XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
-unset VELMORA_LOOPBACK_SOCKET
-openbox --sm-disable >/dev/null 2>&1 &
-wm_pid=$!
-sleep 0.5
-
-alive() { kill -0 "$1" 2>/dev/null && [ "$(awk '{print $3}' /proc/"$1"/stat 2>/dev/null)" != "Z" ]; }
+source "$(dirname "$0")/PrivateDesktop.sh"
+make_private_home
+start_window_manager
 
 for round in $(seq 1 "$rounds"); do
     "$build_folder/velmora/velmora" >"$work/out-$round-a.log" 2>&1 &
@@ -49,14 +42,7 @@ for round in $(seq 1 "$rounds"); do
     status=0
     wait "$ended" || status=$?
     [ "$status" = 0 ] || fail "round $round: the editor that handed over ended with $status"
-    window=""
-    for _ in $(seq 1 600); do
-        window="$("$tool" find "$running" 2>/dev/null || true)"
-        [ -n "$window" ] && break
-        alive "$running" || fail "round $round: the running editor ended before its window showed"
-        sleep 0.1
-    done
-    [ -n "$window" ] || fail "round $round: no window of the running editor"
+    wait_for_window "$running"
     read -r window_id _ _ _ _ <<<"$window"
     # The editor that ended never showed a window, and no third window came.
     "$tool" find "$ended" >/dev/null 2>&1 && fail "round $round: the editor that handed over showed a window"

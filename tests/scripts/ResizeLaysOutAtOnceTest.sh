@@ -4,44 +4,40 @@
 # out for the new size at once: it reaches the window's right edge (its right part shows knobs and
 # captions, not the plain background a page laid out for a narrower window leaves there). A copy of
 # the window after each resize goes to SCREENSHOT_FOLDER/resize-WIDTHxHEIGHT.png.
-#   ResizeLaysOutAtOnceTest.sh BUILD_FOLDER WINDOW_TOOL SCREENSHOT_FOLDER   (own display, see CMake)
+# It runs on an X server of its own, larger than 1920 x 1080, with the window manager.
+#   ResizeLaysOutAtOnceTest.sh BUILD_FOLDER WINDOW_TOOL SCREENSHOT_FOLDER
 set -euo pipefail
 build_folder="$(cd "$1" && pwd)"
 tool="$2"
 shots="$3"
-if [ -z "${DISPLAY:-}" ]; then
-    echo "needs a display"; exit 77
-fi
-command -v openbox >/dev/null 2>&1 || { echo "needs openbox"; exit 77; }
-command -v xdotool >/dev/null 2>&1 || { echo "needs xdotool"; exit 77; }
+for program in Xvfb openbox xdotool; do
+    command -v "$program" >/dev/null 2>&1 || { echo "needs $program"; exit 77; }
+done
 work="$(mktemp -d)"
 cleanup() {
-    for pid in ${editor:-} ${wm_pid:-}; do
+    for pid in ${editor:-} ${wm_pid:-} ${xvfb_pid:-}; do
         kill -9 "$pid" 2>/dev/null || true
     done
     rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "--- editor output"; cat "$work/out.log" 2>/dev/null || true; echo "FAIL: $*"; exit 1; }
-
-mkdir -p "$work/home/Documents" "$work/run" "$shots"
-chmod 700 "$work/run"
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_DOCUMENTS_DIR="$work/home/Documents"
-export XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
-unset VELMORA_LOOPBACK_SOCKET
-openbox --sm-disable >/dev/null 2>&1 &
-wm_pid=$!
-sleep 0.5
-"$build_folder/velmora/velmora" >"$work/out.log" 2>&1 &
-editor=$!
-window=""
-for _ in $(seq 1 600); do
-    window="$("$tool" find "$editor" 2>/dev/null || true)"
-    [ -n "$window" ] && break
-    kill -0 "$editor" 2>/dev/null || fail "the editor ended before its window showed"
+Xvfb -displayfd 3 -screen 0 2200x1400x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 100); do
+    [ -s "$work/display" ] && break
     sleep 0.1
 done
-[ -n "$window" ] || fail "no window of the editor"
+export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
+[ "$DISPLAY" != ":" ] || { echo "FAIL: the X server did not start"; exit 1; }
+fail() { echo "--- editor output"; cat "$work/out.log" 2>/dev/null || true; echo "FAIL: $*"; exit 1; }
+
+source "$(dirname "$0")/PrivateDesktop.sh"
+mkdir -p "$shots"
+make_private_home
+start_window_manager
+"$build_folder/velmora/velmora" >"$work/out.log" 2>&1 &
+editor=$!
+wait_for_window "$editor"
 read -r window_id _ _ width height <<<"$window"
 [ "$width" = 1280 ] && [ "$height" = 800 ] || fail "the window starts at ${width}x${height}"
 sleep 2

@@ -41,7 +41,8 @@ TEST(MessageBoxText, WrapsAtLineEndsWordsAndInsideLongWords)
         {"first\nsecond\r\n\nlast", 200, {"first", "second", "", "last"}},
         // A path breaks after the separators that fit, so that every folder stays whole.
         {"/home/user/presets/very/long/name.syx", 100, {"/home/", "user/", "presets/", "very/long/", "name.syx"}},
-        {"Cannot read C:\\Presets\\Pads\\warm.syx now", 120, {"Cannot read", "C:\\Presets\\", "Pads\\warm.syx", "now"}},
+        // The rest of a broken word goes on with the words after it.
+        {"Cannot read C:\\Presets\\Pads\\warm.syx now", 120, {"Cannot read", "C:\\Presets\\", "Pads\\", "warm.syx now"}},
         {"abcdefghijkl", 50, {"abcde", "fghij", "kl"}},
         // Never inside a character.
         {"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", 20, {"\xc3\xa9\xc3\xa9", "\xc3\xa9\xc3\xa9", "\xc3\xa9"}},
