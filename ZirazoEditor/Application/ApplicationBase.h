@@ -114,9 +114,11 @@ public:
         Platform::GetVirtualKeyState(virtualKey, down, toggled);
         return S_OK;
     }
-    // Over the active window once there are OS windows; without a main window, no owner.
+    // Over the active window once there are OS windows; without a main window, no owner. A drag
+    // under way ends first: the release happens over the box, where no window of ours sees it.
     int32_t ShowMessageBox(const WideString& text, const WideString& caption, uint32_t style) override
     {
+        OSWindowRegistry::Get().CancelCaptures();
         return Platform::ShowMessageBox({ToUtf8(text), ToUtf8(caption), style});
     }
 
