@@ -115,9 +115,11 @@ public:
         return S_OK;
     }
     // Over the active window (the first root window's when none is active) once the main window
-    // exists; without a main window, or when that root window has no OS window, no owner.
+    // exists; without a main window, or when that root window has no OS window, no owner. A drag
+    // under way ends first: the release happens over the box, where no window of ours sees it.
     int32_t ShowMessageBox(const WideString& text, const WideString& caption, uint32_t style) override
     {
+        OSWindowRegistry::Get().CancelCaptures();
         OSWindow* owner = GetMainWindow() != nullptr ? ApplicationWindows::FindOSWindow(ApplicationWindows::GetReferenceRootWindow(*this)) : nullptr;
         return Platform::ShowMessageBox({ToUtf8(text), ToUtf8(caption), style, owner != nullptr ? owner->GetNativeHandle() : nullptr});
     }

@@ -30,6 +30,7 @@
 #include "KXFramework/Utilities/Storage/RectT.h"
 #include "KXFramework/Utilities/Storage/StringT.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace KX {
@@ -473,6 +474,14 @@ public:
     const ConstRCPtr<LFont>& GetFont() const noexcept { return m_font; }
     HotKeyMap& GetLocalHotKeys() noexcept { return m_localHotKeys; }
     Text FindLocalHotKey(const KeyCode& key) const { return m_localHotKeys.FindNotification(key); }
+    // A local hot key as menus show it: the virtual key, the modifier word and the extended flag.
+    struct LocalHotKey {
+        int32_t virtualKey = INT32_MIN;
+        int32_t modifiers = 0;
+        bool extended = false;
+    };
+    // The first key combination bound to the notification; a virtual key of INT32_MIN when none.
+    LocalHotKey GetLocalHotKey(const Text& notificationName) const;
     bool IsInitialized() const noexcept { return m_initialized; }
     const RCPtr<LConditionsParam>& GetConditionsParam() const noexcept { return m_conditionsParam; }
     float GetOpacity() const noexcept { return m_opacity; }
@@ -488,6 +497,8 @@ public:
     // The OS cursor shown while the mouse is over the control; null for the window's own.
     void SetCursor(void* cursor);
     void* GetCursor() const noexcept { return m_cursor; }
+    // Shows the control's cursor in its window now, or the window's arrow when it has none.
+    void ApplyCursor();
     // E_INVALIDARG for a negative value.
     HRESULT SetDragThreshold(int32_t pixels);
     int32_t GetDragThreshold() const noexcept { return m_dragThreshold; }
@@ -645,10 +656,13 @@ private:
     bool CanTakeOrPassFocus() const;
     RCPtr<LControl> WalkTabStops(uint32_t start, bool backwards) const;
     HRESULT LayoutRect(RectT<double>& result);
-    HRESULT ApplyMinimumOnAxis(int32_t axis, double& position, double& size);
+    // width: the control width the text of a text-sized height is laid out at.
+    HRESULT ApplyMinimumOnAxis(int32_t axis, double& position, double& size, double width);
     HRESULT ApplyMaximumOnAxis(int32_t axis, double& position, double& size);
     double ChildrenExtent(int32_t axis, const Text& referenceName) const;
-    double MeasureTextExtent(int32_t axis) const;
+    // The extent the showing look needs for its text on an axis (the height for a control of that
+    // width); -1 when no look shows text.
+    double MeasureTextExtent(int32_t axis, double width) const;
 
     // ============================================================ input: mouse, conditions, focus, keys
     // Displayed and enabled with the ancestors: the control takes input.

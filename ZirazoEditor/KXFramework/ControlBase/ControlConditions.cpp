@@ -137,6 +137,13 @@ void LControl::SetCursor(void* cursor)
         m_savedCursor = shown;
 }
 
+void LControl::ApplyCursor()
+{
+    // The root window shows its arrow for a null cursor.
+    if (const RCPtr<LRootWindow> root = GetRootWindowRef())
+        root->SetCursor(m_cursor);
+}
+
 void LControl::OnConditionsChanged(const RCPtr<LConditionsParam>&) {}
 
 } // namespace KX

@@ -254,4 +254,14 @@ void LControl::HandTabUp(const RCPtr<LKeyParam>& key)
         root->TabOut(key);
 }
 
+LControl::LocalHotKey LControl::GetLocalHotKey(const Text& notificationName) const
+{
+    const Array<KeyCode> keys = m_localHotKeys.GetKeyCodes(notificationName);
+    if (keys.GetCount() == 0)
+        return {};
+    const KeyCode& key = *keys.GetAt(0);
+    const uint32_t modifiers = KeyCode::ModifiersOfBits(key.code);
+    return {int32_t(key.GetVirtualKey()), int32_t(modifiers & ~KeyModifiers::kExtra), (modifiers & KeyModifiers::kExtra) != 0};
+}
+
 } // namespace KX

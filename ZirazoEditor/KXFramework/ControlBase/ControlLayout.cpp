@@ -5,6 +5,7 @@
 
 #include "KXFramework/Application/FrameworkApp.h"
 #include "KXFramework/ControlBase/ControlClock.h"
+#include "KXFramework/ControlBase/FontDescriptor.h"
 #include "KXFramework/ControlBase/LayoutDescriptor.h"
 #include "KXFramework/ControlBase/RootWindow.h"
 #include "KXFramework/Renderer/FontRenderer/Font.h"
@@ -282,32 +283,37 @@ HRESULT LControl::SetRect(const RectT<double>& rect)
 
 // ---------------------------------------------------------------- size limits
 
-double LControl::MeasureTextExtent(int32_t) const
+// The text is measured through the application renderer, by the look that draws it: the widest
+// line across, the lines laid out at the look's text width for this control width down.
+double LControl::MeasureTextExtent(int32_t axis, double width) const
 {
-    return 0.0;
+    LLook* look = GetLook(-1).Get();
+    LFontText* text = look ? look->GetText().Get() : nullptr;
+    if (!text)
+        return -1.0;
+    if (axis == 0)
+        return look->GetWidthForTextWidth(float(text->GetMaxLineWidth()));
+    const RectT<float> box = look->GetTextRect(float(width), float(m_size.y));
+    return look->GetHeightForTextHeight(float(text->GetTextHeight(int32_t(std::lround(box.width)))));
 }
 
-// The far edge of the measured children in the client area, docked ones without the scroll;
-// with more than one child only those clipped to this control count.
+// The extent the children need in the client area (docked ones without the scroll; with more than
+// one child only those clipped to this control), with the showing look's margins around it, so
+// that a control sized by its children holds them whole inside its frame.
 double LControl::ChildrenExtent(int32_t axis, const Text& referenceName) const
 {
-    const bool all = referenceName == Text(u"Children");
-    RCPtrArray<LControl> measured;
-    if (all) {
-        for (uint32_t index = 0; index < m_children.GetCount(); ++index)
-            measured.Add(m_children.GetAt(index));
-    } else if (const RCPtr<LControl>& named = GetChildControl(referenceName)) {
-        measured.Add(named);
+    int32_t first = 0;
+    int32_t last = int32_t(m_children.GetCount()) - 1;
+    if (referenceName != Text(u"Children")) {
+        const RCPtr<LControl>& named = GetChildControl(referenceName);
+        first = last = named ? GetChildIndex(named.Get()) : -1;
     }
-    double extent = 0.0;
-    for (uint32_t index = 0; index < measured.GetCount(); ++index) {
-        const LControl& child = **measured.GetAt(index);
-        if (measured.GetCount() > 1 && !child.ClipsToParent())
-            continue;
-        const double scroll = child.IsDocked(axis) ? On(m_scrollOffset, axis) : 0.0;
-        extent = std::max(extent, On(child.m_position, axis) - scroll + On(child.m_size, axis));
-    }
-    return extent;
+    const double extent = GetChildrenExtent(first, last, axis == 1);
+    if (extent <= 0.0)
+        return 0.0;
+    // GetChildrenExtent adds the far margin; the near one is the client's origin.
+    const RectT<double> client = GetVisualPartRect(-1);
+    return extent + (axis == 0 ? client.x : client.y);
 }
 
 HRESULT LControl::ApplyMaximumOnAxis(int32_t axis, double& position, double& size)
@@ -336,14 +342,17 @@ HRESULT LControl::ApplyMaximumOnAxis(int32_t axis, double& position, double& siz
     return Changed(true);
 }
 
-HRESULT LControl::ApplyMinimumOnAxis(int32_t axis, double& position, double& size)
+HRESULT LControl::ApplyMinimumOnAxis(int32_t axis, double& position, double& size, double width)
 {
     const LimitPlacement& minimum = axis == 0 ? m_layout->xMinSize : m_layout->yMinSize;
     const double anchor = PositionOf(*m_layout, axis).anchor;
     const double scale = GetScaleFactor();
     if (!IsToControl(minimum)) {
-        const double overflow = axis == 0 ? m_textOverflow.x : m_textOverflow.y;
-        const double limit = overflow != 0 ? MeasureTextExtent(axis) : minimum.absOffset * scale;
+        const int32_t overflow = axis == 0 ? m_textOverflow.x : m_textOverflow.y;
+        // Text that wraps across fits any width; it sets no minimum there.
+        const bool textSized = overflow != 0 && !(axis == 0 && overflow == LFontDescriptor::kOverflowWrap);
+        const double text = textSized ? MeasureTextExtent(axis, width) : -1.0;
+        const double limit = text >= 0.0 ? text : minimum.absOffset * scale;
         if (size >= limit)
             return Changed(false);
         position -= Nearest(anchor * (limit - size));
@@ -374,7 +383,8 @@ HRESULT LControl::ApplyMinimumSize(PointT<double>& position, PointT<double>& siz
 {
     if (!m_layout)
         return E_FAIL;
-    return Combine(ApplyMinimumOnAxis(0, position.x, size.x), ApplyMinimumOnAxis(1, position.y, size.y));
+    const HRESULT across = ApplyMinimumOnAxis(0, position.x, size.x, size.x);
+    return Combine(across, ApplyMinimumOnAxis(1, position.y, size.y, size.x));
 }
 
 HRESULT LControl::ApplyMaximumSize(PointT<double>& position, PointT<double>& size)
@@ -495,9 +505,16 @@ void LControl::SetLayout(const RCPtr<LLayoutDescriptor>& layout)
 
 // ---------------------------------------------------------------- scale
 
-// Descriptors carry no scales flag yet: every control follows the display scale.
-bool LControl::IsScalable(bool) const
+// The flag of the descriptor's layout, not of the control's own copy: run-time placements never
+// change whether a control scales. A control built in code scales.
+bool LControl::IsScalable(bool recursive) const
 {
+    for (const LControl* control = this; control; control = recursive ? control->m_parent.Get() : nullptr) {
+        const LControlDescriptor* descriptor = control->m_descriptor.Get();
+        const LLayoutDescriptor* layout = descriptor ? descriptor->GetLayout().Get() : nullptr;
+        if (layout && !layout->scales)
+            return false;
+    }
     return true;
 }
 
@@ -519,8 +536,11 @@ HRESULT LControl::SetScale(double x, double y, double factor)
         m_scaleFactor = static_cast<float>(factor);
     else
         factor = old;
-    if (m_font && old * x != 0.0)
+    // A control that does not follow the display scale keeps its text at the size its place holds.
+    if (m_font && old * x != 0.0 && IsScalable(true)) {
         m_font = LFont::GetFont(m_font->GetFace(), static_cast<float>(m_font->GetSize() * (factor * y) / (old * x)), m_font->GetStyle());
+        GiveLooksFont(m_font);
+    }
     RequestLayout(nullptr);
     const bool wasSuspended = m_layoutSuspended;
     m_layoutSuspended = true;

@@ -205,8 +205,9 @@ void LControl::ApplyInitialText(bool first)
     ApplyText(label, false);
 }
 
-// Children whose names the new skin still has keep their objects; the others go, and the
-// sub-controls that are new make new children.
+// Children whose names the new skin still has keep their objects; the others go, and every
+// sub-control that is new makes a new child, a deferred one too: the skin now has it. The
+// conditions are taken again at the end, since the new skin may show, hide or disable.
 void LControl::MatchChildren(RCPtrArray<LControl>& oldChildren)
 {
     const LSkinDescriptor* skin = m_descriptor ? m_descriptor->GetSkinDescriptor().Get() : nullptr;
@@ -225,7 +226,7 @@ void LControl::MatchChildren(RCPtrArray<LControl>& oldChildren)
             const RCPtr<LControl> child = *oldChildren.GetAt(match);
             oldChildren.Remove(match, 1);
             CreateChildControl(child, sub);
-        } else if (!IsDeferredCreate(*sub)) {
+        } else {
             CreateChildControl(RCPtr<LControl>(), sub);
         }
     }
@@ -233,6 +234,7 @@ void LControl::MatchChildren(RCPtrArray<LControl>& oldChildren)
     oldChildren.RemoveAll();
     if (m_children.GetCount() != 0)
         UpdateLayout();
+    UpdateConditions();
 }
 
 void LControl::FillRootWindow()

@@ -12,6 +12,17 @@ StringT<char16_t, char> LPointWithModifiersParam::ToString() const
     return LPointParam::ToString() + StringT<char16_t, char>::Format(u"  modifiers: 0x%08x", static_cast<unsigned>(m_modifiers));
 }
 
+StringT<char16_t, char> LMouseWheelParam::ToString() const
+{
+    return LPointWithModifiersParam::ToString() + StringT<char16_t, char>(u"  direction: ") +
+           StringT<char16_t, char>(m_direction != WheelDirections::kTowardUser ? u"up" : u"down");
+}
+
+StringT<char16_t, char> LConditionsParam::ToString() const
+{
+    return StringT<char16_t, char>::Format(u"(%g, %g)", m_pressPosition.x, m_pressPosition.y);
+}
+
 StringT<char16_t, char> LValueParam::ToString() const
 {
     return StringT<char16_t, char>::Format(u"ValueParam = %lf", m_normalizedValue);

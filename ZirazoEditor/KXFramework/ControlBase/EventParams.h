@@ -111,6 +111,8 @@ public:
     {
     }
     static RCPtr<LMouseWheelParam> Create(PointT<int32_t> point, int32_t modifiers, int32_t direction);
+    // The point's and the modifiers' text, then "  direction: " and "down" (toward the user) or "up".
+    StringT<char16_t, char> ToString() const override;
 
     // One of WheelDirections.
     int32_t m_direction = 0;
@@ -124,6 +126,8 @@ class LConditionsParam : public virtual LRefCountedObject {
 
 public:
     LConditionsParam() = default;
+    // "(x, y)" of the press position, for logging.
+    StringT<char16_t, char> ToString() const override;
 
     int32_t m_previousConditions = 0;
     int32_t m_currentConditions = 0;

@@ -300,6 +300,8 @@ RCPtr<LLayoutDescriptor> JsonDescriptorReader::ReadLayout(const Json& object)
     layout->tabStop = RequiredInt(object, "tabStop");
     layout->visible = RequiredBool(object, "visible");
     layout->layoutOrder = RequiredInt(object, "lOrder");
+    if (const Json* scales = Optional(object, "scales"))
+        layout->scales = ToBool(*scales);
     const Json& x = Required(object, "xPlacement");
     ReadPosition(Required(x, "position"), layout->xPosition, layout->xDocked);
     ReadSize(Required(x, "size"), layout->xSize);

@@ -179,7 +179,11 @@ void JsonDescriptorWriter::Clear()
 
 void JsonDescriptorWriter::AddControlTree(const RCPtr<LControlDescriptor>& control)
 {
-    if (!control || (IsExternal(*control) && !includeExternal) || !AddControl(control))
+    if (!control || (IsExternal(*control) && !includeExternal))
+        return;
+    if (IsExternal(*control))
+        separateDocuments.emplace(ControlSkinKey{control->GetClassName(), ControlSkinKeyOf(*control).skinName, appSkinSuffixes}, control);
+    if (!AddControl(control))
         return;
     const LSkinDescriptor* skin = control->GetSkinDescriptor().Get();
     if (!skin || !skin->GetSubControls())
@@ -432,6 +436,10 @@ Json JsonDescriptorWriter::WriteLayout(const LLayoutDescriptor& layout) const
     object["lOrder"] = layout.layoutOrder;
     object["tabStop"] = layout.tabStop;
     object["visible"] = layout.visible;
+    // Written only where it differs from the default, so that documents of scaling controls stay
+    // as they were.
+    if (!layout.scales)
+        object["scales"] = false;
     object["xPlacement"] = WriteAxis(layout.xPosition, layout.xDocked, layout.xSize, layout.xMinSize, layout.xMaxSize);
     object["yPlacement"] = WriteAxis(layout.yPosition, layout.yDocked, layout.ySize, layout.yMinSize, layout.yMaxSize);
     return object;

@@ -15,6 +15,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+WideStringArray SuffixesOf(const LAppSkin& appSkin)
+{
+    WideStringArray suffixes;
+    for (uint32_t index = 0; index < appSkin.GetName().suffixes.GetCount(); ++index)
+        suffixes.Add(*appSkin.GetName().suffixes.GetAt(index));
+    return suffixes;
+}
+
 const WideString kSkinEditorSkinName("Framework.Skinning");
 
 fs::path PathOf(const WideString& text)
@@ -94,11 +102,10 @@ Json WriteApplicationDescriptor(JsonDescriptorWriter& context, const LApplicatio
         throw std::runtime_error("application descritor is nullptr");
     context.Clear();
     Json skins = WriteAppSkins(context, application->GetAppSkins());
-    for (const auto& [key, control] : context.controls) {
-        if (!IsExternal(*control) || context.written->count(key))
+    for (const auto& [key, control] : context.separateDocuments) {
+        if (context.written->count(key))
             continue;
-        if (Failed(WriteControlSkinFile(
-                control->GetSkinDescriptor().Get(), key.className, context.root, *context.written)))
+        if (Failed(WriteControlSkinFile(control->GetSkinDescriptor().Get(), key, context.root, *context.written)))
             throw std::runtime_error("Failed to save control descriptor to separate file");
         context.written->insert(key);
     }
@@ -134,7 +141,9 @@ Json AppSkinToJson(JsonDescriptorWriter& context, const LAppSkin* appSkin)
 {
     if (!appSkin)
         throw std::runtime_error("application skin is nullptr");
+    context.appSkinSuffixes = SuffixesOf(*appSkin);
     Json subControls = context.WriteSubControls(appSkin->GetControls());
+    context.appSkinSuffixes = WideStringArray();
     Json record = Json::object();
     record["name"] = ToUtf8(appSkin->GetName().name);
     AddAppSkinBody(context, *appSkin, record, std::move(subControls));
@@ -149,7 +158,9 @@ Json AppSkinDocumentToJson(JsonDescriptorWriter& context, const LAppSkin* appSki
 {
     if (!appSkin)
         throw std::runtime_error("application skin is nullptr");
+    context.appSkinSuffixes = SuffixesOf(*appSkin);
     Json subControls = context.WriteSubControls(appSkin->GetControls());
+    context.appSkinSuffixes = WideStringArray();
     context.CollectReferences();
     Json document = Json::object();
     document["version"] = 1;
@@ -174,18 +185,18 @@ HRESULT WriteAppSkinFile(const LAppSkin* appSkin, const WideString& root)
     }
 }
 
-HRESULT WriteControlSkinFile(const LSkinDescriptor* skin, const WideString& className, const WideString& root,
+HRESULT WriteControlSkinFile(const LSkinDescriptor* skin, const ControlSkinKey& file, const WideString& root,
     ControlSkinKeySet& written)
 {
     try {
-        const fs::path folder = PathOf(root) / "AppSkins" / PathOf(MakeSafeFolderName(className));
+        const fs::path folder = PathOf(root) / "AppSkins" / PathOf(MakeSafeFolderName(file.className));
         fs::create_directories(folder);
         JsonDescriptorWriter context;
         context.root = root;
         context.includeExternal = false;
         context.written = &written;
         const Json document = context.WriteControlSkinDocument(skin);
-        WriteDocument(document, folder, MakeSafeFolderName(skin->GetSkinName()) + WideString(".skn"));
+        WriteDocument(document, folder, SkinUtils::GetControlSkinFileName(file.skinName, file.suffixes));
         return S_OK;
     } catch (...) {
         return E_FAIL;

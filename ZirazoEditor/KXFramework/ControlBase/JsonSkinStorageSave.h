@@ -29,8 +29,10 @@ Json AppSkinToJson(JsonDescriptorWriter& context, const LAppSkin* appSkin);
 Json AppSkinDocumentToJson(JsonDescriptorWriter& context, const LAppSkin* appSkin);
 // root/SharedComponents/Skins/<name>.appskin; S_OK or E_FAIL.
 HRESULT WriteAppSkinFile(const LAppSkin* appSkin, const WideString& root);
-// root/AppSkins/<class>/<skin>.skn, both names made safe; S_OK or E_FAIL.
-HRESULT WriteControlSkinFile(const LSkinDescriptor* skin, const WideString& className, const WideString& root,
+// The skin as the separate document of a class, a skin name and the suffixes it is sought under:
+// root/AppSkins/<class>/<skin>--<suffixes>.skn (GetControlSkinFileName), the class made safe;
+// S_OK or E_FAIL.
+HRESULT WriteControlSkinFile(const LSkinDescriptor* skin, const ControlSkinKey& file, const WideString& root,
     ControlSkinKeySet& written);
 // Replaces the file; std::runtime_error "failed to write file" on failure.
 void WriteFile(const WideString& path, const void* data, size_t length);

@@ -47,6 +47,15 @@ uint32_t KeyCode::ModifierBits(uint32_t modifiers)
     return bits;
 }
 
+uint32_t KeyCode::ModifiersOfBits(uint32_t code)
+{
+    uint32_t modifiers = 0;
+    for (const ModifierToBit& rule : kCodeBits)
+        if (code & rule.bit)
+            modifiers |= rule.modifier;
+    return modifiers;
+}
+
 uint32_t KeyCode::SideBits(uint32_t modifiers)
 {
     uint32_t bits = 0;

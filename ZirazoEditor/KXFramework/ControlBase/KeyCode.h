@@ -62,6 +62,8 @@ struct KeyCode {
     static KeyCode FromHotKey(uint32_t virtualKey, uint32_t modifiers);
     // The Ctrl, Shift, Alt, Windows and extra bits of the code word for a modifier word.
     static uint32_t ModifierBits(uint32_t modifiers);
+    // The modifier word of a code word's Ctrl, Shift, Alt, Windows and extra bits (no sides).
+    static uint32_t ModifiersOfBits(uint32_t code);
     static uint32_t SideBits(uint32_t modifiers);
 
     bool IsEmpty() const noexcept { return (code & kNoKeyBit) != 0; }

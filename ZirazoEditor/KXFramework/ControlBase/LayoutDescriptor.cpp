@@ -34,7 +34,7 @@ RCPtr<LLayoutDescriptor> LLayoutDescriptor::Clone() const
 bool LLayoutDescriptor::IsEqual(const LLayoutDescriptor& other) const
 {
     return layoutOrder == other.layoutOrder && tabStop == other.tabStop && zOrder == other.zOrder
-        && clip == other.clip && visible == other.visible && enabled == other.enabled && xDocked == other.xDocked
+        && clip == other.clip && visible == other.visible && enabled == other.enabled && scales == other.scales && xDocked == other.xDocked
         && yDocked == other.yDocked && xPosition == other.xPosition && yPosition == other.yPosition
         && xSize == other.xSize && ySize == other.ySize && xMinSize == other.xMinSize
         && yMinSize == other.yMinSize && xMaxSize == other.xMaxSize && yMaxSize == other.yMaxSize;

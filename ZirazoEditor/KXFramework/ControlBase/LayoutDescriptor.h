@@ -67,6 +67,8 @@ public:
     bool clip{true};
     bool visible{true};
     bool enabled{true};
+    // The control follows the display scale factor; documents name only the controls that do not.
+    bool scales{true};
     bool xDocked{false};
     bool yDocked{false};
     PositionPlacement xPosition;

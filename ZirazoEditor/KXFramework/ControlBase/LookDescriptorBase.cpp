@@ -30,7 +30,16 @@ ConstRCPtr<LLookDescriptorBase> LLookDescriptorBase::Create(const WideString& na
     const ConstRCPtr<LDockedPart>& clientPart, const ConstRCPtr<LNonClientList>& nonClientList,
     const ConstRCPtr<LLookTextDescriptor>& text)
 {
-    if (name.IsEmpty() || name.StartsWith(u"*") || !clientPart)
+    if (!clientPart)
+        return {};
+    return CreateAllowingNoClientPart(name, clientPart, nonClientList, text);
+}
+
+ConstRCPtr<LLookDescriptorBase> LLookDescriptorBase::CreateAllowingNoClientPart(const WideString& name,
+    const ConstRCPtr<LDockedPart>& clientPart, const ConstRCPtr<LNonClientList>& nonClientList,
+    const ConstRCPtr<LLookTextDescriptor>& text)
+{
+    if (name.IsEmpty() || name.StartsWith(u"*"))
         return {};
     RCPtr<LLookDescriptorBase> candidate(new LLookDescriptorBase(name, clientPart, nonClientList, text));
     return InternNamed(LookDescriptorTable(), candidate, AtMost, EqualValues);

@@ -20,6 +20,11 @@ public:
     static ConstRCPtr<LLookDescriptorBase> Create(const StringT<char16_t, char>& name,
         const ConstRCPtr<LDockedPart>& clientPart, const ConstRCPtr<LNonClientList>& nonClientList,
         const ConstRCPtr<LLookTextDescriptor>& text);
+    // As Create, but a look without a client part (non-client parts or text alone) is made too:
+    // the XML skins define such looks.
+    static ConstRCPtr<LLookDescriptorBase> CreateAllowingNoClientPart(const StringT<char16_t, char>& name,
+        const ConstRCPtr<LDockedPart>& clientPart, const ConstRCPtr<LNonClientList>& nonClientList,
+        const ConstRCPtr<LLookTextDescriptor>& text);
     // The interned look of these values, named or anonymous; null without a client part.
     static ConstRCPtr<LLookDescriptorBase> GetAnonymousLook(const ConstRCPtr<LDockedPart>& clientPart,
         const ConstRCPtr<LNonClientList>& nonClientList, const ConstRCPtr<LLookTextDescriptor>& text);

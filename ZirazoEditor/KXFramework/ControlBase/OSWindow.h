@@ -101,11 +101,15 @@ public:
     bool IsDestroyed() const noexcept { return m_native == nullptr; }
     // The outer window rectangle on the screen.
     RectT<int32_t> GetWindowRect() const;
-    // Windows that are disabled (the owner of a running dialog) take no input.
-    void EnableWindow(bool enabled) { m_enabled = enabled; }
+    // Windows that are disabled (the owner of a running dialog) take no input; disabling a window
+    // ends the mouse capture it held, as a box opening over it does.
+    void EnableWindow(bool enabled);
     bool IsWindowEnabled() const noexcept { return m_enabled; }
     void SetIcon(const std::vector<uint32_t>& argb, int32_t width, int32_t height);
     void SetPlacementSaver(PlacementSaver saver) { m_placementSaver = std::move(saver); }
+    // The mouse capture is taken from the window (a box opens over it, the focus goes): the
+    // capture is released and the root window ends what its capture control was doing.
+    void CancelCapture();
     // Whether this window hosts the application's first root window.
     bool IsMainWindow() const;
     // The size limit of the root window on an outer window rectangle (x, y, width, height): the
@@ -156,6 +160,7 @@ private:
     bool TakesInput(const Platform::WindowMessage& message) const;
     void TakeCapture();
     void ReleaseCapture();
+    void EndCaptureOfButtonsReleasedElsewhere(uint32_t buttonsDown);
     bool IsInClient(int32_t x, int32_t y);
     void SavePlacement();
     void ResizeToLimits(int32_t width, int32_t height);

@@ -121,6 +121,7 @@ void OSWindow::TakeCapture()
     m_hasCapture = true;
 }
 
+// Every loss of the capture is told to the root window, as the OS tells a window that loses it.
 void OSWindow::ReleaseCapture()
 {
     if (!m_hasCapture)
@@ -128,6 +129,40 @@ void OSWindow::ReleaseCapture()
     m_hasCapture = false;
     m_pressCount = 0;
     Platform::CaptureNativeMouse(false);
+    if (m_rootWindow)
+        m_rootWindow->OnCaptureChanged();
+}
+
+// The root window's capture control may hold the capture while the OS window does not (the
+// mouse left it before the press was handled): it ends all the same.
+void OSWindow::CancelCapture()
+{
+    const bool held = m_hasCapture;
+    ReleaseCapture();
+    if (!held && m_rootWindow)
+        m_rootWindow->OnCaptureChanged();
+}
+
+void OSWindow::EnableWindow(bool enabled)
+{
+    const bool disabling = m_enabled && !enabled;
+    m_enabled = enabled;
+    if (disabling)
+        CancelCapture();
+}
+
+// Buttons that a move reports up although this window saw no release were let go where it could
+// not see them (over a box or a window that had taken the pointer): their press is over.
+void OSWindow::EndCaptureOfButtonsReleasedElsewhere(uint32_t buttonsDown)
+{
+    if (buttonsDown == Platform::kButtonsNotReported)
+        return;
+    const uint32_t released = m_mouseButtons & kAllButtons & ~buttonsDown;
+    if (released == 0)
+        return;
+    m_mouseButtons &= ~released;
+    if ((m_mouseButtons & kAllButtons) == 0)
+        CancelCapture();
 }
 
 void OSWindow::OnButtonPress(const WindowMessage& message, int32_t kind)
@@ -148,7 +183,9 @@ void OSWindow::OnButtonRelease(const WindowMessage& message)
     m_mouseX = message.x;
     m_mouseY = message.y;
     m_mouseButtons &= ~message.button;
-    const bool elsewhere = !IsInClient(message.x, message.y) && Platform::GetNativeMouseWindow() != m_native;
+    // With the capture held, the mouse stays this window's wherever it is: a release outside the
+    // client area is one over another window.
+    const bool elsewhere = !IsInClient(message.x, message.y);
     if (elsewhere && (m_mouseButtons & kAllButtons) == 0 && m_pressCount > 0) {
         m_pressCount = 0;
         if (m_rootWindow)
@@ -162,6 +199,7 @@ void OSWindow::OnButtonRelease(const WindowMessage& message)
 
 void OSWindow::OnMouseMove(const WindowMessage& message)
 {
+    EndCaptureOfButtonsReleasedElsewhere(message.buttonsDown);
     // Holding the capture while the mouse is over the active window is what shows the root window
     // the move that leaves it.
     if (m_hasCapture) {
@@ -233,7 +271,7 @@ void OSWindow::OnSetFocus()
 void OSWindow::OnKillFocus()
 {
     m_active = false;
-    ReleaseCapture();
+    CancelCapture();
     if (m_rootWindow)
         m_rootWindow->OnKillFocus();
 }

@@ -107,6 +107,12 @@ void OSWindowRegistry::Activate(OSWindow* window)
         entry.window->m_active = entry.window.get() == window;
 }
 
+void OSWindowRegistry::CancelCaptures()
+{
+    for (OSWindow* window : GetWindows())
+        window->CancelCapture();
+}
+
 void OSWindowRegistry::DispatchEvent(const SDL_Event& event)
 {
     std::vector<Platform::WindowMessage> messages;

@@ -45,6 +45,8 @@ public:
     std::vector<OSWindow*> GetWindows() const;
     // The window becomes the active one; every other window is no longer active.
     void Activate(OSWindow* window);
+    // A box opens over the windows: none keeps the mouse capture (OSWindow::CancelCapture).
+    void CancelCaptures();
 
     // Routes one SDL event; then deletes the destroyed windows that are not busy.
     void DispatchEvent(const SDL_Event& event);

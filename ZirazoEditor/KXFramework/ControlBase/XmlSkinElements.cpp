@@ -224,7 +224,7 @@ void XmlSkinStorageBackend::FinishNamedLook()
         return;
     m_inLookDefinition = false;
     const ConstRCPtr<LLookDescriptorBase> content =
-        LLookDescriptorBase::Create(m_lookName, m_lookClientPart, m_lookNonClientList, m_lookText);
+        LLookDescriptorBase::CreateAllowingNoClientPart(m_lookName, m_lookClientPart, m_lookNonClientList, m_lookText);
     m_looks.emplace(m_lookName, content ? RCPtr<LLookDescriptor>(new LLookDescriptor(content)) : RCPtr<LLookDescriptor>());
 }
 

@@ -147,8 +147,7 @@ HRESULT LControlEditDlg::SetDescriptor(const RCPtr<LControlDescriptor>& descript
     SetButton(m_buttonClipToParent, layout->clip);
     SetButton(m_buttonIsVisible, layout->visible);
     SetButton(m_buttonIsEnabled, layout->enabled);
-    // This framework's layouts carry no scaled flag: the button shows it unset.
-    SetButton(m_buttonIsScaled, false);
+    SetButton(m_buttonIsScaled, layout->scales);
 
     LimitPlacement minimum, maximum;
     if (m_xPosition)

@@ -94,8 +94,8 @@ void LControlEditDlg::RunUpdate(bool reload)
         m_yMaxSizeToControl->GetSizeLimitPlacement(layout->yMaxSize);
     layout->visible = IsChecked(m_buttonIsVisible, layout->visible);
     layout->enabled = IsChecked(m_buttonIsEnabled, layout->enabled);
+    layout->scales = IsChecked(m_buttonIsScaled, layout->scales);
     layout->clip = IsChecked(m_buttonClipToParent, layout->clip);
-    // The layouts of this framework carry no scaled flag: the button has nothing to store.
     m_editedDescriptor->SetLayout(layout);
 
     if (m_fontPanel) {

@@ -105,14 +105,19 @@ WideString MakeSafeFolderName(const WideString& name)
     return made;
 }
 
+WideString GetControlSkinFileName(const WideString& skinName, const StringArrayT<char16_t, char>& suffixes)
+{
+    return MakeSafeFolderName(SkinFileName(skinName, suffixes)) + SkinFileSuffix;
+}
+
 WideString GetControlSkinFilePath(const WideString& className, const WideString& skinName,
     const StringArrayT<char16_t, char>& suffixes)
 {
-    const WideString fileName = MakeSafeFolderName(SkinFileName(skinName, suffixes));
+    const WideString fileName = GetControlSkinFileName(skinName, suffixes);
     for (const WideString* folder : {&AppSkinsFolderName, &SharedSkinsFolder}) {
         const WideString classFolder = InSkinFolder(*folder) + kSeparator + MakeSafeFolderName(className);
         if (FolderExists(classFolder))
-            if (WideString path = ExistingFile(classFolder, fileName, SkinFileSuffix); !path.IsEmpty())
+            if (WideString path = ExistingFile(classFolder, fileName, WideString()); !path.IsEmpty())
                 return path;
     }
     return WideString();

@@ -43,6 +43,12 @@ StringT<char16_t, char> MakeSkinFileName(const StringT<char16_t, char>& name);
 // Class folders and control skin files are named through it, by the writer and the reader alike.
 StringT<char16_t, char> MakeSafeFolderName(const StringT<char16_t, char>& name);
 
+// The file name of the separately stored document of a control skin: the skin, then "--" and the
+// suffixes joined by "_" when there are any, made safe, with the extension ".skn". The writer
+// writes it and the reader seeks it.
+StringT<char16_t, char> GetControlSkinFileName(const StringT<char16_t, char>& skinName,
+    const StringArrayT<char16_t, char>& suffixes);
+
 // The path of the separately stored document of a control skin: in the class's application-skin
 // folder when it exists, else in its shared skins folder; the file is named after the skin and
 // its suffixes. Class and file name are made safe as the writer makes them. The empty string

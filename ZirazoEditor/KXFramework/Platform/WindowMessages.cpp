@@ -34,6 +34,13 @@ uint32_t ButtonOf(uint8_t sdlButton)
     }
 }
 
+uint32_t ButtonsOfState(uint32_t sdlState)
+{
+    return ((sdlState & SDL_BUTTON_LMASK) != 0 ? MouseButtons::kLeft : 0u) |
+           ((sdlState & SDL_BUTTON_MMASK) != 0 ? MouseButtons::kMiddle : 0u) |
+           ((sdlState & SDL_BUTTON_RMASK) != 0 ? MouseButtons::kRight : 0u);
+}
+
 // The wheel's movement in Windows' units: SDL's fractional steps where it has them.
 int32_t WheelUnits(float precise, int32_t steps)
 {
@@ -172,6 +179,7 @@ void WindowEventTranslator::Translate(const SDL_Event& event, std::vector<Window
         WindowMessage message = MessageFor(WindowMessageKind::MouseMove, event.motion.windowID);
         message.x = event.motion.x;
         message.y = event.motion.y;
+        message.buttonsDown = ButtonsOfState(event.motion.state);
         message.modifiers = MouseModifiersOf(SDL_GetModState());
         out.push_back(message);
         return;

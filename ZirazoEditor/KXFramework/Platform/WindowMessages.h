@@ -71,6 +71,8 @@ inline constexpr uint32_t kCtrl = 0x01, kShift = 0x08, kAlt = 0x40;
 
 inline constexpr int32_t kWheelDelta = 120;
 
+inline constexpr uint32_t kButtonsNotReported = 0xFFFFFFFFu;
+
 struct WindowMessage {
     WindowMessageKind kind = WindowMessageKind::MouseMove;
     // The SDL id of the window; 0 for what concerns every window (display, clipboard).
@@ -79,6 +81,9 @@ struct WindowMessage {
     // Mouse: client position; Move: the client origin on the screen; Size: the client size.
     int32_t x = 0, y = 0;
     uint32_t button = 0;    // one of MouseButtons
+    // MouseMove: the MouseButtons down as the move reports them; kButtonsNotReported when the
+    // source of the message does not say.
+    uint32_t buttonsDown = kButtonsNotReported;
     uint32_t modifiers = 0; // keys: KeyModifierBits; mouse and characters: MouseModifierBits
     int32_t wheelDelta = 0; // in units of kWheelDelta per step, away from the user or right positive
     int32_t sizeType = 0;

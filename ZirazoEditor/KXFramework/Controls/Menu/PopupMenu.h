@@ -9,6 +9,7 @@
 // A popup works on its own deep copy of the menu it is given; a submenu popup shows the very
 // item of its parent's copy whose items it lists.
 
+#include "KXFramework/ControlBase/EventParams.h"
 #include "KXFramework/ControlBase/MenuItemUpdater.h"
 #include "KXFramework/Controls/CheckedListBox.h"
 #include "KXFramework/Controls/CheckedListBoxItem.h"
@@ -21,6 +22,8 @@ class LNotificationQueue;
 // The payload of a chosen item's notification: the menu shown where the choice was made and
 // the item's position in it (-1 for none).
 class LMenuActivationParam : public virtual LRefCountedObject {
+    KX_POOLED_RECORD(LMenuActivationParam, 4)
+
 public:
     static RCPtr<LMenuActivationParam> Create(const RCPtr<LMenuDescriptor>& menu, int32_t index);
 

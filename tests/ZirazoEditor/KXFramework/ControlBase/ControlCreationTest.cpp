@@ -127,6 +127,11 @@ TEST_F(CreationTest, TheOwnStringTableGivesToolTipAndLocalHotKeys)
         << "without a parent the local hot keys register nothing";
     EXPECT_NE(alone->GetStringTable().Get(), descriptor->GetStringTable().Get()) << "the control has its own copy";
     EXPECT_EQ(alone->GetStringTable()->secondLanguage, 9);
+    const LControl::LocalHotKey reset = alone->GetLocalHotKey(WideString(u"NID_RESET"));
+    EXPECT_EQ(reset.virtualKey, int32_t(u'R'));
+    EXPECT_EQ(reset.modifiers, int32_t(KeyModifiers::kCtrl));
+    EXPECT_FALSE(reset.extended);
+    EXPECT_EQ(alone->GetLocalHotKey(WideString(u"NID_UNBOUND")).virtualKey, INT32_MIN) << "nothing bound";
 
     const RCPtr<LControl> panel = Create(Probe(u"panel"));
     const RCPtr<LControl> child = Create(descriptor, panel);

@@ -283,6 +283,18 @@ TEST_F(ControlInput, ACursorSetWhileHoveredShowsAtOnceAndTheOldOneComesBack)
     EXPECT_EQ(services.currentCursor, &g_arrow);
 }
 
+TEST_F(ControlInput, ApplyingTheCursorShowsTheControlsOrTheWindowsArrow)
+{
+    window->SetCursor(&g_arrow);
+    button->SetCursor(&g_hand);
+    EXPECT_EQ(services.currentCursor, &g_arrow) << "not hovered: nothing shown yet";
+    button->ApplyCursor();
+    EXPECT_EQ(services.currentCursor, &g_hand);
+    button->SetCursor(nullptr);
+    button->ApplyCursor();
+    EXPECT_NE(services.currentCursor, &g_hand) << "without a cursor of its own, the window's arrow";
+}
+
 TEST_F(ControlInput, HotCountsAsHoverForTheConditions)
 {
     using namespace ControlConditions;

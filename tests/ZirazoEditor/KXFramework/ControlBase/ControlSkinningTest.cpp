@@ -4,6 +4,7 @@
 #include "ControlCreationSupport.h"
 #include "LookFixtures.h"
 
+#include "KXFramework/ControlBase/CreateParamTable.h"
 #include "KXFramework/ControlBase/FontDescriptor.h"
 #include "KXFramework/ControlBase/LayoutDescriptor.h"
 #include "KXFramework/Renderer/FontRenderer/Font.h"
@@ -84,6 +85,26 @@ TEST_F(CreationTest, AReSkinThatShowsAHiddenControlSendsTheVisibilityNotificatio
     EXPECT_NE(knob->GetConditions() & ControlConditions::kDisplayed, 0u);
     EXPECT_EQ(counter->count, 1);
     counter->UnregisterAll();
+}
+
+TEST_F(CreationTest, AReSkinMakesTheDeferredSubControlsAndTakesTheConditionsAgain)
+{
+    RCPtr<LControlDescriptor> later = SizedProbe(u"later", 1);
+    RCPtr<LCreateParamTable> deferred(new LCreateParamTable(CreateParamEntries()));
+    deferred->SetParam(WideString(u"DEFER_CREATE"), WideString(u"True"), 0);
+    later->SetCreateParams(deferred);
+    const RCPtr<LControl> top = Create(SizedProbe(u"top"));
+    const RCPtr<LControl> panel = Create(WithChildren(SizedProbe(u"panel"), {later}), top);
+    EXPECT_FALSE(panel->GetChildControl(WideString(u"later"))) << "not made with its parent";
+    // The window gives the top its area behind the panel's back: its record still says hidden.
+    top->SetRect({0, 0, 200, 200});
+    const uint32_t recorded = uint32_t(panel->GetConditionsParam()->m_currentConditions);
+
+    EXPECT_EQ(panel->ApplyDescriptor(WithChildren(SizedProbe(u"panel"), {later})), S_OK);
+    EXPECT_TRUE(panel->GetChildControl(WideString(u"later"))) << "the new skin has it";
+    EXPECT_EQ(uint32_t(panel->GetConditionsParam()->m_currentConditions), panel->GetConditions());
+    EXPECT_NE(panel->GetConditions() & ControlConditions::kDisplayed, 0u);
+    EXPECT_EQ(recorded & ControlConditions::kDisplayed, 0u) << "the record was stale before the re-skin";
 }
 
 // ---------------------------------------------------------------- kept looks

@@ -67,6 +67,14 @@ TEST(EventParams, TextForms)
     EXPECT_EQ(KX::ToUtf8(KX::LPointWithModifiersParam::Create({3, -4}, 0x48, 0)->ToString()), "point(3, -4)  modifiers: 0x00000048");
     const KX::RCPtr<KX::LValueParam> value(new KX::LValueParam(0.25, 5.0));
     EXPECT_EQ(KX::ToUtf8(value->ToString()), "ValueParam = 0.250000");
+    EXPECT_EQ(KX::ToUtf8(KX::LMouseWheelParam::Create({1, 2}, 8, KX::WheelDirections::kTowardUser)->ToString()),
+        "point(1, 2)  modifiers: 0x00000008  direction: down");
+    for (const int32_t away : {KX::WheelDirections::kAwayFromUser, KX::WheelDirections::kLeft, KX::WheelDirections::kRight})
+        EXPECT_EQ(KX::ToUtf8(KX::LMouseWheelParam::Create({0, 0}, 0, away)->ToString()),
+            "point(0, 0)  modifiers: 0x00000000  direction: up") << away;
+    const KX::RCPtr<KX::LConditionsParam> conditions(new KX::LConditionsParam());
+    conditions->m_pressPosition = {12.5, -3};
+    EXPECT_EQ(KX::ToUtf8(conditions->ToString()), "(12.5, -3)");
 }
 
 TEST(EventParams, SiblingKeysCopyTheKeyAndAwaitAHandler)

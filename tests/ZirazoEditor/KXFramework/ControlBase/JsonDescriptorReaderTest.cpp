@@ -239,6 +239,16 @@ RCPtr<LLayoutDescriptor> ChildLayout(const Json& subControl)
     return (*parent->GetSubControls()->GetAt(0))->GetLayout();
 }
 
+TEST(JsonDescriptorReader, TheScalesFlagIsOptionalAndTrueWithoutIt)
+{
+    EXPECT_TRUE(ChildLayout(SubControl("child", "C", "s"))->scales);
+    for (const bool scales : {false, true}) {
+        Json record = SubControl("child", "C", "s");
+        record["layout"]["scales"] = scales;
+        EXPECT_EQ(ChildLayout(record)->scales, scales);
+    }
+}
+
 TEST(JsonDescriptorReader, LayoutValues)
 {
     Json record = SubControl("child", "C", "s");

@@ -302,8 +302,8 @@ WideString SubControlClass(const LControlDescriptor& control, uint32_t index)
 
 // A small application with an external skin shared by two controls, a skin editor's skin and a
 // skin whose record would otherwise be a name alone.
-RCPtr<LApplicationDescriptor> ApplicationWithSeparateFiles(
-    const char16_t* externalClass, const char16_t* externalSkin, bool external = true)
+RCPtr<LApplicationDescriptor> ApplicationWithSeparateFiles(const char16_t* externalClass, const char16_t* externalSkin,
+    bool external = true, std::initializer_list<const char16_t*> appSkinSuffixes = {})
 {
     RCPtr<LSkinDescriptor> shared = MakeSkinDescriptor(
         WideString(externalSkin), WideString(externalClass), WideString(), WideString(), WideString());
@@ -327,7 +327,7 @@ RCPtr<LApplicationDescriptor> ApplicationWithSeparateFiles(
     main->InsertSubControl(second);
     main->InsertSubControl(params);
     RCPtr<LControlDescriptor> editor = Descriptor(u"Framework.Editor", u"editor", u"", u"");
-    return Application({AppSkin(u"ZirazoEditor", {main}), AppSkin(u"Framework.Skinning", {editor}, {}, Table(u"ED", u"Edit")),
+    return Application({AppSkin(u"ZirazoEditor", {main}, appSkinSuffixes), AppSkin(u"Framework.Skinning", {editor}, {}, Table(u"ED", u"Edit")),
         AppSkin(u"Bare", {})});
 }
 
@@ -399,10 +399,14 @@ TEST(JsonDescriptorWriter, ASaveReadsBackAndWritesTheSameBytes)
 // same main document and the same separate file.
 TEST(JsonDescriptorWriter, ExternalSkinsReadBackFromTheirFilesAndWriteTheSameBytes)
 {
+    // The file is named after the skin and the suffixes of the application skin it is read in:
+    // the reader seeks it by that name.
     const struct {
         const char16_t* skin;
+        std::initializer_list<const char16_t*> suffixes;
         const char* file;
-    } cases[] = {{u"Big", "Big.skn"}, {u"Big:Round*", "Big#Round#.skn"}, {u"..", "##.skn"}};
+    } cases[] = {{u"Big", {}, "Big.skn"}, {u"Big:Round*", {}, "Big#Round#.skn"}, {u"..", {}, "##.skn"},
+        {u"Big", {u"HighDef"}, "Big--HighDef.skn"}, {u"Big", {u"HighDef", u"OSX"}, "Big--HighDef_OSX.skn"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         ScratchFolder root;
@@ -410,7 +414,7 @@ TEST(JsonDescriptorWriter, ExternalSkinsReadBackFromTheirFilesAndWriteTheSameByt
         RCPtr<LApplicationDescriptor> read;
         {
             const SkinFolderScope scope(root.Wide());
-            main = WriteBelow(ApplicationWithSeparateFiles(u"Knob", c.skin), root);
+            main = WriteBelow(ApplicationWithSeparateFiles(u"Knob", c.skin, true, c.suffixes), root);
             read = ReadBelow(root);
         }
         ASSERT_TRUE(read);

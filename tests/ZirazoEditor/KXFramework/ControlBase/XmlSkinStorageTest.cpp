@@ -303,7 +303,8 @@ TEST(XmlSkinStorage, LookDefinitionsAndLookLists)
             <NonClientPart Name="missing" OffsetLeft="2"/></NonClientParts>
           <TextProperties TextLeftRel="0" TextLeftAbs="4" TextRightRel="1" TextRightAbs="0" TextHAlign="0.5" TextTopRel="0"
               TextTopAbs="0" TextBottomRel="1" TextBottomAbs="0" TextVAlign="0.5" TextForegroundPart="xlFace"/></Look>
-        <Look Name="xlNoClient"><TextProperties TextForegroundPart="xlFace"/></Look>
+        <Look Name="xlNoClient"><NonClientParts Name="xlEdge"><NonClientPart Name="xlFace" OffsetTop="0" Height="2"/>
+          </NonClientParts><TextProperties TextForegroundPart="xlFace"/></Look>
         <Look Name="xlNormal"><ClientPart Name="xlFace" OffsetLeft="9" OffsetTop="9" OffsetRight="9" OffsetBottom="9"/></Look>
       </Looks>
       <LookList Name="xlList" NumLooks="3"><Look Name="xlNormal" Index="0"/><Look Name="xlNoClient" Index="1"/></LookList>
@@ -324,8 +325,14 @@ TEST(XmlSkinStorage, LookDefinitionsAndLookLists)
     EXPECT_TRUE(content.GetNonClientList()->GetPart(0)->GetPlacement().hasWidth);
     ASSERT_TRUE(content.GetText());
     EXPECT_EQ(content.GetText()->GetPlacement().x.absOffset0, 4);
-    // A look without a client part makes nothing; the slot stays empty; the first definition wins.
-    EXPECT_FALSE(*looks.GetAt(1) && (*looks.GetAt(1))->GetContent());
+    // A look without a client part is a look of its other parts; the first definition wins.
+    ASSERT_TRUE(*looks.GetAt(1) && (*looks.GetAt(1))->GetContent());
+    const LLookDescriptorBase& edge = *(*looks.GetAt(1))->GetContent();
+    EXPECT_EQ(edge.GetName(), WideString("xlNoClient"));
+    EXPECT_FALSE(edge.GetClientPart());
+    ASSERT_TRUE(edge.GetNonClientList());
+    EXPECT_EQ(edge.GetNonClientList()->GetCount(), 1u);
+    EXPECT_FALSE(edge.GetText()) << "its text lacks the required attributes";
     EXPECT_EQ(LLookDescriptorBase::GetNamedLook(WideString("xlNormal"), false)->GetClientPart()->GetPlacement().offsetLeft, 1);
 }
 

@@ -9,6 +9,7 @@
 #include "KXFramework/Application/FrameworkClasses.h"
 #include "KXFramework/ControlBase/ControlFactory.h"
 #include "KXFramework/ControlBase/DescriptorTextFormat.h"
+#include "KXFramework/ControlBase/JsonDescriptorWriter.h"
 #include "KXFramework/ControlBase/JsonSkinStorageBackend.h"
 #include "KXFramework/Controls/AppEditDlg.h"
 #include "KXFramework/Controls/ComboBox.h"
@@ -356,6 +357,34 @@ TEST_F(ControlEditLiveTest, AnXPositionEditMovesTheKnobOnScreenAndTheCommitReach
     visible->SetChecked(true);
     EXPECT_TRUE(knob->IsDisplayed(false));
     SetAbsoluteOffset(editor, u"xPosition", offset);
+}
+
+// The scales flag from the descriptor's layout to the layout page's box, and from the box back
+// into the registered descriptor and the document the writer makes of it.
+TEST_F(ControlEditLiveTest, TheScaledBoxShowsAndEditsTheLayoutsScalesFlag)
+{
+    const RCPtr<LControl> knob = Knob();
+    ASSERT_TRUE(knob);
+    const RCPtr<LControlDescriptor> registered = Mutable(knob->GetDescriptor())->FindStoredDescriptor();
+    ASSERT_TRUE(registered);
+    registered->GetLayout()->scales = false;
+    const RCPtr<LControlEditDlg> editor = LControlEditDlg::ShowDialog(knob);
+    ASSERT_TRUE(editor);
+    const RCPtr<LButton> scaled = Child<LButton>(Page(editor, u"layout"), {u"appearance", u"buttonIsScaled"});
+    ASSERT_TRUE(scaled);
+    EXPECT_FALSE(scaled->IsChecked()) << "the descriptor's flag";
+
+    scaled->SetChecked(true);
+    EXPECT_TRUE(registered->GetLayout()->scales);
+    EXPECT_TRUE(knob->IsScalable(false)) << "the live control wears the edit";
+    JsonDescriptorWriter writer;
+    EXPECT_FALSE(writer.WriteLayout(*registered->GetLayout()).contains("scales")) << "the default is not written";
+
+    scaled->SetChecked(false);
+    EXPECT_FALSE(registered->GetLayout()->scales);
+    EXPECT_FALSE(knob->IsScalable(false));
+    EXPECT_EQ(writer.WriteLayout(*registered->GetLayout()).value("scales", true), false);
+    scaled->SetChecked(true);
 }
 
 TEST_F(ControlEditLiveTest, ASecondEditorLoadsAgainOnlyOnceTheQueueIsDrained)

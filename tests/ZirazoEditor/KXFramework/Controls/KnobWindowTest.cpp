@@ -5,6 +5,7 @@
 #include "KnobTestSupport.h"
 
 #include "KXFramework/Application/ApplicationWindows.h"
+#include "KXFramework/ControlBase/ModalLoop.h"
 #include "KXFramework/ControlBase/OSWindow.h"
 #include "KXFramework/ControlBase/OSWindowRegistry.h"
 #include "KXFramework/ControlBase/RootWindow.h"
@@ -14,6 +15,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <functional>
 
 namespace KX::Testing {
 namespace {
@@ -94,6 +96,14 @@ protected:
         event.button.y = y;
         SDL_PushEvent(&event);
     }
+    void PushWindowEvent(uint8_t what)
+    {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = window->GetWindowId();
+        event.window.event = what;
+        SDL_PushEvent(&event);
+    }
     // Runs the message loop until every pushed event has been handled (two seconds at most).
     static void RunPushedEvents()
     {
@@ -164,6 +174,68 @@ TEST_F(KnobWindowTest, AnOutsideValueDuringThePushedDragWaitsForTheRelease)
     ASSERT_GE(events.size(), 2u);
     EXPECT_EQ(events[events.size() - 2], (Event{"NID_VALUE_CHANGE", Position(0.75)}));
     EXPECT_EQ(events.back(), (Event{"NID_VALUE_CHANGE_CAPTURE", "false"}));
+}
+
+// Every way the window loses the capture in the middle of a drag ends the drag there: the knob
+// follows no later move, takes the value held back meanwhile and says once that the drag is over.
+TEST_F(KnobWindowTest, ADragEndsWhereverTheWindowLosesTheCapture)
+{
+    if (!Open())
+        GTEST_SKIP() << "no display for windows";
+    const int32_t x = kKnobX + kKnobSide / 2;
+    const int32_t y = kKnobY + kKnobSide / 2;
+    struct Loss {
+        const char* name;
+        double heldBack;
+        std::function<void()> take;
+    };
+    const Loss losses[] = {
+        {"the focus goes to another window", 0.75,
+            [&] {
+                PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+                RunPushedEvents();
+                PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+            }},
+        {"a modal window opens over it", 0.5, [&] { ModalLoop modal(window); }},
+        {"the button is let go outside the window", 0.25,
+            [&] {
+                // The knob follows the mouse out of the window until the button is let go.
+                PushMotion(-40, y, SDL_BUTTON_LMASK);
+                RunPushedEvents();
+                recorder->Take();
+                PushButton(false, -40, y);
+            }},
+        {"the button is let go where the window cannot see it", 0.125,
+            [&] { PushMotion(x + 20, y, 0); }},
+    };
+    for (const Loss& loss : losses) {
+        SCOPED_TRACE(loss.name);
+        PushMotion(x, y, 0);
+        PushButton(true, x, y);
+        PushMotion(x + 10, y, SDL_BUTTON_LMASK);
+        PushMotion(x + 20, y, SDL_BUTTON_LMASK);
+        RunPushedEvents();
+        const std::vector<Event> started = recorder->Take();
+        ASSERT_FALSE(started.empty());
+        ASSERT_EQ(started.front(), (Event{"NID_VALUE_CHANGE_CAPTURE", "true"}));
+        // The instrument echoes a value while the hand is on the knob.
+        knob->SetNormalizedValue(loss.heldBack);
+        loss.take();
+        RunPushedEvents();
+        // Moves as if the button were still down.
+        PushMotion(x + 40, y - 30, SDL_BUTTON_LMASK);
+        PushMotion(x + 60, y - 40, SDL_BUTTON_LMASK);
+        RunPushedEvents();
+
+        EXPECT_EQ(knob->GetNormalizedValue(), loss.heldBack);
+        EXPECT_EQ(recorder->Take(), (std::vector<Event>{{"NID_VALUE_CHANGE", Position(loss.heldBack)},
+                                        {"NID_VALUE_CHANGE_CAPTURE", "false"}}));
+        // The release that may still come ends nothing more.
+        PushButton(false, x + 60, y - 40);
+        PushMotion(x, y, 0);
+        RunPushedEvents();
+        EXPECT_EQ(recorder->Take(), std::vector<Event>{});
+    }
 }
 
 } // namespace

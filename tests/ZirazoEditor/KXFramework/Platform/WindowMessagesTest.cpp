@@ -175,6 +175,26 @@ TEST(WindowMessages, SecondClicksAreDoubleClicks)
     EXPECT_TRUE(Translate(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 1, 0, 0)).empty());
 }
 
+TEST(WindowMessages, MovesCarryTheButtonsDown)
+{
+    const struct {
+        uint32_t state;
+        uint32_t ours;
+    } cases[] = {{0, 0}, {SDL_BUTTON_LMASK, 1}, {SDL_BUTTON_MMASK | SDL_BUTTON_RMASK, 6}, {SDL_BUTTON_X1MASK, 0}};
+    for (const auto& c : cases) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.x = 7;
+        event.motion.y = 8;
+        event.motion.state = c.state;
+        const std::vector<WindowMessage> out = Translate(event);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].kind, WindowMessageKind::MouseMove);
+        EXPECT_EQ(out[0].buttonsDown, c.ours) << c.state;
+    }
+    EXPECT_EQ(WindowMessage().buttonsDown, kButtonsNotReported) << "a message made in code does not say";
+}
+
 TEST(WindowMessages, WheelStepsCountInUnitsOf120)
 {
     struct Case {

@@ -361,5 +361,21 @@ TEST_F(PopupMenuTest, TheMenuComesFromThePopupsOwnStringTable)
     EXPECT_EQ(popup->GetMenuDescriptor()->GetItem(2)->GetItemCount(), 1u);
 }
 
+TEST(MenuActivationParam, RecordsComeFromTheirPoolAndTheLastFreedIsReusedFirst)
+{
+    LMenuActivationParam::Pool& pool = LMenuActivationParam::GetPool();
+    const void* first = nullptr;
+    {
+        const RCPtr<LMenuActivationParam> chosen = LMenuActivationParam::Create(RCPtr<LMenuDescriptor>(), 3);
+        first = chosen.Get();
+        EXPECT_GE(pool.GetBlockCount(), 1u);
+    }
+    const uint32_t blocks = pool.GetBlockCount();
+    const RCPtr<LMenuActivationParam> again = LMenuActivationParam::Create(RCPtr<LMenuDescriptor>(), 5);
+    EXPECT_EQ(static_cast<const void*>(again.Get()), first);
+    EXPECT_EQ(again->m_index, 5);
+    EXPECT_EQ(pool.GetBlockCount(), blocks);
+}
+
 } // namespace
 } // namespace KX::Testing
