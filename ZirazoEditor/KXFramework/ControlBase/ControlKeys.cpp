@@ -5,7 +5,7 @@
 #include "KXFramework/Application/FrameworkApp.h"
 #include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/ControlBase/ControlNotifications.h"
-#include "KXFramework/ControlBase/GlobalHotKeyManager.h"
+#include "KXFramework/ControlBase/GlobalHotKeys.h"
 #include "KXFramework/ControlBase/RootWindow.h"
 #include "KXFramework/ControlBase/SiblingKeyParam.h"
 #include "KXFramework/Notification/Notification.h"
@@ -111,12 +111,7 @@ HRESULT LControl::OnKeyDown(const RCPtr<LKeyParam>& key)
 
 void LControl::ProcessGlobalHotKeys(const RCPtr<LKeyParam>& key)
 {
-    const RCPtr<LRootWindow> root = GetRootWindowRef();
-    if (root && root->GetGlobalHotKeyManager() && root->GetGlobalHotKeyManager()->ProcessKey(*key) != S_FALSE)
-        return;
-    LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
-    if (app && app->GetGlobalHotKeyManager())
-        app->GetGlobalHotKeyManager()->ProcessKey(*key);
+    KX::ProcessGlobalHotKeys(GetRootWindowRef().Get(), key);
 }
 
 bool LControl::OnSiblingKey(const RCPtr<LKeyParam>& key)

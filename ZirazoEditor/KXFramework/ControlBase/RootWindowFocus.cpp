@@ -6,14 +6,30 @@
 
 #include "KXFramework/Application/FrameworkApp.h"
 #include "KXFramework/ControlBase/Control.h"
+#include "KXFramework/ControlBase/GlobalHotKeys.h"
 
 namespace KX {
 
 void LRootWindow::DispatchKey(const RCPtr<LKeyParam>& key)
 {
     HideToolTip();
-    if (const RCPtr<LControl> focus = m_focusControl)
+    if (const RCPtr<LControl> focus = m_focusControl) {
         focus->OnKey(key);
+        return;
+    }
+    // Before any control took the focus (or after a click on a panel that takes none) the menu's
+    // shortcuts must still act: the key goes where an untaken key of a focus control would end.
+    if (key)
+        ProcessGlobalHotKeys(this, key);
+}
+
+void ProcessGlobalHotKeys(LRootWindow* window, const RCPtr<LKeyParam>& key)
+{
+    if (window && window->GetGlobalHotKeyManager() && window->GetGlobalHotKeyManager()->ProcessKey(*key) != S_FALSE)
+        return;
+    LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    if (app && app->GetGlobalHotKeyManager())
+        app->GetGlobalHotKeyManager()->ProcessKey(*key);
 }
 
 uint32_t LRootWindow::QueueKey(const RCPtr<LKeyParam>& key)

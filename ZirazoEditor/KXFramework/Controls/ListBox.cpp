@@ -58,7 +58,12 @@ int32_t CompareIgnoringCase(const WideString& a, const WideString& b)
     return a.Compare(b, false);
 }
 
-LListBox::LListBox(LControl* parent, const Text& name) : LScrollView(parent, name) {}
+// Like a text box, a list takes the keyboard focus (for its arrow keys) in panels that are no
+// tab stops themselves.
+LListBox::LListBox(LControl* parent, const Text& name) : LScrollView(parent, name)
+{
+    SetFocusScope(true);
+}
 
 LListBox::~LListBox()
 {

@@ -57,6 +57,9 @@ LMultiColumnListBox::~LMultiColumnListBox()
 HRESULT LMultiColumnListBox::Initialize()
 {
     const HRESULT result = LScrollView::Initialize();
+    // A focus scope, as a list box is: it takes the keyboard focus (for its arrow keys) in panels
+    // that are no tab stops themselves.
+    SetFocusScope(true);
     m_handler = RCPtr<LNotificationHandler<LMultiColumnListBox>>(new LNotificationHandler<LMultiColumnListBox>(this));
     BindColumns();
     BindHeaders();

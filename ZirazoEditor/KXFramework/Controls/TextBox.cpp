@@ -59,7 +59,12 @@ void SetOneRectRegion(LControl& control, int32_t look, const RectT<double>& rect
 
 } // namespace
 
-LTextBox::LTextBox(LControl* parent, const Text& name) : LScrollView(parent, name) {}
+// The panels a box sits in are no tab stops themselves; a box that is one takes the keyboard
+// focus on a click and by Tab wherever it sits.
+LTextBox::LTextBox(LControl* parent, const Text& name) : LScrollView(parent, name)
+{
+    SetFocusScope(true);
+}
 
 LTextBox::~LTextBox() = default;
 

@@ -43,6 +43,13 @@ LControl::Text LScrollableTextBoxParentControl::GetLookName(uint32_t index) cons
     return index < kNamedLookCount ? Text(kLookNames[index]) : LControl::GetLookName(index);
 }
 
+void LScrollableTextBoxParentControl::OnLeftButtonDown(const RCPtr<LMouseButtonParam>& press)
+{
+    LControl::OnLeftButtonDown(press);
+    if (m_textBox && !m_textBox->HasFocus())
+        m_textBox->SetFocus(true);
+}
+
 int32_t LScrollableTextBoxParentControl::ChooseLook(uint32_t boxConditions, bool boxEnabled)
 {
     using namespace ControlConditions;

@@ -34,6 +34,9 @@ public:
 
     // The look for the text box's conditions and whether it is enabled with its ancestors.
     static int32_t ChooseLook(uint32_t boxConditions, bool boxEnabled);
+    // A press on the frame (its outline, the icon) is a press on the box: the box takes the focus.
+    void OnLeftButtonDown(const RCPtr<LMouseButtonParam>& press) override;
+
     // Shows the look the text box's state asks for; the notification is left to others (0).
     int OnTextBoxConditionChange(const RCPtr<LNotificationDistributor>& distributor,
                                  const RCPtr<LNotification>& notification);

@@ -228,6 +228,26 @@ std::optional<ShownWindow> PlayerTest::WaitForWindowTitled(const std::string& te
     return shown;
 }
 
+std::optional<ShownWindow> PlayerTest::WaitForOtherProgramWindow(std::chrono::milliseconds timeout)
+{
+    int originX = 0, originY = 0;
+    Hands().ToScreen(0, 0, originX, originY);
+    std::optional<ShownWindow> shown;
+    WaitUntil([&] {
+        const auto editors = KXTest::FindWindowsOfProcess(Session().GetDisplay(), Session().GetEditorPid());
+        for (const KXTest::FoundWindow& found : KXTest::FindWindowsTitled(Session().GetDisplay(), "")) {
+            const bool editorsOwn = std::any_of(editors.begin(), editors.end(),
+                                                 [&](const KXTest::FoundWindow& own) { return own.window == found.window; });
+            if (!editorsOwn) {
+                shown = InMainWindow(found, originX, originY);
+                return true;
+            }
+        }
+        return false;
+    }, timeout);
+    return shown;
+}
+
 bool PlayerTest::WaitUntilClosed(const ShownWindow& window, std::chrono::milliseconds timeout)
 {
     return WaitUntil([&] {

@@ -46,8 +46,7 @@ public:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
 
-protected:
-    void SetUp() override;
+    // The helpers are public so that a scenario file's own free functions can use them too.
 
     // --- waiting
     // Polls until the condition holds; false when the time ran out. Scenarios wait on what they
@@ -85,6 +84,8 @@ protected:
     // The first window (any program's) whose title contains the text, once it shows.
     static std::optional<ShownWindow> WaitForWindowTitled(const std::string& text,
                                                           std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    // The first titled window of another program than the editor (a file chooser), once it shows.
+    static std::optional<ShownWindow> WaitForOtherProgramWindow(std::chrono::milliseconds timeout = std::chrono::seconds(20));
     static bool WaitUntilClosed(const ShownWindow& window, std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
     // --- the instrument and the files
@@ -97,6 +98,9 @@ protected:
     static EditorSession& Session();
     // The editor again after a scenario ended or hung it; fails the scenario when it cannot start.
     static void RestartEditor();
+
+protected:
+    void SetUp() override;
 
 private:
     static XInputDriver& Hands();

@@ -13,19 +13,6 @@ namespace {
 
 constexpr long kVersion = 5;
 
-bool HasProperty(Display* display, Window window, Atom property)
-{
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    const bool has = XGetWindowProperty(display, window, property, 0, 1, False, AnyPropertyType, &type, &format,
-                                        &count, &after, &data) == Success && type != None;
-    if (data != nullptr)
-        XFree(data);
-    return has;
-}
-
 } // namespace
 
 std::string FileUri(const std::string& path)
@@ -75,7 +62,7 @@ Window XdndDragSource::AwareWindowAt(int screenX, int screenY) const
         Window child = 0;
         if (!XTranslateCoordinates(m_display, DefaultRootWindow(m_display), current, screenX, screenY, &x, &y, &child) || child == 0)
             return 0;
-        if (HasProperty(m_display, child, m_aware))
+        if (KXTest::HasWindowProperty(m_display, child, m_aware))
             return child;
         current = child;
     }

@@ -129,16 +129,32 @@ FoundWindow FindWindowOfProcess(XDisplay* display, unsigned long pid)
 std::vector<FoundWindow> FindWindowsTitled(XDisplay* display, const std::string& text)
 {
     std::vector<FoundWindow> windows;
+    // A program's own window, not the window manager's frame around it (which may carry the title too).
+    const Atom managed = XInternAtom(display, "WM_STATE", False);
     const auto previous = XSetErrorHandler(IgnoreErrors);
     ForEachWindow(display, [&](Window window) {
         FoundWindow found;
-        if (Viewable(display, window, found) && !found.title.empty() && found.title.find(text) != std::string::npos)
+        if (HasWindowProperty(display, window, managed) && Viewable(display, window, found) && !found.title.empty()
+            && found.title.find(text) != std::string::npos)
             windows.push_back(found);
     });
     XSync(display, False);
     XSetErrorHandler(previous);
     LargestFirst(windows);
     return windows;
+}
+
+bool HasWindowProperty(XDisplay* display, XWindowId window, unsigned long property)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool has = XGetWindowProperty(display, window, property, 0, 1, False, AnyPropertyType, &type, &format,
+                                        &count, &after, &data) == Success && type != None;
+    if (data != nullptr)
+        XFree(data);
+    return has;
 }
 
 size_t RgbImage::ColourCount() const

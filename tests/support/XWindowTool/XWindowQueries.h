@@ -32,6 +32,9 @@ std::vector<FoundWindow> FindWindowsOfProcess(XDisplay* display, unsigned long p
 // Every viewable window whose title contains the text, whichever program shows it (a file chooser).
 std::vector<FoundWindow> FindWindowsTitled(XDisplay* display, const std::string& text);
 
+// Whether the window carries the property (an atom), of any type.
+bool HasWindowProperty(XDisplay* display, XWindowId window, unsigned long property);
+
 // Pixels as 0xRRGGBB, row by row.
 struct RgbImage
 {

@@ -173,6 +173,15 @@ TEST_F(KeyRouting, AKeyNoControlTakesReachesTheApplicationsHotKeys)
     EXPECT_EQ(appKeys->count, 1) << "the application's Delete, posted to its notification center";
 }
 
+TEST_F(KeyRouting, WithoutAFocusControlTheHotKeysStillAct)
+{
+    ASSERT_EQ(Focus(), "none");
+    Dispatch(Key(kDelete));
+    EXPECT_EQ(appKeys->count, 1) << "a menu shortcut works before any control took the focus";
+    Dispatch(Key(kF7));
+    EXPECT_EQ(appKeys->count, 1) << "a key no hot key binds is dropped";
+}
+
 TEST_F(KeyRouting, ASiblingsLocalHotKeyTakesAKeyTheFocusControlLeaves)
 {
     RCPtr<KeyProbe> list = Made(top.Get(), "list", {190, 10, 50, 50}, 4, {{u"LHK.NID_DELETE_ITEM", u"VKEY_DELETE"}});

@@ -591,6 +591,31 @@ TEST_F(TextBoxTest, ADragPastTheRightEdgeSelectsAndScrollsUntilTheRelease)
     EXPECT_FALSE(box->IsAutoScrolling(0));
 }
 
+// The window's own mouse path, as a player's click comes: a box inside panels whose layouts are no
+// tab stops (tabStop -1, as every layout container of the shipped skin has) takes the focus, and
+// the keys that follow reach it.
+TEST_F(TextBoxTest, AClickGivesTheFocusToABoxInsidePanelsThatAreNoTabStops)
+{
+    const RCPtr<LControl> panes = app->GetControlFactory()->CreateControl(
+        Described(kPanelClassName, u"panes", PlacedLayout({0, 0, 400, 300}, -1)), top);
+    ASSERT_TRUE(panes && panes->IsNotFocusable(false));
+    panes->SetRect({0, 0, 400, 300});
+    const RCPtr<LTextBox> box = MakeBox(100, 20, {}, panes);
+    box->SetRect({10, 10, 100, 20});
+    window->SetRootControl(top);
+    ASSERT_FALSE(window->GetFocusControl());
+
+    services.mouseButtons = MouseButtons::kLeft;
+    window->mouse = {20, 15};
+    window->OnMouseButton(MouseButtonKinds::kDown, MouseButtons::kLeft, 0, {20, 15});
+    services.mouseButtons = 0;
+    window->OnMouseButton(MouseButtonKinds::kUp, MouseButtons::kLeft, 0, {20, 15});
+    EXPECT_EQ(window->GetFocusControl().Get(), box.Get());
+    window->DispatchKey(KeyEvent(KeyCode::FromCharacter(u'x', 0)));
+    EXPECT_EQ(TextOf(*box), "x");
+    window->SetRootControl(RCPtr<LControl>());
+}
+
 TEST_F(TextBoxTest, AClippedSingleLineTextIsItsOwnToolTip)
 {
     const RCPtr<LTextBox> box = MakeBox(60, 20, Strings({{u"TOOLTIP", u"Preset name"}}));

@@ -102,16 +102,19 @@ protected:
         descriptor->SetLayout(layout);
         return descriptor;
     }
-    // A box of the given size at (10, 10) of the top control; a string table when given.
-    RCPtr<LTextBox> MakeBox(double width = 100, double height = 20, const RCPtr<LStringTable>& table = {})
+    // A box of the given size at (10, 10) of the top control (or of parent); a string table when given.
+    RCPtr<LTextBox> MakeBox(double width = 100, double height = 20, const RCPtr<LStringTable>& table = {},
+        RCPtr<LControl> parent = {})
     {
-        const WideString name = WideString(u"box") + WideString::FromInt(int32_t(top->GetChildCount()));
+        if (!parent)
+            parent = top;
+        const WideString name = WideString(u"box") + WideString::FromInt(int32_t(parent->GetChildCount()));
         RCPtr<LControlDescriptor> descriptor = Described(LTextBox::kSkinClassName, name.GetConstBuffer(),
             PlacedLayout({10, 10, width, height}, 1));
         descriptor->GetSkinDescriptor()->SetLookList(TextBoxLooks());
         if (table)
             descriptor->SetStringTable(table);
-        RCPtr<LTextBox> box(dynamic_cast<LTextBox*>(app->GetControlFactory()->CreateControl(descriptor, top).Get()));
+        RCPtr<LTextBox> box(dynamic_cast<LTextBox*>(app->GetControlFactory()->CreateControl(descriptor, parent).Get()));
         EXPECT_TRUE(box);
         return box;
     }
