@@ -172,13 +172,13 @@ TEST_F(LibrarianEntryEditorTest, RemovalAsksFirst)
     Show({u"Bass", u"Keys"});
     Click(editor->GetRemoveButton()); // the test application answers 0: not Yes
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{
-        "Are you sure you would like to remove 2 enteries from the library?  This action can not be undone. | "
+        "Are you sure you would like to remove 2 enteries from the library?  This action can not be undone.\n\nBass\nKeys | "
         "Remove Library Enteries | 4"});
     EXPECT_EQ(library->GetCount(), 26u);
     Show({u"Bass"});
     Click(editor->GetRemoveButton());
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{
-        "Are you sure you would like to remove this file from the library?  This action can not be undone. | "
+        "Are you sure you would like to remove \"Bass\" from the library?  This action can not be undone. | "
         "Remove Library Entry | 4"});
     EXPECT_GE(Find(u"Bass"), 0);
 }

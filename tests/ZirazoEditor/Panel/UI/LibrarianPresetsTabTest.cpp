@@ -342,7 +342,7 @@ TEST_F(LibrarianPresetsTabTest, ThePointerFindsTheStarsAllOverThem)
     const RCPtr<LControl> rowStar = row->GetChildControl(WideString(u"checkBox"));
     const RCPtr<LButton>& headerStar = browser->GetFavouritesSwitch();
     ASSERT_TRUE(rowStar && headerStar);
-    for (const LControl* star : {rowStar.Get(), static_cast<const LControl*>(headerStar.Get())}) {
+    for (const LControl* star : {static_cast<const LControl*>(rowStar.Get()), static_cast<const LControl*>(headerStar.Get())}) {
         const PointT<double> size = star->GetSize();
         for (const double fx : {0.1, 0.3, 0.5, 0.7, 0.9})
             for (const double fy : {0.1, 0.3, 0.5, 0.7, 0.9})
