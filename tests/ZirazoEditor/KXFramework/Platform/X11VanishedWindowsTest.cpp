@@ -1,56 +1,26 @@
 // A real XDND drop on a program window from a drag source that is gone before the window answers
 // it (as when the drop waited behind a message box): the window's answers to the source fail with
-// BadWindow, and the program goes on; the drop brings no files, not those of the drop before it. Run in a child process, since Xlib's default handler ends
-// the process it runs in.
-#include "KXFramework/Platform/NativeWindow.h"
-#include "KXFramework/Platform/WindowMessages.h"
-#include "KXFramework/Platform/X11VanishedWindows.h"
+// BadWindow, and the program goes on; the drop brings no files, not those of the drop before it.
+// Run in a child process, since Xlib's default handler ends the process it runs in.
 
 // GoogleTest before Xlib, whose macros (None) would break it.
 #include <gtest/gtest.h>
+
+#include "KXFramework/Platform/NativeWindow.h"
+#include "KXFramework/Platform/WindowMessages.h"
+#include "KXFramework/Platform/X11VanishedWindows.h"
+#include "VanishingDragSource.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>
 
 #include <cstdlib>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 using namespace KX::Platform;
 
 namespace {
-
-void SendXdnd(Display* display, Window target, const char* type, long l0, long l1, long l2, long l3, long l4)
-{
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.display = display;
-    event.xclient.window = target;
-    event.xclient.message_type = XInternAtom(display, type, False);
-    event.xclient.format = 32;
-    const long data[5] = {l0, l1, l2, l3, l4};
-    for (int i = 0; i < 5; ++i)
-        event.xclient.data.l[i] = data[i];
-    XSendEvent(display, target, False, NoEventMask, &event);
-}
-
-// A drag source of its own connection offers one file, drops it on the window at (20, 20) and
-// is destroyed with its connection before the window reads any of it.
-void DropFromASourceThatVanishes(Window target)
-{
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    const Window source = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 8, 8, 0, 0, 0);
-    XSetSelectionOwner(display, XInternAtom(display, "XdndSelection", False), source, CurrentTime);
-    const long uriList = long(XInternAtom(display, "text/uri-list", False));
-    const long copy = long(XInternAtom(display, "XdndActionCopy", False));
-    SendXdnd(display, target, "XdndEnter", long(source), 5L << 24, uriList, 0, 0);
-    SendXdnd(display, target, "XdndPosition", long(source), 0, (20L << 16) | 20L, CurrentTime, copy);
-    SendXdnd(display, target, "XdndDrop", long(source), 0, CurrentTime, 0, 0);
-    XSync(display, False);
-    XDestroyWindow(display, source);
-    XCloseDisplay(display);
-}
 
 // The child's part: exits 0 when the window read the drop, answered it into the void and lives.
 void WindowAnswersAVanishedSource()
@@ -70,7 +40,6 @@ void WindowAnswersAVanishedSource()
     XChangeProperty(own, target, XInternAtom(own, "PRIMARY", False), XInternAtom(own, "text/uri-list", False), 8,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(earlier), int(sizeof earlier - 1));
     XSync(own, False);
-    XCloseDisplay(own);
     SDL_Event complete{};
     complete.type = SDL_DROPCOMPLETE;
     complete.drop.windowID = GetNativeWindowId(window);
@@ -78,7 +47,9 @@ void WindowAnswersAVanishedSource()
     std::vector<WindowMessage> messages;
     translator.Translate(complete, messages);
 
-    DropFromASourceThatVanishes(target);
+    // A source drops a file at (20, 20) and is gone, window and connection, before the window reads it.
+    KXAcceptance::DropFromAVanishingSource(own, target, 20, 20);
+    XCloseDisplay(own);
     // The drop ends in the answer XdndFinished; the reply to the position comes before it.
     int droppedFiles = 0;
     const Uint32 until = SDL_GetTicks() + 3000;
