@@ -91,7 +91,8 @@ TEST_F(ZirazoEntryOperationsTest, DumpReaderResults)
         HRESULT expected;
     };
     const Case cases[] = {
-        {std::string(16, '\0'), E_FAIL},
+        {std::string(16, '\0'), E_INVALIDARG}, // 16 bytes or fewer: no dump at all
+        {std::string(17, '\0'), E_FAIL},       // from 17 bytes the codec judges: no word
         {std::string(20, '\0'), E_FAIL},
         {DumpOf({}), E_FAIL},             // 24 bytes: no word for the codec
         {DumpOf({1, 2, 3}, 0x22), E_FAIL}, // a format the codec does not know
