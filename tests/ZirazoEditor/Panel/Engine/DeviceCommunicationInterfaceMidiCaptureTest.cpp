@@ -88,7 +88,7 @@ protected:
         m_recorder = CenterRecorder::Create({VX21_KEY_PRESS_NOTIFICATION, VX21_PITCH_WHEEL_MOVED_NOTIFICATION,
                                              VX21_HOLD_BUTTON_STATE_CHANGED_NOTIFICATION, VX21_PATCH_RECIEVED_NOTIFICATION,
                                              VX21_IMPORT_PATCH_RECEIVED_FROM_DEVICE_NOTIFICATION,
-                                             VX21_GLOBAL_SETTINGS_RECIEVED_NOTIFICATION});
+                                             VX21_GLOBAL_SETTINGS_RECIEVED_NOTIFICATION, VX21_DUMP_REFUSED_NOTIFICATION});
     }
     void TearDown() override
     {
@@ -233,19 +233,32 @@ TEST_F(MidiDeviceLinkParser, DumpsAreDecodedAndPosted)
     }
 }
 
-TEST_F(MidiDeviceLinkParser, RejectedDumpsPostNothing)
+TEST_F(MidiDeviceLinkParser, RejectedDumpsPostOnlyTheirRefusal)
 {
     PatchMainRecord main;
     PatchSequenceRecord sequence;
     FillRecords(main, sequence);
     Bytes badChecksum = CurrentPatchDump(main, sequence);
     badChecksum[23 + 3 * 10 + 2] ^= 0x01; // a word of the main block's body
-    EXPECT_TRUE(Feed(badChecksum).empty());
     Bytes shortDump = CurrentPatchDump(main, sequence);
     shortDump.erase(shortDump.begin() + 500, shortDump.end() - 1);
-    EXPECT_TRUE(Feed(shortDump).empty());
-    Bytes wrongVersion = GlobalsDump(5);
-    EXPECT_TRUE(Feed(wrongVersion).empty());
+    struct Case {
+        const char* what;
+        Bytes dump;
+        VX21DumpKind kind;
+        int32_t reason;
+    };
+    const Case cases[] = {
+        {"checksum", badChecksum, VX21DumpKind::CurrentPatch, PatchCodec::kChecksumMismatch},
+        {"short", shortDump, VX21DumpKind::CurrentPatch, PatchCodec::kTooFewWords},
+        {"globals version", GlobalsDump(5), VX21DumpKind::GlobalSettings, PatchCodec::kVersionOutOfRange},
+    };
+    for (const Case& c : cases) {
+        const auto& refused = Only<VX21DumpRefusedNotificationData>(Feed(c.dump), VX21_DUMP_REFUSED_NOTIFICATION);
+        EXPECT_EQ(refused.kind, c.kind) << c.what;
+        EXPECT_EQ(refused.reason, c.reason) << c.what;
+    }
+    EXPECT_TRUE(m_receiver.Values().empty()) << "nothing of them is taken in";
 }
 
 TEST_F(MidiDeviceLinkParser, NothingIsHandledWithoutAReceiver)

@@ -1,0 +1,178 @@
+// The editor and sequencer pages in a player's hands: a click opens each drop-down list, a click on
+// one of its items chooses it and the instrument then holds that choice; the note pool keeps its
+// notes, and its gaps, when an entry is deleted.
+
+#include "PlayerTest.h"
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace KXAcceptance {
+namespace {
+
+const char* const kPage = "mainControl/viewDevice/editorPanel";
+const char* const kSequencerButton = "mainControl/viewDevice/topPanel/editorViewModePanel/sequencerButton";
+const char* const kEditorButton = "mainControl/viewDevice/topPanel/editorViewModePanel/editorButton";
+// The page is laid out this wide and drawn scaled to the window's width.
+constexpr double kPageDesignWidth = 1920.0;
+constexpr double kListRowHeight = 18.0;
+
+class EditorPagesScenarios : public PlayerTest {
+protected:
+    // Where a control of the page shows in the window: its laid-out place, scaled with the page.
+    static WindowRect OnPage(const std::string& path)
+    {
+        const WindowRect page = ControlRect(kPage);
+        const WindowRect laidOut = ControlRect(path);
+        const double scale = 1280.0 / kPageDesignWidth;
+        return {page.x + int((laidOut.x - page.x) * scale), page.y + int((laidOut.y - page.y) * scale),
+                int(laidOut.width * scale), int(laidOut.height * scale)};
+    }
+    // The pool from the instrument: entries 0 to notes.size() - 1 (0: empty), the rest empty.
+    static void SetPool(const std::vector<int>& notes)
+    {
+        for (int entry = 0; entry < 16; ++entry) {
+            const bool used = entry < int(notes.size()) && notes[size_t(entry)] != 0;
+            SimCommand("knob " + std::to_string(740 + 2 * entry) + " " + std::to_string(used ? notes[size_t(entry)] : 100 + entry));
+            SimCommand("knob " + std::to_string(739 + 2 * entry) + " " + (used ? "0" : "1"));
+        }
+    }
+    static long Held(int id) { return std::strtol(SimCommand("get " + std::to_string(id)).c_str(), nullptr, 10); }
+    static void ShowView(const char* button)
+    {
+        const WindowRect rect = ControlRect(button);
+        Click(rect.CentreX(), rect.CentreY());
+        ASSERT_TRUE(WaitForStillScreen());
+    }
+    // The list of the control at path opened by a click, its second item clicked: the instrument
+    // holds 1 for the parameter id, first set to 0 from the instrument.
+    static void ChooseSecondItem(const std::string& path, int id, const std::string& shot)
+    {
+        SimCommand("knob " + std::to_string(id) + " 0");
+        ASSERT_TRUE(WaitUntil([&] { return Held(id) == 0; }));
+        ASSERT_TRUE(WaitForStillScreen());
+        const WindowRect combo = OnPage(path);
+        const KXTest::RgbImage closed = Capture();
+        Click(combo.CentreX(), combo.CentreY());
+        const int row = int(kListRowHeight * 1280.0 / kPageDesignWidth);
+        const WindowRect below{combo.x, combo.Bottom(), combo.width, row * 3};
+        const WindowRect above{combo.x, combo.y - row * 3, combo.width, row * 3};
+        ASSERT_TRUE(WaitUntil([&] {
+            const KXTest::RgbImage now = Capture();
+            return ChangedPixels(closed, now, below) > size_t(combo.width) || ChangedPixels(closed, now, above) > size_t(combo.width);
+        })) << path << ": no list opened under the click";
+        const KXTest::RgbImage open = Screenshot(shot);
+        // The list opens below when there is room, else above; item 0 is its first row.
+        const bool opensBelow = ChangedPixels(closed, open, below) > ChangedPixels(closed, open, above);
+        int listTop = combo.Bottom();
+        if (!opensBelow) {
+            // Above: the list reaches up to the last line the opening changed.
+            listTop = combo.y;
+            while (listTop > 0 && ChangedPixels(closed, open, {combo.x, listTop - 1, combo.width, 1}) > size_t(combo.width / 2))
+                --listTop;
+        }
+        Click(combo.CentreX(), listTop + row + row / 2);
+        EXPECT_TRUE(WaitUntil([&] { return Held(id) == 1; })) << path << ": the instrument holds " << Held(id);
+        ASSERT_TRUE(WaitForStillScreen());
+    }
+};
+
+TEST_F(EditorPagesScenarios, EachListOfTheEditorPageOpensAndItsChoiceReachesTheInstrument)
+{
+    ShowView(kEditorButton);
+    struct Row {
+        const char* path;
+        int id;
+        const char* shot;
+    };
+    const Row rows[] = {
+        {"mainControl/viewDevice/editorPanel/modulations/modSource1/destinationComboBox", 64, "lists-mod-destination"},
+        {"mainControl/viewDevice/editorPanel/zirazoSettings/pitchBendUpRangeComboBox", 58, "lists-bend-up"},
+        {"mainControl/viewDevice/editorPanel/zirazoSettings/pitchBendDownRangeComboBox", 59, "lists-bend-down"},
+        {"mainControl/viewDevice/editorPanel/arp/arpPatternComboBox", 84, "lists-arp-pattern"},
+        {"mainControl/viewDevice/editorPanel/arp/arpOctaveComboBox", 85, "lists-arp-octave"},
+        {"mainControl/viewDevice/editorPanel/arp/timeDivisionComboBox", 86, "lists-arp-time-division"},
+    };
+    for (const Row& row : rows)
+        ChooseSecondItem(row.path, row.id, row.shot);
+}
+
+TEST_F(EditorPagesScenarios, EachListOfTheSequencerPageOpensAndItsChoiceReachesTheInstrument)
+{
+    ShowView(kSequencerButton);
+    ChooseSecondItem("mainControl/viewDevice/editorPanel/sequencerEditorPanel/stepsPanel/step1/noteComboBox", 168,
+                     "lists-step-note");
+    ChooseSecondItem("mainControl/viewDevice/editorPanel/sequencerEditorPanel/stepsPanel/step1/modDestinationComboBox",
+                     170, "lists-step-mod-destination");
+    ShowView(kEditorButton);
+}
+
+TEST_F(EditorPagesScenarios, DeletingPoolEntriesKeepsTheOtherNotesAndTheirGaps)
+{
+    ShowView(kSequencerButton);
+    struct Case {
+        std::vector<int> pool;
+        int removed;
+        std::vector<int> after;
+        const char* shot;
+    };
+    // 60 C3, 62 D3, 64 E3, 67 G3; 0 an empty entry.
+    const Case cases[] = {
+        {{60, 62, 64, 0, 67}, 1, {60, 64, 0, 67}, "pool-delete-middle"},
+        {{60, 62, 64}, 0, {62, 64}, "pool-delete-first"},
+        {{60, 62, 64}, 2, {60, 62}, "pool-delete-last"},
+        {{60, 62, 0, 67}, 1, {60, 0, 67}, "pool-delete-before-a-gap"},
+    };
+    const WindowRect del = OnPage("mainControl/viewDevice/editorPanel/sequencerEditorPanel/notePoolDelButton");
+    for (const Case& c : cases) {
+        SetPool(c.pool);
+        ASSERT_TRUE(WaitUntil([&] { return Held(739 + 2 * 15) == 1 && Held(740) == (c.pool[0] ? c.pool[0] : 100); }));
+        ASSERT_TRUE(WaitForStillScreen());
+        Click(del.CentreX(), del.CentreY()); // delete mode on
+        ASSERT_TRUE(WaitForStillScreen());
+        const WindowRect remove = OnPage("mainControl/viewDevice/editorPanel/sequencerEditorPanel/notePoolPanel/note"
+                                         + std::to_string(c.removed + 1) + "/removeButton");
+        Click(remove.CentreX(), remove.CentreY());
+        ASSERT_TRUE(WaitForStillScreen());
+        Screenshot(c.shot);
+        std::vector<int> after;
+        for (int entry = 0; entry < 16; ++entry)
+            after.push_back(Held(739 + 2 * entry) == 0 ? int(Held(740 + 2 * entry)) : 0);
+        while (!after.empty() && after.back() == 0)
+            after.pop_back();
+        EXPECT_EQ(after, c.after) << c.shot << ": the instrument's pool";
+        Click(del.CentreX(), del.CentreY()); // delete mode off
+        ASSERT_TRUE(WaitForStillScreen());
+    }
+    ShowView(kEditorButton);
+}
+
+// Damaged dumps answering the requests after a replug: each is told in a message box and asked for
+// once more, and the screen comes to show what the instrument holds.
+TEST_F(EditorPagesScenarios, DamagedDumpsAfterAReplugAreToldAndAskedForOnceMore)
+{
+    ASSERT_TRUE(WaitForStillScreen());
+    SimCommand("unplug");
+    SimCommand("knob 6 1234"); // the instrument changes while the cable is out
+    ASSERT_TRUE(WaitForStillScreen());
+    const std::optional<long> requests = SimCounter("requests");
+    ASSERT_TRUE(requests);
+    SimCommand("fault short 2"); // the current patch, then the global settings
+    SimCommand("replug");
+    for (const char* title : {"Receive Zirazo", "Global Settings"}) {
+        const std::optional<ShownWindow> box = WaitForWindowTitled(title);
+        ASSERT_TRUE(box) << title << ": no message box";
+        ScreenScreenshot(std::string("dump-refused-") + (title[0] == 'R' ? "preset" : "globals"));
+        Key("Return");
+        EXPECT_TRUE(WaitUntilClosed(*box)) << title;
+    }
+    EXPECT_TRUE(WaitUntil([&] { return SimCounter("requests").value_or(0) >= *requests + 4; }))
+        << "asked at the replug and once more: " << SimCounter("requests").value_or(0) - *requests;
+    EXPECT_EQ(Held(6), 1234);
+    EXPECT_TRUE(EditorDialogs().empty()) << "one message box for each damaged dump";
+}
+
+} // namespace
+} // namespace KXAcceptance
