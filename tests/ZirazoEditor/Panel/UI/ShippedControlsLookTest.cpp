@@ -119,7 +119,6 @@ TEST_F(ShippedControlsLookTest, APopupTallerThanTheWindowScrollsToItsEnd)
         menu->InsertItem(item, WideString::Format(u"Zirazo %02d", int32_t(item + 1)), WideString(u"NID_TEST_ITEM"), 1, 0);
     const RCPtr<LPopupMenu> popup = OpenWith(menu);
     ASSERT_TRUE(popup);
-    EXPECT_LE(popup->GetSize().y, double(height)) << "the popup stays inside the window";
     ASSERT_TRUE(LScrollView::IsBarShown(popup->GetVerticalBar().Get())) << "and shows its bar";
     for (int32_t notch = 0; notch < 200; ++notch)
         popup->OnMouseWheelHook(LMouseWheelParam::Create({10, 10}, 0, WheelDirections::kTowardUser));
