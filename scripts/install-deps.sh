@@ -8,8 +8,8 @@ PACKAGES=(
     zlib1g-dev libminizip-dev libfreetype-dev nlohmann-json3-dev libexpat1-dev
     libpng-dev libcairo2-dev libsdl2-dev librtmidi-dev
     libgl-dev libgl1-mesa-dri libglu1-mesa-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
-    libx11-dev ccache
-    xvfb xauth
+    libx11-dev libxtst-dev ccache
+    xvfb xauth openbox
     zenity alsa-utils
 )
 

@@ -1,0 +1,74 @@
+#pragma once
+// One player's sitting: a private desktop (X server and window manager), a private HOME with its
+// XDG folders, the simulated instrument on the editor's loopback socket with its console on pipes,
+// and the built editor, started as a user starts it and found by its window.
+
+#include "ChildProcess.h"
+#include "PrivateDesktop.h"
+#include "SimulatorConsole.h"
+#include "XWindowQueries.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace KXAcceptance {
+
+struct EditorSessionPaths
+{
+    std::string editorProgram;
+    std::string simulatorProgram;
+    std::filesystem::path logFolder;    // the programs' output, kept after the run for a look
+};
+
+class EditorSession
+{
+public:
+    explicit EditorSession(EditorSessionPaths paths);
+    ~EditorSession();
+    EditorSession(const EditorSession&) = delete;
+    EditorSession& operator=(const EditorSession&) = delete;
+
+    // The desktop, the instrument and the editor, up and talking; false with the reason in error.
+    bool Start(std::string& error);
+    // The editor (and the instrument) again, on the same desktop and HOME, after it ended or hung.
+    bool RestartEditor(std::string& error);
+    // The window manager's close request; true when the editor ended by itself with exit code 0.
+    bool CloseEditor(std::chrono::milliseconds timeout = std::chrono::seconds(30));
+
+    bool EditorRuns() { return m_editor.IsRunning(); }
+    // How many times the editor was started in this sitting: a scenario that left the editor in
+    // a state (a page shown) knows by it whether that state still holds.
+    int GetEditorStarts() const noexcept { return m_editorStarts; }
+    unsigned long GetEditorPid() const noexcept { return static_cast<unsigned long>(m_editor.GetPid()); }
+    KXTest::XDisplay* GetDisplay() const noexcept { return m_desktop.GetDisplay(); }
+    KXTest::XWindowId GetWindow() const noexcept { return m_window; }
+    SimulatorConsole& GetConsole() noexcept { return m_console; }
+    const std::filesystem::path& GetHome() const noexcept { return m_home; }
+    const std::filesystem::path& GetLogFolder() const noexcept { return m_paths.logFolder; }
+    std::map<std::string, std::string> GetEnvironment() const { return m_environment; }
+    // The last lines of a program's log (velmora, simulator, openbox, xvfb), for failure messages.
+    std::string LogTail(const std::string& program, size_t lines = 30) const;
+
+private:
+    bool MakeHome(std::string& error);
+    bool StartSimulator(std::string& error);
+    bool StartEditor(std::string& error);
+    bool WaitForWindow(std::string& error);
+    bool WaitForInstrument(std::string& error);
+    void StopPrograms();
+
+    EditorSessionPaths m_paths;
+    std::filesystem::path m_work;
+    std::filesystem::path m_home;
+    std::map<std::string, std::string> m_environment;
+    PrivateDesktop m_desktop;
+    ChildProcess m_simulator;
+    ChildProcess m_editor;
+    SimulatorConsole m_console;
+    KXTest::XWindowId m_window = 0;
+    int m_editorStarts = 0;
+};
+
+} // namespace KXAcceptance

@@ -1,0 +1,260 @@
+#include "PlayerTest.h"
+
+#include "WaitUntil.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace KXAcceptance {
+
+namespace {
+
+struct Sitting
+{
+    std::unique_ptr<EditorSession> session;
+    std::unique_ptr<XInputDriver> hands;
+    std::string startError;
+};
+
+Sitting& TheSitting()
+{
+    static Sitting sitting;
+    return sitting;
+}
+
+std::string SuiteName()
+{
+    const ::testing::TestSuite* suite = ::testing::UnitTest::GetInstance()->current_test_suite();
+    return suite != nullptr ? suite->name() : "acceptance";
+}
+
+int Channel(uint32_t colour, int shift) { return int((colour >> shift) & 0xFF); }
+
+} // namespace
+
+void PlayerTest::SetUpTestSuite()
+{
+    Sitting& sitting = TheSitting();
+    EditorSessionPaths paths;
+    paths.editorProgram = KX_VELMORA_PROGRAM;
+    paths.simulatorProgram = KX_BREVANDEL_SIM_PROGRAM;
+    paths.logFolder = std::filesystem::path(KX_ACCEPTANCE_LOG_DIR) / SuiteName();
+    sitting.session = std::make_unique<EditorSession>(paths);
+    sitting.startError.clear();
+    if (!sitting.session->Start(sitting.startError))
+        return;
+    sitting.hands = std::make_unique<XInputDriver>(sitting.session->GetDisplay(), sitting.session->GetWindow());
+}
+
+void PlayerTest::TearDownTestSuite()
+{
+    Sitting& sitting = TheSitting();
+    sitting.hands.reset();
+    sitting.session.reset();
+}
+
+void PlayerTest::SetUp()
+{
+    Sitting& sitting = TheSitting();
+    ASSERT_TRUE(sitting.session && sitting.startError.empty()) << "the editor did not start: " << sitting.startError;
+    if (!sitting.session->EditorRuns())
+        RestartEditor();
+}
+
+EditorSession& PlayerTest::Session() { return *TheSitting().session; }
+
+XInputDriver& PlayerTest::Hands() { return *TheSitting().hands; }
+
+void PlayerTest::RestartEditor()
+{
+    Sitting& sitting = TheSitting();
+    std::string error;
+    const bool started = sitting.session->RestartEditor(error);
+    sitting.hands->SetWindow(sitting.session->GetWindow());
+    ASSERT_TRUE(started) << "the editor did not start again: " << error;
+}
+
+bool PlayerTest::WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+bool PlayerTest::WaitForStillScreen(std::chrono::milliseconds timeout)
+{
+    KXTest::RgbImage last = Capture();
+    return WaitUntil([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        KXTest::RgbImage now = Capture();
+        const bool still = now.pixels == last.pixels;
+        last = std::move(now);
+        return still;
+    }, timeout);
+}
+
+void PlayerTest::MoveTo(int x, int y) { Hands().MoveTo(x, y); }
+void PlayerTest::Click(int x, int y, int button) { Hands().Click(x, y, button); }
+void PlayerTest::DoubleClick(int x, int y) { Hands().DoubleClick(x, y); }
+void PlayerTest::Drag(int fromX, int fromY, int toX, int toY) { Hands().Drag(fromX, fromY, toX, toY); }
+void PlayerTest::Wheel(int x, int y, int clicks) { Hands().Wheel(x, y, clicks); }
+
+void PlayerTest::Key(const std::string& chord)
+{
+    EXPECT_TRUE(Hands().Key(chord)) << "no key " << chord;
+}
+
+void PlayerTest::Type(const std::string& text)
+{
+    EXPECT_TRUE(Hands().Type(text)) << "cannot type " << text;
+}
+
+XdndDropResult PlayerTest::DropFiles(const std::vector<std::string>& paths, int x, int y)
+{
+    int screenX = 0, screenY = 0;
+    Hands().ToScreen(x, y, screenX, screenY);
+    XdndDragSource source(Session().GetDisplay());
+    return source.Drop(paths, screenX, screenY);
+}
+
+KXTest::RgbImage PlayerTest::Capture()
+{
+    return KXTest::CaptureWindow(Session().GetDisplay(), Session().GetWindow());
+}
+
+KXTest::RgbImage PlayerTest::Screenshot(const std::string& name)
+{
+    KXTest::RgbImage image = Capture();
+    const std::filesystem::path folder = KX_ACCEPTANCE_SCREENSHOT_DIR;
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    EXPECT_TRUE(KXTest::WritePng(image, (folder / (name + ".png")).string())) << "no screenshot " << name;
+    return image;
+}
+
+size_t PlayerTest::ChangedPixels(const KXTest::RgbImage& before, const KXTest::RgbImage& after, const WindowRect& area)
+{
+    size_t changed = 0;
+    for (int y = area.y; y < area.Bottom(); ++y)
+        for (int x = area.x; x < area.Right(); ++x)
+            if (before.Contains(x, y) && after.Contains(x, y) && before.At(x, y) != after.At(x, y))
+                ++changed;
+    return changed;
+}
+
+size_t PlayerTest::PixelsLike(const KXTest::RgbImage& image, const WindowRect& area, uint32_t colour, int tolerance)
+{
+    size_t like = 0;
+    for (int y = area.y; y < area.Bottom(); ++y)
+        for (int x = area.x; x < area.Right(); ++x) {
+            if (!image.Contains(x, y))
+                continue;
+            const uint32_t pixel = image.At(x, y);
+            bool close = true;
+            for (const int shift : {16, 8, 0})
+                close = close && std::abs(Channel(pixel, shift) - Channel(colour, shift)) <= tolerance;
+            like += close ? 1 : 0;
+        }
+    return like;
+}
+
+size_t PlayerTest::PixelsBrighterThan(const KXTest::RgbImage& image, const WindowRect& area, int level)
+{
+    size_t bright = 0;
+    for (int y = area.y; y < area.Bottom(); ++y)
+        for (int x = area.x; x < area.Right(); ++x)
+            if (image.Contains(x, y)) {
+                const uint32_t pixel = image.At(x, y);
+                bright += std::max({Channel(pixel, 16), Channel(pixel, 8), Channel(pixel, 0)}) > level ? 1 : 0;
+            }
+    return bright;
+}
+
+KXTest::RgbImage PlayerTest::ScreenScreenshot(const std::string& name)
+{
+    KXTest::RgbImage image = KXTest::CaptureScreen(Session().GetDisplay());
+    const std::filesystem::path folder = KX_ACCEPTANCE_SCREENSHOT_DIR;
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    EXPECT_TRUE(KXTest::WritePng(image, (folder / (name + ".png")).string())) << "no screenshot " << name;
+    return image;
+}
+
+namespace {
+
+ShownWindow InMainWindow(const KXTest::FoundWindow& found, int originX, int originY)
+{
+    return {found.window, found.title,
+            WindowRect{found.x - originX, found.y - originY, int(found.width), int(found.height)}};
+}
+
+} // namespace
+
+std::vector<ShownWindow> PlayerTest::EditorDialogs()
+{
+    int originX = 0, originY = 0;
+    Hands().ToScreen(0, 0, originX, originY);
+    std::vector<ShownWindow> dialogs;
+    for (const KXTest::FoundWindow& found : KXTest::FindWindowsOfProcess(Session().GetDisplay(), Session().GetEditorPid()))
+        if (found.window != Session().GetWindow())
+            dialogs.push_back(InMainWindow(found, originX, originY));
+    return dialogs;
+}
+
+std::optional<ShownWindow> PlayerTest::WaitForWindowTitled(const std::string& text, std::chrono::milliseconds timeout)
+{
+    int originX = 0, originY = 0;
+    Hands().ToScreen(0, 0, originX, originY);
+    std::optional<ShownWindow> shown;
+    WaitUntil([&] {
+        for (const KXTest::FoundWindow& found : KXTest::FindWindowsTitled(Session().GetDisplay(), text))
+            if (found.window != Session().GetWindow()) {
+                shown = InMainWindow(found, originX, originY);
+                return true;
+            }
+        return false;
+    }, timeout);
+    return shown;
+}
+
+bool PlayerTest::WaitUntilClosed(const ShownWindow& window, std::chrono::milliseconds timeout)
+{
+    return WaitUntil([&] {
+        for (const KXTest::FoundWindow& found : KXTest::FindWindowsTitled(Session().GetDisplay(), window.title))
+            if (found.window == window.id)
+                return false;
+        return true;
+    }, timeout);
+}
+
+std::string PlayerTest::SimCommand(const std::string& command)
+{
+    const std::optional<std::string> answer = Session().GetConsole().Execute(command);
+    EXPECT_TRUE(answer.has_value()) << "the instrument's console did not answer " << command;
+    return answer.value_or("");
+}
+
+std::optional<long> PlayerTest::SimCounter(const std::string& name)
+{
+    return StatusCounter(SimCommand("status"), name);
+}
+
+std::filesystem::path PlayerTest::Home() { return Session().GetHome(); }
+
+std::filesystem::path PlayerTest::Documents() { return Home() / "Documents/Varn/Velmora"; }
+
+std::string PlayerTest::ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+} // namespace KXAcceptance

@@ -1,0 +1,105 @@
+#pragma once
+// The player's suite's fixture: one sitting (desktop, instrument, editor) per test suite, shared by
+// its scenarios, and the hands and eyes a scenario uses on it. Scenarios never call into the
+// program: they move the pointer, press keys, drop files, and judge the screen, the instrument's
+// console and the files in HOME.
+//
+//   class SearchScenarios : public KXAcceptance::PlayerTest {};
+//   TEST_F(SearchScenarios, TypedTextFiltersTheList) {
+//       Click(kSearchBox.CentreX(), kSearchBox.CentreY());
+//       Type("Steel");
+//       EXPECT_TRUE(WaitUntil([&] { return ...; }));
+//       Screenshot("search-filtered");
+//   }
+
+#include "EditorSession.h"
+#include "ShippedLayout.h"
+#include "WindowRect.h"
+#include "XInputDriver.h"
+#include "XWindowQueries.h"
+#include "XdndDragSource.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace KXAcceptance {
+
+// A window other than the editor's main one: a dialog, a message box, a file chooser. rect is in
+// the main window's coordinates, so the hands reach its controls with the same calls.
+struct ShownWindow
+{
+    KXTest::XWindowId id = 0;
+    std::string title;
+    WindowRect rect;
+};
+
+class PlayerTest : public ::testing::Test
+{
+public:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+
+protected:
+    void SetUp() override;
+
+    // --- waiting
+    // Polls until the condition holds; false when the time ran out. Scenarios wait on what they
+    // can see, never for a fixed time.
+    static bool WaitUntil(const std::function<bool()>& condition,
+                          std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    // Until two screenshots taken a moment apart are the same (the editor drew what it had to).
+    static bool WaitForStillScreen(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
+    // --- hands (window coordinates; the window is 1280 x 800)
+    static void MoveTo(int x, int y);
+    static void Click(int x, int y, int button = 1);
+    static void DoubleClick(int x, int y);
+    static void Drag(int fromX, int fromY, int toX, int toY);
+    static void Wheel(int x, int y, int clicks);   // > 0 up, < 0 down
+    static void Key(const std::string& chord);     // "ctrl+s", "Return", "Down", "BackSpace"
+    static void Type(const std::string& text);
+    static XdndDropResult DropFiles(const std::vector<std::string>& paths, int x, int y);
+
+    // --- eyes
+    // The window as the screen shows it, written to build/screenshots/acceptance/NAME.png.
+    static KXTest::RgbImage Screenshot(const std::string& name);
+    static KXTest::RgbImage Capture();   // the same, not written
+    // Pixels of a rectangle that differ from the same rectangle of another picture.
+    static size_t ChangedPixels(const KXTest::RgbImage& before, const KXTest::RgbImage& after, const WindowRect& area);
+    // Pixels of a rectangle close to a colour (each channel within tolerance).
+    static size_t PixelsLike(const KXTest::RgbImage& image, const WindowRect& area, uint32_t colour, int tolerance = 16);
+    // Pixels of a rectangle whose brightest channel is above level (text on the dark panels).
+    static size_t PixelsBrighterThan(const KXTest::RgbImage& image, const WindowRect& area, int level);
+    // The whole screen (message boxes may be wider than the window), to NAME.png.
+    static KXTest::RgbImage ScreenScreenshot(const std::string& name);
+
+    // --- other windows
+    static std::vector<ShownWindow> EditorDialogs();   // the editor's windows besides its main one
+    // The first window (any program's) whose title contains the text, once it shows.
+    static std::optional<ShownWindow> WaitForWindowTitled(const std::string& text,
+                                                          std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    static bool WaitUntilClosed(const ShownWindow& window, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
+    // --- the instrument and the files
+    static std::string SimCommand(const std::string& command);
+    static std::optional<long> SimCounter(const std::string& name);   // of "status": "stores", "loads", ...
+    static std::filesystem::path Home();
+    static std::filesystem::path Documents();   // HOME/Documents/Varn/Velmora
+    static std::string ReadFile(const std::filesystem::path& path);
+
+    static EditorSession& Session();
+    // The editor again after a scenario ended or hung it; fails the scenario when it cannot start.
+    static void RestartEditor();
+
+private:
+    static XInputDriver& Hands();
+};
+
+} // namespace KXAcceptance

@@ -1,0 +1,53 @@
+#pragma once
+// A file manager's side of a drag and drop (the XDND protocol, version 5): the suite's own source
+// window offers text/uri-list, takes the pointer to the drop point, and hands the files over when
+// the window under the pointer asks for them.
+
+#include "XWindowQueries.h"
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+union _XEvent;
+
+namespace KXAcceptance {
+
+struct XdndDropResult
+{
+    bool targetFound = false;   // a window that takes drops lies under the point
+    bool accepted = false;      // its XdndStatus said it would take them
+    bool dataSent = false;      // it asked for the files and got them
+    bool finished = false;      // it said it was done (XdndFinished)
+};
+
+class XdndDragSource
+{
+public:
+    explicit XdndDragSource(KXTest::XDisplay* display);
+    ~XdndDragSource();
+    XdndDragSource(const XdndDragSource&) = delete;
+    XdndDragSource& operator=(const XdndDragSource&) = delete;
+
+    // Drops paths at the screen point, waiting up to timeout for each answer of the target.
+    XdndDropResult Drop(const std::vector<std::string>& paths, int screenX, int screenY,
+                        std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
+private:
+    KXTest::XWindowId AwareWindowAt(int screenX, int screenY) const;
+    void SendMessage(KXTest::XWindowId target, unsigned long type, long l1, long l2, long l3, long l4);
+    unsigned long ServerTime();
+    // Serves selection requests while waiting for a client message of the type; false on time out.
+    bool WaitForMessage(unsigned long type, ::_XEvent& message, std::chrono::milliseconds timeout, XdndDropResult& result);
+    void AnswerSelectionRequest(const ::_XEvent& event, XdndDropResult& result);
+
+    KXTest::XDisplay* m_display;
+    KXTest::XWindowId m_source = 0;
+    std::string m_uriList;
+    unsigned long m_aware, m_enter, m_position, m_status, m_drop, m_finished, m_leave, m_selection, m_copy, m_uriListType;
+};
+
+// file:// URIs as a file manager writes them, reserved characters escaped.
+std::string FileUri(const std::string& path);
+
+} // namespace KXAcceptance
