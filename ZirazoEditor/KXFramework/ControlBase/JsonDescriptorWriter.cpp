@@ -179,11 +179,7 @@ void JsonDescriptorWriter::Clear()
 
 void JsonDescriptorWriter::AddControlTree(const RCPtr<LControlDescriptor>& control)
 {
-    if (!control || (IsExternal(*control) && !includeExternal))
-        return;
-    if (IsExternal(*control))
-        separateDocuments.emplace(ControlSkinKey{control->GetClassName(), ControlSkinKeyOf(*control).skinName, appSkinSuffixes}, control);
-    if (!AddControl(control))
+    if (!control || (IsExternal(*control) && !includeExternal) || !AddControl(control))
         return;
     const LSkinDescriptor* skin = control->GetSkinDescriptor().Get();
     if (!skin || !skin->GetSubControls())

@@ -34,12 +34,6 @@ struct JsonDescriptorWriter {
     std::map<WideString, ConstRCPtr<LNonClientList>> nonClientLists;
     std::map<WideString, RCPtr<LLookDescriptor>> looks;
     std::map<ControlSkinKey, RCPtr<LControlDescriptor>> controls;
-    // The suffixes of the application skin whose controls are being walked: the reader seeks a
-    // separately stored control skin under the suffixes of the application skin it reads.
-    WideStringArray appSkinSuffixes;
-    // The separate documents to write, each under the class, the skin and the suffixes it is
-    // sought by, with the first control that uses it.
-    std::map<ControlSkinKey, RCPtr<LControlDescriptor>> separateDocuments;
     WideString root;
     bool includeExternal{true};
     ControlSkinKeySet* written{nullptr};

@@ -15,14 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-WideStringArray SuffixesOf(const LAppSkin& appSkin)
-{
-    WideStringArray suffixes;
-    for (uint32_t index = 0; index < appSkin.GetName().suffixes.GetCount(); ++index)
-        suffixes.Add(*appSkin.GetName().suffixes.GetAt(index));
-    return suffixes;
-}
-
 const WideString kSkinEditorSkinName("Framework.Skinning");
 
 fs::path PathOf(const WideString& text)
@@ -102,8 +94,8 @@ Json WriteApplicationDescriptor(JsonDescriptorWriter& context, const LApplicatio
         throw std::runtime_error("application descritor is nullptr");
     context.Clear();
     Json skins = WriteAppSkins(context, application->GetAppSkins());
-    for (const auto& [key, control] : context.separateDocuments) {
-        if (context.written->count(key))
+    for (const auto& [key, control] : context.controls) {
+        if (!IsExternal(*control) || context.written->count(key))
             continue;
         if (Failed(WriteControlSkinFile(control->GetSkinDescriptor().Get(), key, context.root, *context.written)))
             throw std::runtime_error("Failed to save control descriptor to separate file");
@@ -141,9 +133,7 @@ Json AppSkinToJson(JsonDescriptorWriter& context, const LAppSkin* appSkin)
 {
     if (!appSkin)
         throw std::runtime_error("application skin is nullptr");
-    context.appSkinSuffixes = SuffixesOf(*appSkin);
     Json subControls = context.WriteSubControls(appSkin->GetControls());
-    context.appSkinSuffixes = WideStringArray();
     Json record = Json::object();
     record["name"] = ToUtf8(appSkin->GetName().name);
     AddAppSkinBody(context, *appSkin, record, std::move(subControls));
@@ -158,9 +148,7 @@ Json AppSkinDocumentToJson(JsonDescriptorWriter& context, const LAppSkin* appSki
 {
     if (!appSkin)
         throw std::runtime_error("application skin is nullptr");
-    context.appSkinSuffixes = SuffixesOf(*appSkin);
     Json subControls = context.WriteSubControls(appSkin->GetControls());
-    context.appSkinSuffixes = WideStringArray();
     context.CollectReferences();
     Json document = Json::object();
     document["version"] = 1;

@@ -302,8 +302,8 @@ WideString SubControlClass(const LControlDescriptor& control, uint32_t index)
 
 // A small application with an external skin shared by two controls, a skin editor's skin and a
 // skin whose record would otherwise be a name alone.
-RCPtr<LApplicationDescriptor> ApplicationWithSeparateFiles(const char16_t* externalClass, const char16_t* externalSkin,
-    bool external = true, std::initializer_list<const char16_t*> appSkinSuffixes = {})
+RCPtr<LApplicationDescriptor> ApplicationWithSeparateFiles(
+    const char16_t* externalClass, const char16_t* externalSkin, bool external = true)
 {
     RCPtr<LSkinDescriptor> shared = MakeSkinDescriptor(
         WideString(externalSkin), WideString(externalClass), WideString(), WideString(), WideString());
@@ -327,7 +327,7 @@ RCPtr<LApplicationDescriptor> ApplicationWithSeparateFiles(const char16_t* exter
     main->InsertSubControl(second);
     main->InsertSubControl(params);
     RCPtr<LControlDescriptor> editor = Descriptor(u"Framework.Editor", u"editor", u"", u"");
-    return Application({AppSkin(u"ZirazoEditor", {main}, appSkinSuffixes), AppSkin(u"Framework.Skinning", {editor}, {}, Table(u"ED", u"Edit")),
+    return Application({AppSkin(u"ZirazoEditor", {main}), AppSkin(u"Framework.Skinning", {editor}, {}, Table(u"ED", u"Edit")),
         AppSkin(u"Bare", {})});
 }
 
@@ -399,14 +399,10 @@ TEST(JsonDescriptorWriter, ASaveReadsBackAndWritesTheSameBytes)
 // same main document and the same separate file.
 TEST(JsonDescriptorWriter, ExternalSkinsReadBackFromTheirFilesAndWriteTheSameBytes)
 {
-    // The file is named after the skin and the suffixes of the application skin it is read in:
-    // the reader seeks it by that name.
     const struct {
         const char16_t* skin;
-        std::initializer_list<const char16_t*> suffixes;
         const char* file;
-    } cases[] = {{u"Big", {}, "Big.skn"}, {u"Big:Round*", {}, "Big#Round#.skn"}, {u"..", {}, "##.skn"},
-        {u"Big", {u"HighDef"}, "Big--HighDef.skn"}, {u"Big", {u"HighDef", u"OSX"}, "Big--HighDef_OSX.skn"}};
+    } cases[] = {{u"Big", "Big.skn"}, {u"Big:Round*", "Big#Round#.skn"}, {u"..", "##.skn"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         ScratchFolder root;
@@ -414,7 +410,7 @@ TEST(JsonDescriptorWriter, ExternalSkinsReadBackFromTheirFilesAndWriteTheSameByt
         RCPtr<LApplicationDescriptor> read;
         {
             const SkinFolderScope scope(root.Wide());
-            main = WriteBelow(ApplicationWithSeparateFiles(u"Knob", c.skin, true, c.suffixes), root);
+            main = WriteBelow(ApplicationWithSeparateFiles(u"Knob", c.skin), root);
             read = ReadBelow(root);
         }
         ASSERT_TRUE(read);
@@ -433,6 +429,25 @@ TEST(JsonDescriptorWriter, ExternalSkinsReadBackFromTheirFilesAndWriteTheSameByt
         ASSERT_TRUE(fs::exists(again.Path() / separate));
         EXPECT_EQ(ReadAll(again.Path() / separate), ReadAll(root.Path() / separate));
     }
+}
+
+// A control skin with suffixes is written under the one file name the skin utilities seek it by.
+TEST(JsonDescriptorWriter, AControlSkinWithSuffixesIsWrittenWhereItIsSought)
+{
+    ScratchFolder root;
+    const SkinFolderScope scope(root.Wide());
+    RCPtr<LApplicationDescriptor> application = ApplicationWithSeparateFiles(u"Knob", u"Big");
+    const LControlDescriptor& mainControl = **(*application->GetAppSkins().GetAt(0))->GetControls().GetAt(0);
+    RCPtr<LSkinDescriptor> skin = (*mainControl.GetSkinDescriptor()->GetSubControls()->GetAt(0))->GetSkinDescriptor();
+    skin->GetSuffixes().Add(WideString(u"HighDef"));
+    skin->GetSuffixes().Add(WideString(u"OSX"));
+    WriteBelow(application, root);
+    EXPECT_TRUE(fs::exists(root.Path() / "AppSkins" / "Knob" / "Big--HighDef_OSX.skn"));
+    WideStringArray suffixes;
+    suffixes.Add(WideString(u"HighDef"));
+    suffixes.Add(WideString(u"OSX"));
+    EXPECT_EQ(fs::path(Narrow(SkinUtils::GetControlSkinFilePath(WideString(u"Knob"), WideString(u"Big"), suffixes))).filename(),
+        "Big--HighDef_OSX.skn");
 }
 
 TEST(JsonDescriptorWriter, SkinFileNamesTakeNoReservedCharacter)
