@@ -187,12 +187,18 @@ TEST_F(MidiDeviceLinkParser, ShortUnknownAndMalformedMessagesAreDroppedWithoutEf
         ParameterValue(0x2C, 0x28, 100),       // key 5672: no parameter
         {0xF0, 0x04, 0x31, 0x11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF7}, // a type the editor ignores
         {0xF0, 0x04, 0x31, 0x55, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF7}, // no such command
-        {0xF0, 0x04, 0x31, 0x04, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF7}, // no words
-        {0xF0, 0x04, 0x31, 0x04, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x40, 0, 0xF7}, // 26
     };
     int index = 0;
     for (const Bytes& bytes : cases)
         EXPECT_TRUE(Feed(bytes).empty()) << index++;
+    // A current patch without its words is a dump cut short: only its refusal is posted.
+    const Bytes truncated[] = {
+        {0xF0, 0x04, 0x31, 0x04, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF7}, // no words
+        {0xF0, 0x04, 0x31, 0x04, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x40, 0, 0xF7}, // 26
+    };
+    for (const Bytes& bytes : truncated)
+        EXPECT_EQ(Only<VX21DumpRefusedNotificationData>(Feed(bytes), VX21_DUMP_REFUSED_NOTIFICATION).reason,
+                  PatchCodec::kTooFewWords);
     EXPECT_TRUE(m_receiver.Values().empty());
 }
 

@@ -499,7 +499,7 @@ TEST_F(DeviceViewOverMidiTest, DamagedDumpsAfterAReplugAreToldAndAskedForOnceMor
     ASSERT_TRUE(cable->Unplug());
     ASSERT_TRUE(DrainUntil([&] { return engine->GetConnectionState() != LRootModuleEngine::Connected; }, 5000));
     // Something else in the edit buffer while unplugged, which the screen must come to show.
-    ASSERT_TRUE(instrument.TurnKnob(kCutoffParamID, 1234));
+    instrument.TurnKnob(kCutoffParamID, 1234); // held, though no report goes out
     const uint32_t requests = instrument.Counters().dataRequests;
     instrument.InjectFault(SimFault::ShortDump, 2); // the current patch, then the global settings
     ASSERT_TRUE(cable->Replug());
