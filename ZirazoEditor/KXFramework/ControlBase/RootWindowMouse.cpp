@@ -316,8 +316,10 @@ void LRootWindow::DragLeave()
 
 HRESULT LRootWindow::Drop()
 {
+    // As the OS delivers no drop that the target refused: files a panel said no to (wherever on it
+    // they were let go) are not handed to it all the same.
     const RCPtr<LControl> target = m_dropTarget;
-    if (!target)
+    if (!target || !m_dropAccepted)
         return S_FALSE;
     const WideStringArray none;
     return target->DropFiles(m_dropFiles ? *m_dropFiles : none);
