@@ -3,7 +3,6 @@
 // bytes, one terminating NUL dropped) and nothing from bytes that hold no whole frame.
 
 #include "KXFramework/Platform/SingleInstance.h"
-#include "fuzz/support/FuzzFolder.h"
 #include "fuzz/support/FuzzSocket.h"
 
 #include <cstdlib>
@@ -16,9 +15,10 @@ namespace {
 
 using namespace KX::Platform;
 
+// Only the holder of the single-instance lock listens, so the target holds a lock of its own name.
 struct Listening {
-    FuzzSupport::FuzzFolder folder{"fuzz-handover"};
-    HandOverListener listener{folder / "handover"};
+    SingleInstanceLock lock{"VelmoraFuzzHandOver" + std::to_string(::getpid())};
+    HandOverListener listener{lock};
 };
 
 uint32_t Word(const uint8_t* bytes)
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static Listening listening;
     if (!listening.listener.IsListening())
         std::abort();
-    const int fd = FuzzSupport::SendThenShut(listening.folder / "handover", data, size);
+    const int fd = FuzzSupport::SendThenShut(listening.lock.GetSocketPath(), data, size);
     std::optional<std::pair<uint32_t, std::string>> received;
     int count = 0;
     const int taken = listening.listener.Receive(

@@ -88,7 +88,8 @@ TEST_F(PresentedWindow, PartialFrameChangesOnlyTheDirtyRectangles)
     if (!Open(1500, 900))
         GTEST_SKIP() << "no X display";
     Frame({{0, 0, kWidth, kHeight}}, 0xFF000000 | kRed);
-    const std::vector<uint32_t> full = Shown("present-full-frame");
+    // One flat colour by design, so read back without a screenshot (a flat picture shows nothing).
+    const std::vector<uint32_t> full = Platform::ReadShownPixels(m_window, 0, 0, kWidth, kHeight);
     ASSERT_EQ(full, std::vector<uint32_t>(size_t(kWidth * kHeight), kRed));
 
     const std::initializer_list<PixelRect> dirty = {{4, 4, 20, 12}, {30, 20, 64, 48}, {0, 40, 3, 41}};
