@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh build
+KX_BUILD_TARGETS=benches scripts/build.sh build
 for bench in build/bench/bench_*; do
     [ -x "$bench" ] || continue
     echo "== $(basename "$bench")"

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Configures (once) and builds one build folder. Usage: scripts/build.sh FOLDER [cmake options...]
+# KX_BUILD_JOBS sets how many compilers run at once (default: one per core); KX_BUILD_TARGETS, a
+# space-separated list, builds only those targets and what they need (default: the whole tree).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 folder="$1"; shift
@@ -13,4 +15,9 @@ if [ ! -f "$folder/build.ninja" ]; then
     fi
     cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@"
 fi
-cmake --build "$folder" --parallel "${KX_BUILD_JOBS:-$(nproc)}"
+targets=()
+if [ -n "${KX_BUILD_TARGETS:-}" ]; then
+    read -r -a names <<<"$KX_BUILD_TARGETS"
+    targets=(--target "${names[@]}")
+fi
+cmake --build "$folder" --parallel "${KX_BUILD_JOBS:-$(nproc)}" "${targets[@]}"
