@@ -360,7 +360,7 @@ RCPtr<LNotificationCenter> LFrameworkApp::GetNotificationCenter(const WideChar* 
 
 RCPtr<LNotificationCenter> LFrameworkApp::GetApplicationNotificationCenter()
 {
-    return GetNotificationCenter(kApplicationCenterName);
+    return GetNotificationCenter(ApplicationCenterName);
 }
 
 } // namespace KX

@@ -166,7 +166,7 @@ Data::MemberData(LDeviceCommunicationInterfaceMidi* owner) : m_owner(owner)
         ThrowRuntimeError("Runtime Error : Null Pointer : Cannot get MIDI Communication Interface!"
             KX_ERROR_TAIL("LDeviceCommunicationInterfaceMidi::MemberData::MemberData",
                           "ZirazoEditor/Panel/Engine/DeviceCommunicationInterfaceMidi"));
-    m_applicationCenter = LNotificationCenterManager::GetInstance()->GetCenter(kApplicationCenterName);
+    m_applicationCenter = LNotificationCenterManager::GetInstance()->GetCenter(ApplicationCenterName);
     m_handlers = RCPtr<Handlers>(new Handlers(this));
     const RCPtr<LNotificationDistributor> service(m_service);
     const RCPtr<LNotificationDistributor> center(m_applicationCenter);
