@@ -19,6 +19,9 @@ public:
     RCPtr<LControl> m_control;
 };
 
+// The focus control itself answers: the controls that take edit commands (text boxes, the FIFO
+// text panel) hold no child that can take the focus (their scroll bars cannot), so the focus never
+// rests below an edit target, and a control that takes no edit commands refuses them itself.
 RCPtr<LControl> FocusControlOfActiveWindow()
 {
     const LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();

@@ -344,6 +344,9 @@ int32_t Data::SendParameterValue(const uint32_t* paramId, const VariantFast& val
 
 // ---- the worker ------------------------------------------------------------------------------
 
+// Each link starts its own worker on its first Connect. A flag shared by the whole process would
+// leave every later link (a second one made after the first went) without the pass that keeps it
+// alive and reconnects it; the program makes one link, so it sees no difference.
 bool Data::StartWorker()
 {
     bool expected = false;
