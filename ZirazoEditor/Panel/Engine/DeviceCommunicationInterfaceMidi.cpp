@@ -162,6 +162,7 @@ Data::MemberData(LDeviceCommunicationInterfaceMidi* owner) : m_owner(owner)
 {
     m_deviceId.Set(static_cast<uint32_t>(0));
     m_service = LMidiCommInterface::Create();
+    // The text ends in the line of this throw in this file, as at every throw site.
     if (!m_service)
         ThrowRuntimeError("Runtime Error : Null Pointer : Cannot get MIDI Communication Interface!"
             KX_ERROR_TAIL("LDeviceCommunicationInterfaceMidi::MemberData::MemberData",
