@@ -9,7 +9,7 @@
 #include "KXFramework/ControlBase/ControlFactory.h"
 #include "KXFramework/Controls/ControlClasses.h"
 #include "KXFramework/Controls/SkinFileLookup.h"
-#include "KXFramework/Controls/SkinUtils.h"
+#include "KXFramework/ControlBase/SkinUtils.h"
 #include "KXFramework/Controls/SourceGeneration.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "tests/ZirazoEditor/KXFramework/ControlBase/DescriptorTestSupport.h"

@@ -9,7 +9,7 @@
 #include "KXFramework/ControlBase/JsonSkinStorageBackend.h"
 #include "KXFramework/Controls/ColorizerColorSelectorPanel.h"
 #include "KXFramework/Controls/PartEditPanel.h"
-#include "KXFramework/Controls/SkinUtils.h"
+#include "KXFramework/ControlBase/SkinUtils.h"
 #include "KXFramework/Platform/PixelImage.h"
 #include "KXFramework/Renderer/ApplicationRenderer.h"
 #include "KXFramework/Renderer/Gdi/GDIRenderer.h"

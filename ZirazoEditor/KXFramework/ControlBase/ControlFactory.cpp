@@ -13,7 +13,7 @@
 #include "KXFramework/ControlBase/StringTable.h"
 #include "KXFramework/ControlBase/VisualPartDescriptor.h"
 #include "KXFramework/ControlBase/XmlApplicationLoad.h"
-#include "KXFramework/Controls/SkinUtils.h"
+#include "KXFramework/ControlBase/SkinUtils.h"
 #include "KXFramework/ObjectBase/Exception.h"
 
 namespace KX {

@@ -1,6 +1,6 @@
 #include "KXFramework/ControlBase/OSWindow.h"
 #include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/Application/WindowPlacement.h"
+#include "KXFramework/ControlBase/WindowPlacement.h"
 #include "KXFramework/ControlBase/OSWindowRegistry.h"
 #include "KXFramework/Platform/NativeWindow.h"
 #include "KXFramework/Platform/SingleInstance.h"

@@ -8,7 +8,7 @@
 #include "KXFramework/Controls/AppEditDlg.h"
 #include "KXFramework/Controls/ControlEditorChildren.h"
 #include "KXFramework/Controls/ListBox.h"
-#include "KXFramework/Controls/Menu/MenuDescriptor.h"
+#include "KXFramework/ControlBase/MenuDescriptor.h"
 #include "KXFramework/Controls/Menu/PopupMenu.h"
 #include "KXFramework/ObjectBase/Exception.h"
 

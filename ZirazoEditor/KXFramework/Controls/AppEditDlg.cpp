@@ -18,7 +18,7 @@
 #include "KXFramework/Controls/ControlEditStringPropertyPanel.h"
 #include "KXFramework/Controls/FontSelectionPanel.h"
 #include "KXFramework/Controls/Menu/MainMenu.h"
-#include "KXFramework/Controls/SkinUtils.h"
+#include "KXFramework/ControlBase/SkinUtils.h"
 #include "KXFramework/Controls/SourceGeneration.h"
 #include "KXFramework/Controls/TextBox.h"
 #include "KXFramework/Notification/NotificationCenter.h"

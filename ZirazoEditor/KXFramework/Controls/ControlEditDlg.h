@@ -16,7 +16,7 @@
 
 #include "KXFramework/ControlBase/ViewWithHandler.h"
 #include "KXFramework/Controls/Dialog.h"
-#include "KXFramework/Controls/Menu/MenuDescriptor.h"
+#include "KXFramework/ControlBase/MenuDescriptor.h"
 #include "KXFramework/Utilities/Storage/StringArrayT.h"
 
 #include <cstdint>

@@ -16,7 +16,7 @@
 #include "KXFramework/Controls/CheckedListBox.h"
 #include "KXFramework/Controls/ListBoxEditor.h"
 #include "KXFramework/Controls/ListBoxItem.h"
-#include "KXFramework/Controls/Menu/MenuDescriptor.h"
+#include "KXFramework/ControlBase/MenuDescriptor.h"
 #include "KXFramework/Controls/Menu/PopupMenu.h"
 #include "KXFramework/Controls/NumericUpDown.h"
 #include "KXFramework/Controls/SkinFileLookup.h"

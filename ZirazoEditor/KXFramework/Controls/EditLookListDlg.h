@@ -13,7 +13,7 @@
 #include "KXFramework/ControlBase/ViewWithHandler.h"
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/Dialog.h"
-#include "KXFramework/Controls/Menu/MenuDescriptor.h"
+#include "KXFramework/ControlBase/MenuDescriptor.h"
 #include "KXFramework/Controls/MultiColumnListBox.h"
 #include "KXFramework/Utilities/Storage/LRCPtrArray.h"
 #include "KXFramework/Utilities/Storage/StringArrayT.h"

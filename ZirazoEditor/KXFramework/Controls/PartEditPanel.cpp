@@ -6,7 +6,7 @@
 #include "KXFramework/Controls/CheckedListBox.h"
 #include "KXFramework/Controls/ComboItems.h"
 #include "KXFramework/Controls/ControlEditorChildren.h"
-#include "KXFramework/Controls/Menu/MenuDescriptor.h"
+#include "KXFramework/ControlBase/MenuDescriptor.h"
 #include "KXFramework/Controls/Menu/PopupMenu.h"
 #include "KXFramework/Controls/RenameSkinDlg.h"
 #include "KXFramework/Controls/SectionSteps.h"

@@ -2,7 +2,7 @@
 
 #include "KXFramework/ControlBase/SkinDescriptor.h"
 #include "KXFramework/ControlBase/SkinIdentifier.h"
-#include "KXFramework/Controls/SkinUtils.h"
+#include "KXFramework/ControlBase/SkinUtils.h"
 #include "KXFramework/Utilities/Storage/Array.h"
 #include "KXFramework/Utilities/Storage/FrameworkConstants.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"

@@ -18,7 +18,7 @@
 #include "KXFramework/Controls/Menu/MainMenu.h"
 #include "KXFramework/Controls/LocalizationSheet.h"
 #include "KXFramework/Controls/Menu/PopupMenu.h"
-#include "KXFramework/Controls/SkinUtils.h"
+#include "KXFramework/ControlBase/SkinUtils.h"
 #include "KXFramework/Notification/NotificationCenter.h"
 #include "KXFramework/Utilities/Storage/FrameworkConstants.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"

@@ -19,7 +19,7 @@
 #include "KXFramework/Controls/AddEditControlDlg.h"
 #include "KXFramework/Controls/AppChildrenPanel.h"
 #include "KXFramework/Controls/AppSkinsPanel.h"
-#include "KXFramework/Controls/Menu/MenuDescriptor.h"
+#include "KXFramework/ControlBase/MenuDescriptor.h"
 #include "KXFramework/Controls/Menu/PopupMenu.h"
 #include "KXFramework/System/LIniFileManager.h"
 #include "tests/support/ErrorText.h"

@@ -20,7 +20,7 @@
 #include "KXFramework/Controls/NumericUpDown.h"
 #include "KXFramework/Controls/RenameSkinDlg.h"
 #include "KXFramework/Controls/SkinFileLookup.h"
-#include "KXFramework/Controls/SkinUtils.h"
+#include "KXFramework/ControlBase/SkinUtils.h"
 #include "KXFramework/Controls/TabControl.h"
 #include "KXFramework/Controls/TextBox.h"
 #include "KXFramework/Utilities/Storage/FrameworkConstants.h"

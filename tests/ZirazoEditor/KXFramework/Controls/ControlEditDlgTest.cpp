@@ -13,7 +13,7 @@
 #include "KXFramework/Controls/ControlEditDlg.h"
 #include "KXFramework/Controls/Knob.h"
 #include "KXFramework/Controls/Menu/MainMenu.h"
-#include "KXFramework/Controls/SkinUtils.h"
+#include "KXFramework/ControlBase/SkinUtils.h"
 #include "KXFramework/Controls/TabControl.h"
 #include "KXFramework/Utilities/Storage/FrameworkConstants.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"

@@ -7,7 +7,7 @@
 
 #include "KXFramework/ControlBase/OSWindowRegistry.h"
 #include "KXFramework/Controls/Knob.h"
-#include "KXFramework/Controls/SkinUtils.h"
+#include "KXFramework/ControlBase/SkinUtils.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "tests/support/TempFolder.h"
 

@@ -10,7 +10,7 @@
 #include "KXFramework/Controls/Label.h"
 #include "KXFramework/Controls/ListBoxItem.h"
 #include "KXFramework/Controls/PartEditPanel.h"
-#include "KXFramework/Controls/SkinUtils.h"
+#include "KXFramework/ControlBase/SkinUtils.h"
 #include "KXFramework/ObjectBase/TaggableConstWrapper.h"
 #include "KXFramework/Platform/PixelImage.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"

@@ -1,4 +1,4 @@
-#include "KXFramework/Controls/Menu/MenuDescriptor.h"
+#include "KXFramework/ControlBase/MenuDescriptor.h"
 
 #include <gtest/gtest.h>
 

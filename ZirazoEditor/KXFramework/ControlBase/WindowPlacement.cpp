@@ -1,4 +1,4 @@
-#include "KXFramework/Application/WindowPlacement.h"
+#include "KXFramework/ControlBase/WindowPlacement.h"
 
 #include <algorithm>
 

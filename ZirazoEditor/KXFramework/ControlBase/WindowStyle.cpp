@@ -1,4 +1,4 @@
-#include "KXFramework/Application/WindowStyle.h"
+#include "KXFramework/ControlBase/WindowStyle.h"
 #include "KXFramework/ControlBase/TopLevelWindowPlacement.h"
 #include "KXFramework/Platform/NativeWindow.h"
 

@@ -1,4 +1,4 @@
-#include "KXFramework/Controls/SkinSourceFiles.h"
+#include "KXFramework/ControlBase/SkinSourceFiles.h"
 
 #include "KXFramework/Platform/FileSync.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"
