@@ -12,6 +12,7 @@
 // "application" center.
 
 #include "KXFramework/ControlBase/AppSkin.h"
+#include "KXFramework/ControlBase/ControlApplication.h"
 #include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/ControlBase/ControlDescriptor.h"
 #include "KXFramework/ControlBase/ControlFactory.h"
@@ -31,7 +32,6 @@
 
 namespace KX {
 
-inline constexpr WideChar NID_APP_EXIT_REQ[] = u"NID_APP_EXIT_REQ";
 inline constexpr WideChar NID_OPEN_APP_EDITOR_REQ[] = u"NID_OPEN_APP_EDITOR_REQ";
 inline constexpr WideChar NID_SET_STATUS_TEXT[] = u"NID_SET_STATUS_TEXT";
 
@@ -40,7 +40,7 @@ struct LocalTimeRecord {
     int32_t year = 0, month = 0, dayOfWeek = 0, day = 0, hour = 0, minute = 0, second = 0, milliseconds = 0;
 };
 
-class LFrameworkApp : public LNotificationClient {
+class LFrameworkApp : public LNotificationClient, public IControlApplication {
 public:
     // The application of the process; null while there is none.
     static LFrameworkApp* GetFrameworkApp() noexcept;

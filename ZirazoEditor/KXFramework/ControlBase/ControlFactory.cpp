@@ -1,6 +1,6 @@
 #include "KXFramework/ControlBase/ControlFactory.h"
 
-#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/ControlApplication.h"
 #include "KXFramework/ControlBase/ApplicationDescriptor.h"
 #include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/ControlBase/ControlDescriptor.h"
@@ -36,7 +36,7 @@ const RCPtr<LRootWindow>& EmptyRootWindow()
 
 LApplicationDescriptor* CurrentApplicationDescriptor()
 {
-    const LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    const IControlApplication* app = GetControlApplication();
     const LControlFactory* factory = app ? app->GetControlFactory().Get() : nullptr;
     return factory ? factory->GetApplicationDescriptor().Get() : nullptr;
 }

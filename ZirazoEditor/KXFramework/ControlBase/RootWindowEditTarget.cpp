@@ -1,6 +1,6 @@
 #include "KXFramework/ControlBase/RootWindowEditTarget.h"
 
-#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/ControlApplication.h"
 #include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/ControlBase/RootWindow.h"
 
@@ -21,7 +21,7 @@ public:
 
 RCPtr<LControl> FocusControlOfActiveWindow()
 {
-    const LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    const IControlApplication* app = GetControlApplication();
     const RCPtr<LRootWindow> window = app ? app->GetActiveRootWindow() : RCPtr<LRootWindow>();
     return window ? window->GetFocusControl() : RCPtr<LControl>();
 }
