@@ -7,10 +7,10 @@
 #include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/ControlBase/ControlDescriptor.h"
 #include "KXFramework/ControlBase/ControlFactory.h"
-#include "KXFramework/Controls/ControlClasses.h"
-#include "KXFramework/Controls/SkinFileLookup.h"
+#include "KXFramework/SkinEditor/ControlClasses.h"
+#include "KXFramework/SkinEditor/SkinFileLookup.h"
 #include "KXFramework/ControlBase/SkinUtils.h"
-#include "KXFramework/Controls/SourceGeneration.h"
+#include "KXFramework/SkinEditor/SourceGeneration.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "tests/ZirazoEditor/KXFramework/ControlBase/DescriptorTestSupport.h"
 

@@ -5,7 +5,7 @@
 #include "SkinDialogTestSupport.h"
 
 #include "KXFramework/ControlBase/CreateParamTable.h"
-#include "KXFramework/Controls/AddEditCreateParamEntryDlg.h"
+#include "KXFramework/SkinEditor/AddEditCreateParamEntryDlg.h"
 #include "KXFramework/Controls/ListBox.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 

@@ -4,7 +4,7 @@
 
 #include "ListBoxTestSupport.h"
 
-#include "KXFramework/Controls/ComboItems.h"
+#include "KXFramework/SkinEditor/ComboItems.h"
 
 #include <gtest/gtest.h>
 

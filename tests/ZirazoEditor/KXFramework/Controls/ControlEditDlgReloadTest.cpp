@@ -8,7 +8,7 @@
 #include "KXFramework/ControlBase/ControlDescriptor.h"
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/ComboBox.h"
-#include "KXFramework/Controls/ControlEditDlg.h"
+#include "KXFramework/SkinEditor/ControlEditDlg.h"
 #include "KXFramework/Controls/ListBox.h"
 #include "KXFramework/Controls/Menu/MainMenu.h"
 #include "KXFramework/Controls/NumericUpDown.h"

@@ -6,7 +6,7 @@
 
 #include "KXFramework/ControlBase/LayoutDescriptor.h"
 #include "KXFramework/ControlBase/SkinDescriptor.h"
-#include "KXFramework/Controls/ControlEditStringPropertyPanel.h"
+#include "KXFramework/SkinEditor/ControlEditStringPropertyPanel.h"
 #include "KXFramework/ControlBase/MenuDescriptor.h"
 #include "KXFramework/Controls/Menu/PopupMenu.h"
 

@@ -7,7 +7,7 @@
 
 #include "KXFramework/ControlBase/DescriptorTextFormat.h"
 #include "KXFramework/ControlBase/LookDescriptorBase.h"
-#include "KXFramework/Controls/EditLookListDlg.h"
+#include "KXFramework/SkinEditor/EditLookListDlg.h"
 #include "KXFramework/Controls/ComboBox.h"
 #include "KXFramework/Controls/ListBox.h"
 #include "KXFramework/Controls/ListBoxItem.h"

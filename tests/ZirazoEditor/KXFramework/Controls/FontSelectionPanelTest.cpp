@@ -3,7 +3,7 @@
 
 #include "ControlEditorPanelsTestSupport.h"
 
-#include "KXFramework/Controls/FontSelectionPanel.h"
+#include "KXFramework/SkinEditor/FontSelectionPanel.h"
 
 namespace KX::Testing {
 namespace {

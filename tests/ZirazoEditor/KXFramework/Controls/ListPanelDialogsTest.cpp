@@ -8,10 +8,10 @@
 #include "KXFramework/ControlBase/CreateParamTable.h"
 #include "KXFramework/ControlBase/LayoutDescriptor.h"
 #include "KXFramework/ControlBase/SkinDescriptor.h"
-#include "KXFramework/Controls/AddEditControlDlg.h"
-#include "KXFramework/Controls/AddEditCreateParamEntryDlg.h"
+#include "KXFramework/SkinEditor/AddEditControlDlg.h"
+#include "KXFramework/SkinEditor/AddEditCreateParamEntryDlg.h"
 #include "KXFramework/Controls/CheckedListBox.h"
-#include "KXFramework/Controls/ControlEditStringPropertyPanel.h"
+#include "KXFramework/SkinEditor/ControlEditStringPropertyPanel.h"
 #include "KXFramework/Controls/MultiColumnListBox.h"
 
 #include <gtest/gtest.h>

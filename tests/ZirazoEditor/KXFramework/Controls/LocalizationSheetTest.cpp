@@ -4,7 +4,7 @@
 
 #include "../ControlBase/DescriptorTestSupport.h"
 
-#include "KXFramework/Controls/LocalizationSheet.h"
+#include "KXFramework/SkinEditor/LocalizationSheet.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "tests/support/TempFolder.h"
 

@@ -7,10 +7,10 @@
 
 #include "KXFramework/ControlBase/LookDescriptor.h"
 #include "KXFramework/Controls/ComboBox.h"
-#include "KXFramework/Controls/ControlEditDlg.h"
+#include "KXFramework/SkinEditor/ControlEditDlg.h"
 #include "KXFramework/Controls/Label.h"
 #include "KXFramework/Controls/ListBox.h"
-#include "KXFramework/Controls/LookEditPanel.h"
+#include "KXFramework/SkinEditor/LookEditPanel.h"
 #include "KXFramework/Controls/NumericUpDown.h"
 #include "KXFramework/Controls/Scrollbar.h"
 #include "KXFramework/Controls/TabControl.h"

@@ -8,7 +8,7 @@
 #include "KXFramework/ControlBase/LookDescriptorBase.h"
 #include "KXFramework/ControlBase/NonClientList.h"
 #include "KXFramework/ControlBase/VisualPartDescriptor.h"
-#include "KXFramework/Controls/LookEditPanel.h"
+#include "KXFramework/SkinEditor/LookEditPanel.h"
 
 #include <algorithm>
 

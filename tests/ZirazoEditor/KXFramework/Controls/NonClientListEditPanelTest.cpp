@@ -8,7 +8,7 @@
 #include "KXFramework/ControlBase/NonClientList.h"
 #include "KXFramework/ControlBase/StringTable.h"
 #include "KXFramework/ControlBase/VisualPartDescriptor.h"
-#include "KXFramework/Controls/NonClientListEditPanel.h"
+#include "KXFramework/SkinEditor/NonClientListEditPanel.h"
 
 namespace KX::Testing {
 namespace {

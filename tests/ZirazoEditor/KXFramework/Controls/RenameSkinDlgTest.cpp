@@ -4,7 +4,7 @@
 #include "SkinDialogTestSupport.h"
 #include "TextBoxTestSupport.h"
 
-#include "KXFramework/Controls/RenameSkinDlg.h"
+#include "KXFramework/SkinEditor/RenameSkinDlg.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 
 #include <gtest/gtest.h>

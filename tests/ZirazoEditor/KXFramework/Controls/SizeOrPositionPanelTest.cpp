@@ -3,7 +3,7 @@
 
 #include "ControlEditorPanelsTestSupport.h"
 
-#include "KXFramework/Controls/SizeOrPositionPanel.h"
+#include "KXFramework/SkinEditor/SizeOrPositionPanel.h"
 
 namespace KX::Testing {
 namespace {

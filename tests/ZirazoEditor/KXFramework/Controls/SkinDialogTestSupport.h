@@ -8,7 +8,7 @@
 #include "KXFramework/Application/FrameworkClasses.h"
 #include "KXFramework/ControlBase/ControlFactory.h"
 #include "KXFramework/ControlBase/JsonSkinStorageBackend.h"
-#include "KXFramework/Controls/ControlEditorChildren.h"
+#include "KXFramework/SkinEditor/ControlEditorChildren.h"
 #include "KXFramework/Utilities/Storage/FrameworkConstants.h"
 
 #include <gtest/gtest.h>

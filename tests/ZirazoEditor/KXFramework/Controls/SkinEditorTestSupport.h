@@ -3,7 +3,7 @@
 // application whose factory knows the classes a test registers.
 
 #include "../ControlBase/DescriptorTestSupport.h"
-#include "KXFramework/Controls/ControlClasses.h"
+#include "KXFramework/SkinEditor/ControlClasses.h"
 #include "KXFramework/ControlBase/SkinUtils.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "tests/support/TempFolder.h"

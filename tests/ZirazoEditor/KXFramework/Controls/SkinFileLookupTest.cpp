@@ -1,7 +1,7 @@
 // Skin file lookup over folders of empty skin files: scores, prefixes and letter case, names that
 // do not parse, and the application folder before the shared one.
 
-#include "KXFramework/Controls/SkinFileLookup.h"
+#include "KXFramework/SkinEditor/SkinFileLookup.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"
 #include "SkinEditorTestSupport.h"
 

@@ -1,7 +1,7 @@
 // Source generation over a small descriptor and registry, with templates of the tests' own:
 // member and handler names, which rows get skeletons and includes, and unchanged reruns.
 
-#include "KXFramework/Controls/SourceGeneration.h"
+#include "KXFramework/SkinEditor/SourceGeneration.h"
 #include "SkinEditorTestSupport.h"
 
 #include <filesystem>

@@ -5,9 +5,9 @@
 #include "AppEditorTestApp.h"
 
 #include "KXFramework/ControlBase/StringTable.h"
-#include "KXFramework/Controls/AddEditStringTableEntryDlg.h"
+#include "KXFramework/SkinEditor/AddEditStringTableEntryDlg.h"
 #include "KXFramework/Controls/CheckedListBox.h"
-#include "KXFramework/Controls/ControlEditStringPropertyPanel.h"
+#include "KXFramework/SkinEditor/ControlEditStringPropertyPanel.h"
 #include "KXFramework/Controls/ListBox.h"
 
 #include <gtest/gtest.h>
