@@ -10,6 +10,7 @@
 #include "KXFramework/ControlBase/RootWindow.h"
 #include "KXFramework/ControlBase/StringTable.h"
 #include "KXFramework/Notification/NotificationCenter.h"
+#include "KXFramework/Renderer/Renderer.h"
 #include "KXFramework/ObjectBase/RCPtr.h"
 #include "KXFramework/System/ClipBoard.h"
 #include "KXFramework/Utilities/Storage/StringT.h"
