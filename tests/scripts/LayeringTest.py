@@ -28,7 +28,7 @@ PLATFORM_HEADER = re.compile(
     r"sys/.*|netinet/.*|arpa/.*|netdb\.h|windows\.h|winsock2?\.h|mmsystem\.h|gdiplus\.h)$")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 CALL = re.compile(r"\b(kx_add_layer|add_library|add_executable|target_link_libraries|set)\s*\(([^()]*)\)", re.S)
-KEYWORDS = {"DIRS", "DEPS", "PUBLIC", "PRIVATE", "INTERFACE", "STATIC"}
+KEYWORDS = {"DIRS", "UPPER_DIRS", "DEPS", "PUBLIC", "PRIVATE", "INTERFACE", "STATIC"}
 
 
 def words(arguments):
@@ -50,8 +50,8 @@ def read_library_map(source_folder):
             for word in argv[1:]:
                 if word in KEYWORDS:
                     section = word
-                elif section == "DIRS":
-                    folders[word.rstrip("/") + "/"] = name
+                elif section in ("DIRS", "UPPER_DIRS"):
+                    folders[word.rstrip("/") + "/"] = (name, 1 if section == "UPPER_DIRS" else 0)
                 elif section == "DEPS":
                     links[name].add(word)
         elif call in ("add_library", "add_executable"):
@@ -61,7 +61,7 @@ def read_library_map(source_folder):
         elif call == "set" and argv[0] == "KX_FILES_IN_ANOTHER_FOLDER":
             for row in argv[1:]:
                 path, _, library = row.partition("=")
-                files[path] = library
+                files[path] = (library, 0)
                 links.setdefault(library, set())
     return folders, files, links
 
@@ -86,7 +86,8 @@ def closure(links):
 
 
 def library_of(path, folders, files):
-    """The table's library for a file or the header beside it, else that of the nearest folder."""
+    """The library and layer (0 lower, 1 upper) of the table's file or the header beside it, else
+    those of the nearest folder."""
     stem = os.path.splitext(path)[0]
     for kept in (path, stem + ".cpp"):
         if kept in files:
@@ -95,7 +96,7 @@ def library_of(path, folders, files):
     for folder in folders:
         if path.startswith(folder) and (best is None or len(folder) > len(best)):
             best = folder
-    return folders[best] if best else None
+    return folders[best] if best else (None, 0)
 
 
 def source_files(source_folder):
@@ -119,7 +120,7 @@ def check(source_folder):
     reach = closure(links)
     failures = []
     for path in sorted(source_files(source_folder)):
-        library = library_of(path, folders, files)
+        library, level = library_of(path, folders, files)
         if library is None:
             failures.append(f"{path}: in no library's folder")
             continue
@@ -135,10 +136,12 @@ def check(source_folder):
                 if PLATFORM_HEADER.match(header) and PLATFORM_LIBRARY not in (library,):
                     failures.append(f"{path}:{number}: {library} includes the platform header <{header}>")
                 continue
-            target_library = library_of(target, folders, files)
+            target_library, target_level = library_of(target, folders, files)
             if target_library not in reach.get(library, {library}):
                 failures.append(f"{path}:{number}: {library} includes {target} of {target_library}, "
                                 f"which it does not link")
+            elif target_library == library and target_level > level:
+                failures.append(f"{path}:{number}: the lower layer of {library} includes {target} of its upper layer")
     return failures
 
 

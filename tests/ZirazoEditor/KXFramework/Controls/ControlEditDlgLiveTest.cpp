@@ -26,6 +26,7 @@
 #include "KXFramework/Utilities/Storage/FrameworkConstants.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "tests/support/FakeWindowOSServices.h"
+#include "tests/support/ScriptedModalApp.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -46,17 +47,8 @@ using Strings = LControlEditDlg::Strings;
 
 // The editor windows are real; the small dialogs run in scripted windows whose modal loop calls
 // the test's step and returns the result the dialog was ended with.
-class LiveEditorApp : public SkinEditorWindowApp {
+class LiveEditorApp : public testing::ScriptedModalApp<SkinEditorWindowApp> {
 public:
-    using ModalStep = std::function<void(const std::string& name, LDialog& dialog)>;
-
-    ~LiveEditorApp() override
-    {
-        for (const RCPtr<LRootWindow>& window : m_scripted) {
-            window->ReleaseInternalReferences();
-            RemoveRootWindow(window);
-        }
-    }
     HRESULT CreateRootWindowByName(const WideString& name, const RCPtr<LAppSkin>& skin, uint32_t options,
                                    RCPtr<LRootWindow>& window) override
     {
@@ -65,12 +57,7 @@ public:
         const int32_t index = skin ? skin->FindSubControlIndex(name) : -1;
         if (index < 0)
             return E_FAIL;
-        m_services.push_back(std::make_unique<ScriptedModal>(*this, ToUtf8(name)));
-        window = RCPtr<LRootWindow>(new LRootWindow(RCPtr<LRenderer>(), m_services.back().get()));
-        AddRootWindow(window);
-        m_scripted.push_back(window);
-        window->SetRootControl(GetControlFactory()->CreateControl(
-            ConstRCPtr<LControlDescriptor>(*skin->GetControls().GetAt(uint32_t(index))), RCPtr<LControl>()));
+        window = OpenScripted(ToUtf8(name), ConstRCPtr<LControlDescriptor>(*skin->GetControls().GetAt(uint32_t(index))));
         return S_OK;
     }
     int32_t ShowMessageBox(const WideString& text, const WideString& caption, uint32_t) override
@@ -97,34 +84,8 @@ public:
     };
     std::vector<Message> messages;
     std::deque<int32_t> answers;
-    ModalStep onModal;
-    std::vector<std::string> shown;
     int32_t currentSkin = 0;
 
-private:
-    class ScriptedModal : public testing::FakeWindowOSServices {
-    public:
-        ScriptedModal(LiveEditorApp& app, std::string name) : m_app(app), m_name(std::move(name)) {}
-        int32_t RunModal() override
-        {
-            m_app.shown.push_back(m_name);
-            LDialog* dialog = nullptr;
-            for (const RCPtr<LRootWindow>& window : m_app.m_scripted)
-                if (window->GetOSServices() == this)
-                    dialog = dynamic_cast<LDialog*>(window->GetRootControl().Get());
-            if (dialog == nullptr)
-                return E_FAIL;
-            if (m_app.onModal)
-                m_app.onModal(m_name, *dialog);
-            return dialog->GetResult();
-        }
-
-    private:
-        LiveEditorApp& m_app;
-        std::string m_name;
-    };
-    std::vector<std::unique_ptr<ScriptedModal>> m_services;
-    std::vector<RCPtr<LRootWindow>> m_scripted;
 };
 
 template <class T>
