@@ -2,7 +2,7 @@
 // makes it: the title, the names in use that keep OK disabled, the three modes and the answers.
 
 #include "SkinDialogTestSupport.h"
-#include "TextBoxTestSupport.h"
+#include "tests/ZirazoEditor/KXFramework/Controls/TextBoxTestSupport.h"
 
 #include "KXFramework/SkinEditor/RenameSkinDlg.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"

@@ -2,7 +2,7 @@
 // LComboBox::SetItems leaves it (items, selection, shown text, notifications), and a list that
 // held the same texts keeps its item objects.
 
-#include "ListBoxTestSupport.h"
+#include "tests/ZirazoEditor/KXFramework/Controls/ListBoxTestSupport.h"
 
 #include "KXFramework/SkinEditor/ComboItems.h"
 

@@ -4,8 +4,8 @@
 // class is registered, and the panels are made from the "Framework.Skinning" skin's placements.
 // The host counts the panel's NID_VALUE_CHANGE; message boxes answer what the test says.
 
-#include "ButtonTestSupport.h"
-#include "LevelMeterScreenshotSupport.h"
+#include "tests/ZirazoEditor/KXFramework/Controls/ButtonTestSupport.h"
+#include "tests/ZirazoEditor/KXFramework/Controls/LevelMeterScreenshotSupport.h"
 
 #include "KXFramework/Application/FrameworkClasses.h"
 #include "KXFramework/ControlBase/AppSkin.h"

@@ -2,7 +2,7 @@
 // them, under the test's own host.
 
 #include "ControlEditorPanelsTestSupport.h"
-#include "TextBoxTestSupport.h"
+#include "tests/ZirazoEditor/KXFramework/Controls/TextBoxTestSupport.h"
 
 #include "KXFramework/Controls/CheckedListBox.h"
 #include "KXFramework/SkinEditor/ColorizerColorSelectorPanel.h"

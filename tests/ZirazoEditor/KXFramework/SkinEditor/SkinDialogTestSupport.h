@@ -3,7 +3,7 @@
 // skin as their openers make them (ControlEditorChildren::CreateEditorDialog), over a shown main
 // window; screenshots of a dialog's window.
 
-#include "DialogWindowTestSupport.h"
+#include "tests/ZirazoEditor/KXFramework/Controls/DialogWindowTestSupport.h"
 
 #include "KXFramework/Application/FrameworkClasses.h"
 #include "KXFramework/ControlBase/ControlFactory.h"

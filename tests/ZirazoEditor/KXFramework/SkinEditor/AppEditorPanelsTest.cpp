@@ -6,7 +6,7 @@
 
 #include "AppEditorTestApp.h"
 #include "ControlEditorPanelsTestSupport.h"
-#include "TextBoxTestSupport.h"
+#include "tests/ZirazoEditor/KXFramework/Controls/TextBoxTestSupport.h"
 
 #include "KXFramework/Application/SkinSelection.h"
 #include "KXFramework/ControlBase/ControlIdentifier.h"
