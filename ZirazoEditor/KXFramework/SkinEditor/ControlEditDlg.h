@@ -36,6 +36,7 @@ class LLabel;
 class LLookEditPanel;
 class LMainMenu;
 class LSizeOrPositionPanel;
+class LSkinDescriptor;
 class LStringTable;
 class LTabControl;
 class LTextBox;
@@ -201,8 +202,16 @@ private:
         ChildrenMenuShape& shape);
     void RunClassRenameDialog();
 
-    // Live update, looks and closing.
+    // Live update, looks and closing. An update runs its steps in this order.
     void RunUpdate(bool reload);
+    void ApplyLayoutPage();
+    void ApplyFontPage();
+    void ApplyEditedLook(const RCPtr<LSkinDescriptor>& skin);
+    void ApplyTables();
+    // The number of registered descriptors the edit reached.
+    uint32_t ApplyToControl();
+    void RenameChildren(const RCPtr<LSkinDescriptor>& skin);
+    void PostUpdate();
     void ChooseSkin();
     void RunSkinRenameDialog();
     void RunLookListDialog();

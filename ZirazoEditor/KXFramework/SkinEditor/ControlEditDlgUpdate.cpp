@@ -73,7 +73,24 @@ int LControlEditDlg::OnEditRequest(const RCPtr<LNotificationDistributor>&, const
 
 void LControlEditDlg::RunUpdate(bool reload)
 {
-    // Layout: every placement and flag, into a copy.
+    ApplyLayoutPage();
+    ApplyFontPage();
+    const RCPtr<LSkinDescriptor> skin = m_editedDescriptor->GetSkinDescriptor();
+    ApplyEditedLook(skin);
+    ApplyTables();
+    WaitCursor wait{WideString(kLoadingSkinMessage)};
+    const uint32_t updated = ApplyToControl();
+    RenameChildren(skin);
+    RebuildChildrenMenu();
+    UpdateCaption(updated);
+    if (reload)
+        SetDescriptor(m_editedDescriptor);
+    PostUpdate();
+}
+
+// Every placement and flag, into a copy of the layout.
+void LControlEditDlg::ApplyLayoutPage()
+{
     const RCPtr<LLayoutDescriptor> layout = m_editedDescriptor->GetLayout() ? m_editedDescriptor->GetLayout()->Clone()
                                                                             : RCPtr<LLayoutDescriptor>(new LLayoutDescriptor());
     if (m_xPosition)
@@ -97,76 +114,92 @@ void LControlEditDlg::RunUpdate(bool reload)
     layout->scales = IsChecked(m_buttonIsScaled, layout->scales);
     layout->clip = IsChecked(m_buttonClipToParent, layout->clip);
     m_editedDescriptor->SetLayout(layout);
+}
 
-    if (m_fontPanel) {
-        RCPtr<LFontDescriptor> font;
-        bool inherits = m_editedDescriptor->InheritsFromParent();
-        if (Succeeded(m_fontPanel->GetFontSelection(font, inherits)))
-            m_editedDescriptor->SetFont(font, inherits);
-    }
+void LControlEditDlg::ApplyFontPage()
+{
+    if (!m_fontPanel)
+        return;
+    RCPtr<LFontDescriptor> font;
+    bool inherits = m_editedDescriptor->InheritsFromParent();
+    if (Succeeded(m_fontPanel->GetFontSelection(font, inherits)))
+        m_editedDescriptor->SetFont(font, inherits);
+}
 
-    // The look being edited: its base from the original editor, its overrides from the other.
+// The look being edited: its base from the original editor, its overrides from the other.
+void LControlEditDlg::ApplyEditedLook(const RCPtr<LSkinDescriptor>& skin)
+{
     const int32_t selected = m_comboBoxSelectedLook ? m_comboBoxSelectedLook->GetSelectedIndex() : -1;
-    const RCPtr<LSkinDescriptor> skin = m_editedDescriptor->GetSkinDescriptor();
     LLookEditPanel* original = GetOriginalLookPanel();
-    if (selected >= 0 && original != nullptr && skin && skin->GetLookList()) {
-        RCPtr<LLookDescriptor> look;
-        // A panel without a client part gives no look: the list keeps its entry.
-        if (Succeeded(original->GetLookDescriptor(look)) && look) {
-            if (LLookEditPanel* overrides = GetOverrideLookPanel())
-                overrides->ApplyOverrides(look);
-            LookList& looks = *skin->GetLookList();
-            if (uint32_t(selected) < looks.GetCount() && *looks.GetAt(uint32_t(selected)) != look)
-                *looks.GetAt(uint32_t(selected)) = look;
-            const bool wasUpdating = m_updating;
-            m_updating = true;
-            ShowLookBaseName(look->GetContent() ? look->GetContent()->GetName() : WideString());
-            m_updating = wasUpdating;
-        }
-    }
+    if (selected < 0 || original == nullptr || !skin || !skin->GetLookList())
+        return;
+    RCPtr<LLookDescriptor> look;
+    // A panel without a client part gives no look: the list keeps its entry.
+    if (!Succeeded(original->GetLookDescriptor(look)) || !look)
+        return;
+    if (LLookEditPanel* overrides = GetOverrideLookPanel())
+        overrides->ApplyOverrides(look);
+    LookList& looks = *skin->GetLookList();
+    if (uint32_t(selected) < looks.GetCount() && *looks.GetAt(uint32_t(selected)) != look)
+        *looks.GetAt(uint32_t(selected)) = look;
+    const bool wasUpdating = m_updating;
+    m_updating = true;
+    ShowLookBaseName(look->GetContent() ? look->GetContent()->GetName() : WideString());
+    m_updating = wasUpdating;
+}
 
-    // Tables: an empty working table stands for none.
+// An empty working table stands for none.
+void LControlEditDlg::ApplyTables()
+{
     m_editedDescriptor->SetStringTable(m_editedStringTable && !m_editedStringTable->GetEntries().empty()
                                            ? m_editedStringTable
                                            : RCPtr<LStringTable>());
     m_editedDescriptor->SetCreateParams(m_editedCreateParams && !m_editedCreateParams->GetEntries().empty()
                                             ? ConstRCPtr<LCreateParamTable>(m_editedCreateParams.Get())
                                             : ConstRCPtr<LCreateParamTable>());
+}
 
-    WaitCursor wait{WideString(kLoadingSkinMessage)};
-    uint32_t updated = 0;
-    if (!m_editedControl) {
-        updated = CommitDescriptor();
-    } else if (const RCPtr<LRootWindow> window = m_editedControl->GetRootWindowRef(); !window) {
+uint32_t LControlEditDlg::ApplyToControl()
+{
+    if (!m_editedControl)
+        return CommitDescriptor();
+    const RCPtr<LRootWindow> window = m_editedControl->GetRootWindowRef();
+    if (!window) {
         // The control left its window: the dialog goes on with the descriptor alone.
         m_editedControl = nullptr;
         SetInformationLabel(m_editedDescriptor->GetControlName(), m_editedDescriptor->GetClassName());
-        updated = CommitDescriptor();
-    } else {
-        const bool attached = window->GetOSServices() != nullptr;
-        const bool focusCleared = attached && window->IsActive();
-        if (focusCleared)
-            window->OnKillFocus();
-        if (Succeeded(m_editedControl->ApplyDescriptor(ConstRCPtr<LControlDescriptor>(m_editedDescriptor.Get()))))
-            updated = CommitDescriptor();
-        // Re-read from the OS window when it has one.
-        const RectT<int32_t> client = window->GetWindowRect();
-        window->Invalidate({0, 0, client.width, client.height});
-        if (focusCleared)
-            window->RestoreFocus();
+        return CommitDescriptor();
     }
+    uint32_t updated = 0;
+    const bool attached = window->GetOSServices() != nullptr;
+    const bool focusCleared = attached && window->IsActive();
+    if (focusCleared)
+        window->OnKillFocus();
+    if (Succeeded(m_editedControl->ApplyDescriptor(ConstRCPtr<LControlDescriptor>(m_editedDescriptor.Get()))))
+        updated = CommitDescriptor();
+    // Re-read from the OS window when it has one.
+    const RectT<int32_t> client = window->GetWindowRect();
+    window->Invalidate({0, 0, client.width, client.height});
+    if (focusCleared)
+        window->RestoreFocus();
+    return updated;
+}
 
+// The child list's names, as the edited skin now has them.
+void LControlEditDlg::RenameChildren(const RCPtr<LSkinDescriptor>& skin)
+{
     m_childNames.RemoveAll();
-    if (skin)
-        for (uint32_t index = 0; index < skin->GetSubControls()->GetCount(); ++index) {
-            const RCPtr<LControlDescriptor>& child = *skin->GetSubControls()->GetAt(index);
-            m_childNames.Add(child ? child->GetControlName() : WideString());
-        }
-    RebuildChildrenMenu();
-    UpdateCaption(updated);
-    if (reload)
-        SetDescriptor(m_editedDescriptor);
+    if (!skin)
+        return;
+    for (uint32_t index = 0; index < skin->GetSubControls()->GetCount(); ++index) {
+        const RCPtr<LControlDescriptor>& child = *skin->GetSubControls()->GetAt(index);
+        m_childNames.Add(child ? child->GetControlName() : WideString());
+    }
+}
 
+// Tells the other open editors, which load again once the application's queue is drained.
+void LControlEditDlg::PostUpdate()
+{
     RCPtr<LNotification> updatedNotification;
     LNotification::Create(updatedNotification, NID_CONTROL_EDIT_DLG_DESCRIPTOR_UPDATED,
         ConstRCPtr<LRefCountedObject>(static_cast<LRefCountedObject*>(this)));
