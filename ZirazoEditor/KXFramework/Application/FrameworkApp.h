@@ -6,6 +6,8 @@
 // answers the two application-wide requests NID_APP_EXIT_REQ and NID_OPEN_APP_EDITOR_REQ, and
 // runs the message loop inside a handler that turns an escaped exception into an orderly exit.
 //
+// It is the control base's IControlApplication and installs itself as such while it lives.
+//
 // The program's application base supplies names, folders, clocks, settings, windows and the loop;
 // the neutral bodies here (empty names, E_FAIL, nothing) are what a framework application without
 // one answers. Everything here runs on the UI thread; other threads only post to the
