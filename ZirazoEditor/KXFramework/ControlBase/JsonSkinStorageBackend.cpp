@@ -1,7 +1,7 @@
 #include "KXFramework/ControlBase/JsonSkinStorageBackend.h"
 
 #include "KXFramework/ControlBase/JsonDescriptorReader.h"
-#include "KXFramework/Controls/SkinUtils.h"
+#include "KXFramework/ControlBase/SkinUtils.h"
 #include "KXFramework/Utilities/Storage/FrameworkConstants.h"
 #include "KXFramework/Utilities/Storage/ResourceLoading.h"
 

@@ -1,6 +1,6 @@
 #include "KXFramework/ControlBase/RootWindowEditTarget.h"
 
-#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/ControlApplication.h"
 #include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/ControlBase/RootWindow.h"
 
@@ -24,7 +24,7 @@ public:
 // rests below an edit target, and a control that takes no edit commands refuses them itself.
 RCPtr<LControl> FocusControlOfActiveWindow()
 {
-    const LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    const IControlApplication* app = GetControlApplication();
     const RCPtr<LRootWindow> window = app ? app->GetActiveRootWindow() : RCPtr<LRootWindow>();
     return window ? window->GetFocusControl() : RCPtr<LControl>();
 }
