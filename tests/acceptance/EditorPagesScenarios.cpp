@@ -46,6 +46,37 @@ protected:
         Click(rect.CentreX(), rect.CentreY());
         ASSERT_TRUE(WaitForStillScreen());
     }
+    struct OpenedList {
+        WindowRect combo;
+        int top = 0;      // the list's first row
+        WindowRect area;  // where the list shows
+    };
+    // The list of the control at path opened by a click; its place on the screen.
+    static std::optional<OpenedList> OpenList(const std::string& path, const std::string& shot)
+    {
+        const WindowRect combo = OnPage(path);
+        const KXTest::RgbImage closed = Capture();
+        Click(combo.CentreX(), combo.CentreY());
+        const int row = int(kListRowHeight * 1280.0 / kPageDesignWidth);
+        const WindowRect below{combo.x, combo.Bottom(), combo.width, row * 3};
+        const WindowRect above{combo.x, combo.y - row * 3, combo.width, row * 3};
+        const bool opened = WaitUntil([&] {
+            const KXTest::RgbImage now = Capture();
+            return ChangedPixels(closed, now, below) > size_t(combo.width) || ChangedPixels(closed, now, above) > size_t(combo.width);
+        });
+        EXPECT_TRUE(opened) << path << ": no list opened under the click";
+        if (!opened)
+            return std::nullopt;
+        const KXTest::RgbImage open = Screenshot(shot);
+        // The list opens below when there is room, else above; item 0 is its first row.
+        if (ChangedPixels(closed, open, below) > ChangedPixels(closed, open, above))
+            return OpenedList{combo, combo.Bottom(), below};
+        // Above: the list reaches up to the last line the opening changed.
+        int top = combo.y;
+        while (top > 0 && ChangedPixels(closed, open, {combo.x, top - 1, combo.width, 1}) > size_t(combo.width / 2))
+            --top;
+        return OpenedList{combo, top, {combo.x, top, combo.width, combo.y - top}};
+    }
     // The list of the control at path opened by a click, its second item clicked: the instrument
     // holds 1 for the parameter id, first set to 0 from the instrument.
     static void ChooseSecondItem(const std::string& path, int id, const std::string& shot)
@@ -53,27 +84,10 @@ protected:
         SimCommand("knob " + std::to_string(id) + " 0");
         ASSERT_TRUE(WaitUntil([&] { return Held(id) == 0; }));
         ASSERT_TRUE(WaitForStillScreen());
-        const WindowRect combo = OnPage(path);
-        const KXTest::RgbImage closed = Capture();
-        Click(combo.CentreX(), combo.CentreY());
+        const std::optional<OpenedList> list = OpenList(path, shot);
+        ASSERT_TRUE(list);
         const int row = int(kListRowHeight * 1280.0 / kPageDesignWidth);
-        const WindowRect below{combo.x, combo.Bottom(), combo.width, row * 3};
-        const WindowRect above{combo.x, combo.y - row * 3, combo.width, row * 3};
-        ASSERT_TRUE(WaitUntil([&] {
-            const KXTest::RgbImage now = Capture();
-            return ChangedPixels(closed, now, below) > size_t(combo.width) || ChangedPixels(closed, now, above) > size_t(combo.width);
-        })) << path << ": no list opened under the click";
-        const KXTest::RgbImage open = Screenshot(shot);
-        // The list opens below when there is room, else above; item 0 is its first row.
-        const bool opensBelow = ChangedPixels(closed, open, below) > ChangedPixels(closed, open, above);
-        int listTop = combo.Bottom();
-        if (!opensBelow) {
-            // Above: the list reaches up to the last line the opening changed.
-            listTop = combo.y;
-            while (listTop > 0 && ChangedPixels(closed, open, {combo.x, listTop - 1, combo.width, 1}) > size_t(combo.width / 2))
-                --listTop;
-        }
-        Click(combo.CentreX(), listTop + row + row / 2);
+        Click(list->combo.CentreX(), list->top + row + row / 2);
         EXPECT_TRUE(WaitUntil([&] { return Held(id) == 1; })) << path << ": the instrument holds " << Held(id);
         ASSERT_TRUE(WaitForStillScreen());
     }
@@ -107,6 +121,28 @@ TEST_F(EditorPagesScenarios, EachListOfTheSequencerPageOpensAndItsChoiceReachesT
     ChooseSecondItem("mainControl/viewDevice/editorPanel/sequencerEditorPanel/stepsPanel/step1/modDestinationComboBox",
                      170, "lists-step-mod-destination");
     ShowView(kEditorButton);
+}
+
+// A list left open closes when the player turns to the other page with the buttons on top, and
+// is not found open on coming back.
+TEST_F(EditorPagesScenarios, AListLeftOpenClosesWhenThePageChanges)
+{
+    ShowView(kSequencerButton);
+    const KXTest::RgbImage sequencer = Capture();
+    ShowView(kEditorButton);
+    const KXTest::RgbImage editor = Capture();
+    for (const char* path : {"mainControl/viewDevice/editorPanel/modulations/modSource1/destinationComboBox",
+                             "mainControl/viewDevice/editorPanel/arp/arpPatternComboBox"}) {
+        const std::optional<OpenedList> list = OpenList(path, "lists-left-open");
+        ASSERT_TRUE(list);
+        ShowView(kSequencerButton);
+        const size_t tolerance = size_t(list->area.width);
+        EXPECT_LT(ChangedPixels(sequencer, Screenshot("lists-left-open-sequencer"), list->area), tolerance)
+            << path << ": the list stays open over the sequencer page";
+        ShowView(kEditorButton);
+        EXPECT_LT(ChangedPixels(editor, Screenshot("lists-left-open-editor"), list->area), tolerance)
+            << path << ": the list is still open on the editor page";
+    }
 }
 
 TEST_F(EditorPagesScenarios, DeletingPoolEntriesKeepsTheOtherNotesAndTheirGaps)
