@@ -187,11 +187,16 @@ TEST_F(EditorPagesScenarios, DeletingPoolEntriesKeepsTheOtherNotesAndTheirGaps)
 
 // Damaged dumps answering the requests after a replug: each is told in a message box and asked for
 // once more, and the screen comes to show what the instrument holds.
-// Off until it finds the message boxes that are now windows of the editor's own.
-TEST_F(EditorPagesScenarios, DISABLED_DamagedDumpsAfterAReplugAreToldAndAskedForOnceMore)
+TEST_F(EditorPagesScenarios, DamagedDumpsAfterAReplugAreToldAndAskedForOnceMore)
 {
     ASSERT_TRUE(WaitForStillScreen());
+    const KXTest::RgbImage plugged = Capture();
     SimCommand("unplug");
+    // The editor tells the cable is out (the page shows a notice over it) before it is put back:
+    // only a replug it saw asks for the instrument's data again.
+    const WindowRect window{0, 0, 1280, 800};
+    ASSERT_TRUE(WaitUntil([&] { return ChangedPixels(plugged, Capture(), window) > 500; }))
+        << "the editor did not notice the cable pulled out";
     SimCommand("knob 6 1234"); // the instrument changes while the cable is out
     ASSERT_TRUE(WaitForStillScreen());
     const std::optional<long> requests = SimCounter("requests");
@@ -202,6 +207,7 @@ TEST_F(EditorPagesScenarios, DISABLED_DamagedDumpsAfterAReplugAreToldAndAskedFor
         const std::optional<ShownWindow> box = WaitForWindowTitled(title);
         ASSERT_TRUE(box) << title << ": no message box";
         ScreenScreenshot(std::string("dump-refused-") + (title[0] == 'R' ? "preset" : "globals"));
+        EXPECT_TRUE(WaitUntilFocused(*box)) << title << ": the box did not get the keyboard";
         Key("Return");
         EXPECT_TRUE(WaitUntilClosed(*box)) << title;
     }
