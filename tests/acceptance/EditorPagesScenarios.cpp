@@ -15,6 +15,8 @@ namespace {
 const char* const kPage = "mainControl/viewDevice/editorPanel";
 const char* const kSequencerButton = "mainControl/viewDevice/topPanel/editorViewModePanel/sequencerButton";
 const char* const kEditorButton = "mainControl/viewDevice/topPanel/editorViewModePanel/editorButton";
+const char* const kSettingsButton = "mainControl/viewDevice/topPanel/settingsButton";
+const std::string kSettingsPage = "mainControl/viewDevice/globalSettingsPanel/tabControl/pageHolder/global";
 // The page is laid out this wide and drawn scaled to the window's width.
 constexpr double kPageDesignWidth = 1920.0;
 constexpr double kListRowHeight = 18.0;
@@ -215,6 +217,51 @@ TEST_F(EditorPagesScenarios, DamagedDumpsAfterAReplugAreToldAndAskedForOnceMore)
         << "asked at the replug and once more: " << SimCounter("requests").value_or(0) - *requests;
     EXPECT_EQ(Held(6), 1234);
     EXPECT_TRUE(EditorDialogs().empty()) << "one message box for each damaged dump";
+}
+
+// The instrument's keys light the on-screen keyboard; a note-on of velocity 0, the note-off the
+// instrument sends, puts the key out again.
+TEST_F(EditorPagesScenarios, AKeyLitByTheInstrumentGoesOutOnANoteOnOfVelocityZero)
+{
+    ShowView(kEditorButton);
+    const KXTest::RgbImage unlit = Capture();
+    // Below the page's sections, between the octave and output panels.
+    const WindowRect keyboard{295, 588, 355, 95};
+    SimCommand("note 60 100 on");
+    EXPECT_TRUE(WaitUntil([&] { return ChangedPixels(unlit, Capture(), keyboard) > 50; })) << "the played key does not light";
+    Screenshot("keyboard-key-lit");
+    SimCommand("note 60 0 on");
+    EXPECT_TRUE(WaitUntil([&] { return ChangedPixels(unlit, Capture(), keyboard) < 10; })) << "velocity 0 leaves the key lit";
+    Screenshot("keyboard-key-out");
+}
+
+// The settings panel's Aftertouch and Velocity Sensitivity sliders: their thumbs follow what the
+// instrument holds, and a drag along one reaches the instrument.
+TEST_F(EditorPagesScenarios, TheSensitivitySlidersFollowTheInstrumentAndADragReachesIt)
+{
+    ShowView(kEditorButton);
+    ShowView(kSettingsButton);
+    struct Slider {
+        const char* name;
+        int id;
+    };
+    for (const Slider slider : {Slider{"aftertouchSlider", 800}, Slider{"velocitySensitivitySlider", 801}}) {
+        const WindowRect rect = ControlRect(kSettingsPage + "/" + slider.name);
+        SimCommand("knob " + std::to_string(slider.id) + " 0");
+        ASSERT_TRUE(WaitUntil([&] { return Held(slider.id) == 0; }));
+        ASSERT_TRUE(WaitForStillScreen());
+        const KXTest::RgbImage atZero = Capture();
+        SimCommand("knob " + std::to_string(slider.id) + " 8191");
+        EXPECT_TRUE(WaitUntil([&] { return ChangedPixels(atZero, Capture(), rect) > size_t(rect.height) * 4; }))
+            << slider.name << ": the thumb stays where it was for the instrument's full value";
+        Screenshot(std::string("settings-") + slider.name + "-full");
+        // The thumb, now at the right end, dragged to the middle of the track.
+        Drag(rect.Right() - 6, rect.CentreY(), rect.CentreX(), rect.CentreY());
+        EXPECT_TRUE(WaitUntil([&] { return Held(slider.id) > 1500 && Held(slider.id) < 6700; }))
+            << slider.name << ": the instrument holds " << Held(slider.id) << " after a drag to the middle";
+        Screenshot(std::string("settings-") + slider.name + "-dragged");
+    }
+    ShowView(kSettingsButton);
 }
 
 } // namespace
