@@ -17,9 +17,11 @@ namespace fs = std::filesystem;
 
 const char* const kLibraryButton = "mainControl/viewDevice/topPanel/showLibraryButton";
 const char* const kLibrarian = "mainControl/viewDevice/libarian";
+const char* const kEditorButton = "mainControl/viewDevice/topPanel/editorViewModePanel/editorButton";
 const std::string kPresetsPage = std::string(kLibrarian) + "/tabControl/pageHolder/presets";
 const std::string kList = kPresetsPage + "/presetsBrowserPanel/presetsMultiColumnListBox";
 const std::string kRemoveButton = kPresetsPage + "/zirazoEditPanel/toolbarPanel/removeZirazoButton";
+const std::string kLoadButton = kPresetsPage + "/zirazoEditPanel/toolbarPanel/loadZirazoToEditorButton";
 constexpr int kHeaderHeight = 22;
 constexpr int kRowHeight = 22;
 
@@ -32,10 +34,11 @@ bool LessIgnoringCase(const std::string& a, const std::string& b)
 
 class LibrarianScenarios : public PlayerTest {
 protected:
+    // The start of the editor the librarian was last opened in; -1 once a scenario left it.
+    static inline int shownInStart = -1;
     // The librarian in view, opened by its button once per started editor.
     static void ShowLibrarian()
     {
-        static int shownInStart = 0;
         if (shownInStart == Session().GetEditorStarts())
             return;
         ASSERT_TRUE(WaitForStillScreen());
@@ -141,6 +144,31 @@ TEST_F(LibrarianScenarios, ARowsStarMakesAFavouriteAndTheHeadersStarShowsTheFavo
     Click(starX, list.y + kHeaderHeight / 2);
     ASSERT_TRUE(WaitForStillScreen());
     EXPECT_GT(PixelsBrighterThan(Capture(), below, 150), 2000u);
+}
+
+// Load In Live Editor sends the selected preset to the instrument and brings the editor page to
+// the front.
+TEST_F(LibrarianScenarios, LoadInLiveEditorSendsThePresetAndShowsTheEditorPage)
+{
+    ShowLibrarian();
+    ClickRow(2);
+    ASSERT_TRUE(WaitForStillScreen());
+    const KXTest::RgbImage librarian = Capture();
+    const long sent = SimCounter("changes").value_or(0) + SimCounter("edit dumps").value_or(0);
+    const WindowRect load = ControlRect(kLoadButton);
+    Click(load.CentreX(), load.CentreY());
+    shownInStart = -1;
+    const WindowRect area = ControlRect(kLibrarian);
+    EXPECT_TRUE(WaitUntil([&] { return ChangedPixels(librarian, Capture(), area) > size_t(area.width) * size_t(area.height) / 3; }))
+        << "the librarian stays in front";
+    EXPECT_TRUE(WaitUntil([&] { return SimCounter("changes").value_or(0) + SimCounter("edit dumps").value_or(0) > sent; }))
+        << "the instrument got nothing of the preset";
+    ASSERT_TRUE(WaitForStillScreen());
+    const KXTest::RgbImage shown = Screenshot("librarian-loaded-in-live-editor");
+    // The editor page's button lights up: the page in front is the editor's, not the sequencer's.
+    const WindowRect editorButton = ControlRect(kEditorButton);
+    EXPECT_GT(ChangedPixels(librarian, shown, editorButton), size_t(editorButton.width))
+        << "the editor page's button does not show its page chosen";
 }
 
 } // namespace
