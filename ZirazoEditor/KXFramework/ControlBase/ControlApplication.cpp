@@ -26,7 +26,7 @@ void SetControlApplication(IControlApplication* application) noexcept
 
 RCPtr<LNotificationCenter> GetApplicationNotificationCenter()
 {
-    return LNotificationCenterManager::GetInstance()->GetCenter(NotificationNameString(kApplicationCenterName));
+    return LNotificationCenterManager::GetInstance()->GetCenter(NotificationNameString(ApplicationCenterName));
 }
 
 } // namespace KX
