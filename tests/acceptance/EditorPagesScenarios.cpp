@@ -241,6 +241,9 @@ TEST_F(EditorPagesScenarios, TheSensitivitySlidersFollowTheInstrumentAndADragRea
 {
     ShowView(kEditorButton);
     ShowView(kSettingsButton);
+    // The panel shows the tab it showed last: its first tab, "Global", where the sliders are.
+    Click(200, 229);
+    ASSERT_TRUE(WaitForStillScreen());
     struct Slider {
         const char* name;
         int id;

@@ -83,6 +83,44 @@ protected:
     }
 };
 
+// A pack's name edited and another pack chosen: the editor asks whether to save the edit first,
+// and Yes keeps it: the packs list shows the pack under its new name.
+TEST_F(LibrarianScenarios, ChoosingAnotherPackAsksToSaveTheEditedOne)
+{
+    ShowLibrarian();
+    // The Libraries tab; its toolbar's duplicate button makes a second pack to choose.
+    Click(192, 91);
+    ASSERT_TRUE(WaitForStillScreen());
+    const KXTest::RgbImage one = Capture();
+    const WindowRect packs{12, 185, 210, 60};
+    Click(137, 130);
+    ASSERT_TRUE(WaitUntil([&] { return ChangedPixels(one, Capture(), {12, 211, 210, 22}) > 100; })) << "no second pack listed";
+    ASSERT_TRUE(WaitForStillScreen());
+    const WindowRect nameBox{346, 164, 300, 24};
+    Click(packs.x + 100, 221); // the duplicate, "Factory Library 1"
+    ASSERT_TRUE(WaitForStillScreen());
+    const WindowRect duplicateRow{12, 211, 210, 22};
+    const KXTest::RgbImage unedited = Capture();
+    Click(nameBox.CentreX(), nameBox.CentreY());
+    Key("ctrl+a");
+    Type("Renamed Pack");
+    ASSERT_TRUE(WaitUntil([&] { return ChangedPixels(unedited, Capture(), nameBox) > 50; })) << "the typed name does not show";
+    ASSERT_TRUE(WaitForStillScreen());
+    Click(packs.x + 100, 199); // the other pack
+    const std::optional<ShownWindow> question = WaitForWindowTitled("Save Changes");
+    ScreenScreenshot("librarian-pack-unsaved-question");
+    ASSERT_TRUE(question) << "the edit was dropped without a question";
+    EXPECT_TRUE(WaitUntilFocused(*question));
+    Key("Return"); // Yes
+    EXPECT_TRUE(WaitUntilClosed(*question));
+    ASSERT_TRUE(WaitForStillScreen());
+    EXPECT_GT(ChangedPixels(unedited, Screenshot("librarian-pack-saved"), duplicateRow), 50u)
+        << "Yes did not keep the edited name";
+    // Back to the presets tab for the scenarios after this one.
+    Click(70, 91);
+    ASSERT_TRUE(WaitForStillScreen());
+}
+
 // Sorted by name, the second row is the second name in alphabetical order; removing it removes
 // that preset and its file, and no other.
 TEST_F(LibrarianScenarios, RemovingARowOfTheSortedListRemovesThePresetItShows)
