@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -112,8 +113,9 @@ TEST_P(StubbedLauncherUnderPkexec, ReportsWhyThePackageWasNotInstalled)
     EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << c.what << ":\n" << result.output;
     const auto runs = ReadStubLog(log);
     ASSERT_EQ(runs.size(), c.pkexecRuns);
-    if (c.pkexecRuns == 1)
+    if (c.pkexecRuns == 1) {
         EXPECT_EQ(runs[0], (std::vector<std::string>{"pkexec", apt.string(), "install", "-y", rig.PackagePath()}));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StubbedLauncherUnderPkexec, testing::Values(
@@ -126,7 +128,13 @@ INSTANTIATE_TEST_SUITE_P(Table, StubbedLauncherUnderPkexec, testing::Values(
     PkexecCase{"not authorised", true, true, "127",
         "msiexec failed (127): pkexec was refused the authorisation, or found no agent to ask for it", 1},
     PkexecCase{"apt-get failed", true, true, "100",
-        "msiexec failed (100): @/stub programs/apt-get ended with that exit code", 1}));
+        "msiexec failed (100): @/stub programs/apt-get ended with that exit code", 1}),
+    [](const testing::TestParamInfo<PkexecCase>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
 
 TEST_F(StubbedLauncher, QuietRunInstallsTheRedistributablesThenThePackage)
 {
