@@ -11,6 +11,7 @@ PACKAGES=(
     libx11-dev libxtst-dev ccache
     xvfb xauth openbox xdotool
     zenity alsa-utils
+    dpkg-dev file
 )
 
 missing=()
