@@ -5,10 +5,11 @@
 
 The library of each source file comes from cmake/libraries/CMakeLists.txt: the folders its
 kx_add_layer call lists (a nested folder listed by another library belongs to that one) and the
-rows of the table of files kept in another library's folder (a header goes with its source). A library may include its own
-headers and those of the libraries it links, directly or through them; an include of any other
-library's header runs up a layer. The platform layer is the only code that includes the platform's
-own headers (SDL, RtMidi, cairo, libpng, fontconfig, X11, POSIX).
+rows of the table of files kept in another library's folder (a header goes with its source). A
+library may include its own headers and those of the libraries it links, directly or through
+them; an include of any other library's header runs up a layer, and so does an include from a
+library's lower folders (DIRS) into its upper ones (UPPER_DIRS). The platform layer is the only
+code that includes the platform's own headers (SDL, RtMidi, cairo, libpng, fontconfig, X11, POSIX).
 """
 
 import os
@@ -147,7 +148,7 @@ def check(source_folder):
 
 def main():
     if len(sys.argv) != 2:
-        print(__doc__.strip().splitlines()[2].strip(), file=sys.stderr)
+        print("usage: " + __doc__.strip().splitlines()[2].strip(), file=sys.stderr)
         return 2
     failures = check(sys.argv[1])
     for failure in failures:
