@@ -24,6 +24,19 @@ struct Span {
     size_t Size() const { return size_t(end - begin); }
 };
 
+// The bytes that matter to the cutting; everything else is passed over a byte at a time.
+struct Marks {
+    bool inString[256] = {};
+    bool outside[256] = {};
+    constexpr Marks()
+    {
+        inString[uint8_t('"')] = inString[uint8_t('\\')] = true;
+        for (const char c : {'"', '{', '[', '}', ']'})
+            outside[uint8_t(c)] = true;
+    }
+};
+constexpr Marks kMarks{};
+
 // Finds where the values of a document begin and end, without judging them: every piece it cuts
 // is parsed by the real parser afterwards, which does the judging.
 class Cutter {
@@ -84,14 +97,15 @@ private:
     bool SkipStringBody()
     {
         while (m_at != m_end) {
-            const uint8_t c = *m_at++;
-            if (c == '"')
-                return true;
-            if (c == '\\') {
-                if (m_at == m_end)
-                    return false;
+            while (m_at != m_end && !kMarks.inString[*m_at])
                 ++m_at;
-            }
+            if (m_at == m_end)
+                return false;
+            if (*m_at++ == '"')
+                return true;
+            if (m_at == m_end)
+                return false;
+            ++m_at; // the escaped character
         }
         return false;
     }
@@ -99,13 +113,17 @@ private:
     {
         size_t depth = 0;
         while (m_at != m_end) {
+            while (m_at != m_end && !kMarks.outside[*m_at])
+                ++m_at;
+            if (m_at == m_end)
+                return false;
             const uint8_t c = *m_at++;
             if (c == '"') {
                 if (!SkipStringBody())
                     return false;
             } else if (c == '{' || c == '[') {
                 ++depth;
-            } else if ((c == '}' || c == ']') && --depth == 0) {
+            } else if (--depth == 0) {
                 return true;
             }
         }
