@@ -8,7 +8,11 @@
 #include "KXFramework/ControlBase/SkinDescriptor.h"
 #include "KXFramework/SkinEditor/ControlEditStringPropertyPanel.h"
 #include "KXFramework/ControlBase/MenuDescriptor.h"
+#include "KXFramework/Controls/ListBoxItem.h"
 #include "KXFramework/Controls/Menu/PopupMenu.h"
+#include "KXFramework/Controls/NumericUpDown.h"
+
+#include <string>
 
 namespace KX::Testing {
 namespace {
@@ -334,6 +338,48 @@ TEST_F(ControlEditStringPropertyPanelTest, EditedOrdersReachTheDescriptor)
     EXPECT_EQ(layout->layoutOrder, 12);
     EXPECT_EQ(layout->tabStop, -3);
     EXPECT_EQ(layout->zOrder, 0);
+    EXPECT_EQ(log->entries.size(), 1u);
+}
+
+// The skin's order, tab and z cells are number fields: the panel gives each its range and turns
+// its buttons' auto-repeat off, and a value set in one writes the row's orders.
+TEST_F(ControlEditStringPropertyPanelTest, TheOrderCellsAreNumberFieldsThatWriteTheOrders)
+{
+    const RCPtr<Panel> panel = Make<Panel>(u"panelViewChildren");
+    ASSERT_TRUE(panel);
+    RCPtr<LControlDescriptor> edited = Edited({Child(u"Framework.Button", u"alpha", 1, 1, 1), Child(u"Framework.Label", u"beta", 2, -1, 2)});
+    panel->SetControlDescriptor(edited);
+    const auto field = [&](int32_t column, int32_t row) {
+        const RCPtr<LControl> cell = panel->GetList()->GetColumn(column)->GetRowControl(row);
+        const auto* item = dynamic_cast<const LListBoxItem*>(cell.Get());
+        return RCPtr<LNumericUpDown>(item ? dynamic_cast<LNumericUpDown*>(item->GetEditor().Get()) : nullptr);
+    };
+    ASSERT_FALSE(field(1, 0)) << "the name cell is plain text";
+    const struct {
+        int32_t column;
+        double minimum;
+    } columns[] = {{2, 0.0}, {3, -999.0}, {4, -999.0}};
+    for (const auto& c : columns)
+        for (int32_t row = 0; row < 2; ++row) {
+            SCOPED_TRACE(std::to_string(c.column) + "/" + std::to_string(row));
+            const RCPtr<LNumericUpDown> box = field(c.column, row);
+            ASSERT_TRUE(box);
+            EXPECT_EQ(box->GetRangeMinimum(), c.minimum);
+            EXPECT_EQ(box->GetRangeMaximum(), 999.0);
+            EXPECT_FALSE(box->GetButtonUp()->GetAutoValueSet());
+            EXPECT_FALSE(box->GetButtonDown()->GetAutoValueSet());
+            EXPECT_EQ(box->GetWholeValue(), int32_t(std::stoi(Narrow(panel->GetList()->GetItemText(c.column, row)))));
+        }
+
+    RCPtr<NotificationLog> log = Listen(RCPtr<LControl>(panel.Get()));
+    const RCPtr<LNumericUpDown> tab = field(3, 1);
+    tab->SetValue(7.0);
+    const RCPtr<LLayoutDescriptor>& layout = (*edited->GetSkinDescriptor()->GetSubControls()->GetAt(1))->GetLayout();
+    EXPECT_EQ(Narrow((*edited->GetSkinDescriptor()->GetSubControls()->GetAt(1))->GetControlName()), "beta");
+    EXPECT_EQ(layout->layoutOrder, 2);
+    EXPECT_EQ(layout->tabStop, 7);
+    EXPECT_EQ(layout->zOrder, 2);
+    EXPECT_EQ(Narrow(panel->GetList()->GetItemText(3, 1)), "7");
     EXPECT_EQ(log->entries.size(), 1u);
 }
 
