@@ -383,10 +383,11 @@ void Data::Detach()
 
 int Data::RefreshPorts(const RCPtr<LRefCountedObject>&)
 {
-    m_passCount.fetch_add(1);
-    if (m_stopRequested.load())
+    // The count goes up when a pass has ended, so who waits for a count sees all that pass published.
+    if (m_stopRequested.load()) {
+        m_passCount.fetch_add(1);
         return 0;
-    m_passRunning.store(true);
+    }
     m_service->RefreshPortStatus();
     if (BothPortsOpen()) {
         (void)SendToDevice(SysexTemplateMessage);
@@ -395,7 +396,7 @@ int Data::RefreshPorts(const RCPtr<LRefCountedObject>&)
     }
     PublishPortList(true);
     PublishPortList(false);
-    m_passRunning.store(false);
+    m_passCount.fetch_add(1);
     return 0;
 }
 
