@@ -103,11 +103,16 @@ done
 [ "${requests:-0}" -ge 1 ] && [ "${sent:-0}" -ge 2 ] || fail "the editor and the instrument did not talk ($counters)"
 echo "instrument: $counters"
 
-# The screen follows the instrument's answers within a few frames.
-sleep 1.5
+# The screen follows the instrument's answers within a few frames; a loaded machine may take some
+# seconds to draw the first one, so the window is copied until its main control shows.
 mkdir -p "$shots"
-shot="$("$tool" shot "$window_id" "$shots/main-window.png")" || fail "no copy of the window"
-colours="${shot#colours }"
+colours=0
+for _ in $(seq 1 100); do
+    shot="$("$tool" shot "$window_id" "$shots/main-window.png")" || fail "no copy of the window"
+    colours="${shot#colours }"
+    [ "$colours" -ge 64 ] && break
+    sleep 0.2
+done
 echo "window: ${width}x${height}, $colours colours"
 [ "$colours" -ge 64 ] || fail "the window shows $colours colours: no main control drawn"
 
