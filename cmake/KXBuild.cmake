@@ -47,47 +47,9 @@ function(kx_unity_skip target)
     set_source_files_properties(${paths} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
-# Precompiled headers: the standard library and nlohmann-json make most of what every unit parses
-# (the framework's own headers are small; their weight is the standard headers they include). All
-# libraries share one precompiled header and all test programs another (with GoogleTest and gmock),
-# each made once by a target of its own: the compiler takes a precompiled header only with the
-# flags it was made with, and the libraries are compiled -fPIC, the programs -fPIE.
-# CMAKE_DISABLE_PRECOMPILE_HEADERS=ON switches them off.
-set(KX_PRECOMPILED_HEADERS
-    <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstring> <functional> <map> <memory>
-    <mutex> <optional> <set> <sstream> <string> <string_view> <unordered_map> <utility> <variant>
-    <vector> <nlohmann/json.hpp>)
-function(kx_precompiled_headers target kind)
-    set(owner kx_precompiled_${kind})
-    if(NOT TARGET ${owner})
-        find_package(nlohmann_json REQUIRED)
-        set(stub "${PROJECT_BINARY_DIR}/${owner}.cpp")
-        file(WRITE "${stub}" "// Makes the precompiled header its target's users share.\n")
-        add_library(${owner} OBJECT "${stub}")
-        target_link_libraries(${owner} PRIVATE kx_options nlohmann_json::nlohmann_json)
-        set(headers ${KX_PRECOMPILED_HEADERS})
-        if(kind STREQUAL "tests")
-            target_link_libraries(${owner} PRIVATE GTest::gtest GTest::gmock)
-            list(APPEND headers <gtest/gtest.h> <gmock/gmock.h>)
-            # Compiled as the test programs are.
-            set_target_properties(${owner} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
-            target_compile_options(${owner} PRIVATE -fPIE)
-        endif()
-        target_precompile_headers(${owner} PRIVATE ${headers})
-    endif()
-    target_precompile_headers(${target} REUSE_FROM ${owner})
-    target_link_libraries(${target} PRIVATE nlohmann_json::nlohmann_json)
-endfunction()
-
-# ccache takes units that use a precompiled header only when told that the header's macros and
-# __DATE__/__TIME__ (which no unit here uses) may be ignored; GCC must then keep the header's
-# inclusion in its preprocessed output.
-if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache" AND NOT CMAKE_CXX_COMPILER_LAUNCHER MATCHES "CCACHE_SLOPPINESS")
-    set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_SLOPPINESS=pch_defines,time_macros ${CMAKE_CXX_COMPILER_LAUNCHER})
-endif()
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(kx_options INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess>)
-endif()
+# No precompiled headers: with GCC 12 a precompiled header of the standard library and
+# nlohmann-json (125 MB) takes longer to load than a unit or a batch takes to parse what it includes
+# (ControlBase/ControlSlots.cpp 4.0 -> 7.5 CPU-s, a batch of eight 17.6 -> 23.1 CPU-s).
 
 # Debug information stays beside each object (.dwo) instead of being copied into every library and
 # statically linked program: the programs shrink to their code and link in a fraction of the time;
@@ -125,7 +87,6 @@ function(kx_add_library name)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC kx_options ${ARG_DEPS})
     kx_unity_build(${name})
-    kx_precompiled_headers(${name} libraries)
 endfunction()
 
 # kx_add_tests(NAME LABEL DIRS dir... DEPS lib...): one GoogleTest executable per library.
@@ -137,7 +98,6 @@ function(kx_add_tests name)
     endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-    kx_precompiled_headers(${name} tests)
     target_compile_definitions(${name} PRIVATE KX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
         KX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     gtest_discover_tests(${name}
