@@ -53,8 +53,12 @@ endfunction()
 
 # Debug information stays beside each object (.dwo) instead of being copied into every library and
 # statically linked program: the programs shrink to their code and link in a fraction of the time;
-# gdb finds the .dwo files in the build folder.
-target_compile_options(kx_options INTERFACE -gsplit-dwarf)
+# gdb finds the .dwo files in the build folder. KX_SPLIT_DWARF=OFF keeps it in the objects and
+# programs, for programs that are to be debugged away from their build folder.
+option(KX_SPLIT_DWARF "Keep the debug information in .dwo files beside the objects" ON)
+if(KX_SPLIT_DWARF)
+    target_compile_options(kx_options INTERFACE -gsplit-dwarf)
+endif()
 
 # Static libraries are thin: they name their objects instead of holding a second copy of them.
 foreach(lang C CXX)
