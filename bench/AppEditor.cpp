@@ -11,7 +11,7 @@
 #include "KXFramework/ControlBase/JsonSkinStorageBackend.h"
 #include "KXFramework/ControlBase/OSWindowRegistry.h"
 #include "KXFramework/ControlBase/RootWindow.h"
-#include "KXFramework/Controls/AppEditDlg.h"
+#include "KXFramework/SkinEditor/AppEditDlg.h"
 #include "KXFramework/Controls/Panel.h"
 #include "KXFramework/Utilities/Storage/FrameworkConstants.h"
 #include "KXFramework/ControlBase/OSWindow.h"

@@ -13,7 +13,7 @@
 #include "KXFramework/ControlBase/OSWindow.h"
 #include "KXFramework/ControlBase/OSWindowRegistry.h"
 #include "KXFramework/ControlBase/RootWindow.h"
-#include "KXFramework/Controls/ControlEditDlg.h"
+#include "KXFramework/SkinEditor/ControlEditDlg.h"
 #include "KXFramework/Utilities/Storage/FrameworkConstants.h"
 
 #include "SkinEditorBench.h"

@@ -3,7 +3,7 @@
 // classes, the main window it shows, its live controls by path, and closing every open editor.
 // Runs under a display.
 #include "KXFramework/ControlBase/OSWindowRegistry.h"
-#include "KXFramework/Controls/ControlEditDlg.h"
+#include "KXFramework/SkinEditor/ControlEditDlg.h"
 
 #include "SkinEditorBench.h"
 

@@ -67,7 +67,7 @@ struct Link {
         link = LDeviceCommunicationInterfaceMidi::Create();
         root = LRootModule::Create(false);
         root->Attach(&NoAnnouncements, nullptr, RCPtr<LParamCache>(new LParamCache), RCPtr<LDeviceCommunicationBase>(link), 0);
-        center = LNotificationCenterManager::GetInstance()->GetCenter(kApplicationCenterName);
+        center = LNotificationCenterManager::GetInstance()->GetCenter(ApplicationCenterName);
     }
     ~Link()
     {

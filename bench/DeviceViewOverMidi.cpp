@@ -5,7 +5,9 @@
 // application center) runs every 16 ms, as the main loop runs it, until the screen shows the
 // preset's name and cutoff. Two slots take turns, so that every pass changes the panels.
 // Reported: the time from the request to the preset on screen, the values per second that
-// reach the panels, and the longest single UI pass (the stall a player would see).
+// reach the panels, the longest single UI pass (the stall a player would see), and the time from
+// the last byte the instrument wrote to the end of the UI pass that showed the preset (the wait
+// for the next pass of the 16 ms loop included), with that pass's own length.
 
 #include "Application/ApplicationControlClasses.h"
 #include "KXFramework/Application/FrameworkClasses.h"
@@ -29,6 +31,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -44,6 +47,25 @@ constexpr int kCutoffParamID = 6;
 constexpr int32_t kPatchValues = 770;
 // A 16 ms main loop: a pass, then the rest of the frame asleep.
 constexpr auto kFrame = std::chrono::milliseconds(16);
+
+// The instrument's cable, noting when it last wrote towards the editor.
+class TimedLink : public BrevandelSim::ISimLink {
+public:
+    explicit TimedLink(BrevandelSim::ISimLink& cable) : m_cable(cable) {}
+    bool Write(std::span<const uint8_t> bytes) override
+    {
+        const bool written = m_cable.Write(bytes);
+        m_lastWrite.store(Clock::now().time_since_epoch().count());
+        return written;
+    }
+    bool Unplug() override { return m_cable.Unplug(); }
+    bool Replug() override { return m_cable.Replug(); }
+    Clock::time_point LastWrite() const { return Clock::time_point(Clock::duration(m_lastWrite.load())); }
+
+private:
+    BrevandelSim::ISimLink& m_cable;
+    std::atomic<Clock::rep> m_lastWrite{0};
+};
 
 class RealTimeApp : public Testing::TestApp {
 public:
@@ -65,6 +87,8 @@ struct ReceivedPresetScene {
         root = KXTest::TestRootControl::Create(*factory);
         Platform::MidiUseSystemDevices(false);
         cable = BrevandelSim::LSimLoopbackLink::Attach(instrument, "Varn Brevandel");
+        timedCable = std::make_unique<TimedLink>(*cable);
+        instrument.SetLink(timedCable.get());
         engine = RCPtr<LRootModuleEngine>(new LRootModuleEngine());
         KXTest::TestEngineApplication::Instance().SetEngine(engine.Get());
         if (engine->Initialize(0) != S_OK || engine->GetConnectionState() != LRootModuleEngine::Connected)
@@ -99,6 +123,7 @@ struct ReceivedPresetScene {
         if (engine)
             engine->Uninitialize();
         engine = nullptr;
+        instrument.SetLink(cable.get());
         cable = nullptr;
         Platform::MidiUseSystemDevices(true);
     }
@@ -141,6 +166,7 @@ struct ReceivedPresetScene {
     RCPtr<LRootWindow> window{new LRootWindow(RCPtr<LRenderer>(gdi.Get()), &services)};
     BrevandelSim::LSimulatedInstrument instrument;
     std::unique_ptr<BrevandelSim::LSimLoopbackLink> cable;
+    std::unique_ptr<TimedLink> timedCable;
     RCPtr<LRootModuleEngine> engine;
     RCPtr<KXTest::TestRootControl> root;
     RCPtr<LMainControl> main;
@@ -155,7 +181,8 @@ void BM_ReceivedPresetEndToEnd(benchmark::State& state)
         state.SkipWithError("no scene");
         return;
     }
-    double worstFrame = 0, totalFrames = 0, totalSeconds = 0;
+    double worstFrame = 0, totalFrames = 0, totalSeconds = 0, totalLastByteToScreen = 0, worstLastByteToScreen = 0,
+           totalShowingPass = 0, worstShowingPass = 0;
     int64_t frames = 0, passes = 0, timeouts = 0;
     uint32_t echoes = 0;
     for (auto _ : state) {
@@ -167,9 +194,10 @@ void BM_ReceivedPresetEndToEnd(benchmark::State& state)
         scene.RequestLoad(0, slot);
         const auto deadline = start + std::chrono::seconds(10);
         bool shown = false;
+        double us = 0;
         while (!shown && Clock::now() < deadline) {
             const auto next = Clock::now() + kFrame;
-            const double us = ReceivedPresetScene::Frame();
+            us = ReceivedPresetScene::Frame();
             worstFrame = std::max(worstFrame, us);
             totalFrames += us;
             ++frames;
@@ -178,8 +206,16 @@ void BM_ReceivedPresetEndToEnd(benchmark::State& state)
             if (!shown)
                 std::this_thread::sleep_until(next);
         }
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const auto end = Clock::now();
+        const double seconds = std::chrono::duration<double>(end - start).count();
         state.SetIterationTime(seconds);
+        if (shown) {
+            const double lastByteToScreen = std::chrono::duration<double, std::milli>(end - scene.timedCable->LastWrite()).count();
+            totalLastByteToScreen += lastByteToScreen;
+            worstLastByteToScreen = std::max(worstLastByteToScreen, lastByteToScreen);
+            totalShowingPass += us / 1000.0;
+            worstShowingPass = std::max(worstShowingPass, us / 1000.0);
+        }
         totalSeconds += seconds;
         timeouts += shown ? 0 : 1;
         echoes += scene.instrument.Counters().parameterChanges - changesBefore;
@@ -189,6 +225,12 @@ void BM_ReceivedPresetEndToEnd(benchmark::State& state)
     state.counters["frame_mean_ms"] = frames > 0 ? totalFrames / double(frames) / 1000.0 : 0.0;
     state.counters["echoes_per_preset"] = passes > 0 ? double(echoes) / double(passes) : 0.0;
     state.counters["timeouts"] = double(timeouts);
+    state.counters["passes_per_preset"] = passes > 0 ? double(frames) / double(passes) : 0.0;
+    const double shownPasses = double(passes - timeouts);
+    state.counters["last_byte_to_screen_ms"] = shownPasses > 0 ? totalLastByteToScreen / shownPasses : 0.0;
+    state.counters["last_byte_to_screen_max_ms"] = worstLastByteToScreen;
+    state.counters["showing_pass_ms"] = shownPasses > 0 ? totalShowingPass / shownPasses : 0.0;
+    state.counters["showing_pass_max_ms"] = worstShowingPass;
 }
 BENCHMARK(BM_ReceivedPresetEndToEnd)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 

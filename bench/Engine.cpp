@@ -92,7 +92,7 @@ void EngineFeedAndEdit(benchmark::State& state)
     double editSeconds = 0;
     for (auto _ : state) {
         KX::RCPtr<KX::LNotificationCenter> center =
-            KX::LNotificationCenterManager::GetInstance()->GetCenter(KX::kApplicationCenterName);
+            KX::LNotificationCenterManager::GetInstance()->GetCenter(KX::ApplicationCenterName);
         KX::RCPtr<CountingLink> link(new CountingLink);
         KX::RCPtr<BenchEngine> engine(new BenchEngine(link));
         engine->Initialize(0);

@@ -4,7 +4,7 @@
 // nothing changed.
 #include "KXFramework/ControlBase/JsonSkinStorageSave.h"
 #include "KXFramework/ControlBase/StringTableHeader.h"
-#include "KXFramework/Controls/SkinUtils.h"
+#include "KXFramework/ControlBase/SkinUtils.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

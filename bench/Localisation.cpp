@@ -5,7 +5,7 @@
 #include "KXFramework/ControlBase/ApplicationDescriptor.h"
 #include "KXFramework/ControlBase/ControlDescriptor.h"
 #include "KXFramework/ControlBase/StringTable.h"
-#include "KXFramework/Controls/LocalizationSheet.h"
+#include "KXFramework/SkinEditor/LocalizationSheet.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 
 #include <benchmark/benchmark.h>

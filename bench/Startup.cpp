@@ -1,10 +1,19 @@
 // The editor's start-up with its window on the display: from the program entry to the first frame
 // the main window presents, the first start (folders made, factory presets and pack installed)
-// against a later one, and the process's CPU time with the window shown and nothing happening
-// over 10 s, with the program's own main control. Needs a display (scripts/with-display.sh);
-// without one each figure is skipped.
+// against a later one, the time from the window's first frame to the instrument's current preset
+// on screen (the identity request and the dump requests of the start included, the simulated
+// instrument plugged in over the loopback), and the process's CPU time with the window shown and
+// nothing happening over 10 s, with the program's own main control. Needs a display
+// (scripts/with-display.sh); without one each figure is skipped. The mean of each figure is also
+// a counter, for comparing runs.
 
 #include "Application/MFCFrameworkApp.h"
+#include "KXFramework/Controls/Button.h"
+#include "Panel/UI/DeviceView.h"
+#include "Panel/UI/DriverCommon/MainControl.h"
+#include "SimInstrumentState.h"
+#include "SimLoopbackLink.h"
+#include "SimulatedInstrument.h"
 #include "KXFramework/Platform/MessageBox.h"
 #include "KXFramework/Platform/MidiPlatform.h"
 #include "tests/support/ScopedEnvironment.h"
@@ -17,6 +26,8 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <string>
 
 using namespace KX;
 
@@ -112,11 +123,14 @@ void BM_FirstStartWithFactoryInstall(benchmark::State& state)
         state.SkipWithError("needs a display");
         return;
     }
+    double total = 0;
     for (auto _ : state) {
         Home home;
         const double seconds = RunUntilFirstFrame([](BenchApplication&) { return true; });
         state.SetIterationTime(seconds);
+        total += seconds;
     }
+    state.counters["first_start_ms"] = 1000.0 * total / double(state.iterations());
 }
 BENCHMARK(BM_FirstStartWithFactoryInstall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -128,12 +142,63 @@ void BM_EntryToFirstFrame(benchmark::State& state)
     }
     Home home;
     RunUntilFirstFrame([](BenchApplication&) { return true; }); // the first start installs
+    double total = 0;
     for (auto _ : state) {
         const double seconds = RunUntilFirstFrame([](BenchApplication&) { return true; });
         state.SetIterationTime(seconds);
+        total += seconds;
     }
+    state.counters["entry_to_first_frame_ms"] = 1000.0 * total / double(state.iterations());
 }
 BENCHMARK(BM_EntryToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The preset name the device view shows; empty before the main control is there.
+std::string ShownPresetName(BenchApplication& app)
+{
+    const RCPtr<LRootWindow>& window = app.GetRootWindowAt(0);
+    LMainControl* main = window ? dynamic_cast<LMainControl*>(window->GetRootControl().Get()) : nullptr;
+    LDeviceView* view = main ? main->GetDeviceView().Get() : nullptr;
+    return view && view->GetShowLibraryButton() ? std::string(view->GetShowLibraryButton()->GetText().ToNarrow().GetConstBuffer())
+                                                : std::string();
+}
+
+void BM_InstrumentPresetOnScreenAfterTheWindowShows(benchmark::State& state)
+{
+    if (!HaveDisplay()) {
+        state.SkipWithError("needs a display");
+        return;
+    }
+    Home home;
+    RunUntilFirstFrame([](BenchApplication&) { return true; }); // the first start installs
+    BrevandelSim::LSimulatedInstrument instrument;
+    const std::unique_ptr<BrevandelSim::LSimLoopbackLink> cable = BrevandelSim::LSimLoopbackLink::Attach(instrument, "Varn Brevandel");
+    double total = 0;
+    int64_t timeouts = 0;
+    int run = 0;
+    for (auto _ : state) {
+        // A name of each run's own, so that nothing a start remembers can pass for it.
+        const std::string name = "Start " + std::to_string(++run);
+        instrument.Modify([&](BrevandelSim::LSimInstrumentState& held) { BrevandelSim::LSimInstrumentState::SetName(held.Current(), name); });
+        Clock::time_point shown{};
+        double seconds = 0;
+        RunUntilFirstFrame([&](BenchApplication& app) {
+            const Clock::time_point now = Clock::now();
+            if (shown == Clock::time_point{})
+                shown = now;
+            const bool onScreen = ShownPresetName(app) == name;
+            if (!onScreen && now - shown < std::chrono::seconds(10))
+                return false;
+            seconds = std::chrono::duration<double>(now - shown).count();
+            timeouts += onScreen ? 0 : 1;
+            return true;
+        });
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    state.counters["preset_on_screen_after_window_ms"] = 1000.0 * total / double(state.iterations());
+    state.counters["timeouts"] = double(timeouts);
+}
+BENCHMARK(BM_InstrumentPresetOnScreenAfterTheWindowShows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_CpuAtRestWithTheWindowShown(benchmark::State& state)
 {

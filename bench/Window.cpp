@@ -3,7 +3,7 @@
 // partial repaint; and a mouse move that changes a hover look, until it is presented. Presented
 // means the X server has taken the pixels (SDL waits for it); the CPU column counts only this
 // thread, so work handed to other threads or to the server shows as wall time alone.
-#include "KXFramework/Application/WindowStyle.h"
+#include "KXFramework/ControlBase/WindowStyle.h"
 #include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/ControlBase/ControlConditions.h"
 #include "KXFramework/ControlBase/LayoutDescriptor.h"

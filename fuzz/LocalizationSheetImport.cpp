@@ -6,7 +6,7 @@
 #include "KXFramework/ControlBase/AppSkin.h"
 #include "KXFramework/ControlBase/ApplicationDescriptor.h"
 #include "KXFramework/ControlBase/StringTable.h"
-#include "KXFramework/Controls/LocalizationSheet.h"
+#include "KXFramework/SkinEditor/LocalizationSheet.h"
 
 #include <cstdlib>
 #include <map>

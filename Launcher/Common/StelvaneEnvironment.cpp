@@ -1,5 +1,6 @@
 #include "Launcher/Common/StelvaneEnvironment.h"
 
+#include "KXFramework/Platform/InstallerProcess.h"
 #include "Launcher/Common/LauncherQuestion.h"
 
 #include <cstdio>
@@ -20,7 +21,7 @@ StelvaneEnvironment StelvaneEnvironment::System()
 {
     StelvaneEnvironment environment;
     environment.findResource = Platform::FindResource;
-    environment.runProcess = Platform::RunChildProcess;
+    environment.runProcess = Platform::RunInstallerProcess;
     environment.askYesNo = AskYesNo;
     environment.queryBitness = QuerySystemBitness;
     environment.printLine = PrintToStandardOutput;

@@ -20,7 +20,8 @@ struct StelvaneEnvironment {
     std::function<WindowsBitness()> queryBitness;
     std::function<void(const std::string& line)> printLine;
 
-    // The running system: the program's embedded resources, real processes, stdout.
+    // The running system: the program's embedded resources, real processes (a program run
+    // through pkexec checked first), stdout.
     static StelvaneEnvironment System();
 };
 

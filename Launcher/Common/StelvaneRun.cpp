@@ -1,5 +1,6 @@
 #include "Launcher/Common/Stelvane.h"
 
+#include "KXFramework/Platform/InstallerProcess.h"
 #include "KXFramework/Platform/SystemErrorCodes.h"
 #include "KXFramework/Platform/WindowsCommandLine.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
@@ -34,6 +35,11 @@ int CStelvane::RunProgram(const WideString& file, const WideString& parameters)
         break;
     }
     const KX::Platform::ChildProcessResult result = m_environment.runProcess(call.argv);
+    // The result is the caller's to judge; the line is for whoever reads the launcher's output,
+    // so that a missing prompt or tool, or a refused authorisation, is never silent.
+    const std::string failure = KX::Platform::DescribeInstallerFailure(call, result);
+    if (!failure.empty())
+        m_environment.printLine(failure);
     return result.startError != 0 ? result.startError : result.exitCode;
 }
 

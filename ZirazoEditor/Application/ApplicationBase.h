@@ -286,7 +286,7 @@ private:
     static RCPtr<LNotificationCenter> FindApplicationCenter()
     {
         RCPtr<LNotificationCenterManager>& manager = LNotificationCenterManager::GetInstance();
-        return manager ? RCPtr<LNotificationCenter>(manager->FindCenter(kApplicationCenterName)) : RCPtr<LNotificationCenter>();
+        return manager ? RCPtr<LNotificationCenter>(manager->FindCenter(ApplicationCenterName)) : RCPtr<LNotificationCenter>();
     }
 
     RCPtr<LIniFileManager> m_settings;

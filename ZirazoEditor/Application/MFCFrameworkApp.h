@@ -6,6 +6,7 @@
 #include "Application/ProgramObject.h"
 #include "KXFramework/ObjectBase/Exception.h"
 #include "KXFramework/Platform/MidiLoopbackOptIn.h"
+#include "KXFramework/Utilities/Graphics/ResourceImagePrefetch.h"
 
 #include <exception>
 #include <memory>
@@ -58,6 +59,8 @@ private:
         application.OnAfterStartup(GetCommandLine());
         CheckRun(application.CreateMainWindow(application.GetRendererType()), 361);
         CheckRun(application.CreateMainControl(), 362);
+        // The looks hold their images now; the images nothing asked for are dropped.
+        ResourceImagePrefetch::Stop();
         // The main window shows itself when it is made; the splash goes once it is there.
         CloseSplash();
         application.RunApplication();

@@ -8,6 +8,7 @@
 #include "KXFramework/Platform/MessageLoop.h"
 #include "KXFramework/Platform/ProfileStore.h"
 #include "KXFramework/Platform/ResourceTable.h"
+#include "KXFramework/Utilities/Graphics/ResourceImagePrefetch.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"
 #include "KXFramework/Platform/UserLocale.h"
 #include "KXFramework/System/DebugLog.h"
@@ -89,6 +90,7 @@ int CProgramObject::RunProgram(int argc, const char* const* argv)
             ExitInstance();
     }
     CloseSplash();
+    ResourceImagePrefetch::Stop();
     ReleaseProgramObjects();
     Platform::MessageLoop::Shutdown();
     return m_startupFailed ? kExitStartupFailed : kExitSuccess;
@@ -103,6 +105,9 @@ void CProgramObject::ReleaseProgramObjects()
 bool CProgramObject::InitApplication()
 {
     try {
+        // The embedded images decode on other threads while the descriptors are read.
+        if (GetFolder(kResourcesFolder).StartsWith(WideString(u"::")))
+            ResourceImagePrefetch::Start();
         ShowSplash();
         InitApplicationSteps();
     } catch (...) {

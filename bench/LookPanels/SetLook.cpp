@@ -12,7 +12,7 @@
 #include "KXFramework/ControlBase/LookDescriptorBase.h"
 #include "KXFramework/ControlBase/NonClientList.h"
 #include "KXFramework/ControlBase/VisualPartDescriptor.h"
-#include "KXFramework/Controls/LookEditPanel.h"
+#include "KXFramework/SkinEditor/LookEditPanel.h"
 #include "KXFramework/Utilities/Storage/FrameworkConstants.h"
 #include "tests/ZirazoEditor/KXFramework/ControlBase/DescriptorTestSupport.h"
 #include "tests/support/ScopedApplicationRenderer.h"

@@ -197,6 +197,32 @@ TEST_F(DropScenarios, APresetDroppedOnTheEntryEditorIsImported)
     Screenshot("drop-on-the-entry-editor-imported");
 }
 
+// A preset whose name the library holds already asks for another name; the name typed there is
+// the one it is imported under.
+TEST_F(DropScenarios, APresetWhoseNameIsTakenIsImportedUnderTheNameTypedInTheRenameDialog)
+{
+    ShowLibrarian();
+    const fs::path preset = WriteDropFile("Taken Name.varnbrevandel", FactoryPreset());
+    const WindowRect list = ControlRect(kList);
+    ASSERT_TRUE(DropFiles({preset.string()}, list.x + 300, list.y + 200).accepted);
+    ASSERT_TRUE(WaitUntil([] { return fs::exists(Imported("Taken Name")); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(WaitForStillScreen());
+    ASSERT_TRUE(DropFiles({preset.string()}, list.x + 300, list.y + 200).accepted);
+    ASSERT_TRUE(Answer("Import Zirazo Files", "Return")) << "the taken name asked for nothing";
+    const std::optional<ShownWindow> dialog = WaitForWindowTitled("Zirazo Already Exists");
+    ASSERT_TRUE(dialog) << "no rename dialog";
+    ASSERT_TRUE(WaitForStillScreen());
+    // The name box under the dialog's two lines of text, then its OK button (left of Overwrite).
+    Click(dialog->rect.x + 165, dialog->rect.y + 83);
+    Key("ctrl+a");
+    Type("Taken Name Renamed");
+    ScreenScreenshot("drop-rename-dialog");
+    Click(dialog->rect.x + 288, dialog->rect.Bottom() - 31);
+    EXPECT_TRUE(WaitUntilClosed(*dialog)) << "OK did not close the rename dialog";
+    EXPECT_TRUE(WaitUntil([] { return fs::exists(Imported("Taken Name Renamed")); }, std::chrono::seconds(10)))
+        << "nothing imported under the typed name";
+}
+
 TEST_F(DropScenarios, ABatchWithInvalidFilesNamesThem)
 {
     ShowLibrarian();

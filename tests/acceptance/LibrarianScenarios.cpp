@@ -17,9 +17,11 @@ namespace fs = std::filesystem;
 
 const char* const kLibraryButton = "mainControl/viewDevice/topPanel/showLibraryButton";
 const char* const kLibrarian = "mainControl/viewDevice/libarian";
+const char* const kEditorButton = "mainControl/viewDevice/topPanel/editorViewModePanel/editorButton";
 const std::string kPresetsPage = std::string(kLibrarian) + "/tabControl/pageHolder/presets";
 const std::string kList = kPresetsPage + "/presetsBrowserPanel/presetsMultiColumnListBox";
 const std::string kRemoveButton = kPresetsPage + "/zirazoEditPanel/toolbarPanel/removeZirazoButton";
+const std::string kLoadButton = kPresetsPage + "/zirazoEditPanel/toolbarPanel/loadZirazoToEditorButton";
 constexpr int kHeaderHeight = 22;
 constexpr int kRowHeight = 22;
 
@@ -32,10 +34,11 @@ bool LessIgnoringCase(const std::string& a, const std::string& b)
 
 class LibrarianScenarios : public PlayerTest {
 protected:
+    // The start of the editor the librarian was last opened in; -1 once a scenario left it.
+    static inline int shownInStart = -1;
     // The librarian in view, opened by its button once per started editor.
     static void ShowLibrarian()
     {
-        static int shownInStart = 0;
         if (shownInStart == Session().GetEditorStarts())
             return;
         ASSERT_TRUE(WaitForStillScreen());
@@ -79,6 +82,44 @@ protected:
         return WaitUntilClosed(*box);
     }
 };
+
+// A pack's name edited and another pack chosen: the editor asks whether to save the edit first,
+// and Yes keeps it: the packs list shows the pack under its new name.
+TEST_F(LibrarianScenarios, ChoosingAnotherPackAsksToSaveTheEditedOne)
+{
+    ShowLibrarian();
+    // The Libraries tab; its toolbar's duplicate button makes a second pack to choose.
+    Click(192, 91);
+    ASSERT_TRUE(WaitForStillScreen());
+    const KXTest::RgbImage one = Capture();
+    const WindowRect packs{12, 185, 210, 60};
+    Click(137, 130);
+    ASSERT_TRUE(WaitUntil([&] { return ChangedPixels(one, Capture(), {12, 211, 210, 22}) > 100; })) << "no second pack listed";
+    ASSERT_TRUE(WaitForStillScreen());
+    const WindowRect nameBox{346, 164, 300, 24};
+    Click(packs.x + 100, 221); // the duplicate, "Factory Library 1"
+    ASSERT_TRUE(WaitForStillScreen());
+    const WindowRect duplicateRow{12, 211, 210, 22};
+    const KXTest::RgbImage unedited = Capture();
+    Click(nameBox.CentreX(), nameBox.CentreY());
+    Key("ctrl+a");
+    Type("Renamed Pack");
+    ASSERT_TRUE(WaitUntil([&] { return ChangedPixels(unedited, Capture(), nameBox) > 50; })) << "the typed name does not show";
+    ASSERT_TRUE(WaitForStillScreen());
+    Click(packs.x + 100, 199); // the other pack
+    const std::optional<ShownWindow> question = WaitForWindowTitled("Save Changes");
+    ScreenScreenshot("librarian-pack-unsaved-question");
+    ASSERT_TRUE(question) << "the edit was dropped without a question";
+    EXPECT_TRUE(WaitUntilFocused(*question));
+    Key("Return"); // Yes
+    EXPECT_TRUE(WaitUntilClosed(*question));
+    ASSERT_TRUE(WaitForStillScreen());
+    EXPECT_GT(ChangedPixels(unedited, Screenshot("librarian-pack-saved"), duplicateRow), 50u)
+        << "Yes did not keep the edited name";
+    // Back to the presets tab for the scenarios after this one.
+    Click(70, 91);
+    ASSERT_TRUE(WaitForStillScreen());
+}
 
 // Sorted by name, the second row is the second name in alphabetical order; removing it removes
 // that preset and its file, and no other.
@@ -141,6 +182,31 @@ TEST_F(LibrarianScenarios, ARowsStarMakesAFavouriteAndTheHeadersStarShowsTheFavo
     Click(starX, list.y + kHeaderHeight / 2);
     ASSERT_TRUE(WaitForStillScreen());
     EXPECT_GT(PixelsBrighterThan(Capture(), below, 150), 2000u);
+}
+
+// Load In Live Editor sends the selected preset to the instrument and brings the editor page to
+// the front.
+TEST_F(LibrarianScenarios, LoadInLiveEditorSendsThePresetAndShowsTheEditorPage)
+{
+    ShowLibrarian();
+    ClickRow(2);
+    ASSERT_TRUE(WaitForStillScreen());
+    const KXTest::RgbImage librarian = Capture();
+    const long sent = SimCounter("changes").value_or(0) + SimCounter("edit dumps").value_or(0);
+    const WindowRect load = ControlRect(kLoadButton);
+    Click(load.CentreX(), load.CentreY());
+    shownInStart = -1;
+    const WindowRect area = ControlRect(kLibrarian);
+    EXPECT_TRUE(WaitUntil([&] { return ChangedPixels(librarian, Capture(), area) > size_t(area.width) * size_t(area.height) / 3; }))
+        << "the librarian stays in front";
+    EXPECT_TRUE(WaitUntil([&] { return SimCounter("changes").value_or(0) + SimCounter("edit dumps").value_or(0) > sent; }))
+        << "the instrument got nothing of the preset";
+    ASSERT_TRUE(WaitForStillScreen());
+    const KXTest::RgbImage shown = Screenshot("librarian-loaded-in-live-editor");
+    // The editor page's button lights up: the page in front is the editor's, not the sequencer's.
+    const WindowRect editorButton = ControlRect(kEditorButton);
+    EXPECT_GT(ChangedPixels(librarian, shown, editorButton), size_t(editorButton.width))
+        << "the editor page's button does not show its page chosen";
 }
 
 } // namespace

@@ -159,23 +159,58 @@ TEST_F(TypingScenarios, TypedNameAndAuthorAreStoredInTheLibrary)
     ClearSearch();
 }
 
-// Ctrl+S reaches the application's hot keys now, yet no file chooser shows: kept off until the
-// shortcut's way to the export is mended.
-TEST_F(TypingScenarios, DISABLED_CtrlSSavesThePresetToAFile)
+// The file chooser of Ctrl+S and Ctrl+O, answered as a player does: a whole path typed names the
+// folder too (the save chooser's name field has the focus; the open chooser's location field
+// opens with Ctrl+L).
+std::optional<ShownWindow> ChooseFile(const char* shortcut, const std::filesystem::path& path, const std::string& shot)
+{
+    PlayerTest::Key(shortcut);
+    const std::optional<ShownWindow> chooser = PlayerTest::WaitForOtherProgramWindow();
+    if (!chooser)
+        return chooser;
+    EXPECT_TRUE(PlayerTest::WaitUntilFocused(*chooser)) << shortcut << ": the chooser did not get the keyboard";
+    if (std::string(shortcut) == "ctrl+o")
+        PlayerTest::Key("ctrl+l");
+    PlayerTest::Key("ctrl+a");
+    PlayerTest::Type(path.string());
+    // The location field completes the name as it is typed: the caret to the end takes the name as it is.
+    PlayerTest::Key("End");
+    PlayerTest::ScreenScreenshot(shot);
+    PlayerTest::Key("Return");
+    EXPECT_TRUE(PlayerTest::WaitUntilClosed(*chooser)) << shortcut << ": the chooser stayed open";
+    return chooser;
+}
+
+const std::filesystem::path& SavedByCtrlS()
+{
+    static const std::filesystem::path saved = PlayerTest::Home() / "Saved By Ctrl S.varnbrevandel";
+    return saved;
+}
+
+constexpr int kCutoff = 6;
+
+TEST_F(TypingScenarios, CtrlSSavesThePresetToAFile)
 {
     ShowLibrarian();
-    Key("ctrl+s");
-    const std::optional<ShownWindow> chooser = WaitForOtherProgramWindow();
-    ASSERT_TRUE(chooser.has_value()) << "Ctrl+S opened no file chooser";
-    ScreenScreenshot("typing-ctrl-s-chooser");
-    const std::filesystem::path saved = Home() / "Saved By Ctrl S.varnbrevandel";
-    // The chooser's name field has the keyboard focus; a whole path names the folder too.
-    Key("ctrl+a");
-    Type(saved.string());
-    Key("Return");
-    EXPECT_TRUE(WaitUntilClosed(*chooser));
-    EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(saved) && std::filesystem::file_size(saved) > 0; }))
-        << "no preset file at " << saved;
+    SimCommand("knob " + std::to_string(kCutoff) + " 3000");
+    ASSERT_TRUE(WaitForStillScreen());
+    ASSERT_TRUE(ChooseFile("ctrl+s", SavedByCtrlS(), "typing-ctrl-s-chooser")) << "Ctrl+S opened no file chooser";
+    EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(SavedByCtrlS()) && std::filesystem::file_size(SavedByCtrlS()) > 0; }))
+        << "no preset file at " << SavedByCtrlS();
+}
+
+// The file Ctrl+S saved, loaded back by Ctrl+O after the instrument's cutoff moved on. Disabled:
+// the open chooser takes the typed path into its location field but leaves its OK button greyed,
+// so Return does nothing; a way to answer it as a player does is still to be found.
+TEST_F(TypingScenarios, DISABLED_CtrlOLoadsAPresetFileIntoTheInstrument)
+{
+    ShowLibrarian();
+    ASSERT_TRUE(std::filesystem::exists(SavedByCtrlS())) << "Ctrl+S saved nothing to load";
+    SimCommand("knob " + std::to_string(kCutoff) + " 7000");
+    ASSERT_TRUE(WaitForStillScreen());
+    ASSERT_TRUE(ChooseFile("ctrl+o", SavedByCtrlS(), "typing-ctrl-o-chooser")) << "Ctrl+O opened no file chooser";
+    EXPECT_TRUE(WaitUntil([&] { return SimCommand("get " + std::to_string(kCutoff)).rfind("3000", 0) == 0; }))
+        << "the instrument's cutoff is " << SimCommand("get " + std::to_string(kCutoff)) << " after the load";
 }
 
 } // namespace

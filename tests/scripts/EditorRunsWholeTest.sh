@@ -6,7 +6,8 @@
 # data requests, once, and got none of its values back, the folders and user guide are made; then
 # the window's close button (the window manager's close request) ends the editor with exit code 0,
 # its settings written, the socket gone, and neither process left. A copy of the window goes to
-# SCREENSHOT_FOLDER/main-window.png.
+# SCREENSHOT_FOLDER/main-window.png. EDITOR_PROGRAM names another editor program to start in place
+# of the built one (an installed copy).
 #   EditorRunsWholeTest.sh SOURCE_FOLDER BUILD_FOLDER WINDOW_TOOL SCREENSHOT_FOLDER   (needs a display)
 set -euo pipefail
 source_folder="$(cd "$1" && pwd)"
@@ -34,7 +35,7 @@ printf '#!/bin/sh\necho "ALSA lib seq_hw.c: open /dev/snd/seq failed" >&2\nexit 
 chmod +x "$work/bin/aconnect"
 # The build the launcher runs: the real editor, and the real instrument with its console on a pipe
 # this script writes to.
-ln -s "$build_folder/velmora/velmora" "$work/build/velmora/velmora"
+ln -s "${EDITOR_PROGRAM:-$build_folder/velmora/velmora}" "$work/build/velmora/velmora"
 mkfifo "$work/console.in"
 touch "$work/console.log"
 cat >"$work/build/tools/brevandel-sim/brevandel-sim" <<WRAP

@@ -143,7 +143,7 @@ public:
     }
     static KX::RCPtr<KX::LNotificationCenter> ApplicationCenter()
     {
-        return KX::LNotificationCenterManager::GetInstance()->GetCenter(KX::kApplicationCenterName);
+        return KX::LNotificationCenterManager::GetInstance()->GetCenter(KX::ApplicationCenterName);
     }
 
     // ------------------------------------------------------------ the module root

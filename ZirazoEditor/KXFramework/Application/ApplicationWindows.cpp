@@ -1,6 +1,6 @@
 #include "KXFramework/Application/ApplicationWindows.h"
-#include "KXFramework/Application/WindowPlacement.h"
-#include "KXFramework/Application/WindowStyle.h"
+#include "KXFramework/ControlBase/WindowPlacement.h"
+#include "KXFramework/ControlBase/WindowStyle.h"
 #include "KXFramework/ControlBase/OSWindowRegistry.h"
 #include "KXFramework/ControlBase/TopLevelWindowPlacement.h"
 #include "KXFramework/ObjectBase/Exception.h"

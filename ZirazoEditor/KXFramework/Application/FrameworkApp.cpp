@@ -52,6 +52,7 @@ LFrameworkApp::LFrameworkApp(const RCPtr<LControlFactory>& factory, const ConstR
     : m_controlFactory(factory), m_commandLine(commandLine), m_applicationStrings(applicationStrings)
 {
     CurrentApp() = this;
+    SetControlApplication(this);
     SetStartupErrorTextLookup(&LFrameworkApp::LookUpExceptionText);
     // Fonts measure with the renderer of the application that is current when they ask.
     SetApplicationRendererFallback([] {
@@ -72,6 +73,8 @@ LFrameworkApp::~LFrameworkApp()
     UnregisterAll();
     LNotificationCenterManager::GetInstance() = nullptr;
     LNotification::EnablePooling(false);
+    if (GetControlApplication() == this)
+        SetControlApplication(nullptr);
     if (CurrentApp() == this) {
         CurrentApp() = nullptr;
         SetStartupErrorTextLookup(nullptr);
@@ -360,7 +363,7 @@ RCPtr<LNotificationCenter> LFrameworkApp::GetNotificationCenter(const WideChar* 
 
 RCPtr<LNotificationCenter> LFrameworkApp::GetApplicationNotificationCenter()
 {
-    return GetNotificationCenter(kApplicationCenterName);
+    return KX::GetApplicationNotificationCenter();
 }
 
 } // namespace KX

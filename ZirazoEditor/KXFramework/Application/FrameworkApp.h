@@ -6,12 +6,15 @@
 // answers the two application-wide requests NID_APP_EXIT_REQ and NID_OPEN_APP_EDITOR_REQ, and
 // runs the message loop inside a handler that turns an escaped exception into an orderly exit.
 //
+// It is the control base's IControlApplication and installs itself as such while it lives.
+//
 // The program's application base supplies names, folders, clocks, settings, windows and the loop;
 // the neutral bodies here (empty names, E_FAIL, nothing) are what a framework application without
 // one answers. Everything here runs on the UI thread; other threads only post to the
 // "application" center.
 
 #include "KXFramework/ControlBase/AppSkin.h"
+#include "KXFramework/ControlBase/ControlApplication.h"
 #include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/ControlBase/ControlDescriptor.h"
 #include "KXFramework/ControlBase/ControlFactory.h"
@@ -31,7 +34,6 @@
 
 namespace KX {
 
-inline constexpr WideChar NID_APP_EXIT_REQ[] = u"NID_APP_EXIT_REQ";
 inline constexpr WideChar NID_OPEN_APP_EDITOR_REQ[] = u"NID_OPEN_APP_EDITOR_REQ";
 inline constexpr WideChar NID_SET_STATUS_TEXT[] = u"NID_SET_STATUS_TEXT";
 
@@ -40,7 +42,7 @@ struct LocalTimeRecord {
     int32_t year = 0, month = 0, dayOfWeek = 0, day = 0, hour = 0, minute = 0, second = 0, milliseconds = 0;
 };
 
-class LFrameworkApp : public LNotificationClient {
+class LFrameworkApp : public LNotificationClient, public IControlApplication {
 public:
     // The application of the process; null while there is none.
     static LFrameworkApp* GetFrameworkApp() noexcept;

@@ -2,7 +2,7 @@
 
 #include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/ControlBase/RootWindow.h"
-#include "KXFramework/Controls/AppEditDlg.h"
+#include "KXFramework/SkinEditor/AppEditDlg.h"
 #include "KXFramework/Controls/Label.h"
 #include "KXFramework/Controls/StatusBar.h"
 

@@ -1,5 +1,5 @@
 #include "KXFramework/ControlBase/Control.h"
-#include "KXFramework/Controls/Menu/MenuDescriptor.h"
+#include "KXFramework/ControlBase/MenuDescriptor.h"
 
 #include "KXFramework/ControlBase/ControlClock.h"
 #include "KXFramework/ControlBase/ControlConditions.h"

@@ -1,6 +1,6 @@
 #include "KXFramework/ControlBase/ControlClock.h"
 
-#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/ControlApplication.h"
 #include "KXFramework/System/Timing.h"
 
 namespace KX::ControlClock {
@@ -9,14 +9,14 @@ namespace KX::ControlClock {
 // test application can set it); the platform's clock while there is no application.
 double GetTime()
 {
-    if (LFrameworkApp* app = LFrameworkApp::GetFrameworkApp())
+    if (IControlApplication* app = GetControlApplication())
         return app->GetTime();
     return static_cast<double>(GetHighResolutionTime()) / 1e6;
 }
 
 int32_t GetTimeMs()
 {
-    if (LFrameworkApp* app = LFrameworkApp::GetFrameworkApp())
+    if (IControlApplication* app = GetControlApplication())
         return static_cast<int32_t>(app->GetTimeMs());
     return static_cast<int32_t>(GetHighResolutionTime() / 1000);
 }

@@ -3,7 +3,7 @@
 // creation of its children (deferred ones on request), and the attachment of a top-level control
 // to its root window.
 
-#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/ControlApplication.h"
 #include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/ControlBase/ControlFactory.h"
 #include "KXFramework/ControlBase/ControlNotifications.h"
@@ -39,7 +39,7 @@ Text LowerTrimmed(const Text& text)
 
 LControlFactory* ApplicationFactory()
 {
-    LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    IControlApplication* app = GetControlApplication();
     return app ? app->GetControlFactory().Get() : nullptr;
 }
 
@@ -118,7 +118,7 @@ void LControl::InitStringTable(const ConstRCPtr<LControlDescriptor>& descriptor)
 
 HRESULT LControl::Initialize()
 {
-    m_notificationCenter = LFrameworkApp::GetApplicationNotificationCenter();
+    m_notificationCenter = GetApplicationNotificationCenter();
     m_handlers = RCPtr<LNotificationHandler<LControl>>(new LNotificationHandler<LControl>(this));
     ApplyCreateParams();
     if (!m_stringTable)

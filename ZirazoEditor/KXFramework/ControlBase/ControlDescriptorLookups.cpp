@@ -1,6 +1,6 @@
 // The control descriptor's lookups through the descriptor tree, its font and its equality.
 
-#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/ControlApplication.h"
 #include "KXFramework/ControlBase/ApplicationDescriptor.h"
 #include "KXFramework/ControlBase/ControlDescriptor.h"
 #include "KXFramework/ControlBase/ControlFactory.h"
@@ -131,7 +131,7 @@ RCPtr<LControlDescriptor> LControlDescriptor::FindByIdentifier(const LControlIde
 ConstRCPtr<LFont> LControlDescriptor::CreateFont(const RCPtr<LRootWindow>& rootWindow) const
 {
     RCPtr<LFontDescriptor> resolved = LFontDescriptor::Create();
-    if (const LFrameworkApp* app = LFrameworkApp::GetFrameworkApp())
+    if (const IControlApplication* app = GetControlApplication())
         app->GetDefaultFont(resolved->family, resolved->size, resolved->style);
     const float scale = rootWindow ? static_cast<float>(rootWindow->GetScaleFactor()) : 1.0f;
     resolved->size = kDefaultFontSize * scale;

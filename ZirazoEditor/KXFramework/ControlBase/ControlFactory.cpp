@@ -1,6 +1,6 @@
 #include "KXFramework/ControlBase/ControlFactory.h"
 
-#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/ControlApplication.h"
 #include "KXFramework/ControlBase/ApplicationDescriptor.h"
 #include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/ControlBase/ControlDescriptor.h"
@@ -13,7 +13,7 @@
 #include "KXFramework/ControlBase/StringTable.h"
 #include "KXFramework/ControlBase/VisualPartDescriptor.h"
 #include "KXFramework/ControlBase/XmlApplicationLoad.h"
-#include "KXFramework/Controls/SkinUtils.h"
+#include "KXFramework/ControlBase/SkinUtils.h"
 #include "KXFramework/ObjectBase/Exception.h"
 
 namespace KX {
@@ -36,7 +36,7 @@ const RCPtr<LRootWindow>& EmptyRootWindow()
 
 LApplicationDescriptor* CurrentApplicationDescriptor()
 {
-    const LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    const IControlApplication* app = GetControlApplication();
     const LControlFactory* factory = app ? app->GetControlFactory().Get() : nullptr;
     return factory ? factory->GetApplicationDescriptor().Get() : nullptr;
 }

@@ -1,5 +1,6 @@
 // The keyboard focus: one control of a window has it and every ancestor of it contains it.
-// Controls move it themselves; hiding, disabling or making a control not focusable moves it away,
+// Controls move it themselves; hiding, disabling or making a control not focusable moves it away
+// (out of the window's controls when none else can take it),
 // and a container holding the focus hands it to a child that becomes able to take it.
 
 #include "KXFramework/ControlBase/Control.h"
@@ -14,6 +15,22 @@ namespace {
 HRESULT SucceededAsOne(HRESULT result)
 {
     return result >= 0 ? S_FALSE : E_FAIL;
+}
+
+// A control hidden or disabled lets go of the focus it or a child holds: the parent's tree takes
+// it on when any control there can; otherwise the window is left without a focus control, so
+// that the focus is not kept out of sight (an open drop-down closes as it loses it).
+void MoveFocusOutOf(LControl& control)
+{
+    LControl* parent = control.GetParent();
+    if (!control.HasOrContainsFocus() || !parent)
+        return;
+    parent->SetFocus(true);
+    LControl* top = control.GetRootControl();
+    // Still held, and the window's tree not already letting it go (as a drop-down does that
+    // hides its list while losing the focus).
+    if (control.HasOrContainsFocus() && top && top->HasOrContainsFocus())
+        RCPtr<LControl>(top)->OnKillFocus();
 }
 
 } // namespace
@@ -172,8 +189,7 @@ bool LControl::SetVisible(bool visible)
         // While still visible, so that the area it covered is painted again.
         InvalidateWholeArea();
         m_layout->visible = false;
-        if (HasOrContainsFocus() && m_parent)
-            m_parent->SetFocus(true);
+        MoveFocusOutOf(*this);
     }
     UpdateConditions();
     return IsDisplayed(true);
@@ -185,8 +201,8 @@ void LControl::SetEnabled(bool enabled)
         return;
     const RCPtr<LControl> self(this);
     m_layout->enabled = enabled;
-    if (!enabled && HasOrContainsFocus() && m_parent)
-        m_parent->SetFocus(true);
+    if (!enabled)
+        MoveFocusOutOf(*this);
     TakeFocusFromParent();
     UpdateConditions();
     InvalidateWholeArea();

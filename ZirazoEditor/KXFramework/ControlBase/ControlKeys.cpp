@@ -2,7 +2,7 @@
 // handling, the local hot keys of its siblings, then the window's and the application's hot keys.
 // A TAB moves the focus along the tab order instead, Ctrl+TAB one level further up.
 
-#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/ControlApplication.h"
 #include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/ControlBase/ControlNotifications.h"
 #include "KXFramework/ControlBase/GlobalHotKeys.h"

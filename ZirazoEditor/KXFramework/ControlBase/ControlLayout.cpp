@@ -3,7 +3,7 @@
 
 #include "KXFramework/ControlBase/Control.h"
 
-#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/ControlApplication.h"
 #include "KXFramework/ControlBase/ControlClock.h"
 #include "KXFramework/ControlBase/FontDescriptor.h"
 #include "KXFramework/ControlBase/LayoutDescriptor.h"
@@ -238,7 +238,7 @@ HRESULT LControl::LayoutRect(RectT<double>& result)
         return CalculateControlRect(m_layout.Get(), m_parent.Get(), {}, {}, {}, GetScaleFactor(), result);
     if (m_initialized && !m_rootWindow)
         return E_FAIL;
-    LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    IControlApplication* app = GetControlApplication();
     RCPtr<LRootWindow> window = m_rootWindow;
     if (!window && app && app->GetRootWindowCount() > 0)
         window = app->GetRootWindowAt(0);

@@ -2,7 +2,7 @@
 // control is created, and again on every re-skin, when the control keeps its object, its
 // children matched by name, its visibility, enabling and focus.
 
-#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/ControlApplication.h"
 #include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/ControlBase/ControlDescriptor.h"
 #include "KXFramework/ControlBase/FontDescriptor.h"
@@ -51,7 +51,7 @@ ConstRCPtr<LFont> ApplicationDefaultFont()
     WideString family;
     float size = 9.0f;
     int32_t style = 0;
-    if (const LFrameworkApp* app = LFrameworkApp::GetFrameworkApp())
+    if (const IControlApplication* app = GetControlApplication())
         app->GetDefaultFont(family, size, style);
     return LFont::GetFont(family, size, style);
 }

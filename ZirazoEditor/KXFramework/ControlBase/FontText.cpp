@@ -98,12 +98,14 @@ void LFontText::ParseText(const WideString& text)
     MeasureLine(GetApplicationRenderer().Get(), m_wholeText);
 }
 
+// The runs hold the fonts they were parsed with: they are made again, so that a rescaled control's
+// text is measured and drawn at its new size.
 bool LFontText::SetFont(const ConstRCPtr<LFont>& font)
 {
     if (font.Get() == m_font.Get())
         return false;
     m_font = font;
-    DiscardLines();
+    ParseText(WideString(m_rawText));
     return true;
 }
 

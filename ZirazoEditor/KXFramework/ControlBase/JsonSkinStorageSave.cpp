@@ -2,7 +2,7 @@
 #include "KXFramework/ControlBase/JsonSkinStorageSave.h"
 
 #include "KXFramework/ControlBase/StringTableHeader.h"
-#include "KXFramework/Controls/SkinSourceFiles.h"
+#include "KXFramework/ControlBase/SkinSourceFiles.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 
 #include <filesystem>

@@ -6,7 +6,7 @@
 
 #include "KXFramework/ControlBase/JsonDescriptorWriter.h"
 #include "KXFramework/ControlBase/JsonSkinStorageBackend.h"
-#include "KXFramework/Controls/SkinUtils.h"
+#include "KXFramework/ControlBase/SkinUtils.h"
 
 #include <cstddef>
 

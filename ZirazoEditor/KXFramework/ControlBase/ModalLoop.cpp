@@ -1,6 +1,6 @@
 #include "KXFramework/ControlBase/ModalLoop.h"
 
-#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/ControlApplication.h"
 #include "KXFramework/ControlBase/OSWindow.h"
 
 namespace KX {
@@ -36,11 +36,11 @@ Platform::MessageLoop::Handlers ModalLoop::ApplicationHandlers()
 {
     Platform::MessageLoop::Handlers handlers;
     handlers.idle = [](int32_t count) {
-        LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+        IControlApplication* app = GetControlApplication();
         return app != nullptr && app->ProcessQueuedEvents(count == 0) && count < 2;
     };
     handlers.quitRequested = [] {
-        if (const RCPtr<LNotificationCenter> center = LFrameworkApp::GetApplicationNotificationCenter()) {
+        if (const RCPtr<LNotificationCenter> center = GetApplicationNotificationCenter()) {
             RCPtr<LNotification> request;
             LNotification::Create(request, NID_APP_EXIT_REQ, ConstRCPtr<LRefCountedObject>());
             center->PostNotification(request);

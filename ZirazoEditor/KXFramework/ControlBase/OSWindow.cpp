@@ -1,6 +1,6 @@
 #include "KXFramework/ControlBase/OSWindow.h"
-#include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/Application/WindowPlacement.h"
+#include "KXFramework/ControlBase/ControlApplication.h"
+#include "KXFramework/ControlBase/WindowPlacement.h"
 #include "KXFramework/ControlBase/OSWindowRegistry.h"
 #include "KXFramework/Platform/NativeWindow.h"
 #include "KXFramework/Platform/SingleInstance.h"
@@ -74,7 +74,7 @@ HRESULT OSWindow::AttachRenderer(const RCPtr<LRenderer>& renderer)
     if (Failed(made))
         return made;
     m_rootWindow = RCPtr<LRootWindow>(new LRootWindow(m_renderer, this));
-    if (LFrameworkApp* app = LFrameworkApp::GetFrameworkApp()) {
+    if (IControlApplication* app = GetControlApplication()) {
         app->AddRootWindow(m_rootWindow);
         m_rootWindow->OnWindowMoved(GetWindowRect(), ToRect(Platform::GetNativeDisplayRect(m_native)));
     }
@@ -94,14 +94,14 @@ void OSWindow::DestroyWindow()
     m_invalid.Clear();
     m_modal = false;
     m_continueModal = false;
-    if (LFrameworkApp* app = LFrameworkApp::GetFrameworkApp(); app && m_rootWindow)
+    if (IControlApplication* app = GetControlApplication(); app && m_rootWindow)
         app->RemoveRootWindow(m_rootWindow);
     OSWindowRegistry::Get().Forget(this);
 }
 
 bool OSWindow::IsMainWindow() const
 {
-    const LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    const IControlApplication* app = GetControlApplication();
     return app && m_rootWindow && app->GetRootWindowCount() > 0 && app->GetRootWindowAt(0) == m_rootWindow;
 }
 

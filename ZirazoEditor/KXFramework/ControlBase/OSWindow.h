@@ -10,7 +10,7 @@
 // and deletes a window once, after it was destroyed and no handler of it is running any more.
 // Everything here runs on the UI thread.
 
-#include "KXFramework/Application/WindowStyle.h"
+#include "KXFramework/ControlBase/WindowStyle.h"
 #include "KXFramework/ControlBase/RectList.h"
 #include "KXFramework/ControlBase/RootWindow.h"
 #include "KXFramework/ControlBase/WindowOSServices.h"

@@ -1,7 +1,7 @@
 // The main window's end of the single-instance hand-over: a second editor sends its command line
 // and ends; this window gives the line to the application and comes to the front itself, since no
 // process may raise another's window.
-#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/ControlApplication.h"
 #include "KXFramework/ControlBase/OSWindow.h"
 #include "KXFramework/ControlBase/OSWindowRegistry.h"
 #include "KXFramework/Platform/MessageBoxWindow.h"
@@ -31,7 +31,7 @@ int32_t OSWindow::ReceiveHandOver()
     if (lines.empty())
         return taken;
     for (const std::string& line : lines)
-        if (LFrameworkApp* app = LFrameworkApp::GetFrameworkApp(); app && m_enabled)
+        if (IControlApplication* app = GetControlApplication(); app && m_enabled)
             app->OnCommandLine(HandOverText(line));
     if (Platform::IsNativeWindowMinimized(m_native))
         Show(ShowCommands::kRestore);

@@ -1,5 +1,5 @@
 // The OS window's messages: input, focus, size, move, close, display and drops.
-#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/ControlApplication.h"
 #include "KXFramework/ControlBase/KeyParam.h"
 #include "KXFramework/ControlBase/OSWindow.h"
 #include "KXFramework/ControlBase/OSWindowRegistry.h"
@@ -67,7 +67,7 @@ void OSWindow::HandleMessage(const WindowMessage& message)
         return;
     case WindowMessageKind::DisplayMoved: OnDisplayMoved(); return;
     case WindowMessageKind::ClipboardLost:
-        if (LFrameworkApp* app = LFrameworkApp::GetFrameworkApp(); app && app->GetClipboard())
+        if (IControlApplication* app = GetControlApplication(); app && app->GetClipboard())
             app->GetClipboard()->SetText(RCPtr<LRefCountedObject>());
         return;
     case WindowMessageKind::DropEnter: case WindowMessageKind::DropOver: case WindowMessageKind::Drop:
@@ -312,7 +312,7 @@ void OSWindow::OnMove()
         m_rootWindow->SetFullRedraw();
     }
     const RectT<int32_t> window = GetWindowRect();
-    if (LFrameworkApp* app = LFrameworkApp::GetFrameworkApp()) {
+    if (IControlApplication* app = GetControlApplication()) {
         int32_t x = 0, y = 0, width = 0, height = 0;
         app->GetVirtualScreenRect(x, y, width, height);
         if (width > 0 && height > 0 &&
@@ -331,7 +331,7 @@ void OSWindow::OnClose()
     if (IsMainWindow()) {
         RCPtr<LNotification> request;
         LNotification::Create(request, NID_APP_EXIT_REQ, ConstRCPtr<LRefCountedObject>());
-        if (const RCPtr<LNotificationCenter> center = LFrameworkApp::GetApplicationNotificationCenter())
+        if (const RCPtr<LNotificationCenter> center = GetApplicationNotificationCenter())
             center->PostNotification(request);
         return;
     }

@@ -3,7 +3,7 @@
 
 #include "KXFramework/ControlBase/RootWindow.h"
 
-#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/ControlApplication.h"
 #include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/ControlBase/ControlFactory.h"
 #include "KXFramework/Renderer/Renderer.h"
@@ -65,7 +65,7 @@ HRESULT LRootWindow::CreateRootControl(const Text& descriptorName)
 {
     RCPtr<LControl> control;
     if (!descriptorName.IsEmpty()) {
-        const LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+        const IControlApplication* app = GetControlApplication();
         if (app && app->GetControlFactory())
             control = app->GetControlFactory()->CreateControlByName(descriptorName, RCPtr<LRootWindow>(this), RCPtr<LAppSkin>());
     }
@@ -140,7 +140,7 @@ bool LRootWindow::IsActive() const
 
 RCPtr<LRootWindow> LRootWindow::GetParentRootWindow() const
 {
-    const LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    const IControlApplication* app = GetControlApplication();
     if (!m_services || !app)
         return RCPtr<LRootWindow>();
     const NativeWindowHandle parent = m_services->GetParentHandle();

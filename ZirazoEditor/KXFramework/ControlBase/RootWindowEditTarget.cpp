@@ -1,6 +1,6 @@
 #include "KXFramework/ControlBase/RootWindowEditTarget.h"
 
-#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/ControlApplication.h"
 #include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/ControlBase/RootWindow.h"
 
@@ -19,9 +19,12 @@ public:
     RCPtr<LControl> m_control;
 };
 
+// The focus control itself answers: the controls that take edit commands (text boxes, the FIFO
+// text panel) hold no child that can take the focus (their scroll bars cannot), so the focus never
+// rests below an edit target, and a control that takes no edit commands refuses them itself.
 RCPtr<LControl> FocusControlOfActiveWindow()
 {
-    const LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    const IControlApplication* app = GetControlApplication();
     const RCPtr<LRootWindow> window = app ? app->GetActiveRootWindow() : RCPtr<LRootWindow>();
     return window ? window->GetFocusControl() : RCPtr<LControl>();
 }

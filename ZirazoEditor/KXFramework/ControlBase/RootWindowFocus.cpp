@@ -4,7 +4,7 @@
 
 #include "KXFramework/ControlBase/RootWindow.h"
 
-#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/ControlApplication.h"
 #include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/ControlBase/GlobalHotKeys.h"
 
@@ -27,7 +27,7 @@ void ProcessGlobalHotKeys(LRootWindow* window, const RCPtr<LKeyParam>& key)
 {
     if (window && window->GetGlobalHotKeyManager() && window->GetGlobalHotKeyManager()->ProcessKey(*key) != S_FALSE)
         return;
-    LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    IControlApplication* app = GetControlApplication();
     if (app && app->GetGlobalHotKeyManager())
         app->GetGlobalHotKeyManager()->ProcessKey(*key);
 }
@@ -77,7 +77,7 @@ HRESULT LRootWindow::TabOut(const RCPtr<LKeyParam>& key)
     if (!m_services || !m_services->IsActive() || m_services->IsModal())
         return S_FALSE;
     const bool backwards = key && (key->GetKeyCode().code & KeyCode::kShiftBit) != 0;
-    const LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    const IControlApplication* app = GetControlApplication();
     if (!app || app->GetRootWindowCount() <= 1) {
         const RCPtr<LControl> root = m_rootControl;
         if (!root)
@@ -93,7 +93,7 @@ HRESULT LRootWindow::TabOut(const RCPtr<LKeyParam>& key)
 
 void LRootWindow::TabToNextWindow(bool backwards)
 {
-    const LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    const IControlApplication* app = GetControlApplication();
     const int32_t count = int32_t(app->GetRootWindowCount());
     int32_t index = count - 1;
     while (index >= 0 && app->GetRootWindowAt(uint32_t(index)).Get() != this)

@@ -4,7 +4,7 @@
 
 #include "KXFramework/ControlBase/RootWindow.h"
 
-#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/ControlApplication.h"
 #include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/ControlBase/EventParams.h"
 
@@ -219,7 +219,7 @@ uint32_t LRootWindow::GetMouseButtons() const
         return 0;
     if (m_services->IsActive())
         return m_services->GetMouseButtons();
-    LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    IControlApplication* app = GetControlApplication();
     return app ? app->GetMouseButtons() : 0;
 }
 
@@ -230,7 +230,7 @@ PointT<int32_t> LRootWindow::GetMousePosition() const
     if (m_services->IsActive())
         return m_services->GetMousePosition();
     int32_t x = 0, y = 0;
-    LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    IControlApplication* app = GetControlApplication();
     if (!app || app->GetMousePosition(x, y) < 0)
         return {0, 0};
     return m_services->ScreenToClient({x, y});
@@ -239,7 +239,7 @@ PointT<int32_t> LRootWindow::GetMousePosition() const
 int32_t LRootWindow::GetModifierKeys() const
 {
     constexpr uint32_t kShiftKey = 0x10, kControlKey = 0x11, kAltKey = 0x12;
-    LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    IControlApplication* app = GetControlApplication();
     if (!app)
         return 0;
     const auto isDown = [app](uint32_t key) {
@@ -263,7 +263,7 @@ void* LRootWindow::SetCursor(void* cursor)
     if (!m_services)
         return nullptr;
     if (!cursor) {
-        if (LFrameworkApp* app = LFrameworkApp::GetFrameworkApp())
+        if (IControlApplication* app = GetControlApplication())
             cursor = app->GetCursor(kArrowCursor);
     }
     return m_services->SetCursor(cursor);
@@ -271,7 +271,7 @@ void* LRootWindow::SetCursor(void* cursor)
 
 void* LRootWindow::SetCursorByName(const WideString& name)
 {
-    LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    IControlApplication* app = GetControlApplication();
     return SetCursor(app ? app->GetCursor(name) : nullptr);
 }
 

@@ -3,7 +3,7 @@
 
 #include "KXFramework/ControlBase/RootWindow.h"
 
-#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/ControlApplication.h"
 #include "KXFramework/ControlBase/Control.h"
 
 #include <algorithm>
@@ -90,7 +90,7 @@ void LRootWindow::SetTitle(const Text& title)
 
 double LRootWindow::GetScaleFactor() const
 {
-    const LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    const IControlApplication* app = GetControlApplication();
     const double appScale = app ? app->GetUIScale() : 1.0;
     const double scale = appScale * m_windowScale * (m_extraScaleOn ? m_extraScale : 1.0);
     if (m_dpiX == 0 || m_dpiY == 0) {
@@ -133,7 +133,7 @@ void LRootWindow::OnWindowMoved(const RectT<int32_t>& windowRect, const RectT<in
 {
     const RectT<int32_t> before = m_previousWindowRect;
     m_previousWindowRect = windowRect;
-    if (LFrameworkApp* app = LFrameworkApp::GetFrameworkApp())
+    if (IControlApplication* app = GetControlApplication())
         app->OnRootWindowMoved(RCPtr<LRootWindow>(this), ToPixelRect(before), ToPixelRect(windowRect));
 }
 
@@ -147,7 +147,7 @@ bool LRootWindow::OnSizing(int32_t& width, int32_t& height)
 {
     double limitedWidth = width, limitedHeight = height;
     if (m_rootControl && m_rootControl->GetLayout()) {
-        LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+        IControlApplication* app = GetControlApplication();
         const PointT<int32_t> origin = ClientToScreen({0, 0});
         int32_t vx = 0, vy = 0, vw = 0, vh = 0; // the left and top do not enter
         if (app)

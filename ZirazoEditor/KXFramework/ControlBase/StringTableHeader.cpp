@@ -1,7 +1,7 @@
 #include "KXFramework/ControlBase/StringTableHeader.h"
 
-#include "KXFramework/Controls/SkinSourceFiles.h"
-#include "KXFramework/Controls/SkinUtils.h"
+#include "KXFramework/ControlBase/SkinSourceFiles.h"
+#include "KXFramework/ControlBase/SkinUtils.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "KXFramework/ControlBase/TopLevelWindowPlacement.h"
 
-#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/ControlApplication.h"
 #include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/ControlBase/RootWindow.h"
 #include "KXFramework/ControlBase/RootWindowGeometry.h"
@@ -9,7 +9,7 @@ namespace KX {
 
 namespace {
 
-RCPtr<LRootWindow> ReferenceRootWindow(const LFrameworkApp& app)
+RCPtr<LRootWindow> ReferenceRootWindow(const IControlApplication& app)
 {
     if (RCPtr<LRootWindow> active = app.GetActiveRootWindow())
         return active;
@@ -63,7 +63,7 @@ int32_t RoundWindowCoordinate(double value) { return detail::RoundToInt32(value)
 
 HRESULT CalculateTopLevelWindowRect(const ConstRCPtr<LLayoutDescriptor>& layout, RectT<int32_t>& rect)
 {
-    LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    IControlApplication* app = GetControlApplication();
     const RCPtr<LRootWindow> window = app ? ReferenceRootWindow(*app) : RCPtr<LRootWindow>();
     if (!window)
         return E_FAIL;

@@ -1,6 +1,6 @@
 #include "KXFramework/ControlBase/VisualPartDescriptor.h"
 
-#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/ControlApplication.h"
 #include "KXFramework/ControlBase/ControlFactory.h"
 #include "KXFramework/ControlBase/LiveRegistry.h"
 #include "KXFramework/ControlBase/VisualPart.h"
@@ -262,7 +262,7 @@ LVisualPartDescriptor::~LVisualPartDescriptor() = default;
 
 const LControlFactory* SkinStorageFactory()
 {
-    const LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    const IControlApplication* app = GetControlApplication();
     return app ? app->GetControlFactory().Get() : nullptr;
 }
 

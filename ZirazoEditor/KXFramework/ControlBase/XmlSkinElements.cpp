@@ -4,7 +4,7 @@
 #include "KXFramework/ControlBase/XmlSkinStorageBackend.h"
 
 #include "KXFramework/ControlBase/XmlSkinValues.h"
-#include "KXFramework/Controls/SkinUtils.h"
+#include "KXFramework/ControlBase/SkinUtils.h"
 #include "KXFramework/ObjectBase/Exception.h"
 #include "KXFramework/Utilities/Storage/ArrayUtils.h"
 

@@ -5,7 +5,7 @@
 
 #include "KXFramework/ControlBase/JsonSkinStorageBackend.h"
 #include "KXFramework/ControlBase/XmlSkinValues.h"
-#include "KXFramework/Controls/SkinUtils.h"
+#include "KXFramework/ControlBase/SkinUtils.h"
 #include "KXFramework/Utilities/Storage/ResourceLoading.h"
 
 #include <expat.h>

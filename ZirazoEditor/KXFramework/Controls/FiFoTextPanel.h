@@ -17,7 +17,7 @@
 // right once the ring has wrapped. Everything runs on the UI thread; lines from another thread
 // must be handed over to it first.
 
-#include "KXFramework/Controls/Menu/MenuDescriptor.h"
+#include "KXFramework/ControlBase/MenuDescriptor.h"
 #include "KXFramework/Controls/ScrollView.h"
 #include "KXFramework/Utilities/Storage/Array.h"
 

@@ -12,7 +12,7 @@
 // character positions always come from the text layout of look 0, so a box needs a look 0 with
 // text. Everything runs on the UI thread.
 
-#include "KXFramework/Controls/Menu/MenuDescriptor.h"
+#include "KXFramework/ControlBase/MenuDescriptor.h"
 #include "KXFramework/Controls/ScrollView.h"
 #include "KXFramework/Controls/Scrollbar.h"
 #include "KXFramework/Controls/TextBoxLines.h"

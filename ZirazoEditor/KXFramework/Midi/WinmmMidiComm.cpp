@@ -287,7 +287,7 @@ HRESULT LWinmmMidiComm::SendMidiBytes(const MidiPortRef& reference, const int8_t
     RCPtr<LWinmmMidiRenderPort> port(reference);
     if (!port || !data || length == 0)
         return E_INVALIDARG;
-    port->WaitForCompletion(kSendTimeoutMs);
+    port->WaitForCompletion(m_sendTimeoutMs);
     const uint8_t first = static_cast<uint8_t>(data[0]);
     if (first >= 0x80 && first != 0xF0 && first != 0xF7) {
         uint32_t packed = 0;
@@ -311,7 +311,7 @@ HRESULT LWinmmMidiComm::SendLong(LWinmmMidiRenderPort& port, const int8_t* data,
         return E_FAIL;
     port.SetCompletionRed();
     bool failed = Platform::MidiOutLongMsg(handle, &header) != Mm::NoError;
-    if (!failed && port.WaitForCompletion(kSendTimeoutMs) == WAIT_TIMEOUT) {
+    if (!failed && port.WaitForCompletion(m_sendTimeoutMs) == WAIT_TIMEOUT) {
         failed = true;
         // The device still holds the message: withdraw it before the header and bytes go.
         Platform::MidiOutReset(handle);

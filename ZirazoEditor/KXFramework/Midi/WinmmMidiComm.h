@@ -11,6 +11,7 @@ namespace KX {
 
 class LWinmmMidiComm : public LMidiCommBase {
 public:
+    // How long a send waits for the device to finish the previous long message, and a long message.
     static constexpr uint32_t kSendTimeoutMs = 10000;
 
     // The current service, or a new one.
@@ -38,6 +39,10 @@ public:
     HRESULT ReleaseInternalReferences() override;
     void OnLastExternalRelease() override;
 
+    // The wait of the sends: kSendTimeoutMs unless a test shortens it before it sends.
+    uint32_t GetSendTimeoutMs() const noexcept { return m_sendTimeoutMs; }
+    void SetSendTimeoutMs(uint32_t milliseconds) noexcept { m_sendTimeoutMs = milliseconds; }
+
     size_t GetListedCapturePortCount() const { return m_capturePorts.GetCount(); }
     size_t GetListedRenderPortCount() const { return m_renderPorts.GetCount(); }
 
@@ -56,6 +61,7 @@ private:
 
     PublicContainedReferenceArray<LWinmmMidiCapturePort> m_capturePorts;
     PublicContainedReferenceArray<LWinmmMidiRenderPort> m_renderPorts; // destroyed first
+    uint32_t m_sendTimeoutMs{kSendTimeoutMs};
 };
 
 } // namespace KX

@@ -29,6 +29,6 @@ private:
 };
 
 // The name of the framework application's center.
-inline constexpr WideChar kApplicationCenterName[] = u"application";
+inline constexpr WideChar ApplicationCenterName[] = u"application";
 
 } // namespace KX

@@ -4,8 +4,10 @@
 
 #include <cerrno>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -44,6 +46,12 @@ ChildProcessResult RunChildProcess(const std::vector<std::string>& argv)
     }
     result.exitCode = WaitForExit(child);
     return result;
+}
+
+bool IsExecutableFile(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
 int GetMachineName(std::string& machine)

@@ -16,6 +16,9 @@ struct ChildProcessResult {
 // for it without a time limit. The child is always reaped.
 ChildProcessResult RunChildProcess(const std::vector<std::string>& argv);
 
+// True when path names a regular file this process may execute.
+bool IsExecutableFile(const std::string& path);
+
 // The machine name of the running system (uname), e.g. "x86_64"; 0 or the system error code.
 int GetMachineName(std::string& machine);
 

@@ -9,6 +9,9 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -51,14 +54,6 @@ void SelectFace(cairo_t* cr, const TextFace& face)
     cairo_font_options_destroy(options);
 }
 
-// One shared 1 x 1 context to measure on.
-cairo_t* MeasuringContext()
-{
-    static cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-    static cairo_t* cr = cairo_create(surface);
-    return cr;
-}
-
 double Advance(cairo_t* cr, const std::string& utf8)
 {
     if (utf8.empty())
@@ -67,6 +62,79 @@ double Advance(cairo_t* cr, const std::string& utf8)
     cairo_text_extents(cr, utf8.c_str(), &extents);
     return extents.x_advance;
 }
+
+// Text is measured on one shared 1 x 1 context. A measure depends on nothing but the face and the
+// text, and the same texts are measured over and over (every value list of a kind holds the same
+// words), so a face stays selected until another is asked for and each advance is kept once
+// measured.
+class TextMeasurer {
+public:
+    static TextMeasurer& Get()
+    {
+        static TextMeasurer measurer;
+        return measurer;
+    }
+    TextFaceMetrics Metrics(const TextFace& face)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Select(face);
+        return {m_extents.ascent, m_extents.descent, m_extents.height};
+    }
+    // The advances of utf8's first `left` and first `right` bytes, and the face's line height.
+    TextRangeBounds Range(const std::string& utf8, size_t left, size_t right, const TextFace& face)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Select(face);
+        const double leftEdge = AdvanceOf(utf8.substr(0, left));
+        const double rightEdge = AdvanceOf(utf8.substr(0, right));
+        return {leftEdge, 0, rightEdge - leftEdge, m_extents.height};
+    }
+
+private:
+    static constexpr size_t kMostKeptAdvances = 65536;
+
+    TextMeasurer()
+    {
+        m_surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+        m_context = cairo_create(m_surface);
+    }
+    void Select(const TextFace& face)
+    {
+        if (m_selected && m_face.name == face.name && m_face.pixelSize == face.pixelSize && m_face.style == face.style)
+            return;
+        SelectFace(m_context, face);
+        cairo_font_extents(m_context, &m_extents);
+        m_face = face;
+        m_selected = true;
+        m_faceKey = face.name;
+        m_faceKey.push_back('\0');
+        m_faceKey.append(reinterpret_cast<const char*>(&face.pixelSize), sizeof face.pixelSize);
+        m_faceKey.append(reinterpret_cast<const char*>(&face.style), sizeof face.style);
+    }
+    double AdvanceOf(const std::string& utf8)
+    {
+        if (utf8.empty())
+            return 0;
+        std::string key = m_faceKey;
+        key += utf8;
+        if (const auto found = m_advances.find(key); found != m_advances.end())
+            return found->second;
+        if (m_advances.size() >= kMostKeptAdvances)
+            m_advances.clear();
+        const double advance = Advance(m_context, utf8);
+        m_advances.emplace(std::move(key), advance);
+        return advance;
+    }
+
+    std::mutex m_mutex;
+    cairo_surface_t* m_surface = nullptr;
+    cairo_t* m_context = nullptr;
+    bool m_selected = false;
+    TextFace m_face;
+    std::string m_faceKey;
+    cairo_font_extents_t m_extents{};
+    std::unordered_map<std::string, double> m_advances;
+};
 
 void AddPath(cairo_t* cr, const SurfacePath& path, double offset)
 {
@@ -497,24 +565,14 @@ std::vector<uint32_t> DrawingSurface::ReadRows(int32_t x, int32_t y, int32_t wid
 
 TextFaceMetrics MeasureTextFace(const TextFace& face)
 {
-    cairo_t* cr = MeasuringContext();
-    SelectFace(cr, face);
-    cairo_font_extents_t font;
-    cairo_font_extents(cr, &font);
-    return {font.ascent, font.descent, font.height};
+    return TextMeasurer::Get().Metrics(face);
 }
 
 TextRangeBounds MeasureTextRange(const std::string& utf8, size_t firstByte, size_t byteCount, const TextFace& face)
 {
-    cairo_t* cr = MeasuringContext();
-    SelectFace(cr, face);
-    cairo_font_extents_t font;
-    cairo_font_extents(cr, &font);
     firstByte = std::min(firstByte, utf8.size());
     byteCount = std::min(byteCount, utf8.size() - firstByte);
-    const double left = Advance(cr, utf8.substr(0, firstByte));
-    const double right = Advance(cr, utf8.substr(0, firstByte + byteCount));
-    return {left, 0, right - left, font.height};
+    return TextMeasurer::Get().Range(utf8, firstByte, firstByte + byteCount, face);
 }
 
 namespace {

@@ -9,21 +9,18 @@ EventHandle::EventHandle(bool autoReset) : m_autoReset(autoReset) {}
 
 void EventHandle::Set()
 {
-    std::vector<AnyWaiter*> anyWaiters;
-    {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        m_signalled = true;
-        anyWaiters = m_anyWaiters;
-    }
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_signalled = true;
     // A manual-reset event releases every waiter; an automatic one only the first to wake.
     if (m_autoReset)
         m_condition.notify_one();
     else
         m_condition.notify_all();
     // Every thread waiting on several events looks; the one that consumes the signal wins and the
-    // others sleep again. A waiter stays registered until it has left its wait, so it is alive here.
-    for (AnyWaiter* waiter : anyWaiters) {
-        std::lock_guard<std::mutex> guard(waiter->mutex);
+    // others sleep again. The waiters are told under this event's lock: a waiter leaves only after
+    // taking that lock to unregister, so none of them can be gone while it is told.
+    for (AnyWaiter* waiter : m_anyWaiters) {
+        std::lock_guard<std::mutex> waiterGuard(waiter->mutex);
         waiter->woken = true;
         waiter->condition.notify_one();
     }
@@ -78,14 +75,19 @@ uint32_t EventHandle::WaitAny(std::span<EventHandle* const> events, uint32_t mil
         event->AddWaiter(&waiter);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     int index = -1;
-    std::unique_lock<std::mutex> lock(waiter.mutex);
+    // The events' locks are only ever taken before the waiter's (Set), never while holding it, so
+    // the look at the events happens with the waiter's lock released.
     for (;;) {
-        // A Set that lands between this look and the sleep marks the waiter woken under its lock,
-        // so the sleep below returns at once instead of missing it.
-        waiter.woken = false;
+        {
+            std::lock_guard<std::mutex> guard(waiter.mutex);
+            waiter.woken = false;
+        }
         index = ConsumeLowest(events);
         if (index >= 0)
             break;
+        // A Set that lands after the look marks the waiter woken, so the sleep returns at once
+        // instead of missing it.
+        std::unique_lock<std::mutex> lock(waiter.mutex);
         if (milliseconds == kWaitForever) {
             waiter.condition.wait(lock, [&waiter] { return waiter.woken; });
         } else if (!waiter.condition.wait_until(lock, deadline, [&waiter] { return waiter.woken; })) {
@@ -94,7 +96,6 @@ uint32_t EventHandle::WaitAny(std::span<EventHandle* const> events, uint32_t mil
         if (wakeCount != nullptr)
             ++*wakeCount;
     }
-    lock.unlock();
     for (EventHandle* event : events)
         event->RemoveWaiter(&waiter);
     return index >= 0 ? static_cast<uint32_t>(index) : kWaitTimeout;

@@ -1,5 +1,6 @@
 #include "KXFramework/Platform/FileChooserProcess.h"
 
+#include "KXFramework/Platform/ChildProcess.h"
 #include "KXFramework/Platform/SystemErrorCodes.h"
 
 #include <algorithm>
@@ -7,7 +8,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,12 +56,6 @@ public:
 private:
     posix_spawn_file_actions_t m_actions;
 };
-
-bool IsExecutableFile(const std::string& path)
-{
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
 
 std::string ReadAll(int fd)
 {

@@ -7,7 +7,7 @@
 // about what a swap leaves in the back buffer, so the format is described as double-buffered
 // without swap-copy, and no format with a copying swap is ever offered.
 
-#include "KXFramework/Renderer/RenderTypes.h"
+#include "KXFramework/Platform/NativeHandles.h"
 
 #include <cstdint>
 #include <string>

@@ -310,7 +310,7 @@ int32_t CIniFileManagerProxy::SetArrayString(Handle handle, const WString& key, 
     return 0;
 }
 
-int32_t CIniFileManagerProxy::RemoveArrayItem(Handle handle, const WString& key, int32_t index)
+int32_t CIniFileManagerProxy::RemoveArrayElement(Handle handle, const WString& key, int32_t index)
 {
     IniFileInfo* file = FindSettingsFile(handle);
     if (!file)

@@ -32,7 +32,7 @@ public:
     int32_t SetArrayCount(Handle handle, const WString& key, int32_t count) override;
     int32_t GetArrayString(Handle handle, const WString& key, int32_t index, WString& value) override;
     int32_t SetArrayString(Handle handle, const WString& key, int32_t index, const WString& value) override;
-    int32_t RemoveArrayItem(Handle handle, const WString& key, int32_t index) override;
+    int32_t RemoveArrayElement(Handle handle, const WString& key, int32_t index) override;
 
     struct MemberData {
         struct IniFileInfo {

@@ -22,7 +22,9 @@ RCPtr<LRefCountedObject> MakeTextObject(const std::string& utf8)
 HRESULT LClipboard::Initialize()
 {
     m_handler = RCPtr<LNotificationHandler<LClipboard>>(new LNotificationHandler<LClipboard>(this));
-    RCPtr<LNotificationDistributor> center(LNotificationCenterManager::GetInstance()->GetCenter(kApplicationCenterName));
+    RCPtr<LNotificationDistributor> center(LNotificationCenterManager::GetInstance()->GetCenter(ApplicationCenterName));
+    // Each failure text ends in the line of its own check in this file, as at every throw site;
+    // the text is caught below and only the result leaves.
     try {
         KX_CHECK_RESULT(m_handler->RegisterNotification(&LClipboard::OnEditRequest<1>, center, NID_EDIT_CUT_REQ),
                         "KX::LClipboard::Initialize", "ZirazoEditor/KXFramework/System/ClipBoard");

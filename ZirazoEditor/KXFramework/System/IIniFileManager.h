@@ -32,7 +32,7 @@ public:
     virtual int32_t SetArrayCount(Handle handle, const WString& key, int32_t count) = 0;
     virtual int32_t GetArrayString(Handle handle, const WString& key, int32_t index, WString& value) = 0;
     virtual int32_t SetArrayString(Handle handle, const WString& key, int32_t index, const WString& value) = 0;
-    virtual int32_t RemoveArrayItem(Handle handle, const WString& key, int32_t index) = 0;
+    virtual int32_t RemoveArrayElement(Handle handle, const WString& key, int32_t index) = 0;
 
 protected:
     ~IIniFileManager() = default;

@@ -59,9 +59,9 @@ public:
     {
         return m_proxy->SetArrayString(handle, key, index, value);
     }
-    int32_t RemoveArrayItem(Handle handle, const WString& key, int32_t index) override
+    int32_t RemoveArrayElement(Handle handle, const WString& key, int32_t index) override
     {
-        return m_proxy->RemoveArrayItem(handle, key, index);
+        return m_proxy->RemoveArrayElement(handle, key, index);
     }
 
 protected:

@@ -162,11 +162,12 @@ Data::MemberData(LDeviceCommunicationInterfaceMidi* owner) : m_owner(owner)
 {
     m_deviceId.Set(static_cast<uint32_t>(0));
     m_service = LMidiCommInterface::Create();
+    // The text ends in the line of this throw in this file, as at every throw site.
     if (!m_service)
         ThrowRuntimeError("Runtime Error : Null Pointer : Cannot get MIDI Communication Interface!"
             KX_ERROR_TAIL("LDeviceCommunicationInterfaceMidi::MemberData::MemberData",
                           "ZirazoEditor/Panel/Engine/DeviceCommunicationInterfaceMidi"));
-    m_applicationCenter = LNotificationCenterManager::GetInstance()->GetCenter(kApplicationCenterName);
+    m_applicationCenter = LNotificationCenterManager::GetInstance()->GetCenter(ApplicationCenterName);
     m_handlers = RCPtr<Handlers>(new Handlers(this));
     const RCPtr<LNotificationDistributor> service(m_service);
     const RCPtr<LNotificationDistributor> center(m_applicationCenter);
@@ -344,6 +345,9 @@ int32_t Data::SendParameterValue(const uint32_t* paramId, const VariantFast& val
 
 // ---- the worker ------------------------------------------------------------------------------
 
+// Each link starts its own worker on its first Connect. A flag shared by the whole process would
+// leave every later link (a second one made after the first went) without the pass that keeps it
+// alive and reconnects it; the program makes one link, so it sees no difference.
 bool Data::StartWorker()
 {
     bool expected = false;
@@ -379,10 +383,11 @@ void Data::Detach()
 
 int Data::RefreshPorts(const RCPtr<LRefCountedObject>&)
 {
-    m_passCount.fetch_add(1);
-    if (m_stopRequested.load())
+    // The count goes up when a pass has ended, so who waits for a count sees all that pass published.
+    if (m_stopRequested.load()) {
+        m_passCount.fetch_add(1);
         return 0;
-    m_passRunning.store(true);
+    }
     m_service->RefreshPortStatus();
     if (BothPortsOpen()) {
         (void)SendToDevice(SysexTemplateMessage);
@@ -391,7 +396,7 @@ int Data::RefreshPorts(const RCPtr<LRefCountedObject>&)
     }
     PublishPortList(true);
     PublishPortList(false);
-    m_passRunning.store(false);
+    m_passCount.fetch_add(1);
     return 0;
 }
 

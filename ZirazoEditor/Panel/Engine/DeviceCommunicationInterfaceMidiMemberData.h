@@ -72,7 +72,6 @@ public:
     LDeviceCommunicationInterfaceMidi* GetOwner() const { return m_owner.load(); }
     const KX::RCPtr<KX::LMidiCommInterface>& GetService() const { return m_service; }
     int32_t GetPassCount() const { return m_passCount.load(); }
-    bool IsPassRunning() const { return m_passRunning.load(); }
     bool IsWorkerStarted() const { return m_workerStarted.load(); }
     const DeviceIdentity& GetIdentity() const { return m_identity; }
     WString GetCapturePortNameInUse() const;
@@ -107,7 +106,6 @@ private:
     std::atomic<bool> m_workerStarted{false};
     std::atomic<bool> m_stopRequested{false};
     std::atomic<int32_t> m_passCount{0};
-    std::atomic<bool> m_passRunning{false};
     KX::TrafficLight m_identityLight;
     DeviceIdentity m_identity;
     KX::StringArrayT<char16_t, char> m_capturePortNames;

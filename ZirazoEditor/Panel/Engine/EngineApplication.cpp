@@ -44,7 +44,7 @@ RCPtr<LNotificationCenter> GetNamedNotificationCenter(const WideChar* name)
 RCPtr<LNotificationCenter> FindApplicationNotificationCenter()
 {
     RCPtr<LNotificationCenterManager>& manager = LNotificationCenterManager::GetInstance();
-    return manager ? RCPtr<LNotificationCenter>(manager->FindCenter(kApplicationCenterName)) : RCPtr<LNotificationCenter>();
+    return manager ? RCPtr<LNotificationCenter>(manager->FindCenter(ApplicationCenterName)) : RCPtr<LNotificationCenter>();
 }
 
 } // namespace KX

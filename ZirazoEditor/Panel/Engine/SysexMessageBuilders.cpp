@@ -48,6 +48,9 @@ KX::MidiMessage BuildDump(EditorFirmwareSysexMessageTypes type, const PatchMainR
     return message;
 }
 
+// The channel keeps to its four bits and the data bytes to their seven: a channel setting above 15
+// ORed in whole would turn the message into another one (0x80 | 16 reads as a note-on, 0xE0 | 16
+// as the start of a SysEx message).
 KX::MidiMessage ChannelMessage(uint32_t status, uint8_t channel, uint32_t data1, uint32_t data2)
 {
     KX::MidiMessage message;

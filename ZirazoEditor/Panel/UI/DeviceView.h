@@ -180,6 +180,10 @@ public:
 
     int OnLoadZirazoFromFileRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnSaveZirazoToFileRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    // The same commands from the application's hot keys: acted on only when the key was pressed
+    // in this view's window (not in a dialog over it).
+    int OnLoadZirazoFromFileHotKey(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    int OnSaveZirazoToFileHotKey(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnSaveCurrentZirazoToLibraryRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnSaveCurrentZirazoToNewLibraryEntryRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnZirazoLibraryEntryModified(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
@@ -191,6 +195,8 @@ private:
     // The file, library and zoom commands on the root window, and the scale of its client
     // width (RegisterNotifications).
     void RegisterZirazoFileCommands(const RCPtr<LNotificationDistributor>& window);
+    // Whether no other window of the application is the active one.
+    bool IsOwnWindowInFront() const;
     void ApplyScaleOfVisualPart();
     // The editor page at the scale, laid out anew for it.
     void ScaleEditorPanel(float scale);

@@ -147,6 +147,27 @@ int LDeviceView::OnSaveZirazoToFileRequest(const RCPtr<LNotificationDistributor>
     return 1;
 }
 
+int LDeviceView::OnLoadZirazoFromFileHotKey(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    if (IsOwnWindowInFront())
+        LoadZirazoFromFileDialog();
+    return 1;
+}
+
+int LDeviceView::OnSaveZirazoToFileHotKey(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    if (IsOwnWindowInFront())
+        SaveZirazoToFileDialog();
+    return 1;
+}
+
+bool LDeviceView::IsOwnWindowInFront() const
+{
+    const LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    const RCPtr<LRootWindow> active = app ? app->GetActiveRootWindow() : RCPtr<LRootWindow>();
+    return !active || active.Get() == GetRootWindowRef().Get();
+}
+
 // ---------------------------------------------------------------- the live load
 
 int LDeviceView::OnLoadZirazoFileInLiveEditor(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)

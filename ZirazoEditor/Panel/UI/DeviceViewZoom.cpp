@@ -38,6 +38,13 @@ constexpr std::pair<const char16_t*, Member> kFileCommands[] = {
     {u"NID_SAVE_CURRENT_ZIRAZO_TO_LIBRARY_REQ", &LDeviceView::OnSaveCurrentZirazoToLibraryRequest},
 };
 
+// The application's own hot keys (Ctrl+O, Ctrl+S) send their commands to the application's
+// center, not to the window's queue the menu posts to.
+constexpr std::pair<const char16_t*, Member> kFileHotKeys[] = {
+    {u"NID_MENU_FILE_LOAD_ZIRAZO_FROM_FILE", &LDeviceView::OnLoadZirazoFromFileHotKey},
+    {u"NID_MENU_FILE_SAVE_ZIRAZO_TO_FILE", &LDeviceView::OnSaveZirazoToFileHotKey},
+};
+
 // Every control of the tree laid out again, parents first. A control whose rectangle stays the
 // same answers at once, so the controls a parent's new size laid out already cost little.
 void LayOutTree(LControl& control)
@@ -56,6 +63,9 @@ void LDeviceView::InitializeZirazoFilesAndScale()
     if (const RCPtr<LNotificationCenter> library = GetNamedNotificationCenter(kZirazoLibraryCenterName))
         m_handler->RegisterNotification(&LDeviceView::OnZirazoLibraryEntryModified, RCPtr<LNotificationDistributor>(library.Get()),
                                         NID_ZIRAZO_LIBRARY_ENTRY_MODIFIED, latestOnly);
+    if (const RCPtr<LNotificationCenter> application = LFrameworkApp::GetApplicationNotificationCenter())
+        for (const auto& [name, member] : kFileHotKeys)
+            m_handler->RegisterNotification(member, RCPtr<LNotificationDistributor>(application.Get()), name, 0);
     ApplyScaleOfVisualPart();
 }
 

@@ -1,9 +1,12 @@
 // The launcher built over stub payloads, run as a program in a home of its own.
 #include "KXFramework/Platform/ChildProcess.h"
+#include "KXFramework/Platform/FileChooserProcess.h"
 #include "tests/Launcher/Common/StelvaneTestRig.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -48,9 +51,90 @@ protected:
         return KX::Platform::RunChildProcess(argv);
     }
 
+    // The launcher's output lines and its exit code.
+    static std::vector<std::string> OutputLines(const KX::Platform::CapturedProcessResult& result)
+    {
+        std::vector<std::string> lines;
+        std::stringstream stream(result.output);
+        for (std::string line; std::getline(stream, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
     StelvaneTest::Rig rig;
     std::filesystem::path log;
 };
+
+std::string Quoted(const std::filesystem::path& path)
+{
+    return "\"" + path.string() + "\"";
+}
+
+TEST_F(StubbedLauncher, ALauncherWithoutAPackageSaysSoAndEndsWithZero)
+{
+    const auto result = KX::Platform::RunProcessCapturingOutput({KX_STELVANE_PROGRAM, "-quiet"});
+    EXPECT_EQ(result.startError, 0);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(OutputLines(result), std::vector<std::string>{"LocateResource failed (1814)"});
+    EXPECT_TRUE(ReadStubLog(log).empty());
+}
+
+// The package goes to apt-get through pkexec: what the launcher prints when either is missing,
+// when the authorisation is not given, and when the tool itself fails. The run's exit code stays 0.
+struct PkexecCase {
+    const char* what;
+    bool pkexecThere;
+    bool aptThere;
+    const char* pkexecExit;
+    std::string line;  // after the stub folder's path is put in for "@"
+    size_t pkexecRuns;
+};
+
+class StubbedLauncherUnderPkexec : public StubbedLauncher, public testing::WithParamInterface<PkexecCase> {};
+
+TEST_P(StubbedLauncherUnderPkexec, ReportsWhyThePackageWasNotInstalled)
+{
+    const PkexecCase& c = GetParam();
+    const auto bin = rig.Home() / "stub programs";
+    std::filesystem::create_symlink(KX_STELVANE_STUB_PAYLOAD, bin / "pkexec");
+    std::filesystem::create_symlink(KX_STELVANE_STUB_PAYLOAD, bin / "apt-get");
+    const auto pkexec = c.pkexecThere ? bin / "pkexec" : rig.Home() / "no such folder/pkexec";
+    const auto apt = c.aptThere ? bin / "apt-get" : rig.Home() / "no such folder/apt-get";
+    rig.WriteRunnerTable("vcredist_x86.exe =\nvcredist_x64.exe =\n"
+                         "msiexec = " + Quoted(pkexec) + " " + Quoted(apt) + " install -y <package>\n");
+    rig.SetVariable("STELVANE_STUB_EXIT_pkexec", c.pkexecExit);
+
+    const auto result = KX::Platform::RunProcessCapturingOutput({KX_STELVANE_STUBBED});
+    EXPECT_EQ(result.exitCode, 0);
+    std::string line = c.line;
+    for (size_t at = line.find('@'); at != std::string::npos; at = line.find('@'))
+        line.replace(at, 1, rig.Home().string());
+    const std::vector<std::string> lines = OutputLines(result);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << c.what << ":\n" << result.output;
+    const auto runs = ReadStubLog(log);
+    ASSERT_EQ(runs.size(), c.pkexecRuns);
+    if (c.pkexecRuns == 1) {
+        EXPECT_EQ(runs[0], (std::vector<std::string>{"pkexec", apt.string(), "install", "-y", rig.PackagePath()}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StubbedLauncherUnderPkexec, testing::Values(
+    PkexecCase{"no pkexec", false, true, "0",
+        "ShellExecuteEx failed (2): cannot start @/no such folder/pkexec", 0},
+    PkexecCase{"no apt-get: nobody is asked", true, false, "0",
+        "ShellExecuteEx failed (2): cannot start @/no such folder/apt-get", 0},
+    PkexecCase{"the prompt dismissed", true, true, "126",
+        "msiexec failed (126): the authorisation prompt was dismissed", 1},
+    PkexecCase{"not authorised", true, true, "127",
+        "msiexec failed (127): pkexec was refused the authorisation, or found no agent to ask for it", 1},
+    PkexecCase{"apt-get failed", true, true, "100",
+        "msiexec failed (100): @/stub programs/apt-get ended with that exit code", 1}),
+    [](const testing::TestParamInfo<PkexecCase>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
 
 TEST_F(StubbedLauncher, QuietRunInstallsTheRedistributablesThenThePackage)
 {

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <thread>
 
+#include <X11/Xlib.h>
+
 namespace KXAcceptance {
 
 namespace {
@@ -255,6 +257,29 @@ bool PlayerTest::WaitUntilClosed(const ShownWindow& window, std::chrono::millise
             if (found.window == window.id)
                 return false;
         return true;
+    }, timeout);
+}
+
+bool PlayerTest::WaitUntilFocused(const ShownWindow& window, std::chrono::milliseconds timeout)
+{
+    Display* display = Session().GetDisplay();
+    return WaitUntil([&] {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display, &focus, &revert);
+        // The focus may lie on the window itself, a child of it, or the frame the window manager put around it.
+        for (Window at = focus; at != 0 && at != PointerRoot;) {
+            if (at == Window(window.id))
+                return true;
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(display, at, &root, &parent, &children, &count))
+                return false;
+            if (children != nullptr)
+                XFree(children);
+            at = parent == root ? 0 : parent;
+        }
+        return false;
     }, timeout);
 }
 

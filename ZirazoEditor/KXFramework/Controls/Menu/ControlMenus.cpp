@@ -3,7 +3,7 @@
 #include "KXFramework/Application/FrameworkApp.h"
 #include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/ControlBase/ControlFactory.h"
-#include "KXFramework/Controls/Menu/MenuDescriptor.h"
+#include "KXFramework/ControlBase/MenuDescriptor.h"
 #include "KXFramework/Controls/Menu/PopupMenu.h"
 
 #include <map>

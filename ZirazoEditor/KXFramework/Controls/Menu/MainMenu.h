@@ -10,7 +10,7 @@
 
 #include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/ControlBase/MenuItemUpdater.h"
-#include "KXFramework/Controls/Menu/MenuDescriptor.h"
+#include "KXFramework/ControlBase/MenuDescriptor.h"
 
 namespace KX {
 

@@ -13,7 +13,7 @@
 #include "KXFramework/ControlBase/MenuItemUpdater.h"
 #include "KXFramework/Controls/CheckedListBox.h"
 #include "KXFramework/Controls/CheckedListBoxItem.h"
-#include "KXFramework/Controls/Menu/MenuDescriptor.h"
+#include "KXFramework/ControlBase/MenuDescriptor.h"
 
 namespace KX {
 

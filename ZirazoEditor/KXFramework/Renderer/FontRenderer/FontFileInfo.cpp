@@ -1,6 +1,6 @@
 #include "KXFramework/Renderer/FontRenderer/FontFileInfo.h"
 
-#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/ControlApplication.h"
 #include "KXFramework/ObjectBase/Exception.h"
 #include "KXFramework/Platform/FontCatalog.h"
 #include "KXFramework/Renderer/FontRenderer/Font.h"
@@ -83,7 +83,7 @@ WideString DefaultFaceName()
     WideString face;
     float size = 0;
     int32_t style = 0;
-    const LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
+    const IControlApplication* app = GetControlApplication();
     if (!app || Failed(app->GetDefaultFont(face, size, style)))
         return WideString();
     return face;

@@ -1,6 +1,6 @@
 #include "KXFramework/Renderer/Gdi/GDIRenderer.h"
 
-#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/ControlApplication.h"
 #include "KXFramework/ObjectBase/Exception.h"
 #include "KXFramework/Platform/Desktop.h"
 #include "KXFramework/Renderer/FontRenderer/Font.h"
@@ -22,7 +22,7 @@ constexpr float kScaleEpsilon = 1.1920929e-6f;
 
 uint32_t ClockMs()
 {
-    if (LFrameworkApp* app = LFrameworkApp::GetFrameworkApp())
+    if (IControlApplication* app = GetControlApplication())
         return app->GetTimeMs();
     return Platform::GetMillisecondClock();
 }

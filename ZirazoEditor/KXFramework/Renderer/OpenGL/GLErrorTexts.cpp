@@ -1,6 +1,6 @@
 #include "KXFramework/Renderer/OpenGL/GLErrorTexts.h"
 
-#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/ControlApplication.h"
 #include "KXFramework/ControlBase/FrameworkStrings.h"
 #include "KXFramework/ControlBase/StringTable.h"
 
@@ -11,7 +11,7 @@ namespace KX {
 WideString GetGLErrorText(const char16_t* id)
 {
     WideString text;
-    if (LFrameworkApp* app = LFrameworkApp::GetFrameworkApp()) {
+    if (IControlApplication* app = GetControlApplication()) {
         const ConstRCPtr<LStringTable>& table = app->GetApplicationStringTable();
         if (table && table->GetString(WideString(id), text))
             return text;

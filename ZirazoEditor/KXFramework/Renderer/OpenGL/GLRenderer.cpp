@@ -1,6 +1,6 @@
 #include "KXFramework/Renderer/OpenGL/GLRenderer.h"
 
-#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/ControlApplication.h"
 #include "KXFramework/ObjectBase/Exception.h"
 #include "KXFramework/Platform/Desktop.h"
 #include "KXFramework/Platform/MessageBox.h"
@@ -109,7 +109,7 @@ LGLRenderer::~LGLRenderer()
 
 uint32_t LGLRenderer::GetTimeMs() const
 {
-    if (LFrameworkApp* app = LFrameworkApp::GetFrameworkApp())
+    if (IControlApplication* app = GetControlApplication())
         return app->GetTimeMs();
     return Platform::GetMillisecondClock();
 }

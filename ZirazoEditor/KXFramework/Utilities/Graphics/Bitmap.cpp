@@ -2,6 +2,7 @@
 
 #include "KXFramework/ObjectBase/Exception.h"
 #include "KXFramework/Platform/PixelImage.h"
+#include "KXFramework/Utilities/Graphics/ResourceImagePrefetch.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"
 #include "KXFramework/Utilities/Storage/ResourceLoading.h"
 
@@ -37,6 +38,9 @@ WideString CacheKeyOf(const WideString& name)
 
 std::unique_ptr<Platform::PixelImage> DecodeImage(const WideString& name)
 {
+    std::unique_ptr<Platform::PixelImage> prefetched;
+    if (name.StartsWith(u"::") && ResourceImagePrefetch::Take(ResourceNameOfDataName(name).GetConstBuffer(), prefetched))
+        return prefetched;
     std::vector<uint8_t> bytes;
     if (LoadResourceOrFileBytes(name, u"GDIPLUS", bytes) < 0)
         return nullptr;

@@ -44,6 +44,8 @@ ColorF& ColorF::SetFromHexText(const char* text)
     if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
         text += 2;
     const size_t length = std::strlen(text);
+    // A text with anything but hexadecimal digits after the prefix leaves the colour as it is,
+    // rather than taking the digits in front of the first stray character.
     if ((length != 2 && length != 6 && length != 8) || !IsHexDigits(text, length))
         return *this;
     const uint32_t value = static_cast<uint32_t>(std::strtoul(text, nullptr, 16));

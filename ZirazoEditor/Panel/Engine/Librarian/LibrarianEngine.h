@@ -128,7 +128,7 @@ public:
             return E_INVALIDARG;
         if (!CanRemoveEntry(static_cast<uint32_t>(index)))
             return 1;
-        if (Settings().RemoveArrayItem(m_document, kLibraryEntriesKey, index) < 0)
+        if (Settings().RemoveArrayElement(m_document, kLibraryEntriesKey, index) < 0)
             return E_FAIL;
         OnRemoveEntry(name, descriptor);
         RCPtr<Entry> removed = m_entries[index];
@@ -196,7 +196,7 @@ protected:
     virtual int32_t OnRenameEntry(const WideString& oldName, const WideString& newName) = 0;
     virtual int32_t OnModifyEntry(const WideString& name, const ConstRCPtr<T>& descriptor) = 0;
     virtual bool CanRemoveEntry(uint32_t) { return true; }
-    virtual RCPtr<LNotificationCenter> GetNotificationCenter() { return GetNamedNotificationCenter(kApplicationCenterName); }
+    virtual RCPtr<LNotificationCenter> GetNotificationCenter() { return GetNamedNotificationCenter(ApplicationCenterName); }
     // Names that a library cannot hold (E_INVALIDARG); every name by default.
     virtual HRESULT CheckEntryName(const WideString&) const { return S_OK; }
 

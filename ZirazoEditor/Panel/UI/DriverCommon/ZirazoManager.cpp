@@ -72,7 +72,7 @@ HRESULT CollectCurrentValues(const Array<ParamRange>& ranges, Array<LZirazoManag
 void LZirazoManager::Create(RCPtr<LZirazoManager>& out)
 {
     out = RCPtr<LZirazoManager>(new LZirazoManager());
-    RCPtr<LNotificationDistributor> center(GetNamedNotificationCenter(kApplicationCenterName));
+    RCPtr<LNotificationDistributor> center(GetNamedNotificationCenter(ApplicationCenterName));
     const HRESULT registered = center ? out->m_handler->RegisterNotification(
                                             &LZirazoManager::OnGlobalLoadControlPanelSettings, center,
                                             NID_GLOBAL_LOAD_CONTROL_PANEL_SETTINGS)

@@ -32,7 +32,7 @@ bool Reached(int32_t now, int32_t moment) { return static_cast<int32_t>(static_c
 
 RCPtr<LNotificationDistributor> ApplicationCenter()
 {
-    const RCPtr<LNotificationCenter> center = GetNamedNotificationCenter(kApplicationCenterName);
+    const RCPtr<LNotificationCenter> center = GetNamedNotificationCenter(ApplicationCenterName);
     return RCPtr<LNotificationDistributor>(center.Get());
 }
 

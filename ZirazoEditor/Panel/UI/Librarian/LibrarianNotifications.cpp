@@ -8,7 +8,7 @@ namespace KX {
 
 bool PostApplicationNotification(const WideChar* name, const ConstRCPtr<LRefCountedObject>& payload)
 {
-    const RCPtr<LNotificationCenter> center = GetNamedNotificationCenter(kApplicationCenterName);
+    const RCPtr<LNotificationCenter> center = GetNamedNotificationCenter(ApplicationCenterName);
     RCPtr<LNotification> notification;
     LNotification::Create(notification, name, payload);
     return center && notification && Succeeded(center->PostNotification(notification));
@@ -26,7 +26,7 @@ int32_t RequestSendZirazoPackToDevice(const WideString& packName)
 {
     RCPtr<SendZirazoPackRequestPayload> payload(new SendZirazoPackRequestPayload());
     payload->packName = packName;
-    const RCPtr<LNotificationCenter> center = GetNamedNotificationCenter(kApplicationCenterName);
+    const RCPtr<LNotificationCenter> center = GetNamedNotificationCenter(ApplicationCenterName);
     RCPtr<LNotification> notification;
     LNotification::Create(notification, NID_SEND_ZIRAZO_PACK_TO_DEVICE_REQ, ConstRCPtr<LRefCountedObject>(payload));
     if (!center || !notification)

@@ -2,7 +2,7 @@
 
 #include "KXFramework/ControlBase/ControlNotifications.h"
 #include "KXFramework/Controls/FileDialog.h"
-#include "KXFramework/Controls/Menu/MenuDescriptor.h"
+#include "KXFramework/ControlBase/MenuDescriptor.h"
 #include "KXFramework/Controls/Menu/PopupMenu.h"
 #include "Panel/Engine/EngineApplication.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"

@@ -37,7 +37,7 @@ HRESULT LSendZirazoPackPanel::Initialize()
     m_infoLabel = BindSectionChild<LLabel>(*this, u"infoLabel", {kInitialize, kSource, 39});
     m_progressBar = BindSectionChild<LProgressBar>(*this, u"progressBar", {kInitialize, kSource, 40});
     m_closeButton = BindSectionChild<LButton>(*this, u"closeButton", {kInitialize, kSource, 41});
-    if (const RCPtr<LNotificationCenter> center = GetNamedNotificationCenter(kApplicationCenterName)) {
+    if (const RCPtr<LNotificationCenter> center = GetNamedNotificationCenter(ApplicationCenterName)) {
         m_handler->RegisterNotification(&Panel::OnSendResult, RCPtr<LNotificationDistributor>(center.Get()),
                                         VX21_IMPORT_PATCH_RESULT_NOTIFICATION, 0);
         m_handler->RegisterNotification(&Panel::OnSendRequest, RCPtr<LNotificationDistributor>(center.Get()),

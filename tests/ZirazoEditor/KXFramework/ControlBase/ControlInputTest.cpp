@@ -189,6 +189,34 @@ TEST_F(ControlInput, HidingTheFocusControlMovesTheFocusToASibling)
     EXPECT_EQ(window->GetFocusControl(), other);
 }
 
+// The shipped skin's panels take no focus themselves; a box inside one (a focus scope) may hold it.
+// Hidden or disabled with no other control able to take the focus, the tree lets it go: keys then
+// reach the hot keys, and an open drop-down in the panel closes (it closes on losing the focus).
+class PanelLosingFocus : public ControlInput, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PanelLosingFocus, HiddenOrDisabledWithNoOtherControlToTakeTheFocusLeavesNoneWithIt)
+{
+    const bool hide = GetParam();
+    top->SetNotFocusable(true);
+    button->SetNotFocusable(true);
+    RCPtr<LControl> panel = Placed(top.Get(), "panel", {100, 10, 200, 100});
+    panel->SetNotFocusable(true);
+    RCPtr<LControl> box = Placed(panel.Get(), "box", {0, 0, 20, 20}, 1);
+    box->SetFocusScope(true);
+    ASSERT_GE(box->SetFocus(true), 0);
+    ASSERT_EQ(window->GetFocusControl(), box);
+    if (hide)
+        panel->SetVisible(false);
+    else
+        panel->SetEnabled(false);
+    EXPECT_FALSE(box->HasFocus());
+    EXPECT_FALSE(panel->ContainsFocus());
+    EXPECT_FALSE(top->HasOrContainsFocus());
+    EXPECT_FALSE(window->GetFocusControl());
+}
+
+INSTANTIATE_TEST_SUITE_P(HiddenOrDisabled, PanelLosingFocus, ::testing::Bool());
+
 TEST_F(ControlInput, NotFocusableNegatesTheTabStopAndBack)
 {
     button->GetLayout()->tabStop = 3;

@@ -240,6 +240,25 @@ TEST_F(FontTextTest, TextHeightAtAnotherWidthRestoresTheBox)
     EXPECT_EQ(text->GetTextHeight(70), 32);
 }
 
+// A rescaled control gives its looks a font of another size: every run, and every line laid out
+// after, takes it; a styled run keeps its style in the new size.
+TEST_F(FontTextTest, ANewFontReachesEveryRunAndLine)
+{
+    const RCPtr<LFontText> text = Make("\x1B[1mab\x1B[0mcd\nef");
+    ASSERT_EQ(text->GetLineCount(), 2);
+    const KX::ConstRCPtr<KX::LFont> smaller = KX::LFont::GetFont(font->GetFace(), 5.0f, 0);
+    EXPECT_TRUE(text->SetFont(smaller));
+    const LFontText::ParsedLine& whole = text->GetWholeText();
+    ASSERT_EQ(whole.runs.GetCount(), 2u);
+    EXPECT_EQ(whole.runs.GetAt(0)->font, KX::LFont::GetFont(font->GetFace(), 5.0f, KX::LFont::kBold));
+    EXPECT_EQ(whole.runs.GetAt(1)->font, smaller);
+    EXPECT_EQ(Narrow(text->GetRawText()), "\x1B[1mab\x1B[0mcd\nef");
+    ASSERT_EQ(text->GetLineCount(), 2);
+    for (int32_t line = 0; line < 2; ++line)
+        for (uint32_t run = 0; run < text->GetLine(line).runs.GetCount(); ++run)
+            EXPECT_EQ(text->GetLine(line).runs.GetAt(run)->font->GetSize(), 5.0f) << line << "/" << run;
+}
+
 TEST_F(FontTextTest, ChangesReportWhetherAnythingChanged)
 {
     const RCPtr<LFontText> text = Make("ab");

@@ -8,7 +8,7 @@
 #include "KXFramework/ControlBase/JsonSkinStorageSave.h"
 #include "KXFramework/ControlBase/StringTableHeader.h"
 #include "KXFramework/ControlBase/XmlApplicationLoad.h"
-#include "KXFramework/Controls/SkinUtils.h"
+#include "KXFramework/ControlBase/SkinUtils.h"
 
 #include <gtest/gtest.h>
 

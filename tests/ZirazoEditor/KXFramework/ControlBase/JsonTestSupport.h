@@ -4,11 +4,11 @@
 
 #include "KXFramework/ControlBase/JsonDescriptorReader.h"
 #include "KXFramework/ControlBase/JsonSkinStorageBackend.h"
+#include "tests/support/TempFolder.h"
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace KX::Testing {
 
@@ -17,28 +17,16 @@ using Json = JsonValues::Json;
 // A fresh folder under the temporary folder, removed with the object.
 class ScratchFolder {
 public:
-    ScratchFolder()
-    {
-        static int counter = 0;
-        m_path = std::filesystem::temp_directory_path()
-            / ("velmora-json-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
-    }
-    ~ScratchFolder() { std::filesystem::remove_all(m_path); }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return m_path; }
-    WideString Wide() const { return WideString(m_path.string().c_str()); }
+    const std::filesystem::path& Path() const { return m_folder.Path(); }
+    WideString Wide() const { return WideString(Path().string().c_str()); }
     void Write(const std::filesystem::path& relative, const std::string& text) const
     {
-        std::filesystem::create_directories((m_path / relative).parent_path());
-        std::ofstream(m_path / relative, std::ios::binary) << text;
+        std::filesystem::create_directories((Path() / relative).parent_path());
+        std::ofstream(Path() / relative, std::ios::binary) << text;
     }
 
 private:
-    std::filesystem::path m_path;
+    KXTest::TempFolder m_folder;
 };
 
 inline Json Placement(const char* sizeReference = "self", const char* minReference = "self")

@@ -7,7 +7,7 @@
 
 #include "KXFramework/ControlBase/XmlSkinStorageBackend.h"
 #include "KXFramework/ControlBase/XmlSkinValues.h"
-#include "KXFramework/Controls/SkinUtils.h"
+#include "KXFramework/ControlBase/SkinUtils.h"
 
 #include <gtest/gtest.h>
 

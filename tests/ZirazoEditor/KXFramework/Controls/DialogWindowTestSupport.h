@@ -6,7 +6,7 @@
 #include "DialogTestSupport.h"
 
 #include "KXFramework/Application/ApplicationWindows.h"
-#include "KXFramework/Application/WindowStyle.h"
+#include "KXFramework/ControlBase/WindowStyle.h"
 #include "KXFramework/ControlBase/OSWindow.h"
 #include "KXFramework/ControlBase/OSWindowRegistry.h"
 #include "KXFramework/Controls/Label.h"

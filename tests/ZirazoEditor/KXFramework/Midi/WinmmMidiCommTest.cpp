@@ -264,6 +264,11 @@ TEST_F(MidiService, ATimedOutLongMessageFailsOnceWithoutASecondWait)
     auto peer = MidiLoopbackPeer::Attach("Varn Brevandel");
     MidiPortRef output;
     ASSERT_EQ(m_service->OpenRenderPort(u"Varn Brevandel", output, false), S_OK);
+    EXPECT_EQ(m_service->GetSendTimeoutMs(), LWinmmMidiComm::kSendTimeoutMs);
+    EXPECT_EQ(LWinmmMidiComm::kSendTimeoutMs, 10000u);
+    // The wait is the service's time-out, shortened so that the test does not wait ten seconds.
+    constexpr uint32_t kTimeoutMs = 300;
+    m_service->SetSendTimeoutMs(kTimeoutMs);
     peer->HoldCompletion(true);
     const auto start = std::chrono::steady_clock::now();
     {
@@ -271,10 +276,11 @@ TEST_F(MidiService, ATimedOutLongMessageFailsOnceWithoutASecondWait)
         EXPECT_EQ(m_service->SendBuffer(output, Message(sysEx)), E_FAIL);
     }
     const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, std::chrono::milliseconds(9900));
-    EXPECT_LT(waited, std::chrono::milliseconds(12000));
+    EXPECT_GE(waited, std::chrono::milliseconds(kTimeoutMs - 10));
+    EXPECT_LT(waited, std::chrono::milliseconds(kTimeoutMs + 2000));
     peer->HoldCompletion(false);
     const auto next = std::chrono::steady_clock::now();
     EXPECT_EQ(m_service->SendBuffer(output, Message(Bytes({0xF8}))), 1);
     EXPECT_LT(std::chrono::steady_clock::now() - next, std::chrono::milliseconds(500));
+    m_service->SetSendTimeoutMs(LWinmmMidiComm::kSendTimeoutMs);
 }

@@ -37,7 +37,7 @@ KX::WideString TextOf(const KX::RCPtr<KX::LRefCountedObject>& object)
 
 void SendOnApplicationCenter(const char16_t* name)
 {
-    KX::RCPtr<KX::LNotificationCenter> center = KX::LNotificationCenterManager::GetInstance()->GetCenter(KX::kApplicationCenterName);
+    KX::RCPtr<KX::LNotificationCenter> center = KX::LNotificationCenterManager::GetInstance()->GetCenter(KX::ApplicationCenterName);
     KX::RCPtr<KX::LNotification> notification;
     KX::LNotification::Create(notification, name, nullptr);
     center->SendNotification(notification);

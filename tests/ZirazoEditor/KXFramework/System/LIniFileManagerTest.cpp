@@ -128,10 +128,10 @@ TEST_F(SettingsManager, Arrays)
     EXPECT_EQ(count, 2);
     m_manager->GetArrayString(handle, u"Entries", 1, text);
     EXPECT_EQ(text, u"second");
-    EXPECT_EQ(m_manager->RemoveArrayItem(handle, u"Entries", 0), 0);
+    EXPECT_EQ(m_manager->RemoveArrayElement(handle, u"Entries", 0), 0);
     m_manager->GetArrayString(handle, u"Entries", 0, text);
     EXPECT_EQ(text, u"second");
-    EXPECT_EQ(m_manager->RemoveArrayItem(handle, u"Entries", 1), -1);
+    EXPECT_EQ(m_manager->RemoveArrayElement(handle, u"Entries", 1), -1);
     EXPECT_EQ(m_manager->GetArrayCount(handle, u"Nothing", count), -1);
     EXPECT_EQ(count, 0);
 }

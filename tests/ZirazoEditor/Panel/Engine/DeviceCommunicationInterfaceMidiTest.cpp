@@ -310,7 +310,7 @@ TEST_F(MidiDeviceLink, WorkerPublishesPortListsOncePerChange)
         {VX21_MIDI_INPUT_PORTS_CHANGED_NOTIFICATION, VX21_MIDI_OUTPUT_PORTS_CHANGED_NOTIFICATION});
     m_engine->link = nullptr; // passes ask the engine to connect; it does nothing here
     EXPECT_FALSE(m_link->Connect(true, 500));
-    ASSERT_TRUE(WaitUntil([&] { return Data().GetPassCount() >= 1 && !Data().IsPassRunning(); }));
+    ASSERT_TRUE(WaitUntil([&] { return Data().GetPassCount() >= 1; }));
     auto first = recorder->Drain();
     ASSERT_EQ(first.size(), 2u);
     const auto* inputs = dynamic_cast<const VX21Payload<MidiPortsListChangedNotificationData>*>(first[0].payload.Get());

@@ -218,7 +218,7 @@ public:
     }
     static KX::RCPtr<KX::LNotificationCenter> Center()
     {
-        return KX::LNotificationCenterManager::GetInstance()->GetCenter(KX::kApplicationCenterName);
+        return KX::LNotificationCenterManager::GetInstance()->GetCenter(KX::ApplicationCenterName);
     }
 
     void ReceiveNotification(const KX::RCPtr<KX::LNotificationDistributor>&,

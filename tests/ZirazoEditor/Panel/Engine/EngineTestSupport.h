@@ -182,7 +182,7 @@ class CenterFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_center = KX::LNotificationCenterManager::GetInstance()->GetCenter(KX::kApplicationCenterName);
+        m_center = KX::LNotificationCenterManager::GetInstance()->GetCenter(KX::ApplicationCenterName);
         m_listener = new Listener;
         m_listener->RegisterNotification(m_center, NID_PARAM_MODULE_STATE_CHANGE);
         m_listener->RegisterNotification(m_center, NID_DEVICE_CONNECTION_STATE_CHANGE);

@@ -106,27 +106,6 @@ TEST_F(DeviceViewTest, ModeButtonsSwitchTheEditorPageAndTheLibraryButtonUnchecks
     EXPECT_TRUE(view->GetEditorButton()->IsChecked()) << "a refused view changes nothing";
 }
 
-// Off until its fixture loads through the library the selection now reads from (the click needs a running
-// librarian engine).
-TEST_F(DeviceViewTest, DISABLED_LoadInLiveEditorShowsTheEditorPage)
-{
-    auto* librarian = dynamic_cast<LLibrarianPanel*>(view->GetLibrarianPanel().Get());
-    ASSERT_TRUE(librarian && librarian->GetPresetsTab());
-    const RCPtr<LLibraryZirazoEntryEditorPanel> editor = librarian->GetPresetsTab()->GetEntryEditor();
-    ASSERT_TRUE(editor && editor->GetLoadButton());
-    const Array<uint8_t> noTags;
-    const ConstRCPtr<LZirazoDescriptor> descriptor(
-        LZirazoDescriptor::Create(WideString(u"Keys.varnbrevandel"), WideString(u"Ann"), WideString(), noTags, false));
-    editor->SetEntries({ConstRCPtr<LZirazoLibrary::Entry>(
-        LLibrarianLibraryEntry<LZirazoDescriptor>::CreateCopyNamed(WideString(u"Keys"), descriptor))});
-    ASSERT_EQ(view->SelectView(LDeviceView::kLibrarianView), S_OK);
-    ASSERT_FALSE(view->GetEditorPanel()->GetLayout()->visible);
-    editor->GetLoadButton()->OnLeftClick(LeftClickRelease());
-    EXPECT_TRUE(view->GetEditorButton()->IsChecked());
-    EXPECT_TRUE(view->GetEditorPanel()->GetLayout()->visible);
-    EXPECT_FALSE(view->GetLibrarianPanel()->GetLayout()->visible) << "the librarian steps back";
-}
-
 TEST_F(DeviceViewTest, TheSettingsButtonShowsTheSettingsPanel)
 {
     EXPECT_FALSE(view->GetGlobalSettingsPanel()->GetLayout()->visible);

@@ -55,7 +55,7 @@ inline std::string Text8(const WideString& text)
     return text.ToNarrow().GetConstBuffer();
 }
 
-class EditorPanelsApp : public ClockDrivenApp {
+class SectionPanelsApp : public ClockDrivenApp {
 public:
     RCPtr<LControl> GetStatusBar() override { return statusBar; }
     // As the application shows them: through the platform's message box, whose sink tests replace.
@@ -232,7 +232,7 @@ protected:
     }
 
     KXTest::ScopedApplicationRenderer renderer;
-    RCPtr<EditorPanelsApp> app{new EditorPanelsApp()};
+    RCPtr<SectionPanelsApp> app{new SectionPanelsApp()};
     RCPtr<LControlFactory> factory;
     RCPtr<KXTest::TestRootControl> root;
     RCPtr<LControl> modulations;

@@ -6,12 +6,12 @@
 #include "KXFramework/Utilities/Storage/StringArrayT.h"
 
 #include "tests/ZirazoEditor/Panel/UI/LibrarianPanelsTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 #include <filesystem>
 #include <fstream>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace KX::Testing {
 namespace {
@@ -106,8 +106,8 @@ TEST_F(LibrarianBrowserFilterTest, EntriesWithoutTheirFileAreNeverListed)
 TEST(ZirazoFilesExist, AgreesWithEachFileAlone)
 {
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / ("kx-files-exist-" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    const KXTest::TempFolder folder;
+    const fs::path root = folder.Path();
     fs::create_directories(root / "many" / "sub");
     fs::create_directories(root / "few");
     std::vector<WideString> paths;
@@ -139,7 +139,6 @@ TEST(ZirazoFilesExist, AgreesWithEachFileAlone)
         EXPECT_EQ(exist[i], FileExists(paths[i])) << Narrow(paths[i]);
     EXPECT_EQ(std::count(exist.begin(), exist.end(), true), 257 + 3 + 1 + 1) << "257 presets, a link, the fifo, the inner file, one twice, the lone one";
     EXPECT_TRUE(ZirazoFilesExist({}).empty());
-    fs::remove_all(root);
 }
 
 TEST_F(LibrarianBrowserFilterTest, InALargeLibraryAFileGoneBetweenWalksIsLeftOut)

@@ -187,7 +187,7 @@ TEST_F(LibrarianEntryEditorTest, LoadPostsTheFileOfTheShownPreset)
 {
     requests = RCPtr<LoadRequests>(new LoadRequests());
     const RCPtr<LNotificationDistributor> center(
-        LNotificationCenterManager::GetInstance()->GetCenter(NotificationNameString(kApplicationCenterName)).Get());
+        LNotificationCenterManager::GetInstance()->GetCenter(NotificationNameString(ApplicationCenterName)).Get());
     requests->RegisterNotification(center, VX21_LOAD_ZIRAZO_FILE_IN_LIVE_EDITOR_NOTIFICATION);
     Show({u"Keys"});
     Click(editor->GetLoadButton());

@@ -10,6 +10,7 @@
 
 #include "tests/ZirazoEditor/KXFramework/Controls/DialogWindowTestSupport.h"
 #include "tests/support/FakeWindowOSServices.h"
+#include "tests/support/ScriptedModalApp.h"
 #include "tests/ZirazoEditor/KXFramework/Controls/ShippedSkins.h"
 #include "tests/ZirazoEditor/KXFramework/Controls/TextBoxTestSupport.h"
 #include "tests/ZirazoEditor/Panel/Engine/Librarian/LibraryTestSupport.h"
@@ -105,61 +106,19 @@ inline RCPtr<LControlDescriptor> PackConflictsDialogDescriptor()
 // The application of the librarian's tests. A dialog whose descriptor the test gave (by its
 // descriptor name) is made in a window without an OS window; its modal loop runs the test's step
 // for it, which should end it, and gives the dialog's result.
-class LibrarianTestApp : public ClockDrivenApp {
+class LibrarianTestApp : public testing::ScriptedModalApp<ClockDrivenApp> {
 public:
-    using ModalStep = std::function<void(const std::string& name, LDialog& dialog)>;
-
-    ~LibrarianTestApp() override
-    {
-        for (const RCPtr<LRootWindow>& window : m_windows) {
-            window->ReleaseInternalReferences();
-            RemoveRootWindow(window);
-        }
-    }
     HRESULT CreateRootWindowByName(const WideString& name, const RCPtr<LAppSkin>& skin, uint32_t options,
                                    RCPtr<LRootWindow>& window) override
     {
         const auto found = dialogs.find(Narrow(name));
         if (found == dialogs.end())
             return ClockDrivenApp::CreateRootWindowByName(name, skin, options, window);
-        m_services.push_back(std::make_unique<ScriptedModal>(*this, found->first));
-        window = RCPtr<LRootWindow>(new LRootWindow(RCPtr<LRenderer>(), m_services.back().get()));
-        AddRootWindow(window);
-        m_windows.push_back(window);
-        window->SetRootControl(GetControlFactory()->CreateControl(ConstRCPtr<LControlDescriptor>(found->second), RCPtr<LControl>()));
+        window = OpenScripted(found->first, ConstRCPtr<LControlDescriptor>(found->second));
         return S_OK;
     }
 
     std::map<std::string, RCPtr<LControlDescriptor>> dialogs;
-    ModalStep onModal;
-    std::vector<std::string> shown; // the dialogs run, in order
-
-private:
-    class ScriptedModal : public testing::FakeWindowOSServices {
-    public:
-        ScriptedModal(LibrarianTestApp& app, std::string name) : m_app(app), m_name(std::move(name)) {}
-        int32_t RunModal() override
-        {
-            ++runModalCount;
-            m_app.shown.push_back(m_name);
-            LDialog* dialog = nullptr;
-            for (const RCPtr<LRootWindow>& window : m_app.m_windows)
-                if (window->GetOSServices() == this)
-                    dialog = dynamic_cast<LDialog*>(window->GetRootControl().Get());
-            if (dialog == nullptr)
-                return E_FAIL;
-            if (m_app.onModal)
-                m_app.onModal(m_name, *dialog);
-            return dialog->GetResult();
-        }
-
-    private:
-        LibrarianTestApp& m_app;
-        std::string m_name;
-    };
-
-    std::vector<std::unique_ptr<ScriptedModal>> m_services;
-    std::vector<RCPtr<LRootWindow>> m_windows;
 };
 
 // A preset library of the factory presets and "Bass" and "Keys" in the test's own documents

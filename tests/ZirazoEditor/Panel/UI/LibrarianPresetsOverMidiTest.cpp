@@ -61,7 +61,7 @@ protected:
     {
         loads = RCPtr<LoadRequests>(new LoadRequests());
         loads->RegisterNotification(RCPtr<LNotificationDistributor>(
-            LNotificationCenterManager::GetInstance()->GetCenter(NotificationNameString(kApplicationCenterName)).Get()),
+            LNotificationCenterManager::GetInstance()->GetCenter(NotificationNameString(ApplicationCenterName)).Get()),
             VX21_LOAD_ZIRAZO_FILE_IN_LIVE_EDITOR_NOTIFICATION);
     }
     int16_t EngineValue(uint32_t id)

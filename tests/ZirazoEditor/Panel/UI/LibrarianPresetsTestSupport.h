@@ -194,7 +194,7 @@ protected:
     {
         RCPtr<LoadRequestLog> log(new LoadRequestLog());
         log->RegisterNotification(RCPtr<LNotificationDistributor>(
-            LNotificationCenterManager::GetInstance()->GetCenter(NotificationNameString(kApplicationCenterName)).Get()),
+            LNotificationCenterManager::GetInstance()->GetCenter(NotificationNameString(ApplicationCenterName)).Get()),
             VX21_LOAD_ZIRAZO_FILE_IN_LIVE_EDITOR_NOTIFICATION);
         m_clients.push_back(RCPtr<LNotificationClient>(log.Get()));
         return log;

@@ -1,7 +1,9 @@
 // The librarian in windows smaller than its layout, as the shipped descriptor builds it: at
-// 1024 x 640 the preset entry editor scrolls down to its last tag row, and at 1280 x 800 the
-// pack editor's banks grid shows every slot of a bank without scrolling sideways. Pictures:
-// build/screenshots/fid-2/librarian-1024x640-entry-editor-bottom.png and
+// 1024 x 640 it fits the window and the preset entry editor shows its last tag row; in the
+// smallest window the main control allows (960 x 540) the entry editor scrolls down to that row;
+// at 1280 x 800 the pack editor's banks grid shows every slot of a bank without scrolling
+// sideways. Pictures: build/screenshots/fid-2/librarian-1024x640.png,
+// build/screenshots/fid-2/librarian-960x540-entry-editor-bottom.png and
 // build/screenshots/fid-2/librarian-1280x800-banks-grid.png.
 
 #include "DeviceViewTestSupport.h"
@@ -29,7 +31,7 @@ protected:
         ASSERT_EQ(view->SelectView(LDeviceView::kLibrarianView), S_OK);
         librarian = RCPtr<LLibrarianPanel>(dynamic_cast<LLibrarianPanel*>(view->GetLibrarianPanel().Get()));
         ASSERT_TRUE(librarian);
-        main->UpdateLayout();
+        window->RunPendingLayouts();
         SizeLooks(*main);
     }
     // Wheel notches over the view until it moves no further.
@@ -43,36 +45,66 @@ protected:
         }
     }
     static bool Shown(const RCPtr<LScrollbar>& bar) { return LScrollView::IsBarShown(bar.Get()); }
+    // The control's rectangle in the main control's (the window's) coordinates.
+    RectT<double> InMain(const LControl& control) const
+    {
+        const PointT<double> at = control.GetPositionRelativeTo(*main, {0.0, 0.0});
+        return {at.x, at.y, control.GetSize().x, control.GetSize().y};
+    }
+    void FindEntryEditor()
+    {
+        const RCPtr<LLibrarianZirazosPanel> presets = librarian->GetPresetsTab();
+        ASSERT_TRUE(presets);
+        editor = presets->GetEntryEditor();
+        ASSERT_TRUE(editor);
+        tags = editor->GetChildControl(WideString(u"tagsEditPanel"));
+        ASSERT_TRUE(tags);
+    }
+    // The bottom of the lowest shown tag button, in the tags editor.
+    double LastTagBottom() const
+    {
+        double lastBottom = 0.0;
+        for (uint32_t i = 0; i < tags->GetChildCount(); ++i) {
+            const RCPtr<LControl> child = tags->GetChildAt(i);
+            if (child && child->GetLayout() && child->GetLayout()->visible)
+                lastBottom = std::max(lastBottom, child->GetPosition().y + child->GetSize().y);
+        }
+        return lastBottom;
+    }
 
     RCPtr<LLibrarianPanel> librarian;
+    RCPtr<LLibraryZirazoEntryEditorPanel> editor;
+    RCPtr<LControl> tags;
 };
 
-// Off for now: at 1024 x 640 the librarian itself comes out taller than the window (the entry
-// editor is 680 high), so the window cuts it before the editor's own scrolling is needed.
-TEST_F(LibrarianWindowSizesTest, DISABLED_At1024x640TheEntryEditorScrollsToItsLastTagRow)
+TEST_F(LibrarianWindowSizesTest, At1024x640TheLibrarianFitsTheWindowAndShowsTheLastTagRow)
 {
     ASSERT_NO_FATAL_FAILURE(ShowLibrarian(1024, 640));
-    const RCPtr<LLibrarianZirazosPanel> presets = librarian->GetPresetsTab();
-    ASSERT_TRUE(presets);
-    const RCPtr<LLibraryZirazoEntryEditorPanel>& editor = presets->GetEntryEditor();
-    ASSERT_TRUE(editor);
-    const RCPtr<LControl> tags = editor->GetChildControl(WideString(u"tagsEditPanel"));
-    ASSERT_TRUE(tags);
+    const RectT<double> inWindow = InMain(*librarian);
+    EXPECT_LE(inWindow.y + inWindow.height, 640.0) << "the librarian ends inside the window";
+    EXPECT_LE(inWindow.x + inWindow.width, 1024.0);
+    ASSERT_NO_FATAL_FAILURE(FindEntryEditor());
+    const RectT<double> editorInWindow = InMain(*editor);
+    EXPECT_LE(editorInWindow.y + editorInWindow.height, 640.0);
+    EXPECT_LE(tags->GetPosition().y + LastTagBottom() - editor->GetScrollOffset().y, editor->GetClientSize().height)
+        << "the last tag row shows";
+    Shoot("fid-2", "librarian-1024x640");
+}
+
+TEST_F(LibrarianWindowSizesTest, InTheSmallestWindowTheEntryEditorScrollsToItsLastTagRow)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowLibrarian(960, 540));
+    const RectT<double> inWindow = InMain(*librarian);
+    EXPECT_LE(inWindow.y + inWindow.height, 540.0) << "the librarian ends inside the window";
+    ASSERT_NO_FATAL_FAILURE(FindEntryEditor());
     const double visible = editor->GetClientSize().height;
     ASSERT_GT(tags->GetPosition().y + tags->GetSize().y, visible) << "the editor is shorter than its layout here";
     EXPECT_TRUE(Shown(editor->GetVerticalBar())) << "so it shows its bar";
     WheelToTheEnd(*editor);
     const double offset = editor->GetScrollOffset().y;
     EXPECT_GT(offset, 0.0);
-    // The last tag button lies whole inside what the editor shows.
-    double lastBottom = 0.0;
-    for (uint32_t i = 0; i < tags->GetChildCount(); ++i) {
-        const RCPtr<LControl> child = tags->GetChildAt(i);
-        if (child && child->GetLayout() && child->GetLayout()->visible)
-            lastBottom = std::max(lastBottom, child->GetPosition().y + child->GetSize().y);
-    }
-    EXPECT_LE(tags->GetPosition().y + lastBottom - offset, visible) << "the last tag row is reached";
-    Shoot("fid-2", "librarian-1024x640-entry-editor-bottom");
+    EXPECT_LE(tags->GetPosition().y + LastTagBottom() - offset, visible) << "the last tag row is reached";
+    Shoot("fid-2", "librarian-960x540-entry-editor-bottom");
 }
 
 TEST_F(LibrarianWindowSizesTest, At1280x800TheBanksGridShowsWholeBanks)
@@ -99,3 +131,4 @@ TEST_F(LibrarianWindowSizesTest, At1280x800TheBanksGridShowsWholeBanks)
 
 } // namespace
 } // namespace KX::Testing
+

@@ -2,7 +2,7 @@
 // the X server, a modal dialog, drops, the stored placement and the hand-over.
 #include "KXFramework/Application/ApplicationWindows.h"
 #include "KXFramework/Application/WaitCursor.h"
-#include "KXFramework/Application/WindowPlacement.h"
+#include "KXFramework/ControlBase/WindowPlacement.h"
 #include "KXFramework/ControlBase/OSWindow.h"
 #include "KXFramework/ControlBase/OSWindowRegistry.h"
 #include "KXFramework/Platform/Desktop.h"

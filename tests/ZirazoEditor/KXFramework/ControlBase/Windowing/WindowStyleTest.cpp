@@ -1,5 +1,5 @@
 // The style words of the application's windows and how a new window is kept on the screen.
-#include "KXFramework/Application/WindowStyle.h"
+#include "KXFramework/ControlBase/WindowStyle.h"
 #include "KXFramework/Platform/NativeWindow.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Menus built from (key, text) pairs, deep copies, and the release of whole menu trees.
 
-#include "KXFramework/Controls/Menu/MenuDescriptor.h"
+#include "KXFramework/ControlBase/MenuDescriptor.h"
 
 #include <gtest/gtest.h>
 

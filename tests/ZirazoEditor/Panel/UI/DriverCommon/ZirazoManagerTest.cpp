@@ -282,7 +282,7 @@ TEST_F(ZirazoFileTest, GlobalLoadRequestLoadsThePathIntoTheEngine)
     RCPtr<LNotification> notification;
     LNotification::Create(notification, NID_GLOBAL_LOAD_CONTROL_PANEL_SETTINGS,
                           ConstRCPtr<LRefCountedObject>(new PathPayload(Path())));
-    GetNamedNotificationCenter(kApplicationCenterName)->SendNotification(notification);
+    GetNamedNotificationCenter(ApplicationCenterName)->SendNotification(notification);
     ASSERT_EQ(m_engine.m_values.count(7), 1u);
     EXPECT_EQ(m_engine.m_values[7].GetInt16(), 123);
 }
