@@ -44,6 +44,13 @@ endfunction()
 # kx_unity_skip(TARGET file...): the files (relative to the project root) stay out of the batches.
 function(kx_unity_skip target)
     list(TRANSFORM ARGN PREPEND "${PROJECT_SOURCE_DIR}/" OUTPUT_VARIABLE paths)
+    # A file that moved would silently join the batches again and clash there.
+    foreach(path IN LISTS paths)
+        if(NOT EXISTS "${path}")
+            message(FATAL_ERROR "cmake/KXUnityBuild.cmake names ${path}, which does not exist: "
+                "update the list where the file moved to, or drop it")
+        endif()
+    endforeach()
     set_source_files_properties(${paths} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 

@@ -48,31 +48,31 @@ kx_unity_skip(kxui
     ZirazoEditor/KXFramework/ControlBase/LookDrawing.cpp
     ZirazoEditor/KXFramework/ControlBase/VisualPart.cpp
     ZirazoEditor/KXFramework/ControlBase/XmlSkinValues.cpp
-    ZirazoEditor/KXFramework/Controls/AppChildrenPanel.cpp
-    ZirazoEditor/KXFramework/Controls/AppEditDlg.cpp
+    ZirazoEditor/KXFramework/SkinEditor/AppChildrenPanel.cpp
+    ZirazoEditor/KXFramework/SkinEditor/AppEditDlg.cpp
     ZirazoEditor/KXFramework/Controls/Button.cpp
     ZirazoEditor/KXFramework/Controls/ButtonTiming.cpp
     ZirazoEditor/KXFramework/Controls/CheckedListBox.cpp
-    ZirazoEditor/KXFramework/Controls/ColorizerColorSelectorPanel.cpp
-    ZirazoEditor/KXFramework/Controls/ColorizerEditPanel.cpp
+    ZirazoEditor/KXFramework/SkinEditor/ColorizerColorSelectorPanel.cpp
+    ZirazoEditor/KXFramework/SkinEditor/ColorizerEditPanel.cpp
     ZirazoEditor/KXFramework/Controls/ComboBox.cpp
-    ZirazoEditor/KXFramework/Controls/ControlEditDlgSetUp.cpp
-    ZirazoEditor/KXFramework/Controls/ControlEditStringPropertyPanel.cpp
+    ZirazoEditor/KXFramework/SkinEditor/ControlEditDlgSetUp.cpp
+    ZirazoEditor/KXFramework/SkinEditor/ControlEditStringPropertyPanel.cpp
     ZirazoEditor/KXFramework/Controls/EditorButton.cpp
     ZirazoEditor/KXFramework/Controls/FiFoTextPanel.cpp
-    ZirazoEditor/KXFramework/Controls/FontSelectionPanel.cpp
+    ZirazoEditor/KXFramework/SkinEditor/FontSelectionPanel.cpp
     ZirazoEditor/KXFramework/Controls/ListBoxInput.cpp
     ZirazoEditor/KXFramework/Controls/ListBoxItem.cpp
     ZirazoEditor/KXFramework/Controls/ListBoxRows.cpp
     ZirazoEditor/KXFramework/Controls/Menu/MainMenu.cpp
     ZirazoEditor/KXFramework/Controls/Menu/PopupMenu.cpp
     ZirazoEditor/KXFramework/Controls/MultiColumnListBox.cpp
-    ZirazoEditor/KXFramework/Controls/NonClientListEditPanel.cpp
-    ZirazoEditor/KXFramework/Controls/PartEditPanel.cpp
+    ZirazoEditor/KXFramework/SkinEditor/NonClientListEditPanel.cpp
+    ZirazoEditor/KXFramework/SkinEditor/PartEditPanel.cpp
     ZirazoEditor/KXFramework/Controls/ScrollView.cpp
     ZirazoEditor/KXFramework/Controls/ScrollViewLayout.cpp
     ZirazoEditor/KXFramework/Controls/ScrollbarInput.cpp
-    ZirazoEditor/KXFramework/Controls/SizeOrPositionPanel.cpp
+    ZirazoEditor/KXFramework/SkinEditor/SizeOrPositionPanel.cpp
     ZirazoEditor/KXFramework/Controls/Splitter.cpp
     ZirazoEditor/KXFramework/Controls/TextBoxKeys.cpp
     ZirazoEditor/KXFramework/Renderer/Gdi/GDIRenderer.cpp
