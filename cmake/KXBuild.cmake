@@ -24,6 +24,55 @@ if(KX_FUZZ)
     target_link_options(kx_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# --- Build time and size ------------------------------------------------------------------------
+# Unity builds: the sources of a library are compiled in batches, one compiler run
+# over each batch, so that the common headers are parsed and their inline code generated once per
+# batch rather than once per file. The batch is small so that a change to one file recompiles a few
+# neighbours only. KX_UNITY_BUILD=OFF compiles file by file (to see that every file includes what it
+# uses). Files whose file-local names clash with a neighbour's stay out: cmake/KXUnityBuild.cmake.
+# The test programs are compiled file by file: their files open with "using namespace KX;", which
+# in a batch reaches the files after them and makes names of the C libraries' headers (zlib's Byte)
+# ambiguous.
+option(KX_UNITY_BUILD "Compile the libraries in batches of sources" ON)
+set(KX_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+function(kx_unity_build target)
+    if(KX_UNITY_BUILD)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KX_UNITY_BATCH_SIZE})
+    endif()
+endfunction()
+
+# kx_unity_skip(TARGET file...): the files (relative to the project root) stay out of the batches.
+function(kx_unity_skip target)
+    list(TRANSFORM ARGN PREPEND "${PROJECT_SOURCE_DIR}/" OUTPUT_VARIABLE paths)
+    # A file that moved would silently join the batches again and clash there.
+    foreach(path IN LISTS paths)
+        if(NOT EXISTS "${path}")
+            message(FATAL_ERROR "cmake/KXUnityBuild.cmake names ${path}, which does not exist: "
+                "update the list where the file moved to, or drop it")
+        endif()
+    endforeach()
+    set_source_files_properties(${paths} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
+# No precompiled headers: with GCC 12 a precompiled header of the standard library and
+# nlohmann-json (125 MB) takes longer to load than a unit or a batch takes to parse what it includes
+# (ControlBase/ControlSlots.cpp 4.0 -> 7.5 CPU-s, a batch of eight 17.6 -> 23.1 CPU-s).
+
+# Debug information stays beside each object (.dwo) instead of being copied into every library and
+# statically linked program: the programs shrink to their code and link in a fraction of the time;
+# gdb finds the .dwo files in the build folder. KX_SPLIT_DWARF=OFF keeps it in the objects and
+# programs, for programs that are to be debugged away from their build folder.
+option(KX_SPLIT_DWARF "Keep the debug information in .dwo files beside the objects" ON)
+if(KX_SPLIT_DWARF)
+    target_compile_options(kx_options INTERFACE -gsplit-dwarf)
+endif()
+
+# Static libraries are thin: they name their objects instead of holding a second copy of them.
+foreach(lang C CXX)
+    set(CMAKE_${lang}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+    set(CMAKE_${lang}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+endforeach()
+
 # kx_glob_sources(OUT dir...): every .cpp below the given folders (relative to the project root).
 function(kx_glob_sources out)
     set(found "")
@@ -48,6 +97,7 @@ function(kx_add_library name)
     endif()
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC kx_options ${ARG_DEPS})
+    kx_unity_build(${name})
 endfunction()
 
 # kx_add_tests(NAME LABEL DIRS dir... DEPS lib...): one GoogleTest executable per library.

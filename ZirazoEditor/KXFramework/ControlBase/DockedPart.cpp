@@ -14,7 +14,7 @@ ValueTable<LDockedPart>& DockedPartTable()
     return table;
 }
 
-auto AtMost = [](const LDockedPart& entry, const LDockedPart& key) { return entry.IsAtMost(key); };
+auto DockedAtMost = [](const LDockedPart& entry, const LDockedPart& key) { return entry.IsAtMost(key); };
 
 // A length in unscaled pixels at the scale: the 32-bit float product, truncated toward zero.
 int32_t Scaled(int32_t length, float scale) { return static_cast<int32_t>(static_cast<float>(length) * scale); }
@@ -79,7 +79,7 @@ ConstRCPtr<LDockedPart> LDockedPart::Create(const ConstRCPtr<LVisualPartDescript
 {
     RCPtr<LDockedPart> candidate(new LDockedPart(part, placement));
     ValueTable<LDockedPart>& table = DockedPartTable();
-    const uint32_t position = table.UpperBound(*candidate, AtMost);
+    const uint32_t position = table.UpperBound(*candidate, DockedAtMost);
     // Equal entries sort together, just before the upper bound.
     if (position > 0 && table.Entry(position - 1)->IsEqual(candidate.Get()))
         return table.Entry(position - 1);

@@ -13,7 +13,7 @@ ValueTable<LLookDescriptorBase>& LookDescriptorTable()
     return table;
 }
 
-auto AtMost = [](const LLookDescriptorBase& entry, const LLookDescriptorBase& key) { return entry.IsAtMost(key); };
+auto LookAtMost = [](const LLookDescriptorBase& entry, const LLookDescriptorBase& key) { return entry.IsAtMost(key); };
 auto EqualValues = [](const LLookDescriptorBase& entry, const LLookDescriptorBase& key) {
     return entry.HasEqualValues(&key);
 };
@@ -42,7 +42,7 @@ ConstRCPtr<LLookDescriptorBase> LLookDescriptorBase::CreateAllowingNoClientPart(
     if (name.IsEmpty() || name.StartsWith(u"*"))
         return {};
     RCPtr<LLookDescriptorBase> candidate(new LLookDescriptorBase(name, clientPart, nonClientList, text));
-    return InternNamed(LookDescriptorTable(), candidate, AtMost, EqualValues);
+    return InternNamed(LookDescriptorTable(), candidate, LookAtMost, EqualValues);
 }
 
 ConstRCPtr<LLookDescriptorBase> LLookDescriptorBase::GetAnonymousLook(const ConstRCPtr<LDockedPart>& clientPart,
@@ -51,7 +51,7 @@ ConstRCPtr<LLookDescriptorBase> LLookDescriptorBase::GetAnonymousLook(const Cons
     if (!clientPart)
         return {};
     RCPtr<LLookDescriptorBase> candidate(new LLookDescriptorBase(WideString(), clientPart, nonClientList, text));
-    return InternAnonymous(LookDescriptorTable(), candidate, AtMost, EqualValues);
+    return InternAnonymous(LookDescriptorTable(), candidate, LookAtMost, EqualValues);
 }
 
 ConstRCPtr<LLookDescriptorBase> LLookDescriptorBase::GetNamedLook(const WideString& name, bool askStorage)

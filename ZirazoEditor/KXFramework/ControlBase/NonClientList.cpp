@@ -15,7 +15,7 @@ ValueTable<LNonClientList>& NonClientListTable()
     return table;
 }
 
-auto AtMost = [](const LNonClientList& entry, const LNonClientList& key) { return entry.IsAtMost(key); };
+auto NonClientAtMost = [](const LNonClientList& entry, const LNonClientList& key) { return entry.IsAtMost(key); };
 auto SameParts = [](const LNonClientList& entry, const LNonClientList& key) { return entry.HasSameParts(&key); };
 
 // The non-null parts in docked-part order; each goes after every part before or equal to it.
@@ -58,13 +58,13 @@ ConstRCPtr<LNonClientList> LNonClientList::Create(const WideString& name, const 
     RCPtr<LNonClientList> candidate(new LNonClientList(name, parts));
     if (name.IsEmpty())
         return candidate->GetCount() == 0 ? EmptyNonClientList() : ConstRCPtr<LNonClientList>();
-    return InternNamed(NonClientListTable(), candidate, AtMost, SameParts);
+    return InternNamed(NonClientListTable(), candidate, NonClientAtMost, SameParts);
 }
 
 ConstRCPtr<LNonClientList> LNonClientList::GetAnonymousList(const DockedPartList& parts)
 {
     RCPtr<LNonClientList> candidate(new LNonClientList(WideString(), parts));
-    return InternAnonymous(NonClientListTable(), candidate, AtMost, SameParts);
+    return InternAnonymous(NonClientListTable(), candidate, NonClientAtMost, SameParts);
 }
 
 ConstRCPtr<LNonClientList> LNonClientList::FindList(const WideString& name, bool askStorage)

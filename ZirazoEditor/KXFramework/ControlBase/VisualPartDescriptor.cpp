@@ -55,8 +55,8 @@ int CompareColorizers(const ConstRCPtr<LColorizer>& a, const ConstRCPtr<LColoriz
     return *b < a.Get() ? 1 : 2;
 }
 
-auto AtMost = [](const LVisualPartDescriptor& entry, const LVisualPartDescriptor& key) { return entry.IsAtMost(key); };
-auto Equal = [](const LVisualPartDescriptor& entry, const LVisualPartDescriptor& key) { return entry.IsEqual(&key); };
+auto PartAtMost = [](const LVisualPartDescriptor& entry, const LVisualPartDescriptor& key) { return entry.IsAtMost(key); };
+auto PartEqual = [](const LVisualPartDescriptor& entry, const LVisualPartDescriptor& key) { return entry.IsEqual(&key); };
 
 } // namespace
 
@@ -158,12 +158,12 @@ HRESULT LVisualPartDescriptor::ReleaseInternalReferences()
 
 ConstRCPtr<LVisualPartDescriptor> LVisualPartDescriptor::InternNamedPart(const RCPtr<LVisualPartDescriptor>& candidate)
 {
-    return InternNamed(PartTable(), candidate, AtMost, Equal);
+    return InternNamed(PartTable(), candidate, PartAtMost, PartEqual);
 }
 
 ConstRCPtr<LVisualPartDescriptor> LVisualPartDescriptor::InternAnonymousPart(const RCPtr<LVisualPartDescriptor>& candidate)
 {
-    return InternAnonymous(PartTable(), candidate, AtMost, Equal);
+    return InternAnonymous(PartTable(), candidate, PartAtMost, PartEqual);
 }
 
 ConstRCPtr<LVisualPartDescriptor> LVisualPartDescriptor::CreateImagePart(const WideString& name,

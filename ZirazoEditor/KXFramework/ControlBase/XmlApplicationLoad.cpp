@@ -7,11 +7,11 @@ namespace KX {
 
 namespace {
 
-const WideString kResourceLocation("::");
+const WideString kApplicationResourceLocation("::");
 
 WideString SourceOf(const WideString& location, const char* resourceKey, const char* fileName)
 {
-    if (location == kResourceLocation)
+    if (location == kApplicationResourceLocation)
         return location + WideString(resourceKey);
     if (location.EndsWith(WideString("/")))
         return location + WideString(fileName);

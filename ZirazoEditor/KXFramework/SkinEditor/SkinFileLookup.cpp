@@ -13,7 +13,7 @@
 namespace KX::SkinUtils {
 
 namespace {
-const WideString kSeparator(u"/");
+const WideString kFolderSeparator(u"/");
 
 // The file's score against the tags, or -1 when one of its tags is not among them.
 int64_t ScoreOf(const StringArrayT<char16_t, char>& fileTags, const StringArrayT<char16_t, char>& tags)
@@ -57,7 +57,7 @@ WideString FindControlSkinFile(const WideString& folderName, const WideString& s
 {
     StringArrayT<char16_t, char> folders;
     for (const WideString& root : {GetAppSkinsFolder(), GetSharedSkinsFolder()})
-        if (const WideString folder = root + kSeparator + folderName; FolderExists(folder))
+        if (const WideString folder = root + kFolderSeparator + folderName; FolderExists(folder))
             folders.Add(folder);
     return FindBestSkinFile(skinName, tags, folders);
 }

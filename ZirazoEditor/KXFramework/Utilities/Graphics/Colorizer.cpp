@@ -26,8 +26,8 @@ int CompareColors(const ColorF& a, const ColorF& b)
 
 int CompareFloats(float a, float b) { return a < b ? -1 : (b < a ? 1 : 0); }
 
-auto AtMost = [](const LColorizer& entry, const LColorizer& key) { return entry.IsAtMost(key); };
-auto Equal = [](const LColorizer& entry, const LColorizer& key) { return entry.IsEqual(&key); };
+auto ColorizerAtMost = [](const LColorizer& entry, const LColorizer& key) { return entry.IsAtMost(key); };
+auto ColorizerEqual = [](const LColorizer& entry, const LColorizer& key) { return entry.IsEqual(&key); };
 
 } // namespace
 
@@ -50,14 +50,14 @@ ConstRCPtr<LColorizer> LColorizer::GetColorizer(const WideString& name, const Co
     if (name.IsEmpty() || name.StartsWith(u"*"))
         return {};
     RCPtr<LColorizer> candidate(new LColorizer(name, type, color, endColor, startX, startY, endX, endY));
-    return InternNamed(ColorizerTable(), candidate, AtMost, Equal);
+    return InternNamed(ColorizerTable(), candidate, ColorizerAtMost, ColorizerEqual);
 }
 
 ConstRCPtr<LColorizer> LColorizer::GetAnonymousColorizer(const ColorF& color, int32_t type, const ColorF& endColor,
     float startX, float startY, float endX, float endY)
 {
     RCPtr<LColorizer> candidate(new LColorizer(WideString(), type, color, endColor, startX, startY, endX, endY));
-    return InternAnonymous(ColorizerTable(), candidate, AtMost, Equal);
+    return InternAnonymous(ColorizerTable(), candidate, ColorizerAtMost, ColorizerEqual);
 }
 
 bool LColorizer::IsEqual(const LColorizer* other) const
