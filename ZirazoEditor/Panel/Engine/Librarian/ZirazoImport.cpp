@@ -27,7 +27,8 @@ int32_t LZirazoLibrary::ImportZirazoFile(const WideString& name, const WideStrin
     if (!presetFile && !HasFileExtension(path, u"syx"))
         return E_INVALIDARG;
     // An import never replaces a preset that is already there.
-    if (PathExists(ZirazoDestination(name)))
+    const WideString destination = ZirazoDestination(name);
+    if (PathExists(destination))
         return E_FAIL;
     std::vector<uint8_t> bytes;
     if (presetFile) {
@@ -36,16 +37,17 @@ int32_t LZirazoLibrary::ImportZirazoFile(const WideString& name, const WideStrin
     } else if (const HRESULT decoded = SysexDumpAsZirazoBytes(path, bytes); Failed(decoded)) {
         return decoded;
     }
-    return FinishImport(name, bytes);
+    return FinishImport(name, bytes, destination);
 }
 
 int32_t LZirazoLibrary::ImportZirazoBytes(const WideString& name, const std::vector<uint8_t>& bytes)
 {
     if (!IsValidZirazoName(name))
         return E_INVALIDARG;
-    if (PathExists(ZirazoDestination(name)))
+    const WideString destination = ZirazoDestination(name);
+    if (PathExists(destination))
         return E_FAIL;
-    return FinishImport(name, bytes);
+    return FinishImport(name, bytes, destination);
 }
 
 HRESULT LZirazoLibrary::SysexDumpAsZirazoBytes(const WideString& source, std::vector<uint8_t>& preset)
@@ -56,43 +58,44 @@ HRESULT LZirazoLibrary::SysexDumpAsZirazoBytes(const WideString& source, std::ve
     return ZirazoFileBytes::WriteValues(values, preset);
 }
 
-int32_t LZirazoLibrary::FinishImport(const WideString& name, const std::vector<uint8_t>& bytes)
+int32_t LZirazoLibrary::FinishImport(const WideString& name, const std::vector<uint8_t>& bytes, const WideString& destination)
 {
-    ValueArray values;
-    // A damaged file makes no entry and no file: the caller gets the load result.
-    if (const int32_t read = ZirazoFileBytes::ReadValues(bytes, values); read != kZirazoLoadOk)
-        return read;
     WideString author = u"Unknown";
     WideString notes;
     ZirazoTags tags;
     bool named = false;
     uint32_t seen = 0;
-    for (uint32_t i = 0; i < values.GetCount() && seen < kZirazoLibraryInfoIdCount; ++i) {
-        LZirazoManager::ParamValue& element = *values.GetAt(i);
-        if (element.m_id >= kZirazoLibraryInfoIdCount)
-            continue;
+    // The library records are the first six records with an id below six; the name among them
+    // takes the import name.
+    const auto takeLibraryRecord = [&](uint32_t id, VariantFast& value) {
+        if (seen >= kZirazoLibraryInfoIdCount || id >= kZirazoLibraryInfoIdCount)
+            return;
         ++seen;
-        if (element.m_id == kZirazoNameId) {
-            element.m_value = MakeZirazoText(name);
+        if (id == kZirazoNameId) {
+            value = MakeZirazoText(name);
             named = true;
-        } else if (element.m_id == kZirazoAuthorId) {
-            author = ZirazoTextOf(element.m_value);
+        } else if (id == kZirazoAuthorId) {
+            author = ZirazoTextOf(value);
             if (author.IsEmpty())
                 author = u"Unknown";
-        } else if (element.m_id == kZirazoNotesId) {
-            notes = ZirazoTextOf(element.m_value);
-        } else if (IsZirazoTagId(element.m_id) && element.m_value.GetUInt8() != 0 && tags.GetCount() < kZirazoTagSlotCount) {
-            tags.Add(element.m_value.GetUInt8());
+        } else if (id == kZirazoNotesId) {
+            notes = ZirazoTextOf(value);
+        } else if (IsZirazoTagId(id) && value.GetUInt8() != 0 && tags.GetCount() < kZirazoTagSlotCount) {
+            tags.Add(value.GetUInt8());
         }
-    }
-    // A file with no name record is stored as it came; else as the writer stores the named values.
+    };
+    // Read and written in one walk over the records, as the writer stores the named values.
     std::vector<uint8_t> namedBytes;
-    if (named && Failed(ZirazoFileBytes::WriteValues(values, namedBytes)))
+    bool encoded = false;
+    // A damaged file makes no entry and no file: the caller gets the load result.
+    if (const int32_t read = ZirazoFileBytes::RewriteValues(bytes, takeLibraryRecord, namedBytes, encoded); read != kZirazoLoadOk)
+        return read;
+    // A file with no name record is stored as it came.
+    if (named && !encoded)
         return E_FAIL;
     const std::vector<uint8_t>& stored = named ? namedBytes : bytes;
     // Created once and only when new; a file that could not be written whole is removed again. A
     // bulk import has named the file in its record already.
-    const WideString destination = ZirazoDestination(name);
     if (!WriteWholeFile(destination, stored.data(), stored.size(), true))
         return E_FAIL;
     const int32_t added = AddEntry(name, LZirazoDescriptor::Create(destination, author, notes, tags, false));
