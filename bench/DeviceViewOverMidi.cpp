@@ -213,7 +213,9 @@ void BM_ReceivedPresetEndToEnd(benchmark::State& state)
             totalFrames += us;
             ++frames;
             const std::optional<int16_t> cutoffValue = scene.instrument.GetParamValue(kCutoffParamID);
-            shown = scene.instrument.Counters().loads == uint32_t(passes) && cutoffValue && scene.Shows(name, *cutoffValue);
+            // The dump must have been sent: a slot whose preset the panels show already is no proof.
+            shown = scene.instrument.Counters().loads == uint32_t(passes) && scene.timedCable->LastWrite() > start && cutoffValue
+                    && scene.Shows(name, *cutoffValue);
             if (!shown)
                 std::this_thread::sleep_until(next);
         }

@@ -68,7 +68,7 @@ int32_t LZirazoLibrary::FinishImport(const WideString& name, const std::vector<u
     // The library records are the first six records with an id below six; the name among them
     // takes the import name.
     const auto takeLibraryRecord = [&](uint32_t id, VariantFast& value) {
-        if (seen >= kZirazoLibraryInfoIdCount || id >= kZirazoLibraryInfoIdCount)
+        if (seen >= kZirazoLibraryInfoIdCount)
             return;
         ++seen;
         if (id == kZirazoNameId) {
@@ -88,7 +88,7 @@ int32_t LZirazoLibrary::FinishImport(const WideString& name, const std::vector<u
     std::vector<uint8_t> namedBytes;
     bool encoded = false;
     // A damaged file makes no entry and no file: the caller gets the load result.
-    if (const int32_t read = ZirazoFileBytes::RewriteValues(bytes, takeLibraryRecord, namedBytes, encoded); read != kZirazoLoadOk)
+    if (const int32_t read = ZirazoFileBytes::RewriteValues(bytes, kZirazoLibraryInfoIdCount, takeLibraryRecord, namedBytes, encoded); read != kZirazoLoadOk)
         return read;
     // A file with no name record is stored as it came.
     if (named && !encoded)
