@@ -27,8 +27,7 @@ int32_t LZirazoLibrary::ImportZirazoFile(const WideString& name, const WideStrin
     if (!presetFile && !HasFileExtension(path, u"syx"))
         return E_INVALIDARG;
     // An import never replaces a preset that is already there.
-    const WideString destination = ZirazoDestination(name);
-    if (PathExists(destination))
+    if (PathExists(ZirazoDestination(name)))
         return E_FAIL;
     std::vector<uint8_t> bytes;
     if (presetFile) {
@@ -37,17 +36,16 @@ int32_t LZirazoLibrary::ImportZirazoFile(const WideString& name, const WideStrin
     } else if (const HRESULT decoded = SysexDumpAsZirazoBytes(path, bytes); Failed(decoded)) {
         return decoded;
     }
-    return FinishImport(name, bytes, destination);
+    return FinishImport(name, bytes);
 }
 
 int32_t LZirazoLibrary::ImportZirazoBytes(const WideString& name, const std::vector<uint8_t>& bytes)
 {
     if (!IsValidZirazoName(name))
         return E_INVALIDARG;
-    const WideString destination = ZirazoDestination(name);
-    if (PathExists(destination))
+    if (PathExists(ZirazoDestination(name)))
         return E_FAIL;
-    return FinishImport(name, bytes, destination);
+    return FinishImport(name, bytes);
 }
 
 HRESULT LZirazoLibrary::SysexDumpAsZirazoBytes(const WideString& source, std::vector<uint8_t>& preset)
@@ -58,7 +56,7 @@ HRESULT LZirazoLibrary::SysexDumpAsZirazoBytes(const WideString& source, std::ve
     return ZirazoFileBytes::WriteValues(values, preset);
 }
 
-int32_t LZirazoLibrary::FinishImport(const WideString& name, const std::vector<uint8_t>& bytes, const WideString& destination)
+int32_t LZirazoLibrary::FinishImport(const WideString& name, const std::vector<uint8_t>& bytes)
 {
     WideString author = u"Unknown";
     WideString notes;
@@ -96,6 +94,7 @@ int32_t LZirazoLibrary::FinishImport(const WideString& name, const std::vector<u
     const std::vector<uint8_t>& stored = named ? namedBytes : bytes;
     // Created once and only when new; a file that could not be written whole is removed again. A
     // bulk import has named the file in its record already.
+    const WideString destination = ZirazoDestination(name);
     if (!WriteWholeFile(destination, stored.data(), stored.size(), true))
         return E_FAIL;
     const int32_t added = AddEntry(name, LZirazoDescriptor::Create(destination, author, notes, tags, false));

@@ -83,7 +83,7 @@ private:
     // The preset file's bytes for a SysEx patch dump.
     HRESULT SysexDumpAsZirazoBytes(const WideString& source, std::vector<uint8_t>& preset);
     // The source's bytes under the import name as a new file and a new entry.
-    int32_t FinishImport(const WideString& name, const std::vector<uint8_t>& bytes, const WideString& destination);
+    int32_t FinishImport(const WideString& name, const std::vector<uint8_t>& bytes);
     // Where the preset of this name is stored.
     static WideString ZirazoDestination(const WideString& name);
 
