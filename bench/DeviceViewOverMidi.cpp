@@ -1,13 +1,14 @@
 // A received preset end to end: the main control from the shipped descriptor in a window of the
 // GDI renderer over the real engine, the MIDI link on the loopback and the simulated instrument.
 // Each pass asks the instrument to load a stored preset (as "Receive Zirazo From" does), the
-// instrument loads it and sends it as its current patch, and the UI thread's pass (drain the
-// application center) runs every 16 ms, as the main loop runs it, until the screen shows the
-// preset's name and cutoff. Two slots take turns, so that every pass changes the panels.
+// instrument loads it and sends it as its current patch, and the UI thread wakes every 16 ms and
+// runs its idle passes (drains of the application center, up to three while notifications posted
+// during a pass remain, as the main loop runs them) until the screen shows the preset's name and
+// cutoff. Two slots take turns, so that every pass changes the panels.
 // Reported: the time from the request to the preset on screen, the values per second that
 // reach the panels, the longest single UI pass (the stall a player would see), and the time from
-// the last byte the instrument wrote to the end of the UI pass that showed the preset (the wait
-// for the next pass of the 16 ms loop included), with that pass's own length.
+// the last byte the instrument wrote to the end of the wake that showed the preset (the wait for
+// the next wake of the 16 ms loop included), with that wake's own length.
 
 #include "Application/ApplicationControlClasses.h"
 #include "KXFramework/Application/FrameworkClasses.h"
@@ -135,11 +136,20 @@ struct ReceivedPresetScene {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
-    // One UI pass; its duration in microseconds.
-    static double Frame()
+    // One wake of the main loop: its idle passes (counts 0, 1, 2), each a drain of the application
+    // center, for as long as notifications posted during a pass remain, as the program's idle
+    // handler asks for them. The wake's duration in microseconds; longestPass, the longest drain.
+    static double Frame(double& longestPass)
     {
         const auto start = Clock::now();
-        KXTest::TestRootControl::DrainApplicationCenter();
+        longestPass = 0;
+        for (int32_t count = 0; count <= 2; ++count) {
+            const auto passStart = Clock::now();
+            const bool more = KXTest::TestRootControl::DrainApplicationCenter();
+            longestPass = std::max(longestPass, std::chrono::duration<double, std::micro>(Clock::now() - passStart).count());
+            if (!more)
+                break;
+        }
         return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
     }
     void RequestLoad(uint8_t bank, uint8_t slot)
@@ -197,12 +207,15 @@ void BM_ReceivedPresetEndToEnd(benchmark::State& state)
         double us = 0;
         while (!shown && Clock::now() < deadline) {
             const auto next = Clock::now() + kFrame;
-            us = ReceivedPresetScene::Frame();
-            worstFrame = std::max(worstFrame, us);
+            double longestPass = 0;
+            us = ReceivedPresetScene::Frame(longestPass);
+            worstFrame = std::max(worstFrame, longestPass);
             totalFrames += us;
             ++frames;
             const std::optional<int16_t> cutoffValue = scene.instrument.GetParamValue(kCutoffParamID);
-            shown = scene.instrument.Counters().loads == uint32_t(passes) && cutoffValue && scene.Shows(name, *cutoffValue);
+            // The dump must have been sent: a slot whose preset the panels show already is no proof.
+            shown = scene.instrument.Counters().loads == uint32_t(passes) && scene.timedCable->LastWrite() > start && cutoffValue
+                    && scene.Shows(name, *cutoffValue);
             if (!shown)
                 std::this_thread::sleep_until(next);
         }

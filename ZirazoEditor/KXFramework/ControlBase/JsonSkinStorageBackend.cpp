@@ -1,7 +1,6 @@
 #include "KXFramework/ControlBase/JsonSkinStorageBackend.h"
 
 #include "KXFramework/ControlBase/JsonDescriptorReader.h"
-#include "KXFramework/ControlBase/JsonSplitParse.h"
 #include "KXFramework/ControlBase/SkinUtils.h"
 #include "KXFramework/Utilities/Storage/FrameworkConstants.h"
 #include "KXFramework/Utilities/Storage/ResourceLoading.h"
@@ -29,7 +28,7 @@ WideString FromPath(const fs::path& path)
 
 JsonValues::Json Parse(const std::vector<uint8_t>& bytes)
 {
-    return ParseJsonSplit(bytes.data(), bytes.size());
+    return JsonValues::Json::parse(bytes.begin(), bytes.end(), nullptr, true, false);
 }
 
 // The file-name part up to its last ".".

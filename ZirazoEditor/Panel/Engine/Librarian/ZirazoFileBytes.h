@@ -6,6 +6,7 @@
 #include "Panel/Engine/Librarian/ZirazoFileValues.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace KX::ZirazoFileBytes {
@@ -17,5 +18,14 @@ using ZirazoFileValues::ValueArray;
 int32_t ReadValues(const std::vector<uint8_t>& bytes, ValueArray& values);
 // The bytes the writer stores for these values; E_FAIL when a value cannot be encoded.
 HRESULT WriteValues(const ValueArray& values, std::vector<uint8_t>& bytes);
+
+// ReadValues and WriteValues in one walk, without the list of every value in between: the id and
+// decoded value of each record with an id below visitIdsBelow go to visit, which may change the
+// value, and rewritten gets what WriteValues stores for the visited values. The result is
+// ReadValues's; encoded is false when a visited value cannot be encoded (rewritten is then
+// incomplete).
+int32_t RewriteValues(const std::vector<uint8_t>& bytes, uint32_t visitIdsBelow,
+                      const std::function<void(uint32_t id, VariantFast& value)>& visit, std::vector<uint8_t>& rewritten,
+                      bool& encoded);
 
 } // namespace KX::ZirazoFileBytes

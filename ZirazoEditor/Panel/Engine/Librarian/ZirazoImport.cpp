@@ -58,36 +58,38 @@ HRESULT LZirazoLibrary::SysexDumpAsZirazoBytes(const WideString& source, std::ve
 
 int32_t LZirazoLibrary::FinishImport(const WideString& name, const std::vector<uint8_t>& bytes)
 {
-    ValueArray values;
-    // A damaged file makes no entry and no file: the caller gets the load result.
-    if (const int32_t read = ZirazoFileBytes::ReadValues(bytes, values); read != kZirazoLoadOk)
-        return read;
     WideString author = u"Unknown";
     WideString notes;
     ZirazoTags tags;
     bool named = false;
     uint32_t seen = 0;
-    for (uint32_t i = 0; i < values.GetCount() && seen < kZirazoLibraryInfoIdCount; ++i) {
-        LZirazoManager::ParamValue& element = *values.GetAt(i);
-        if (element.m_id >= kZirazoLibraryInfoIdCount)
-            continue;
+    // The library records are the first six records with an id below six; the name among them
+    // takes the import name.
+    const auto takeLibraryRecord = [&](uint32_t id, VariantFast& value) {
+        if (seen >= kZirazoLibraryInfoIdCount)
+            return;
         ++seen;
-        if (element.m_id == kZirazoNameId) {
-            element.m_value = MakeZirazoText(name);
+        if (id == kZirazoNameId) {
+            value = MakeZirazoText(name);
             named = true;
-        } else if (element.m_id == kZirazoAuthorId) {
-            author = ZirazoTextOf(element.m_value);
+        } else if (id == kZirazoAuthorId) {
+            author = ZirazoTextOf(value);
             if (author.IsEmpty())
                 author = u"Unknown";
-        } else if (element.m_id == kZirazoNotesId) {
-            notes = ZirazoTextOf(element.m_value);
-        } else if (IsZirazoTagId(element.m_id) && element.m_value.GetUInt8() != 0 && tags.GetCount() < kZirazoTagSlotCount) {
-            tags.Add(element.m_value.GetUInt8());
+        } else if (id == kZirazoNotesId) {
+            notes = ZirazoTextOf(value);
+        } else if (IsZirazoTagId(id) && value.GetUInt8() != 0 && tags.GetCount() < kZirazoTagSlotCount) {
+            tags.Add(value.GetUInt8());
         }
-    }
-    // A file with no name record is stored as it came; else as the writer stores the named values.
+    };
+    // Read and written in one walk over the records, as the writer stores the named values.
     std::vector<uint8_t> namedBytes;
-    if (named && Failed(ZirazoFileBytes::WriteValues(values, namedBytes)))
+    bool encoded = false;
+    // A damaged file makes no entry and no file: the caller gets the load result.
+    if (const int32_t read = ZirazoFileBytes::RewriteValues(bytes, kZirazoLibraryInfoIdCount, takeLibraryRecord, namedBytes, encoded); read != kZirazoLoadOk)
+        return read;
+    // A file with no name record is stored as it came.
+    if (named && !encoded)
         return E_FAIL;
     const std::vector<uint8_t>& stored = named ? namedBytes : bytes;
     // Created once and only when new; a file that could not be written whole is removed again. A

@@ -2,6 +2,7 @@
 #include "Panel/Engine/PatchCodec.h"
 #include "Panel/Engine/PatchRecordConverters.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
+#include "KXFramework/Utilities/Storage/VariantBlob.h"
 
 #include "tests/ZirazoEditor/Panel/Engine/Librarian/LibraryTestSupport.h"
 #include "tests/ZirazoEditor/Panel/Engine/PatchDumpSupport.h"
@@ -112,6 +113,32 @@ TEST_F(ZirazoImportTest, StoredFileIsTheWritersFileOfTheNamedValues)
         EXPECT_EQ(TempFolder::ReadFile(PresetPath(Narrow(c.name))), expected) << Narrow(c.name);
         EXPECT_FALSE(fs::exists(PresetPath(Narrow(c.name)) + ".writing"));
     }
+}
+
+// A source the writer would store otherwise (a record padded past its value) is stored as the
+// writer stores the named values read from it, not as it came; a damaged record after the name
+// still refuses the whole file.
+TEST_F(ZirazoImportTest, PaddedRecordIsStoredAsTheWriterStoresIt)
+{
+    std::string bytes = TempFolder::ReadFile(WritePreset("in/p.varnbrevandel", MakePreset("P", "Ann", "", 3)));
+    size_t last = 12;
+    for (size_t position = 12; position < bytes.size(); position += VariantBlob::ReadWord(reinterpret_cast<const uint8_t*>(bytes.data()) + position))
+        last = position;
+    const uint32_t length = VariantBlob::ReadWord(reinterpret_cast<const uint8_t*>(bytes.data()) + last);
+    VariantBlob::WriteWord(reinterpret_cast<uint8_t*>(bytes.data()) + last, length + 4);
+    bytes.insert(last + length, std::string(4, '\0'));
+    m_folder.WriteFile("in/padded.varnbrevandel", bytes);
+    ValueArray named = ReadPreset(m_folder / "in/padded.varnbrevandel");
+    ASSERT_EQ(named.GetCount(), 12u);
+    named.GetAt(0)->m_value = Text("Padded");
+    const std::string expected = TempFolder::ReadFile(WritePreset("in/expected.varnbrevandel", named));
+
+    ASSERT_GE(Import(u"Padded", m_folder / "in/padded.varnbrevandel"), 0);
+    EXPECT_EQ(TempFolder::ReadFile(PresetPath("Padded")), expected);
+
+    m_folder.WriteFile("in/broken.varnbrevandel", bytes + "\x1A");
+    EXPECT_EQ(Import(u"Broken", m_folder / "in/broken.varnbrevandel"), kZirazoLoadCorrupt);
+    EXPECT_FALSE(fs::exists(PresetPath("Broken")));
 }
 
 // What the library refuses leaves no file in the presets folder, and the import never writes
