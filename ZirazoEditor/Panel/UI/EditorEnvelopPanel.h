@@ -16,7 +16,7 @@ namespace KX {
 class LEditorEnvelopPanel : public LEditorSectionPanel<LEditorEnvelopPanel, IEnvelope> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.Envelopes.Envelope";
-    static constexpr uint32_t kOwnParamCount = 4;
+    static constexpr uint32_t kOwnParamCount = LEnvelope::kParamCount;
 
     LEditorEnvelopPanel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
 

@@ -15,7 +15,7 @@ namespace KX {
 class LEditorEnvelopesPanel : public LEditorSectionPanel<LEditorEnvelopesPanel, IEnvelopes> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.Envelopes";
-    static constexpr uint32_t kOwnParamCount = 5;
+    static constexpr uint32_t kOwnParamCount = LEnvelopes::kParamCount;
 
     LEditorEnvelopesPanel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
 

@@ -17,7 +17,7 @@ namespace KX {
 class LEditorFilterPanel : public LEditorSectionPanel<LEditorFilterPanel, IFilterParameters> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.Filter";
-    static constexpr uint32_t kOwnParamCount = 8;
+    static constexpr uint32_t kOwnParamCount = LFilterParameters::kParamCount;
 
     LEditorFilterPanel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
 

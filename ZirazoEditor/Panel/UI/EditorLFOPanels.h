@@ -19,7 +19,7 @@ namespace KX {
 class LEditorLFO1Panel : public LEditorSectionPanel<LEditorLFO1Panel, ILFO1> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.LFO1";
-    static constexpr uint32_t kOwnParamCount = 6;
+    static constexpr uint32_t kOwnParamCount = LLFO1::kParamCount;
 
     LEditorLFO1Panel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
 
@@ -61,7 +61,7 @@ private:
 class LEditorLFO2Panel : public LEditorSectionPanel<LEditorLFO2Panel, ILFO2> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.LFO2";
-    static constexpr uint32_t kOwnParamCount = 4;
+    static constexpr uint32_t kOwnParamCount = LLFO2::kParamCount;
 
     LEditorLFO2Panel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
 

@@ -15,7 +15,7 @@ namespace KX {
 class LEditorMixerSettings : public LEditorSectionPanel<LEditorMixerSettings, IMixer> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.MixerSettings";
-    static constexpr uint32_t kOwnParamCount = 4;
+    static constexpr uint32_t kOwnParamCount = LMixer::kParamCount;
 
     LEditorMixerSettings(LControl* parent, const Text& name)
         : LEditorSectionPanel(parent, name, kOwnParamCount)

@@ -25,7 +25,7 @@ uint32_t OctavePositionOfValue(const LParameterizedModule::Key& key, const LPara
 class LEditorOSC1Panel : public LEditorSectionPanel<LEditorOSC1Panel, IOSC1> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.OSC1";
-    static constexpr uint32_t kOwnParamCount = 4;
+    static constexpr uint32_t kOwnParamCount = LOSC1::kParamCount;
 
     LEditorOSC1Panel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
 
@@ -59,7 +59,7 @@ private:
 class LEditorOSC2Panel : public LEditorSectionPanel<LEditorOSC2Panel, IOSC2> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.OSC2";
-    static constexpr uint32_t kOwnParamCount = 6;
+    static constexpr uint32_t kOwnParamCount = LOSC2::kParamCount;
 
     LEditorOSC2Panel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
 
