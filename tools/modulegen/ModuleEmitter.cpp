@@ -121,7 +121,8 @@ void ModuleWriter::ClassDecl(std::ostream& o) const
       << "    // Global first id" << (m_m.instances > 1 ? " of instance 0; instance k starts " + std::to_string(m_m.span) + " ids further on" : "") << ".\n"
       << "    static constexpr uint32_t kFirstParamID = " << m_m.firstId << ";\n"
       << "    static constexpr uint32_t kParamCount = " << m_m.ownCount << ";\n"
-      << "    static constexpr uint32_t kInstanceCount = " << m_m.instances << ";\n\n"
+      << "    static constexpr uint32_t kInstanceCount = " << m_m.instances << ";\n"
+      << "    static constexpr uint32_t kInstanceStride = " << m_m.span << ";\n\n"
       << "    static RCPtr<" << L() << "> Create();\n\n"
       << "    void SetFirstParamID(LParameterizedModule* parent, uint32_t firstParamId,\n"
          "                         uint32_t instanceIndex) override;\n";
@@ -380,7 +381,60 @@ std::string ParamTableSource(const ModuleTable& t, const std::vector<FlatRow>& r
     return o.str();
 }
 
-std::string ParamTableHeader(size_t count, uint32_t presetCount, size_t bipolar, size_t continuous)
+// The global settings travel in three runs: the leading switches as flags, the trailing
+// continuous values as 14-bit values, and the bytes between them.
+struct GlobalsSplit {
+    uint32_t first = 0, flags = 0, bytes = 0, values = 0;
+};
+
+GlobalsSplit SplitGlobals(const ModuleRow& globals)
+{
+    GlobalsSplit split;
+    split.first = globals.firstId;
+    const auto& params = globals.params;
+    while (split.flags < params.size() && params[split.flags].kind == "switch")
+        ++split.flags;
+    while (split.values < params.size() - split.flags && params[params.size() - 1 - split.values].kind == "continuous")
+        ++split.values;
+    split.bytes = static_cast<uint32_t>(params.size()) - split.flags - split.values;
+    return split;
+}
+
+void EmitModuleIDs(std::ostream& o, const char* name, uint32_t first, uint32_t count, uint32_t instances, uint32_t stride)
+{
+    o << "inline constexpr ParamModuleIDs k" << name << "{" << first << ", " << count << ", " << instances << ", "
+      << stride << "};\n";
+}
+
+void EmitModuleIDTable(std::ostream& o, const ModuleTable& t)
+{
+    o << "// The ids of one module: instance k owns the count ids from first + k * stride (the stride\n"
+      << "// spans the instance's whole subtree).\n"
+      << "struct ParamModuleIDs {\n"
+      << "    uint32_t first; // of instance 0\n"
+      << "    uint32_t count; // own ids of one instance\n"
+      << "    uint32_t instances;\n"
+      << "    uint32_t stride;\n\n"
+      << "    constexpr uint32_t First(uint32_t instance) const { return first + instance * stride; }\n"
+      << "    // The last own id of the last instance.\n"
+      << "    constexpr uint32_t Last() const { return First(instances - 1) + count - 1; }\n"
+      << "    constexpr bool Holds(uint32_t id) const { return id >= first && id <= Last(); }\n"
+      << "};\n\n"
+      << "namespace ModuleIDs {\n\n";
+    for (const auto& m : t.modules)
+        if (m.parent != "Root")
+            EmitModuleIDs(o, m.name.c_str(), m.firstId, m.ownCount, m.instances, m.span);
+    if (const ModuleRow* globals = t.Find("Globals")) {
+        const GlobalsSplit s = SplitGlobals(*globals);
+        o << "\n// The global settings as the instrument sends them: flags, bytes, then 14-bit values.\n";
+        EmitModuleIDs(o, "GlobalFlags", s.first, s.flags, 1, s.flags);
+        EmitModuleIDs(o, "GlobalBytes", s.first + s.flags, s.bytes, 1, s.bytes);
+        EmitModuleIDs(o, "GlobalValues", s.first + s.flags + s.bytes, s.values, 1, s.values);
+    }
+    o << "\n} // namespace ModuleIDs\n\n";
+}
+
+std::string ParamTableHeader(const ModuleTable& t, size_t count, uint32_t presetCount, size_t bipolar, size_t continuous)
 {
     std::ostringstream o;
     o << kBanner << "#pragma once\n// Every parameter id with its module, name, control, kind, range and the names of its values.\n\n"
@@ -412,7 +466,9 @@ std::string ParamTableHeader(size_t count, uint32_t presetCount, size_t bipolar,
       << "inline constexpr uint32_t kParamIDCount = " << count << ";\n"
       << "// A preset holds the ids below the global settings, which stay on the instrument.\n"
       << "inline constexpr uint32_t kPresetParamIDCount = " << presetCount << ";\n\n"
-      << "// The record of an id; null for ids at or above kParamIDCount.\n"
+      ;
+    EmitModuleIDTable(o, t);
+    o << "// The record of an id; null for ids at or above kParamIDCount.\n"
       << "const ParamInfo* FindParamInfo(uint32_t paramId);\n\n"
       << "extern const uint32_t kBipolarParamIDs[" << bipolar << "];\n"
       << "// Every continuous id, the bipolar ones included.\n"
@@ -442,7 +498,7 @@ void EmitParamTable(const ModuleTable& t, GeneratedFiles& files)
     for (const auto& m : t.modules)
         if (m.name == "Globals")
             presetCount = m.firstId;
-    files["ParamTable.h"] = ParamTableHeader(byId.size(), presetCount, bipolar.size(), continuous.size());
+    files["ParamTable.h"] = ParamTableHeader(t, byId.size(), presetCount, bipolar.size(), continuous.size());
     files["ParamTable.cpp"] = ParamTableSource(t, byId, bipolar, continuous);
 }
 

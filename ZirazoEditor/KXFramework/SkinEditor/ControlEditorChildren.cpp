@@ -3,6 +3,7 @@
 #include "KXFramework/Application/ApplicationWindows.h"
 #include "KXFramework/Application/FrameworkApp.h"
 #include "KXFramework/ControlBase/ApplicationDescriptor.h"
+#include "KXFramework/ControlBase/ChildBinding.h"
 #include "KXFramework/ControlBase/ControlFactory.h"
 #include "KXFramework/ControlBase/DescriptorEdits.h"
 #include "KXFramework/ControlBase/RootWindow.h"
@@ -11,15 +12,13 @@
 #include "KXFramework/SkinEditor/SkinFileLookup.h"
 #include "KXFramework/ObjectBase/Exception.h"
 #include "KXFramework/Utilities/Storage/StringArrayT.h"
-#include "KXFramework/Utilities/Storage/Utf8Text.h"
 
 namespace KX::ControlEditorChildren {
 
-void ThrowNotFound(const char* function, const char* source, int line, const WideString& child)
+void ThrowNotFound(const char* function, const char* source, int line)
 {
-    ThrowRuntimeErrorString(std::string("Runtime Error : Null Pointer : Child Control Not Found : ") + function
-                            + " : ZirazoEditor/KXFramework/Controls/" + source + " : Line " + std::to_string(line)
-                            + " : " + ToUtf8(child));
+    const std::string path = std::string("ZirazoEditor/KXFramework/Controls/") + source;
+    ThrowChildControlNotFound({function, path.c_str(), line});
 }
 
 RCPtr<LSkinDescriptor> MakeChildSkin(const WideString& className, const WideString& name, const WideString& skinName)

@@ -12,14 +12,14 @@
 
 namespace KX::ControlEditorChildren {
 
-[[noreturn]] void ThrowNotFound(const char* function, const char* source, int line, const WideString& child);
+[[noreturn]] void ThrowNotFound(const char* function, const char* source, int line);
 
 template <class T>
 RCPtr<T> Bind(const LControl& parent, const char16_t* name, const char* function, const char* source, int line)
 {
     RCPtr<T> child(dynamic_cast<T*>(parent.GetChildControl(WideString(name)).Get()));
     if (!child)
-        ThrowNotFound(function, source, line, WideString(name));
+        ThrowNotFound(function, source, line);
     return child;
 }
 

@@ -8,9 +8,9 @@
 namespace {
 
 constexpr double kScale = 8191.0;
-constexpr uint32_t kFirstStepParamID = 163;
-constexpr uint32_t kLastStepParamID = 738;
-constexpr uint32_t kStepParamCount = 9;
+constexpr uint32_t kFirstStepParamID = KX::ModuleIDs::kStep.first;
+constexpr uint32_t kLastStepParamID = KX::ModuleIDs::kStep.Last();
+constexpr uint32_t kStepParamCount = KX::ModuleIDs::kStep.stride;
 
 // Membership of the two id lists as flags per id, so that every conversion costs one load
 // instead of a search; built once, on first use, from the generated lists.

@@ -1,5 +1,6 @@
 #include "Panel/Engine/PatchRecordConverters.h"
 
+#include "DeviceControl/GeneratedCode/Engine/Src/ParamTable.h"
 #include "KXFramework/Utilities/Storage/StringT.h"
 #include "Panel/Engine/ParamValueConversion.h"
 #include "Panel/Engine/PatchCodec.h"
@@ -9,9 +10,11 @@
 
 namespace {
 
-constexpr uint32_t kStepFirst = 163, kStepParamCount = 9, kStepCount = 64;
-constexpr uint32_t kNotePoolFirst = 739, kNotePoolCount = 16;
-constexpr uint32_t kArpRestFirst = 92, kArpRestCount = 64, kArpRestFirstFlag = 17;
+constexpr uint32_t kStepFirst = KX::ModuleIDs::kStep.first, kStepParamCount = KX::ModuleIDs::kStep.stride;
+constexpr uint32_t kStepCount = KX::ModuleIDs::kStep.instances;
+constexpr uint32_t kNotePoolFirst = KX::ModuleIDs::kNotePool.first, kNotePoolCount = KX::ModuleIDs::kNotePool.instances;
+constexpr uint32_t kArpRestFirst = KX::ModuleIDs::kArpRests.first, kArpRestCount = KX::ModuleIDs::kArpRests.instances;
+constexpr uint32_t kArpRestFirstFlag = 17;
 constexpr uint32_t kNameId = 0, kNameFirstByte = 24, kNameParamsFirst = 1, kNameParamCount = 3;
 
 uint32_t StepParam(uint32_t k, uint32_t place) { return kStepFirst + kStepParamCount * k + place; }

@@ -1,5 +1,6 @@
 #include "Panel/Engine/PatchRecordLoading.h"
 
+#include "DeviceControl/GeneratedCode/Engine/Src/ParamTable.h"
 #include "KXFramework/Utilities/Storage/Array.h"
 #include "Panel/Engine/EngineApplication.h"
 #include "Panel/Engine/PatchRecordConverters.h"
@@ -10,9 +11,14 @@
 namespace {
 
 constexpr uint32_t kNameId = 0;
-constexpr uint32_t kStepLevelFirst = 171, kStepParamCount = 9, kStepCount = 64, kStepValueBase = 1;
-constexpr uint32_t kPresetParamCount = 771;
-constexpr uint32_t kGlobalFlagFirst = 771, kGlobalByteFirst = 786, kGlobalValueFirst = 800;
+namespace Ids = KX::ModuleIDs;
+
+// The level of a step is its last parameter, the modulation amount.
+constexpr uint32_t kStepLevelFirst = Ids::kStep.first + Ids::kStep.count - 1, kStepParamCount = Ids::kStep.stride;
+constexpr uint32_t kStepCount = Ids::kStep.instances, kStepValueBase = 1;
+constexpr uint32_t kPresetParamCount = KX::kPresetParamIDCount;
+constexpr uint32_t kGlobalFlagFirst = Ids::kGlobalFlags.first, kGlobalByteFirst = Ids::kGlobalBytes.first;
+constexpr uint32_t kGlobalValueFirst = Ids::kGlobalValues.first;
 
 void ApplyPatchValue(uint32_t id, float value, ParamValueCollector* collector)
 {
@@ -124,14 +130,15 @@ void LoadPatchIntoEngine(const PatchMainRecord& patch, const PatchSequenceRecord
 
 void LoadGlobalSettingsIntoEngine(const GlobalSettingsRecord& globals, ParamValueCollector* collector)
 {
-    ApplyGlobalValue(globals, 800, collector);
-    ApplyGlobalValue(globals, 801, collector);
-    ApplyGlobalByte(globals, 786, collector);
-    ApplyGlobalByte(globals, 787, collector);
-    for (uint32_t id = 790; id <= 799; ++id)
+    ApplyGlobalValue(globals, kGlobalValueFirst, collector);
+    ApplyGlobalValue(globals, kGlobalValueFirst + 1, collector);
+    // The two unnamed bytes, the selectors, then the two channels.
+    ApplyGlobalByte(globals, kGlobalByteFirst, collector);
+    ApplyGlobalByte(globals, kGlobalByteFirst + 1, collector);
+    for (uint32_t id = kGlobalByteFirst + 4; id <= Ids::kGlobalBytes.Last(); ++id)
         ApplyGlobalByte(globals, id, collector);
-    ApplyGlobalByte(globals, 788, collector);
-    ApplyGlobalByte(globals, 789, collector);
+    ApplyGlobalByte(globals, kGlobalByteFirst + 2, collector);
+    ApplyGlobalByte(globals, kGlobalByteFirst + 3, collector);
     for (uint32_t id = kGlobalFlagFirst; id < kGlobalByteFirst; ++id)
         ApplyGlobalFlag(globals, id, collector);
 }

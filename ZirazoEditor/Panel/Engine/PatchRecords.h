@@ -2,6 +2,8 @@
 // The decoded parts of a patch dump and of the global settings, field for field as the patch
 // codec reads and writes them.
 
+#include "DeviceControl/GeneratedCode/Engine/Src/ParamTable.h"
+
 #include <cstdint>
 
 struct PatchMainRecord {
@@ -20,7 +22,9 @@ struct PatchSequenceRecord {
 };
 
 struct GlobalSettingsRecord {
-    static constexpr uint32_t kFlagCount = 15, kByteCount = 14, kValueCount = 2;
+    static constexpr uint32_t kFlagCount = KX::ModuleIDs::kGlobalFlags.count;
+    static constexpr uint32_t kByteCount = KX::ModuleIDs::kGlobalBytes.count;
+    static constexpr uint32_t kValueCount = KX::ModuleIDs::kGlobalValues.count;
     int16_t flags[kFlagCount]{};
     int16_t bytes[kByteCount]{};
     float values[kValueCount]{};

@@ -17,11 +17,15 @@ constexpr VX21::SysexCommandRow kCommandTable[] = {
     {kSysexLoadZirazo, 0x13},
 };
 
+namespace Ids = KX::ModuleIDs;
+
 // First ids of the modules whose tables are indexed by local parameter index.
-constexpr uint32_t kFilterFirst = 6, kLfo1First = 14, kLfo2First = 20, kEnvelopesFirst = 24;
-constexpr uint32_t kOsc1First = 37, kOsc2First = 41, kMixerFirst = 47, kSettingsFirst = 52;
-constexpr uint32_t kArpFirst = 82, kOctaveFirst = 156, kSequenceFirst = 160;
-constexpr uint32_t kGlobalsFirst = KX::kPresetParamIDCount; // the global settings follow the preset's ids
+constexpr uint32_t kFilterFirst = Ids::kFilterParameters.first, kLfo1First = Ids::kLFO1.first;
+constexpr uint32_t kLfo2First = Ids::kLFO2.first, kEnvelopesFirst = Ids::kEnvelopes.first;
+constexpr uint32_t kOsc1First = Ids::kOSC1.first, kOsc2First = Ids::kOSC2.first, kMixerFirst = Ids::kMixer.first;
+constexpr uint32_t kSettingsFirst = Ids::kZirazoSettings.first, kArpFirst = Ids::kArp.first;
+constexpr uint32_t kOctaveFirst = Ids::kKeyboardOctave.first, kSequenceFirst = Ids::kSequence.first;
+constexpr uint32_t kGlobalsFirst = Ids::kGlobals.first;
 
 constexpr SysexKeyRow kFilterKeys[] = {{0, 3611}, {1, 3613}, {2, 3614}, {3, 3612},
                                        {4, 3610}, {5, 1803}, {6, 1},    {7, 2}};
@@ -47,28 +51,32 @@ constexpr SysexKeyRow kModulationIdKeys[] = {
     {70, 1823}, {71, 3641}, {72, 1827}, {73, 3642}, {74, 1813}, {75, 3634},
     {76, 1810}, {77, 3631}, {78, 1811}, {79, 3632}, {80, 1812}, {81, 3633}};
 
-constexpr std::array<SysexKeyRow, 31> MakeGlobalsKeys()
+constexpr std::array<SysexKeyRow, Ids::kGlobals.count> MakeGlobalsKeys()
 {
-    std::array<SysexKeyRow, 31> rows{};
-    for (uint32_t i = 0; i < 31; ++i) {
-        const uint32_t key = i < 15 ? 10800 + i : i < 29 ? 12585 + i : 14400 + (i - 29);
+    constexpr uint32_t kFlags = Ids::kGlobalFlags.count, kValuesAt = kFlags + Ids::kGlobalBytes.count;
+    std::array<SysexKeyRow, Ids::kGlobals.count> rows{};
+    for (uint32_t i = 0; i < Ids::kGlobals.count; ++i) {
+        const uint32_t key = i < kFlags ? 10800 + i : i < kValuesAt ? 12585 + i : 14400 + (i - kValuesAt);
         rows[i] = {i, static_cast<uint16_t>(key)};
     }
     return rows;
 }
-constexpr std::array<SysexKeyRow, 31> kGlobalsKeys = MakeGlobalsKeys();
+constexpr std::array<SysexKeyRow, Ids::kGlobals.count> kGlobalsKeys = MakeGlobalsKeys();
 
 // The repeated modules follow rules instead of tables.
-constexpr uint32_t kArpRestsFirst = 92, kArpRestsLast = 155, kArpRestKeyOffset = 75;
-constexpr uint32_t kStepsFirst = 163, kStepsLast = 738, kStepParamCount = 9, kStepCount = 64;
+constexpr uint32_t kArpRestsFirst = Ids::kArpRests.first, kArpRestsLast = Ids::kArpRests.Last();
+constexpr uint32_t kArpRestKeyOffset = 75;
+constexpr uint32_t kStepsFirst = Ids::kStep.first, kStepsLast = Ids::kStep.Last();
+constexpr uint32_t kStepParamCount = Ids::kStep.stride, kStepCount = Ids::kStep.instances;
 constexpr uint16_t kStepKeyBase[kStepParamCount] = {5400, 5464, 5528, 5592, 5720,
                                                     7203, 7267, 7331, 9001};
 // The order in which a received key is tried against the step ranges.
 constexpr uint32_t kStepReverseOrder[kStepParamCount] = {8, 5, 7, 6, 0, 1, 2, 3, 4};
-constexpr uint32_t kNotePoolFirst = 739, kNotePoolLast = 770, kNotePoolCount = 16;
+constexpr uint32_t kNotePoolFirst = Ids::kNotePool.first, kNotePoolLast = Ids::kNotePool.Last();
+constexpr uint32_t kNotePoolCount = Ids::kNotePool.instances;
 constexpr uint16_t kNotePoolNoteKey = 5656, kNotePoolSecondKey = 7395;
 constexpr uint32_t kZirazoKeyOffset = 1823;
-constexpr uint32_t kOutputId = 51, kModWheelId = 159;
+constexpr uint32_t kOutputId = Ids::kOutput.first, kModWheelId = Ids::kModWheel.first;
 constexpr uint16_t kOutputKey = 3638, kModWheelKey = 3629;
 
 struct ModuleTable {
@@ -102,20 +110,28 @@ bool KeyFromModuleTables(uint32_t id, uint16_t& key)
         uint32_t last;
         ModuleTable module;
     } kRanges[] = {
-        {13, {kFilterFirst, kFilterKeys}},   {19, {kLfo1First, kLfo1Keys}},
-        {23, {kLfo2First, kLfo2Keys}},       {28, {kEnvelopesFirst, kEnvelopesKeys}},
-        {40, {kOsc1First, kOsc1Keys}},       {46, {kOsc2First, kOsc2Keys}},
-        {50, {kMixerFirst, kMixerKeys}},     {157, {kOctaveFirst, kOctaveKeys}},
-        {91, {kArpFirst, kArpKeys}},         {63, {kSettingsFirst, kSettingsKeys}},
-        {162, {kSequenceFirst, kSequenceKeys}}, {801, {kGlobalsFirst, kGlobalsKeys}},
+        {Ids::kFilterParameters.Last(), {kFilterFirst, kFilterKeys}},
+        {Ids::kLFO1.Last(), {kLfo1First, kLfo1Keys}},
+        {Ids::kLFO2.Last(), {kLfo2First, kLfo2Keys}},
+        {Ids::kEnvelopes.Last(), {kEnvelopesFirst, kEnvelopesKeys}},
+        {Ids::kOSC1.Last(), {kOsc1First, kOsc1Keys}},
+        {Ids::kOSC2.Last(), {kOsc2First, kOsc2Keys}},
+        {Ids::kMixer.Last(), {kMixerFirst, kMixerKeys}},
+        // The octave's third id has no key.
+        {Ids::kKeyboardOctave.Last() - 1, {kOctaveFirst, kOctaveKeys}},
+        {Ids::kArp.Last(), {kArpFirst, kArpKeys}},
+        {Ids::kZirazoSettings.Last(), {kSettingsFirst, kSettingsKeys}},
+        {Ids::kSequence.Last(), {kSequenceFirst, kSequenceKeys}},
+        {Ids::kGlobals.Last(), {kGlobalsFirst, kGlobalsKeys}},
     };
     for (const auto& range : kRanges)
         if (InRange(id, range.module.firstId, range.last)) {
             key = KeyByLocalIndex(id, range.module);
             return true;
         }
-    if (InRange(id, 64, 81) || InRange(id, 29, 36)) {
-        key = GetSysexParamKey(id, id >= 64 ? SysexKeyTable(kModulationIdKeys) : SysexKeyTable(kEnvelopeIdKeys));
+    if (Ids::kModulatation.Holds(id) || Ids::kEnvelope.Holds(id)) {
+        key = GetSysexParamKey(id, Ids::kModulatation.Holds(id) ? SysexKeyTable(kModulationIdKeys)
+                                                                : SysexKeyTable(kEnvelopeIdKeys));
         return true;
     }
     return false;

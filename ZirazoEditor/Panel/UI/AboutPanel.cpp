@@ -26,25 +26,18 @@ HRESULT ShowProgramVersionTexts(LControl& versionLabel, LControl& copyrightLabel
     return S_OK;
 }
 
-LAboutPanel::~LAboutPanel()
-{
-    m_supportButton = RCPtr<LButton>();
-    m_productLogoLabel = RCPtr<LLabel>();
-    m_versionLabel = RCPtr<LLabel>();
-    m_copywriteLabel = RCPtr<LLabel>();
-    m_aboutLabel = RCPtr<LLabel>();
-}
+LAboutPanel::~LAboutPanel() = default;
 
 HRESULT LAboutPanel::Initialize()
 {
     const HRESULT result = LControl::Initialize();
     if (!CreateHandler())
         return result;
-    m_aboutLabel = BindSectionChild<LLabel>(*this, u"aboutLabel", {kInitializeName, kSourcePath, 39});
-    m_copywriteLabel = BindSectionChild<LLabel>(*this, u"copywriteLabel", {kInitializeName, kSourcePath, 40});
-    m_versionLabel = BindSectionChild<LLabel>(*this, u"versionLabel", {kInitializeName, kSourcePath, 41});
-    m_productLogoLabel = BindSectionChild<LLabel>(*this, u"productLogoLabel", {kInitializeName, kSourcePath, 42});
-    m_supportButton = BindSectionChild<LButton>(*this, u"supportButton", {kInitializeName, kSourcePath, 43});
+    m_aboutLabel = RequireChild<LLabel>(*this, u"aboutLabel", {kInitializeName, kSourcePath, 39});
+    m_copywriteLabel = RequireChild<LLabel>(*this, u"copywriteLabel", {kInitializeName, kSourcePath, 40});
+    m_versionLabel = RequireChild<LLabel>(*this, u"versionLabel", {kInitializeName, kSourcePath, 41});
+    m_productLogoLabel = RequireChild<LLabel>(*this, u"productLogoLabel", {kInitializeName, kSourcePath, 42});
+    m_supportButton = RequireChild<LButton>(*this, u"supportButton", {kInitializeName, kSourcePath, 43});
     Listen(m_supportButton, NID_LEFT_CLICK, &LAboutPanel::OnSupportButtonClicked);
     ShowProgramVersionTexts(*m_versionLabel, *m_copywriteLabel);
     m_supportButton->SetCursor(GetNamedCursor(WideString(u"UI_CURSOR_HAND")));

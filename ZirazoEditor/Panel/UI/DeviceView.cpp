@@ -54,13 +54,9 @@ RCPtr<LControl> ChildOf(const RCPtr<LControl>& parent, const char16_t* name)
     return parent ? parent->GetChildControl(LControl::Text(name)) : RCPtr<LControl>();
 }
 
-template <class C>
-RCPtr<C> Bind(const RCPtr<LControl>& parent, const char16_t* name, int32_t line)
+ChildBindingSite DeviceViewSite(int32_t line)
 {
-    const ChildBindingSite site{kInitializeName, kSourcePath, line};
-    if (!parent)
-        ThrowChildControlNotFound(site);
-    return BindSectionChild<C>(*parent, name, site);
+    return {kInitializeName, kSourcePath, line};
 }
 
 void PostOnApplicationCenter(const WideChar* name, const ConstRCPtr<LRefCountedObject>& payload)
@@ -151,27 +147,27 @@ HRESULT LDeviceView::Initialize()
     const RCPtr<LControl> self(this);
     const RCPtr<LControl> topPanel = ChildOf(self, kTopPanelName);
 
-    m_zirazoNameTextBox = Bind<LTextBox>(topPanel, u"zirazoNameTextBox", 127);
+    m_zirazoNameTextBox = RequireChild<LTextBox>(topPanel, u"zirazoNameTextBox", DeviceViewSite(127));
     m_handler->RegisterNotification(&LDeviceView::OnZirazoNameTextChange,
         RCPtr<LNotificationDistributor>(m_zirazoNameTextBox.Get()), NID_TEXTBOX_TEXT_CHANGE, 0);
     m_zirazoNameTextBox->SetMaxLength(kZirazoNameMaxLength);
     m_zirazoNameTextBox->SetCueText(Text(kZirazoNameCueText));
 
-    m_globalSettingsPanel = Bind<LGlobalSettingsPanel>(self, u"globalSettingsPanel", 133);
-    m_settingsButton = Bind<LButton>(topPanel, u"settingsButton", 134);
-    m_showHelpButton = Bind<LButton>(topPanel, u"showHelpButton", 136);
+    m_globalSettingsPanel = RequireChild<LGlobalSettingsPanel>(self, u"globalSettingsPanel", DeviceViewSite(133));
+    m_settingsButton = RequireChild<LButton>(topPanel, u"settingsButton", DeviceViewSite(134));
+    m_showHelpButton = RequireChild<LButton>(topPanel, u"showHelpButton", DeviceViewSite(136));
     m_handler->RegisterNotification(&LDeviceView::OnSettingsButtonValueChange,
         RCPtr<LNotificationDistributor>(m_settingsButton.Get()), NID_VALUE_CHANGE, 0);
     m_handler->RegisterNotification(&LDeviceView::OnHelpButtonValueChange,
         RCPtr<LNotificationDistributor>(m_showHelpButton.Get()), NID_VALUE_CHANGE, 0);
 
-    m_editorPanel = Bind<LEditorPanel>(self, u"editorPanel", 140);
+    m_editorPanel = RequireChild<LEditorPanel>(self, u"editorPanel", DeviceViewSite(140));
     m_sequencePanel = m_editorPanel->GetSequenceEditPanel();
     if (!m_sequencePanel || !dynamic_cast<ISequence*>(m_sequencePanel.Get()))
         ThrowChildControlNotFound({kInitializeName, kSourcePath, 141});
     // The librarian is found by name; a descriptor without it leaves the library commands idle.
     m_librarianPanel = ChildOf(self, u"libarian");
-    m_showLibraryButton = Bind<LButton>(topPanel, u"showLibraryButton", 145);
+    m_showLibraryButton = RequireChild<LButton>(topPanel, u"showLibraryButton", DeviceViewSite(145));
 
     for (const auto& [name, member] : {std::pair{u"nextZirazoButton", &LDeviceView::OnNextZirazoClick},
                                        std::pair{u"previousZirazoButton", &LDeviceView::OnPreviousZirazoClick}})
@@ -179,8 +175,8 @@ HRESULT LDeviceView::Initialize()
             m_handler->RegisterNotification(member, RCPtr<LNotificationDistributor>(button.Get()), NID_LEFT_CLICK, 0);
 
     const RCPtr<LControl> modePanel = ChildOf(topPanel, kViewModePanelName);
-    m_editorButton = Bind<LButton>(modePanel, u"editorButton", 156);
-    m_sequencerButton = Bind<LButton>(modePanel, u"sequencerButton", 157);
+    m_editorButton = RequireChild<LButton>(modePanel, u"editorButton", DeviceViewSite(156));
+    m_sequencerButton = RequireChild<LButton>(modePanel, u"sequencerButton", DeviceViewSite(157));
     for (const RCPtr<LButton>& button : {m_editorButton, m_sequencerButton})
         m_handler->RegisterNotification(&LDeviceView::OnViewButtonNotification,
             RCPtr<LNotificationDistributor>(button.Get()), NID_VALUE_CHANGE, 0);

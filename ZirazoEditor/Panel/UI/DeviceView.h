@@ -15,6 +15,7 @@
 //   - says whether the application may exit (not while a pack is being sent or built).
 
 #include "DeviceControl/GeneratedCode/Engine/Src/Device.h"
+#include "DeviceControl/GeneratedCode/Engine/Src/ParamTable.h"
 #include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/FileDialog.h"
@@ -50,15 +51,15 @@ public:
     static constexpr int32_t kSequencerView = 1;
     static constexpr int32_t kLibrarianView = 2;
     // The keyboard-octave parameter and the lowest note of its octave 0.
-    static constexpr uint32_t kKeyboardOctaveParamID = 156;
+    static constexpr uint32_t kKeyboardOctaveParamID = ModuleIDs::kKeyboardOctave.first;
     static constexpr int32_t kLowestKeyNote = 29;
     static constexpr uint8_t kKeyVelocity = 127;
     static constexpr uint8_t kHighestNote = 127;
     // How long a requested preset file waits before it is loaded, so that a quick run of
     // requests (previous/next held down) loads only the last one.
     static constexpr int64_t kPendingLoadDelayMicroseconds = 250000;
-    static constexpr uint32_t kUseZirazoVolumeParamID = 772;
-    static constexpr int32_t kZirazoVolumeParamID = 51;
+    static constexpr uint32_t kUseZirazoVolumeParamID = ModuleIDs::kGlobals.first + IGlobals::eUseZirazoVolume;
+    static constexpr int32_t kZirazoVolumeParamID = ModuleIDs::kOutput.first;
 
     LDeviceView(LControl* parent, const Text& name);
 
@@ -154,7 +155,7 @@ public:
     // The editor page is drawn for this width and scaled to the view's.
     static constexpr float kDesignWidth = 1920.0f;
     // The preset's parameters that a file load reads: 0 to 770.
-    static constexpr int32_t kZirazoLoadParamCount = 771;
+    static constexpr int32_t kZirazoLoadParamCount = kPresetParamIDCount;
 
     virtual WideString GetZirazoFileExtension() const;
     virtual WideString GetZirazoFileWildcard() const;

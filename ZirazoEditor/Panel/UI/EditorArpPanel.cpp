@@ -52,18 +52,18 @@ HRESULT LEditorArpPanel::Initialize()
     HRESULT result = S_OK;
     if (!BeginInitialize(result))
         return result;
-    m_tempo = BindSectionChild<LEditorKnob>(*this, u"tempoKnob", Site(39));
-    m_fwBw = BindSectionChild<LButton>(*this, u"fwBwEnabledButton", Site(40));
-    m_enabled = BindSectionChild<LButton>(*this, u"enabledButton", Site(41));
-    m_direction = BindSectionChild<LIncDecButtonsSelectionControl>(*this, u"directionSelectionPanel", Site(42));
-    m_stepPage = BindSectionChild<LIncDecButtonsSelectionControl>(*this, u"stepPageSelectorPanel", Site(43));
-    m_pattern = BindSectionChild<LComboBox>(*this, u"arpPatternComboBox", Site(45));
-    m_octave = BindSectionChild<LComboBox>(*this, u"arpOctaveComboBox", Site(46));
-    m_timeDivision = BindSectionChild<LComboBox>(*this, u"timeDivisionComboBox", Site(47));
-    m_restStyle = BindSectionChild<LComboBox>(*this, u"restStyleComboBox", Site(48));
-    m_gate = BindSectionChild<LEditorKnob>(*this, u"gateLength", Site(49));
-    m_swing = BindSectionChild<LEditorKnob>(*this, u"swingKnob", Site(50));
-    m_restSteps = BindSectionChild<LPanel>(*this, u"restSteps", Site(51));
+    m_tempo = RequireChild<LEditorKnob>(*this, u"tempoKnob", Site(39));
+    m_fwBw = RequireChild<LButton>(*this, u"fwBwEnabledButton", Site(40));
+    m_enabled = RequireChild<LButton>(*this, u"enabledButton", Site(41));
+    m_direction = RequireChild<LIncDecButtonsSelectionControl>(*this, u"directionSelectionPanel", Site(42));
+    m_stepPage = RequireChild<LIncDecButtonsSelectionControl>(*this, u"stepPageSelectorPanel", Site(43));
+    m_pattern = RequireChild<LComboBox>(*this, u"arpPatternComboBox", Site(45));
+    m_octave = RequireChild<LComboBox>(*this, u"arpOctaveComboBox", Site(46));
+    m_timeDivision = RequireChild<LComboBox>(*this, u"timeDivisionComboBox", Site(47));
+    m_restStyle = RequireChild<LComboBox>(*this, u"restStyleComboBox", Site(48));
+    m_gate = RequireChild<LEditorKnob>(*this, u"gateLength", Site(49));
+    m_swing = RequireChild<LEditorKnob>(*this, u"swingKnob", Site(50));
+    m_restSteps = RequireChild<LPanel>(*this, u"restSteps", Site(51));
 
     Listen(m_tempo, NID_VALUE_CHANGE, &LEditorArpPanel::OnKnobValueChangedNotification);
     Listen(m_fwBw, NID_VALUE_CHANGE, &LEditorArpPanel::OnButtonValueChangedNotification);

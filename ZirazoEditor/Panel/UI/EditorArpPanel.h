@@ -6,6 +6,7 @@
 
 #include "DeviceControl/GeneratedCode/Engine/Src/Arp.h"
 #include "DeviceControl/GeneratedCode/Engine/Src/ArpRests.h"
+#include "DeviceControl/GeneratedCode/Engine/Src/ParamTable.h"
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/ComboBox.h"
 #include "Panel/UI/EditorKnob.h"
@@ -21,8 +22,8 @@ namespace KX {
 class LEditorArpPanel : public LEditorSectionPanel<LEditorArpPanel, IArp> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.Arp";
-    static constexpr uint32_t kOwnParamCount = 10;
-    static constexpr uint32_t kRestCount = 64;
+    static constexpr uint32_t kOwnParamCount = LArp::kParamCount;
+    static constexpr uint32_t kRestCount = ModuleIDs::kArpRests.instances;
     static constexpr uint32_t kFirstRestOffset = 10;
 
     LEditorArpPanel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}

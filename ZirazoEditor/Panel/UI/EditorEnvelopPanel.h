@@ -8,7 +8,6 @@
 #include "Panel/UI/EditorKnob.h"
 #include "Panel/UI/EditorSectionPanel.h"
 
-#include <array>
 #include <span>
 
 namespace KX {
@@ -16,7 +15,7 @@ namespace KX {
 class LEditorEnvelopPanel : public LEditorSectionPanel<LEditorEnvelopPanel, IEnvelope> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.Envelopes.Envelope";
-    static constexpr uint32_t kOwnParamCount = 4;
+    static constexpr uint32_t kOwnParamCount = LEnvelope::kParamCount;
 
     LEditorEnvelopPanel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
 
@@ -28,16 +27,18 @@ public:
     HRESULT SetKnobResetValues(std::span<const float> values);
 
     // The knob of a stage in parameter order; empty before Initialize.
-    const RCPtr<LEditorKnob>& GetKnob(uint32_t offset) const { return m_knobs.at(offset); }
+    RCPtr<LEditorKnob> GetKnob(uint32_t offset) const { return Attached<LEditorKnob>(offset); }
 
-    int OnKnobValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                       const RCPtr<LNotification>& notification);
+    // The children, each bound to its parameter.
+    static const SectionTable& ControlTable();
+
+    int OnKnobValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification)
+    {
+        return OnAttachedControlNotification(distributor, notification);
+    }
 
 protected:
-    ~LEditorEnvelopPanel() override;
-
-private:
-    std::array<RCPtr<LEditorKnob>, kOwnParamCount> m_knobs;
+    ~LEditorEnvelopPanel() override = default;
 };
 
 } // namespace KX

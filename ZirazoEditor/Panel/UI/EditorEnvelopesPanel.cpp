@@ -1,8 +1,5 @@
 #include "Panel/UI/EditorEnvelopesPanel.h"
 
-#include "KXFramework/ControlBase/ControlNotifications.h"
-#include "Panel/Engine/ParamValueConversion.h"
-
 namespace KX {
 
 namespace {
@@ -10,22 +7,21 @@ namespace {
 constexpr const char* kInitializeName = "KX::LEditorEnvelopesPanel::Initialize";
 constexpr const char* kSourcePath = "ZirazoEditor/Panel/UI/EditorEnvelopesPanel";
 
-struct ButtonRow {
-    const char16_t* name;
-    int32_t errorLine;
-};
 // Binding order and parameter order at once.
-constexpr ButtonRow kButtonRows[LEditorEnvelopesPanel::kOwnParamCount] = {{u"multiTrigButton", 40},
-    {u"fEnvVelButton", 41}, {u"fEnvLoopButton", 42}, {u"aEnvVelButton", 43}, {u"aEnvLoopButton", 44}};
+constexpr SectionRow kEnvelopesRows[] = {
+    {IEnvelopes::eMultiTrig, SectionControl::Button, 40},
+    {IEnvelopes::eFilterEnvVelocity, SectionControl::Button, 41},
+    {IEnvelopes::eFilterEnvLoop, SectionControl::Button, 42},
+    {IEnvelopes::eAmpEnvVelocity, SectionControl::Button, 43},
+    {IEnvelopes::eAmpEnvLoop, SectionControl::Button, 44},
+};
 
 } // namespace
 
-LEditorEnvelopesPanel::~LEditorEnvelopesPanel()
+const SectionTable& LEditorEnvelopesPanel::ControlTable()
 {
-    for (auto it = m_buttons.rbegin(); it != m_buttons.rend(); ++it)
-        *it = RCPtr<LButton>();
-    m_ampEnvelope = RCPtr<LEditorEnvelopPanel>();
-    m_filterEnvelope = RCPtr<LEditorEnvelopPanel>();
+    static constexpr SectionTable kTable{LEnvelopes::kFirstParamID, kEnvelopesRows, kInitializeName, kSourcePath};
+    return kTable;
 }
 
 HRESULT LEditorEnvelopesPanel::Initialize()
@@ -33,13 +29,10 @@ HRESULT LEditorEnvelopesPanel::Initialize()
     HRESULT result = S_OK;
     if (!BeginInitialize(result))
         return result;
-    m_filterEnvelope = BindSectionChild<LEditorEnvelopPanel>(*this, u"filterEnvelope", {kInitializeName, kSourcePath, 38});
-    m_ampEnvelope = BindSectionChild<LEditorEnvelopPanel>(*this, u"ampEnvelope", {kInitializeName, kSourcePath, 39});
-    for (uint32_t offset = 0; offset < kOwnParamCount; ++offset)
-        m_buttons[offset] = BindSectionChild<LButton>(*this, kButtonRows[offset].name,
-            {kInitializeName, kSourcePath, kButtonRows[offset].errorLine});
-    for (const RCPtr<LButton>& button : m_buttons)
-        Listen(button, NID_VALUE_CHANGE, &LEditorEnvelopesPanel::OnButtonValueChangedNotification);
+    m_filterEnvelope = RequireChild<LEditorEnvelopPanel>(*this, u"filterEnvelope", {kInitializeName, kSourcePath, 38});
+    m_ampEnvelope = RequireChild<LEditorEnvelopPanel>(*this, u"ampEnvelope", {kInitializeName, kSourcePath, 39});
+    AttachRows(ControlTable());
+    ListenToAttachments();
     return S_OK;
 }
 
@@ -61,25 +54,12 @@ ConstRCPtr<IEnvelope> LEditorEnvelopesPanel::GetConstEnvelope(uint32_t index) co
     return {};
 }
 
-int LEditorEnvelopesPanel::OnButtonValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-    const RCPtr<LNotification>& notification)
-{
-    double value = 0.0;
-    if (ReadNotifiedValue(notification, value))
-        RequestFromSource({{m_buttons[0].Get(), eMultiTrig}, {m_buttons[1].Get(), eFilterEnvVelocity},
-                              {m_buttons[2].Get(), eFilterEnvLoop}, {m_buttons[3].Get(), eAmpEnvVelocity},
-                              {m_buttons[4].Get(), eAmpEnvLoop}},
-            distributor, value);
-    return 1;
-}
-
 int32_t LEditorEnvelopesPanel::SetParamValueLocal(const Key& key, const Value& value, bool)
 {
     const uint32_t offset = OffsetOf(key);
     if (offset >= kOwnParamCount)
         return E_INVALIDARG;
-    if (m_buttons[offset])
-        m_buttons[offset]->SetNormalizedValue(ParamValueToControlValue(key, value));
+    ShowAttached(key, value);
     return 0;
 }
 

@@ -8,14 +8,12 @@
 #include "Panel/UI/EditorEnvelopPanel.h"
 #include "Panel/UI/EditorSectionPanel.h"
 
-#include <array>
-
 namespace KX {
 
 class LEditorEnvelopesPanel : public LEditorSectionPanel<LEditorEnvelopesPanel, IEnvelopes> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.Envelopes";
-    static constexpr uint32_t kOwnParamCount = 5;
+    static constexpr uint32_t kOwnParamCount = LEnvelopes::kParamCount;
 
     LEditorEnvelopesPanel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
 
@@ -32,18 +30,22 @@ public:
     const RCPtr<LEditorEnvelopPanel>& GetFilterEnvelope() const noexcept { return m_filterEnvelope; }
     const RCPtr<LEditorEnvelopPanel>& GetAmpEnvelope() const noexcept { return m_ampEnvelope; }
     // The switch of an offset in parameter order; empty before Initialize.
-    const RCPtr<LButton>& GetButton(uint32_t offset) const { return m_buttons.at(offset); }
+    RCPtr<LButton> GetButton(uint32_t offset) const { return Attached<LButton>(offset); }
 
-    int OnButtonValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                         const RCPtr<LNotification>& notification);
+    // The switches, each bound to its parameter.
+    static const SectionTable& ControlTable();
+
+    int OnButtonValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification)
+    {
+        return OnAttachedControlNotification(distributor, notification);
+    }
 
 protected:
-    ~LEditorEnvelopesPanel() override;
+    ~LEditorEnvelopesPanel() override = default;
 
 private:
     RCPtr<LEditorEnvelopPanel> m_filterEnvelope;
     RCPtr<LEditorEnvelopPanel> m_ampEnvelope;
-    std::array<RCPtr<LButton>, kOwnParamCount> m_buttons;
 };
 
 } // namespace KX

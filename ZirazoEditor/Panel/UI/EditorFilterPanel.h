@@ -17,7 +17,7 @@ namespace KX {
 class LEditorFilterPanel : public LEditorSectionPanel<LEditorFilterPanel, IFilterParameters> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.Filter";
-    static constexpr uint32_t kOwnParamCount = 8;
+    static constexpr uint32_t kOwnParamCount = LFilterParameters::kParamCount;
 
     LEditorFilterPanel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
 
@@ -31,34 +31,29 @@ public:
     // (-1 .. 1), oscillator 2 to cutoff, resonance; another count is E_INVALIDARG.
     HRESULT SetKnobResetValues(std::span<const float> values);
 
-    const RCPtr<LEditorKnob>& GetCutoffKnob() const noexcept { return m_cutoff; }
-    const RCPtr<LEditorKnob>& GetFbExtIntKnob() const noexcept { return m_fbExtInt; }
-    const RCPtr<LEditorKnob>& GetOsc2ToCutoffKnob() const noexcept { return m_osc2ToCutoff; }
-    const RCPtr<LEditorKnob>& GetEgAmountKnob() const noexcept { return m_egAmount; }
-    const RCPtr<LEditorKnob>& GetResonanceKnob() const noexcept { return m_resonance; }
-    const RCPtr<LIncDecButtonsSelectionControl>& GetFilterTypeControl() const noexcept { return m_filterType; }
-    const RCPtr<LButton>& GetKbTrackingButton() const noexcept { return m_kbTracking; }
-    const RCPtr<LButton>& GetResBassButton() const noexcept { return m_resBass; }
+    RCPtr<LEditorKnob> GetCutoffKnob() const { return Attached<LEditorKnob>(eCutoff); }
+    RCPtr<LEditorKnob> GetFbExtIntKnob() const { return Attached<LEditorKnob>(eFbExtIn); }
+    RCPtr<LEditorKnob> GetOsc2ToCutoffKnob() const { return Attached<LEditorKnob>(eOsc2ToCutoff); }
+    RCPtr<LEditorKnob> GetEgAmountKnob() const { return Attached<LEditorKnob>(eEgAmount); }
+    RCPtr<LEditorKnob> GetResonanceKnob() const { return Attached<LEditorKnob>(eResonance); }
+    RCPtr<LIncDecButtonsSelectionControl> GetFilterTypeControl() const
+    {
+        return Attached<LIncDecButtonsSelectionControl>(eFilterType);
+    }
+    RCPtr<LButton> GetKbTrackingButton() const { return Attached<LButton>(eKbTracking); }
+    RCPtr<LButton> GetResBassButton() const { return Attached<LButton>(eResBass); }
+
+    // The children, each bound to its parameter.
+    static const SectionTable& ControlTable();
 
     int OnKnobValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                       const RCPtr<LNotification>& notification);
-    int OnSelectorSelectionChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                               const RCPtr<LNotification>& notification);
-    int OnButtonValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                         const RCPtr<LNotification>& notification);
+                                       const RCPtr<LNotification>& notification)
+    {
+        return OnAttachedControlNotification(distributor, notification);
+    }
 
 protected:
-    ~LEditorFilterPanel() override;
-
-private:
-    RCPtr<LEditorKnob> m_cutoff;
-    RCPtr<LEditorKnob> m_fbExtInt;
-    RCPtr<LEditorKnob> m_osc2ToCutoff;
-    RCPtr<LEditorKnob> m_egAmount;
-    RCPtr<LEditorKnob> m_resonance;
-    RCPtr<LIncDecButtonsSelectionControl> m_filterType;
-    RCPtr<LButton> m_kbTracking;
-    RCPtr<LButton> m_resBass;
+    ~LEditorFilterPanel() override = default;
 };
 
 } // namespace KX

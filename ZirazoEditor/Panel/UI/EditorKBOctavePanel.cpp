@@ -24,23 +24,17 @@ LEditorKBOctavePanel::OctaveDisplayTable()
     return table;
 }
 
-LEditorKBOctavePanel::~LEditorKBOctavePanel()
-{
-    m_glide = RCPtr<LEditorKnob>();
-    m_hold = RCPtr<LEditorButton>();
-    m_octaveUp = RCPtr<LMultiStateButton>();
-    m_octaveDown = RCPtr<LMultiStateButton>();
-}
+LEditorKBOctavePanel::~LEditorKBOctavePanel() = default;
 
 HRESULT LEditorKBOctavePanel::Initialize()
 {
     HRESULT result = S_OK;
     if (!BeginInitialize(result))
         return result;
-    m_octaveDown = BindSectionChild<LMultiStateButton>(*this, u"octaveDown", {kInitializeName, kSourcePath, 39});
-    m_octaveUp = BindSectionChild<LMultiStateButton>(*this, u"octaveUp", {kInitializeName, kSourcePath, 40});
-    m_glide = BindSectionChild<LEditorKnob>(*this, u"glideKnob", {kInitializeName, kSourcePath, 41});
-    m_hold = BindSectionChild<LEditorButton>(*this, u"holdButton", {kInitializeName, kSourcePath, 42});
+    m_octaveDown = RequireChild<LMultiStateButton>(*this, u"octaveDown", {kInitializeName, kSourcePath, 39});
+    m_octaveUp = RequireChild<LMultiStateButton>(*this, u"octaveUp", {kInitializeName, kSourcePath, 40});
+    m_glide = RequireChild<LEditorKnob>(*this, u"glideKnob", {kInitializeName, kSourcePath, 41});
+    m_hold = RequireChild<LEditorButton>(*this, u"holdButton", {kInitializeName, kSourcePath, 42});
     Listen(m_octaveDown, NID_LEFT_CLICK, &LEditorKBOctavePanel::OnOctaveDownClickNotification);
     Listen(m_octaveUp, NID_LEFT_CLICK, &LEditorKBOctavePanel::OnOctaveUpClickNotification);
     Listen(m_glide, NID_VALUE_CHANGE, &LEditorKBOctavePanel::OnKnobValueChangedNotification);

@@ -19,7 +19,7 @@ namespace KX {
 class LEditorKBOctavePanel : public LEditorSectionPanel<LEditorKBOctavePanel, IKeyboardOctave> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.KBOctave";
-    static constexpr uint32_t kOwnParamCount = 3;
+    static constexpr uint32_t kOwnParamCount = LKeyboardOctave::kParamCount;
     static constexpr uint32_t kHighestOctave = 4;
 
     // The states of (octaveDown, octaveUp) that show an octave, indexed by the octave 0 to 4.

@@ -14,36 +14,24 @@ ChildBindingSite LFO1Site(int32_t line)
 {
     return {"KX::LEditorLFO1Panel::Initialize", kSourcePath, line};
 }
-ChildBindingSite LFO2Site(int32_t line)
-{
-    return {"KX::LEditorLFO2Panel::Initialize", kSourcePath, line};
-}
 
 } // namespace
 
 // ------------------------------------------------------------ LFO 1
 
-LEditorLFO1Panel::~LEditorLFO1Panel()
-{
-    m_destination = RCPtr<LIncDecButtonsSelectionControl>();
-    m_waveshape = RCPtr<LIncDecButtonsSelectionControl>();
-    m_kbReset = RCPtr<LButton>();
-    m_sync = RCPtr<LButton>();
-    m_depth = RCPtr<LEditorKnob>();
-    m_rate = RCPtr<LEditorKnob>();
-}
+LEditorLFO1Panel::~LEditorLFO1Panel() = default;
 
 HRESULT LEditorLFO1Panel::Initialize()
 {
     HRESULT result = S_OK;
     if (!BeginInitialize(result))
         return result;
-    m_rate = BindSectionChild<LEditorKnob>(*this, u"rate", LFO1Site(38));
-    m_depth = BindSectionChild<LEditorKnob>(*this, u"depth", LFO1Site(39));
-    m_sync = BindSectionChild<LButton>(*this, u"syncButton", LFO1Site(40));
-    m_kbReset = BindSectionChild<LButton>(*this, u"kbResetButton", LFO1Site(41));
-    m_waveshape = BindSectionChild<LIncDecButtonsSelectionControl>(*this, u"waveshapeControl", LFO1Site(42));
-    m_destination = BindSectionChild<LIncDecButtonsSelectionControl>(*this, u"destinationControl", LFO1Site(43));
+    m_rate = RequireChild<LEditorKnob>(*this, u"rate", LFO1Site(38));
+    m_depth = RequireChild<LEditorKnob>(*this, u"depth", LFO1Site(39));
+    m_sync = RequireChild<LButton>(*this, u"syncButton", LFO1Site(40));
+    m_kbReset = RequireChild<LButton>(*this, u"kbResetButton", LFO1Site(41));
+    m_waveshape = RequireChild<LIncDecButtonsSelectionControl>(*this, u"waveshapeControl", LFO1Site(42));
+    m_destination = RequireChild<LIncDecButtonsSelectionControl>(*this, u"destinationControl", LFO1Site(43));
     Listen(m_rate, NID_VALUE_CHANGE, &LEditorLFO1Panel::OnKnobValueChangedNotification);
     Listen(m_depth, NID_VALUE_CHANGE, &LEditorLFO1Panel::OnKnobValueChangedNotification);
     Listen(m_sync, NID_VALUE_CHANGE, &LEditorLFO1Panel::OnButtonValueChangedNotification);
@@ -119,61 +107,32 @@ HRESULT LEditorLFO1Panel::SetKnobResetValues(std::span<const float> values)
 
 // ------------------------------------------------------------ LFO 2
 
-LEditorLFO2Panel::~LEditorLFO2Panel()
+namespace {
+
+// In binding order, which is also the order of the error lines.
+constexpr SectionRow kLFO2Rows[] = {
+    {ILFO2::eRate, SectionControl::Knob, 38},
+    {ILFO2::ePitchEnabled, SectionControl::Button, 39},
+    {ILFO2::eCutoff, SectionControl::Button, 40},
+    {ILFO2::eAmp, SectionControl::Button, 41},
+};
+
+} // namespace
+
+const SectionTable& LEditorLFO2Panel::ControlTable()
 {
-    m_amp = RCPtr<LButton>();
-    m_cutoff = RCPtr<LButton>();
-    m_pitch = RCPtr<LButton>();
-    m_rate = RCPtr<LEditorKnob>();
+    static constexpr SectionTable kTable{LLFO2::kFirstParamID, kLFO2Rows, "KX::LEditorLFO2Panel::Initialize", kSourcePath};
+    return kTable;
 }
 
 HRESULT LEditorLFO2Panel::Initialize()
 {
-    HRESULT result = S_OK;
-    if (!BeginInitialize(result))
-        return result;
-    m_rate = BindSectionChild<LEditorKnob>(*this, u"rateKnob", LFO2Site(38));
-    m_pitch = BindSectionChild<LButton>(*this, u"pitchEnabledButton", LFO2Site(39));
-    m_cutoff = BindSectionChild<LButton>(*this, u"cuttoffButton", LFO2Site(40));
-    m_amp = BindSectionChild<LButton>(*this, u"ampButton", LFO2Site(41));
-    Listen(m_rate, NID_VALUE_CHANGE, &LEditorLFO2Panel::OnKnobValueChangedNotification);
-    for (const RCPtr<LButton>* button : {&m_pitch, &m_cutoff, &m_amp})
-        Listen(*button, NID_VALUE_CHANGE, &LEditorLFO2Panel::OnButtonValueChangedNotification);
-    return S_OK;
-}
-
-int LEditorLFO2Panel::OnButtonValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-    const RCPtr<LNotification>& notification)
-{
-    double value = 0.0;
-    if (ReadNotifiedValue(notification, value))
-        RequestFromSource({{m_pitch.Get(), ePitchEnabled}, {m_cutoff.Get(), eCutoff}, {m_amp.Get(), eAmp}}, distributor,
-            value);
-    return 1;
-}
-
-int LEditorLFO2Panel::OnKnobValueChangedNotification(const RCPtr<LNotificationDistributor>&,
-    const RCPtr<LNotification>& notification)
-{
-    double value = 0.0;
-    if (ReadNotifiedValue(notification, value))
-        RequestOwnParamValue(eRate, value);
-    return 1;
+    return InitializeAttached(ControlTable());
 }
 
 int32_t LEditorLFO2Panel::SetParamValueLocal(const Key& key, const Value& value, bool)
 {
-    const double x = ParamValueToControlValue(key, value);
-    LControl* moved = nullptr;
-    switch (OffsetOf(key)) {
-    case ePitchEnabled: moved = m_pitch.Get(); break;
-    case eCutoff: moved = m_cutoff.Get(); break;
-    case eAmp: moved = m_amp.Get(); break;
-    case eRate: moved = m_rate.Get(); break;
-    default: break;
-    }
-    if (moved)
-        moved->SetNormalizedValue(x);
+    ShowAttached(key, value);
     return 0;
 }
 
@@ -181,8 +140,8 @@ HRESULT LEditorLFO2Panel::SetKnobResetValues(std::span<const float> values)
 {
     if (values.size() != 1)
         return E_INVALIDARG;
-    if (m_rate)
-        m_rate->SetResetValue(values[0]);
+    if (const RCPtr<LEditorKnob> rate = GetRateKnob())
+        rate->SetResetValue(values[0]);
     return S_OK;
 }
 

@@ -19,7 +19,7 @@ namespace KX {
 class LEditorLFO1Panel : public LEditorSectionPanel<LEditorLFO1Panel, ILFO1> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.LFO1";
-    static constexpr uint32_t kOwnParamCount = 6;
+    static constexpr uint32_t kOwnParamCount = LLFO1::kParamCount;
 
     LEditorLFO1Panel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
 
@@ -61,7 +61,7 @@ private:
 class LEditorLFO2Panel : public LEditorSectionPanel<LEditorLFO2Panel, ILFO2> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.LFO2";
-    static constexpr uint32_t kOwnParamCount = 4;
+    static constexpr uint32_t kOwnParamCount = LLFO2::kParamCount;
 
     LEditorLFO2Panel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
 
@@ -72,24 +72,25 @@ public:
     // Exactly one item, the rate; another count is E_INVALIDARG.
     HRESULT SetKnobResetValues(std::span<const float> values);
 
-    const RCPtr<LEditorKnob>& GetRateKnob() const noexcept { return m_rate; }
-    const RCPtr<LButton>& GetPitchButton() const noexcept { return m_pitch; }
-    const RCPtr<LButton>& GetCutoffButton() const noexcept { return m_cutoff; }
-    const RCPtr<LButton>& GetAmpButton() const noexcept { return m_amp; }
+    RCPtr<LEditorKnob> GetRateKnob() const { return Attached<LEditorKnob>(eRate); }
+    RCPtr<LButton> GetPitchButton() const { return Attached<LButton>(ePitchEnabled); }
+    RCPtr<LButton> GetCutoffButton() const { return Attached<LButton>(eCutoff); }
+    RCPtr<LButton> GetAmpButton() const { return Attached<LButton>(eAmp); }
 
-    int OnButtonValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                         const RCPtr<LNotification>& notification);
-    int OnKnobValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                       const RCPtr<LNotification>& notification);
+    // The children, each bound to its parameter.
+    static const SectionTable& ControlTable();
+
+    int OnButtonValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification)
+    {
+        return OnAttachedControlNotification(distributor, notification);
+    }
+    int OnKnobValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification)
+    {
+        return OnAttachedControlNotification(distributor, notification);
+    }
 
 protected:
-    ~LEditorLFO2Panel() override;
-
-private:
-    RCPtr<LEditorKnob> m_rate;
-    RCPtr<LButton> m_pitch;
-    RCPtr<LButton> m_cutoff;
-    RCPtr<LButton> m_amp;
+    ~LEditorLFO2Panel() override = default;
 };
 
 } // namespace KX

@@ -7,7 +7,6 @@
 #include "Panel/UI/EditorKnob.h"
 #include "Panel/UI/EditorSectionPanel.h"
 
-#include <array>
 #include <span>
 
 namespace KX {
@@ -15,7 +14,7 @@ namespace KX {
 class LEditorMixerSettings : public LEditorSectionPanel<LEditorMixerSettings, IMixer> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.MixerSettings";
-    static constexpr uint32_t kOwnParamCount = 4;
+    static constexpr uint32_t kOwnParamCount = LMixer::kParamCount;
 
     LEditorMixerSettings(LControl* parent, const Text& name)
         : LEditorSectionPanel(parent, name, kOwnParamCount)
@@ -31,17 +30,19 @@ public:
     HRESULT SetKnobResetValues(std::span<const float> values);
 
     // The knob of a level in parameter order; empty before Initialize.
-    const RCPtr<LEditorKnob>& GetKnob(uint32_t offset) const { return m_knobs.at(offset); }
+    RCPtr<LEditorKnob> GetKnob(uint32_t offset) const { return Attached<LEditorKnob>(offset); }
+
+    // The children, each bound to its parameter.
+    static const SectionTable& ControlTable();
 
     int OnKnobValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                       const RCPtr<LNotification>& notification);
+                                       const RCPtr<LNotification>& notification)
+    {
+        return OnAttachedControlNotification(distributor, notification);
+    }
 
 protected:
-    ~LEditorMixerSettings() override;
-
-private:
-    // In binding order, which is the module's parameter order.
-    std::array<RCPtr<LEditorKnob>, kOwnParamCount> m_knobs;
+    ~LEditorMixerSettings() override = default;
 };
 
 } // namespace KX

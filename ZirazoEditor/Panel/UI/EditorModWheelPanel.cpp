@@ -5,17 +5,14 @@
 
 namespace KX {
 
-LEditorModWheelPanel::~LEditorModWheelPanel()
-{
-    m_wheel = RCPtr<LEditorKnob>();
-}
+LEditorModWheelPanel::~LEditorModWheelPanel() = default;
 
 HRESULT LEditorModWheelPanel::Initialize()
 {
     HRESULT result = S_OK;
     if (!BeginInitialize(result))
         return result;
-    m_wheel = BindSectionChild<LEditorKnob>(*this, u"modWheel",
+    m_wheel = RequireChild<LEditorKnob>(*this, u"modWheel",
         {"KX::LEditorModWheelPanel::Initialize", "ZirazoEditor/Panel/UI/EditorModWheelPanel", 39});
     Listen(m_wheel, NID_VALUE_CHANGE, &LEditorModWheelPanel::OnKnobValueChangedNotification);
     return S_OK;

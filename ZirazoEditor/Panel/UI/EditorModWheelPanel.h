@@ -14,7 +14,7 @@ namespace KX {
 class LEditorModWheelPanel : public LEditorSectionPanel<LEditorModWheelPanel, IModWheel> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.ModWheel";
-    static constexpr uint32_t kOwnParamCount = 1;
+    static constexpr uint32_t kOwnParamCount = LModWheel::kParamCount;
 
     LEditorModWheelPanel(LControl* parent, const Text& name)
         : LEditorSectionPanel(parent, name, kOwnParamCount)

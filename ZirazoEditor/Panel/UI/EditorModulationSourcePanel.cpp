@@ -15,19 +15,15 @@ constexpr const char* kSourcePath = "ZirazoEditor/Panel/UI/EditorModulationSourc
 
 } // namespace
 
-LEditorModulationSourcePanel::~LEditorModulationSourcePanel()
-{
-    m_amount = RCPtr<LEditorKnob>();
-    m_destination = RCPtr<LComboBox>();
-}
+LEditorModulationSourcePanel::~LEditorModulationSourcePanel() = default;
 
 HRESULT LEditorModulationSourcePanel::Initialize()
 {
     HRESULT result = S_OK;
     if (!BeginInitialize(result))
         return result;
-    m_destination = BindSectionChild<LComboBox>(*this, u"destinationComboBox", {kInitializeName, kSourcePath, 39});
-    m_amount = BindSectionChild<LEditorKnob>(*this, u"amountKnob", {kInitializeName, kSourcePath, 40});
+    m_destination = RequireChild<LComboBox>(*this, u"destinationComboBox", {kInitializeName, kSourcePath, 39});
+    m_amount = RequireChild<LEditorKnob>(*this, u"amountKnob", {kInitializeName, kSourcePath, 40});
     Listen(m_destination, NID_SELECTION_CHANGE, &LEditorModulationSourcePanel::OnComboBoxSelectionChangedNotification);
     Listen(m_amount, NID_VALUE_CHANGE, &LEditorModulationSourcePanel::OnKnobValueChangedNotification);
     return S_OK;

@@ -16,7 +16,7 @@ namespace KX {
 class LEditorModulationSourcePanel : public LEditorSectionPanel<LEditorModulationSourcePanel, IModulatation> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.ModulationSource";
-    static constexpr uint32_t kOwnParamCount = 2;
+    static constexpr uint32_t kOwnParamCount = LModulatation::kParamCount;
 
     LEditorModulationSourcePanel(LControl* parent, const Text& name)
         : LEditorSectionPanel(parent, name, kOwnParamCount)

@@ -13,14 +13,24 @@ namespace {
 
 constexpr const char* kSourcePath = "ZirazoEditor/Panel/UI/EditorOSCPanels";
 
-ChildBindingSite OSC1Site(int32_t line)
-{
-    return {"KX::LEditorOSC1Panel::Initialize", kSourcePath, line};
-}
-ChildBindingSite OSC2Site(int32_t line)
-{
-    return {"KX::LEditorOSC2Panel::Initialize", kSourcePath, line};
-}
+constexpr const char* kOSC1InitializeName = "KX::LEditorOSC1Panel::Initialize";
+constexpr const char* kOSC2InitializeName = "KX::LEditorOSC2Panel::Initialize";
+
+// In binding order, which is also the order of the error lines; the octave binds last.
+constexpr SectionRow kOSC1Rows[] = {
+    {IOSC1::eTune, SectionControl::Knob, 39},
+    {IOSC1::eSubWave, SectionControl::Knob, 40},
+    {IOSC1::eWaveshape, SectionControl::Knob, 41},
+};
+constexpr int32_t kOSC1OctaveLine = 42;
+constexpr SectionRow kOSC2Rows[] = {
+    {IOSC2::eFrequency, SectionControl::Knob, 39},
+    {IOSC2::eModAmount, SectionControl::Knob, 40},
+    {IOSC2::eWaveshape, SectionControl::Knob, 41},
+    {IOSC2::eSync12, SectionControl::Button, 42},
+    {IOSC2::eModDestination, SectionControl::Selector, 43},
+};
+constexpr int32_t kOSC2OctaveLine = 44;
 
 // The selected index of the selector that sent the notification; -1 for none.
 int32_t SelectedIndexOf(const RCPtr<LNotificationDistributor>& distributor)
@@ -45,12 +55,10 @@ uint32_t OctavePositionOfValue(const LParameterizedModule::Key& key, const LPara
 
 // ------------------------------------------------------------ OSC 1
 
-LEditorOSC1Panel::~LEditorOSC1Panel()
+const SectionTable& LEditorOSC1Panel::ControlTable()
 {
-    m_octave = RCPtr<LIncDecButtonsSelectionControl>();
-    m_waveshape = RCPtr<LEditorKnob>();
-    m_subWave = RCPtr<LEditorKnob>();
-    m_tune = RCPtr<LEditorKnob>();
+    static constexpr SectionTable kTable{LOSC1::kFirstParamID, kOSC1Rows, kOSC1InitializeName, kSourcePath};
+    return kTable;
 }
 
 HRESULT LEditorOSC1Panel::Initialize()
@@ -58,24 +66,12 @@ HRESULT LEditorOSC1Panel::Initialize()
     HRESULT result = S_OK;
     if (!BeginInitialize(result))
         return result;
-    m_tune = BindSectionChild<LEditorKnob>(*this, u"tuneKnob", OSC1Site(39));
-    m_subWave = BindSectionChild<LEditorKnob>(*this, u"subWaveKnob", OSC1Site(40));
-    m_waveshape = BindSectionChild<LEditorKnob>(*this, u"waveshapeKnob", OSC1Site(41));
-    m_octave = BindSectionChild<LIncDecButtonsSelectionControl>(*this, u"octave", OSC1Site(42));
-    for (const RCPtr<LEditorKnob>* knob : {&m_tune, &m_subWave, &m_waveshape})
-        Listen(*knob, NID_VALUE_CHANGE, &LEditorOSC1Panel::OnKnobValueChangedNotification);
+    AttachRows(ControlTable());
+    m_octave = RequireChild<LIncDecButtonsSelectionControl>(*this, u"octave",
+        {kOSC1InitializeName, kSourcePath, kOSC1OctaveLine});
+    ListenToAttachments();
     Listen(m_octave, NID_SELECTION_CHANGE, &LEditorOSC1Panel::OnSelectorSelectionChangedNotification);
     return S_OK;
-}
-
-int LEditorOSC1Panel::OnKnobValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-    const RCPtr<LNotification>& notification)
-{
-    double value = 0.0;
-    if (ReadNotifiedValue(notification, value))
-        RequestFromSource({{m_tune.Get(), eTune}, {m_waveshape.Get(), eWaveshape}, {m_subWave.Get(), eSubWave}},
-            distributor, value);
-    return 1;
 }
 
 int LEditorOSC1Panel::OnSelectorSelectionChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
@@ -89,20 +85,10 @@ int LEditorOSC1Panel::OnSelectorSelectionChangedNotification(const RCPtr<LNotifi
 
 int32_t LEditorOSC1Panel::SetParamValueLocal(const Key& key, const Value& value, bool)
 {
-    const double x = ParamValueToControlValue(key, value);
-    LControl* moved = nullptr;
-    switch (OffsetOf(key)) {
-    case eOctave:
-        if (m_octave)
-            m_octave->SetSelectedIndex(OctavePositionOfValue(key, value));
-        break;
-    case eTune: moved = m_tune.Get(); break;
-    case eWaveshape: moved = m_waveshape.Get(); break;
-    case eSubWave: moved = m_subWave.Get(); break;
-    default: break;
-    }
-    if (moved)
-        moved->SetNormalizedValue(x);
+    if (OffsetOf(key) != eOctave)
+        ShowAttached(key, value);
+    else if (m_octave)
+        m_octave->SetSelectedIndex(OctavePositionOfValue(key, value));
     return 0;
 }
 
@@ -110,24 +96,20 @@ HRESULT LEditorOSC1Panel::SetKnobResetValues(std::span<const float> values)
 {
     if (values.size() != 3)
         return E_INVALIDARG;
-    if (!m_tune)
+    if (!GetTuneKnob())
         return S_OK;
-    m_tune->SetResetValue((values[0] + 1.0) * 0.5);
-    m_subWave->SetResetValue(values[1]);
-    m_waveshape->SetResetValue(values[2]);
+    GetTuneKnob()->SetResetValue((values[0] + 1.0) * 0.5);
+    GetSubWaveKnob()->SetResetValue(values[1]);
+    GetWaveshapeKnob()->SetResetValue(values[2]);
     return S_OK;
 }
 
 // ------------------------------------------------------------ OSC 2
 
-LEditorOSC2Panel::~LEditorOSC2Panel()
+const SectionTable& LEditorOSC2Panel::ControlTable()
 {
-    m_octave = RCPtr<LIncDecButtonsSelectionControl>();
-    m_modDestination = RCPtr<LIncDecButtonsSelectionControl>();
-    m_sync = RCPtr<LButton>();
-    m_waveshape = RCPtr<LEditorKnob>();
-    m_modAmount = RCPtr<LEditorKnob>();
-    m_freq = RCPtr<LEditorKnob>();
+    static constexpr SectionTable kTable{LOSC2::kFirstParamID, kOSC2Rows, kOSC2InitializeName, kSourcePath};
+    return kTable;
 }
 
 HRESULT LEditorOSC2Panel::Initialize()
@@ -135,71 +117,31 @@ HRESULT LEditorOSC2Panel::Initialize()
     HRESULT result = S_OK;
     if (!BeginInitialize(result))
         return result;
-    m_freq = BindSectionChild<LEditorKnob>(*this, u"freqKnob", OSC2Site(39));
-    m_modAmount = BindSectionChild<LEditorKnob>(*this, u"modAmountKnob", OSC2Site(40));
-    m_waveshape = BindSectionChild<LEditorKnob>(*this, u"waveshapeKnob", OSC2Site(41));
-    m_sync = BindSectionChild<LButton>(*this, u"sync12Button", OSC2Site(42));
-    m_modDestination = BindSectionChild<LIncDecButtonsSelectionControl>(*this, u"modDestinationControl", OSC2Site(43));
-    m_octave = BindSectionChild<LIncDecButtonsSelectionControl>(*this, u"octave", OSC2Site(44));
-    for (const RCPtr<LEditorKnob>* knob : {&m_freq, &m_modAmount, &m_waveshape})
-        Listen(*knob, NID_VALUE_CHANGE, &LEditorOSC2Panel::OnKnobValueChangedNotification);
-    Listen(m_sync, NID_VALUE_CHANGE, &LEditorOSC2Panel::OnButtonValueChangedNotification);
-    Listen(m_modDestination, NID_SELECTION_CHANGE, &LEditorOSC2Panel::OnSelectorSelectionChangedNotification);
+    AttachRows(ControlTable());
+    m_octave = RequireChild<LIncDecButtonsSelectionControl>(*this, u"octave",
+        {kOSC2InitializeName, kSourcePath, kOSC2OctaveLine});
+    ListenToAttachments();
     Listen(m_octave, NID_SELECTION_CHANGE, &LEditorOSC2Panel::OnSelectorSelectionChangedNotification);
     return S_OK;
 }
 
-int LEditorOSC2Panel::OnKnobValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-    const RCPtr<LNotification>& notification)
-{
-    double value = 0.0;
-    if (ReadNotifiedValue(notification, value))
-        RequestFromSource({{m_freq.Get(), eFrequency}, {m_waveshape.Get(), eWaveshape}, {m_modAmount.Get(), eModAmount}},
-            distributor, value);
-    return 1;
-}
-
 int LEditorOSC2Panel::OnSelectorSelectionChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-    const RCPtr<LNotification>&)
-{
-    const int32_t index = SelectedIndexOf(distributor);
-    if (index < 0)
-        return 1;
-    if (!RequestFromSource({{m_modDestination.Get(), eModDestination}}, distributor, index))
-        RequestFromSource({{m_octave.Get(), eOctave}}, distributor, OctaveValueOfPosition(index));
-    return 1;
-}
-
-int LEditorOSC2Panel::OnButtonValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
     const RCPtr<LNotification>& notification)
 {
-    double value = 0.0;
-    if (ReadNotifiedValue(notification, value))
-        RequestFromSource({{m_sync.Get(), eSync12}}, distributor, value);
+    if (static_cast<LNotificationDistributor*>(m_octave.Get()) != distributor.Get())
+        return OnAttachedControlNotification(distributor, notification);
+    const int32_t index = SelectedIndexOf(distributor);
+    if (index >= 0)
+        RequestOwnParamValue(eOctave, OctaveValueOfPosition(index));
     return 1;
 }
 
 int32_t LEditorOSC2Panel::SetParamValueLocal(const Key& key, const Value& value, bool)
 {
-    const double x = ParamValueToControlValue(key, value);
-    LControl* moved = nullptr;
-    switch (OffsetOf(key)) {
-    case eSync12: moved = m_sync.Get(); break;
-    case eOctave:
-        if (m_octave)
-            m_octave->SetSelectedIndex(OctavePositionOfValue(key, value));
-        break;
-    case eFrequency: moved = m_freq.Get(); break;
-    case eWaveshape: moved = m_waveshape.Get(); break;
-    case eModAmount: moved = m_modAmount.Get(); break;
-    case eModDestination:
-        if (m_modDestination)
-            m_modDestination->SetSelectedIndex(static_cast<uint32_t>(static_cast<int64_t>(std::trunc(x))));
-        break;
-    default: break;
-    }
-    if (moved)
-        moved->SetNormalizedValue(x);
+    if (OffsetOf(key) != eOctave)
+        ShowAttached(key, value);
+    else if (m_octave)
+        m_octave->SetSelectedIndex(OctavePositionOfValue(key, value));
     return 0;
 }
 
@@ -207,11 +149,11 @@ HRESULT LEditorOSC2Panel::SetKnobResetValues(std::span<const float> values)
 {
     if (values.size() != 3)
         return E_INVALIDARG;
-    if (!m_freq)
+    if (!GetFreqKnob())
         return S_OK;
-    m_freq->SetResetValue((values[0] + 1.0) * 0.5);
-    m_modAmount->SetResetValue((values[1] + 1.0) * 0.5);
-    m_waveshape->SetResetValue(values[2]);
+    GetFreqKnob()->SetResetValue((values[0] + 1.0) * 0.5);
+    GetModAmountKnob()->SetResetValue((values[1] + 1.0) * 0.5);
+    GetWaveshapeKnob()->SetResetValue(values[2]);
     return S_OK;
 }
 

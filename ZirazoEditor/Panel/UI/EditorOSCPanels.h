@@ -25,7 +25,7 @@ uint32_t OctavePositionOfValue(const LParameterizedModule::Key& key, const LPara
 class LEditorOSC1Panel : public LEditorSectionPanel<LEditorOSC1Panel, IOSC1> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.OSC1";
-    static constexpr uint32_t kOwnParamCount = 4;
+    static constexpr uint32_t kOwnParamCount = LOSC1::kParamCount;
 
     LEditorOSC1Panel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
 
@@ -36,30 +36,32 @@ public:
     // Exactly three items: tune (-1 .. 1), sub wave, waveshape; another count is E_INVALIDARG.
     HRESULT SetKnobResetValues(std::span<const float> values);
 
-    const RCPtr<LEditorKnob>& GetTuneKnob() const noexcept { return m_tune; }
-    const RCPtr<LEditorKnob>& GetSubWaveKnob() const noexcept { return m_subWave; }
-    const RCPtr<LEditorKnob>& GetWaveshapeKnob() const noexcept { return m_waveshape; }
+    RCPtr<LEditorKnob> GetTuneKnob() const { return Attached<LEditorKnob>(eTune); }
+    RCPtr<LEditorKnob> GetSubWaveKnob() const { return Attached<LEditorKnob>(eSubWave); }
+    RCPtr<LEditorKnob> GetWaveshapeKnob() const { return Attached<LEditorKnob>(eWaveshape); }
     const RCPtr<LIncDecButtonsSelectionControl>& GetOctaveControl() const noexcept { return m_octave; }
 
-    int OnKnobValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                       const RCPtr<LNotification>& notification);
+    // The children bound to their parameter; the reversed octave is the panel's own.
+    static const SectionTable& ControlTable();
+
+    int OnKnobValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification)
+    {
+        return OnAttachedControlNotification(distributor, notification);
+    }
     int OnSelectorSelectionChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
                                                const RCPtr<LNotification>& notification);
 
 protected:
-    ~LEditorOSC1Panel() override;
+    ~LEditorOSC1Panel() override = default;
 
 private:
-    RCPtr<LEditorKnob> m_tune;
-    RCPtr<LEditorKnob> m_subWave;
-    RCPtr<LEditorKnob> m_waveshape;
     RCPtr<LIncDecButtonsSelectionControl> m_octave;
 };
 
 class LEditorOSC2Panel : public LEditorSectionPanel<LEditorOSC2Panel, IOSC2> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.OSC2";
-    static constexpr uint32_t kOwnParamCount = 6;
+    static constexpr uint32_t kOwnParamCount = LOSC2::kParamCount;
 
     LEditorOSC2Panel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
 
@@ -72,29 +74,35 @@ public:
     // count is E_INVALIDARG.
     HRESULT SetKnobResetValues(std::span<const float> values);
 
-    const RCPtr<LEditorKnob>& GetFreqKnob() const noexcept { return m_freq; }
-    const RCPtr<LEditorKnob>& GetModAmountKnob() const noexcept { return m_modAmount; }
-    const RCPtr<LEditorKnob>& GetWaveshapeKnob() const noexcept { return m_waveshape; }
-    const RCPtr<LButton>& GetSyncButton() const noexcept { return m_sync; }
-    const RCPtr<LIncDecButtonsSelectionControl>& GetModDestinationControl() const noexcept { return m_modDestination; }
+    RCPtr<LEditorKnob> GetFreqKnob() const { return Attached<LEditorKnob>(eFrequency); }
+    RCPtr<LEditorKnob> GetModAmountKnob() const { return Attached<LEditorKnob>(eModAmount); }
+    RCPtr<LEditorKnob> GetWaveshapeKnob() const { return Attached<LEditorKnob>(eWaveshape); }
+    RCPtr<LButton> GetSyncButton() const { return Attached<LButton>(eSync12); }
+    RCPtr<LIncDecButtonsSelectionControl> GetModDestinationControl() const
+    {
+        return Attached<LIncDecButtonsSelectionControl>(eModDestination);
+    }
     const RCPtr<LIncDecButtonsSelectionControl>& GetOctaveControl() const noexcept { return m_octave; }
 
-    int OnKnobValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                       const RCPtr<LNotification>& notification);
+    // The children bound to their parameter; the reversed octave is the panel's own.
+    static const SectionTable& ControlTable();
+
+    int OnKnobValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification)
+    {
+        return OnAttachedControlNotification(distributor, notification);
+    }
+    int OnButtonValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification)
+    {
+        return OnAttachedControlNotification(distributor, notification);
+    }
+    // The modulation destination through its attachment, the octave reversed.
     int OnSelectorSelectionChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
                                                const RCPtr<LNotification>& notification);
-    int OnButtonValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                         const RCPtr<LNotification>& notification);
 
 protected:
-    ~LEditorOSC2Panel() override;
+    ~LEditorOSC2Panel() override = default;
 
 private:
-    RCPtr<LEditorKnob> m_freq;
-    RCPtr<LEditorKnob> m_modAmount;
-    RCPtr<LEditorKnob> m_waveshape;
-    RCPtr<LButton> m_sync;
-    RCPtr<LIncDecButtonsSelectionControl> m_modDestination;
     RCPtr<LIncDecButtonsSelectionControl> m_octave;
 };
 

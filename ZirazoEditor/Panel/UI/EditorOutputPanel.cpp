@@ -12,7 +12,7 @@ HRESULT LEditorOutputPanel::Initialize()
     HRESULT result = S_OK;
     if (!BeginInitialize(result))
         return result;
-    m_volume = BindSectionChild<LEditorKnob>(*this, u"volumeKnob",
+    m_volume = RequireChild<LEditorKnob>(*this, u"volumeKnob",
         {"KX::LEditorOutputPanel::Initialize", "ZirazoEditor/Panel/UI/EditorOutputPanel", 38});
     Listen(m_volume, NID_VALUE_CHANGE, &LEditorOutputPanel::OnKnobValueChangedNotification);
     return S_OK;

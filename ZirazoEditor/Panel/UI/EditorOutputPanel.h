@@ -13,7 +13,7 @@ namespace KX {
 class LEditorOutputPanel : public LEditorSectionPanel<LEditorOutputPanel, IOutput> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.Output";
-    static constexpr uint32_t kOwnParamCount = 1;
+    static constexpr uint32_t kOwnParamCount = LOutput::kParamCount;
 
     LEditorOutputPanel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
 

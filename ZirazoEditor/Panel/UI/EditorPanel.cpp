@@ -46,13 +46,6 @@ ChildBindingSite Site(int32_t line)
     return {"KX::LEditorPanel::Initialize", "ZirazoEditor/Panel/UI/EditorPanel", line};
 }
 
-// The direct child of that name as a T; empty when it is missing or of another class.
-template <class T>
-RCPtr<T> ChildAs(const LControl& parent, const char16_t* name)
-{
-    return RCPtr<T>(dynamic_cast<T*>(parent.GetChildControl(LControl::Text(name)).Get()));
-}
-
 template <class Payload>
 void PostToApplication(const WideChar* name, const Payload& data)
 {
@@ -93,22 +86,17 @@ RCPtr<Section> SectionOf(const RCPtr<Module>& module)
 
 } // namespace
 
-LEditorPanel::~LEditorPanel()
-{
-    m_pitchWheel = RCPtr<LEditorKnob>();
-    m_sequencer = RCPtr<LControl>();
-    m_filter = RCPtr<LEditorFilterPanel>();
-}
+LEditorPanel::~LEditorPanel() = default;
 
 HRESULT LEditorPanel::Initialize()
 {
     const HRESULT result = LScrollView::Initialize();
     if (!CreateHandler())
         return result;
-    m_filter = BindSectionChild<LEditorFilterPanel>(*this, u"filter", Site(39));
+    m_filter = RequireChild<LEditorFilterPanel>(*this, u"filter", Site(39));
     SetAutoClientExtent(2, 0, 0);
-    m_sequencer = BindSectionChild<LControl>(*this, u"sequencerEditorPanel", Site(41));
-    m_pitchWheel = BindSectionChild<LEditorKnob>(*this, u"pitchWheelKnob", Site(42));
+    m_sequencer = RequireChild<LControl>(*this, u"sequencerEditorPanel", Site(41));
+    m_pitchWheel = RequireChild<LEditorKnob>(*this, u"pitchWheelKnob", Site(42));
     RegisterHandlers();
     m_pitchWheel->SetResetValue(0.5);
     m_pitchWheel->SetNormalizedValue(0.5);
@@ -134,25 +122,25 @@ void LEditorPanel::RegisterHandlers()
 // ------------------------------------------------------------ the sections
 
 RCPtr<IFilterParameters> LEditorPanel::GetFilterParameters() { return RCPtr<IFilterParameters>(m_filter.Get()); }
-RCPtr<ILFO1> LEditorPanel::GetLFO1() { return ChildAs<ILFO1>(*this, u"lfo1"); }
-RCPtr<ILFO2> LEditorPanel::GetLFO2() { return ChildAs<ILFO2>(*this, u"lfo2"); }
-RCPtr<IEnvelopes> LEditorPanel::GetEnvelopes() { return ChildAs<IEnvelopes>(*this, u"envelopes"); }
+RCPtr<ILFO1> LEditorPanel::GetLFO1() { return FindChild<ILFO1>(*this, u"lfo1"); }
+RCPtr<ILFO2> LEditorPanel::GetLFO2() { return FindChild<ILFO2>(*this, u"lfo2"); }
+RCPtr<IEnvelopes> LEditorPanel::GetEnvelopes() { return FindChild<IEnvelopes>(*this, u"envelopes"); }
 
 RCPtr<IOSC1> LEditorPanel::GetOSC1()
 {
     const RCPtr<LControl> oscillators = GetChildControl(Text(u"oscilators"));
-    return oscillators ? ChildAs<IOSC1>(*oscillators, u"osc1") : RCPtr<IOSC1>();
+    return oscillators ? FindChild<IOSC1>(*oscillators, u"osc1") : RCPtr<IOSC1>();
 }
 
 RCPtr<IOSC2> LEditorPanel::GetOSC2()
 {
     const RCPtr<LControl> oscillators = GetChildControl(Text(u"oscilators"));
-    return oscillators ? ChildAs<IOSC2>(*oscillators, u"osc2") : RCPtr<IOSC2>();
+    return oscillators ? FindChild<IOSC2>(*oscillators, u"osc2") : RCPtr<IOSC2>();
 }
 
-RCPtr<IMixer> LEditorPanel::GetMixer() { return ChildAs<IMixer>(*this, u"mixerSettings"); }
-RCPtr<IOutput> LEditorPanel::GetOutput() { return ChildAs<IOutput>(*this, u"output"); }
-RCPtr<IZirazoSettings> LEditorPanel::GetZirazoSettings() { return ChildAs<IZirazoSettings>(*this, u"zirazoSettings"); }
+RCPtr<IMixer> LEditorPanel::GetMixer() { return FindChild<IMixer>(*this, u"mixerSettings"); }
+RCPtr<IOutput> LEditorPanel::GetOutput() { return FindChild<IOutput>(*this, u"output"); }
+RCPtr<IZirazoSettings> LEditorPanel::GetZirazoSettings() { return FindChild<IZirazoSettings>(*this, u"zirazoSettings"); }
 
 RCPtr<IModulatation> LEditorPanel::GetModulatation(uint32_t index)
 {
@@ -163,9 +151,9 @@ RCPtr<IModulatation> LEditorPanel::GetModulatation(uint32_t index)
         modulations->GetChildControl(Text(u"modSource") + Text::FromInt(static_cast<int32_t>(index + 1))).Get()));
 }
 
-RCPtr<IArp> LEditorPanel::GetArp() { return ChildAs<IArp>(*this, u"arp"); }
-RCPtr<IKeyboardOctave> LEditorPanel::GetKeyboardOctave() { return ChildAs<IKeyboardOctave>(*this, u"kbOctave"); }
-RCPtr<IModWheel> LEditorPanel::GetModWheel() { return ChildAs<IModWheel>(*this, u"modWheel"); }
+RCPtr<IArp> LEditorPanel::GetArp() { return FindChild<IArp>(*this, u"arp"); }
+RCPtr<IKeyboardOctave> LEditorPanel::GetKeyboardOctave() { return FindChild<IKeyboardOctave>(*this, u"kbOctave"); }
+RCPtr<IModWheel> LEditorPanel::GetModWheel() { return FindChild<IModWheel>(*this, u"modWheel"); }
 
 RCPtr<LEditorKBOctavePanel> LEditorPanel::FindKBOctavePanel()
 {

@@ -27,8 +27,8 @@ class LEditorPanel : public LViewWithHandler<LEditorPanel, LScrollView>, public 
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel";
     static constexpr char kQualifiedClassName[] = "KX::LEditorPanel";
-    static constexpr uint32_t kOwnParamCount = 6;
-    static constexpr uint32_t kModulationSourceCount = 9;
+    static constexpr uint32_t kOwnParamCount = LZirazo::kParamCount;
+    static constexpr uint32_t kModulationSourceCount = LModulatation::kInstanceCount;
     // The two views of SetViewMode, and the product image's look for each.
     static constexpr int32_t kEditorView = 0;
     static constexpr int32_t kSequencerView = 1;

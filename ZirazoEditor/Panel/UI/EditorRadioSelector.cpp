@@ -13,20 +13,14 @@ constexpr int32_t kButtonsPanelLine = 36;
 
 } // namespace
 
-LEditorRadioSelector::~LEditorRadioSelector()
-{
-    m_buttonsPanel = RCPtr<LControl>();
-    m_handler = RCPtr<LNotificationHandler<LEditorRadioSelector>>();
-}
+LEditorRadioSelector::~LEditorRadioSelector() = default;
 
 HRESULT LEditorRadioSelector::Initialize()
 {
     // The radio panel's own gathering is left out: the group lives one level down.
-    const HRESULT result = LPanel::Initialize();
+    LPanel::Initialize();
     m_handler = RCPtr<LNotificationHandler<LEditorRadioSelector>>(new LNotificationHandler<LEditorRadioSelector>(this));
-    if (!m_handler)
-        return result;
-    m_buttonsPanel = BindSectionChild<LControl>(*this, u"buttonsPanel", {kInitializeName, kSourcePath, kButtonsPanelLine});
+    m_buttonsPanel = RequireChild<LControl>(*this, u"buttonsPanel", {kInitializeName, kSourcePath, kButtonsPanelLine});
     for (uint32_t index = 0; index < m_buttonsPanel->GetChildCount(); ++index) {
         auto* button = dynamic_cast<LButton*>(m_buttonsPanel->GetChildAt(index, kTabOrder).Get());
         if (!button)

@@ -9,12 +9,6 @@
 
 namespace KX {
 
-void ThrowChildControlNotFound(const ChildBindingSite& site)
-{
-    ThrowRuntimeErrorString(std::string("Runtime Error : Null Pointer : Child Control Not Found : ") + site.function
-                            + " : " + site.path + " : Line " + std::to_string(site.line));
-}
-
 IRootModule* FindRootModule(const LControl& control)
 {
     return dynamic_cast<IRootModule*>(control.GetRootControl());
@@ -49,6 +43,17 @@ bool RequestRangeParamValue(const LControl& panel, uint32_t paramId, const RCPtr
     value.Set(param->m_rangeValue);
     root->RequestParamValueChange(LParameterizedModule::MakeKey(paramId), value, 0);
     return true;
+}
+
+bool ShowOnAttachment(std::span<const LSectionAttachment> attachments, uint32_t offset,
+                      const LParameterizedModule::Key& key, const LParameterizedModule::Value& value)
+{
+    for (const LSectionAttachment& attachment : attachments)
+        if (attachment.Row().offset == offset) {
+            attachment.Show(ParamValueToControlValue(key, value));
+            return true;
+        }
+    return false;
 }
 
 LRootModuleEngine* FindApplicationEngine()

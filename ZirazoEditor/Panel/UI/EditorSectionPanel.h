@@ -8,34 +8,16 @@
 
 #include "KXFramework/Controls/Panel.h"
 #include "Panel/Engine/IRootModule.h"
+#include "Panel/UI/SectionAttachment.h"
 #include "Panel/UI/ViewWithHandler.h"
 
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 class LRootModuleEngine;
 
 namespace KX {
-
-// Where a child is bound, for the "Child Control Not Found" error: the panel's qualified
-// Initialize name, its source path and the line the error names.
-struct ChildBindingSite {
-    const char* function;
-    const char* path;
-    int32_t line;
-};
-
-[[noreturn]] void ThrowChildControlNotFound(const ChildBindingSite& site);
-
-// The direct child of that name as a C; a missing child or one of another class throws.
-template <class C>
-RCPtr<C> BindSectionChild(const LControl& panel, const char16_t* name, const ChildBindingSite& site)
-{
-    RCPtr<C> child(dynamic_cast<C*>(panel.GetChildControl(LControl::Text(name)).Get()));
-    if (!child)
-        ThrowChildControlNotFound(site);
-    return child;
-}
 
 // The root control of the control's window taken as the module root; null when it is none.
 IRootModule* FindRootModule(const LControl& control);
@@ -47,6 +29,10 @@ bool RequestSectionParamValue(const LControl& panel, uint32_t paramId, double co
 // Hands the value in the notifying control's own range (a number field's), unconverted, to the
 // root of the panel's window; false (nothing sent) without a root or a value payload.
 bool RequestRangeParamValue(const LControl& panel, uint32_t paramId, const RCPtr<LNotification>& notification);
+// Moves the attachment of the parameter's offset to the value coming down; false when no
+// attachment shows that offset.
+bool ShowOnAttachment(std::span<const LSectionAttachment> attachments, uint32_t offset,
+                      const LParameterizedModule::Key& key, const LParameterizedModule::Value& value);
 // The installed application's engine; null without application or engine.
 LRootModuleEngine* FindApplicationEngine();
 
@@ -81,11 +67,69 @@ protected:
                 return RequestOwnParamValue(offset, controlValue);
         return false;
     }
+    // Initialize of a panel whose children are all in its table: the first steps, then every row
+    // bound and listened to.
+    HRESULT InitializeAttached(const SectionTable& table)
+    {
+        HRESULT result = S_OK;
+        if (!BeginInitialize(result))
+            return result;
+        AttachRows(table);
+        ListenToAttachments();
+        return S_OK;
+    }
+    // Binds one attachment per row of the table, in its order; a missing child throws before
+    // anything listens.
+    void AttachRows(const SectionTable& table)
+    {
+        m_attachments.clear();
+        m_attachments.reserve(table.rows.size());
+        for (const SectionRow& row : table.rows)
+            m_attachments.emplace_back(*this, table, row);
+    }
+    // Listens to every attached control.
+    void ListenToAttachments()
+    {
+        for (const LSectionAttachment& attachment : m_attachments)
+            this->Listen(attachment.Control(), SectionRowNotification(attachment.Row().control),
+                         &LEditorSectionPanel::OnAttachedControlNotification);
+    }
+    // Sends the control value of the attached control that notified up for its parameter. Always 1.
+    int OnAttachedControlNotification(const RCPtr<LNotificationDistributor>& distributor,
+                                      const RCPtr<LNotification>& notification)
+    {
+        double value = 0.0;
+        for (const LSectionAttachment& attachment : m_attachments)
+            if (attachment.IsSource(distributor)) {
+                if (attachment.ReadSentValue(notification, value))
+                    RequestOwnParamValue(attachment.Row().offset, value);
+                break;
+            }
+        return 1;
+    }
+    // Moves the attached control of the parameter; false when none shows it.
+    bool ShowAttached(const LParameterizedModule::Key& key, const LParameterizedModule::Value& value)
+    {
+        return ShowOnAttachment(m_attachments, OffsetOf(key), key, value);
+    }
+    // The attached control of the offset as a C; empty before Initialize or for no such row.
+    template <class C>
+    RCPtr<C> Attached(uint32_t offset) const
+    {
+        for (const LSectionAttachment& attachment : m_attachments)
+            if (attachment.Row().offset == offset)
+                return RCPtr<C>(static_cast<C*>(attachment.Control().Get()));
+        return {};
+    }
+
     // The offset of a parameter id in the module's own range.
     uint32_t OffsetOf(const LParameterizedModule::Key& key) const
     {
         return LParameterizedModule::GetKeyParamID(key) - Module::GetFirstParamID();
     }
+
+private:
+    std::vector<LSectionAttachment> m_attachments;
 };
 
 } // namespace KX

@@ -57,19 +57,19 @@ HRESULT LEditorZirazoSettings::Initialize()
 
 void LEditorZirazoSettings::BindChildren()
 {
-    m_pitchBendDown = BindSectionChild<LComboBox>(*this, u"pitchBendDownRangeComboBox", Site(38));
-    m_pitchBendUp = BindSectionChild<LComboBox>(*this, u"pitchBendUpRangeComboBox", Site(39));
-    m_legatoGlide = BindSectionChild<LButton>(*this, u"legatoGlideButton", Site(40));
-    m_glidedGate = BindSectionChild<LButton>(*this, u"glidedGateButton", Site(41));
-    m_filterEnvReset = BindSectionChild<LButton>(*this, u"filterEnvResetButton", Site(42));
-    m_ampEnvReset = BindSectionChild<LButton>(*this, u"ampEnvReset", Site(43));
-    m_cumulativeEnvelopes = BindSectionChild<LButton>(*this, u"cumulativeEnvelopesButton", Site(44));
-    m_duophonic = BindSectionChild<LButton>(*this, u"duophonicButton", Site(45));
-    m_glideType = BindSectionChild<LIncDecButtonsSelectionControl>(*this, u"glideTypeSelector", Site(46));
-    m_seqPlayMode = BindSectionChild<LIncDecButtonsSelectionControl>(*this, u"seqPlayModeSelector", Site(47));
-    m_lfoFade = BindSectionChild<LEditorKnob>(*this, u"lfoFadeKnob", Site(48));
-    m_lfo1Range = BindSectionChild<LIncDecButtonsSelectionControl>(*this, u"lfo1RangeSelector", Site(49));
-    m_arpNoteSkip = BindSectionChild<LButton>(*this, u"arpNoteSkipButton", Site(51));
+    m_pitchBendDown = RequireChild<LComboBox>(*this, u"pitchBendDownRangeComboBox", Site(38));
+    m_pitchBendUp = RequireChild<LComboBox>(*this, u"pitchBendUpRangeComboBox", Site(39));
+    m_legatoGlide = RequireChild<LButton>(*this, u"legatoGlideButton", Site(40));
+    m_glidedGate = RequireChild<LButton>(*this, u"glidedGateButton", Site(41));
+    m_filterEnvReset = RequireChild<LButton>(*this, u"filterEnvResetButton", Site(42));
+    m_ampEnvReset = RequireChild<LButton>(*this, u"ampEnvReset", Site(43));
+    m_cumulativeEnvelopes = RequireChild<LButton>(*this, u"cumulativeEnvelopesButton", Site(44));
+    m_duophonic = RequireChild<LButton>(*this, u"duophonicButton", Site(45));
+    m_glideType = RequireChild<LIncDecButtonsSelectionControl>(*this, u"glideTypeSelector", Site(46));
+    m_seqPlayMode = RequireChild<LIncDecButtonsSelectionControl>(*this, u"seqPlayModeSelector", Site(47));
+    m_lfoFade = RequireChild<LEditorKnob>(*this, u"lfoFadeKnob", Site(48));
+    m_lfo1Range = RequireChild<LIncDecButtonsSelectionControl>(*this, u"lfo1RangeSelector", Site(49));
+    m_arpNoteSkip = RequireChild<LButton>(*this, u"arpNoteSkipButton", Site(51));
 }
 
 void LEditorZirazoSettings::ListenToChildren()

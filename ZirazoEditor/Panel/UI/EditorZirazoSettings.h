@@ -19,7 +19,7 @@ namespace KX {
 class LEditorZirazoSettings : public LEditorSectionPanel<LEditorZirazoSettings, IZirazoSettings> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.ZirazoSettings";
-    static constexpr uint32_t kOwnParamCount = 12;
+    static constexpr uint32_t kOwnParamCount = LZirazoSettings::kParamCount;
     // The arpeggiator parameter the note-skip button sets, from the arpeggiator's first id.
     static constexpr uint32_t kArpNoteSkipOffset = 5;
 

@@ -85,13 +85,9 @@ constexpr char16_t kOpenGuideFailedCaption[] = u"LABEL_OPEN_USERGUIDE_FILE_FAILE
 constexpr uint32_t kOkOnlyStyle = 0;
 constexpr const char16_t* kSensitivitySliderNames[] = {u"aftertouchSlider", u"velocitySensitivitySlider"};
 
-template <class C>
-RCPtr<C> BindOnPage(const RCPtr<LControl>& page, const ControlRow& row)
+ChildBindingSite SiteOfRow(const ControlRow& row)
 {
-    const ChildBindingSite site{kInitializeName, kSourcePath, row.line};
-    if (!page)
-        ThrowChildControlNotFound(site);
-    return BindSectionChild<C>(*page, row.name, site);
+    return {kInitializeName, kSourcePath, row.line};
 }
 
 } // namespace
@@ -109,10 +105,8 @@ LGlobalSettingsPanel::~LGlobalSettingsPanel()
 
 HRESULT LGlobalSettingsPanel::Initialize()
 {
-    const HRESULT result = LControl::Initialize();
+    LControl::Initialize();
     m_handler = RCPtr<LNotificationHandler<LGlobalSettingsPanel>>(new LNotificationHandler<LGlobalSettingsPanel>(this));
-    if (!m_handler)
-        return result;
     BindControls();
     for (const RCPtr<LNumericUpDown>& upDown : m_upDowns) {
         upDown->SetDecimalPlaces(3);
@@ -129,26 +123,25 @@ HRESULT LGlobalSettingsPanel::Initialize()
 
 void LGlobalSettingsPanel::BindControls()
 {
-    m_tabControl = BindSectionChild<LTabControl>(*this, u"tabControl", {kInitializeName, kSourcePath, kTabControlLine});
+    m_tabControl = RequireChild<LTabControl>(*this, u"tabControl", {kInitializeName, kSourcePath, kTabControlLine});
     RCPtr<LControl> pages[std::size(kPageNames)];
     for (size_t page = 0; page < std::size(kPageNames); ++page)
         pages[page] = m_tabControl->GetPage(Text(kPageNames[page]));
     for (const ControlRow& row : kControlRows) {
         const RCPtr<LControl>& page = pages[row.page];
         switch (row.kind) {
-        case kButton: m_buttons[row.offset] = BindOnPage<LButton>(page, row); break;
-        case kComboBox: m_comboBoxes[row.offset - kFirstComboBoxOffset] = BindOnPage<LComboBox>(page, row); break;
-        case kUpDown: m_upDowns[row.offset - kAftertouchOffset] = BindOnPage<LNumericUpDown>(page, row); break;
-        case kSelector: m_channelSelectors[row.offset - kOutputChannelOffset] = BindOnPage<LEditorRadioSelector>(page, row); break;
-        case kInputPort: m_inputPortComboBox = BindOnPage<LComboBox>(page, row); break;
-        case kOutputPort: m_outputPortComboBox = BindOnPage<LComboBox>(page, row); break;
-        case kManual: m_manualButtons[row.offset] = BindOnPage<LButton>(page, row); break;
+        case kButton: m_buttons[row.offset] = RequireChild<LButton>(page, row.name, SiteOfRow(row)); break;
+        case kComboBox: m_comboBoxes[row.offset - kFirstComboBoxOffset] = RequireChild<LComboBox>(page, row.name, SiteOfRow(row)); break;
+        case kUpDown: m_upDowns[row.offset - kAftertouchOffset] = RequireChild<LNumericUpDown>(page, row.name, SiteOfRow(row)); break;
+        case kSelector: m_channelSelectors[row.offset - kOutputChannelOffset] = RequireChild<LEditorRadioSelector>(page, row.name, SiteOfRow(row)); break;
+        case kInputPort: m_inputPortComboBox = RequireChild<LComboBox>(page, row.name, SiteOfRow(row)); break;
+        case kOutputPort: m_outputPortComboBox = RequireChild<LComboBox>(page, row.name, SiteOfRow(row)); break;
+        case kManual: m_manualButtons[row.offset] = RequireChild<LButton>(page, row.name, SiteOfRow(row)); break;
         }
     }
     for (size_t index = 0; index < m_sliders.size(); ++index)
         if (const RCPtr<LControl>& page = pages[kGlobalPage])
-            m_sliders[index] = RCPtr<LSlider>(
-                dynamic_cast<LSlider*>(page->GetChildControl(Text(kSensitivitySliderNames[index])).Get()));
+            m_sliders[index] = FindChild<LSlider>(*page, kSensitivitySliderNames[index]);
 }
 
 void LGlobalSettingsPanel::ListenToControls()

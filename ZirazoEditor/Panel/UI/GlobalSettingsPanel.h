@@ -26,15 +26,15 @@ namespace KX {
 class LGlobalSettingsPanel : public LControl, public IGlobals {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.GlobalSettings";
-    static constexpr uint32_t kOwnParamCount = 31;
+    static constexpr uint32_t kOwnParamCount = LGlobals::kParamCount;
     static constexpr uint32_t kButtonCount = 15;
     static constexpr uint32_t kComboBoxCount = 10;
     // Offsets of the parameters that are no single button.
     static constexpr uint32_t kOutputChannelOffset = 17;
     static constexpr uint32_t kInputChannelOffset = 18;
-    static constexpr uint32_t kFirstComboBoxOffset = 19;
-    static constexpr uint32_t kAftertouchOffset = 29;
-    static constexpr uint32_t kVelocityOffset = 30;
+    static constexpr uint32_t kFirstComboBoxOffset = eNotePriority;
+    static constexpr uint32_t kAftertouchOffset = eAftertouchSensitivity;
+    static constexpr uint32_t kVelocityOffset = eVelocitySensitivity;
 
     // The settings the panel keeps: the chosen ports (user settings) and the hardware manuals'
     // addresses (application settings, with defaults for a fresh installation).

@@ -29,9 +29,9 @@ HRESULT LIncDecButtonsSelectionControl::Initialize()
         new LNotificationHandler<LIncDecButtonsSelectionControl>(this));
     if (!m_handler)
         return result;
-    m_incDecButtons = BindSectionChild<LPanel>(*this, u"incDecButtons", {kInitializeName, kSourcePath, 38});
-    m_incButton = BindSectionChild<LButton>(*m_incDecButtons, u"incButton", {kInitializeName, kSourcePath, 40});
-    m_decButton = BindSectionChild<LButton>(*m_incDecButtons, u"decButton", {kInitializeName, kSourcePath, 41});
+    m_incDecButtons = RequireChild<LPanel>(*this, u"incDecButtons", {kInitializeName, kSourcePath, 38});
+    m_incButton = RequireChild<LButton>(*m_incDecButtons, u"incButton", {kInitializeName, kSourcePath, 40});
+    m_decButton = RequireChild<LButton>(*m_incDecButtons, u"decButton", {kInitializeName, kSourcePath, 41});
     for (const RCPtr<LButton>& step : {m_incButton, m_decButton})
         m_handler->RegisterNotification(&LIncDecButtonsSelectionControl::OnIncDecButtonClickNotification,
             RCPtr<LNotificationDistributor>(step.Get()), NID_LEFT_CLICK, 0);

@@ -21,19 +21,15 @@ const char16_t* const kLookNames[LScrollableTextBoxParentControl::kNamedLookCoun
 
 } // namespace
 
-LScrollableTextBoxParentControl::~LScrollableTextBoxParentControl()
-{
-    m_searchIcon = RCPtr<LLabel>();
-    m_textBox = RCPtr<LTextBox>();
-}
+LScrollableTextBoxParentControl::~LScrollableTextBoxParentControl() = default;
 
 HRESULT LScrollableTextBoxParentControl::Initialize()
 {
     const HRESULT result = LControl::Initialize();
     if (!CreateHandler())
         return result;
-    m_textBox = BindSectionChild<LTextBox>(*this, u"textBox", {kInitializeName, kSourcePath, 37});
-    m_searchIcon = BindSectionChild<LLabel>(*this, u"searchIcon", {kInitializeName, kSourcePath, 38});
+    m_textBox = RequireChild<LTextBox>(*this, u"textBox", {kInitializeName, kSourcePath, 37});
+    m_searchIcon = RequireChild<LLabel>(*this, u"searchIcon", {kInitializeName, kSourcePath, 38});
     Listen(m_textBox, NID_CONDITION_CHANGE, &LScrollableTextBoxParentControl::OnTextBoxConditionChange);
     return S_OK;
 }

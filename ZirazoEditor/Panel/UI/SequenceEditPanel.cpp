@@ -62,14 +62,14 @@ HRESULT LSequenceEditPanel::Initialize()
     HRESULT result = S_OK;
     if (!BeginInitialize(result))
         return result;
-    m_numSteps = BindSectionChild<LNumericUpDown>(*this, u"numStepsNumUpDown", Site(41));
-    m_gateProbability = BindSectionChild<LEditorKnob>(*this, u"gateProbabilityKnob", Site(42));
-    m_noteProbability = BindSectionChild<LEditorKnob>(*this, u"noteProbKnob", Site(43));
-    m_stepsButtons = BindSectionChild<LPanel>(*this, u"stepsButtons", Site(44));
-    m_stepsPanel = BindSectionChild<LPanel>(*this, u"stepsPanel", Site(45));
-    m_notePool = BindSectionChild<LSequencerNotePoolPanel>(*this, u"notePoolPanel", Site(46));
-    m_deleteButton = BindSectionChild<LButton>(*this, u"notePoolDelButton", Site(49));
-    m_recordButton = BindSectionChild<LButton>(*this, u"notePoolRecButton", Site(50));
+    m_numSteps = RequireChild<LNumericUpDown>(*this, u"numStepsNumUpDown", Site(41));
+    m_gateProbability = RequireChild<LEditorKnob>(*this, u"gateProbabilityKnob", Site(42));
+    m_noteProbability = RequireChild<LEditorKnob>(*this, u"noteProbKnob", Site(43));
+    m_stepsButtons = RequireChild<LPanel>(*this, u"stepsButtons", Site(44));
+    m_stepsPanel = RequireChild<LPanel>(*this, u"stepsPanel", Site(45));
+    m_notePool = RequireChild<LSequencerNotePoolPanel>(*this, u"notePoolPanel", Site(46));
+    m_deleteButton = RequireChild<LButton>(*this, u"notePoolDelButton", Site(49));
+    m_recordButton = RequireChild<LButton>(*this, u"notePoolRecButton", Site(50));
 
     Listen(m_recordButton, NID_VALUE_CHANGE, &LSequenceEditPanel::OnRecordButtonValueChangedNotification);
     Listen(m_deleteButton, NID_VALUE_CHANGE, &LSequenceEditPanel::OnDeleteButtonValueChangedNotification);

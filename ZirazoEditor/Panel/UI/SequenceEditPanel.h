@@ -7,6 +7,7 @@
 // instrument or on the on-screen keyboard go into the pool at the record cursor.
 
 #include "DeviceControl/GeneratedCode/Engine/Src/Sequence.h"
+#include "DeviceControl/GeneratedCode/Engine/Src/ParamTable.h"
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/NumericUpDown.h"
 #include "Panel/Engine/PatchRecords.h"
@@ -20,13 +21,13 @@ namespace KX {
 class LSequenceEditPanel : public LEditorSectionPanel<LSequenceEditPanel, ISequence> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.SequenceEditorPanel";
-    static constexpr uint32_t kOwnParamCount = 3;
-    static constexpr uint32_t kStepCount = 64;
+    static constexpr uint32_t kOwnParamCount = LSequence::kParamCount;
+    static constexpr uint32_t kStepCount = ModuleIDs::kStep.instances;
     static constexpr uint32_t kStepsPerPage = 16;
     static constexpr uint32_t kPageCount = 4;
-    static constexpr uint32_t kNotePoolCount = 16;
-    static constexpr uint32_t kFirstStepOffset = 3;
-    static constexpr uint32_t kKeyboardOctaveParamID = 156;
+    static constexpr uint32_t kNotePoolCount = ModuleIDs::kNotePool.instances;
+    static constexpr uint32_t kFirstStepOffset = LStep::kFirstParamID - LSequence::kFirstParamID;
+    static constexpr uint32_t kKeyboardOctaveParamID = ModuleIDs::kKeyboardOctave.first;
 
     LSequenceEditPanel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
 

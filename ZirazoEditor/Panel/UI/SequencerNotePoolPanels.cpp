@@ -20,11 +20,7 @@ constexpr const char* kSourcePath = "ZirazoEditor/Panel/UI/SequencerNotePoolPane
 
 // ---------------------------------------------------------------- one entry
 
-LSequencerNotePoolNotePanel::~LSequencerNotePoolNotePanel()
-{
-    m_remove = RCPtr<LButton>();
-    m_note = RCPtr<LComboBox>();
-}
+LSequencerNotePoolNotePanel::~LSequencerNotePoolNotePanel() = default;
 
 HRESULT LSequencerNotePoolNotePanel::Initialize()
 {
@@ -32,8 +28,8 @@ HRESULT LSequencerNotePoolNotePanel::Initialize()
     if (!BeginInitialize(result))
         return result;
     const char* function = "KX::LSequencerNotePoolNotePanel::Initialize";
-    m_note = BindSectionChild<LComboBox>(*this, u"noteComboBox", {function, kSourcePath, 38});
-    m_remove = BindSectionChild<LButton>(*this, u"removeButton", {function, kSourcePath, 39});
+    m_note = RequireChild<LComboBox>(*this, u"noteComboBox", {function, kSourcePath, 38});
+    m_remove = RequireChild<LButton>(*this, u"removeButton", {function, kSourcePath, 39});
     Listen(m_note, NID_SELECTION_CHANGE, &LSequencerNotePoolNotePanel::OnNoteSelectionChangedNotification);
     Listen(m_remove, NID_LEFT_CLICK, &LSequencerNotePoolNotePanel::OnRemoveClickedNotification);
     FillNoteNames(*m_note);
@@ -97,7 +93,7 @@ HRESULT LSequencerNotePoolPanel::Initialize()
     for (uint32_t n = 1; n <= kEntryCount; ++n) {
         const WideString name = WideString::Format(u"note%d", static_cast<int32_t>(n));
         const RCPtr<LSequencerNotePoolNotePanel> entry =
-            BindSectionChild<LSequencerNotePoolNotePanel>(*this, name.GetConstBuffer(), site);
+            RequireChild<LSequencerNotePoolNotePanel>(*this, name.GetConstBuffer(), site);
         m_entries.Add(entry);
         Listen(entry, NID_REMOVE_NOTE_POOL_NOTE_REQ, &LSequencerNotePoolPanel::OnRemoveNoteRequestNotification);
     }

@@ -23,7 +23,7 @@ namespace KX {
 class LSequencerNotePoolNotePanel : public LEditorSectionPanel<LSequencerNotePoolNotePanel, INotePool> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.SequenceEditorPanel.NotePoolNotePanel";
-    static constexpr uint32_t kOwnParamCount = 2;
+    static constexpr uint32_t kOwnParamCount = LNotePool::kParamCount;
 
     LSequencerNotePoolNotePanel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
 
@@ -54,7 +54,7 @@ private:
 class LSequencerNotePoolPanel : public LViewWithHandler<LSequencerNotePoolPanel, LPanel> {
 public:
     static constexpr char16_t kSkinClassName[] = u"PrestEditor.SequenceEditorPanel.NotePoolPanel";
-    static constexpr uint32_t kEntryCount = 16;
+    static constexpr uint32_t kEntryCount = LNotePool::kInstanceCount;
 
     LSequencerNotePoolPanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
 

@@ -78,33 +78,22 @@ void FillNoteNames(LComboBox& list)
         list.SetSelectedIndex(static_cast<int32_t>(match - names.begin()));
 }
 
-LSequencerStepEditPanel::~LSequencerStepEditPanel()
-{
-    m_modAmount = RCPtr<LEditorKnob>();
-    m_modDestination = RCPtr<LComboBox>();
-    m_velocity = RCPtr<LNumericUpDown>();
-    m_note = RCPtr<LComboBox>();
-    m_noteProb = RCPtr<LButton>();
-    m_gateProb = RCPtr<LButton>();
-    m_modMute = RCPtr<LButton>();
-    m_tie = RCPtr<LButton>();
-    m_rest = RCPtr<LButton>();
-}
+LSequencerStepEditPanel::~LSequencerStepEditPanel() = default;
 
 HRESULT LSequencerStepEditPanel::Initialize()
 {
     HRESULT result = S_OK;
     if (!BeginInitialize(result))
         return result;
-    m_rest = BindSectionChild<LButton>(*this, u"stepRestButton", Site(39));
-    m_tie = BindSectionChild<LButton>(*this, u"tieButton", Site(40));
-    m_modMute = BindSectionChild<LButton>(*this, u"modMuteButton", Site(41));
-    m_gateProb = BindSectionChild<LButton>(*this, u"gateProbButton", Site(42));
-    m_noteProb = BindSectionChild<LButton>(*this, u"noteProbButton", Site(43));
-    m_note = BindSectionChild<LComboBox>(*this, u"noteComboBox", Site(44));
-    m_velocity = BindSectionChild<LNumericUpDown>(*this, u"velocityNumUpDown", Site(45));
-    m_modDestination = BindSectionChild<LComboBox>(*this, u"modDestinationComboBox", Site(46));
-    m_modAmount = BindSectionChild<LEditorKnob>(*this, u"modAmountKnob", Site(47));
+    m_rest = RequireChild<LButton>(*this, u"stepRestButton", Site(39));
+    m_tie = RequireChild<LButton>(*this, u"tieButton", Site(40));
+    m_modMute = RequireChild<LButton>(*this, u"modMuteButton", Site(41));
+    m_gateProb = RequireChild<LButton>(*this, u"gateProbButton", Site(42));
+    m_noteProb = RequireChild<LButton>(*this, u"noteProbButton", Site(43));
+    m_note = RequireChild<LComboBox>(*this, u"noteComboBox", Site(44));
+    m_velocity = RequireChild<LNumericUpDown>(*this, u"velocityNumUpDown", Site(45));
+    m_modDestination = RequireChild<LComboBox>(*this, u"modDestinationComboBox", Site(46));
+    m_modAmount = RequireChild<LEditorKnob>(*this, u"modAmountKnob", Site(47));
 
     for (const RCPtr<LButton>* button : {&m_rest, &m_tie, &m_modMute, &m_gateProb, &m_noteProb})
         Listen(*button, NID_VALUE_CHANGE, &LSequencerStepEditPanel::OnButtonValueChangedNotification);

@@ -27,7 +27,7 @@ void FillNoteNames(LComboBox& list);
 class LSequencerStepEditPanel : public LEditorSectionPanel<LSequencerStepEditPanel, IStep> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.SequenceEditorPanel.StepPanel";
-    static constexpr uint32_t kOwnParamCount = 9;
+    static constexpr uint32_t kOwnParamCount = LStep::kParamCount;
     static constexpr int32_t kInitialNoteIndex = 4; // E-2, shown until a value arrives
 
     LSequencerStepEditPanel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}

@@ -16,10 +16,8 @@ LVirtualKeyboardPanel::~LVirtualKeyboardPanel()
 
 HRESULT LVirtualKeyboardPanel::Initialize()
 {
-    const HRESULT result = LPanel::Initialize();
+    LPanel::Initialize();
     m_handler = RCPtr<LNotificationHandler<LVirtualKeyboardPanel>>(new LNotificationHandler<LVirtualKeyboardPanel>(this));
-    if (!m_handler)
-        return result;
     const RCPtr<LNotificationCenter> center = LFrameworkApp::GetApplicationNotificationCenter();
     for (uint32_t position = 0; position < GetChildCount(); ++position) {
         const RCPtr<LEditorButton> key(dynamic_cast<LEditorButton*>(GetChildAt(position, kTabOrder).Get()));

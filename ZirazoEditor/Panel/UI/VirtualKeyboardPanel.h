@@ -5,6 +5,7 @@
 // center, and a note the instrument plays lights or dims the key it falls on (with the
 // instrument's keyboard octave, id 156) without posting anything.
 
+#include "DeviceControl/GeneratedCode/Engine/Src/ParamTable.h"
 #include "KXFramework/Controls/EditorButton.h"
 #include "KXFramework/Controls/Panel.h"
 #include "KXFramework/ObjectBase/Wrapper.h"
@@ -27,7 +28,7 @@ class LVirtualKeyboardPanel : public LPanel {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.VirtualKeyboard";
     // The keyboard-octave parameter the instrument's notes are placed with.
-    static constexpr uint32_t kOctaveParamID = 156;
+    static constexpr uint32_t kOctaveParamID = ModuleIDs::kKeyboardOctave.first;
 
     LVirtualKeyboardPanel(LControl* parent, const Text& name) : LPanel(parent, name) {}
 

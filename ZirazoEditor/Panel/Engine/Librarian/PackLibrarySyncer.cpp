@@ -51,8 +51,6 @@ void LPackLibrarySyncer::OnLastExternalRelease() { InstanceSlot().ClearIf(this);
 HRESULT LPackLibrarySyncer::Initialize()
 {
     m_handlers = RCPtr<LNotificationHandler<LPackLibrarySyncer>>(new LNotificationHandler<LPackLibrarySyncer>(this));
-    if (!m_handlers)
-        return E_FAIL;
     RCPtr<LNotificationDistributor> center(GetNamedNotificationCenter(kZirazoLibraryCenterName));
     m_handlers->RegisterNotification(&LPackLibrarySyncer::OnZirazoEntryRemoved, center,
                                      NID_ZIRAZO_LIBRARY_ENTRY_REMOVED, LNotificationDistributor::kLatestPostedOnly);

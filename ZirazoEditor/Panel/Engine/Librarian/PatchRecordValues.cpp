@@ -1,5 +1,6 @@
 #include "Panel/Engine/Librarian/PatchRecordValues.h"
 
+#include "DeviceControl/GeneratedCode/Engine/Src/ParamTable.h"
 #include "Panel/Engine/PatchCodec.h"
 #include "Panel/Engine/PatchRecordConverters.h"
 
@@ -97,15 +98,15 @@ VariantFast GetPatchRecordParamValue(uint32_t id, const uint8_t* record1, const 
         return PresetName(r1);
     if (id >= 1 && id <= 3)
         return Field16(id, r1, 242 + 2 * (id - 1));
-    if (id >= 92 && id <= 155)
+    if (ModuleIDs::kArpRests.Holds(id))
         return Field16(id, r1, 2 * (id - 63));
-    if (id >= 163 && id <= 738) {
-        const uint32_t step = (id - 163) / 9;
-        const uint32_t field = (id - 163) % 9;
+    if (ModuleIDs::kStep.Holds(id)) {
+        const uint32_t step = (id - ModuleIDs::kStep.first) / ModuleIDs::kStep.stride;
+        const uint32_t field = (id - ModuleIDs::kStep.first) % ModuleIDs::kStep.stride;
         return field < 8 ? Field16(id, r2, kStepBases[field] + 2 * step) : ValueField(r2, 1260 + 4 * step);
     }
-    if (id >= 739 && id <= 770) {
-        const uint32_t j = (id - 739) / 2;
+    if (ModuleIDs::kNotePool.Holds(id)) {
+        const uint32_t j = (id - ModuleIDs::kNotePool.first) / ModuleIDs::kNotePool.stride;
         return Field16(id, r2, (id % 2 == 1 ? 512 : 1158) + 2 * j);
     }
     return FromOffsetMaps(id, r1, r2);

@@ -18,7 +18,8 @@ constexpr size_t kDumpFrameSize = 24;
 // A file of this many bytes or fewer is no dump at all; one up to the frame size still goes to
 // the decoder, which refuses it for want of words.
 constexpr size_t kLongestNonDump = 16;
-constexpr uint32_t kUnsignedZeroId = 158;
+// The octave module's third, unnamed id.
+constexpr uint32_t kUnsignedZeroId = ModuleIDs::kKeyboardOctave.first + 2;
 
 } // namespace
 

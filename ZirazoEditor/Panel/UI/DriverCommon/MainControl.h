@@ -12,6 +12,7 @@
 // devices, it shows the hardware-configuration error and asks the application to exit.
 
 #include "KXFramework/ControlBase/Control.h"
+#include "DeviceControl/GeneratedCode/Engine/Src/ParamTable.h"
 #include "KXFramework/Notification/NotificationHandler.h"
 #include "KXFramework/Utilities/Storage/ParamValues.h"
 #include "Panel/Engine/IRootModule.h"
@@ -32,7 +33,7 @@ public:
     static constexpr uint32_t kDevicePropertyParamID = 0xFFFFFFFCu; // -4
     static constexpr uint32_t kDeviceTextParamID = 0xFFFFFFF8u; // -8
     // The ids the device module answers for: the root's first id and the 801 after it.
-    static constexpr uint32_t kDeviceParamCount = 802;
+    static constexpr uint32_t kDeviceParamCount = kParamIDCount;
     static constexpr char16_t kHardwareErrorTitleId[] = u"HARDWARE_CONFIG_ERROR_TITLE";
     static constexpr char16_t kHardwareErrorMessageId[] = u"HARDWARE_CONFIG_ERROR_MESSAGE";
     static constexpr uint32_t kErrorIconStyle = 0x10;

@@ -78,17 +78,15 @@ bool LCreateLibraryPackFromDevicePanel::IsUsablePrefix(const WideString& prefix)
 
 HRESULT LCreateLibraryPackFromDevicePanel::Initialize()
 {
-    const HRESULT base = LPanel::Initialize();
+    LPanel::Initialize();
     m_handler = RCPtr<LNotificationHandler<Panel>>(new LNotificationHandler<Panel>(this));
-    if (!m_handler)
-        return base;
-    m_setupPanel = BindSectionChild<LPanel>(*this, u"setupPanel", {kInitialize, kSource, 38});
-    m_progressPanel = BindSectionChild<LPanel>(*this, u"getZirazosProgressPanel", {kInitialize, kSource, 39});
-    m_infoLabel = BindSectionChild<LLabel>(*m_progressPanel, u"infoLabel", {kInitialize, kSource, 40});
-    m_progressBar = BindSectionChild<LProgressBar>(*m_progressPanel, u"progressBar", {kInitialize, kSource, 43});
-    m_prefixBox = BindSectionChild<LTextBox>(*m_setupPanel, u"presetsPrefixTextBox", {kInitialize, kSource, 44});
-    m_nextButton = BindSectionChild<LButton>(*m_setupPanel, u"nextButton", {kInitialize, kSource, 45});
-    m_cancelButton = BindSectionChild<LButton>(*m_setupPanel, u"cancelButton", {kInitialize, kSource, 46});
+    m_setupPanel = RequireChild<LPanel>(*this, u"setupPanel", {kInitialize, kSource, 38});
+    m_progressPanel = RequireChild<LPanel>(*this, u"getZirazosProgressPanel", {kInitialize, kSource, 39});
+    m_infoLabel = RequireChild<LLabel>(*m_progressPanel, u"infoLabel", {kInitialize, kSource, 40});
+    m_progressBar = RequireChild<LProgressBar>(*m_progressPanel, u"progressBar", {kInitialize, kSource, 43});
+    m_prefixBox = RequireChild<LTextBox>(*m_setupPanel, u"presetsPrefixTextBox", {kInitialize, kSource, 44});
+    m_nextButton = RequireChild<LButton>(*m_setupPanel, u"nextButton", {kInitialize, kSource, 45});
+    m_cancelButton = RequireChild<LButton>(*m_setupPanel, u"cancelButton", {kInitialize, kSource, 46});
     // The prefix follows the preset-name rule, short enough for the longest suffix.
     LLibraryZirazoEntryEditorPanel::SetupNameTextBox(m_prefixBox);
     m_prefixBox->SetMaxLength(kPrefixMaxLength);

@@ -24,11 +24,11 @@ HRESULT LImportLibraryPacksZirazosExistDialog::Initialize()
         new LNotificationHandler<LImportLibraryPacksZirazosExistDialog>(this));
     if (!m_handler)
         return base;
-    m_label = BindSectionChild<LLabel>(*this, u"label", {kInitialize, kSource, 38});
-    m_separator = BindSectionChild<LLabel>(*this, u"seperatorLabel", {kInitialize, kSource, 39});
-    m_list = BindSectionChild<LListBox>(*this, u"listBox", {kInitialize, kSource, 40});
+    m_label = RequireChild<LLabel>(*this, u"label", {kInitialize, kSource, 38});
+    m_separator = RequireChild<LLabel>(*this, u"seperatorLabel", {kInitialize, kSource, 39});
+    m_list = RequireChild<LListBox>(*this, u"listBox", {kInitialize, kSource, 40});
     for (size_t i = 0; i < std::size(kChoiceButtons); ++i) {
-        m_buttons[i] = BindSectionChild<LButton>(*this, kChoiceButtons[i], {kInitialize, kSource, 41 + int32_t(i)});
+        m_buttons[i] = RequireChild<LButton>(*this, kChoiceButtons[i], {kInitialize, kSource, 41 + int32_t(i)});
         m_handler->RegisterNotification(&LImportLibraryPacksZirazosExistDialog::OnChoiceButton,
                                         RCPtr<LNotificationDistributor>(m_buttons[i].Get()), NID_LEFT_CLICK, 0);
     }

@@ -16,7 +16,7 @@ HRESULT LLibrarianPanel::Initialize()
     const HRESULT base = LPanel::Initialize();
     if (!CreateHandler())
         return base;
-    m_tabControl = BindSectionChild<LTabControl>(*this, u"tabControl", {kInitialize, kSource, 47});
+    m_tabControl = RequireChild<LTabControl>(*this, u"tabControl", {kInitialize, kSource, 47});
     return 0;
 }
 

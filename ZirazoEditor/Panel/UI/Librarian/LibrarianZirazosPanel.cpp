@@ -25,12 +25,10 @@ std::vector<WideString> PathsOf(const WideStringArray& files)
 
 HRESULT LLibrarianZirazosPanel::Initialize()
 {
-    const HRESULT base = LPanel::Initialize();
+    LPanel::Initialize();
     m_handler = RCPtr<LNotificationHandler<LLibrarianZirazosPanel>>(new LNotificationHandler<LLibrarianZirazosPanel>(this));
-    if (!m_handler)
-        return base;
-    m_browser = BindSectionChild<LZirazoBrowserPanel>(*this, u"presetsBrowserPanel", {kInitialize, kSource, 38});
-    m_editor = BindSectionChild<LLibraryZirazoEntryEditorPanel>(*this, u"zirazoEditPanel", {kInitialize, kSource, 39});
+    m_browser = RequireChild<LZirazoBrowserPanel>(*this, u"presetsBrowserPanel", {kInitialize, kSource, 38});
+    m_editor = RequireChild<LLibraryZirazoEntryEditorPanel>(*this, u"zirazoEditPanel", {kInitialize, kSource, 39});
     m_handler->RegisterNotification(&LLibrarianZirazosPanel::OnBrowserSelectionChanged,
                                     RCPtr<LNotificationDistributor>(m_browser.Get()), NID_SELECTION_CHANGE, 0);
     m_browser->SetPersonality(LZirazoBrowserPanel::kLoadOnDoubleClick);

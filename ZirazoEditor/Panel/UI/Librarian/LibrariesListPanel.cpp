@@ -19,7 +19,7 @@ HRESULT LLibrariesListPanel::Initialize()
     const HRESULT base = LPanel::Initialize();
     if (!CreateHandler())
         return base;
-    m_listBox = BindSectionChild<LListBox>(*this, u"librariesListBox", {kInitialize, kSource, 38});
+    m_listBox = RequireChild<LListBox>(*this, u"librariesListBox", {kInitialize, kSource, 38});
     Listen(RCPtr<LControl>(m_listBox.Get()), NID_SELECTION_CHANGE, &LLibrariesListPanel::OnListSelectionChanged);
     if (const RCPtr<LNotificationCenter> center = LFrameworkApp::GetNotificationCenter(kPackLibraryCenterName)) {
         const RCPtr<LNotificationDistributor> packs(center.Get());

@@ -52,8 +52,8 @@ HRESULT LLibraryBankZirazoPanel::Initialize()
     if (!CreateHandler())
         return base;
     constexpr char initialize[] = "KX::LLibraryBankZirazoPanel::Initialize";
-    m_positionLabel = BindSectionChild<LLabel>(*this, u"labelBankZirazo", {initialize, kSlotSource, 37});
-    m_nameLabel = BindSectionChild<LLabel>(*this, u"zirazoNameLabel", {initialize, kSlotSource, 38});
+    m_positionLabel = RequireChild<LLabel>(*this, u"labelBankZirazo", {initialize, kSlotSource, 37});
+    m_nameLabel = RequireChild<LLabel>(*this, u"zirazoNameLabel", {initialize, kSlotSource, 38});
     return S_OK;
 }
 
@@ -109,7 +109,7 @@ HRESULT LLibraryPackBankPanel::Initialize()
     const HRESULT base = LPanel::Initialize();
     if (!CreateHandler())
         return base;
-    m_bankLabel = BindSectionChild<LLabel>(*this, u"bankLabel", {"KX::LLibraryPackBankPanel::Initialize", kBankSource, 37});
+    m_bankLabel = RequireChild<LLabel>(*this, u"bankLabel", {"KX::LLibraryPackBankPanel::Initialize", kBankSource, 37});
     m_slots.clear();
     for (uint32_t index = 0; index < GetChildCount(); ++index)
         if (auto* slot = dynamic_cast<LLibraryBankZirazoPanel*>(GetChildAt(index).Get()))
@@ -124,8 +124,8 @@ HRESULT LLibraryBanksPanel::Initialize()
     const HRESULT base = LScrollView::Initialize();
     if (!CreateHandler())
         return base;
-    m_vBar = BindSectionChild<LScrollbar>(*this, u"vBar", {kBanksInitialize, kBanksSource, 37});
-    m_shortcutsPanel = BindSectionChild<LPanel>(*this, u"bankShortcutsPanel", {kBanksInitialize, kBanksSource, 38});
+    m_vBar = RequireChild<LScrollbar>(*this, u"vBar", {kBanksInitialize, kBanksSource, 37});
+    m_shortcutsPanel = RequireChild<LPanel>(*this, u"bankShortcutsPanel", {kBanksInitialize, kBanksSource, 38});
     m_shortcuts.clear();
     for (uint32_t index = 0; index < m_shortcutsPanel->GetChildCount(); ++index)
         if (auto* button = dynamic_cast<LButton*>(m_shortcutsPanel->GetChildAt(index).Get())) {
@@ -146,7 +146,7 @@ HRESULT LLibraryBanksPanel::Initialize()
 
 RCPtr<LPanel> LLibraryBanksPanel::FindBank(int32_t bank, const char* method, int32_t line) const
 {
-    return BindSectionChild<LPanel>(*this, Text::Format(u"bank%dPanel", bank).GetConstBuffer(), {method, kBanksSource, line});
+    return RequireChild<LPanel>(*this, Text::Format(u"bank%dPanel", bank).GetConstBuffer(), {method, kBanksSource, line});
 }
 
 RCPtr<LLibraryBankZirazoPanel> LLibraryBanksPanel::GetSlot(int32_t bank, int32_t slot, const char* method, int32_t bankLine,

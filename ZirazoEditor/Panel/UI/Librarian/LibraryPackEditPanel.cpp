@@ -26,11 +26,11 @@ HRESULT LLibraryPackEditPanel::Initialize()
     const HRESULT base = LPanel::Initialize();
     if (!CreateHandler())
         return base;
-    m_nameBox = BindSectionChild<LTextBox>(*this, u"libraryNameTextBox", {kInitialize, kSource, 37});
-    m_loadButton = BindSectionChild<LEditorButton>(*this, u"loadOnHardwareButton", {kInitialize, kSource, 38});
-    m_saveButton = BindSectionChild<LEditorButton>(*this, u"saveLibraryButton", {kInitialize, kSource, 39});
-    m_authorBox = BindSectionChild<LTextBox>(*this, u"authorNameTextBox", {kInitialize, kSource, 40});
-    m_banks = BindSectionChild<LLibraryBanksPanel>(*this, u"banksPanel", {kInitialize, kSource, 41});
+    m_nameBox = RequireChild<LTextBox>(*this, u"libraryNameTextBox", {kInitialize, kSource, 37});
+    m_loadButton = RequireChild<LEditorButton>(*this, u"loadOnHardwareButton", {kInitialize, kSource, 38});
+    m_saveButton = RequireChild<LEditorButton>(*this, u"saveLibraryButton", {kInitialize, kSource, 39});
+    m_authorBox = RequireChild<LTextBox>(*this, u"authorNameTextBox", {kInitialize, kSource, 40});
+    m_banks = RequireChild<LLibraryBanksPanel>(*this, u"banksPanel", {kInitialize, kSource, 41});
     Listen(RCPtr<LControl>(m_nameBox.Get()), NID_TEXTBOX_TEXT_CHANGE, &LLibraryPackEditPanel::OnTextChanged);
     Listen(RCPtr<LControl>(m_loadButton.Get()), NID_LEFT_CLICK, &LLibraryPackEditPanel::OnLoadOnHardwareClicked);
     Listen(RCPtr<LControl>(m_authorBox.Get()), NID_TEXTBOX_TEXT_CHANGE, &LLibraryPackEditPanel::OnTextChanged);

@@ -42,15 +42,15 @@ HRESULT LLibraryPacksPanel::Initialize()
     const HRESULT base = LPanel::Initialize();
     if (!CreateHandler())
         return base;
-    m_packsList = BindSectionChild<LControl>(*this, u"libariesListPanel", {kInitialize, kSource, 45});
-    m_packEditor = BindSectionChild<LControl>(*this, u"libaryEditPanel", {kInitialize, kSource, 46});
-    m_browser = BindSectionChild<LControl>(*this, u"presetsBrowserPanel", {kInitialize, kSource, 47});
-    m_toolbar = BindSectionChild<LPanel>(*this, u"toolBarPanel", {kInitialize, kSource, 48});
-    m_addMenu = BindSectionChild<LComboMenu>(*m_toolbar, u"addLibraryComboMenu", {kInitialize, kSource, 51});
-    m_exportButton = BindSectionChild<LButton>(*m_toolbar, u"exportLibraryPackButton", {kInitialize, kSource, 52});
-    m_importButton = BindSectionChild<LButton>(*m_toolbar, u"importLibraryPackButton", {kInitialize, kSource, 53});
-    m_duplicateButton = BindSectionChild<LButton>(*m_toolbar, u"duplicateLibraryPackButton", {kInitialize, kSource, 54});
-    m_removeButton = BindSectionChild<LButton>(*m_toolbar, u"removeLibraryPackButton", {kInitialize, kSource, 55});
+    m_packsList = RequireChild<LControl>(*this, u"libariesListPanel", {kInitialize, kSource, 45});
+    m_packEditor = RequireChild<LControl>(*this, u"libaryEditPanel", {kInitialize, kSource, 46});
+    m_browser = RequireChild<LControl>(*this, u"presetsBrowserPanel", {kInitialize, kSource, 47});
+    m_toolbar = RequireChild<LPanel>(*this, u"toolBarPanel", {kInitialize, kSource, 48});
+    m_addMenu = RequireChild<LComboMenu>(*m_toolbar, u"addLibraryComboMenu", {kInitialize, kSource, 51});
+    m_exportButton = RequireChild<LButton>(*m_toolbar, u"exportLibraryPackButton", {kInitialize, kSource, 52});
+    m_importButton = RequireChild<LButton>(*m_toolbar, u"importLibraryPackButton", {kInitialize, kSource, 53});
+    m_duplicateButton = RequireChild<LButton>(*m_toolbar, u"duplicateLibraryPackButton", {kInitialize, kSource, 54});
+    m_removeButton = RequireChild<LButton>(*m_toolbar, u"removeLibraryPackButton", {kInitialize, kSource, 55});
     Listen(m_packsList, NID_SELECTION_CHANGE, &LLibraryPacksPanel::OnPackSelectionChanged);
     Listen(m_exportButton, NID_LEFT_CLICK, &LLibraryPacksPanel::ExportSelectedPack);
     Listen(m_importButton, NID_LEFT_CLICK, &LLibraryPacksPanel::ImportPack);

@@ -74,20 +74,18 @@ WideString LLibraryZirazoEntryEditorPanel::FormatFileDate(const FileDateTime& ti
 
 HRESULT LLibraryZirazoEntryEditorPanel::Initialize()
 {
-    const HRESULT base = LPanel::Initialize();
+    LPanel::Initialize();
     m_handler = RCPtr<LNotificationHandler<Panel>>(new LNotificationHandler<Panel>(this));
-    if (!m_handler)
-        return base;
-    m_toolbar = BindSectionChild<LControl>(*this, u"toolbarPanel", {kInitialize, kSource, 40});
-    m_nameBox = BindSectionChild<LTextBox>(*this, u"zirazoNameTextBox", {kInitialize, kSource, 41});
-    m_authorBox = BindSectionChild<LTextBox>(*this, u"authorTextBox", {kInitialize, kSource, 42});
-    m_dateBox = BindSectionChild<LTextBox>(*this, u"dateTextBox", {kInitialize, kSource, 43});
-    m_notesBox = BindSectionChild<LTextBox>(*this, u"notesTextBox", {kInitialize, kSource, 44});
-    m_tags = BindSectionChild<LZirazoTagsEditorPanel>(*this, u"tagsEditPanel", {kInitialize, kSource, 45});
-    m_addButton = BindSectionChild<LButton>(*m_toolbar, u"addNewZirazoButton", {kInitialize, kSource, 48});
-    m_removeButton = BindSectionChild<LButton>(*m_toolbar, u"removeZirazoButton", {kInitialize, kSource, 49});
-    m_loadButton = BindSectionChild<LButton>(*m_toolbar, u"loadZirazoToEditorButton", {kInitialize, kSource, 50});
-    m_saveButton = BindSectionChild<LButton>(*m_toolbar, u"modifyZirazoButton", {kInitialize, kSource, 51});
+    m_toolbar = RequireChild<LControl>(*this, u"toolbarPanel", {kInitialize, kSource, 40});
+    m_nameBox = RequireChild<LTextBox>(*this, u"zirazoNameTextBox", {kInitialize, kSource, 41});
+    m_authorBox = RequireChild<LTextBox>(*this, u"authorTextBox", {kInitialize, kSource, 42});
+    m_dateBox = RequireChild<LTextBox>(*this, u"dateTextBox", {kInitialize, kSource, 43});
+    m_notesBox = RequireChild<LTextBox>(*this, u"notesTextBox", {kInitialize, kSource, 44});
+    m_tags = RequireChild<LZirazoTagsEditorPanel>(*this, u"tagsEditPanel", {kInitialize, kSource, 45});
+    m_addButton = RequireChild<LButton>(*m_toolbar, u"addNewZirazoButton", {kInitialize, kSource, 48});
+    m_removeButton = RequireChild<LButton>(*m_toolbar, u"removeZirazoButton", {kInitialize, kSource, 49});
+    m_loadButton = RequireChild<LButton>(*m_toolbar, u"loadZirazoToEditorButton", {kInitialize, kSource, 50});
+    m_saveButton = RequireChild<LButton>(*m_toolbar, u"modifyZirazoButton", {kInitialize, kSource, 51});
     const auto listen = [this](const RCPtr<LControl>& source, const WideChar* name, auto handler) {
         m_handler->RegisterNotification(handler, RCPtr<LNotificationDistributor>(source.Get()), name, 0);
     };

@@ -23,14 +23,12 @@ constexpr WideChar kRenameFailed[] = u"There was an error renaming the Zirazo.";
 
 HRESULT LRenameImportFileDialog::Initialize()
 {
-    const HRESULT base = LDialog::Initialize();
+    LDialog::Initialize();
     m_handler = RCPtr<LNotificationHandler<LRenameImportFileDialog>>(new LNotificationHandler<LRenameImportFileDialog>(this));
-    if (!m_handler)
-        return base;
-    m_label = BindSectionChild<LLabel>(*this, u"messageBoxTextLabel", {kInitialize, kSource, 39});
-    m_nameBox = BindSectionChild<LTextBox>(*this, u"zirazoNameTextBox", {kInitialize, kSource, 40});
-    m_okButton = BindSectionChild<LButton>(*this, u"buttonOK", {kInitialize, kSource, 41});
-    m_overwriteButton = BindSectionChild<LButton>(*this, u"buttonOverwriteExisting", {kInitialize, kSource, 42});
+    m_label = RequireChild<LLabel>(*this, u"messageBoxTextLabel", {kInitialize, kSource, 39});
+    m_nameBox = RequireChild<LTextBox>(*this, u"zirazoNameTextBox", {kInitialize, kSource, 40});
+    m_okButton = RequireChild<LButton>(*this, u"buttonOK", {kInitialize, kSource, 41});
+    m_overwriteButton = RequireChild<LButton>(*this, u"buttonOverwriteExisting", {kInitialize, kSource, 42});
     m_labelFormat = m_label->GetStringProperty(Text(u"LABEL"));
     m_handler->RegisterNotification(&LRenameImportFileDialog::OnNameChanged,
                                     RCPtr<LNotificationDistributor>(m_nameBox.Get()), NID_TEXTBOX_TEXT_CHANGE, 0);

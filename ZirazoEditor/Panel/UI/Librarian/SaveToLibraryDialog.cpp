@@ -18,14 +18,12 @@ constexpr char kSource[] = "SaveToLibraryDialog";
 
 HRESULT LSaveToLibraryDialog::Initialize()
 {
-    const HRESULT base = LDialog::Initialize();
+    LDialog::Initialize();
     m_handler = RCPtr<LNotificationHandler<LSaveToLibraryDialog>>(new LNotificationHandler<LSaveToLibraryDialog>(this));
-    if (!m_handler)
-        return base;
-    m_nameBox = BindSectionChild<LTextBox>(*this, u"zirazoNameTextBox", {kInitialize, kSource, 38});
-    m_authorBox = BindSectionChild<LTextBox>(*this, u"authorNameTextBox", {kInitialize, kSource, 39});
-    m_saveButton = BindSectionChild<LButton>(*this, u"buttonSave", {kInitialize, kSource, 40});
-    m_cancelButton = BindSectionChild<LButton>(*this, u"buttonCancel", {kInitialize, kSource, 41});
+    m_nameBox = RequireChild<LTextBox>(*this, u"zirazoNameTextBox", {kInitialize, kSource, 38});
+    m_authorBox = RequireChild<LTextBox>(*this, u"authorNameTextBox", {kInitialize, kSource, 39});
+    m_saveButton = RequireChild<LButton>(*this, u"buttonSave", {kInitialize, kSource, 40});
+    m_cancelButton = RequireChild<LButton>(*this, u"buttonCancel", {kInitialize, kSource, 41});
     for (const RCPtr<LTextBox>& box : {m_nameBox, m_authorBox})
         m_handler->RegisterNotification(&LSaveToLibraryDialog::OnTextChanged, RCPtr<LNotificationDistributor>(box.Get()),
                                         NID_TEXTBOX_TEXT_CHANGE, 0);

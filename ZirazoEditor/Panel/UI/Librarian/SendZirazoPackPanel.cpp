@@ -30,13 +30,11 @@ bool Reached(int32_t now, int32_t moment) { return static_cast<int32_t>(static_c
 
 HRESULT LSendZirazoPackPanel::Initialize()
 {
-    const HRESULT base = LPanel::Initialize();
+    LPanel::Initialize();
     m_handler = RCPtr<LNotificationHandler<Panel>>(new LNotificationHandler<Panel>(this));
-    if (!m_handler)
-        return base;
-    m_infoLabel = BindSectionChild<LLabel>(*this, u"infoLabel", {kInitialize, kSource, 39});
-    m_progressBar = BindSectionChild<LProgressBar>(*this, u"progressBar", {kInitialize, kSource, 40});
-    m_closeButton = BindSectionChild<LButton>(*this, u"closeButton", {kInitialize, kSource, 41});
+    m_infoLabel = RequireChild<LLabel>(*this, u"infoLabel", {kInitialize, kSource, 39});
+    m_progressBar = RequireChild<LProgressBar>(*this, u"progressBar", {kInitialize, kSource, 40});
+    m_closeButton = RequireChild<LButton>(*this, u"closeButton", {kInitialize, kSource, 41});
     if (const RCPtr<LNotificationCenter> center = GetNamedNotificationCenter(ApplicationCenterName)) {
         m_handler->RegisterNotification(&Panel::OnSendResult, RCPtr<LNotificationDistributor>(center.Get()),
                                         VX21_IMPORT_PATCH_RESULT_NOTIFICATION, 0);

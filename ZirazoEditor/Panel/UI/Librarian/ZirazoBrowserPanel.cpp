@@ -60,18 +60,16 @@ const WideString& TagTextOf(const ZirazoTags& tags, std::unordered_map<uint32_t,
 
 HRESULT LZirazoBrowserPanel::Initialize()
 {
-    const HRESULT base = LPanel::Initialize();
+    LPanel::Initialize();
     m_handler = RCPtr<LNotificationHandler<Panel>>(new LNotificationHandler<Panel>(this));
-    if (!m_handler)
-        return base;
-    m_tagFilter = BindSectionChild<LCheckedComboBox>(*this, u"tagsFilterCheckedComboBox", {kInitialize, kSource, 38});
+    m_tagFilter = RequireChild<LCheckedComboBox>(*this, u"tagsFilterCheckedComboBox", {kInitialize, kSource, 38});
     const RCPtr<LControl> searchParent = GetChildControl(Text(u"searchTextBox"));
     if (!searchParent)
         ThrowChildControlNotFound({kInitialize, kSource, 42});
-    m_searchBox = BindSectionChild<LTextBox>(*searchParent, u"textBox", {kInitialize, kSource, 42});
-    m_countLabel = BindSectionChild<LLabel>(*this, u"zirazoCountLabel", {kInitialize, kSource, 43});
-    m_list = BindSectionChild<LMultiColumnListBox>(*this, u"presetsMultiColumnListBox", {kInitialize, kSource, 46});
-    m_favourites = BindSectionChild<LButton>(*m_list, u"favoriteButton", {kInitialize, kSource, 47});
+    m_searchBox = RequireChild<LTextBox>(*searchParent, u"textBox", {kInitialize, kSource, 42});
+    m_countLabel = RequireChild<LLabel>(*this, u"zirazoCountLabel", {kInitialize, kSource, 43});
+    m_list = RequireChild<LMultiColumnListBox>(*this, u"presetsMultiColumnListBox", {kInitialize, kSource, 46});
+    m_favourites = RequireChild<LButton>(*m_list, u"favoriteButton", {kInitialize, kSource, 47});
     m_countFormat = m_countLabel->GetStringProperty(Text(u"LABEL"));
 
     m_favourites->SetAutoValueSet(true);

@@ -20,12 +20,10 @@ constexpr char kSource[] = "ZirazoTagsEditorPanel";
 
 HRESULT LZirazoTagsEditorPanel::Initialize()
 {
-    const HRESULT base = LPanel::Initialize();
+    LPanel::Initialize();
     m_handler = RCPtr<LNotificationHandler<LZirazoTagsEditorPanel>>(new LNotificationHandler<LZirazoTagsEditorPanel>(this));
-    if (!m_handler)
-        return base;
-    m_label = BindSectionChild<LLabel>(*this, u"tagsLabel", {kInitialize, kSource, 39});
-    m_template = BindSectionChild<LButton>(*this, u"templateTagButton", {kInitialize, kSource, 40});
+    m_label = RequireChild<LLabel>(*this, u"tagsLabel", {kInitialize, kSource, 39});
+    m_template = RequireChild<LButton>(*this, u"templateTagButton", {kInitialize, kSource, 40});
     m_templateDescriptor = m_template->GetDescriptor();
     BuildTagButtons();
     m_template->Close();

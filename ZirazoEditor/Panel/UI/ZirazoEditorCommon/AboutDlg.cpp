@@ -11,10 +11,7 @@ using namespace KX;
 
 #define ABOUT_DLG_SOURCE "ZirazoEditor/Panel/UI/ZirazoEditorCommon/AboutDlg"
 
-LAboutDlg::~LAboutDlg()
-{
-    m_buttonSupport = RCPtr<LButton>();
-}
+LAboutDlg::~LAboutDlg() = default;
 
 HRESULT LAboutDlg::Initialize()
 {

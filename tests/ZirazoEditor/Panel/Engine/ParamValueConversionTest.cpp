@@ -132,3 +132,45 @@ TEST(ParamTable, EveryIdHasOneRecord)
     EXPECT_EQ(KX::FindParamInfo(730)->instanceIndex, 63u);
     EXPECT_EQ(KX::FindParamInfo(730)->kind, KX::ParamKind::Play);
 }
+
+// The module ranges the protocol code reads, against the instrument's numbering written out here
+// and against the per-id records they must cover.
+TEST(ParamTable, ModuleRangesCoverTheirModulesIds)
+{
+    struct Case {
+        const KX::ParamModuleIDs& ids;
+        const char* module;
+        uint32_t first, last, instances, stride;
+    };
+    namespace Ids = KX::ModuleIDs;
+    const Case cases[] = {
+        {Ids::kFilterParameters, "FilterParameters", 6, 13, 1, 8},
+        {Ids::kEnvelope, "Envelope", 29, 36, 2, 4},
+        {Ids::kModulatation, "Modulatation", 64, 81, 9, 2},
+        {Ids::kArpRests, "ArpRests", 92, 155, 64, 1},
+        {Ids::kKeyboardOctave, "KeyboardOctave", 156, 158, 1, 3},
+        {Ids::kStep, "Step", 163, 738, 64, 9},
+        {Ids::kNotePool, "NotePool", 739, 770, 16, 2},
+        {Ids::kGlobals, "Globals", 771, 801, 1, 31},
+        {Ids::kGlobalFlags, "Globals", 771, 785, 1, 15},
+        {Ids::kGlobalBytes, "Globals", 786, 799, 1, 14},
+        {Ids::kGlobalValues, "Globals", 800, 801, 1, 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.ids.first, c.first) << c.module;
+        EXPECT_EQ(c.ids.Last(), c.last) << c.module;
+        EXPECT_EQ(c.ids.instances, c.instances) << c.module;
+        EXPECT_EQ(c.ids.stride, c.stride) << c.module;
+        for (uint32_t k = 0; k < c.ids.instances; ++k)
+            for (uint32_t i = 0; i < c.ids.count; ++i) {
+                const KX::ParamInfo* info = KX::FindParamInfo(c.ids.First(k) + i);
+                ASSERT_NE(info, nullptr);
+                EXPECT_STREQ(info->moduleName, c.module) << c.ids.First(k) + i;
+                EXPECT_EQ(info->instanceIndex, k) << c.ids.First(k) + i;
+            }
+        EXPECT_FALSE(c.ids.Holds(c.first - 1)) << c.module;
+        EXPECT_FALSE(c.ids.Holds(c.last + 1)) << c.module;
+    }
+    EXPECT_EQ(KX::kPresetParamIDCount, 771u);
+    EXPECT_EQ(KX::kParamIDCount, 802u);
+}

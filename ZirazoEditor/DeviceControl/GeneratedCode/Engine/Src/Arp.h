@@ -44,6 +44,7 @@ public:
     static constexpr uint32_t kFirstParamID = 82;
     static constexpr uint32_t kParamCount = 10;
     static constexpr uint32_t kInstanceCount = 1;
+    static constexpr uint32_t kInstanceStride = 74;
 
     static RCPtr<LArp> Create();
 

@@ -25,6 +25,7 @@ public:
     static constexpr uint32_t kFirstParamID = 92;
     static constexpr uint32_t kParamCount = 1;
     static constexpr uint32_t kInstanceCount = 64;
+    static constexpr uint32_t kInstanceStride = 1;
 
     static RCPtr<LArpRests> Create();
 

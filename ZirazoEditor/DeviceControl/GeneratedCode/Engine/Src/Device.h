@@ -36,6 +36,7 @@ public:
     static constexpr uint32_t kFirstParamID = 0;
     static constexpr uint32_t kParamCount = 0;
     static constexpr uint32_t kInstanceCount = 1;
+    static constexpr uint32_t kInstanceStride = 802;
 
     static RCPtr<LDevice> Create();
 

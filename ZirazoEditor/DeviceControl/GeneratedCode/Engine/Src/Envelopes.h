@@ -39,6 +39,7 @@ public:
     static constexpr uint32_t kFirstParamID = 24;
     static constexpr uint32_t kParamCount = 5;
     static constexpr uint32_t kInstanceCount = 1;
+    static constexpr uint32_t kInstanceStride = 13;
 
     static RCPtr<LEnvelopes> Create();
 

@@ -32,6 +32,7 @@ public:
     static constexpr uint32_t kFirstParamID = 6;
     static constexpr uint32_t kParamCount = 8;
     static constexpr uint32_t kInstanceCount = 1;
+    static constexpr uint32_t kInstanceStride = 8;
 
     static RCPtr<LFilterParameters> Create();
 

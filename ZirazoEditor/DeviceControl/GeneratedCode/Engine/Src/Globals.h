@@ -55,6 +55,7 @@ public:
     static constexpr uint32_t kFirstParamID = 771;
     static constexpr uint32_t kParamCount = 31;
     static constexpr uint32_t kInstanceCount = 1;
+    static constexpr uint32_t kInstanceStride = 31;
 
     static RCPtr<LGlobals> Create();
 

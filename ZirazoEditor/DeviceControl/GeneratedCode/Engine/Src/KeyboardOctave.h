@@ -27,6 +27,7 @@ public:
     static constexpr uint32_t kFirstParamID = 156;
     static constexpr uint32_t kParamCount = 3;
     static constexpr uint32_t kInstanceCount = 1;
+    static constexpr uint32_t kInstanceStride = 3;
 
     static RCPtr<LKeyboardOctave> Create();
 

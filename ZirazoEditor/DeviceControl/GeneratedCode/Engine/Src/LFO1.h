@@ -30,6 +30,7 @@ public:
     static constexpr uint32_t kFirstParamID = 14;
     static constexpr uint32_t kParamCount = 6;
     static constexpr uint32_t kInstanceCount = 1;
+    static constexpr uint32_t kInstanceStride = 6;
 
     static RCPtr<LLFO1> Create();
 

@@ -28,6 +28,7 @@ public:
     static constexpr uint32_t kFirstParamID = 47;
     static constexpr uint32_t kParamCount = 4;
     static constexpr uint32_t kInstanceCount = 1;
+    static constexpr uint32_t kInstanceStride = 4;
 
     static RCPtr<LMixer> Create();
 

@@ -26,6 +26,7 @@ public:
     static constexpr uint32_t kFirstParamID = 64;
     static constexpr uint32_t kParamCount = 2;
     static constexpr uint32_t kInstanceCount = 9;
+    static constexpr uint32_t kInstanceStride = 2;
 
     static RCPtr<LModulatation> Create();
 

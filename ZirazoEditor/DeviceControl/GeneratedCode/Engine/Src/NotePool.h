@@ -26,6 +26,7 @@ public:
     static constexpr uint32_t kFirstParamID = 739;
     static constexpr uint32_t kParamCount = 2;
     static constexpr uint32_t kInstanceCount = 16;
+    static constexpr uint32_t kInstanceStride = 2;
 
     static RCPtr<LNotePool> Create();
 

@@ -37,6 +37,50 @@ inline constexpr uint32_t kParamIDCount = 802;
 // A preset holds the ids below the global settings, which stay on the instrument.
 inline constexpr uint32_t kPresetParamIDCount = 771;
 
+// The ids of one module: instance k owns the count ids from first + k * stride (the stride
+// spans the instance's whole subtree).
+struct ParamModuleIDs {
+    uint32_t first; // of instance 0
+    uint32_t count; // own ids of one instance
+    uint32_t instances;
+    uint32_t stride;
+
+    constexpr uint32_t First(uint32_t instance) const { return first + instance * stride; }
+    // The last own id of the last instance.
+    constexpr uint32_t Last() const { return First(instances - 1) + count - 1; }
+    constexpr bool Holds(uint32_t id) const { return id >= first && id <= Last(); }
+};
+
+namespace ModuleIDs {
+
+inline constexpr ParamModuleIDs kZirazo{0, 6, 1, 160};
+inline constexpr ParamModuleIDs kFilterParameters{6, 8, 1, 8};
+inline constexpr ParamModuleIDs kLFO1{14, 6, 1, 6};
+inline constexpr ParamModuleIDs kLFO2{20, 4, 1, 4};
+inline constexpr ParamModuleIDs kEnvelopes{24, 5, 1, 13};
+inline constexpr ParamModuleIDs kEnvelope{29, 4, 2, 4};
+inline constexpr ParamModuleIDs kOSC1{37, 4, 1, 4};
+inline constexpr ParamModuleIDs kOSC2{41, 6, 1, 6};
+inline constexpr ParamModuleIDs kMixer{47, 4, 1, 4};
+inline constexpr ParamModuleIDs kOutput{51, 1, 1, 1};
+inline constexpr ParamModuleIDs kZirazoSettings{52, 12, 1, 12};
+inline constexpr ParamModuleIDs kModulatation{64, 2, 9, 2};
+inline constexpr ParamModuleIDs kArp{82, 10, 1, 74};
+inline constexpr ParamModuleIDs kArpRests{92, 1, 64, 1};
+inline constexpr ParamModuleIDs kKeyboardOctave{156, 3, 1, 3};
+inline constexpr ParamModuleIDs kModWheel{159, 1, 1, 1};
+inline constexpr ParamModuleIDs kSequence{160, 3, 1, 611};
+inline constexpr ParamModuleIDs kStep{163, 9, 64, 9};
+inline constexpr ParamModuleIDs kNotePool{739, 2, 16, 2};
+inline constexpr ParamModuleIDs kGlobals{771, 31, 1, 31};
+
+// The global settings as the instrument sends them: flags, bytes, then 14-bit values.
+inline constexpr ParamModuleIDs kGlobalFlags{771, 15, 1, 15};
+inline constexpr ParamModuleIDs kGlobalBytes{786, 14, 1, 14};
+inline constexpr ParamModuleIDs kGlobalValues{800, 2, 1, 2};
+
+} // namespace ModuleIDs
+
 // The record of an id; null for ids at or above kParamIDCount.
 const ParamInfo* FindParamInfo(uint32_t paramId);
 

@@ -40,6 +40,7 @@ public:
     static constexpr uint32_t kFirstParamID = 160;
     static constexpr uint32_t kParamCount = 3;
     static constexpr uint32_t kInstanceCount = 1;
+    static constexpr uint32_t kInstanceStride = 611;
 
     static RCPtr<LSequence> Create();
 

@@ -33,6 +33,7 @@ public:
     static constexpr uint32_t kFirstParamID = 163;
     static constexpr uint32_t kParamCount = 9;
     static constexpr uint32_t kInstanceCount = 64;
+    static constexpr uint32_t kInstanceStride = 9;
 
     static RCPtr<LStep> Create();
 

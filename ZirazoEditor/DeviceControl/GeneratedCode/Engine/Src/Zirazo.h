@@ -76,6 +76,7 @@ public:
     static constexpr uint32_t kFirstParamID = 0;
     static constexpr uint32_t kParamCount = 6;
     static constexpr uint32_t kInstanceCount = 1;
+    static constexpr uint32_t kInstanceStride = 160;
 
     static RCPtr<LZirazo> Create();
 

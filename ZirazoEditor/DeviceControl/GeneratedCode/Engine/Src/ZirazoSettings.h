@@ -36,6 +36,7 @@ public:
     static constexpr uint32_t kFirstParamID = 52;
     static constexpr uint32_t kParamCount = 12;
     static constexpr uint32_t kInstanceCount = 1;
+    static constexpr uint32_t kInstanceStride = 12;
 
     static RCPtr<LZirazoSettings> Create();
 
