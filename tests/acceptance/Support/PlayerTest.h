@@ -87,6 +87,8 @@ public:
     // The first titled window of another program than the editor (a file chooser), once it shows.
     static std::optional<ShownWindow> WaitForOtherProgramWindow(std::chrono::milliseconds timeout = std::chrono::seconds(20));
     static bool WaitUntilClosed(const ShownWindow& window, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    // Until the window's part of the screen stays the same a moment (it drew what it had to).
+    static bool WaitUntilStill(const ShownWindow& window, std::chrono::milliseconds timeout = std::chrono::seconds(20));
     // Until the X server gives the window (or a child of it) the keyboard: keys typed before go elsewhere.
     static bool WaitUntilFocused(const ShownWindow& window, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
