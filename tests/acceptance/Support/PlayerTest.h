@@ -98,6 +98,9 @@ public:
     static std::filesystem::path Home();
     static std::filesystem::path Documents();   // HOME/Documents/Varn/Velmora
     static std::string ReadFile(const std::filesystem::path& path);
+    // A library document (ZirazoLibrary.xml, PacksLibrary.xml) with its entries, stored as base64
+    // text, decoded: the names of presets and packs can be looked for in it.
+    static std::string ReadLibraryDocument(const std::filesystem::path& path);
 
     static EditorSession& Session();
     // The editor again after a scenario ended or hung it; fails the scenario when it cannot start.
