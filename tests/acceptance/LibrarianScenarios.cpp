@@ -20,10 +20,24 @@ const char* const kLibrarian = "mainControl/viewDevice/libarian";
 const char* const kEditorButton = "mainControl/viewDevice/topPanel/editorViewModePanel/editorButton";
 const std::string kPresetsPage = std::string(kLibrarian) + "/tabControl/pageHolder/presets";
 const std::string kList = kPresetsPage + "/presetsBrowserPanel/presetsMultiColumnListBox";
+const std::string kSearchBox = kPresetsPage + "/presetsBrowserPanel/searchTextBox";
 const std::string kRemoveButton = kPresetsPage + "/zirazoEditPanel/toolbarPanel/removeZirazoButton";
 const std::string kLoadButton = kPresetsPage + "/zirazoEditPanel/toolbarPanel/loadZirazoToEditorButton";
 constexpr int kHeaderHeight = 22;
 constexpr int kRowHeight = 22;
+// The tabs and the packs tab's places, as the shipped layout draws them at 1280 x 800.
+constexpr int kTabsY = 91;
+constexpr int kPresetsTabX = 70;
+constexpr int kPacksTabX = 192;
+const WindowRect kPacksFirstRow{12, 189, 210, 22};
+const WindowRect kPacksSecondRow{12, 211, 210, 22};
+const WindowRect kPackNameBox{346, 164, 300, 24};
+const WindowRect kDuplicatePackButton{125, 118, 24, 24};
+const WindowRect kFirstSlot{304, 266, 190, 30};
+const WindowRect kAddPackMenuButton{16, 118, 30, 24};
+const std::string kBuildPanel = "mainControl/viewDevice/createLibraryPackFromDevicePanel";
+const std::string kPrefixBox = kBuildPanel + "/setupPanel/presetsPrefixTextBox";
+const std::string kBuildNextButton = kBuildPanel + "/setupPanel/nextButton";
 
 bool LessIgnoringCase(const std::string& a, const std::string& b)
 {
@@ -72,6 +86,21 @@ protected:
         const WindowRect list = ControlRect(kList);
         Click(list.x + 120, list.y + kHeaderHeight / 2);
     }
+    // Types into the search box; empty text shows every preset again.
+    static void Search(const std::string& text)
+    {
+        const WindowRect box = ControlRect(kSearchBox);
+        Click(box.CentreX(), box.CentreY());
+        Key("ctrl+a");
+        Key("BackSpace");
+        Type(text);
+        WaitForStillScreen();
+    }
+    static void ShowTab(int x)
+    {
+        Click(x, kTabsY);
+        WaitForStillScreen();
+    }
     // A Yes/No question of that caption answered with the key of its default button (Yes).
     static bool AnswerYes(const std::string& caption)
     {
@@ -89,24 +118,21 @@ TEST_F(LibrarianScenarios, ChoosingAnotherPackAsksToSaveTheEditedOne)
 {
     ShowLibrarian();
     // The Libraries tab; its toolbar's duplicate button makes a second pack to choose.
-    Click(192, 91);
-    ASSERT_TRUE(WaitForStillScreen());
+    ShowTab(kPacksTabX);
     const KXTest::RgbImage one = Capture();
-    const WindowRect packs{12, 185, 210, 60};
-    Click(137, 130);
-    ASSERT_TRUE(WaitUntil([&] { return ChangedPixels(one, Capture(), {12, 211, 210, 22}) > 100; })) << "no second pack listed";
+    const WindowRect packsList{kPacksFirstRow.x, kPacksFirstRow.y, kPacksFirstRow.width, 10 * kPacksFirstRow.height};
+    Click(kDuplicatePackButton.CentreX(), kDuplicatePackButton.CentreY());
+    ASSERT_TRUE(WaitUntil([&] { return ChangedPixels(one, Capture(), packsList) > 100; })) << "no other pack listed";
     ASSERT_TRUE(WaitForStillScreen());
-    const WindowRect nameBox{346, 164, 300, 24};
-    Click(packs.x + 100, 221); // the duplicate, "Factory Library 1"
+    Click(kPacksSecondRow.x + 100, kPacksSecondRow.CentreY()); // a duplicate, "Factory Library 1"
     ASSERT_TRUE(WaitForStillScreen());
-    const WindowRect duplicateRow{12, 211, 210, 22};
     const KXTest::RgbImage unedited = Capture();
-    Click(nameBox.CentreX(), nameBox.CentreY());
+    Click(kPackNameBox.CentreX(), kPackNameBox.CentreY());
     Key("ctrl+a");
     Type("Renamed Pack");
-    ASSERT_TRUE(WaitUntil([&] { return ChangedPixels(unedited, Capture(), nameBox) > 50; })) << "the typed name does not show";
+    ASSERT_TRUE(WaitUntil([&] { return ChangedPixels(unedited, Capture(), kPackNameBox) > 50; })) << "the typed name does not show";
     ASSERT_TRUE(WaitForStillScreen());
-    Click(packs.x + 100, 199); // the other pack
+    Click(kPacksFirstRow.x + 100, kPacksFirstRow.CentreY()); // the other pack
     const std::optional<ShownWindow> question = WaitForWindowTitled("Save Changes");
     ScreenScreenshot("librarian-pack-unsaved-question");
     ASSERT_TRUE(question) << "the edit was dropped without a question";
@@ -114,11 +140,102 @@ TEST_F(LibrarianScenarios, ChoosingAnotherPackAsksToSaveTheEditedOne)
     Key("Return"); // Yes
     EXPECT_TRUE(WaitUntilClosed(*question));
     ASSERT_TRUE(WaitForStillScreen());
-    EXPECT_GT(ChangedPixels(unedited, Screenshot("librarian-pack-saved"), duplicateRow), 50u)
+    EXPECT_GT(ChangedPixels(unedited, Screenshot("librarian-pack-saved"), kPacksSecondRow), 50u)
         << "Yes did not keep the edited name";
     // Back to the presets tab for the scenarios after this one.
-    Click(70, 91);
+    ShowTab(kPresetsTabX);
+}
+
+// A preset removed from the library leaves the packs that held it: their slot takes another
+// preset. The pack on show shows that too, and choosing another pack then asks nothing, as the
+// player edited nothing.
+TEST_F(LibrarianScenarios, APresetRemovedFromTheLibraryLeavesThePackOnShowWithoutUnsavedChanges)
+{
+    ShowLibrarian();
+    ShowTab(kPacksTabX);
+    // A second pack to choose; the first pack on show.
+    Click(kDuplicatePackButton.CentreX(), kDuplicatePackButton.CentreY());
     ASSERT_TRUE(WaitForStillScreen());
+    Click(kPacksFirstRow.x + 100, kPacksFirstRow.CentreY());
+    ASSERT_TRUE(WaitForStillScreen());
+    const KXTest::RgbImage packShown = Screenshot("librarian-pack-before-removal");
+    // The pack's first slot holds the preset removed now.
+    const std::string removed = "Basement Pulse";
+    const fs::path packsFile = Documents() / "PacksLibrary.xml";
+    ASSERT_NE(ReadLibraryDocument(packsFile).find(removed), std::string::npos) << "no pack holds " << removed;
+
+    ShowTab(kPresetsTabX);
+    Search(removed);
+    ClickRow(0);
+    ASSERT_TRUE(WaitForStillScreen());
+    const WindowRect remove = ControlRect(kRemoveButton);
+    Click(remove.CentreX(), remove.CentreY());
+    ASSERT_TRUE(AnswerYes("Remove Library Entry")) << "the removal question did not come or go";
+    ASSERT_TRUE(WaitUntil([&] { return ReadLibraryDocument(packsFile).find(removed) == std::string::npos; }))
+        << "the packs still hold " << removed;
+    Search("");
+
+    ShowTab(kPacksTabX);
+    const KXTest::RgbImage afterRemoval = Screenshot("librarian-pack-after-removal");
+    EXPECT_GT(ChangedPixels(packShown, afterRemoval, kFirstSlot), 50u) << "the pack on show still shows " << removed;
+    Click(kPacksSecondRow.x + 100, kPacksSecondRow.CentreY());
+    const std::optional<ShownWindow> question = WaitForWindowTitled("Save Changes", std::chrono::seconds(3));
+    if (question) {
+        ScreenScreenshot("librarian-pack-needless-question");
+        Key("Escape");
+        WaitUntilClosed(*question);
+    }
+    EXPECT_FALSE(question) << "choosing another pack asked to save edits no one made";
+    ASSERT_TRUE(WaitForStillScreen());
+    // Its name may differ from the first pack's by a number alone.
+    EXPECT_GT(ChangedPixels(afterRemoval, Screenshot("librarian-pack-other-chosen"), kPackNameBox), 10u)
+        << "the other pack is not shown";
+    ShowTab(kPresetsTabX);
+}
+
+// A pack built from the instrument's 256 presets: the prefix typed into the build's box names
+// every preset it brings into the library (the box takes 17 characters, room for "-B16P16"
+// within a preset name), and the new pack holds them.
+TEST_F(LibrarianScenarios, APackBuiltFromTheInstrumentNamesItsPresetsWithTheTypedPrefix)
+{
+    ShowLibrarian();
+    ShowTab(kPacksTabX);
+    Click(kAddPackMenuButton.CentreX(), kAddPackMenuButton.CentreY());
+    ASSERT_TRUE(WaitForStillScreen());
+    Screenshot("librarian-pack-add-menu");
+    Click(kAddPackMenuButton.x + 60, kAddPackMenuButton.Bottom() + 12); // "Build From Device Zirazos"
+    const WindowRect box = ControlRect(kPrefixBox);
+    ASSERT_TRUE(WaitForStillScreen());
+    const KXTest::RgbImage setup = Capture();
+    Click(box.CentreX(), box.CentreY());
+    Type("Gig Night Sets Long");
+    ASSERT_TRUE(WaitUntil([&] { return ChangedPixels(setup, Capture(), box) > 50; })) << "the typed prefix does not show";
+    ASSERT_TRUE(WaitForStillScreen());
+    Screenshot("librarian-build-prefix-typed");
+    const WindowRect next = ControlRect(kBuildNextButton);
+    Click(next.CentreX(), next.CentreY());
+
+    const std::string prefix = "Gig Night Sets Lo";
+    const fs::path presetsFile = Documents() / "ZirazoLibrary.xml";
+    EXPECT_TRUE(WaitUntil([&] { return ReadLibraryDocument(presetsFile).find(prefix + "-B16P16") != std::string::npos; },
+                          std::chrono::seconds(120)))
+        << "the library holds no preset of the build";
+    ASSERT_TRUE(WaitForStillScreen());
+    Screenshot("librarian-pack-built");
+    const std::string presets = ReadLibraryDocument(presetsFile);
+    const std::string pack = ReadLibraryDocument(Documents() / "PacksLibrary.xml");
+    EXPECT_NE(pack.find("New Device Pack"), std::string::npos) << "no new pack";
+    int missing = 0;
+    for (int bank = 1; bank <= 16; ++bank)
+        for (int slot = 1; slot <= 16; ++slot) {
+            const std::string name = prefix + "-B" + std::to_string(bank) + "P" + std::to_string(slot);
+            if (presets.find(name) == std::string::npos || pack.find(name) == std::string::npos
+                || !fs::exists(Documents() / "Zirazos" / (name + ".varnbrevandel")))
+                ++missing;
+        }
+    EXPECT_EQ(missing, 0) << "presets of the build missing from the library, the pack or the Zirazos folder";
+    EXPECT_EQ(presets.find("Gig Night Sets Lon"), std::string::npos) << "the prefix kept more than 17 characters";
+    ShowTab(kPresetsTabX);
 }
 
 // Sorted by name, the second row is the second name in alphabetical order; removing it removes

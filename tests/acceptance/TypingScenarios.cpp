@@ -169,6 +169,9 @@ std::optional<ShownWindow> ChooseFile(const char* shortcut, const std::filesyste
     if (!chooser)
         return chooser;
     EXPECT_TRUE(PlayerTest::WaitUntilFocused(*chooser)) << shortcut << ": the chooser did not get the keyboard";
+    // Keys typed while the chooser still fills its list can be lost to it: the open chooser then
+    // shows the typed path yet keeps its OK button greyed.
+    EXPECT_TRUE(PlayerTest::WaitUntilStill(*chooser)) << shortcut << ": the chooser kept changing";
     if (std::string(shortcut) == "ctrl+o")
         PlayerTest::Key("ctrl+l");
     PlayerTest::Key("ctrl+a");
@@ -199,10 +202,8 @@ TEST_F(TypingScenarios, CtrlSSavesThePresetToAFile)
         << "no preset file at " << SavedByCtrlS();
 }
 
-// The file Ctrl+S saved, loaded back by Ctrl+O after the instrument's cutoff moved on. Disabled:
-// the open chooser takes the typed path into its location field but leaves its OK button greyed,
-// so Return does nothing; a way to answer it as a player does is still to be found.
-TEST_F(TypingScenarios, DISABLED_CtrlOLoadsAPresetFileIntoTheInstrument)
+// The file Ctrl+S saved, loaded back by Ctrl+O after the instrument's cutoff moved on.
+TEST_F(TypingScenarios, CtrlOLoadsAPresetFileIntoTheInstrument)
 {
     ShowLibrarian();
     ASSERT_TRUE(std::filesystem::exists(SavedByCtrlS())) << "Ctrl+S saved nothing to load";

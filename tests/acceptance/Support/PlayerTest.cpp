@@ -274,6 +274,21 @@ bool PlayerTest::WaitUntilClosed(const ShownWindow& window, std::chrono::millise
     }, timeout);
 }
 
+bool PlayerTest::WaitUntilStill(const ShownWindow& window, std::chrono::milliseconds timeout)
+{
+    int screenX = 0, screenY = 0;
+    Hands().ToScreen(window.rect.x, window.rect.y, screenX, screenY);
+    const WindowRect onScreen{screenX, screenY, window.rect.width, window.rect.height};
+    KXTest::RgbImage last = KXTest::CaptureScreen(Session().GetDisplay());
+    return WaitUntil([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        KXTest::RgbImage now = KXTest::CaptureScreen(Session().GetDisplay());
+        const bool still = ChangedPixels(last, now, onScreen) == 0;
+        last = std::move(now);
+        return still;
+    }, timeout);
+}
+
 bool PlayerTest::WaitUntilFocused(const ShownWindow& window, std::chrono::milliseconds timeout)
 {
     Display* display = Session().GetDisplay();
@@ -319,6 +334,47 @@ std::string PlayerTest::ReadFile(const std::filesystem::path& path)
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+namespace {
+
+// Decodes base64 text; characters outside its alphabet end the text.
+std::string DecodeBase64(const std::string& text)
+{
+    static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string bytes;
+    unsigned value = 0;
+    int bits = 0;
+    for (const char c : text) {
+        const size_t digit = alphabet.find(c);
+        if (digit == std::string::npos)
+            break;
+        value = (value << 6) | unsigned(digit);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            bytes.push_back(char((value >> bits) & 0xFF));
+        }
+    }
+    return bytes;
+}
+
+} // namespace
+
+std::string PlayerTest::ReadLibraryDocument(const std::filesystem::path& path)
+{
+    const std::string document = ReadFile(path);
+    std::string decoded;
+    const std::string open = "<string>", close = "</string>";
+    for (size_t at = document.find(open); at != std::string::npos; at = document.find(open, at)) {
+        at += open.size();
+        const size_t end = document.find(close, at);
+        if (end == std::string::npos)
+            break;
+        decoded += DecodeBase64(document.substr(at, end - at));
+        decoded += '\n';
+    }
+    return decoded;
 }
 
 } // namespace KXAcceptance

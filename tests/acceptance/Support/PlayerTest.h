@@ -87,6 +87,8 @@ public:
     // The first titled window of another program than the editor (a file chooser), once it shows.
     static std::optional<ShownWindow> WaitForOtherProgramWindow(std::chrono::milliseconds timeout = std::chrono::seconds(20));
     static bool WaitUntilClosed(const ShownWindow& window, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    // Until the window's part of the screen stays the same a moment (it drew what it had to).
+    static bool WaitUntilStill(const ShownWindow& window, std::chrono::milliseconds timeout = std::chrono::seconds(20));
     // Until the X server gives the window (or a child of it) the keyboard: keys typed before go elsewhere.
     static bool WaitUntilFocused(const ShownWindow& window, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
@@ -96,6 +98,9 @@ public:
     static std::filesystem::path Home();
     static std::filesystem::path Documents();   // HOME/Documents/Varn/Velmora
     static std::string ReadFile(const std::filesystem::path& path);
+    // A library document (ZirazoLibrary.xml, PacksLibrary.xml) with its entries, stored as base64
+    // text, decoded: the names of presets and packs can be looked for in it.
+    static std::string ReadLibraryDocument(const std::filesystem::path& path);
 
     static EditorSession& Session();
     // The editor again after a scenario ended or hung it; fails the scenario when it cannot start.

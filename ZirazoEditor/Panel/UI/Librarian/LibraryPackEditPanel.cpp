@@ -1,5 +1,6 @@
 #include "Panel/UI/Librarian/LibraryPackEditPanel.h"
 
+#include "KXFramework/Application/FrameworkApp.h"
 #include "KXFramework/ControlBase/ControlNotifications.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
 #include "Panel/UI/EditorSectionPanel.h"
@@ -35,6 +36,9 @@ HRESULT LLibraryPackEditPanel::Initialize()
     Listen(RCPtr<LControl>(m_loadButton.Get()), NID_LEFT_CLICK, &LLibraryPackEditPanel::OnLoadOnHardwareClicked);
     Listen(RCPtr<LControl>(m_authorBox.Get()), NID_TEXTBOX_TEXT_CHANGE, &LLibraryPackEditPanel::OnTextChanged);
     Listen(RCPtr<LControl>(m_saveButton.Get()), NID_LEFT_CLICK, &LLibraryPackEditPanel::OnSaveClicked);
+    if (const RCPtr<LNotificationCenter> center = LFrameworkApp::GetNotificationCenter(kPackLibraryCenterName))
+        m_handler->RegisterNotification(&LLibraryPackEditPanel::OnPackModified, RCPtr<LNotificationDistributor>(center.Get()),
+                                        NID_ZIRAZO_LIBRARY_ENTRY_MODIFIED, 0);
     // A narrow editor scrolls sideways to its name and author boxes.
     SetAutoClientExtent(kAutoExtentX, 0, 0);
     SetupTextBox(*m_nameBox);
@@ -105,22 +109,43 @@ void LLibraryPackEditPanel::SaveShownPack()
 bool LLibraryPackEditPanel::HasUnsavedEdits() const
 {
     const RCPtr<LZirazoPackLibrary> packs = LibrarianLibraries::GetPackLibrary();
-    const ConstRCPtr<LPackDescriptor> stored = m_entry ? m_entry->GetDescriptor() : ConstRCPtr<LPackDescriptor>();
     const int32_t position = packs && m_entry ? packs->FindEntryByName(m_entry->GetName()) : -1;
-    if (!stored || position < 0 || packs->GetAt(uint32_t(position)).Get() != m_entry.Get())
+    if (!m_entry || position < 0 || packs->GetAt(uint32_t(position)).Get() != m_entry.Get())
         return false;
-    if (WideString(m_nameBox->GetText()) != m_entry->GetName() || WideString(m_authorBox->GetText()) != stored->GetAuthor())
+    return !ShowsAsItIs(*m_entry);
+}
+
+bool LLibraryPackEditPanel::ShowsAsItIs(const Entry& pack) const
+{
+    const ConstRCPtr<LPackDescriptor> stored = pack.GetDescriptor();
+    if (!stored)
         return true;
+    if (WideString(m_nameBox->GetText()) != pack.GetName() || WideString(m_authorBox->GetText()) != stored->GetAuthor())
+        return false;
     WideStringArray shown;
     if (Failed(m_banks->GetBankZirazoNames(shown)))
-        return false;
+        return true;
     const WideStringArray& names = stored->GetZirazoNames();
     if (shown.GetCount() != names.GetCount())
-        return true;
+        return false;
     for (uint32_t slot = 0; slot < shown.GetCount(); ++slot)
         if (*shown.GetAt(slot) != *names.GetAt(slot))
-            return true;
-    return false;
+            return false;
+    return true;
+}
+
+int LLibraryPackEditPanel::OnPackModified(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
+{
+    const auto* change = notification
+        ? dynamic_cast<const LLibrarianEntryModifiedData<LPackDescriptor>*>(notification->GetPayload().Get())
+        : nullptr;
+    // The library changes the shown pack itself too: a preset renamed or removed renames the
+    // slots that held it. Unless the player has edited the pack as it was, it is shown as it is
+    // now, or its old slots would count as edits and a save would bring them back.
+    if (change != nullptr && m_entry && change->m_newEntry.Get() == m_entry.Get() && change->m_oldEntry &&
+        ShowsAsItIs(*change->m_oldEntry))
+        SetEntry(m_entry);
+    return 1;
 }
 
 bool LLibraryPackEditPanel::ResolveUnsavedEdits()

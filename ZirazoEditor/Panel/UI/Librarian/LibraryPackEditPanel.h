@@ -43,6 +43,8 @@ public:
     int OnTextChanged(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnSaveClicked(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnLoadOnHardwareClicked(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    // A change of the shown pack in the pack library, made by the library or by this editor's save.
+    int OnPackModified(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
 
     const RCPtr<LTextBox>& GetNameTextBox() const noexcept { return m_nameBox; }
     const RCPtr<LTextBox>& GetAuthorTextBox() const noexcept { return m_authorBox; }
@@ -55,6 +57,8 @@ protected:
 
 private:
     void ShowFields(bool shown);
+    // Whether the boxes and slots show that pack's name, author and slots.
+    bool ShowsAsItIs(const Entry& pack) const;
     // Save's condition: a name and an author, the name no other pack's.
     bool MaySave() const;
     // Save: the edits into the library, the shown pack followed to its new name.

@@ -141,6 +141,39 @@ TEST_F(LibraryPacksUnsavedEditsTest, EachAnswerToTheQuestion)
     EXPECT_EQ(Selected(), "Gamma");
 }
 
+// What the library changes in the shown pack by itself (the syncer renames the slots of a removed
+// or renamed preset) is shown, and is no edit of the player's; the player's edits stay.
+TEST_F(LibraryPacksUnsavedEditsTest, AChangeTheLibraryMakesToTheShownPackIsShownAndIsNoEdit)
+{
+    const auto changeFirstSlot = [&](const char* name) {
+        WideStringArray names = Pack("Alpha")->GetDescriptor()->GetZirazoNames();
+        *names.GetAt(0) = KXTest::Wide(name);
+        ASSERT_GE(packs->ModifyEntry(u"Alpha", LPackDescriptor::Create(Pack("Alpha")->GetDescriptor()->GetAuthor(), names)), 0);
+        Drain();
+    };
+    const auto firstSlotShown = [&] { return Text8(editor->GetBanksPanel()->GetSlot(1, 1, "test", 0, 0)->GetZirazoName()); };
+    changeFirstSlot("Warm Pad");
+    EXPECT_EQ(firstSlotShown(), "Warm Pad");
+    EXPECT_FALSE(editor->HasUnsavedEdits());
+    Choose("Beta");
+    EXPECT_TRUE(Questions().empty());
+    EXPECT_EQ(Shown(), "Beta");
+
+    Choose("Alpha");
+    ASSERT_GE(packs->RenameEntry(u"Alpha", u"Alpha Two"), 0);
+    Drain();
+    EXPECT_EQ(Text8(editor->GetNameTextBox()->GetText()), "Alpha Two");
+    EXPECT_FALSE(editor->HasUnsavedEdits());
+    ASSERT_GE(packs->RenameEntry(u"Alpha Two", u"Alpha"), 0);
+    Drain();
+
+    editor->GetAuthorTextBox()->SetText(WideString(u"Bo"));
+    changeFirstSlot("Cold Pad");
+    EXPECT_EQ(Text8(editor->GetAuthorTextBox()->GetText()), "Bo") << "the player's edit stays";
+    EXPECT_EQ(firstSlotShown(), "Warm Pad");
+    EXPECT_TRUE(editor->HasUnsavedEdits());
+}
+
 TEST_F(LibraryPacksUnsavedEditsTest, YesWithANameSaveRefusesKeepsThePack)
 {
     editor->GetNameTextBox()->SetText(WideString(u"beta"));
