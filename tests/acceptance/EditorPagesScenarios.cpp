@@ -12,7 +12,6 @@
 namespace KXAcceptance {
 namespace {
 
-const char* const kPage = "mainControl/viewDevice/editorPanel";
 const char* const kSequencerButton = "mainControl/viewDevice/topPanel/editorViewModePanel/sequencerButton";
 const char* const kEditorButton = "mainControl/viewDevice/topPanel/editorViewModePanel/editorButton";
 const char* const kSettingsButton = "mainControl/viewDevice/topPanel/settingsButton";
@@ -23,15 +22,6 @@ constexpr double kListRowHeight = 18.0;
 
 class EditorPagesScenarios : public PlayerTest {
 protected:
-    // Where a control of the page shows in the window: its laid-out place, scaled with the page.
-    static WindowRect OnPage(const std::string& path)
-    {
-        const WindowRect page = ControlRect(kPage);
-        const WindowRect laidOut = ControlRect(path);
-        const double scale = 1280.0 / kPageDesignWidth;
-        return {page.x + int((laidOut.x - page.x) * scale), page.y + int((laidOut.y - page.y) * scale),
-                int(laidOut.width * scale), int(laidOut.height * scale)};
-    }
     // The pool from the instrument: entries 0 to notes.size() - 1 (0: empty), the rest empty.
     static void SetPool(const std::vector<int>& notes)
     {
@@ -56,7 +46,7 @@ protected:
     // The list of the control at path opened by a click; its place on the screen.
     static std::optional<OpenedList> OpenList(const std::string& path, const std::string& shot)
     {
-        const WindowRect combo = OnPage(path);
+        const WindowRect combo = OnEditorPage(path);
         const KXTest::RgbImage closed = Capture();
         Click(combo.CentreX(), combo.CentreY());
         const int row = int(kListRowHeight * 1280.0 / kPageDesignWidth);
@@ -163,14 +153,14 @@ TEST_F(EditorPagesScenarios, DeletingPoolEntriesKeepsTheOtherNotesAndTheirGaps)
         {{60, 62, 64}, 2, {60, 62}, "pool-delete-last"},
         {{60, 62, 0, 67}, 1, {60, 0, 67}, "pool-delete-before-a-gap"},
     };
-    const WindowRect del = OnPage("mainControl/viewDevice/editorPanel/sequencerEditorPanel/notePoolDelButton");
+    const WindowRect del = OnEditorPage("mainControl/viewDevice/editorPanel/sequencerEditorPanel/notePoolDelButton");
     for (const Case& c : cases) {
         SetPool(c.pool);
         ASSERT_TRUE(WaitUntil([&] { return Held(739 + 2 * 15) == 1 && Held(740) == (c.pool[0] ? c.pool[0] : 100); }));
         ASSERT_TRUE(WaitForStillScreen());
         Click(del.CentreX(), del.CentreY()); // delete mode on
         ASSERT_TRUE(WaitForStillScreen());
-        const WindowRect remove = OnPage("mainControl/viewDevice/editorPanel/sequencerEditorPanel/notePoolPanel/note"
+        const WindowRect remove = OnEditorPage("mainControl/viewDevice/editorPanel/sequencerEditorPanel/notePoolPanel/note"
                                          + std::to_string(c.removed + 1) + "/removeButton");
         Click(remove.CentreX(), remove.CentreY());
         ASSERT_TRUE(WaitForStillScreen());

@@ -350,6 +350,9 @@ public:
     // when the look draws it already. A change to a look of weight above 0 invalidates the control.
     HRESULT SetLookVisualPart(const ConstRCPtr<LVisualPart>& part, uint32_t index);
     HRESULT SetLookBitmap(const ConstRCPtr<LBitmap>& bitmap, uint32_t index, bool tile);
+    // The text of the look at the index (-1: the showing look) takes the part's colour, as
+    // SetLookVisualPart does for the client part.
+    HRESULT SetLookTextPart(int32_t index, const ConstRCPtr<LVisualPart>& part);
     // The image becomes the overlay of the look at the index (an empty image removes it): part
     // code 3 centres it over the client part, other codes stretch it; flag false lets it replace
     // the client part. The control is invalidated when that look shows; E_FAIL without the look.

@@ -152,6 +152,19 @@ HRESULT LControl::SetLookBitmap(const ConstRCPtr<LBitmap>& bitmap, uint32_t inde
     return LookPartChanged(index, (*m_looks.GetAt(index))->SetBitmap(bitmap, tile) == 0);
 }
 
+HRESULT LControl::SetLookTextPart(int32_t index, const ConstRCPtr<LVisualPart>& part)
+{
+    const RCPtr<LLook>& look = GetLook(index);
+    if (!look || (index >= 0 && uint32_t(index) >= m_looks.GetCount()))
+        return E_FAIL;
+    if (!part)
+        return E_INVALIDARG;
+    uint32_t at = 0;
+    while (m_looks.GetAt(at)->Get() != look.Get())
+        ++at;
+    return LookPartChanged(at, look->SetTextPart(part) == 0);
+}
+
 HRESULT LControl::UpdateLook(const ConstRCPtr<LBitmap>& image, int32_t partCode, int32_t lookIndex, bool flag)
 {
     if (lookIndex < 0 || uint32_t(lookIndex) >= m_looks.GetCount() || !*m_looks.GetAt(uint32_t(lookIndex)))

@@ -86,6 +86,15 @@ bool LFontText::SetTextFrom(const WideString& text, const LFontText& laidOut)
     return true;
 }
 
+bool LFontText::SetDefaultColor(uint32_t color)
+{
+    if (color == m_defaultColor)
+        return false;
+    m_defaultColor = color;
+    ParseText(WideString(m_rawText));
+    return true;
+}
+
 void LFontText::ParseText(const WideString& text)
 {
     m_wholeText = ParsedLine{};

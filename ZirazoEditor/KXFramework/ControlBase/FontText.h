@@ -63,6 +63,8 @@ public:
     // False when equal to the current box, rounded; else stores the box.
     bool SetBoxSize(int32_t width, int32_t height);
     void SetWrap(bool wrap);
+    // True when the colour changed: the text's runs take it, its own escapes staying as they are.
+    bool SetDefaultColor(uint32_t color);
     void SetXAlignment(float alignment);
     void SetYAlignment(float alignment);
 

@@ -196,6 +196,16 @@ int32_t LLook::SetClientVisualPart(const ConstRCPtr<LVisualPart>& part)
     return 0;
 }
 
+int32_t LLook::SetTextPart(const ConstRCPtr<LVisualPart>& part)
+{
+    if (part.Get() == m_textPart.Get())
+        return 1;
+    m_textPart = part;
+    if (m_text && part)
+        m_text->SetDefaultColor(part->GetColorAtPoint(0, 0));
+    return 0;
+}
+
 // Bitmap parts are interned, so a bitmap given again finds the part it made before.
 int32_t LLook::SetBitmap(const ConstRCPtr<LBitmap>& bitmap, bool tile)
 {

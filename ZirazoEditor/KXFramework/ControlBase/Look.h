@@ -93,6 +93,9 @@ public:
     // Draws the part in the client rectangle instead of the entry's, until the next SetDescriptor;
     // 1 when it is the current part, else 0.
     int32_t SetClientVisualPart(const ConstRCPtr<LVisualPart>& part);
+    // The text takes its colour from the part until the next SetDescriptor; 1 when it is the
+    // current part, else 0.
+    int32_t SetTextPart(const ConstRCPtr<LVisualPart>& part);
     // The client part becomes one that draws the bitmap, opaque, tiled or stretched; the same
     // bitmap and flag give the same part. 1 when it is the current part, else 0.
     int32_t SetBitmap(const ConstRCPtr<LBitmap>& bitmap, bool tile);

@@ -130,6 +130,25 @@ void PlayerTest::DoubleClick(int x, int y) { Hands().DoubleClick(x, y); }
 void PlayerTest::Drag(int fromX, int fromY, int toX, int toY) { Hands().Drag(fromX, fromY, toX, toY); }
 void PlayerTest::Wheel(int x, int y, int clicks) { Hands().Wheel(x, y, clicks); }
 
+void PlayerTest::Press(int x, int y, int button)
+{
+    Hands().MoveTo(x, y);
+    Hands().Press(button);
+}
+
+void PlayerTest::Release(int button) { Hands().Release(button); }
+
+WindowRect PlayerTest::OnEditorPage(const std::string& path)
+{
+    constexpr double kPageDesignWidth = 1920.0;
+    constexpr double kWindowWidth = 1280.0;
+    const WindowRect page = ControlRect("mainControl/viewDevice/editorPanel");
+    const WindowRect laidOut = ControlRect(path);
+    const double scale = kWindowWidth / kPageDesignWidth;
+    return {page.x + int((laidOut.x - page.x) * scale), page.y + int((laidOut.y - page.y) * scale),
+            int(laidOut.width * scale), int(laidOut.height * scale)};
+}
+
 void PlayerTest::Key(const std::string& chord)
 {
     EXPECT_TRUE(Hands().Key(chord)) << "no key " << chord;

@@ -61,10 +61,17 @@ public:
     static void Click(int x, int y, int button = 1);
     static void DoubleClick(int x, int y);
     static void Drag(int fromX, int fromY, int toX, int toY);
+    // A button held down at the point, and let go wherever the pointer is then.
+    static void Press(int x, int y, int button = 1);
+    static void Release(int button = 1);
     static void Wheel(int x, int y, int clicks);   // > 0 up, < 0 down
     static void Key(const std::string& chord);     // "ctrl+s", "Return", "Down", "BackSpace"
     static void Type(const std::string& text);
     static XdndDropResult DropFiles(const std::vector<std::string>& paths, int x, int y);
+
+    // Where a control of the editor page shows in the window: its laid-out place (the page is laid
+    // out 1920 wide) scaled with the page to the window's width.
+    static WindowRect OnEditorPage(const std::string& path);
 
     // --- eyes
     // The window as the screen shows it, written to build/screenshots/acceptance/NAME.png.

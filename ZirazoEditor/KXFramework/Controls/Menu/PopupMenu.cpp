@@ -8,6 +8,7 @@
 #include "KXFramework/ControlBase/ControlNotifications.h"
 #include "KXFramework/ControlBase/KeyCode.h"
 #include "KXFramework/ControlBase/KeyNames.h"
+#include "KXFramework/ControlBase/Look.h"
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/Menu/ComboMenu.h"
 #include "KXFramework/Controls/Menu/MainMenu.h"
@@ -411,6 +412,10 @@ HRESULT LPopupMenu::GetItemControl(int32_t item, int32_t& row)
         menuRow->SetItemEnabled(false);
         menuRow->ShowLookWithCheckBox(kCheckOffLook, true);
     }
+    // The hot-key text in the colour of the row's text: highlighted, dimmed or plain with it.
+    const RCPtr<LLook>& rowLook = menuRow->GetLook(-1);
+    if (label && rowLook && rowLook->GetTextPart())
+        label->SetLookTextPart(-1, rowLook->GetTextPart());
     return result;
 }
 

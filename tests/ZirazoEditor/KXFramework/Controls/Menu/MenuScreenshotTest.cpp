@@ -1,6 +1,7 @@
 // Pictures of the menus, written to build/screenshots/list-2/: a popup with a checked item, a
 // hot key, a separator and an open submenu; a menu bar with its first menu open; a context menu
-// shown at the window's corner; a checked list whose skin gives three icons.
+// shown at the window's corner; a checked list whose skin gives three icons; hot keys on a plain, a
+// highlighted and a disabled row.
 
 #include "MenuTestSupport.h"
 
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace KX::Testing {
@@ -110,6 +112,75 @@ TEST_F(MenuScreenshot, ContextMenuAtTheWindowsCorner)
     EXPECT_EQ(popup->GetRootPosition().x + popup->GetSize().x, 300);
     EXPECT_EQ(popup->GetRootPosition().y + popup->GetSize().y, 200);
     Shoot("context-menu-at-edge", 300, 200);
+}
+
+// Row looks whose highlighted rows write dark text on the accent, the others the light text.
+constexpr uint32_t kHighlightedText = 0xFF101820u;
+RCPtr<LookList> HighlightedDarkTextLooks()
+{
+    RCPtr<LookList> looks = LookList::Create();
+    for (int32_t look = 0; look < LListBoxItem::kLookCount; ++look) {
+        const bool highlighted = look >= LListBoxItem::kSelected && look < LListBoxItem::kSelectedDisabled;
+        const ConstRCPtr<LLookTextDescriptor> text = LookTesting::Text(LookTesting::Axis(0, 20, 1, -4, 0.0f),
+            LookTesting::Axis(0, 0, 1, 0, 0.5f), LookTesting::ColorPart(highlighted ? kHighlightedText : RowTextColour(look)));
+        looks->Add(RCPtr<LLookDescriptor>(new LLookDescriptor(
+            LLookDescriptorBase::GetAnonymousLook(LookTesting::ClientPart(RowFill(look)), {}, text))));
+    }
+    return looks;
+}
+
+// The pixel of the area farthest from the background colour: where a glyph covers it whole.
+uint32_t InkColour(const LGDIRenderContextInfo& shot, const RectT<double>& area, uint32_t background)
+{
+    const auto distance = [](uint32_t a, uint32_t b) {
+        int32_t sum = 0;
+        for (int32_t shift : {0, 8, 16})
+            sum += std::abs(int32_t((a >> shift) & 0xFFu) - int32_t((b >> shift) & 0xFFu));
+        return sum;
+    };
+    uint32_t ink = background;
+    for (uint32_t pixel : shot.GetGraphics().ReadRows(int32_t(area.x), int32_t(area.y), int32_t(area.width), int32_t(area.height)))
+        if (distance(pixel | 0xFF000000u, background) > distance(ink, background))
+            ink = pixel | 0xFF000000u;
+    return ink;
+}
+
+TEST_F(MenuScreenshot, AHotKeyIsDrawnInItsRowsTextColourOnAHighlightedAndADisabledRow)
+{
+    RCPtr<LControlDescriptor> row = MenuRowTemplate();
+    row->GetSkinDescriptor()->SetLookList(HighlightedDarkTextLooks());
+    RCPtr<LControlDescriptor> descriptor = ListDescriptor(u"popup", {20, 20, 200, kMenuRowHeight}, {}, row);
+    descriptor->SetClassName(WideString(LPopupMenu::kSkinClassName));
+    Build({descriptor}, {0, 0, 300, 140});
+    const RCPtr<LPopupMenu> popup = Child<LPopupMenu>(u"popup");
+    ASSERT_TRUE(popup);
+    popup->SetMenuReceiver(RCPtr<LNotificationQueue>(window.Get()));
+    RCPtr<LMenuDescriptor> menu = MakeMenu({u"Open", u"Save", u"Revert"});
+    menu->GetItem(0)->SetHotKeyText(u"F2");
+    menu->GetItem(1)->SetHotKeyText(u"Ctrl+S");
+    menu->GetItem(2)->SetHotKeyText(u"Ctrl+R");
+    menu->GetItem(2)->SetEnabled(false);
+    popup->SetMenuDescriptor(menu);
+    popup->SetVisible(true);
+    Move(RowCentre(*popup, 1));
+    ASSERT_EQ(popup->GetCurrentItem(), 1) << "the pointer highlights the row under it";
+    const RCPtr<LGDIRenderContextInfo> shot = Shoot("popup-hot-key-colours", 300, 140);
+    struct Case {
+        int32_t item;
+        int32_t look;
+        uint32_t text;
+    };
+    for (const Case& c : {Case{0, LListBoxItem::kUnselected, RowTextColour(LListBoxItem::kUnselected)},
+             Case{1, LListBoxItem::kSelectedHover, kHighlightedText},
+             Case{2, LListBoxItem::kUnselectedDisabled, RowTextColour(LListBoxItem::kUnselectedDisabled)}}) {
+        const RCPtr<LControl>& label = popup->GetRowControl(c.item)->GetChildControl(WideString(u"hotKeyLabel"));
+        ASSERT_TRUE(label);
+        EXPECT_EQ(popup->GetRowControl(c.item)->GetActiveLookIndex(), c.look) << "row " << c.item;
+        const PointT<double> at = label->GetRootPosition();
+        const PointT<double> size = label->GetSize();
+        EXPECT_EQ(InkColour(*shot, {at.x, at.y, size.x, size.y}, RowFill(c.look)), c.text)
+            << "row " << c.item << ": its hot key is not drawn in the row's text colour";
+    }
 }
 
 ConstRCPtr<LDockedPart> IconPart(uint32_t argb)
