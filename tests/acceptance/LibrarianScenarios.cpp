@@ -274,6 +274,7 @@ TEST_F(LibrarianScenarios, RemovingARowOfTheSortedListRemovesThePresetItShows)
     Screenshot("librarian-sorted-row-selected");
     const WindowRect remove = ControlRect(kRemoveButton);
     Click(remove.CentreX(), remove.CentreY());
+    ASSERT_TRUE(WaitForWindowTitled("Remove Library Entry")) << "no removal question";
     ScreenScreenshot("librarian-sorted-removal-question");
     ASSERT_TRUE(AnswerYes("Remove Library Entry")) << "the removal question did not come or go";
     EXPECT_TRUE(WaitUntil([&] { return !fs::exists(Documents() / "Zirazos" / (chosen + ".varnbrevandel")); }))

@@ -100,16 +100,28 @@ bool PlayerTest::WaitUntil(const std::function<bool()>& condition, std::chrono::
     return true;
 }
 
-bool PlayerTest::WaitForStillScreen(std::chrono::milliseconds timeout)
+namespace {
+
+// Until two pictures taken a moment apart are the same; last is the latest picture.
+bool WaitUntilStill(const std::function<KXTest::RgbImage()>& capture, std::chrono::milliseconds timeout,
+                    KXTest::RgbImage& last)
 {
-    KXTest::RgbImage last = Capture();
-    return WaitUntil([&] {
+    last = capture();
+    return PlayerTest::WaitUntil([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        KXTest::RgbImage now = Capture();
+        KXTest::RgbImage now = capture();
         const bool still = now.pixels == last.pixels;
         last = std::move(now);
         return still;
     }, timeout);
+}
+
+} // namespace
+
+bool PlayerTest::WaitForStillScreen(std::chrono::milliseconds timeout)
+{
+    KXTest::RgbImage last;
+    return WaitUntilStill(&PlayerTest::Capture, timeout, last);
 }
 
 void PlayerTest::MoveTo(int x, int y) { Hands().MoveTo(x, y); }
@@ -188,7 +200,9 @@ size_t PlayerTest::PixelsBrighterThan(const KXTest::RgbImage& image, const Windo
 
 KXTest::RgbImage PlayerTest::ScreenScreenshot(const std::string& name)
 {
-    KXTest::RgbImage image = KXTest::CaptureScreen(Session().GetDisplay());
+    // A box that has just been mapped paints a moment later: until then it shows black.
+    KXTest::RgbImage image;
+    WaitUntilStill([] { return KXTest::CaptureScreen(Session().GetDisplay()); }, std::chrono::seconds(5), image);
     WriteJudgedScreenshot(image, name);
     return image;
 }
