@@ -38,6 +38,7 @@ const WindowRect kAddPackMenuButton{16, 118, 30, 24};
 const std::string kBuildPanel = "mainControl/viewDevice/createLibraryPackFromDevicePanel";
 const std::string kPrefixBox = kBuildPanel + "/setupPanel/presetsPrefixTextBox";
 const std::string kBuildNextButton = kBuildPanel + "/setupPanel/nextButton";
+constexpr uint32_t kProgressBlue = 0x4E8EEB;
 
 bool LessIgnoringCase(const std::string& a, const std::string& b)
 {
@@ -80,6 +81,18 @@ protected:
     {
         const WindowRect list = ControlRect(kList);
         Click(list.x + 120, list.y + kHeaderHeight + row * kRowHeight + kRowHeight / 2);
+    }
+    // The wheel turned up until the list moves no more, however many presets it holds.
+    static void ScrollListToTop()
+    {
+        const WindowRect list = ControlRect(kList);
+        for (int turns = 0; turns < 40; ++turns) {
+            const KXTest::RgbImage before = Capture();
+            Wheel(list.CentreX(), list.CentreY(), 30);
+            WaitForStillScreen();
+            if (ChangedPixels(before, Capture(), list) == 0)
+                return;
+        }
     }
     static void ClickNameHeader()
     {
@@ -220,6 +233,9 @@ TEST_F(LibrarianScenarios, APackBuiltFromTheInstrumentNamesItsPresetsWithTheType
     EXPECT_TRUE(WaitUntil([&] { return ReadLibraryDocument(presetsFile).find(prefix + "-B16P16") != std::string::npos; },
                           std::chrono::seconds(120)))
         << "the library holds no preset of the build";
+    // The progress step goes once the pack is made.
+    const WindowRect progress = ControlRect(kBuildPanel + "/getZirazosProgressPanel/progressBar");
+    EXPECT_TRUE(WaitUntil([&] { return PixelsLike(Capture(), progress, kProgressBlue, 24) < 100; })) << "the build's progress stays";
     ASSERT_TRUE(WaitForStillScreen());
     Screenshot("librarian-pack-built");
     const std::string presets = ReadLibraryDocument(presetsFile);
@@ -252,9 +268,7 @@ TEST_F(LibrarianScenarios, RemovingARowOfTheSortedListRemovesThePresetItShows)
     ClickNameHeader();
     ASSERT_TRUE(WaitForStillScreen());
     // The sort keeps the selected row (the first preset) in view: back to the top of the list.
-    const WindowRect list = ControlRect(kList);
-    Wheel(list.CentreX(), list.CentreY(), 150);
-    ASSERT_TRUE(WaitForStillScreen());
+    ScrollListToTop();
     ClickRow(1);
     ASSERT_TRUE(WaitForStillScreen());
     Screenshot("librarian-sorted-row-selected");
@@ -277,8 +291,7 @@ TEST_F(LibrarianScenarios, ARowsStarMakesAFavouriteAndTheHeadersStarShowsTheFavo
 {
     ShowLibrarian();
     const WindowRect list = ControlRect(kList);
-    Wheel(list.CentreX(), list.CentreY(), 150);
-    ASSERT_TRUE(WaitForStillScreen());
+    ScrollListToTop();
     const fs::path libraryFile = Documents() / "ZirazoLibrary.xml";
     const std::string libraryBefore = ReadFile(libraryFile);
     const int starX = list.x + 11;

@@ -171,7 +171,7 @@ std::optional<ShownWindow> ChooseFile(const char* shortcut, const std::filesyste
     EXPECT_TRUE(PlayerTest::WaitUntilFocused(*chooser)) << shortcut << ": the chooser did not get the keyboard";
     // Keys typed while the chooser still fills its list can be lost to it: the open chooser then
     // shows the typed path yet keeps its OK button greyed.
-    EXPECT_TRUE(PlayerTest::WaitUntilStill(*chooser)) << shortcut << ": the chooser kept changing";
+    EXPECT_TRUE(PlayerTest::WaitForStillWholeScreen()) << shortcut << ": the chooser kept changing";
     if (std::string(shortcut) == "ctrl+o")
         PlayerTest::Key("ctrl+l");
     PlayerTest::Key("ctrl+a");

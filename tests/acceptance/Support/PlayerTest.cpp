@@ -293,19 +293,10 @@ bool PlayerTest::WaitUntilClosed(const ShownWindow& window, std::chrono::millise
     }, timeout);
 }
 
-bool PlayerTest::WaitUntilStill(const ShownWindow& window, std::chrono::milliseconds timeout)
+bool PlayerTest::WaitForStillWholeScreen(std::chrono::milliseconds timeout)
 {
-    int screenX = 0, screenY = 0;
-    Hands().ToScreen(window.rect.x, window.rect.y, screenX, screenY);
-    const WindowRect onScreen{screenX, screenY, window.rect.width, window.rect.height};
-    KXTest::RgbImage last = KXTest::CaptureScreen(Session().GetDisplay());
-    return WaitUntil([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        KXTest::RgbImage now = KXTest::CaptureScreen(Session().GetDisplay());
-        const bool still = ChangedPixels(last, now, onScreen) == 0;
-        last = std::move(now);
-        return still;
-    }, timeout);
+    KXTest::RgbImage last;
+    return WaitUntilStill([] { return KXTest::CaptureScreen(Session().GetDisplay()); }, timeout, last);
 }
 
 bool PlayerTest::WaitUntilFocused(const ShownWindow& window, std::chrono::milliseconds timeout)

@@ -55,6 +55,8 @@ public:
                           std::chrono::milliseconds timeout = std::chrono::seconds(20));
     // Until two screenshots taken a moment apart are the same (the editor drew what it had to).
     static bool WaitForStillScreen(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    // The same for the whole screen: other programs' windows (a file chooser) drew what they had to.
+    static bool WaitForStillWholeScreen(std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
     // --- hands (window coordinates; the window is 1280 x 800)
     static void MoveTo(int x, int y);
@@ -94,8 +96,6 @@ public:
     // The first titled window of another program than the editor (a file chooser), once it shows.
     static std::optional<ShownWindow> WaitForOtherProgramWindow(std::chrono::milliseconds timeout = std::chrono::seconds(20));
     static bool WaitUntilClosed(const ShownWindow& window, std::chrono::milliseconds timeout = std::chrono::seconds(20));
-    // Until the window's part of the screen stays the same a moment (it drew what it had to).
-    static bool WaitUntilStill(const ShownWindow& window, std::chrono::milliseconds timeout = std::chrono::seconds(20));
     // Until the X server gives the window (or a child of it) the keyboard: keys typed before go elsewhere.
     static bool WaitUntilFocused(const ShownWindow& window, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
