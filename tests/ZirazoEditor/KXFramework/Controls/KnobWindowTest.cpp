@@ -34,9 +34,32 @@ protected:
     }
     void TearDown() override
     {
+        SDL_SetEventFilter(nullptr, nullptr);
         OSWindowRegistry::Get().DestroyAll();
         knob = RCPtr<LKnob>();
         panel = RCPtr<LControl>();
+    }
+    // The suite's windows share one X server, so another test's window or pointer warp can reach
+    // this window as a real focus change or a move with no button held, which would end a drag
+    // the test is still making. The test's own input carries this mark; real input is dropped.
+    static constexpr uint32_t kPushedMouse = 0x4b58;
+    static int OnlyPushedInput(void*, SDL_Event* event)
+    {
+        switch (event->type) {
+        case SDL_MOUSEMOTION: return event->motion.which == kPushedMouse;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: return event->button.which == kPushedMouse;
+        case SDL_MOUSEWHEEL: return 0;
+        case SDL_WINDOWEVENT:
+            switch (event->window.event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_ENTER:
+            case SDL_WINDOWEVENT_LEAVE: return event->window.data1 == static_cast<Sint32>(kPushedMouse);
+            default: return 1;
+            }
+        default: return 1;
+        }
     }
     // A shown window whose root control holds a knob of 128 frames; false without a display.
     bool Open()
@@ -71,6 +94,7 @@ protected:
             SDL_Delay(10);
             RunPushedEvents();
         }
+        SDL_SetEventFilter(&OnlyPushedInput, nullptr);
         recorder->Listen(RCPtr<LControl>(knob.Get()));
         return true;
     }
@@ -79,6 +103,7 @@ protected:
         SDL_Event event{};
         event.type = SDL_MOUSEMOTION;
         event.motion.windowID = window->GetWindowId();
+        event.motion.which = kPushedMouse;
         event.motion.x = x;
         event.motion.y = y;
         event.motion.state = buttons;
@@ -89,6 +114,7 @@ protected:
         SDL_Event event{};
         event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
         event.button.windowID = window->GetWindowId();
+        event.button.which = kPushedMouse;
         event.button.button = SDL_BUTTON_LEFT;
         event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
         event.button.clicks = 1;
@@ -102,6 +128,7 @@ protected:
         event.type = SDL_WINDOWEVENT;
         event.window.windowID = window->GetWindowId();
         event.window.event = what;
+        event.window.data1 = kPushedMouse;
         SDL_PushEvent(&event);
     }
     // Runs the message loop until every pushed event has been handled (two seconds at most).
