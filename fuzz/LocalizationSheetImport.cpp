@@ -32,8 +32,8 @@ RCPtr<LStringTable> Table(std::initializer_list<const char16_t*> ids)
 RCPtr<LApplicationDescriptor> Application()
 {
     RCPtrArray<LAppSkin> skins;
-    skins.Add(LAppSkin::Create(AppSkinName(WideString(u"Main")), {}, Table({u"TITLE", u"EMPTY"}), {}));
-    skins.Add(LAppSkin::Create(AppSkinName(WideString(u"Dark")), {}, Table({u"TITLE", u"OK"}), {}));
+    skins.Add(LAppSkin::Create(AppSkinName(WideString(u"Main")), {}, Table({u"TITLE", u"EMPTY"}), RCPtrArray<LControlDescriptor>()));
+    skins.Add(LAppSkin::Create(AppSkinName(WideString(u"Dark")), {}, Table({u"TITLE", u"OK"}), RCPtrArray<LControlDescriptor>()));
     return LApplicationDescriptor::Create(WideString(u"App"), skins);
 }
 

@@ -67,7 +67,9 @@ Platform::SplashBar SplashBarFor(int32_t width, int32_t height)
 
 // --------------------------------------------------------------- the shared block
 
-namespace {
+// Named rather than file-local: a unity batch includes this file, and a type of the class's
+// own (its shared state) may not hold a file-local type of an included file.
+namespace SplashThreadMessages {
 enum class SplashState { Pending, Shown, Ended };
 constexpr uint32_t kCaptureMessage = 0x0400 + 100; // the tests' read of the window
 struct ThreadMessage {
@@ -75,7 +77,8 @@ struct ThreadMessage {
     uint32_t wParam;
     int32_t lParam;
 };
-} // namespace
+} // namespace SplashThreadMessages
+using namespace SplashThreadMessages;
 
 struct SplashThread::Shared {
     std::mutex mutex;

@@ -22,8 +22,8 @@ PaintedImage PaintKeyboardKey(const StyleTable& style, const ImageRow& row)
     if (tone != "white" && tone != "black")
         style.Fail(row.line, row.file + ": tone= must be white or black");
     const bool white = tone == "white";
-    const Rgba rest = white ? Rgba{0.925, 0.910, 0.875, 1.0} : Rgba{0.102, 0.106, 0.118, 1.0};
-    const Rgba shade = white ? Rgba{0.769, 0.753, 0.714, 1.0} : Rgba{0.020, 0.020, 0.024, 1.0};
+    const Rgba rest = white ? Rgba{0.925, 0.910, 0.875, 1.0, {}} : Rgba{0.102, 0.106, 0.118, 1.0, {}};
+    const Rgba shade = white ? Rgba{0.769, 0.753, 0.714, 1.0, {}} : Rgba{0.020, 0.020, 0.024, 1.0, {}};
     return PaintFrameGrid(row, size, 2 * kLooksPerGroup, kLooksPerGroup, [&](cairo_t* cr, int k) {
         const bool on = k >= kLooksPerGroup;
         const int kind = k % kLooksPerGroup;
@@ -42,7 +42,7 @@ PaintedImage PaintKeyboardKey(const StyleTable& style, const ImageRow& row)
         if (on && IsPressed(kind)) {
             // Held down: the key sinks, its front darker.
             top = shade;
-            bottom = white ? Rgba{0.62, 0.60, 0.56, 1.0} : Rgba{0.0, 0.0, 0.0, 1.0};
+            bottom = white ? Rgba{0.62, 0.60, 0.56, 1.0, {}} : Rgba{0.0, 0.0, 0.0, 1.0, {}};
         } else if (on) {
             // Lit by the instrument: the accent over the key.
             top = Lighter(accent, white ? 0.25 : 0.0);

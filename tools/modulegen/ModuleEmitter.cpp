@@ -300,6 +300,8 @@ std::string ModuleWriter::Source() const
     std::ostringstream o;
     o << kBanner << "#include \"" << kIncludeDir << m_m.name << ".h\"\n\n"
       << "#include \"KXFramework/ObjectBase/Exception.h\"\n\n"
+      << "// Several modules can share one unity batch: each names its own source.\n"
+      << "#undef KX_MODULE_SOURCE\n"
       << "#define KX_MODULE_SOURCE \"" << kSourceDir << m_m.name << "\"\n\n";
     InterfaceDefs(o);
     ClassDefs(o);

@@ -202,17 +202,6 @@ uint32_t CopyColourWords(const uint32_t* in, uint32_t* out, size_t n, uint32_t a
 }
 
 // A clip rectangle as SetClip was given it: in world coordinates of the translation then in force.
-struct ClipRect {
-    double x = 0, y = 0, width = 0, height = 0;
-    double tx = 0, ty = 0;
-    cairo_antialias_t antialias = CAIRO_ANTIALIAS_DEFAULT;
-
-    bool operator==(const ClipRect& o) const
-    {
-        return x == o.x && y == o.y && width == o.width && height == o.height && tx == o.tx && ty == o.ty && antialias == o.antialias;
-    }
-};
-
 bool IsWhole(double v) { return std::floor(v) == v; }
 
 } // namespace
@@ -221,6 +210,17 @@ bool IsWhole(double v) { return std::floor(v) == v; }
 // tree of controls moves the origin and sets a clip for every control, and many draw nothing, or
 // only opaque rectangles, which need no cairo.
 struct DrawingSurface::Impl {
+    struct ClipRect {
+        double x = 0, y = 0, width = 0, height = 0;
+        double tx = 0, ty = 0;
+        cairo_antialias_t antialias = CAIRO_ANTIALIAS_DEFAULT;
+
+        bool operator==(const ClipRect& o) const
+        {
+            return x == o.x && y == o.y && width == o.width && height == o.height && tx == o.tx && ty == o.ty && antialias == o.antialias;
+        }
+    };
+
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
     uint8_t* pixels = nullptr;

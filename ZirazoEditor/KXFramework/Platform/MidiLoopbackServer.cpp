@@ -18,7 +18,9 @@
 #include <unistd.h>
 
 namespace KX::Platform {
-namespace {
+// Named rather than file-local: a unity batch includes this file, and a type of the class's
+// own (its shared state) may not hold a file-local type of an included file.
+namespace LoopbackServerPeers {
 
 namespace Frames = LoopbackSocket;
 
@@ -117,7 +119,8 @@ bool RemoveStaleSocket(const std::string& socketPath, std::string& error)
     return true;
 }
 
-} // namespace
+} // namespace LoopbackServerPeers
+using namespace LoopbackServerPeers;
 
 class MidiLoopbackServer::Impl {
 public:

@@ -247,8 +247,6 @@ int ExitCodeOf(pid_t child)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-int RunInChild(const std::function<int()>& body) { return ExitCodeOf(StartChild(body)); }
-
 TEST_F(ProgramTest, SecondEditorHandsItsCommandLineOverAndExitsZero)
 {
     Platform::SingleInstanceLock first("KXFrameworkVarnBrevandelEditorMainWindowClassPrevent");

@@ -361,9 +361,10 @@ TEST_P(AppEditDlgClosingTest, ClosingAsksAndWritesAsAnswered)
     const bool closed = app->CanCloseAppEditor();
     EXPECT_EQ(closed, c.closes);
     EXPECT_EQ(app->questions.size(), c.questions);
-    if (c.questions > 0)
+    if (c.questions > 0) {
         EXPECT_EQ(app->questions.front(),
             "Save Changes: The Appplication Descriptor has unsaved changes. Would you like to save ?");
+    }
     const std::filesystem::path written = source.folder.Path() / "AppSkins" / "Application.dsc";
     EXPECT_EQ(std::filesystem::exists(written), c.written);
     Drain();

@@ -97,7 +97,7 @@ protected:
     RCPtr<LApplicationDescriptor> ThreeSkins()
     {
         RCPtrArray<LAppSkin> skins;
-        skins.Add(LAppSkin::Create(AppSkinName(WideString(u"Dark")), {}, {}, {}));
+        skins.Add(LAppSkin::Create(AppSkinName(WideString(u"Dark")), {}, {}, RCPtrArray<LControlDescriptor>()));
         RCPtr<LFontDescriptor> font = LFontDescriptor::Create();
         font->family = WideString(u"DejaVu Sans");
         font->size = 12.5f;
@@ -107,11 +107,11 @@ protected:
         entries[WideString(u"TITLE")].strings[9] = WideString(u"Light");
         const RCPtr<LAppSkin> light = LAppSkin::Create(AppSkinName(WideString(u"Light"), Texts({u"wide", u"hi"})),
                                                        ConstRCPtr<LFontDescriptor>(font.Get()),
-                                                       LStringTable::Create(entries), {});
+                                                       LStringTable::Create(entries), RCPtrArray<LControlDescriptor>());
         light->GetControls().Add(TopChild(u"Framework.Panel", u"main", *light));
         light->GetControls().Add(TopChild(u"Framework.Dialog", u"about", *light));
         skins.Add(light);
-        skins.Add(LAppSkin::Create(AppSkinName(SkinEditorAppSkinName()), {}, {}, {}));
+        skins.Add(LAppSkin::Create(AppSkinName(SkinEditorAppSkinName()), {}, {}, RCPtrArray<LControlDescriptor>()));
         return LApplicationDescriptor::Create(WideString(u"Test"), skins);
     }
     RCPtr<LAppSkinsPanel> SkinsPanel(const RCPtr<LApplicationDescriptor>& descriptor, int32_t running)
@@ -230,7 +230,7 @@ TEST_F(AppEditorPanelsTest, RemovingASkinBeforeTheRunningOneLowersTheStoredIndex
     }
     // With one skin left nothing is removed.
     RCPtrArray<LAppSkin> one;
-    one.Add(LAppSkin::Create(AppSkinName(WideString(u"Only")), {}, {}, {}));
+    one.Add(LAppSkin::Create(AppSkinName(WideString(u"Only")), {}, {}, RCPtrArray<LControlDescriptor>()));
     const RCPtr<LAppSkinsPanel> panel = SkinsPanel(LApplicationDescriptor::Create(WideString(u"One"), one), 0);
     EXPECT_EQ(panel->RemoveSkin(0), E_FAIL);
 }

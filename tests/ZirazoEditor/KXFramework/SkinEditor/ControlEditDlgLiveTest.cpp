@@ -453,8 +453,9 @@ TEST_F(ControlEditLiveTest, TheSkinPageListsTheClassSkinsTheLooksAndNoSuffixes)
     const std::vector<std::string> items = Items(SelectedLook(byDescriptor));
     ASSERT_FALSE(items.empty());
     EXPECT_EQ(items[0], "Look Index 00:");
-    if (items.size() > 1)
+    if (items.size() > 1) {
         EXPECT_EQ(items[1], "Look Index 01:");
+    }
 
     // Choosing the skin already in use changes nothing.
     const LControlDescriptor* loaded = byDescriptor->GetEditedDescriptor().Get();
@@ -689,8 +690,9 @@ TEST_F(ControlEditLiveTest, CopyingATextDescriptorKeepsEachLooksOverrides)
     const ConstRCPtr<LLookTextDescriptor> shownOverride =
         overrides->GetText() == NoLookTextDescriptor() ? ConstRCPtr<LLookTextDescriptor>() : overrides->GetText();
     for (uint32_t index = 0; index < looks->GetCount(); ++index)
-        if (const RCPtr<LLookDescriptor>& look = *looks->GetAt(index))
+        if (const RCPtr<LLookDescriptor>& look = *looks->GetAt(index)) {
             EXPECT_EQ(look->GetTextOverride(), shownOverride) << index;
+        }
     EXPECT_EQ((*looks->GetAt(1))->GetNonClientListOverride(), ownList);
 }
 

@@ -144,9 +144,10 @@ TEST_F(LookEditPanelsTest, ColourSelectorTable)
         ColorF color;
         panel->GetColor(color);
         EXPECT_EQ(Hex(color), test.text) << test.what;
-        if (test.selected != -3)
+        if (test.selected != -3) {
             EXPECT_EQ(panel->GetComboBox()->GetSelectedIndex(),
                       test.selected == -2 ? NamedIndex(test.pick) : test.selected) << test.what;
+        }
         EXPECT_EQ(log->entries.size(), 1u) << test.what;
     }
 }

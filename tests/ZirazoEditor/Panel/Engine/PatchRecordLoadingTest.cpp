@@ -152,8 +152,9 @@ TEST(PatchRecordLoading, WithoutCollectorEveryValueGoesToTheEngine)
     LoadPatchIntoEngine(patch, PatchSequenceRecord{}, nullptr);
     EXPECT_EQ(engine.recorded.sets.size(), 43u - 1u + 2u + 64u + 238u + 421u + 1u);
     for (const auto& set : engine.recorded.sets)
-        if (set.id != 0)
+        if (set.id != 0) {
             ASSERT_EQ(set.value.GetType(), VariantInt16) << set.id;
+        }
     EXPECT_EQ(engine.recorded.sets.front().value.GetInt16(), 0) << "the first value field is 38's";
     EXPECT_EQ(engine.recorded.sets.back().id, 0u) << "the name comes last";
     EXPECT_EQ(NameOf(engine.recorded), u"Pad");

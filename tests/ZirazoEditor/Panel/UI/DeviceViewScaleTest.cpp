@@ -51,7 +51,7 @@ protected:
         gdi->InitRenderContextInfo({0, 0, width, height}, nullptr, true, context);
         auto* target = static_cast<LGDIRenderContextInfo*>(context.Get());
         gdi->RenderStart(context);
-        gdi->FillRect({0, 0, double(width), double(height)}, ColorF().SetARGB(0xFF000000u), false);
+        gdi->FillRect({0, 0, width, height}, ColorF().SetARGB(0xFF000000u), false);
         RectList dirty;
         dirty.AddRect(PixelRect{0, 0, width, height});
         window->PaintTree(*main, dirty, false);

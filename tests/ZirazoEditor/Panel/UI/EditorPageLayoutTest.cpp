@@ -252,7 +252,7 @@ TEST_F(EditorPageLayoutTest, PicturesAtTheDesignWidth)
         gdi->InitRenderContextInfo({0, 0, row.width, row.height}, nullptr, true, context);
         auto* target = static_cast<LGDIRenderContextInfo*>(context.Get());
         gdi->RenderStart(context);
-        gdi->FillRect({0, 0, double(row.width), double(row.height)}, ColorF().SetARGB(0xFF000000u), false);
+        gdi->FillRect({0, 0, row.width, row.height}, ColorF().SetARGB(0xFF000000u), false);
         RectList dirty;
         dirty.AddRect(PixelRect{0, 0, row.width, row.height});
         window->PaintTree(*main, dirty, false);

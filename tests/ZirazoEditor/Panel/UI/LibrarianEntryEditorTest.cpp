@@ -112,8 +112,9 @@ TEST_F(LibrarianEntryEditorTest, NoneOrSeveralEntries)
         EXPECT_FALSE(Enabled(editor->GetNotesTextBox()));
         EXPECT_FALSE(Enabled(editor->GetLoadButton()));
         EXPECT_FALSE(Enabled(editor->GetSaveButton()));
-        if (!c.names.empty())
+        if (!c.names.empty()) {
             EXPECT_EQ(Enabled(editor->GetRemoveButton()), c.remove);
+        }
     }
     EXPECT_EQ(editor->LoadToEditor(), S_OK) << "several shown: the first is loaded";
     LNotificationCenterManager::GetInstance()->ProcessAllQueues(false);

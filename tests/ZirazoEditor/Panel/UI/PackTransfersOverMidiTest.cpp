@@ -87,8 +87,9 @@ TEST_F(SendPack, APresetTheLibraryLacksLeavesOnlyItsSlotAsItWas)
     EXPECT_FALSE(Shown(*send));
     EXPECT_TRUE(Stored(37) == before);
     for (uint32_t slot = 0; slot < kSlots; ++slot) {
-        if (slot != 37)
+        if (slot != 37) {
             EXPECT_TRUE(Stored(slot) == sources[slot]) << "slot " << slot;
+        }
     }
 }
 

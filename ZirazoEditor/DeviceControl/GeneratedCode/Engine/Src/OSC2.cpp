@@ -4,6 +4,8 @@
 
 #include "KXFramework/ObjectBase/Exception.h"
 
+// Several modules can share one unity batch: each names its own source.
+#undef KX_MODULE_SOURCE
 #define KX_MODULE_SOURCE "ZirazoEditor/DeviceControl/GeneratedCode/Engine/Src/OSC2"
 
 namespace KX {

@@ -56,7 +56,7 @@ inline RCPtr<LookList> MenuRowLooks()
 inline RCPtr<LookList> CheckMarkLooks()
 {
     RCPtr<LookList> looks = LookList::Create();
-    for (int32_t look = 0; look < LButton::kLookCount; ++look)
+    for (int32_t look = 0; look < static_cast<int32_t>(LButton::kLookCount); ++look)
         looks->Add(RCPtr<LLookDescriptor>(new LLookDescriptor(LLookDescriptorBase::GetAnonymousLook(
             LookTesting::ClientPart(look >= LButton::kOnGroup ? 0xFFF0A030u : 0x00000000u, 2, 2, 2, 2), {}, {}))));
     return looks;

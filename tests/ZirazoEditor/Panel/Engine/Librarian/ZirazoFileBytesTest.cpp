@@ -117,8 +117,7 @@ TEST_F(ZirazoFileBytesTest, EveryKindOfValueRewritesAsReadAndWritten)
     ExpectRewriteIsReadAndWrite(file, "every kind");
 
     const std::vector<uint8_t> header(file.begin(), file.begin() + 12);
-    std::vector<uint8_t> cut = file;
-    cut.pop_back();
+    const std::vector<uint8_t> cut(file.begin(), file.end() - 1);
     std::vector<uint8_t> trailing = file;
     trailing.push_back(0x1A);
     std::vector<uint8_t> foreignRecord = file;
