@@ -33,9 +33,10 @@ protected:
         this->root->SetEngine(engine.Get());
         ASSERT_NO_FATAL_FAILURE(MakeViews());
         // The start-up exchange: both data requests answered and their values delivered. A fixed
-        // wait lost the race on a loaded machine, and a late dump then overwrote a test's values.
+        // wait lost the race on a loaded machine, and a late dump then overwrote a test's values;
+        // under a sanitizer on a loaded machine an answer still came after 200 quiet milliseconds.
         DrainUntil([&] { return instrument.Counters().dataRequests >= 2; });
-        DrainUntilQuiet(200);
+        DrainUntilQuiet(500);
         this->root->TakeRequests();
     }
     void TearDown() override
