@@ -63,8 +63,8 @@ protected:
 
 TEST_F(DeviceViewScaleTest, TheViewScaleIsTheWidthOverTheDesignWidth)
 {
-    EXPECT_FLOAT_EQ(view->GetViewScale(960), 0.5f);
-    EXPECT_FLOAT_EQ(view->GetViewScale(1920), 1.0f);
+    EXPECT_FLOAT_EQ(view->GetZoom()->GetViewScale(960), 0.5f);
+    EXPECT_FLOAT_EQ(view->GetZoom()->GetViewScale(1920), 1.0f);
     // In the window, the page is scaled for the view's width from the start.
     EXPECT_FLOAT_EQ(EditorScale(), float(kWidth) / 1920.0f);
     EXPECT_EQ(view->GetIdleRequestCount(), 0);
@@ -82,7 +82,7 @@ TEST_F(DeviceViewScaleTest, SeveralResizesRescaleOnceAtTheNextIdleCallWithTheLas
     view->OnIdle();
     EXPECT_FLOAT_EQ(EditorScale(), 0.75f);
     EXPECT_EQ(view->GetIdleRequestCount(), 0);
-    EXPECT_FALSE(view->IsRescalePending());
+    EXPECT_FALSE(view->GetZoom()->IsRescalePending());
     ASSERT_GE(services.cursors.size(), 2u);
     EXPECT_EQ(services.cursors.front(), kWaitCursor);
     EXPECT_EQ(services.cursors.back(), kArrowCursor);
@@ -127,7 +127,7 @@ TEST_F(DeviceViewScaleTest, AZoomNameNotInTheTableChangesNothing)
     const float before = EditorScale();
     RCPtr<LNotification> notification;
     LNotification::Create(notification, u"NID_ZOOM_LEVEL_110_PERCENT_REQ", ConstRCPtr<LRefCountedObject>());
-    EXPECT_EQ(view->OnZoomLevelRequest(RCPtr<LNotificationDistributor>(window.Get()), notification), 1);
+    EXPECT_EQ(view->GetZoom()->OnZoomLevelRequest(RCPtr<LNotificationDistributor>(window.Get()), notification), 1);
     EXPECT_FLOAT_EQ(app->GetUIScale(), 1.0f);
     EXPECT_FLOAT_EQ(EditorScale(), before);
 }
