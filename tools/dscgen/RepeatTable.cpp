@@ -8,7 +8,7 @@ namespace DscGen {
 
 namespace {
 
-const std::set<std::string> kBlockKinds = {"FILMSTRIP", "SUBCONTROLS"};
+const std::set<std::string> kBlockKinds = {"FILMSTRIP", "SERIES", "SUBCONTROLS"};
 
 int ParseNumber(const std::string& text, const std::string& origin, const std::string& record)
 {
@@ -88,9 +88,12 @@ void ExpandRepeats(Generation& generation, const std::vector<RepeatBlock>& block
             continue;
         if (block.kind == "FILMSTRIP")
             ExpandFilmstrip(generation, block, manifest);
+        else if (block.kind == "SERIES")
+            ExpandSeries(generation, block);
         else
             ExpandSubControls(generation, block);
     }
+    CheckSeriesPlacesFilled(generation);
 }
 
 } // namespace DscGen
