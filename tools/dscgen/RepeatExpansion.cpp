@@ -309,20 +309,26 @@ void ExpandSeries(Generation& generation, const RepeatBlock& block)
 {
     Document& document = DocumentOf(generation, block);
     std::vector<Record>& section = SeriesSection(document, block);
-    const std::string templateName = block.Required("template");
-    const auto found = generation.templates.find(templateName);
-    if (found == generation.templates.end())
-        Refuse(block.Origin(), Describe(block.kind, block.name), "no fragment defines the template " + templateName);
+    // Several templates take turns: each index writes one record of each.
+    std::vector<const Json*> templates;
+    for (const std::string& templateName : ToolText::Split(block.Required("template"), ' ')) {
+        const auto found = generation.templates.find(templateName);
+        if (found == generation.templates.end())
+            Refuse(block.Origin(), Describe(block.kind, block.name), "no fragment defines the template " + templateName);
+        templates.push_back(&found->second.value);
+    }
     const int count = block.Number("count", 0);
     if (count < 1)
         Refuse(block.Origin(), Describe(block.kind, block.name), "needs \"count\" of 1 or more");
     std::vector<Record> records;
     for (int i = 0; i < count; ++i) {
         const std::string origin = block.Origin() + " (" + block.name + " #" + std::to_string(i + 1) + ")";
-        Json record = found->second.value;
-        SubstituteTexts(record, block, RepeatIndex{i, 1, i + 1}, static_cast<size_t>(count));
-        PlaceFrame(record, block, i, Describe(block.Text("section", ""), record.value("name", "")));
-        records.push_back({origin, std::move(record)});
+        for (const Json* recordTemplate : templates) {
+            Json record = *recordTemplate;
+            SubstituteTexts(record, block, RepeatIndex{i, 1, i + 1}, static_cast<size_t>(count));
+            PlaceFrame(record, block, i, Describe(block.Text("section", ""), record.value("name", "")));
+            records.push_back({origin, std::move(record)});
+        }
     }
     const auto place = SeriesPlace(section, block);
     const auto at = section.erase(place);

@@ -174,6 +174,16 @@ TEST(DscgenRepeats, ASeriesWritesTheDescriptorItsHandWrittenRecordsWrite)
     EXPECT_EQ(DscGenTest::Run({kLampSeries}, kLampRepeats).application, DscGenTest::Run({kHandWrittenLamps}).application);
 }
 
+TEST(DscgenRepeats, SeveralTemplatesOfASeriesTakeTurnsAtEachIndex)
+{
+    const Json document = RunJson({R"({"looks": [{"series": "Rows"}], "templates": {
+        "row": {"name": "Row.{i}", "clientPart": {"name": "{face}", "offsetLeft": 0, "offsetTop": 0, "offsetRight": 0, "offsetBottom": 0}},
+        "nameRow": {"name": "NameRow.{i}", "clientPart": {"name": "{face}", "offsetLeft": 1, "offsetTop": 0, "offsetRight": 0, "offsetBottom": 0}}}})"},
+                                  "SERIES | Rows\nsection | looks\ntemplate | row nameRow\ncount | 2\neach | face | Box | Box\n");
+    EXPECT_THAT(NamesOf(document.at("looks")), testing::ElementsAre("Box", "Row.0", "NameRow.0", "Row.1", "NameRow.1"));
+    EXPECT_EQ(document.at("looks").at(4).at("clientPart").at("offsetLeft"), 1);
+}
+
 struct SeriesRefusal {
     const char* label;
     const char* fragment;
