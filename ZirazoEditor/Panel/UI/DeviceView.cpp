@@ -111,10 +111,10 @@ HRESULT LDeviceView::ReleaseInternalReferences()
     m_librarianPanel = RCPtr<LControl>();
     m_globalSettingsPanel = RCPtr<LGlobalSettingsPanel>();
     // The owners' registrations go with the view's own: none may reach a view on its way out.
-    for (LNotificationClient* owner : {static_cast<LNotificationClient*>(m_zirazoFiles.Get()),
-             static_cast<LNotificationClient*>(m_zoom.Get())})
-        if (owner != nullptr)
-            owner->UnregisterAll();
+    if (m_zirazoFiles)
+        m_zirazoFiles->UnregisterAll();
+    if (m_zoom)
+        m_zoom->UnregisterAll();
     return LControl::ReleaseInternalReferences();
 }
 

@@ -132,6 +132,25 @@ TEST_F(DeviceViewScaleTest, AZoomNameNotInTheTableChangesNothing)
     EXPECT_FLOAT_EQ(EditorScale(), before);
 }
 
+// The zoom and the preset files are owners of their own: when the view goes, their commands go
+// with it, and a command posted later reaches nothing of the view.
+TEST_F(DeviceViewScaleTest, TheViewsOwnersLetGoOfTheirCommandsWithTheView)
+{
+    const RCPtr<LDeviceViewZoom> zoom = view->GetZoom();
+    const RCPtr<LDeviceViewZirazoFiles> files = view->GetZirazoFiles();
+    ASSERT_TRUE(zoom && files);
+    EXPECT_GT(zoom->GetRegistrationCount(), 0);
+    EXPECT_GT(files->GetRegistrationCount(), 0);
+    LControl::SetRootWindow(RCPtr<LControl>(main.Get()), RCPtr<LRootWindow>());
+    main->ReleaseInternalReferences();
+    view = RCPtr<LDeviceView>();
+    main = RCPtr<LMainControl>();
+    EXPECT_EQ(zoom->GetRegistrationCount(), 0);
+    EXPECT_EQ(files->GetRegistrationCount(), 0);
+    Command(u"NID_ZOOM_LEVEL_150_PERCENT_REQ");
+    EXPECT_FLOAT_EQ(app->GetUIScale(), 1.0f);
+}
+
 TEST_F(DeviceViewScaleTest, Pictures)
 {
     ShootAt(1920, 1080, "window-1920x1080");
