@@ -64,7 +64,7 @@ std::vector<RepeatBlock> ParseRepeatLines(const std::string& where, const std::v
                 Refuse(origin, Describe(f[0], f[1]), "defined twice");
             blocks.push_back({f[0], f[1], where, line.number, {}});
         } else if (blocks.empty()) {
-            Refuse(origin, "", "\"" + f[0] + "\" stands before any FILMSTRIP or SUBCONTROLS block");
+            Refuse(origin, "", "\"" + f[0] + "\" stands before any FILMSTRIP, SERIES or SUBCONTROLS block");
         } else {
             blocks.back().keys.push_back({f[0], {f.begin() + 1, f.end()}, line.number});
         }

@@ -247,7 +247,7 @@ const RepeatRefusal kRepeatRefusals[] = {
      R"(Repeats.table:1 (R #1): skin "S", sub-control "~WID~1": a name starting "~WID~")"},
     {"count and grid", "SUBCONTROLS | R\ntemplate | cell\ninto | skin S\ncount | 2\ngrid | 2 x 2\nname | r{n}\n",
      R"(give either "count" or "grid")"},
-    {"key before any block", "count | 2\n", R"(Repeats.table:1: "count" stands before any FILMSTRIP or SUBCONTROLS block)"},
+    {"key before any block", "count | 2\n", R"(Repeats.table:1: "count" stands before any FILMSTRIP, SERIES or SUBCONTROLS block)"},
     {"block defined twice", "FILMSTRIP | K\nimage | strip.png\nFILMSTRIP | K\nimage | strip.png\n",
      R"(Repeats.table:3: FILMSTRIP "K": defined twice)"},
 };
