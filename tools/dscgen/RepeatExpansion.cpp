@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <iterator>
 
 namespace DscGen {
@@ -202,6 +203,31 @@ std::vector<Record>& TargetOf(Document& document, const RepeatBlock& block)
     Refuse(block.Origin(), Describe(block.kind, block.name), "\"into\" must be \"control CLASS SKIN\" or \"skin NAME\"");
 }
 
+// "numbers | word | v1 | v2 | ...": a text of the template that is "{word}" alone becomes index i's
+// whole number, for the numbers of a record that differ from index to index.
+void SubstituteNumbers(Json& value, const RepeatBlock& block, const RepeatIndex& index, size_t count)
+{
+    for (const RepeatKey& key : block.keys) {
+        if (key.key != "numbers")
+            continue;
+        const std::string origin = block.where + ":" + std::to_string(key.line);
+        if (key.values.size() - 1 != count || key.values[0].empty())
+            Refuse(origin, Describe(block.kind, block.name), "\"numbers\" needs a placeholder word and one number per repeat");
+        int number = 0;
+        if (!ToolText::ParseWholeNumber(key.values[1 + index.i], number))
+            Refuse(origin, Describe(block.kind, block.name), "\"" + key.values[1 + index.i] + "\" is not a whole number");
+        const std::string placeholder = "{" + key.values[0] + "}";
+        const std::function<void(Json&)> replace = [&](Json& leaf) {
+            if (leaf.is_string() && leaf.get<std::string>() == placeholder)
+                leaf = number;
+            else if (leaf.is_structured())
+                for (Json& element : leaf)
+                    replace(element);
+        };
+        replace(value);
+    }
+}
+
 std::vector<Record>& SeriesSection(Document& document, const RepeatBlock& block)
 {
     const std::string section = block.Required("section");
@@ -325,6 +351,7 @@ void ExpandSeries(Generation& generation, const RepeatBlock& block)
         const std::string origin = block.Origin() + " (" + block.name + " #" + std::to_string(i + 1) + ")";
         for (const Json* recordTemplate : templates) {
             Json record = *recordTemplate;
+            SubstituteNumbers(record, block, RepeatIndex{i, 1, i + 1}, static_cast<size_t>(count));
             SubstituteTexts(record, block, RepeatIndex{i, 1, i + 1}, static_cast<size_t>(count));
             PlaceFrame(record, block, i, Describe(block.Text("section", ""), record.value("name", "")));
             records.push_back({origin, std::move(record)});

@@ -184,6 +184,17 @@ TEST(DscgenRepeats, SeveralTemplatesOfASeriesTakeTurnsAtEachIndex)
     EXPECT_EQ(document.at("looks").at(4).at("clientPart").at("offsetLeft"), 1);
 }
 
+TEST(DscgenRepeats, NumbersOfASeriesStandAsWholeNumbersWhereTheirWordStandsAlone)
+{
+    const Json document = RunJson({R"({"parts": [{"series": "Pressed"}], "templates": {"pressed": {"name": "Pressed.{i}",
+        "width": 8, "height": 8, "resize": "stretch", "imageFile": "strip.png", "imageLocX": "{x}", "imageLocY": 0}}})"},
+                                  "SERIES | Pressed\nsection | parts\ntemplate | pressed\ncount | 3\nnumbers | x | 0 | 8 | 0\n");
+    const Json& parts = document.at("parts");
+    ASSERT_EQ(parts.size(), 4u);
+    EXPECT_EQ(parts.at(2).at("imageLocX"), 8);
+    EXPECT_TRUE(parts.at(3).at("imageLocX").is_number_integer());
+}
+
 struct SeriesRefusal {
     const char* label;
     const char* fragment;
@@ -210,6 +221,12 @@ const SeriesRefusal kSeriesRefusals[] = {
     {"frame of a template without an image place", R"({"parts": [{"series": "Lamps"}]})",
      "SERIES | Lamps\nsection | parts\ntemplate | cell\ncount | 2\nframe | 8 x 8 | 2\n",
      R"(the template has no whole imageLocX to step from)"},
+    {"numbers of the wrong count", R"({"parts": [{"series": "Lamps"}]})",
+     "SERIES | Lamps\nsection | parts\ntemplate | cell\ncount | 2\nnumbers | y | 1\n",
+     R"(Repeats.table:5: SERIES "Lamps": "numbers" needs a placeholder word and one number per repeat)"},
+    {"numbers that are not whole", R"({"parts": [{"series": "Lamps"}]})",
+     "SERIES | Lamps\nsection | parts\ntemplate | cell\ncount | 2\nnumbers | y | 1 | 1.5\n",
+     R"(Repeats.table:5: SERIES "Lamps": "1.5" is not a whole number)"},
 };
 
 class SeriesRefusals : public testing::TestWithParam<SeriesRefusal> {};
