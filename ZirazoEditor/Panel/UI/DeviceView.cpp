@@ -87,6 +87,8 @@ LDeviceView::LDeviceView(LControl* parent, const Text& name) : LControl(parent, 
 
 LDeviceView::~LDeviceView()
 {
+    m_zoom = RCPtr<LDeviceViewZoom>();
+    m_zirazoFiles = RCPtr<LDeviceViewZirazoFiles>();
     m_showHelpButton = RCPtr<LButton>();
     m_showLibraryButton = RCPtr<LButton>();
     m_sequencerButton = RCPtr<LButton>();
@@ -98,8 +100,6 @@ LDeviceView::~LDeviceView()
     m_globalSettingsPanel = RCPtr<LGlobalSettingsPanel>();
     m_zirazoNameTextBox = RCPtr<LTextBox>();
     m_zirazoManager = RCPtr<LZirazoManager>();
-    m_zoom = RCPtr<LDeviceViewZoom>();
-    m_zirazoFiles = RCPtr<LDeviceViewZirazoFiles>();
     m_statusView = RCPtr<LStatusView>();
     m_handler = RCPtr<LNotificationHandler<LDeviceView>>();
 }
@@ -145,8 +145,6 @@ HRESULT LDeviceView::Initialize()
     m_handler = RCPtr<LNotificationHandler<LDeviceView>>(new LNotificationHandler<LDeviceView>(this));
     if (!m_handler)
         ThrowFailedResult("Failed Result : " + FormatFailedResult(HRESULT(0x8007000E)) + KX_ERROR_TAIL("KX::LDeviceView::Initialize", "ZirazoEditor/Panel/UI/DeviceView"));
-    m_zirazoFiles = RCPtr<LDeviceViewZirazoFiles>(new LDeviceViewZirazoFiles(*this));
-    m_zoom = RCPtr<LDeviceViewZoom>(new LDeviceViewZoom(*this));
     const RCPtr<LNotificationCenter> center = LFrameworkApp::GetApplicationNotificationCenter();
     const RCPtr<LNotificationDistributor> application(center.Get());
     if (center) {
@@ -155,6 +153,8 @@ HRESULT LDeviceView::Initialize()
         m_handler->RegisterNotification(&LDeviceView::OnDumpRefused, application, VX21_DUMP_REFUSED_NOTIFICATION, 0);
         m_handler->RegisterNotification(&LDeviceView::OnDeviceConnectionStateChange, application, NID_DEVICE_CONNECTION_STATE_CHANGE, 0);
     }
+    m_zirazoFiles = RCPtr<LDeviceViewZirazoFiles>(new LDeviceViewZirazoFiles(*this));
+    m_zoom = RCPtr<LDeviceViewZoom>(new LDeviceViewZoom(*this));
     const RCPtr<LControl> self(this);
     const RCPtr<LControl> topPanel = ChildOf(self, kTopPanelName);
 
