@@ -26,12 +26,19 @@ std::string NameOf(const Json& record, const std::string& origin, const std::str
     return name->get<std::string>();
 }
 
+// A place kept for a Repeats.table series: {"series": "Name"} and nothing else.
+bool IsSeriesPlace(const Json& record)
+{
+    return record.is_object() && record.size() == 1 && record.contains("series") && record.at("series").is_string();
+}
+
 void AppendSection(std::vector<Record>& section, const Json& root, const char* key, const std::string& origin)
 {
     if (!root.contains(key))
         return;
     for (const Json& record : ArrayOf(root, key, origin)) {
-        NameOf(record, origin, key);
+        if (!IsSeriesPlace(record))
+            NameOf(record, origin, key);
         section.push_back({origin, record});
     }
 }

@@ -2,6 +2,11 @@
 
 #include "RepeatTable.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <iterator>
+
 namespace DscGen {
 
 namespace {
@@ -198,6 +203,82 @@ std::vector<Record>& TargetOf(Document& document, const RepeatBlock& block)
     Refuse(block.Origin(), Describe(block.kind, block.name), "\"into\" must be \"control CLASS SKIN\" or \"skin NAME\"");
 }
 
+// "numbers | word | v1 | v2 | ...": a text of the template that is "{word}" alone becomes index i's
+// whole number, for the numbers of a record that differ from index to index.
+void SubstituteNumbers(Json& value, const RepeatBlock& block, const RepeatIndex& index, size_t count)
+{
+    for (const RepeatKey& key : block.keys) {
+        if (key.key != "numbers")
+            continue;
+        const std::string origin = block.where + ":" + std::to_string(key.line);
+        if (key.values.size() - 1 != count || key.values[0].empty())
+            Refuse(origin, Describe(block.kind, block.name), "\"numbers\" needs a placeholder word and one number per repeat");
+        int number = 0;
+        if (!ToolText::ParseWholeNumber(key.values[1 + index.i], number))
+            Refuse(origin, Describe(block.kind, block.name), "\"" + key.values[1 + index.i] + "\" is not a whole number");
+        const std::string placeholder = "{" + key.values[0] + "}";
+        const std::function<void(Json&)> replace = [&](Json& leaf) {
+            if (leaf.is_string() && leaf.get<std::string>() == placeholder)
+                leaf = number;
+            else if (leaf.is_structured())
+                for (Json& element : leaf)
+                    replace(element);
+        };
+        replace(value);
+    }
+}
+
+std::vector<Record>& SeriesSection(Document& document, const RepeatBlock& block)
+{
+    const std::string section = block.Required("section");
+    if (section == "parts")
+        return document.parts;
+    if (section == "looks")
+        return document.looks;
+    if (section == "nonClientLists")
+        return document.nonClientLists;
+    Refuse(block.Origin(), Describe(block.kind, block.name), "\"section\" must be parts, looks or nonClientLists");
+}
+
+bool IsPlaceOf(const Record& record, const std::string& series)
+{
+    return record.value.is_object() && record.value.size() == 1 && record.value.value("series", "") == series;
+}
+
+// The one record of the section that keeps the series' place.
+std::vector<Record>::iterator SeriesPlace(std::vector<Record>& section, const RepeatBlock& block)
+{
+    const auto place = std::find_if(section.begin(), section.end(),
+                                    [&](const Record& record) { return IsPlaceOf(record, block.name); });
+    if (place == section.end())
+        Refuse(block.Origin(), Describe(block.kind, block.name),
+               "no fragment keeps its place: {\"series\": \"" + block.name + "\"} in its " + block.Text("section", "") +
+                   " section");
+    if (std::any_of(place + 1, section.end(), [&](const Record& record) { return IsPlaceOf(record, block.name); }))
+        Refuse(block.Origin(), Describe(block.kind, block.name), "its place is kept twice (first in " + place->origin + ")");
+    return place;
+}
+
+// "frame | W x H | COLUMNS": frame i of frames laid out row by row, from the template's image place,
+// sets the part's image place.
+void PlaceFrame(Json& record, const RepeatBlock& block, int i, const std::string& what)
+{
+    const RepeatKey* frame = block.Find("frame");
+    if (frame == nullptr)
+        return;
+    const std::string origin = block.where + ":" + std::to_string(frame->line);
+    int width = 0, height = 0, columns = 0;
+    if (frame->values.size() != 2 || std::sscanf(frame->values[0].c_str(), "%d x %d", &width, &height) != 2 ||
+        !ToolText::ParseWholeNumber(frame->values[1], columns) || width < 0 || height < 0 || columns < 1)
+        Refuse(origin, Describe(block.kind, block.name), "\"frame\" must be \"WIDTH x HEIGHT | COLUMNS\"");
+    for (const char* key : {"imageLocX", "imageLocY"})
+        if (!record.contains(key) || !record.at(key).is_number_integer())
+            Refuse(origin, what, std::string("the template has no whole ") + key + " to step from");
+    // The template's image place is frame 0's: a strip may start inside a larger image.
+    record["imageLocX"] = record.at("imageLocX").get<int>() + (i % columns) * width;
+    record["imageLocY"] = record.at("imageLocY").get<int>() + (i / columns) * height;
+}
+
 } // namespace
 
 void ExpandFilmstrip(Generation& generation, const RepeatBlock& block, const ArtGen::Manifest& manifest)
@@ -244,6 +325,51 @@ void ExpandSubControls(Generation& generation, const RepeatBlock& block)
         SetTexts(record, block, index, indices.size());
         target.push_back({origin, record});
     }
+}
+
+} // namespace DscGen
+
+namespace DscGen {
+
+void ExpandSeries(Generation& generation, const RepeatBlock& block)
+{
+    Document& document = DocumentOf(generation, block);
+    std::vector<Record>& section = SeriesSection(document, block);
+    // Several templates take turns: each index writes one record of each.
+    std::vector<const Json*> templates;
+    for (const std::string& templateName : ToolText::Split(block.Required("template"), ' ')) {
+        const auto found = generation.templates.find(templateName);
+        if (found == generation.templates.end())
+            Refuse(block.Origin(), Describe(block.kind, block.name), "no fragment defines the template " + templateName);
+        templates.push_back(&found->second.value);
+    }
+    const int count = block.Number("count", 0);
+    if (count < 1)
+        Refuse(block.Origin(), Describe(block.kind, block.name), "needs \"count\" of 1 or more");
+    std::vector<Record> records;
+    for (int i = 0; i < count; ++i) {
+        const std::string origin = block.Origin() + " (" + block.name + " #" + std::to_string(i + 1) + ")";
+        for (const Json* recordTemplate : templates) {
+            Json record = *recordTemplate;
+            SubstituteNumbers(record, block, RepeatIndex{i, 1, i + 1}, static_cast<size_t>(count));
+            SubstituteTexts(record, block, RepeatIndex{i, 1, i + 1}, static_cast<size_t>(count));
+            PlaceFrame(record, block, i, Describe(block.Text("section", ""), record.value("name", "")));
+            records.push_back({origin, std::move(record)});
+        }
+    }
+    const auto place = SeriesPlace(section, block);
+    const auto at = section.erase(place);
+    section.insert(at, std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()));
+}
+
+void CheckSeriesPlacesFilled(const Generation& generation)
+{
+    for (const auto& [name, document] : generation.documents)
+        for (const std::vector<Record>* section : {&document.parts, &document.looks, &document.nonClientLists})
+            for (const Record& record : *section)
+                if (record.value.is_object() && record.value.size() == 1 && record.value.contains("series"))
+                    Refuse(record.origin, Describe("series", record.value.value("series", "")),
+                           "no SERIES block of Repeats.table fills this place");
 }
 
 } // namespace DscGen

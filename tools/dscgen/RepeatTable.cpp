@@ -8,7 +8,7 @@ namespace DscGen {
 
 namespace {
 
-const std::set<std::string> kBlockKinds = {"FILMSTRIP", "SUBCONTROLS"};
+const std::set<std::string> kBlockKinds = {"FILMSTRIP", "SERIES", "SUBCONTROLS"};
 
 int ParseNumber(const std::string& text, const std::string& origin, const std::string& record)
 {
@@ -64,7 +64,7 @@ std::vector<RepeatBlock> ParseRepeatLines(const std::string& where, const std::v
                 Refuse(origin, Describe(f[0], f[1]), "defined twice");
             blocks.push_back({f[0], f[1], where, line.number, {}});
         } else if (blocks.empty()) {
-            Refuse(origin, "", "\"" + f[0] + "\" stands before any FILMSTRIP or SUBCONTROLS block");
+            Refuse(origin, "", "\"" + f[0] + "\" stands before any FILMSTRIP, SERIES or SUBCONTROLS block");
         } else {
             blocks.back().keys.push_back({f[0], {f.begin() + 1, f.end()}, line.number});
         }
@@ -88,9 +88,12 @@ void ExpandRepeats(Generation& generation, const std::vector<RepeatBlock>& block
             continue;
         if (block.kind == "FILMSTRIP")
             ExpandFilmstrip(generation, block, manifest);
+        else if (block.kind == "SERIES")
+            ExpandSeries(generation, block);
         else
             ExpandSubControls(generation, block);
     }
+    CheckSeriesPlacesFilled(generation);
 }
 
 } // namespace DscGen

@@ -3,6 +3,8 @@
 //
 //   FILMSTRIP | name            a part and a look per frame of a manifest image, and the look list
 //                               "@name" of `positions` entries spread evenly over the frames
+//   SERIES | name               a record template expanded `count` times where a fragment keeps
+//                               the place {"series": "name"} in its parts, looks or nonClientLists
 //   SUBCONTROLS | name          a sub-control template expanded `count` times or as a `grid`
 //
 // The lines after a block's head are "key | value ..." lines of that block; see Repeats.table.

@@ -33,6 +33,7 @@ class LCreateParamTable;
 class LFontDescriptor;
 class LFontSelectionPanel;
 class LLabel;
+class LLayoutDescriptor;
 class LLookEditPanel;
 class LMainMenu;
 class LSizeOrPositionPanel;
@@ -201,6 +202,32 @@ private:
     static void CollectChildrenMenuShape(const RCPtr<LControlDescriptor>& descriptor, uint32_t depth,
         ChildrenMenuShape& shape);
     void RunClassRenameDialog();
+
+    // Loading a descriptor, in this order.
+    struct LayoutAxis {
+        int32_t index; // 0 horizontal, 1 vertical
+        const RCPtr<LSizeOrPositionPanel>& position;
+        const RCPtr<LSizeOrPositionPanel>& size;
+        const RCPtr<LSizeOrPositionPanel>& minimum;
+        const RCPtr<LSizeOrPositionPanel>& maximum;
+    };
+    RCPtr<LLayoutDescriptor> CopyEditedDescriptor(const LControlDescriptor& registered, bool top);
+    Strings SiblingsBefore() const;
+    void CollectChildNames();
+    void ShowAppearance(const LLayoutDescriptor& layout);
+    void ShowPlacement(const LayoutAxis& axis, const LLayoutDescriptor& layout, const Strings& siblings, bool top);
+    void LabelYPlacement();
+    void ShowFont(bool top);
+    void ShowClassPage();
+
+    // The set-up, in this order.
+    void BindMenuAndPages();
+    void BindPageChildren();
+    void CheckShownTabButtons();
+    void ListenToChildren();
+    void ListenToApplication();
+    void SetUpLookNameMenu();
+    void ListenToOwnRequests();
 
     // Live update, looks and closing. An update runs its steps in this order.
     void RunUpdate(bool reload);

@@ -102,9 +102,31 @@ HRESULT LControlEditDlg::SetDescriptor(const RCPtr<LControlDescriptor>& descript
     if (!registered)
         return E_FAIL;
     m_updating = true;
-    m_editedDescriptor = registered->Duplicate(WideString());
     const bool top = descriptor->GetOwnerClassName().IsEmpty();
+    const RCPtr<LLayoutDescriptor> layout = CopyEditedDescriptor(*registered, top);
+    SetInformationLabel(m_editedDescriptor->GetControlName(), m_editedDescriptor->GetClassName());
+    const Strings siblings = top ? Strings() : SiblingsBefore();
+    CollectChildNames();
+    RebuildChildrenMenu();
+    ShowAppearance(*layout);
+    ShowPlacement(LayoutAxis{0, m_xPosition, m_xSizeToControl, m_xMinSizeToControl, m_xMaxSizeToControl}, *layout,
+        siblings, top);
+    SetChildText(RCPtr<LControl>(m_xMaxSizeToControl.Get()), u"labelSizeToControl", WideString(u"X Max Size To Control"));
+    ShowPlacement(LayoutAxis{1, m_yPosition, m_ySizeToControl, m_yMinSizeToControl, m_yMaxSizeToControl}, *layout,
+        siblings, top);
+    LabelYPlacement();
+    ShowFont(top);
+    ShowClassPage();
+    UpdateSkinAndLookControls();
+    m_updating = false;
+    return S_OK;
+}
 
+// The dialog edits a private copy: its own string table, create parameters, layout and font, so
+// that nothing reaches the registered descriptor before an update. The copy's layout.
+RCPtr<LLayoutDescriptor> LControlEditDlg::CopyEditedDescriptor(const LControlDescriptor& registered, bool top)
+{
+    m_editedDescriptor = registered.Duplicate(WideString());
     if (m_editedDescriptor->GetStringTable())
         m_editedDescriptor->SetStringTable(m_editedDescriptor->GetStringTable()->Clone());
     if (m_editedDescriptor->GetCreateParams())
@@ -120,71 +142,89 @@ HRESULT LControlEditDlg::SetDescriptor(const RCPtr<LControlDescriptor>& descript
     m_editedDescriptor->SetLayout(layout);
     m_editedDescriptor->SetFont(m_editedDescriptor->GetFont() ? m_editedDescriptor->GetFont()->Clone()
                                                               : LFontDescriptor::Create());
+    return layout;
+}
 
-    SetInformationLabel(m_editedDescriptor->GetControlName(), m_editedDescriptor->GetClassName());
-
+// The sub-controls of the owner's skin declared before the edited one: the controls it may be
+// placed against.
+LControlEditDlg::Strings LControlEditDlg::SiblingsBefore() const
+{
     Strings siblings;
-    if (!top)
-        if (const RCPtr<LControlDescriptor> owner = m_editedDescriptor->FindOwnerDescriptor())
-            if (const RCPtr<LSkinDescriptor>& skin = owner->GetSkinDescriptor()) {
-                const SubControlList& list = *skin->GetSubControls();
-                for (uint32_t index = 0; index < list.GetCount(); ++index) {
-                    const WideString name = (*list.GetAt(index))->GetControlName();
-                    if (name == m_editedDescriptor->GetControlName())
-                        break;
-                    siblings.Add(name);
-                }
-            }
+    const RCPtr<LControlDescriptor> owner = m_editedDescriptor->FindOwnerDescriptor();
+    const RCPtr<LSkinDescriptor> skin = owner ? owner->GetSkinDescriptor() : RCPtr<LSkinDescriptor>();
+    if (!skin)
+        return siblings;
+    const SubControlList& list = *skin->GetSubControls();
+    for (uint32_t index = 0; index < list.GetCount(); ++index) {
+        const WideString name = (*list.GetAt(index))->GetControlName();
+        if (name == m_editedDescriptor->GetControlName())
+            break;
+        siblings.Add(name);
+    }
+    return siblings;
+}
 
+void LControlEditDlg::CollectChildNames()
+{
     m_childNames.RemoveAll();
     if (const RCPtr<LSkinDescriptor>& skin = m_editedDescriptor->GetSkinDescriptor()) {
         const SubControlList& list = *skin->GetSubControls();
         for (uint32_t index = 0; index < list.GetCount(); ++index)
             m_childNames.Add((*list.GetAt(index))->GetControlName());
     }
-    RebuildChildrenMenu();
+}
 
-    SetButton(m_buttonClipToParent, layout->clip);
-    SetButton(m_buttonIsVisible, layout->visible);
-    SetButton(m_buttonIsEnabled, layout->enabled);
-    SetButton(m_buttonIsScaled, layout->scales);
+void LControlEditDlg::ShowAppearance(const LLayoutDescriptor& layout)
+{
+    SetButton(m_buttonClipToParent, layout.clip);
+    SetButton(m_buttonIsVisible, layout.visible);
+    SetButton(m_buttonIsEnabled, layout.enabled);
+    SetButton(m_buttonIsScaled, layout.scales);
+}
 
+// An axis's position and size are placed against the siblings, its limits against the children.
+void LControlEditDlg::ShowPlacement(const LayoutAxis& axis, const LLayoutDescriptor& layout, const Strings& siblings,
+    bool top)
+{
+    const bool horizontal = axis.index == 0;
+    if (axis.position)
+        axis.position->SetPositionPlacement(horizontal ? layout.xPosition : layout.yPosition,
+            horizontal ? layout.xDocked : layout.yDocked, siblings, top);
+    if (axis.size)
+        axis.size->SetSizePlacement(horizontal ? layout.xSize : layout.ySize, siblings, top);
     LimitPlacement minimum, maximum;
-    if (m_xPosition)
-        m_xPosition->SetPositionPlacement(layout->xPosition, layout->xDocked, siblings, top);
-    if (m_xSizeToControl)
-        m_xSizeToControl->SetSizePlacement(layout->xSize, siblings, top);
-    layout->GetSizeLimits(0, minimum, maximum);
-    if (m_xMinSizeToControl)
-        m_xMinSizeToControl->SetSizeLimitPlacement(minimum, m_childNames);
-    if (m_xMaxSizeToControl)
-        m_xMaxSizeToControl->SetSizeLimitPlacement(maximum, m_childNames);
-    SetChildText(RCPtr<LControl>(m_xMaxSizeToControl.Get()), u"labelSizeToControl", WideString(u"X Max Size To Control"));
+    layout.GetSizeLimits(axis.index, minimum, maximum);
+    if (axis.minimum)
+        axis.minimum->SetSizeLimitPlacement(minimum, m_childNames);
+    if (axis.maximum)
+        axis.maximum->SetSizeLimitPlacement(maximum, m_childNames);
+}
 
-    if (m_yPosition)
-        m_yPosition->SetPositionPlacement(layout->yPosition, layout->yDocked, siblings, top);
-    if (m_ySizeToControl)
-        m_ySizeToControl->SetSizePlacement(layout->ySize, siblings, top);
-    layout->GetSizeLimits(1, minimum, maximum);
-    if (m_yMinSizeToControl)
-        m_yMinSizeToControl->SetSizeLimitPlacement(minimum, m_childNames);
-    if (m_yMaxSizeToControl)
-        m_yMaxSizeToControl->SetSizeLimitPlacement(maximum, m_childNames);
+void LControlEditDlg::LabelYPlacement()
+{
     SetChildTextFromProperty(RCPtr<LControl>(m_yPosition.Get()), u"labelPositionToControl", u"LABEL_Y_POSITION");
     SetChildTextFromProperty(RCPtr<LControl>(m_ySizeToControl.Get()), u"labelSizeToControl", u"LABEL_Y_SIZE_TO_CONTROL");
     SetChildText(RCPtr<LControl>(m_yMinSizeToControl.Get()), u"labelSizeToControl", WideString(u"Y Min Size To Control"));
     SetChildText(RCPtr<LControl>(m_yMaxSizeToControl.Get()), u"labelSizeToControl", WideString(u"Y Max Size To Control"));
+}
 
-    if (m_fontPanel) {
-        RCPtr<LFontDescriptor> inherited, application;
-        GetInheritedFonts(inherited, application);
-        m_fontPanel->SetFontSelection(m_editedDescriptor->GetFont(), application, inherited,
-            top ? false : m_editedDescriptor->InheritsFromParent());
-    }
+// A top-level control has no parent to inherit its font from.
+void LControlEditDlg::ShowFont(bool top)
+{
+    if (!m_fontPanel)
+        return;
+    RCPtr<LFontDescriptor> inherited, application;
+    GetInheritedFonts(inherited, application);
+    m_fontPanel->SetFontSelection(m_editedDescriptor->GetFont(), application, inherited,
+        top ? false : m_editedDescriptor->InheritsFromParent());
+}
 
+// The class name, and the create parameters and string table the pages edit in place (empty
+// tables of their own when the descriptor has none).
+void LControlEditDlg::ShowClassPage()
+{
     if (m_textBoxClassName)
         m_textBoxClassName->SetText(Text(m_editedDescriptor->GetClassName()));
-
     m_editedCreateParams = m_editedDescriptor->GetCreateParams()
                                ? RCPtr<LCreateParamTable>(const_cast<LCreateParamTable*>(m_editedDescriptor->GetCreateParams().Get()))
                                : RCPtr<LCreateParamTable>(new LCreateParamTable(CreateParamEntries()));
@@ -196,10 +236,6 @@ HRESULT LControlEditDlg::SetDescriptor(const RCPtr<LControlDescriptor>& descript
         m_stringsPanel->SetStringTable(m_editedStringTable);
     if (m_panelViewChildren)
         m_panelViewChildren->SetControlDescriptor(m_editedDescriptor);
-
-    UpdateSkinAndLookControls();
-    m_updating = false;
-    return S_OK;
 }
 
 void LControlEditDlg::TakeSnapshot()

@@ -15,6 +15,8 @@
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
 #include "Panel/Engine/RootModuleEngine.h"
 #include "Panel/UI/DriverCommon/ZirazoManager.h"
+#include "Panel/UI/DeviceViewZirazoFiles.h"
+#include "Panel/UI/DeviceViewZoom.h"
 #include "Panel/UI/EditorPanel.h"
 #include "Panel/UI/EditorSectionPanel.h"
 #include "Panel/UI/GlobalSettingsPanel.h"
@@ -85,6 +87,8 @@ LDeviceView::LDeviceView(LControl* parent, const Text& name) : LControl(parent, 
 
 LDeviceView::~LDeviceView()
 {
+    m_zoom = RCPtr<LDeviceViewZoom>();
+    m_zirazoFiles = RCPtr<LDeviceViewZirazoFiles>();
     m_showHelpButton = RCPtr<LButton>();
     m_showLibraryButton = RCPtr<LButton>();
     m_sequencerButton = RCPtr<LButton>();
@@ -106,6 +110,11 @@ HRESULT LDeviceView::ReleaseInternalReferences()
     m_editorPanel = RCPtr<LEditorPanel>();
     m_librarianPanel = RCPtr<LControl>();
     m_globalSettingsPanel = RCPtr<LGlobalSettingsPanel>();
+    // The owners' registrations go with the view's own: none may reach a view on its way out.
+    if (m_zirazoFiles)
+        m_zirazoFiles->UnregisterAll();
+    if (m_zoom)
+        m_zoom->UnregisterAll();
     return LControl::ReleaseInternalReferences();
 }
 
@@ -144,6 +153,8 @@ HRESULT LDeviceView::Initialize()
         m_handler->RegisterNotification(&LDeviceView::OnDumpRefused, application, VX21_DUMP_REFUSED_NOTIFICATION, 0);
         m_handler->RegisterNotification(&LDeviceView::OnDeviceConnectionStateChange, application, NID_DEVICE_CONNECTION_STATE_CHANGE, 0);
     }
+    m_zirazoFiles = RCPtr<LDeviceViewZirazoFiles>(new LDeviceViewZirazoFiles(*this));
+    m_zoom = RCPtr<LDeviceViewZoom>(new LDeviceViewZoom(*this));
     const RCPtr<LControl> self(this);
     const RCPtr<LControl> topPanel = ChildOf(self, kTopPanelName);
 
@@ -186,9 +197,7 @@ HRESULT LDeviceView::Initialize()
     if (center) {
         m_handler->RegisterNotification(&LDeviceView::OnVirtualKeyboardPress, application,
             NID_VIRTUAL_MIDI_KEYBOARD_PRESS_NOTIFICATION, 0);
-        // Of several requests before one drain only the latest is delivered.
-        m_handler->RegisterNotification(&LDeviceView::OnLoadZirazoFileInLiveEditor, application,
-            VX21_LOAD_ZIRAZO_FILE_IN_LIVE_EDITOR_NOTIFICATION, 1);
+        m_zirazoFiles->ListenToApplication(application);
     }
 
     m_statusView = RCPtr<LStatusView>(new LStatusView());
@@ -212,7 +221,7 @@ HRESULT LDeviceView::RegisterNotifications()
             };
             for (const auto& [name, member] : commands)
                 m_handler->RegisterNotification(member, distributor, name, 0);
-            RegisterZirazoFileCommands(distributor);
+            RegisterZirazoFileCommands(window);
         }
     }
     if (m_showHelpButton) {
@@ -223,6 +232,65 @@ HRESULT LDeviceView::RegisterNotifications()
     LRootModuleEngine* engine = Engine();
     SetDeviceConnected(engine != nullptr && engine->GetConnectionState() == LRootModuleEngine::Connected);
     return LControl::RegisterNotifications();
+}
+
+void LDeviceView::InitializeZirazoFilesAndScale()
+{
+    constexpr uint32_t latestOnly = LNotificationDistributor::kLatestPostedOnly;
+    if (const RCPtr<LNotificationCenter> library = GetNamedNotificationCenter(kZirazoLibraryCenterName))
+        m_handler->RegisterNotification(&LDeviceView::OnZirazoLibraryEntryModified, RCPtr<LNotificationDistributor>(library.Get()),
+                                        NID_ZIRAZO_LIBRARY_ENTRY_MODIFIED, latestOnly);
+    m_zoom->ApplyScaleOfVisualPart();
+}
+
+void LDeviceView::RegisterZirazoFileCommands(const RCPtr<LRootWindow>& window)
+{
+    using Member = int (LDeviceView::*)(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&);
+    const std::pair<const char16_t*, Member> libraryCommands[] = {
+        {u"NID_SAVE_CURRENT_ZIRAZO_TO_NEW_LIBRAY_ENTRY_REQ", &LDeviceView::OnSaveCurrentZirazoToNewLibraryEntryRequest},
+        {u"NID_SAVE_CURRENT_ZIRAZO_TO_LIBRARY_REQ", &LDeviceView::OnSaveCurrentZirazoToLibraryRequest},
+    };
+    const RCPtr<LNotificationDistributor> distributor(window.Get());
+    m_zirazoFiles->ListenToWindow(distributor);
+    for (const auto& [name, member] : libraryCommands)
+        m_handler->RegisterNotification(member, distributor, name, 0);
+    m_zoom->ListenToWindow(window);
+}
+
+// ---------------------------------------------------------------- idle work
+
+HRESULT LDeviceView::SyncWindowRect(int32_t width, int32_t height)
+{
+    if (IsInitialized() && m_zoom) {
+        m_zoom->RecordWidth(width);
+        UpdateIdleRequest();
+    }
+    return LControl::SyncWindowRect(width, height);
+}
+
+void LDeviceView::UpdateIdleRequest()
+{
+    const bool wanted = (m_zoom && m_zoom->IsRescalePending()) || (m_zirazoFiles && m_zirazoFiles->IsLoadPending());
+    if (wanted == m_idleRequested)
+        return;
+    if (wanted)
+        m_idleRequested = Succeeded(StartIdleNotifications());
+    else {
+        StopIdleNotifications();
+        m_idleRequested = false;
+    }
+}
+
+void LDeviceView::OnIdle()
+{
+    if (m_zoom && m_zoom->IsRescalePending()) {
+        m_zoom->ApplyPendingRescale();
+        UpdateIdleRequest();
+        // A pending load waits for the next idle call.
+        return;
+    }
+    if (m_zirazoFiles)
+        m_zirazoFiles->LoadPendingFileWhenDue();
 }
 
 // ---------------------------------------------------------------- views and state

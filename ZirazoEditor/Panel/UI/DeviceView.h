@@ -18,10 +18,10 @@
 #include "DeviceControl/GeneratedCode/Engine/Src/ParamTable.h"
 #include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/Controls/Button.h"
-#include "KXFramework/Controls/FileDialog.h"
 #include "KXFramework/Controls/TextBox.h"
 #include "KXFramework/Notification/NotificationHandler.h"
-#include "KXFramework/System/Timing.h"
+#include "Panel/UI/DeviceViewZirazoFiles.h"
+#include "Panel/UI/DeviceViewZoom.h"
 #include "Panel/UI/EditorPanel.h"
 #include "Panel/UI/InstrumentSlotTracker.h"
 
@@ -55,9 +55,6 @@ public:
     static constexpr int32_t kLowestKeyNote = 29;
     static constexpr uint8_t kKeyVelocity = 127;
     static constexpr uint8_t kHighestNote = 127;
-    // How long a requested preset file waits before it is loaded, so that a quick run of
-    // requests (previous/next held down) loads only the last one.
-    static constexpr int64_t kPendingLoadDelayMicroseconds = 250000;
     static constexpr uint32_t kUseZirazoVolumeParamID = ModuleIDs::kGlobals.first + IGlobals::eUseZirazoVolume;
     static constexpr int32_t kZirazoVolumeParamID = ModuleIDs::kOutput.first;
 
@@ -101,7 +98,6 @@ public:
     // failure shown as its message; E_FAIL without a preset manager. On success the panels show
     // the engine's values.
     HRESULT LoadZirazoFile(const WideString& path);
-    const WideString& GetPendingZirazoFilePath() const noexcept { return m_pendingZirazoFilePath; }
 
     // ------------------------------------------------------------ the device module (IDevice)
     // The preset name (the device module's first id) goes to the top panel; every id gives 0.
@@ -147,67 +143,39 @@ public:
     int OnLoadInitZirazoRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnSendZirazoToDeviceRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnLoadZirazoFromDeviceRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
-    int OnLoadZirazoFileInLiveEditor(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
 
     // ============================================================ preset files, the library, the view scale
-    // (DeviceViewZirazoFiles.cpp, DeviceViewLibrary.cpp, DeviceViewZoom.cpp)
+    // (DeviceViewLibrary.cpp; the file commands and the zoom are owners of their own)
     static constexpr char16_t kZirazoFileExtensionName[] = u"varnbrevandel";
     // The editor page is drawn for this width and scaled to the view's.
     static constexpr float kDesignWidth = 1920.0f;
     // The preset's parameters that a file load reads: 0 to 770.
     static constexpr int32_t kZirazoLoadParamCount = kPresetParamIDCount;
 
-    virtual WideString GetZirazoFileExtension() const;
-    virtual WideString GetZirazoFileWildcard() const;
-    virtual WideString GetZirazoFileFilter() const;
-    // The open and save dialogs of preset files: 0 with the chosen path, negative when cancelled.
-    // The open dialog stores the chosen file's folder as the last preset folder.
-    virtual HRESULT ShowLoadZirazoDialog(WideString& path);
-    virtual HRESULT ShowSaveZirazoDialog(WideString& path);
-    // Asks for a file and loads it; the dialog's result.
-    virtual HRESULT LoadZirazoFromFileDialog();
-    // Asks for a file and writes the current preset into it; a failed write is said in a
-    // message box and returned. The chosen folder is stored either way.
-    virtual HRESULT SaveZirazoToFileDialog();
-    const RCPtr<LFileDialog>& GetFileDialog() const noexcept { return m_fileDialog; }
+    WideString GetZirazoFileExtension() const { return WideString(kZirazoFileExtensionName); }
     const RCPtr<LZirazoManager>& GetZirazoManager() const noexcept { return m_zirazoManager; }
-
-    // width / (root window scale factor x 1920).
-    float GetViewScale(double width) const;
-    float GetPendingScale() const noexcept { return m_pendingScale; }
-    bool IsRescalePending() const noexcept { return m_rescalePending; }
+    const RCPtr<LDeviceViewZirazoFiles>& GetZirazoFiles() const noexcept { return m_zirazoFiles; }
+    const RCPtr<LDeviceViewZoom>& GetZoom() const noexcept { return m_zoom; }
     // Records the view scale of the new width for the next idle call.
     HRESULT SyncWindowRect(int32_t width, int32_t height) override;
+    // One idle request while a load or a rescale is pending, none otherwise.
+    void UpdateIdleRequest();
+    // An error message box of the application's texts.
+    void ShowAppMessage(const char16_t* textId, const char16_t* captionId);
 
-    int OnLoadZirazoFromFileRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
-    int OnSaveZirazoToFileRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
-    // The same commands from the application's hot keys: acted on only when the key was pressed
-    // in this view's window (not in a dialog over it).
-    int OnLoadZirazoFromFileHotKey(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
-    int OnSaveZirazoToFileHotKey(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnSaveCurrentZirazoToLibraryRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnSaveCurrentZirazoToNewLibraryEntryRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnZirazoLibraryEntryModified(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
-    int OnZoomLevelRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
 
 private:
-    // The live-load and library subscriptions and the first view scale (end of Initialize).
+    // The library's subscription, the file owner's on the application's center and the first
+    // view scale (end of Initialize).
     void InitializeZirazoFilesAndScale();
-    // The file, library and zoom commands on the root window, and the scale of its client
-    // width (RegisterNotifications).
-    void RegisterZirazoFileCommands(const RCPtr<LNotificationDistributor>& window);
-    // Whether no other window of the application is the active one.
-    bool IsOwnWindowInFront() const;
-    void ApplyScaleOfVisualPart();
-    // The editor page at the scale, laid out anew for it.
-    void ScaleEditorPanel(float scale);
-    // One idle request while a load or a rescale is pending, none otherwise.
-    void UpdateIdleRequest();
-    void ShowAppMessage(const char16_t* textId, const char16_t* captionId);
+    // The library, file and zoom commands on the root window (RegisterNotifications).
+    void RegisterZirazoFileCommands(const RCPtr<LRootWindow>& window);
 
-    RCPtr<LFileDialog> m_fileDialog;
-    float m_pendingScale = 1.0f;
-    bool m_rescalePending = false;
+    RCPtr<LDeviceViewZirazoFiles> m_zirazoFiles;
+    RCPtr<LDeviceViewZoom> m_zoom;
     // The current patch (0) or the global settings (1) were asked for again after a refused dump
     // and have not arrived whole since.
     bool m_askedAgainAfterRefusal[2] = {false, false};
@@ -237,8 +205,6 @@ private:
     RCPtr<LButton> m_sequencerButton;
     RCPtr<LButton> m_showLibraryButton;
     RCPtr<LButton> m_showHelpButton;
-    WideString m_pendingZirazoFilePath;
-    Stopwatch m_pendingLoadTimer;
     LInstrumentSlotTracker m_instrumentSlot;
 };
 

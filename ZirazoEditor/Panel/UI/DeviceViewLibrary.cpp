@@ -1,4 +1,5 @@
-// The current preset and the preset library: "Save Zirazo" over the current preset's entry,
+// The current preset and the preset library: a preset file loaded as the current preset, with its
+// messages; "Save Zirazo" over the current preset's entry,
 // "Save As New Zirazo" through the save-to-library dialog, and the tags, author and notes of the
 // current preset's entry taken back into the engine when the library changes that entry.
 
@@ -6,13 +7,17 @@
 
 #include "KXFramework/Controls/Dialog.h"
 #include "Panel/Engine/EngineApplication.h"
+#include "Panel/Engine/PatchRecordLoading.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
 #include "Panel/Engine/Librarian/ZirazoText.h"
 #include "Panel/Engine/RootModuleEngine.h"
+#include "Panel/UI/AppString.h"
 #include "Panel/UI/DriverCommon/ZirazoManager.h"
+#include "Panel/UI/EditorPanel.h"
 #include "Panel/UI/Librarian/LibrarianZirazosPanel.h"
 #include "Panel/UI/Librarian/SaveToLibraryDialog.h"
+#include "Panel/UI/SequenceEditPanel.h"
 
 namespace KX {
 
@@ -20,8 +25,11 @@ namespace {
 
 constexpr char16_t kLibrarySaveFailedTextId[] = u"LIBRARY_ZIRAZO_SAVE_FAILED_MESSAGE";
 constexpr char16_t kLibrarySaveFailedCaptionId[] = u"LIBRARY_ZIRAZO_SAVE_FAILED_CAPTION";
+constexpr uint32_t kAppMessageIcon = 0x10; // the error icon
 
 using Entry = LZirazoLibrary::Entry;
+
+WideString AppMessageText(const char16_t* id) { return GetAppString(WideString(id)); }
 
 LRootModuleEngine* Engine()
 {
@@ -58,6 +66,43 @@ VariantFast TagValue(const ZirazoTags& tags, uint32_t slot)
 }
 
 } // namespace
+
+HRESULT LDeviceView::LoadZirazoFile(const WideString& path)
+{
+    Array<ParamRange> ranges;
+    ranges.Add(ParamRange{0, kZirazoLoadParamCount});
+    Array<int32_t> excluded;
+    if (LRootModuleEngine* engine = Engine()) {
+        VariantFast useVolume;
+        engine->GetParamValue(LRootModuleEngine::ParamKey{kUseZirazoVolumeParamID, VariantFast()}, useVolume);
+        if (!useVolume.GetBool())
+            excluded.Add(kZirazoVolumeParamID);
+    }
+    if (!m_zirazoManager)
+        return E_FAIL;
+    m_zirazoManager->SetExcludedParamIds(excluded, true);
+    const int32_t code = m_zirazoManager->LoadCurrentZirazoFile(path, ranges);
+    if (code == kZirazoLoadOk) {
+        // The panels show what the engine now holds, the excluded values included.
+        PatchMainRecord patch{};
+        PatchSequenceRecord sequence{};
+        if (Succeeded(BuildPatchRecordFromEngine(patch, sequence))) {
+            if (m_editorPanel)
+                m_editorPanel->UpdateFromPatchRecord(patch);
+            if (auto* sequencer = dynamic_cast<LSequenceEditPanel*>(m_sequencePanel.Get()))
+                sequencer->UpdateFromPatchRecord(sequence);
+        }
+    } else {
+        ShowZirazoFileLoadMessage(code, &GetAppString);
+    }
+    return code;
+}
+
+void LDeviceView::ShowAppMessage(const char16_t* textId, const char16_t* captionId)
+{
+    if (IEngineApplication* application = GetEngineApplication())
+        application->ShowMessageBox(AppMessageText(textId), AppMessageText(captionId), kAppMessageIcon);
+}
 
 int LDeviceView::OnSaveCurrentZirazoToNewLibraryEntryRequest(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
 {

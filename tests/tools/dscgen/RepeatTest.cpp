@@ -1,11 +1,13 @@
 // Repeats.table: counts, grids, numbered orders, stepped positions, per-index texts, filmstrips
-// and their look lists.
+// and their look lists, series of numbered records in the place a fragment keeps for them.
 #include "DscgenFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -122,6 +124,124 @@ TEST(DscgenRepeats, FilmstripWithoutPositionsHasOneEntryPerFrame)
     EXPECT_EQ(document.at("controls").at(2).at("lookList").size(), 16u);
 }
 
+// Lamp parts as a run of hand-written records, and the same run as a series in their place.
+constexpr const char* kHandWrittenLamps = R"({"parts": [
+  {"name": "Before", "width": 8, "height": 8, "resize": "stretch", "imageFile": "strip.png", "imageLocX": 0, "imageLocY": 0},
+  {"name": "Lamp.0", "width": 8, "height": 8, "resize": "tile", "imageFile": "strip.png", "imageLocX": 16, "imageLocY": 0},
+  {"name": "Lamp.1", "width": 8, "height": 8, "resize": "tile", "imageFile": "strip.png", "imageLocX": 24, "imageLocY": 0},
+  {"name": "Lamp.2", "width": 8, "height": 8, "resize": "tile", "imageFile": "strip.png", "imageLocX": 16, "imageLocY": 8},
+  {"name": "After", "width": 8, "height": 8, "resize": "stretch", "imageFile": "strip.png", "imageLocX": 0, "imageLocY": 0}],
+ "looks": [
+  {"name": "Lamp.0", "clientPart": {"name": "Lamp.0", "offsetLeft": 0, "offsetTop": 0, "offsetRight": 0, "offsetBottom": 0}},
+  {"name": "Lamp.1", "clientPart": {"name": "Box", "offsetLeft": 0, "offsetTop": 0, "offsetRight": 0, "offsetBottom": 0}},
+  {"name": "Lamp.2", "clientPart": {"name": "Lamp.2", "offsetLeft": 0, "offsetTop": 0, "offsetRight": 0, "offsetBottom": 0}}]})";
+
+constexpr const char* kLampSeries = R"({"parts": [
+  {"name": "Before", "width": 8, "height": 8, "resize": "stretch", "imageFile": "strip.png", "imageLocX": 0, "imageLocY": 0},
+  {"series": "LampParts"},
+  {"name": "After", "width": 8, "height": 8, "resize": "stretch", "imageFile": "strip.png", "imageLocX": 0, "imageLocY": 0}],
+ "looks": [{"series": "LampLooks"}],
+ "templates": {
+  "lamp.part": {"name": "Lamp.{i}", "width": 8, "height": 8, "resize": "tile", "imageFile": "strip.png", "imageLocX": 16, "imageLocY": 0},
+  "lamp.look": {"name": "Lamp.{i}", "clientPart": {"name": "{face}", "offsetLeft": 0, "offsetTop": 0, "offsetRight": 0, "offsetBottom": 0}}}})";
+
+constexpr const char* kLampRepeats = "SERIES | LampParts\nsection | parts\ntemplate | lamp.part\ncount | 3\nframe | 8 x 8 | 2\n"
+                                     "SERIES | LampLooks\nsection | looks\ntemplate | lamp.look\ncount | 3\n"
+                                     "each | face | Lamp.0 | Box | Lamp.2\n";
+
+std::vector<std::string> NamesOf(const Json& records)
+{
+    std::vector<std::string> names;
+    for (const Json& record : records)
+        names.push_back(record.at("name"));
+    return names;
+}
+
+TEST(DscgenRepeats, ASeriesStandsWhereTheFragmentKeepsItsPlaceAndStepsItsFramesFromTheTemplates)
+{
+    const Json document = RunJson({kLampSeries}, kLampRepeats);
+    EXPECT_THAT(NamesOf(document.at("parts")), testing::ElementsAre("Box", "Before", "Lamp.0", "Lamp.1", "Lamp.2", "After"));
+    const Json& third = document.at("parts").at(4); // frame 2: column 0 of row 1, from the template's (16, 0)
+    EXPECT_EQ(third.at("imageLocX"), 16);
+    EXPECT_EQ(third.at("imageLocY"), 8);
+    EXPECT_EQ(document.at("parts").at(3).at("imageLocX"), 24);
+    EXPECT_THAT(NamesOf(document.at("looks")), testing::ElementsAre("Box", "Lamp.0", "Lamp.1", "Lamp.2"));
+    EXPECT_EQ(document.at("looks").at(2).at("clientPart").at("name"), "Box");
+}
+
+TEST(DscgenRepeats, ASeriesWritesTheDescriptorItsHandWrittenRecordsWrite)
+{
+    EXPECT_EQ(DscGenTest::Run({kLampSeries}, kLampRepeats).application, DscGenTest::Run({kHandWrittenLamps}).application);
+}
+
+TEST(DscgenRepeats, SeveralTemplatesOfASeriesTakeTurnsAtEachIndex)
+{
+    const Json document = RunJson({R"({"looks": [{"series": "Rows"}], "templates": {
+        "row": {"name": "Row.{i}", "clientPart": {"name": "{face}", "offsetLeft": 0, "offsetTop": 0, "offsetRight": 0, "offsetBottom": 0}},
+        "nameRow": {"name": "NameRow.{i}", "clientPart": {"name": "{face}", "offsetLeft": 1, "offsetTop": 0, "offsetRight": 0, "offsetBottom": 0}}}})"},
+                                  "SERIES | Rows\nsection | looks\ntemplate | row nameRow\ncount | 2\neach | face | Box | Box\n");
+    EXPECT_THAT(NamesOf(document.at("looks")), testing::ElementsAre("Box", "Row.0", "NameRow.0", "Row.1", "NameRow.1"));
+    EXPECT_EQ(document.at("looks").at(4).at("clientPart").at("offsetLeft"), 1);
+}
+
+TEST(DscgenRepeats, NumbersOfASeriesStandAsWholeNumbersWhereTheirWordStandsAlone)
+{
+    const Json document = RunJson({R"({"parts": [{"series": "Pressed"}], "templates": {"pressed": {"name": "Pressed.{i}",
+        "width": 8, "height": 8, "resize": "stretch", "imageFile": "strip.png", "imageLocX": "{x}", "imageLocY": 0}}})"},
+                                  "SERIES | Pressed\nsection | parts\ntemplate | pressed\ncount | 3\nnumbers | x | 0 | 8 | 0\n");
+    const Json& parts = document.at("parts");
+    ASSERT_EQ(parts.size(), 4u);
+    EXPECT_EQ(parts.at(2).at("imageLocX"), 8);
+    EXPECT_TRUE(parts.at(3).at("imageLocX").is_number_integer());
+}
+
+struct SeriesRefusal {
+    const char* label;
+    const char* fragment;
+    const char* repeats;
+    const char* message;
+};
+
+constexpr const char* kLampTemplate = R"("templates": {"lamp.part": {"name": "Lamp.{i}", "width": 8, "height": 8,
+    "resize": "tile", "imageFile": "strip.png", "imageLocX": 0, "imageLocY": 0}})";
+
+const SeriesRefusal kSeriesRefusals[] = {
+    {"place no block fills", R"({"parts": [{"series": "Lamps"}]})", "",
+     R"(Extra.json: series "Lamps": no SERIES block of Repeats.table fills this place)"},
+    {"block without a place", "{}", "SERIES | Lamps\nsection | parts\ntemplate | cell\ncount | 2\n",
+     R"(Repeats.table:1: SERIES "Lamps": no fragment keeps its place: {"series": "Lamps"} in its parts section)"},
+    {"place kept twice", R"({"parts": [{"series": "Lamps"}, {"series": "Lamps"}]})",
+     "SERIES | Lamps\nsection | parts\ntemplate | cell\ncount | 2\n", R"(SERIES "Lamps": its place is kept twice)"},
+    {"unknown section", R"({"parts": [{"series": "Lamps"}]})", "SERIES | Lamps\nsection | skins\ntemplate | cell\ncount | 2\n",
+     R"(SERIES "Lamps": "section" must be parts, looks or nonClientLists)"},
+    {"no count", R"({"parts": [{"series": "Lamps"}]})", "SERIES | Lamps\nsection | parts\ntemplate | cell\n",
+     R"(SERIES "Lamps": needs "count" of 1 or more)"},
+    {"frame without columns", "@LAMPS@", "SERIES | Lamps\nsection | parts\ntemplate | lamp.part\ncount | 2\nframe | 8 x 8\n",
+     R"(Repeats.table:5: SERIES "Lamps": "frame" must be "WIDTH x HEIGHT | COLUMNS")"},
+    {"frame of a template without an image place", R"({"parts": [{"series": "Lamps"}]})",
+     "SERIES | Lamps\nsection | parts\ntemplate | cell\ncount | 2\nframe | 8 x 8 | 2\n",
+     R"(the template has no whole imageLocX to step from)"},
+    {"numbers of the wrong count", R"({"parts": [{"series": "Lamps"}]})",
+     "SERIES | Lamps\nsection | parts\ntemplate | cell\ncount | 2\nnumbers | y | 1\n",
+     R"(Repeats.table:5: SERIES "Lamps": "numbers" needs a placeholder word and one number per repeat)"},
+    {"numbers that are not whole", R"({"parts": [{"series": "Lamps"}]})",
+     "SERIES | Lamps\nsection | parts\ntemplate | cell\ncount | 2\nnumbers | y | 1 | 1.5\n",
+     R"(Repeats.table:5: SERIES "Lamps": "1.5" is not a whole number)"},
+};
+
+class SeriesRefusals : public testing::TestWithParam<SeriesRefusal> {};
+
+TEST_P(SeriesRefusals, NameTheTableLineOrFragmentAndTheSeries)
+{
+    std::string fragment = GetParam().fragment;
+    if (fragment == "@LAMPS@")
+        fragment = std::string(R"({"parts": [{"series": "Lamps"}], )") + kLampTemplate + "}";
+    EXPECT_THAT(RefusalOf({fragment}, GetParam().repeats), testing::HasSubstr(GetParam().message));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dscgen, SeriesRefusals, testing::ValuesIn(kSeriesRefusals),
+                         [](const auto& info) { return DscGenTest::TestName(info.param.label); });
+
 struct RepeatRefusal {
     const char* label;
     const char* repeats;
@@ -144,7 +264,7 @@ const RepeatRefusal kRepeatRefusals[] = {
      R"(Repeats.table:1 (R #1): skin "S", sub-control "~WID~1": a name starting "~WID~")"},
     {"count and grid", "SUBCONTROLS | R\ntemplate | cell\ninto | skin S\ncount | 2\ngrid | 2 x 2\nname | r{n}\n",
      R"(give either "count" or "grid")"},
-    {"key before any block", "count | 2\n", R"(Repeats.table:1: "count" stands before any FILMSTRIP or SUBCONTROLS block)"},
+    {"key before any block", "count | 2\n", R"(Repeats.table:1: "count" stands before any FILMSTRIP, SERIES or SUBCONTROLS block)"},
     {"block defined twice", "FILMSTRIP | K\nimage | strip.png\nFILMSTRIP | K\nimage | strip.png\n",
      R"(Repeats.table:3: FILMSTRIP "K": defined twice)"},
 };

@@ -63,8 +63,8 @@ protected:
 
 TEST_F(DeviceViewScaleTest, TheViewScaleIsTheWidthOverTheDesignWidth)
 {
-    EXPECT_FLOAT_EQ(view->GetViewScale(960), 0.5f);
-    EXPECT_FLOAT_EQ(view->GetViewScale(1920), 1.0f);
+    EXPECT_FLOAT_EQ(view->GetZoom()->GetViewScale(960), 0.5f);
+    EXPECT_FLOAT_EQ(view->GetZoom()->GetViewScale(1920), 1.0f);
     // In the window, the page is scaled for the view's width from the start.
     EXPECT_FLOAT_EQ(EditorScale(), float(kWidth) / 1920.0f);
     EXPECT_EQ(view->GetIdleRequestCount(), 0);
@@ -82,7 +82,7 @@ TEST_F(DeviceViewScaleTest, SeveralResizesRescaleOnceAtTheNextIdleCallWithTheLas
     view->OnIdle();
     EXPECT_FLOAT_EQ(EditorScale(), 0.75f);
     EXPECT_EQ(view->GetIdleRequestCount(), 0);
-    EXPECT_FALSE(view->IsRescalePending());
+    EXPECT_FALSE(view->GetZoom()->IsRescalePending());
     ASSERT_GE(services.cursors.size(), 2u);
     EXPECT_EQ(services.cursors.front(), kWaitCursor);
     EXPECT_EQ(services.cursors.back(), kArrowCursor);
@@ -127,9 +127,28 @@ TEST_F(DeviceViewScaleTest, AZoomNameNotInTheTableChangesNothing)
     const float before = EditorScale();
     RCPtr<LNotification> notification;
     LNotification::Create(notification, u"NID_ZOOM_LEVEL_110_PERCENT_REQ", ConstRCPtr<LRefCountedObject>());
-    EXPECT_EQ(view->OnZoomLevelRequest(RCPtr<LNotificationDistributor>(window.Get()), notification), 1);
+    EXPECT_EQ(view->GetZoom()->OnZoomLevelRequest(RCPtr<LNotificationDistributor>(window.Get()), notification), 1);
     EXPECT_FLOAT_EQ(app->GetUIScale(), 1.0f);
     EXPECT_FLOAT_EQ(EditorScale(), before);
+}
+
+// The zoom and the preset files are owners of their own: when the view goes, their commands go
+// with it, and a command posted later reaches nothing of the view.
+TEST_F(DeviceViewScaleTest, TheViewsOwnersLetGoOfTheirCommandsWithTheView)
+{
+    const RCPtr<LDeviceViewZoom> zoom = view->GetZoom();
+    const RCPtr<LDeviceViewZirazoFiles> files = view->GetZirazoFiles();
+    ASSERT_TRUE(zoom && files);
+    EXPECT_GT(zoom->GetRegistrationCount(), 0);
+    EXPECT_GT(files->GetRegistrationCount(), 0);
+    LControl::SetRootWindow(RCPtr<LControl>(main.Get()), RCPtr<LRootWindow>());
+    main->ReleaseInternalReferences();
+    view = RCPtr<LDeviceView>();
+    main = RCPtr<LMainControl>();
+    EXPECT_EQ(zoom->GetRegistrationCount(), 0);
+    EXPECT_EQ(files->GetRegistrationCount(), 0);
+    Command(u"NID_ZOOM_LEVEL_150_PERCENT_REQ");
+    EXPECT_FLOAT_EQ(app->GetUIScale(), 1.0f);
 }
 
 TEST_F(DeviceViewScaleTest, Pictures)

@@ -98,13 +98,13 @@ protected:
 
 TEST_F(DeviceViewFilesTest, TheFilterAndTitlesReachTheChooserAndACancelLoadsNothing)
 {
-    EXPECT_EQ(Text8(view->GetZirazoFileFilter()),
+    EXPECT_EQ(Text8(view->GetZirazoFiles()->GetZirazoFileFilter()),
               "Brevandel Settings (*.varnbrevandel)|*.varnbrevandel|All Files (*.*)|*.*");
-    EXPECT_EQ(Text8(view->GetZirazoFileWildcard()), "*.varnbrevandel");
+    EXPECT_EQ(Text8(view->GetZirazoFiles()->GetZirazoFileWildcard()), "*.varnbrevandel");
     KXTest::FileChooserStandIn chooser;
     chooser.Answer("", 1);
     Set(kCutoffID, 77);
-    EXPECT_LT(view->LoadZirazoFromFileDialog(), 0);
+    EXPECT_LT(view->GetZirazoFiles()->LoadZirazoFromFileDialog(), 0);
     const std::vector<std::string> arguments = chooser.Arguments();
     auto has = [&](const std::string& argument) { return std::find(arguments.begin(), arguments.end(), argument) != arguments.end(); };
     EXPECT_TRUE(has("--file-filter=Brevandel Settings (*.varnbrevandel) | *.varnbrevandel"));
@@ -114,7 +114,7 @@ TEST_F(DeviceViewFilesTest, TheFilterAndTitlesReachTheChooserAndACancelLoadsNoth
 
     // A cancelled export writes nothing.
     chooser.Forget();
-    EXPECT_LT(view->SaveZirazoToFileDialog(), 0);
+    EXPECT_LT(view->GetZirazoFiles()->SaveZirazoToFileDialog(), 0);
     const std::vector<std::string> saved = chooser.Arguments();
     EXPECT_NE(std::find(saved.begin(), saved.end(), "--title=Select Save Location"), saved.end());
     EXPECT_NE(std::find(saved.begin(), saved.end(), "--save"), saved.end());
@@ -134,7 +134,7 @@ TEST_F(DeviceViewFilesTest, AChosenPathWithSpacesLoadsAndItsFolderIsStored)
     Set(kCutoffID, 0);
     KXTest::FileChooserStandIn chooser;
     chooser.Answer(path + "\n");
-    EXPECT_EQ(view->LoadZirazoFromFileDialog(), S_OK);
+    EXPECT_EQ(view->GetZirazoFiles()->LoadZirazoFromFileDialog(), S_OK);
     EXPECT_EQ(Value(kCutoffID), 1234);
     WideString stored;
     settings.GetString(document, kZirazoLastFolderPathKey, WideString(), stored);
@@ -247,13 +247,13 @@ TEST_F(DeviceViewFilesTest, AQuickRunOfLiveLoadsLoadsOnlyTheLastAfterTheDelayEve
     EXPECT_EQ(view->GetIdleRequestCount(), 1);
     g_now += 200000; // 300 ms after the first request, 200 ms after the second
     view->OnIdle();
-    EXPECT_FALSE(view->IsRescalePending());
+    EXPECT_FALSE(view->GetZoom()->IsRescalePending());
     view->OnIdle();
     EXPECT_EQ(Value(kCutoffID), 0) << "nothing is loaded before 250 ms after the last request";
     g_now += 50001;
     view->OnIdle();
     EXPECT_EQ(Value(kCutoffID), 2222);
-    EXPECT_TRUE(view->GetPendingZirazoFilePath().IsEmpty());
+    EXPECT_TRUE(view->GetZirazoFiles()->GetPendingZirazoFilePath().IsEmpty());
     EXPECT_EQ(view->GetIdleRequestCount(), 0);
     view->OnIdle();
     EXPECT_EQ(Value(kCutoffID), 2222);
@@ -289,7 +289,7 @@ TEST_F(DeviceViewFilesTest, AnExportThatCannotBeWrittenSaysSoAndStillStoresTheFo
     std::filesystem::create_directories(folder.Path() / "taken.varnbrevandel" / "inside");
     KXTest::FileChooserStandIn chooser;
     chooser.Answer((folder.Path() / "taken.varnbrevandel").string() + "\n");
-    EXPECT_LT(view->SaveZirazoToFileDialog(), 0);
+    EXPECT_LT(view->GetZirazoFiles()->SaveZirazoToFileDialog(), 0);
     const auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(Text8(boxes[0].caption), "Zirazo File Save");
@@ -302,7 +302,7 @@ TEST_F(DeviceViewFilesTest, AnExportThatCannotBeWrittenSaysSoAndStillStoresTheFo
     // A good name is written with the engine's values; a name without the extension gets it.
     Set(kCutoffID, 4321);
     chooser.Answer((folder.Path() / "Bright").string() + "\n");
-    EXPECT_EQ(view->SaveZirazoToFileDialog(), S_OK);
+    EXPECT_EQ(view->GetZirazoFiles()->SaveZirazoToFileDialog(), S_OK);
     EXPECT_TRUE(Boxes().empty());
     Set(kCutoffID, 0);
     EXPECT_EQ(view->LoadZirazoFile(FromUtf8((folder.Path() / "Bright.varnbrevandel").string())), 0);
