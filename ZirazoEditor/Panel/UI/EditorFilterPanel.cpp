@@ -30,12 +30,6 @@ HRESULT LEditorFilterPanel::Initialize()
     return InitializeAttached(ControlTable());
 }
 
-int32_t LEditorFilterPanel::SetParamValueLocal(const Key& key, const Value& value, bool)
-{
-    ShowAttached(key, value);
-    return 0;
-}
-
 HRESULT LEditorFilterPanel::SetKnobResetValues(std::span<const float> values)
 {
     if (values.size() != 5)

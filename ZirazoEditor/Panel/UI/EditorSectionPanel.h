@@ -38,6 +38,16 @@ LRootModuleEngine* FindApplicationEngine();
 
 template <class T, class Module>
 class LEditorSectionPanel : public LViewWithHandler<T, LPanel>, public Module {
+public:
+    // Moves the attached control of the parameter (a selector or a list selects the position of
+    // the value); ids that no row shows are left alone. Always 0.
+    int32_t SetParamValueLocal(const LParameterizedModule::Key& key, const LParameterizedModule::Value& value,
+                               bool) override
+    {
+        ShowAttached(key, value);
+        return 0;
+    }
+
 protected:
     LEditorSectionPanel(LControl* parent, const LControl::Text& name, uint32_t ownParamCount)
         : LViewWithHandler<T, LPanel>(parent, name), Module(ownParamCount)
@@ -87,12 +97,12 @@ protected:
         for (const SectionRow& row : table.rows)
             m_attachments.emplace_back(*this, table, row);
     }
-    // Listens to every attached control.
-    void ListenToAttachments()
+    // Listens to every attached control, through the attachment's dispatch or a panel's own
+    // handler that adds to it (a check first, another result).
+    void ListenToAttachments(typename LViewWithHandler<T, LPanel>::Handler handler = &LEditorSectionPanel::OnAttachedControlNotification)
     {
         for (const LSectionAttachment& attachment : m_attachments)
-            this->Listen(attachment.Control(), SectionRowNotification(attachment.Row().control),
-                         &LEditorSectionPanel::OnAttachedControlNotification);
+            this->Listen(attachment.Control(), SectionRowNotification(attachment.Row().control), handler);
     }
     // Sends the control value of the attached control that notified up for its parameter. Always 1.
     int OnAttachedControlNotification(const RCPtr<LNotificationDistributor>& distributor,
@@ -112,13 +122,14 @@ protected:
     {
         return ShowOnAttachment(m_attachments, OffsetOf(key), key, value);
     }
-    // The attached control of the offset as a C; empty before Initialize or for no such row.
+    // The attached control of the offset as a C; empty before Initialize, for no such row or for
+    // a row whose control is no C.
     template <class C>
     RCPtr<C> Attached(uint32_t offset) const
     {
         for (const LSectionAttachment& attachment : m_attachments)
             if (attachment.Row().offset == offset)
-                return RCPtr<C>(static_cast<C*>(attachment.Control().Get()));
+                return RCPtr<C>(dynamic_cast<C*>(attachment.Control().Get()));
         return {};
     }
 
