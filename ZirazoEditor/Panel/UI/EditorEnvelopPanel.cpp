@@ -21,11 +21,6 @@ const SectionTable& LEditorEnvelopPanel::ControlTable()
     return kTable;
 }
 
-HRESULT LEditorEnvelopPanel::Initialize()
-{
-    return InitializeAttached(ControlTable());
-}
-
 HRESULT LEditorEnvelopPanel::SetKnobResetValues(std::span<const float> values)
 {
     if (values.size() != kOwnParamCount)

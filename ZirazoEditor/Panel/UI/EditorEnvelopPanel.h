@@ -19,8 +19,6 @@ public:
 
     LEditorEnvelopPanel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
 
-    // Binds "attackKnob", "decayKnob", "sustainKnob", "releaseKnob" and listens to their values.
-    HRESULT Initialize() override;
     // Exactly four items: attack, decay, sustain, release; another count is E_INVALIDARG.
     HRESULT SetKnobResetValues(std::span<const float> values);
 

@@ -25,11 +25,6 @@ const SectionTable& LEditorFilterPanel::ControlTable()
     return kTable;
 }
 
-HRESULT LEditorFilterPanel::Initialize()
-{
-    return InitializeAttached(ControlTable());
-}
-
 HRESULT LEditorFilterPanel::SetKnobResetValues(std::span<const float> values)
 {
     if (values.size() != 5)

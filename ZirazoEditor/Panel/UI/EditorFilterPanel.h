@@ -21,9 +21,6 @@ public:
 
     LEditorFilterPanel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
 
-    // Binds "cutoffKnob", "fbExtInt", "osc2ToCutoff", "egAmount", "resonance",
-    // "filterTypeSelectionControl", "kbTrackingButton" and "resBassButton" and listens to them.
-    HRESULT Initialize() override;
     // Exactly five items, in the patch's order: feedback/external input, cutoff, envelope amount
     // (-1 .. 1), oscillator 2 to cutoff, resonance; another count is E_INVALIDARG.
     HRESULT SetKnobResetValues(std::span<const float> values);

@@ -30,11 +30,6 @@ const SectionTable& LEditorLFO1Panel::ControlTable()
     return kTable;
 }
 
-HRESULT LEditorLFO1Panel::Initialize()
-{
-    return InitializeAttached(ControlTable());
-}
-
 int32_t LEditorLFO1Panel::SetParamValueLocal(const Key& key, const Value& value, bool)
 {
     // The instrument sends the waveshape and the destination as the position itself.
@@ -75,11 +70,6 @@ const SectionTable& LEditorLFO2Panel::ControlTable()
 {
     static constexpr SectionTable kTable{LLFO2::kFirstParamID, kLFO2Rows, "KX::LEditorLFO2Panel::Initialize", kSourcePath};
     return kTable;
-}
-
-HRESULT LEditorLFO2Panel::Initialize()
-{
-    return InitializeAttached(ControlTable());
 }
 
 HRESULT LEditorLFO2Panel::SetKnobResetValues(std::span<const float> values)

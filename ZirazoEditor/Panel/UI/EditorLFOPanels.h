@@ -23,9 +23,6 @@ public:
 
     LEditorLFO1Panel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
 
-    // Binds "rate", "depth", "syncButton", "kbResetButton", "waveshapeControl" and
-    // "destinationControl" and listens to them.
-    HRESULT Initialize() override;
     // Moves the control of the offset; the two selectors take the raw value as their position.
     // Other ids are left alone. Always 0.
     int32_t SetParamValueLocal(const Key& key, const Value& value, bool fromDevice) override;
@@ -59,8 +56,6 @@ public:
 
     LEditorLFO2Panel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
 
-    // Binds "rateKnob", "pitchEnabledButton", "cuttoffButton" and "ampButton" and listens to them.
-    HRESULT Initialize() override;
     // Exactly one item, the rate; another count is E_INVALIDARG.
     HRESULT SetKnobResetValues(std::span<const float> values);
 

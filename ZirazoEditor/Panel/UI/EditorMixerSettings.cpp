@@ -24,11 +24,6 @@ const SectionTable& LEditorMixerSettings::ControlTable()
     return kTable;
 }
 
-HRESULT LEditorMixerSettings::Initialize()
-{
-    return InitializeAttached(ControlTable());
-}
-
 HRESULT LEditorMixerSettings::SetKnobResetValues(std::span<const float> values)
 {
     if (values.size() != kOwnParamCount)

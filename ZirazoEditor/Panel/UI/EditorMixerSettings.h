@@ -21,8 +21,6 @@ public:
     {
     }
 
-    // Binds "osc1Knob", "osc2Knob", "subOscKnob", "noiseKnob" and listens to their values.
-    HRESULT Initialize() override;
     // Exactly four items, in the patch's order: osc1, sub oscillator, osc2, noise; another count
     // is E_INVALIDARG and changes nothing.
     HRESULT SetKnobResetValues(std::span<const float> values);

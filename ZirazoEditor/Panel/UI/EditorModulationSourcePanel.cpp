@@ -19,11 +19,6 @@ const SectionTable& LEditorModulationSourcePanel::ControlTable()
     return kTable;
 }
 
-HRESULT LEditorModulationSourcePanel::Initialize()
-{
-    return InitializeAttached(ControlTable());
-}
-
 HRESULT LEditorModulationSourcePanel::SetKnobResetValues(std::span<const float> values)
 {
     if (values.size() != 1)

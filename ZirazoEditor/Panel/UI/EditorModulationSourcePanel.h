@@ -23,8 +23,6 @@ public:
     {
     }
 
-    // Binds "destinationComboBox" and "amountKnob" and listens to them.
-    HRESULT Initialize() override;
     // Exactly one item, the amount in device form scaled to -1 .. 1; E_INVALIDARG otherwise.
     HRESULT SetKnobResetValues(std::span<const float> values);
 

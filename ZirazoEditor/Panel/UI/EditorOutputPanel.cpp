@@ -17,11 +17,6 @@ const SectionTable& LEditorOutputPanel::ControlTable()
     return kTable;
 }
 
-HRESULT LEditorOutputPanel::Initialize()
-{
-    return InitializeAttached(ControlTable());
-}
-
 HRESULT LEditorOutputPanel::SetKnobResetValues(std::span<const float> values)
 {
     if (values.size() != kOwnParamCount)

@@ -17,8 +17,6 @@ public:
 
     LEditorOutputPanel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
 
-    // Binds "volumeKnob" and listens to it.
-    HRESULT Initialize() override;
     // Exactly one item, the volume's reset value; another count is E_INVALIDARG.
     HRESULT SetKnobResetValues(std::span<const float> values);
 

@@ -39,6 +39,17 @@ LRootModuleEngine* FindApplicationEngine();
 template <class T, class Module>
 class LEditorSectionPanel : public LViewWithHandler<T, LPanel>, public Module {
 public:
+    // Binds one attachment per row of T's table and listens to them. A panel with children that
+    // are no rows binds them in an Initialize of its own, from the same steps.
+    HRESULT Initialize() override
+    {
+        HRESULT result = S_OK;
+        if (!BeginInitialize(result))
+            return result;
+        AttachRows(T::ControlTable());
+        ListenToAttachments();
+        return S_OK;
+    }
     // Moves the attached control of the parameter (a selector or a list selects the position of
     // the value); ids that no row shows are left alone. Always 0.
     int32_t SetParamValueLocal(const LParameterizedModule::Key& key, const LParameterizedModule::Value& value,
@@ -76,17 +87,6 @@ protected:
             if (control && static_cast<const LNotificationDistributor*>(control) == source.Get())
                 return RequestOwnParamValue(offset, controlValue);
         return false;
-    }
-    // Initialize of a panel whose children are all in its table: the first steps, then every row
-    // bound and listened to.
-    HRESULT InitializeAttached(const SectionTable& table)
-    {
-        HRESULT result = S_OK;
-        if (!BeginInitialize(result))
-            return result;
-        AttachRows(table);
-        ListenToAttachments();
-        return S_OK;
     }
     // Binds one attachment per row of the table, in its order; a missing child throws before
     // anything listens.
