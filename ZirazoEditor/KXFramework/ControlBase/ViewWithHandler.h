@@ -2,6 +2,12 @@
 // KX::LViewWithHandler<T, Base>: a control of class T built on the control class Base that binds
 // its children's notifications to its own members. It holds T's handler map and dispatches
 // through it first (once initialised), then through Base, as every view of the editor does.
+//
+// The map exists from T's Initialize on (CreateHandler). Before that, and for a view whose
+// Initialize stopped early, there is none: dispatch and unregistering then go to Base alone. That
+// is the one case a missing map is met; a member that can run before Initialize (a registration
+// the window asks for, a list rebuilt on a call from outside) checks m_handler, the others rely
+// on it.
 
 #include "KXFramework/ControlBase/Control.h"
 

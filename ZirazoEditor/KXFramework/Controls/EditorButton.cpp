@@ -48,11 +48,6 @@ LControl::Text FormatEditorValueText(double value)
     return LControl::Text(digits);
 }
 
-LEditorButton::~LEditorButton()
-{
-    m_editorHandlers = RCPtr<LNotificationHandler<LEditorButton>>();
-}
-
 void LEditorButton::OnValueChanged()
 {
     LButton::OnValueChanged();
@@ -82,24 +77,9 @@ HRESULT LEditorButton::OnKeyHook(const RCPtr<LKeyParam>& key)
 
 HRESULT LEditorButton::Initialize()
 {
-    const HRESULT result = LButton::Initialize();
-    m_editorHandlers = RCPtr<LNotificationHandler<LEditorButton>>(new LNotificationHandler<LEditorButton>(this));
-    return m_editorHandlers ? S_OK : result;
-}
-
-void LEditorButton::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-    const RCPtr<LNotification>& notification)
-{
-    if (IsInitialized() && m_editorHandlers && m_editorHandlers->Dispatch(distributor, notification) != 0)
-        return;
-    LButton::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LEditorButton::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
-{
-    if (m_editorHandlers)
-        m_editorHandlers->UnregisterNotification(distributor.Get(), name);
-    return LButton::UnregisterNotification(distributor, name);
+    LButton::Initialize();
+    CreateHandler();
+    return S_OK;
 }
 
 } // namespace KX

@@ -5,6 +5,7 @@
 // KX::GetEditorControlHelpText is the help-text rule the other editor controls share, with the
 // hover behaviour and the value tool-tip text beside it.
 
+#include "KXFramework/ControlBase/ViewWithHandler.h"
 #include "KXFramework/Controls/Button.h"
 
 namespace KX {
@@ -18,13 +19,10 @@ void ShowEditorHelpOnConditions(const LControl& control, const LConditionsParam&
 // A control value as the editor controls show it in their tool tips: three decimals ("0.500").
 LControl::Text FormatEditorValueText(double value);
 
-class LEditorButton : public LButton {
+class LEditorButton : public LViewWithHandler<LEditorButton, LButton> {
 public:
-    LEditorButton(LControl* parent, const Text& name) : LButton(parent, name) {}
+    LEditorButton(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
 
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-        const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     // The button's value change, then the tool tip shows the value with three decimals.
     void OnValueChanged() override;
     // Entering posts the help text to the status bar, leaving posts the bar's own text again.
@@ -36,10 +34,9 @@ public:
     Text GetToolTipText() const override;
 
 protected:
-    ~LEditorButton() override;
+    ~LEditorButton() override = default;
 
 private:
-    RCPtr<LNotificationHandler<LEditorButton>> m_editorHandlers;
     Text m_valueToolTip;
 };
 

@@ -83,7 +83,7 @@ const LMenuActivationParam* ActivationOf(const RCPtr<LNotification>& notificatio
 
 } // namespace
 
-LDeviceView::LDeviceView(LControl* parent, const Text& name) : LControl(parent, name), IDevice(0) {}
+LDeviceView::LDeviceView(LControl* parent, const Text& name) : LViewWithHandler(parent, name), IDevice(0) {}
 
 LDeviceView::~LDeviceView()
 {
@@ -101,7 +101,6 @@ LDeviceView::~LDeviceView()
     m_zirazoNameTextBox = RCPtr<LTextBox>();
     m_zirazoManager = RCPtr<LZirazoManager>();
     m_statusView = RCPtr<LStatusView>();
-    m_handler = RCPtr<LNotificationHandler<LDeviceView>>();
 }
 
 HRESULT LDeviceView::ReleaseInternalReferences()
@@ -118,21 +117,6 @@ HRESULT LDeviceView::ReleaseInternalReferences()
     return LControl::ReleaseInternalReferences();
 }
 
-void LDeviceView::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                      const RCPtr<LNotification>& notification)
-{
-    if (IsInitialized() && m_handler && m_handler->Dispatch(distributor, notification) != 0)
-        return;
-    LControl::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LDeviceView::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
-{
-    if (m_handler)
-        m_handler->UnregisterNotification(distributor.Get(), name);
-    return LControl::UnregisterNotification(distributor, name);
-}
-
 bool LDeviceView::IsCommandEnabled(const Text&) { return false; }
 
 // ---------------------------------------------------------------- Initialize
@@ -142,9 +126,7 @@ HRESULT LDeviceView::Initialize()
     const HRESULT result = LControl::Initialize();
     if (result < 0)
         return result;
-    m_handler = RCPtr<LNotificationHandler<LDeviceView>>(new LNotificationHandler<LDeviceView>(this));
-    if (!m_handler)
-        ThrowFailedResult("Failed Result : " + FormatFailedResult(HRESULT(0x8007000E)) + KX_ERROR_TAIL("KX::LDeviceView::Initialize", "ZirazoEditor/Panel/UI/DeviceView"));
+    CreateHandler();
     const RCPtr<LNotificationCenter> center = LFrameworkApp::GetApplicationNotificationCenter();
     const RCPtr<LNotificationDistributor> application(center.Get());
     if (center) {

@@ -24,6 +24,7 @@
 #include "Panel/UI/DeviceViewZoom.h"
 #include "Panel/UI/EditorPanel.h"
 #include "Panel/UI/InstrumentSlotTracker.h"
+#include "Panel/UI/ViewWithHandler.h"
 
 struct VX21DumpRefusedNotificationData;
 
@@ -38,7 +39,7 @@ protected:
     ~LStatusView() override = default;
 };
 
-class LDeviceView : public LControl, public IDevice {
+class LDeviceView : public LViewWithHandler<LDeviceView, LControl>, public IDevice {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.DeviceView";
     static constexpr char kQualifiedClassName[] = "KX::LDeviceView";
@@ -61,9 +62,6 @@ public:
     LDeviceView(LControl* parent, const Text& name);
 
     // ------------------------------------------------------------ control slots
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     // Registers the menu commands with the root window, hides the help button, collapses the
     // status bar and takes the engine's connection state.
     HRESULT RegisterNotifications() override;
@@ -192,7 +190,6 @@ private:
     // "Save To Current Zirazo Slot" before any slot was loaded: says so, sends nothing.
     void ShowCurrentSlotUnknown();
 
-    RCPtr<LNotificationHandler<LDeviceView>> m_handler;
     RCPtr<LStatusView> m_statusView;
     RCPtr<LZirazoManager> m_zirazoManager;
     RCPtr<LTextBox> m_zirazoNameTextBox;

@@ -29,7 +29,6 @@ public:
     LEditorArpPanel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
 
     HRESULT Initialize() override;
-    int32_t SetParamValueLocal(const Key& key, const Value& value, bool fromDevice) override;
     // What a rest module hands up: the rest button of that step is checked for a nonzero value.
     // Nothing goes further; always 0.
     int32_t SetParamValue(const Key& key, const Value& value, bool fromDevice) override;
@@ -43,45 +42,39 @@ public:
     uint32_t GetRestButtonCount() const noexcept { return m_restButtons.GetCount(); }
     RCPtr<LButton> GetRestButton(uint32_t index) const;
     const RCPtr<LIncDecButtonsSelectionControl>& GetStepPageSelector() const noexcept { return m_stepPage; }
-    const RCPtr<LIncDecButtonsSelectionControl>& GetDirectionSelector() const noexcept { return m_direction; }
-    const RCPtr<LComboBox>& GetPatternComboBox() const noexcept { return m_pattern; }
-    const RCPtr<LComboBox>& GetOctaveComboBox() const noexcept { return m_octave; }
-    const RCPtr<LComboBox>& GetTimeDivisionComboBox() const noexcept { return m_timeDivision; }
-    const RCPtr<LComboBox>& GetRestStyleComboBox() const noexcept { return m_restStyle; }
-    const RCPtr<LButton>& GetFwBwButton() const noexcept { return m_fwBw; }
-    const RCPtr<LButton>& GetEnabledButton() const noexcept { return m_enabled; }
-    const RCPtr<LEditorKnob>& GetTempoKnob() const noexcept { return m_tempo; }
-    const RCPtr<LEditorKnob>& GetGateKnob() const noexcept { return m_gate; }
-    const RCPtr<LEditorKnob>& GetSwingKnob() const noexcept { return m_swing; }
+    RCPtr<LIncDecButtonsSelectionControl> GetDirectionSelector() const
+    {
+        return Attached<LIncDecButtonsSelectionControl>(eDirection);
+    }
+    RCPtr<LComboBox> GetPatternComboBox() const { return Attached<LComboBox>(ePattern); }
+    RCPtr<LComboBox> GetOctaveComboBox() const { return Attached<LComboBox>(eOctave); }
+    RCPtr<LComboBox> GetTimeDivisionComboBox() const { return Attached<LComboBox>(eTimeDivision); }
+    RCPtr<LComboBox> GetRestStyleComboBox() const { return Attached<LComboBox>(eRestStyle); }
+    RCPtr<LButton> GetFwBwButton() const { return Attached<LButton>(eFwBwEnabled); }
+    RCPtr<LButton> GetEnabledButton() const { return Attached<LButton>(eEnabled); }
+    RCPtr<LEditorKnob> GetTempoKnob() const { return Attached<LEditorKnob>(eTempo); }
+    RCPtr<LEditorKnob> GetGateKnob() const { return Attached<LEditorKnob>(eGateLength); }
+    RCPtr<LEditorKnob> GetSwingKnob() const { return Attached<LEditorKnob>(eSwing); }
 
-    int OnButtonValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                         const RCPtr<LNotification>& notification);
-    int OnComboBoxSelectionChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                               const RCPtr<LNotification>& notification);
-    int OnSelectorSelectionChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                               const RCPtr<LNotification>& notification);
-    int OnKnobValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                       const RCPtr<LNotification>& notification);
+    // The children bound to a parameter of the module; the step pages and the rests are the
+    // panel's.
+    static const SectionTable& ControlTable();
+
+    // The attached controls' dispatch; a toggle's value outside a module root is an error.
+    int OnAttachedArpNotification(const RCPtr<LNotificationDistributor>& distributor,
+                                  const RCPtr<LNotification>& notification);
     int OnRestButtonValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
                                              const RCPtr<LNotification>& notification);
     int OnStepPageSelectionChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
                                                const RCPtr<LNotification>& notification);
 
 protected:
-    ~LEditorArpPanel() override;
+    ~LEditorArpPanel() override = default;
 
 private:
-    RCPtr<LEditorKnob> m_tempo;
-    RCPtr<LButton> m_fwBw;
-    RCPtr<LButton> m_enabled;
-    RCPtr<LIncDecButtonsSelectionControl> m_direction;
+    void BindRestButtons();
+
     RCPtr<LIncDecButtonsSelectionControl> m_stepPage;
-    RCPtr<LComboBox> m_pattern;
-    RCPtr<LComboBox> m_octave;
-    RCPtr<LComboBox> m_timeDivision;
-    RCPtr<LComboBox> m_restStyle;
-    RCPtr<LEditorKnob> m_gate;
-    RCPtr<LEditorKnob> m_swing;
     RCPtr<LPanel> m_restSteps;
     RCPtrArray<LArpRests, 1, 0> m_rests;
     RCPtrArray<LButton, 1, 0> m_restButtons;

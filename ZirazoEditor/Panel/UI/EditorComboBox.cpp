@@ -4,16 +4,11 @@
 
 namespace KX {
 
-LEditorComboBox::~LEditorComboBox()
-{
-    m_editorHandlers = RCPtr<LNotificationHandler<LEditorComboBox>>();
-}
-
 HRESULT LEditorComboBox::Initialize()
 {
-    const HRESULT result = LComboBox::Initialize();
-    m_editorHandlers = RCPtr<LNotificationHandler<LEditorComboBox>>(new LNotificationHandler<LEditorComboBox>(this));
-    return m_editorHandlers ? S_OK : result;
+    LComboBox::Initialize();
+    CreateHandler();
+    return S_OK;
 }
 
 void LEditorComboBox::OnValueChanged()
@@ -31,21 +26,6 @@ void LEditorComboBox::OnConditionsChanged(const RCPtr<LConditionsParam>& conditi
     if (conditions)
         ShowEditorHelpOnConditions(*this, *conditions);
     LComboBox::OnConditionsChanged(conditions);
-}
-
-void LEditorComboBox::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-    const RCPtr<LNotification>& notification)
-{
-    if (IsInitialized() && m_editorHandlers && m_editorHandlers->Dispatch(distributor, notification) != 0)
-        return;
-    LComboBox::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LEditorComboBox::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
-{
-    if (m_editorHandlers)
-        m_editorHandlers->UnregisterNotification(distributor.Get(), name);
-    return LComboBox::UnregisterNotification(distributor, name);
 }
 
 } // namespace KX

@@ -5,18 +5,16 @@
 // selected index as a combo box's.
 
 #include "KXFramework/Controls/ComboBox.h"
+#include "Panel/UI/ViewWithHandler.h"
 
 namespace KX {
 
-class LEditorComboBox : public LComboBox {
+class LEditorComboBox : public LViewWithHandler<LEditorComboBox, LComboBox> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorComboBox";
 
-    LEditorComboBox(LControl* parent, const Text& name) : LComboBox(parent, name) {}
+    LEditorComboBox(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
 
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     // Only the tool tip follows the value: the combo box has no value behaviour of its own.
     void OnValueChanged() override;
     // The help text on hover, then the combo box's handling.
@@ -26,10 +24,9 @@ public:
     Text GetToolTipText() const override;
 
 protected:
-    ~LEditorComboBox() override;
+    ~LEditorComboBox() override = default;
 
 private:
-    RCPtr<LNotificationHandler<LEditorComboBox>> m_editorHandlers;
     Text m_valueToolTip;
 };
 

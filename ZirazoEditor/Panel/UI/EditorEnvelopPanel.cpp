@@ -21,17 +21,6 @@ const SectionTable& LEditorEnvelopPanel::ControlTable()
     return kTable;
 }
 
-HRESULT LEditorEnvelopPanel::Initialize()
-{
-    return InitializeAttached(ControlTable());
-}
-
-int32_t LEditorEnvelopPanel::SetParamValueLocal(const Key& key, const Value& value, bool)
-{
-    ShowAttached(key, value);
-    return 0;
-}
-
 HRESULT LEditorEnvelopPanel::SetKnobResetValues(std::span<const float> values)
 {
     if (values.size() != kOwnParamCount)

@@ -19,10 +19,6 @@ public:
 
     LEditorEnvelopPanel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
 
-    // Binds "attackKnob", "decayKnob", "sustainKnob", "releaseKnob" and listens to their values.
-    HRESULT Initialize() override;
-    // Offsets 0 to 3 move their knob; other ids are left alone. Always 0.
-    int32_t SetParamValueLocal(const Key& key, const Value& value, bool fromDevice) override;
     // Exactly four items: attack, decay, sustain, release; another count is E_INVALIDARG.
     HRESULT SetKnobResetValues(std::span<const float> values);
 

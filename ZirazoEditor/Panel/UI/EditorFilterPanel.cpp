@@ -25,17 +25,6 @@ const SectionTable& LEditorFilterPanel::ControlTable()
     return kTable;
 }
 
-HRESULT LEditorFilterPanel::Initialize()
-{
-    return InitializeAttached(ControlTable());
-}
-
-int32_t LEditorFilterPanel::SetParamValueLocal(const Key& key, const Value& value, bool)
-{
-    ShowAttached(key, value);
-    return 0;
-}
-
 HRESULT LEditorFilterPanel::SetKnobResetValues(std::span<const float> values)
 {
     if (values.size() != 5)

@@ -21,12 +21,6 @@ public:
 
     LEditorFilterPanel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
 
-    // Binds "cutoffKnob", "fbExtInt", "osc2ToCutoff", "egAmount", "resonance",
-    // "filterTypeSelectionControl", "kbTrackingButton" and "resBassButton" and listens to them.
-    HRESULT Initialize() override;
-    // Moves the control of the offset (the filter type selects its position); other ids are left
-    // alone. Always 0.
-    int32_t SetParamValueLocal(const Key& key, const Value& value, bool fromDevice) override;
     // Exactly five items, in the patch's order: feedback/external input, cutoff, envelope amount
     // (-1 .. 1), oscillator 2 to cutoff, resonance; another count is E_INVALIDARG.
     HRESULT SetKnobResetValues(std::span<const float> values);

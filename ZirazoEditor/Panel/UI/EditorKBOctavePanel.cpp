@@ -1,7 +1,6 @@
 #include "Panel/UI/EditorKBOctavePanel.h"
 
 #include "KXFramework/ControlBase/ControlNotifications.h"
-#include "Panel/Engine/EngineApplication.h"
 #include "Panel/Engine/ParamValueConversion.h"
 #include "Panel/Engine/RootModuleEngine.h"
 
@@ -14,7 +13,17 @@ namespace {
 constexpr const char* kInitializeName = "KX::LEditorKBOctavePanel::Initialize";
 constexpr const char* kSourcePath = "ZirazoEditor/Panel/UI/EditorKBOctavePanel";
 
+constexpr SectionRow kKBOctaveRows[] = {
+    {IKeyboardOctave::eGlide, SectionControl::Knob, 41},
+};
+
 } // namespace
+
+const SectionTable& LEditorKBOctavePanel::ControlTable()
+{
+    static constexpr SectionTable kTable{LKeyboardOctave::kFirstParamID, kKBOctaveRows, kInitializeName, kSourcePath};
+    return kTable;
+}
 
 const std::array<std::pair<uint32_t, uint32_t>, LEditorKBOctavePanel::kHighestOctave + 1>&
 LEditorKBOctavePanel::OctaveDisplayTable()
@@ -24,8 +33,6 @@ LEditorKBOctavePanel::OctaveDisplayTable()
     return table;
 }
 
-LEditorKBOctavePanel::~LEditorKBOctavePanel() = default;
-
 HRESULT LEditorKBOctavePanel::Initialize()
 {
     HRESULT result = S_OK;
@@ -33,18 +40,17 @@ HRESULT LEditorKBOctavePanel::Initialize()
         return result;
     m_octaveDown = RequireChild<LMultiStateButton>(*this, u"octaveDown", {kInitializeName, kSourcePath, 39});
     m_octaveUp = RequireChild<LMultiStateButton>(*this, u"octaveUp", {kInitializeName, kSourcePath, 40});
-    m_glide = RequireChild<LEditorKnob>(*this, u"glideKnob", {kInitializeName, kSourcePath, 41});
+    AttachRows(ControlTable());
     m_hold = RequireChild<LEditorButton>(*this, u"holdButton", {kInitializeName, kSourcePath, 42});
     Listen(m_octaveDown, NID_LEFT_CLICK, &LEditorKBOctavePanel::OnOctaveDownClickNotification);
     Listen(m_octaveUp, NID_LEFT_CLICK, &LEditorKBOctavePanel::OnOctaveUpClickNotification);
-    Listen(m_glide, NID_VALUE_CHANGE, &LEditorKBOctavePanel::OnKnobValueChangedNotification);
+    ListenToAttachments();
     return S_OK;
 }
 
 uint16_t LEditorKBOctavePanel::CurrentOctave() const
 {
-    IEngineApplication* application = GetEngineApplication();
-    LRootModuleEngine* engine = application ? application->GetEngine() : nullptr;
+    LRootModuleEngine* engine = FindApplicationEngine();
     if (!engine)
         return 0;
     VariantFast value;
@@ -82,46 +88,33 @@ int LEditorKBOctavePanel::OnOctaveUpClickNotification(const RCPtr<LNotificationD
     return 0;
 }
 
-int LEditorKBOctavePanel::OnKnobValueChangedNotification(const RCPtr<LNotificationDistributor>&,
-    const RCPtr<LNotification>& notification)
-{
-    double value = 0.0;
-    if (ReadNotifiedValue(notification, value))
-        RequestOwnParamValue(eGlide, value);
-    return 1;
-}
-
 int32_t LEditorKBOctavePanel::SetParamValueLocal(const Key& key, const Value& value, bool)
 {
-    const double x = ParamValueToControlValue(key, value);
-    switch (OffsetOf(key)) {
-    case eOctave: {
-        const auto octave = static_cast<uint16_t>(static_cast<int64_t>(std::trunc(x)));
-        if (octave > kHighestOctave)
-            break;
-        const auto& [downState, upState] = OctaveDisplayTable()[octave];
-        if (m_octaveDown)
-            m_octaveDown->SetNormalizedValue(m_octaveDown->ValueToNormalized(downState));
-        if (m_octaveUp)
-            m_octaveUp->SetNormalizedValue(m_octaveUp->ValueToNormalized(upState));
-        break;
-    }
-    case eGlide:
-        if (m_glide)
-            m_glide->SetNormalizedValue(x);
-        break;
-    default:
-        break;
-    }
+    if (OffsetOf(key) == eOctave)
+        ShowOctave(ParamValueToControlValue(key, value));
+    else
+        ShowAttached(key, value);
     return 0;
+}
+
+void LEditorKBOctavePanel::ShowOctave(double controlValue)
+{
+    const auto octave = static_cast<uint16_t>(static_cast<int64_t>(std::trunc(controlValue)));
+    if (octave > kHighestOctave)
+        return;
+    const auto& [downState, upState] = OctaveDisplayTable()[octave];
+    if (m_octaveDown)
+        m_octaveDown->SetNormalizedValue(m_octaveDown->ValueToNormalized(downState));
+    if (m_octaveUp)
+        m_octaveUp->SetNormalizedValue(m_octaveUp->ValueToNormalized(upState));
 }
 
 HRESULT LEditorKBOctavePanel::SetKnobResetValues(std::span<const float> values)
 {
     if (values.size() != 1)
         return E_INVALIDARG;
-    if (m_glide)
-        m_glide->SetResetValue(values[0]);
+    if (const RCPtr<LEditorKnob> glide = GetGlideKnob())
+        glide->SetResetValue(values[0]);
     return S_OK;
 }
 

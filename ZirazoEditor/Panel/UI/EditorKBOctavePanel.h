@@ -42,28 +42,31 @@ public:
     RCPtr<LEditorButton> GetHoldButton() const { return m_hold; }
     const RCPtr<LMultiStateButton>& GetOctaveDownButton() const noexcept { return m_octaveDown; }
     const RCPtr<LMultiStateButton>& GetOctaveUpButton() const noexcept { return m_octaveUp; }
-    const RCPtr<LEditorKnob>& GetGlideKnob() const noexcept { return m_glide; }
+    RCPtr<LEditorKnob> GetGlideKnob() const { return Attached<LEditorKnob>(eGlide); }
+
+    // The children bound to a parameter of their own; the octave buttons are the panel's.
+    static const SectionTable& ControlTable();
 
     // The clicks answer 0, so that the button's own handling goes on.
     int OnOctaveDownClickNotification(const RCPtr<LNotificationDistributor>& distributor,
                                       const RCPtr<LNotification>& notification);
     int OnOctaveUpClickNotification(const RCPtr<LNotificationDistributor>& distributor,
                                     const RCPtr<LNotification>& notification);
-    int OnKnobValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                       const RCPtr<LNotification>& notification);
 
 protected:
-    ~LEditorKBOctavePanel() override;
+    ~LEditorKBOctavePanel() override = default;
 
 private:
     // The octave the engine holds now (0 when it has none), and the step to octave + delta.
     uint16_t CurrentOctave() const;
     void RequestOctave(uint32_t octave);
+    // Both octave buttons show how far the octave of the control value is shifted; an octave
+    // past the highest changes nothing.
+    void ShowOctave(double controlValue);
 
     RCPtr<LMultiStateButton> m_octaveDown;
     RCPtr<LMultiStateButton> m_octaveUp;
     RCPtr<LEditorButton> m_hold;
-    RCPtr<LEditorKnob> m_glide;
 };
 
 } // namespace KX

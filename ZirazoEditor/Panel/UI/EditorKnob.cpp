@@ -15,17 +15,10 @@ constexpr int32_t kCtrlAlone = 0x01;
 
 } // namespace
 
-LEditorKnob::~LEditorKnob()
-{
-    m_editorHandlers = RCPtr<LNotificationHandler<LEditorKnob>>();
-}
-
 HRESULT LEditorKnob::Initialize()
 {
-    const HRESULT result = LKnob::Initialize();
-    m_editorHandlers = RCPtr<LNotificationHandler<LEditorKnob>>(new LNotificationHandler<LEditorKnob>(this));
-    if (!m_editorHandlers)
-        return result;
+    LKnob::Initialize();
+    CreateHandler();
     if (const RCPtr<LLabel> overlay = GetFocusLabel())
         overlay->SetVisible(false);
     return S_OK;
@@ -74,21 +67,6 @@ void LEditorKnob::OnLeftClickHook(const RCPtr<LMouseButtonParam>& release)
     LKnob::OnLeftClickHook(release);
     if (release && release->m_doubleClick == 0 && release->m_modifiers == kCtrlAlone)
         SetNormalizedValue(m_resetValue);
-}
-
-void LEditorKnob::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-    const RCPtr<LNotification>& notification)
-{
-    if (IsInitialized() && m_editorHandlers && m_editorHandlers->Dispatch(distributor, notification) != 0)
-        return;
-    LKnob::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LEditorKnob::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
-{
-    if (m_editorHandlers)
-        m_editorHandlers->UnregisterNotification(distributor.Get(), name);
-    return LKnob::UnregisterNotification(distributor, name);
 }
 
 } // namespace KX

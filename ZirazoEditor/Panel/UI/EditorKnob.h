@@ -6,20 +6,18 @@
 // never talks to the engine: its section panel listens to its NID_VALUE_CHANGE.
 
 #include "KXFramework/Controls/Knob.h"
+#include "Panel/UI/ViewWithHandler.h"
 
 namespace KX {
 
 class LLabel;
 
-class LEditorKnob : public LKnob {
+class LEditorKnob : public LViewWithHandler<LEditorKnob, LKnob> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorKnob";
 
-    LEditorKnob(LControl* parent, const Text& name) : LKnob(parent, name) {}
+    LEditorKnob(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
 
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     // The frame of the new position, then the position becomes the tool tip's text.
     void OnValueChanged() override;
     // The help text on hover, the focus overlay with the focus, then the basic knob's handling.
@@ -38,13 +36,12 @@ public:
     double GetResetValue() const noexcept { return m_resetValue; }
 
 protected:
-    ~LEditorKnob() override;
+    ~LEditorKnob() override = default;
 
 private:
     // The direct child "focusLabel" when it is a label; the wheel skin has none.
     RCPtr<LLabel> GetFocusLabel() const;
 
-    RCPtr<LNotificationHandler<LEditorKnob>> m_editorHandlers;
     double m_resetValue = 0.0;
     Text m_valueToolTip;
 };

@@ -23,39 +23,30 @@ public:
 
     LEditorLFO1Panel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
 
-    // Binds "rate", "depth", "syncButton", "kbResetButton", "waveshapeControl" and
-    // "destinationControl" and listens to them.
-    HRESULT Initialize() override;
     // Moves the control of the offset; the two selectors take the raw value as their position.
     // Other ids are left alone. Always 0.
     int32_t SetParamValueLocal(const Key& key, const Value& value, bool fromDevice) override;
     // Exactly two items: the rate, then the depth (-1 .. 1); another count is E_INVALIDARG.
     HRESULT SetKnobResetValues(std::span<const float> values);
 
-    const RCPtr<LEditorKnob>& GetRateKnob() const noexcept { return m_rate; }
-    const RCPtr<LEditorKnob>& GetDepthKnob() const noexcept { return m_depth; }
-    const RCPtr<LButton>& GetSyncButton() const noexcept { return m_sync; }
-    const RCPtr<LButton>& GetKbResetButton() const noexcept { return m_kbReset; }
-    const RCPtr<LIncDecButtonsSelectionControl>& GetWaveshapeControl() const noexcept { return m_waveshape; }
-    const RCPtr<LIncDecButtonsSelectionControl>& GetDestinationControl() const noexcept { return m_destination; }
+    RCPtr<LEditorKnob> GetRateKnob() const { return Attached<LEditorKnob>(eRate); }
+    RCPtr<LEditorKnob> GetDepthKnob() const { return Attached<LEditorKnob>(eDepth); }
+    RCPtr<LButton> GetSyncButton() const { return Attached<LButton>(eSync); }
+    RCPtr<LButton> GetKbResetButton() const { return Attached<LButton>(eKbReset); }
+    RCPtr<LIncDecButtonsSelectionControl> GetWaveshapeControl() const
+    {
+        return Attached<LIncDecButtonsSelectionControl>(eWaveshape);
+    }
+    RCPtr<LIncDecButtonsSelectionControl> GetDestinationControl() const
+    {
+        return Attached<LIncDecButtonsSelectionControl>(eDestination);
+    }
 
-    int OnButtonValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                         const RCPtr<LNotification>& notification);
-    int OnSelectorSelectionChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                               const RCPtr<LNotification>& notification);
-    int OnKnobValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                       const RCPtr<LNotification>& notification);
+    // The children, each bound to its parameter.
+    static const SectionTable& ControlTable();
 
 protected:
-    ~LEditorLFO1Panel() override;
-
-private:
-    RCPtr<LEditorKnob> m_rate;
-    RCPtr<LEditorKnob> m_depth;
-    RCPtr<LButton> m_sync;
-    RCPtr<LButton> m_kbReset;
-    RCPtr<LIncDecButtonsSelectionControl> m_waveshape;
-    RCPtr<LIncDecButtonsSelectionControl> m_destination;
+    ~LEditorLFO1Panel() override = default;
 };
 
 class LEditorLFO2Panel : public LEditorSectionPanel<LEditorLFO2Panel, ILFO2> {
@@ -65,10 +56,6 @@ public:
 
     LEditorLFO2Panel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
 
-    // Binds "rateKnob", "pitchEnabledButton", "cuttoffButton" and "ampButton" and listens to them.
-    HRESULT Initialize() override;
-    // Offsets 0 to 3 move their control; other ids are left alone. Always 0.
-    int32_t SetParamValueLocal(const Key& key, const Value& value, bool fromDevice) override;
     // Exactly one item, the rate; another count is E_INVALIDARG.
     HRESULT SetKnobResetValues(std::span<const float> values);
 

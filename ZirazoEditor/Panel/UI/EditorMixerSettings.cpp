@@ -24,17 +24,6 @@ const SectionTable& LEditorMixerSettings::ControlTable()
     return kTable;
 }
 
-HRESULT LEditorMixerSettings::Initialize()
-{
-    return InitializeAttached(ControlTable());
-}
-
-int32_t LEditorMixerSettings::SetParamValueLocal(const Key& key, const Value& value, bool)
-{
-    ShowAttached(key, value);
-    return 0;
-}
-
 HRESULT LEditorMixerSettings::SetKnobResetValues(std::span<const float> values)
 {
     if (values.size() != kOwnParamCount)

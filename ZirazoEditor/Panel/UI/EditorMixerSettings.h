@@ -21,10 +21,6 @@ public:
     {
     }
 
-    // Binds "osc1Knob", "osc2Knob", "subOscKnob", "noiseKnob" and listens to their values.
-    HRESULT Initialize() override;
-    // Offsets 0 to 3 move the knob of that level; other ids are left alone. Always 0.
-    int32_t SetParamValueLocal(const Key& key, const Value& value, bool fromDevice) override;
     // Exactly four items, in the patch's order: osc1, sub oscillator, osc2, noise; another count
     // is E_INVALIDARG and changes nothing.
     HRESULT SetKnobResetValues(std::span<const float> values);

@@ -1,38 +1,44 @@
 #include "Panel/UI/EditorModWheelPanel.h"
 
-#include "KXFramework/ControlBase/ControlNotifications.h"
-#include "Panel/Engine/ParamValueConversion.h"
-
 namespace KX {
 
-LEditorModWheelPanel::~LEditorModWheelPanel() = default;
+namespace {
+
+constexpr SectionRow kModWheelRows[] = {
+    {IModWheel::eModWheel, SectionControl::Knob, 39},
+};
+
+} // namespace
+
+const SectionTable& LEditorModWheelPanel::ControlTable()
+{
+    static constexpr SectionTable kTable{LModWheel::kFirstParamID, kModWheelRows,
+        "KX::LEditorModWheelPanel::Initialize", "ZirazoEditor/Panel/UI/EditorModWheelPanel"};
+    return kTable;
+}
 
 HRESULT LEditorModWheelPanel::Initialize()
 {
     HRESULT result = S_OK;
     if (!BeginInitialize(result))
         return result;
-    m_wheel = RequireChild<LEditorKnob>(*this, u"modWheel",
-        {"KX::LEditorModWheelPanel::Initialize", "ZirazoEditor/Panel/UI/EditorModWheelPanel", 39});
-    Listen(m_wheel, NID_VALUE_CHANGE, &LEditorModWheelPanel::OnKnobValueChangedNotification);
+    AttachRows(ControlTable());
+    ListenToAttachments(&LEditorModWheelPanel::OnKnobValueChangedNotification);
     return S_OK;
 }
 
-int LEditorModWheelPanel::OnKnobValueChangedNotification(const RCPtr<LNotificationDistributor>&,
+int LEditorModWheelPanel::OnKnobValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
     const RCPtr<LNotification>& notification)
 {
-    double value = 0.0;
-    if (ReadNotifiedValue(notification, value))
-        RequestOwnParamValue(0, value);
+    OnAttachedControlNotification(distributor, notification);
     return 0;
 }
 
 int32_t LEditorModWheelPanel::SetParamValueLocal(const Key& key, const Value& value, bool)
 {
-    if (GetKeyParamID(key) != GetFirstParamID())
+    if (OffsetOf(key) != eModWheel)
         return E_INVALIDARG;
-    if (m_wheel)
-        m_wheel->SetNormalizedValue(ParamValueToControlValue(key, value));
+    ShowAttached(key, value);
     return 0;
 }
 
@@ -40,8 +46,8 @@ HRESULT LEditorModWheelPanel::SetKnobResetValues(std::span<const float> values)
 {
     if (values.size() != kOwnParamCount)
         return E_INVALIDARG;
-    if (m_wheel)
-        m_wheel->SetResetValue(values[0]);
+    if (const RCPtr<LEditorKnob> wheel = GetWheel())
+        wheel->SetResetValue(values[0]);
     return S_OK;
 }
 

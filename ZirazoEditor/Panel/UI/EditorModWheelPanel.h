@@ -21,23 +21,24 @@ public:
     {
     }
 
+    // Binds "modWheel" and listens to it.
     HRESULT Initialize() override;
     // Only the panel's own id moves the wheel; any other id is E_INVALIDARG.
     int32_t SetParamValueLocal(const Key& key, const Value& value, bool fromDevice) override;
     // Exactly one item; another count is E_INVALIDARG and changes nothing.
     HRESULT SetKnobResetValues(std::span<const float> values);
 
-    const RCPtr<LEditorKnob>& GetWheel() const noexcept { return m_wheel; }
+    RCPtr<LEditorKnob> GetWheel() const { return Attached<LEditorKnob>(eModWheel); }
+
+    // The children, each bound to its parameter.
+    static const SectionTable& ControlTable();
 
     // Sends the value and leaves the notification to the panel as well (result 0).
     int OnKnobValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
                                        const RCPtr<LNotification>& notification);
 
 protected:
-    ~LEditorModWheelPanel() override;
-
-private:
-    RCPtr<LEditorKnob> m_wheel;
+    ~LEditorModWheelPanel() override = default;
 };
 
 } // namespace KX

@@ -23,27 +23,23 @@ public:
     {
     }
 
-    HRESULT Initialize() override;
-    // Offset 0 selects the destination item (a value past the items leaves no selection),
-    // offset 1 moves the amount knob; other ids are left alone. Always 0.
-    int32_t SetParamValueLocal(const Key& key, const Value& value, bool fromDevice) override;
     // Exactly one item, the amount in device form scaled to -1 .. 1; E_INVALIDARG otherwise.
     HRESULT SetKnobResetValues(std::span<const float> values);
 
-    const RCPtr<LComboBox>& GetDestinationComboBox() const noexcept { return m_destination; }
-    const RCPtr<LEditorKnob>& GetAmountKnob() const noexcept { return m_amount; }
+    RCPtr<LComboBox> GetDestinationComboBox() const { return Attached<LComboBox>(eDestination); }
+    RCPtr<LEditorKnob> GetAmountKnob() const { return Attached<LEditorKnob>(eAmount); }
+
+    // The children, each bound to its parameter.
+    static const SectionTable& ControlTable();
 
     int OnComboBoxSelectionChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                               const RCPtr<LNotification>& notification);
-    int OnKnobValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                       const RCPtr<LNotification>& notification);
+                                               const RCPtr<LNotification>& notification)
+    {
+        return OnAttachedControlNotification(distributor, notification);
+    }
 
 protected:
-    ~LEditorModulationSourcePanel() override;
-
-private:
-    RCPtr<LComboBox> m_destination;
-    RCPtr<LEditorKnob> m_amount;
+    ~LEditorModulationSourcePanel() override = default;
 };
 
 } // namespace KX

@@ -17,23 +17,16 @@ public:
 
     LEditorOutputPanel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
 
-    // Binds "volumeKnob" and listens to it.
-    HRESULT Initialize() override;
-    // Moves the volume knob for its id; other ids are left alone. Always 0.
-    int32_t SetParamValueLocal(const Key& key, const Value& value, bool fromDevice) override;
     // Exactly one item, the volume's reset value; another count is E_INVALIDARG.
     HRESULT SetKnobResetValues(std::span<const float> values);
 
-    const RCPtr<LEditorKnob>& GetVolumeKnob() const noexcept { return m_volume; }
+    RCPtr<LEditorKnob> GetVolumeKnob() const { return Attached<LEditorKnob>(eVolume); }
 
-    int OnKnobValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                       const RCPtr<LNotification>& notification);
+    // The children, each bound to its parameter.
+    static const SectionTable& ControlTable();
 
 protected:
-    ~LEditorOutputPanel() override;
-
-private:
-    RCPtr<LEditorKnob> m_volume;
+    ~LEditorOutputPanel() override = default;
 };
 
 } // namespace KX

@@ -1,7 +1,7 @@
 #include "Panel/UI/EditorRadioSelector.h"
 
 #include "KXFramework/ControlBase/ControlNotifications.h"
-#include "Panel/UI/EditorSectionPanel.h"
+#include "KXFramework/ControlBase/ChildBinding.h"
 
 namespace KX {
 
@@ -13,13 +13,11 @@ constexpr int32_t kButtonsPanelLine = 36;
 
 } // namespace
 
-LEditorRadioSelector::~LEditorRadioSelector() = default;
-
 HRESULT LEditorRadioSelector::Initialize()
 {
     // The radio panel's own gathering is left out: the group lives one level down.
     LPanel::Initialize();
-    m_handler = RCPtr<LNotificationHandler<LEditorRadioSelector>>(new LNotificationHandler<LEditorRadioSelector>(this));
+    CreateHandler();
     m_buttonsPanel = RequireChild<LControl>(*this, u"buttonsPanel", {kInitializeName, kSourcePath, kButtonsPanelLine});
     for (uint32_t index = 0; index < m_buttonsPanel->GetChildCount(); ++index) {
         auto* button = dynamic_cast<LButton*>(m_buttonsPanel->GetChildAt(index, kTabOrder).Get());
@@ -28,8 +26,7 @@ HRESULT LEditorRadioSelector::Initialize()
         button->SetIsRadio(true);
         button->SetAutoValueSet(true);
         AppendToGroup(RCPtr<LButton>(button));
-        m_handler->RegisterNotification(&LEditorRadioSelector::OnButtonValueChangedNotification,
-            RCPtr<LNotificationDistributor>(button), NID_VALUE_CHANGE, 0);
+        Listen(RCPtr<LControl>(button), NID_VALUE_CHANGE, &LEditorRadioSelector::OnButtonValueChangedNotification);
     }
     m_selecting = true;
     SetSelectedIndex(0);
@@ -45,22 +42,6 @@ int LEditorRadioSelector::OnButtonValueChangedNotification(const RCPtr<LNotifica
     if (!m_selecting)
         ReportButtonTurnedOn(distributor.Get());
     return 0;
-}
-
-void LEditorRadioSelector::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-    const RCPtr<LNotification>& notification)
-{
-    if (IsInitialized() && m_handler && m_handler->Dispatch(distributor, notification) != 0)
-        return;
-    LRadioButtonPanel::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LEditorRadioSelector::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor,
-    const WideChar* name)
-{
-    if (m_handler)
-        m_handler->UnregisterNotification(distributor.Get(), name);
-    return LRadioButtonPanel::UnregisterNotification(distributor, name);
 }
 
 HRESULT LEditorRadioSelector::ReleaseInternalReferences()

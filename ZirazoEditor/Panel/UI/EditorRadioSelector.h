@@ -5,18 +5,16 @@
 // does not report that. The global settings panel's MIDI channels are two of these.
 
 #include "KXFramework/Controls/RadioPanel.h"
+#include "Panel/UI/ViewWithHandler.h"
 
 namespace KX {
 
-class LEditorRadioSelector : public LRadioButtonPanel {
+class LEditorRadioSelector : public LViewWithHandler<LEditorRadioSelector, LRadioButtonPanel> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.MultiButtonSelector";
 
-    LEditorRadioSelector(LControl* parent, const Text& name) : LRadioButtonPanel(parent, name) {}
+    LEditorRadioSelector(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
 
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     // Makes the buttons of "buttonsPanel", in tab order, the group and switches the first on;
     // without "buttonsPanel" it throws "Child Control Not Found".
     HRESULT Initialize() override;
@@ -28,11 +26,10 @@ public:
                                          const RCPtr<LNotification>& notification);
 
 protected:
-    ~LEditorRadioSelector() override;
+    ~LEditorRadioSelector() override = default;
 
 private:
     bool m_selecting = false;
-    RCPtr<LNotificationHandler<LEditorRadioSelector>> m_handler;
     RCPtr<LControl> m_buttonsPanel;
 };
 

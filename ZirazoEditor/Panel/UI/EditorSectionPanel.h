@@ -38,6 +38,27 @@ LRootModuleEngine* FindApplicationEngine();
 
 template <class T, class Module>
 class LEditorSectionPanel : public LViewWithHandler<T, LPanel>, public Module {
+public:
+    // Binds one attachment per row of T's table and listens to them. A panel with children that
+    // are no rows binds them in an Initialize of its own, from the same steps.
+    HRESULT Initialize() override
+    {
+        HRESULT result = S_OK;
+        if (!BeginInitialize(result))
+            return result;
+        AttachRows(T::ControlTable());
+        ListenToAttachments();
+        return S_OK;
+    }
+    // Moves the attached control of the parameter (a selector or a list selects the position of
+    // the value); ids that no row shows are left alone. Always 0.
+    int32_t SetParamValueLocal(const LParameterizedModule::Key& key, const LParameterizedModule::Value& value,
+                               bool) override
+    {
+        ShowAttached(key, value);
+        return 0;
+    }
+
 protected:
     LEditorSectionPanel(LControl* parent, const LControl::Text& name, uint32_t ownParamCount)
         : LViewWithHandler<T, LPanel>(parent, name), Module(ownParamCount)
@@ -67,17 +88,6 @@ protected:
                 return RequestOwnParamValue(offset, controlValue);
         return false;
     }
-    // Initialize of a panel whose children are all in its table: the first steps, then every row
-    // bound and listened to.
-    HRESULT InitializeAttached(const SectionTable& table)
-    {
-        HRESULT result = S_OK;
-        if (!BeginInitialize(result))
-            return result;
-        AttachRows(table);
-        ListenToAttachments();
-        return S_OK;
-    }
     // Binds one attachment per row of the table, in its order; a missing child throws before
     // anything listens.
     void AttachRows(const SectionTable& table)
@@ -87,12 +97,12 @@ protected:
         for (const SectionRow& row : table.rows)
             m_attachments.emplace_back(*this, table, row);
     }
-    // Listens to every attached control.
-    void ListenToAttachments()
+    // Listens to every attached control, through the attachment's dispatch or a panel's own
+    // handler that adds to it (a check first, another result).
+    void ListenToAttachments(typename LViewWithHandler<T, LPanel>::Handler handler = &LEditorSectionPanel::OnAttachedControlNotification)
     {
         for (const LSectionAttachment& attachment : m_attachments)
-            this->Listen(attachment.Control(), SectionRowNotification(attachment.Row().control),
-                         &LEditorSectionPanel::OnAttachedControlNotification);
+            this->Listen(attachment.Control(), SectionRowNotification(attachment.Row().control), handler);
     }
     // Sends the control value of the attached control that notified up for its parameter. Always 1.
     int OnAttachedControlNotification(const RCPtr<LNotificationDistributor>& distributor,
@@ -112,13 +122,14 @@ protected:
     {
         return ShowOnAttachment(m_attachments, OffsetOf(key), key, value);
     }
-    // The attached control of the offset as a C; empty before Initialize or for no such row.
+    // The attached control of the offset as a C; empty before Initialize, for no such row or for
+    // a row whose control is no C.
     template <class C>
     RCPtr<C> Attached(uint32_t offset) const
     {
         for (const LSectionAttachment& attachment : m_attachments)
             if (attachment.Row().offset == offset)
-                return RCPtr<C>(static_cast<C*>(attachment.Control().Get()));
+                return RCPtr<C>(dynamic_cast<C*>(attachment.Control().Get()));
         return {};
     }
 

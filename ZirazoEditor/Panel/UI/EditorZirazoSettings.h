@@ -27,51 +27,41 @@ public:
 
     // Binds the thirteen children, listens to them and names the selectors' positions.
     HRESULT Initialize() override;
-    // Moves the control of the offset; other ids are left alone. Always 0.
-    int32_t SetParamValueLocal(const Key& key, const Value& value, bool fromDevice) override;
     // Exactly one item, the LFO fade (-1 .. 1); another count is E_INVALIDARG.
     HRESULT SetKnobResetValues(std::span<const float> values);
 
-    const RCPtr<LComboBox>& GetPitchBendDownComboBox() const noexcept { return m_pitchBendDown; }
-    const RCPtr<LComboBox>& GetPitchBendUpComboBox() const noexcept { return m_pitchBendUp; }
+    RCPtr<LComboBox> GetPitchBendDownComboBox() const { return Attached<LComboBox>(ePitchBendDownRange); }
+    RCPtr<LComboBox> GetPitchBendUpComboBox() const { return Attached<LComboBox>(ePitchBendUpRange); }
     // The toggle of an own offset (0 to 3, 9, 11); empty for another offset.
-    RCPtr<LButton> GetToggleButton(uint32_t offset) const;
+    RCPtr<LButton> GetToggleButton(uint32_t offset) const { return Attached<LButton>(offset); }
     // The selector of an own offset (4, 5, 8); empty for another offset.
-    RCPtr<LIncDecButtonsSelectionControl> GetSelector(uint32_t offset) const;
-    const RCPtr<LEditorKnob>& GetLfoFadeKnob() const noexcept { return m_lfoFade; }
+    RCPtr<LIncDecButtonsSelectionControl> GetSelector(uint32_t offset) const
+    {
+        return Attached<LIncDecButtonsSelectionControl>(offset);
+    }
+    RCPtr<LEditorKnob> GetLfoFadeKnob() const { return Attached<LEditorKnob>(eLfoFade); }
     const RCPtr<LButton>& GetArpNoteSkipButton() const noexcept { return m_arpNoteSkip; }
 
-    int OnKnobValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                       const RCPtr<LNotification>& notification);
-    int OnButtonValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                         const RCPtr<LNotification>& notification);
+    // The children bound to a parameter of the section; the note-skip button is the panel's.
+    static const SectionTable& ControlTable();
+
     int OnSelectionChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                       const RCPtr<LNotification>& notification);
-    int OnComboBoxSelectionChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                               const RCPtr<LNotification>& notification);
+                                       const RCPtr<LNotification>& notification)
+    {
+        return OnAttachedControlNotification(distributor, notification);
+    }
+    // Sends the note-skip button's value for the arpeggiator's parameter.
+    int OnArpNoteSkipValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
+                                              const RCPtr<LNotification>& notification);
 
 protected:
-    ~LEditorZirazoSettings() override;
+    ~LEditorZirazoSettings() override = default;
 
 private:
-    void BindChildren();
-    void ListenToChildren();
     void NameSelectorPositions();
     // The arpeggiator's first id + 5 on the page that holds this section; false without a page.
     bool FindArpNoteSkipParam(uint32_t& paramId) const;
 
-    RCPtr<LComboBox> m_pitchBendDown;
-    RCPtr<LComboBox> m_pitchBendUp;
-    RCPtr<LButton> m_legatoGlide;
-    RCPtr<LButton> m_glidedGate;
-    RCPtr<LButton> m_filterEnvReset;
-    RCPtr<LButton> m_ampEnvReset;
-    RCPtr<LButton> m_cumulativeEnvelopes;
-    RCPtr<LButton> m_duophonic;
-    RCPtr<LIncDecButtonsSelectionControl> m_glideType;
-    RCPtr<LIncDecButtonsSelectionControl> m_seqPlayMode;
-    RCPtr<LEditorKnob> m_lfoFade;
-    RCPtr<LIncDecButtonsSelectionControl> m_lfo1Range;
     RCPtr<LButton> m_arpNoteSkip;
 };
 

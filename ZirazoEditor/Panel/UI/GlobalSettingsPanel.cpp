@@ -2,6 +2,7 @@
 #include "Panel/UI/AppString.h"
 
 #include "Application/Application.h"
+#include "DeviceControl/GeneratedCode/Engine/Src/ParamTable.h"
 #include "KXFramework/Application/FrameworkApp.h"
 #include "KXFramework/Application/WaitCursor.h"
 #include "KXFramework/ControlBase/ControlNotifications.h"
@@ -9,6 +10,7 @@
 #include "KXFramework/Controls/ListBox.h"
 #include "KXFramework/System/LIniFileManager.h"
 #include "KXFramework/System/ShellOpen.h"
+#include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "Panel/Engine/DeviceCommunicationInterfaceMidi.h"
 #include "Panel/Engine/DeviceProtocolNotifications.h"
 #include "Panel/Engine/EngineApplication.h"
@@ -25,48 +27,42 @@ constexpr const char* kSourcePath = "ZirazoEditor/Panel/UI/GlobalSettingsPanel";
 constexpr int32_t kTabControlLine = 39;
 
 constexpr const char16_t* kPageNames[] = {u"global", u"sequencer", u"midi", u"manual"};
-enum Page : uint8_t { kGlobalPage, kSequencerPage, kMidiPage, kManualPage };
-enum Kind : uint8_t { kButton, kComboBox, kUpDown, kSelector, kInputPort, kOutputPort, kManual };
+using Row = LGlobalSettingsPanel::ControlRow;
+using enum LGlobalSettingsPanel::Page;
+using enum LGlobalSettingsPanel::Kind;
 
-struct ControlRow {
-    Page page;
-    const char16_t* name;
-    int32_t line;
-    Kind kind;
-    uint32_t offset; // the parameter offset; the manual button's index for kManual
-};
-
-// In binding order, which is also the order of the error lines.
-constexpr ControlRow kControlRows[] = {
-    {kGlobalPage, u"useZirazoVolumeButton", 49, kButton, 1},
-    {kGlobalPage, u"useZirazoModWheelButton", 50, kButton, 2},
-    {kGlobalPage, u"useZirazoKBOctaveButton", 51, kButton, 3},
-    {kGlobalPage, u"localKBControlButton", 52, kButton, 4},
-    {kGlobalPage, u"localWheelControlButton", 53, kButton, 8},
-    {kGlobalPage, u"localPanelControlButton", 54, kButton, 9},
-    {kGlobalPage, u"notePriorityComboBox", 55, kComboBox, 19},
-    {kGlobalPage, u"knobModeComboBox", 56, kComboBox, 20},
-    {kGlobalPage, u"cvSourceOutComboBox", 57, kComboBox, 27},
-    {kGlobalPage, u"clockInPPQNComboBox", 58, kComboBox, 28},
-    {kGlobalPage, u"aftertouchSensitivityNumUpDown", 59, kUpDown, 29},
-    {kGlobalPage, u"velocitySensitivityNumUpDown", 60, kUpDown, 30},
-    {kSequencerPage, u"seqOutputMidiButton", 62, kButton, 10},
-    {kSequencerPage, u"seqOutputKBMidiButton", 63, kButton, 11},
-    {kSequencerPage, u"seqTransposePatchesButton", 64, kButton, 12},
-    {kSequencerPage, u"seqResetModeComboBox", 65, kComboBox, 26},
-    {kMidiPage, u"sendProgramChangeButton", 67, kButton, 5},
-    {kMidiPage, u"receiveProgramChangeButton", 68, kButton, 6},
-    {kMidiPage, u"receiveMidiTransportButton", 69, kButton, 7},
-    {kMidiPage, u"sendMidiTransportButton", 70, kButton, 13},
-    {kMidiPage, u"use14BitCCMidiButton", 71, kButton, 14},
-    {kMidiPage, u"midiInputOmniButton", 72, kButton, 0},
-    {kMidiPage, u"inputChannelMultiButtonSelector", 73, kSelector, 18},
-    {kMidiPage, u"outputChannelButtonSelector", 74, kSelector, 17},
-    {kMidiPage, u"midiInConfigComboBox", 75, kComboBox, 21},
-    {kMidiPage, u"midiOutConfigComboBox", 76, kComboBox, 22},
-    {kMidiPage, u"usbMidiMergeComboBox", 77, kComboBox, 23},
-    {kMidiPage, u"dinMidiMergeComboBox", 78, kComboBox, 24},
-    {kMidiPage, u"midiFilterTypeComboBox", 79, kComboBox, 25},
+// In binding order, which is also the order of the error lines. A parameter's child is the
+// control the parameter table names for it; the port lists and the manual buttons are named here.
+constexpr Row kControlRows[] = {
+    {kGlobalPage, nullptr, 49, kButton, 1},
+    {kGlobalPage, nullptr, 50, kButton, 2},
+    {kGlobalPage, nullptr, 51, kButton, 3},
+    {kGlobalPage, nullptr, 52, kButton, 4},
+    {kGlobalPage, nullptr, 53, kButton, 8},
+    {kGlobalPage, nullptr, 54, kButton, 9},
+    {kGlobalPage, nullptr, 55, kComboBox, 19},
+    {kGlobalPage, nullptr, 56, kComboBox, 20},
+    {kGlobalPage, nullptr, 57, kComboBox, 27},
+    {kGlobalPage, nullptr, 58, kComboBox, 28},
+    {kGlobalPage, nullptr, 59, kUpDown, 29},
+    {kGlobalPage, nullptr, 60, kUpDown, 30},
+    {kSequencerPage, nullptr, 62, kButton, 10},
+    {kSequencerPage, nullptr, 63, kButton, 11},
+    {kSequencerPage, nullptr, 64, kButton, 12},
+    {kSequencerPage, nullptr, 65, kComboBox, 26},
+    {kMidiPage, nullptr, 67, kButton, 5},
+    {kMidiPage, nullptr, 68, kButton, 6},
+    {kMidiPage, nullptr, 69, kButton, 7},
+    {kMidiPage, nullptr, 70, kButton, 13},
+    {kMidiPage, nullptr, 71, kButton, 14},
+    {kMidiPage, nullptr, 72, kButton, 0},
+    {kMidiPage, nullptr, 73, kSelector, 18},
+    {kMidiPage, nullptr, 74, kSelector, 17},
+    {kMidiPage, nullptr, 75, kComboBox, 21},
+    {kMidiPage, nullptr, 76, kComboBox, 22},
+    {kMidiPage, nullptr, 77, kComboBox, 23},
+    {kMidiPage, nullptr, 78, kComboBox, 24},
+    {kMidiPage, nullptr, 79, kComboBox, 25},
     {kMidiPage, u"midiInputPortComboBox", 80, kInputPort, 0},
     {kMidiPage, u"midiOutputPortComboBox", 81, kOutputPort, 0},
     {kManualPage, u"openManualButtonEN", 83, kManual, 0},
@@ -85,28 +81,45 @@ constexpr char16_t kOpenGuideFailedCaption[] = u"LABEL_OPEN_USERGUIDE_FILE_FAILE
 constexpr uint32_t kOkOnlyStyle = 0;
 constexpr const char16_t* kSensitivitySliderNames[] = {u"aftertouchSlider", u"velocitySensitivitySlider"};
 
-ChildBindingSite SiteOfRow(const ControlRow& row)
+ChildBindingSite SiteOfRow(const Row& row)
 {
     return {kInitializeName, kSourcePath, row.line};
 }
 
 } // namespace
 
+std::span<const LGlobalSettingsPanel::ControlRow> LGlobalSettingsPanel::ControlRows()
+{
+    return kControlRows;
+}
+
+bool LGlobalSettingsPanel::IsParamRow(const ControlRow& row)
+{
+    return row.kind == kButton || row.kind == kComboBox || row.kind == kUpDown || row.kind == kSelector;
+}
+
+WideString LGlobalSettingsPanel::RowChildName(const ControlRow& row)
+{
+    if (!IsParamRow(row))
+        return WideString(row.name);
+    const ParamInfo* info = FindParamInfo(LGlobals::kFirstParamID + row.offset);
+    return info ? FromUtf8(info->control) : WideString();
+}
+
 LGlobalSettingsPanel::LGlobalSettingsPanel(LControl* parent, const Text& name)
-    : LControl(parent, name), IGlobals(kOwnParamCount)
+    : LViewWithHandler(parent, name), IGlobals(kOwnParamCount)
 {
 }
 
 LGlobalSettingsPanel::~LGlobalSettingsPanel()
 {
     m_tabControl = RCPtr<LTabControl>();
-    m_handler = RCPtr<LNotificationHandler<LGlobalSettingsPanel>>();
 }
 
 HRESULT LGlobalSettingsPanel::Initialize()
 {
     LControl::Initialize();
-    m_handler = RCPtr<LNotificationHandler<LGlobalSettingsPanel>>(new LNotificationHandler<LGlobalSettingsPanel>(this));
+    CreateHandler();
     BindControls();
     for (const RCPtr<LNumericUpDown>& upDown : m_upDowns) {
         upDown->SetDecimalPlaces(3);
@@ -127,16 +140,18 @@ void LGlobalSettingsPanel::BindControls()
     RCPtr<LControl> pages[std::size(kPageNames)];
     for (size_t page = 0; page < std::size(kPageNames); ++page)
         pages[page] = m_tabControl->GetPage(Text(kPageNames[page]));
-    for (const ControlRow& row : kControlRows) {
+    for (const Row& row : kControlRows) {
         const RCPtr<LControl>& page = pages[row.page];
+        const WideString name = RowChildName(row);
+        const char16_t* child = name.GetConstBuffer();
         switch (row.kind) {
-        case kButton: m_buttons[row.offset] = RequireChild<LButton>(page, row.name, SiteOfRow(row)); break;
-        case kComboBox: m_comboBoxes[row.offset - kFirstComboBoxOffset] = RequireChild<LComboBox>(page, row.name, SiteOfRow(row)); break;
-        case kUpDown: m_upDowns[row.offset - kAftertouchOffset] = RequireChild<LNumericUpDown>(page, row.name, SiteOfRow(row)); break;
-        case kSelector: m_channelSelectors[row.offset - kOutputChannelOffset] = RequireChild<LEditorRadioSelector>(page, row.name, SiteOfRow(row)); break;
-        case kInputPort: m_inputPortComboBox = RequireChild<LComboBox>(page, row.name, SiteOfRow(row)); break;
-        case kOutputPort: m_outputPortComboBox = RequireChild<LComboBox>(page, row.name, SiteOfRow(row)); break;
-        case kManual: m_manualButtons[row.offset] = RequireChild<LButton>(page, row.name, SiteOfRow(row)); break;
+        case kButton: m_buttons[row.offset] = RequireChild<LButton>(page, child, SiteOfRow(row)); break;
+        case kComboBox: m_comboBoxes[row.offset - kFirstComboBoxOffset] = RequireChild<LComboBox>(page, child, SiteOfRow(row)); break;
+        case kUpDown: m_upDowns[row.offset - kAftertouchOffset] = RequireChild<LNumericUpDown>(page, child, SiteOfRow(row)); break;
+        case kSelector: m_channelSelectors[row.offset - kOutputChannelOffset] = RequireChild<LEditorRadioSelector>(page, child, SiteOfRow(row)); break;
+        case kInputPort: m_inputPortComboBox = RequireChild<LComboBox>(page, child, SiteOfRow(row)); break;
+        case kOutputPort: m_outputPortComboBox = RequireChild<LComboBox>(page, child, SiteOfRow(row)); break;
+        case kManual: m_manualButtons[row.offset] = RequireChild<LButton>(page, child, SiteOfRow(row)); break;
         }
     }
     for (size_t index = 0; index < m_sliders.size(); ++index)
@@ -425,22 +440,6 @@ void LGlobalSettingsPanel::OpenSoftwareManual()
 }
 
 // ---------------------------------------------------------------- dispatch
-
-void LGlobalSettingsPanel::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-    const RCPtr<LNotification>& notification)
-{
-    if (IsInitialized() && m_handler && m_handler->Dispatch(distributor, notification) != 0)
-        return;
-    LControl::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LGlobalSettingsPanel::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor,
-    const WideChar* name)
-{
-    if (m_handler)
-        m_handler->UnregisterNotification(distributor.Get(), name);
-    return LControl::UnregisterNotification(distributor, name);
-}
 
 HRESULT LGlobalSettingsPanel::ReleaseInternalReferences()
 {

@@ -18,12 +18,14 @@
 #include "KXFramework/Controls/Slider.h"
 #include "KXFramework/Controls/TabControl.h"
 #include "Panel/UI/EditorRadioSelector.h"
+#include "Panel/UI/ViewWithHandler.h"
 
 #include <array>
+#include <span>
 
 namespace KX {
 
-class LGlobalSettingsPanel : public LControl, public IGlobals {
+class LGlobalSettingsPanel : public LViewWithHandler<LGlobalSettingsPanel, LControl>, public IGlobals {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.GlobalSettings";
     static constexpr uint32_t kOwnParamCount = LGlobals::kParamCount;
@@ -45,14 +47,30 @@ public:
     static constexpr char16_t kEnglishManualAddress[] = u"https://downloads.varn.example/brevandel/Brevandel-Manual-EN.pdf";
     static constexpr char16_t kJapaneseManualAddress[] = u"https://downloads.varn.example/brevandel/Brevandel-Manual-JP.pdf";
 
+    // The pages of the tab control, and what a row binds on them.
+    enum Page : uint8_t { kGlobalPage, kSequencerPage, kMidiPage, kManualPage };
+    enum Kind : uint8_t { kButton, kComboBox, kUpDown, kSelector, kInputPort, kOutputPort, kManual };
+    // A child the panel binds on a page: a parameter's control (the offset, its name from the
+    // parameter table), a port list or a manual button (the button's index, its own name).
+    struct ControlRow {
+        Page page;
+        const char16_t* name; // null for a parameter's control
+        int32_t line;         // of its "Child Control Not Found" error
+        Kind kind;
+        uint32_t offset;
+    };
+    // Every row, in binding order.
+    static std::span<const ControlRow> ControlRows();
+    // True for a row that shows a parameter.
+    static bool IsParamRow(const ControlRow& row);
+    // The name of the row's child; empty when the parameter table names no control.
+    static WideString RowChildName(const ControlRow& row);
+
     LGlobalSettingsPanel(LControl* parent, const Text& name);
 
     // Binds every control of the pages (a missing one throws "Child Control Not Found" with its
     // line) and listens to them and to the MIDI port lists.
     HRESULT Initialize() override;
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     HRESULT ReleaseInternalReferences() override;
 
     // Moves the control of the parameter; offsets 15 and 16 and ids outside the module change
@@ -104,7 +122,6 @@ private:
     void OpenSoftwareManual();
     void OpenHardwareManual(bool japanese);
 
-    RCPtr<LNotificationHandler<LGlobalSettingsPanel>> m_handler;
     std::array<RCPtr<LButton>, kButtonCount> m_buttons;            // offsets 0 to 14
     std::array<RCPtr<LComboBox>, kComboBoxCount> m_comboBoxes;     // offsets 19 to 28
     std::array<RCPtr<LNumericUpDown>, 2> m_upDowns;               // offsets 29, 30

@@ -16,19 +16,10 @@ constexpr const char* kSourcePath = "ZirazoEditor/Panel/UI/IncDecButtonsSelectio
 
 } // namespace
 
-LIncDecButtonsSelectionControl::~LIncDecButtonsSelectionControl()
-{
-    m_selectionButtons.SetCount(0);
-    m_handler = RCPtr<LNotificationHandler<LIncDecButtonsSelectionControl>>();
-}
-
 HRESULT LIncDecButtonsSelectionControl::Initialize()
 {
-    const HRESULT result = LPanel::Initialize();
-    m_handler = RCPtr<LNotificationHandler<LIncDecButtonsSelectionControl>>(
-        new LNotificationHandler<LIncDecButtonsSelectionControl>(this));
-    if (!m_handler)
-        return result;
+    LPanel::Initialize();
+    CreateHandler();
     m_incDecButtons = RequireChild<LPanel>(*this, u"incDecButtons", {kInitializeName, kSourcePath, 38});
     m_incButton = RequireChild<LButton>(*m_incDecButtons, u"incButton", {kInitializeName, kSourcePath, 40});
     m_decButton = RequireChild<LButton>(*m_incDecButtons, u"decButton", {kInitializeName, kSourcePath, 41});
@@ -132,22 +123,6 @@ void LIncDecButtonsSelectionControl::OnConditionsChanged(const RCPtr<LConditions
     if (conditions)
         ShowEditorHelpOnConditions(*this, *conditions);
     LPanel::OnConditionsChanged(conditions);
-}
-
-void LIncDecButtonsSelectionControl::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-    const RCPtr<LNotification>& notification)
-{
-    if (IsInitialized() && m_handler && m_handler->Dispatch(distributor, notification) != 0)
-        return;
-    LPanel::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LIncDecButtonsSelectionControl::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor,
-    const WideChar* name)
-{
-    if (m_handler)
-        m_handler->UnregisterNotification(distributor.Get(), name);
-    return LPanel::UnregisterNotification(distributor, name);
 }
 
 HRESULT LIncDecButtonsSelectionControl::ReleaseInternalReferences()

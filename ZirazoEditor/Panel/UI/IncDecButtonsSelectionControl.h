@@ -9,16 +9,17 @@
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/Panel.h"
 #include "KXFramework/Utilities/Storage/RCPtrArray.h"
+#include "Panel/UI/ViewWithHandler.h"
 
 namespace KX {
 
-class LIncDecButtonsSelectionControl : public LPanel {
+class LIncDecButtonsSelectionControl : public LViewWithHandler<LIncDecButtonsSelectionControl, LPanel> {
 public:
     static constexpr const char16_t* kSkinClassNames[] = {u"ZirazoEditor.EditorPanel.Arp.Direction",
         u"ZirazoEditor.EditorPanel.ZirazoSettings.3PosSelector", u"ZirazoEditor.EditorPanel.Arp.StepPageSelector",
         u"ZirazoEditor.EditorPanel.IncDecControl.UpDown"};
 
-    LIncDecButtonsSelectionControl(LControl* parent, const Text& name) : LPanel(parent, name) {}
+    LIncDecButtonsSelectionControl(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
 
     // The first option that is on; -1 when none is or there are no options.
     int32_t GetSelectedIndex() const;
@@ -30,9 +31,6 @@ public:
     const RCPtr<LButton>& GetIncrementButton() const noexcept { return m_incButton; }
     const RCPtr<LButton>& GetDecrementButton() const noexcept { return m_decButton; }
 
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     // The editor help text, then the panel's handling.
     void OnConditionsChanged(const RCPtr<LConditionsParam>& conditions) override;
     // Binds the step buttons (a missing one throws "Child Control Not Found"), makes the button
@@ -48,13 +46,12 @@ public:
                                             const RCPtr<LNotification>& notification);
 
 protected:
-    ~LIncDecButtonsSelectionControl() override;
+    ~LIncDecButtonsSelectionControl() override = default;
 
 private:
     void JoinOptions();
     void Select(uint32_t index);
 
-    RCPtr<LNotificationHandler<LIncDecButtonsSelectionControl>> m_handler;
     RCPtr<LPanel> m_incDecButtons;
     RCPtr<LButton> m_incButton;
     RCPtr<LButton> m_decButton;

@@ -25,6 +25,12 @@ ChildBindingSite Site(int32_t line)
     return {kInitializeName, kSourcePath, line};
 }
 
+// Bound after the step count (line 41) and before the pages (from line 44).
+constexpr SectionRow kSequenceRows[] = {
+    {ISequence::eGateProbability, SectionControl::Knob, 42},
+    {ISequence::eNoteProbability, SectionControl::Knob, 43},
+};
+
 template <class T>
 RCPtr<T> ItemAt(const RCPtrArray<T, 1, 0>& list, uint32_t index)
 {
@@ -52,8 +58,6 @@ LSequenceEditPanel::~LSequenceEditPanel()
     m_notePool = RCPtr<LSequencerNotePoolPanel>();
     m_stepsPanel = RCPtr<LPanel>();
     m_stepsButtons = RCPtr<LPanel>();
-    m_noteProbability = RCPtr<LEditorKnob>();
-    m_gateProbability = RCPtr<LEditorKnob>();
     m_numSteps = RCPtr<LNumericUpDown>();
 }
 
@@ -63,8 +67,7 @@ HRESULT LSequenceEditPanel::Initialize()
     if (!BeginInitialize(result))
         return result;
     m_numSteps = RequireChild<LNumericUpDown>(*this, u"numStepsNumUpDown", Site(41));
-    m_gateProbability = RequireChild<LEditorKnob>(*this, u"gateProbabilityKnob", Site(42));
-    m_noteProbability = RequireChild<LEditorKnob>(*this, u"noteProbKnob", Site(43));
+    AttachRows(ControlTable());
     m_stepsButtons = RequireChild<LPanel>(*this, u"stepsButtons", Site(44));
     m_stepsPanel = RequireChild<LPanel>(*this, u"stepsPanel", Site(45));
     m_notePool = RequireChild<LSequencerNotePoolPanel>(*this, u"notePoolPanel", Site(46));
@@ -74,8 +77,7 @@ HRESULT LSequenceEditPanel::Initialize()
     Listen(m_recordButton, NID_VALUE_CHANGE, &LSequenceEditPanel::OnRecordButtonValueChangedNotification);
     Listen(m_deleteButton, NID_VALUE_CHANGE, &LSequenceEditPanel::OnDeleteButtonValueChangedNotification);
     Listen(m_numSteps, NID_VALUE_CHANGE, &LSequenceEditPanel::OnNumStepsValueChangedNotification);
-    Listen(m_gateProbability, NID_VALUE_CHANGE, &LSequenceEditPanel::OnKnobValueChangedNotification);
-    Listen(m_noteProbability, NID_VALUE_CHANGE, &LSequenceEditPanel::OnKnobValueChangedNotification);
+    ListenToAttachments();
     if (const RCPtr<LNotificationCenter> center = LFrameworkApp::GetApplicationNotificationCenter()) {
         const RCPtr<LNotificationDistributor> source(center.Get());
         m_handler->RegisterNotification(&LSequenceEditPanel::OnSeqPageChangedNotification, source, NID_SEQ_PAGE_CHANGED, 0);
@@ -202,26 +204,18 @@ int LSequenceEditPanel::OnNumStepsValueChangedNotification(const RCPtr<LNotifica
     return 1;
 }
 
-int LSequenceEditPanel::OnKnobValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-    const RCPtr<LNotification>& notification)
+const SectionTable& LSequenceEditPanel::ControlTable()
 {
-    double value = 0.0;
-    if (!ReadNotifiedValue(notification, value))
-        return 1;
-    RequestFromSource({{m_gateProbability.Get(), eGateProbability}, {m_noteProbability.Get(), eNoteProbability}},
-                      distributor, value);
-    return 1;
+    static constexpr SectionTable kTable{LSequence::kFirstParamID, kSequenceRows, kInitializeName, kSourcePath};
+    return kTable;
 }
 
 int32_t LSequenceEditPanel::SetParamValueLocal(const Key& key, const Value& value, bool)
 {
-    const double x = ParamValueToControlValue(key, value);
-    switch (OffsetOf(key)) {
-    case eNumSteps: if (m_numSteps) m_numSteps->SetNormalizedValue(m_numSteps->ValueToNormalized(x)); break;
-    case eGateProbability: if (m_gateProbability) m_gateProbability->SetNormalizedValue(x); break;
-    case eNoteProbability: if (m_noteProbability) m_noteProbability->SetNormalizedValue(x); break;
-    default: break;
-    }
+    if (OffsetOf(key) != eNumSteps)
+        ShowAttached(key, value);
+    else if (m_numSteps)
+        m_numSteps->SetNormalizedValue(m_numSteps->ValueToNormalized(ParamValueToControlValue(key, value)));
     return 1;
 }
 
@@ -240,10 +234,10 @@ int32_t LSequenceEditPanel::SetParamValue(const Key& key, const Value& value, bo
 
 HRESULT LSequenceEditPanel::UpdateFromPatchRecord(const PatchSequenceRecord& record)
 {
-    if (m_gateProbability)
-        m_gateProbability->SetResetValue(record.values[kGateProbabilityValue]);
-    if (m_noteProbability)
-        m_noteProbability->SetResetValue(record.values[kNoteProbabilityValue]);
+    if (const RCPtr<LEditorKnob> gate = GetGateProbabilityKnob())
+        gate->SetResetValue(record.values[kGateProbabilityValue]);
+    if (const RCPtr<LEditorKnob> note = GetNoteProbKnob())
+        note->SetResetValue(record.values[kNoteProbabilityValue]);
     for (uint32_t e = 0; e < m_stepEditors.GetCount() && e < kStepsPerPage; ++e) {
         const float amount = record.values[kFirstStepAmountValue + e];
         (*m_stepEditors.GetAt(e))->SetKnobResetValues(std::span<const float>(&amount, 1));

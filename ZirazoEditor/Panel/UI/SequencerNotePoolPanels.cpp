@@ -8,31 +8,39 @@
 #include "Panel/UI/SequencerStepEditPanel.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace KX {
 
 namespace {
 
 constexpr const char* kSourcePath = "ZirazoEditor/Panel/UI/SequencerNotePoolPanels";
+constexpr const char* kEntryInitializeName = "KX::LSequencerNotePoolNotePanel::Initialize";
+
+// The remove button (line 39) is bound after it.
+constexpr SectionRow kEntryRows[] = {
+    {INotePool::eNote, SectionControl::ComboBox, 38},
+};
 
 } // namespace
 
 // ---------------------------------------------------------------- one entry
 
-LSequencerNotePoolNotePanel::~LSequencerNotePoolNotePanel() = default;
+const SectionTable& LSequencerNotePoolNotePanel::ControlTable()
+{
+    static constexpr SectionTable kTable{LNotePool::kFirstParamID, kEntryRows, kEntryInitializeName, kSourcePath};
+    return kTable;
+}
 
 HRESULT LSequencerNotePoolNotePanel::Initialize()
 {
     HRESULT result = S_OK;
     if (!BeginInitialize(result))
         return result;
-    const char* function = "KX::LSequencerNotePoolNotePanel::Initialize";
-    m_note = RequireChild<LComboBox>(*this, u"noteComboBox", {function, kSourcePath, 38});
-    m_remove = RequireChild<LButton>(*this, u"removeButton", {function, kSourcePath, 39});
-    Listen(m_note, NID_SELECTION_CHANGE, &LSequencerNotePoolNotePanel::OnNoteSelectionChangedNotification);
+    AttachRows(ControlTable());
+    m_remove = RequireChild<LButton>(*this, u"removeButton", {kEntryInitializeName, kSourcePath, 39});
+    ListenToAttachments(&LSequencerNotePoolNotePanel::OnNoteSelectionChangedNotification);
     Listen(m_remove, NID_LEFT_CLICK, &LSequencerNotePoolNotePanel::OnRemoveClickedNotification);
-    FillNoteNames(*m_note);
+    FillNoteNames(*GetNoteComboBox());
     return S_OK;
 }
 
@@ -45,24 +53,17 @@ void LSequencerNotePoolNotePanel::SetFirstParamID(LParameterizedModule* parent, 
 
 int32_t LSequencerNotePoolNotePanel::SetParamValueLocal(const Key& key, const Value& value, bool)
 {
-    const double x = ParamValueToControlValue(key, value);
-    switch (GetKeyParamID(key) - GetFirstParamID()) {
-    case eEmpty: SetVisible(x == 0.0); break;
-    case eNote: if (m_note) m_note->SetSelectedIndex(static_cast<int32_t>(std::trunc(x))); break;
-    default: break;
-    }
+    if (OffsetOf(key) == eEmpty)
+        SetVisible(ParamValueToControlValue(key, value) == 0.0);
+    else
+        ShowAttached(key, value);
     return 1;
 }
 
 int LSequencerNotePoolNotePanel::OnNoteSelectionChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-    const RCPtr<LNotification>&)
+    const RCPtr<LNotification>& notification)
 {
-    if (!m_placed || !m_note || distributor.Get() != static_cast<LNotificationDistributor*>(m_note.Get()))
-        return 1;
-    const int32_t index = m_note->GetSelectedIndex();
-    if (index >= 0)
-        RequestOwnParamValue(eNote, static_cast<double>(index));
-    return 1;
+    return m_placed ? OnAttachedControlNotification(distributor, notification) : 1;
 }
 
 int LSequencerNotePoolNotePanel::OnRemoveClickedNotification(const RCPtr<LNotificationDistributor>&,

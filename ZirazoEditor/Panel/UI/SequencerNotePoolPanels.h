@@ -34,19 +34,22 @@ public:
     int32_t SetParamValueLocal(const Key& key, const Value& value, bool fromDevice) override;
 
     bool IsPlaced() const noexcept { return m_placed; }
-    const RCPtr<LComboBox>& GetNoteComboBox() const noexcept { return m_note; }
+    RCPtr<LComboBox> GetNoteComboBox() const { return Attached<LComboBox>(eNote); }
     const RCPtr<LButton>& GetRemoveButton() const noexcept { return m_remove; }
 
+    // The note list; the remove button is the entry's.
+    static const SectionTable& ControlTable();
+
+    // The note list's dispatch, once the entry has its place.
     int OnNoteSelectionChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
                                            const RCPtr<LNotification>& notification);
     int OnRemoveClickedNotification(const RCPtr<LNotificationDistributor>& distributor,
                                     const RCPtr<LNotification>& notification);
 
 protected:
-    ~LSequencerNotePoolNotePanel() override;
+    ~LSequencerNotePoolNotePanel() override = default;
 
 private:
-    RCPtr<LComboBox> m_note;
     RCPtr<LButton> m_remove;
     bool m_placed = false;
 };

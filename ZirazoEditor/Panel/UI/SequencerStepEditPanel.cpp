@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <mutex>
 #include <vector>
 
@@ -17,10 +16,18 @@ constexpr const char* kInitializeName = "KX::LSequencerStepEditPanel::Initialize
 constexpr const char* kSourcePath = "ZirazoEditor/Panel/UI/SequencerStepEditPanel";
 constexpr double kVelocityMaximum = 127.0;
 
-ChildBindingSite Site(int32_t line)
-{
-    return {kInitializeName, kSourcePath, line};
-}
+// In binding order, which is also the order of the error lines; the velocity (line 45) is bound
+// after them.
+constexpr SectionRow kStepRows[] = {
+    {IStep::ePlay, SectionControl::Button, 39},
+    {IStep::eTie, SectionControl::Button, 40},
+    {IStep::eModMute, SectionControl::Button, 41},
+    {IStep::eGateProbability, SectionControl::Button, 42},
+    {IStep::eNoteProbability, SectionControl::Button, 43},
+    {IStep::eNote, SectionControl::ComboBox, 44},
+    {IStep::eModDestination, SectionControl::ComboBox, 46},
+    {IStep::eModAmount, SectionControl::Knob, 47},
+};
 
 // Built on first use; the once-flag makes two threads arriving together build it once.
 const std::array<WideString, 12>& PitchClassNames()
@@ -33,11 +40,6 @@ const std::array<WideString, 12>& PitchClassNames()
             names[i] = WideString(texts[i]);
     });
     return names;
-}
-
-bool IsSource(const RCPtr<LNotificationDistributor>& source, const LControl* control)
-{
-    return control && source.Get() == static_cast<const LNotificationDistributor*>(control);
 }
 
 } // namespace
@@ -78,40 +80,33 @@ void FillNoteNames(LComboBox& list)
         list.SetSelectedIndex(static_cast<int32_t>(match - names.begin()));
 }
 
-LSequencerStepEditPanel::~LSequencerStepEditPanel() = default;
+const SectionTable& LSequencerStepEditPanel::ControlTable()
+{
+    static constexpr SectionTable kTable{LStep::kFirstParamID, kStepRows, kInitializeName, kSourcePath};
+    return kTable;
+}
 
 HRESULT LSequencerStepEditPanel::Initialize()
 {
     HRESULT result = S_OK;
     if (!BeginInitialize(result))
         return result;
-    m_rest = RequireChild<LButton>(*this, u"stepRestButton", Site(39));
-    m_tie = RequireChild<LButton>(*this, u"tieButton", Site(40));
-    m_modMute = RequireChild<LButton>(*this, u"modMuteButton", Site(41));
-    m_gateProb = RequireChild<LButton>(*this, u"gateProbButton", Site(42));
-    m_noteProb = RequireChild<LButton>(*this, u"noteProbButton", Site(43));
-    m_note = RequireChild<LComboBox>(*this, u"noteComboBox", Site(44));
-    m_velocity = RequireChild<LNumericUpDown>(*this, u"velocityNumUpDown", Site(45));
-    m_modDestination = RequireChild<LComboBox>(*this, u"modDestinationComboBox", Site(46));
-    m_modAmount = RequireChild<LEditorKnob>(*this, u"modAmountKnob", Site(47));
-
-    for (const RCPtr<LButton>* button : {&m_rest, &m_tie, &m_modMute, &m_gateProb, &m_noteProb})
-        Listen(*button, NID_VALUE_CHANGE, &LSequencerStepEditPanel::OnButtonValueChangedNotification);
-    Listen(m_note, NID_SELECTION_CHANGE, &LSequencerStepEditPanel::OnComboBoxSelectionChangedNotification);
+    AttachRows(ControlTable());
+    m_velocity = RequireChild<LNumericUpDown>(*this, u"velocityNumUpDown", {kInitializeName, kSourcePath, 45});
+    ListenToAttachments(&LSequencerStepEditPanel::OnAttachedStepNotification);
     Listen(m_velocity, NID_VALUE_CHANGE, &LSequencerStepEditPanel::OnVelocityValueChangedNotification);
-    Listen(m_modDestination, NID_SELECTION_CHANGE, &LSequencerStepEditPanel::OnComboBoxSelectionChangedNotification);
-    Listen(m_modAmount, NID_VALUE_CHANGE, &LSequencerStepEditPanel::OnKnobValueChangedNotification);
 
     m_velocity->SetRange(0.0, kVelocityMaximum, 0);
-    FillNoteNames(*m_note);
-    m_note->SetSelectedIndex(kInitialNoteIndex);
+    const RCPtr<LComboBox> note = GetNoteComboBox();
+    FillNoteNames(*note);
+    note->SetSelectedIndex(kInitialNoteIndex);
     return S_OK;
 }
 
 void LSequencerStepEditPanel::SetFirstParamID(LParameterizedModule* parent, uint32_t firstParamId, uint32_t instanceIndex)
 {
-    if (m_rest)
-        m_rest->SetText(WideString::Format(u"Step %d", static_cast<int32_t>(instanceIndex + 1)));
+    if (const RCPtr<LButton> rest = GetRestButton())
+        rest->SetText(WideString::Format(u"Step %d", static_cast<int32_t>(instanceIndex + 1)));
     IStep::SetFirstParamID(parent, firstParamId, instanceIndex);
     m_bound = true;
 }
@@ -121,65 +116,27 @@ IRootModule* LSequencerStepEditPanel::FindBoundRoot() const
     return m_bound ? FindRootModule(*this) : nullptr;
 }
 
-int LSequencerStepEditPanel::OnButtonValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
+int LSequencerStepEditPanel::OnAttachedStepNotification(const RCPtr<LNotificationDistributor>& distributor,
     const RCPtr<LNotification>& notification)
 {
-    double value = 0.0;
-    if (!FindBoundRoot() || !ReadNotifiedValue(notification, value))
-        return 1;
-    RequestFromSource({{m_rest.Get(), ePlay}, {m_tie.Get(), eTie}, {m_modMute.Get(), eModMute},
-                       {m_gateProb.Get(), eGateProbability}, {m_noteProb.Get(), eNoteProbability}},
-                      distributor, value);
-    return 1;
-}
-
-int LSequencerStepEditPanel::OnComboBoxSelectionChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-    const RCPtr<LNotification>&)
-{
-    if (!FindBoundRoot())
-        return 1;
-    for (const auto& [box, offset] : {std::pair{m_note.Get(), eNote}, std::pair{m_modDestination.Get(), eModDestination}})
-        if (IsSource(distributor, box) && box->GetSelectedIndex() >= 0)
-            RequestOwnParamValue(offset, static_cast<double>(box->GetSelectedIndex()));
-    return 1;
+    return FindBoundRoot() ? OnAttachedControlNotification(distributor, notification) : 1;
 }
 
 int LSequencerStepEditPanel::OnVelocityValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
     const RCPtr<LNotification>& notification)
 {
     // The velocity goes out in the up-down's own units, unconverted.
-    if (FindBoundRoot() && IsSource(distributor, m_velocity.Get()))
+    if (FindBoundRoot() && distributor.Get() == static_cast<LNotificationDistributor*>(m_velocity.Get()))
         RequestRangeParamValue(*this, GetFirstParamID() + eVelocity, notification);
-    return 1;
-}
-
-int LSequencerStepEditPanel::OnKnobValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-    const RCPtr<LNotification>& notification)
-{
-    double value = 0.0;
-    if (!FindBoundRoot() || !ReadNotifiedValue(notification, value))
-        return 1;
-    RequestFromSource({{m_modAmount.Get(), eModAmount}}, distributor, value);
     return 1;
 }
 
 int32_t LSequencerStepEditPanel::SetParamValueLocal(const Key& key, const Value& value, bool)
 {
-    const double x = ParamValueToControlValue(key, value);
-    const auto index = static_cast<int32_t>(std::trunc(x));
-    const uint32_t offset = GetKeyParamID(key) - GetFirstParamID();
-    LButton* buttons[] = {m_rest.Get(), m_tie.Get(), m_gateProb.Get(), m_noteProb.Get(), m_modMute.Get()};
-    switch (offset) {
-    case ePlay: case eTie: case eGateProbability: case eNoteProbability: case eModMute:
-        if (buttons[offset])
-            buttons[offset]->SetNormalizedValue(x);
-        break;
-    case eNote: if (m_note) m_note->SetSelectedIndex(index); break;
-    case eVelocity: if (m_velocity) m_velocity->SetNormalizedValue(m_velocity->ValueToNormalized(x)); break;
-    case eModDestination: if (m_modDestination) m_modDestination->SetSelectedIndex(index); break;
-    case eModAmount: if (m_modAmount) m_modAmount->SetNormalizedValue(x); break;
-    default: break;
-    }
+    if (OffsetOf(key) != eVelocity)
+        ShowAttached(key, value);
+    else if (m_velocity)
+        m_velocity->SetNormalizedValue(m_velocity->ValueToNormalized(ParamValueToControlValue(key, value)));
     return 1;
 }
 
@@ -187,8 +144,8 @@ HRESULT LSequencerStepEditPanel::SetKnobResetValues(std::span<const float> value
 {
     if (values.size() != 1)
         return E_INVALIDARG;
-    if (m_modAmount)
-        m_modAmount->SetResetValue((values[0] + 1.0) * 0.5);
+    if (const RCPtr<LEditorKnob> amount = GetModAmountKnob())
+        amount->SetResetValue((values[0] + 1.0) * 0.5);
     return S_OK;
 }
 

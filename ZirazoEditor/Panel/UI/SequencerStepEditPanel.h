@@ -32,6 +32,7 @@ public:
 
     LSequencerStepEditPanel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
 
+    // Binds the nine children and listens to them; the note list takes the 128 note names.
     HRESULT Initialize() override;
     // Labels the rest button "Step <index + 1>", then takes the step's place; from now on the
     // editor's edits are sent.
@@ -43,41 +44,34 @@ public:
     HRESULT SetKnobResetValues(std::span<const float> values);
 
     bool IsBound() const noexcept { return m_bound; }
-    const RCPtr<LButton>& GetRestButton() const noexcept { return m_rest; }
-    const RCPtr<LButton>& GetTieButton() const noexcept { return m_tie; }
-    const RCPtr<LButton>& GetModMuteButton() const noexcept { return m_modMute; }
-    const RCPtr<LButton>& GetGateProbButton() const noexcept { return m_gateProb; }
-    const RCPtr<LButton>& GetNoteProbButton() const noexcept { return m_noteProb; }
-    const RCPtr<LComboBox>& GetNoteComboBox() const noexcept { return m_note; }
+    RCPtr<LButton> GetRestButton() const { return Attached<LButton>(ePlay); }
+    RCPtr<LButton> GetTieButton() const { return Attached<LButton>(eTie); }
+    RCPtr<LButton> GetModMuteButton() const { return Attached<LButton>(eModMute); }
+    RCPtr<LButton> GetGateProbButton() const { return Attached<LButton>(eGateProbability); }
+    RCPtr<LButton> GetNoteProbButton() const { return Attached<LButton>(eNoteProbability); }
+    RCPtr<LComboBox> GetNoteComboBox() const { return Attached<LComboBox>(eNote); }
     const RCPtr<LNumericUpDown>& GetVelocityNumUpDown() const noexcept { return m_velocity; }
-    const RCPtr<LComboBox>& GetModDestinationComboBox() const noexcept { return m_modDestination; }
-    const RCPtr<LEditorKnob>& GetModAmountKnob() const noexcept { return m_modAmount; }
+    RCPtr<LComboBox> GetModDestinationComboBox() const { return Attached<LComboBox>(eModDestination); }
+    RCPtr<LEditorKnob> GetModAmountKnob() const { return Attached<LEditorKnob>(eModAmount); }
 
-    int OnButtonValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                         const RCPtr<LNotification>& notification);
-    int OnComboBoxSelectionChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                               const RCPtr<LNotification>& notification);
+    // The children bound to a parameter through the table; the velocity, which goes out in its
+    // own units, is the panel's.
+    static const SectionTable& ControlTable();
+
+    // The attached controls' dispatch, once the editor is bound to a step.
+    int OnAttachedStepNotification(const RCPtr<LNotificationDistributor>& distributor,
+                                   const RCPtr<LNotification>& notification);
     int OnVelocityValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
                                            const RCPtr<LNotification>& notification);
-    int OnKnobValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                       const RCPtr<LNotification>& notification);
 
 protected:
-    ~LSequencerStepEditPanel() override;
+    ~LSequencerStepEditPanel() override = default;
 
 private:
     // The root of the window when the editor is bound to a step; null otherwise.
     IRootModule* FindBoundRoot() const;
 
-    RCPtr<LButton> m_rest;
-    RCPtr<LButton> m_tie;
-    RCPtr<LButton> m_modMute;
-    RCPtr<LButton> m_gateProb;
-    RCPtr<LButton> m_noteProb;
-    RCPtr<LComboBox> m_note;
     RCPtr<LNumericUpDown> m_velocity;
-    RCPtr<LComboBox> m_modDestination;
-    RCPtr<LEditorKnob> m_modAmount;
     bool m_bound = false;
 };
 

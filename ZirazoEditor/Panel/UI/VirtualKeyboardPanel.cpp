@@ -8,16 +8,10 @@
 
 namespace KX {
 
-LVirtualKeyboardPanel::~LVirtualKeyboardPanel()
-{
-    m_keys.RemoveAll();
-    m_handler = RCPtr<LNotificationHandler<LVirtualKeyboardPanel>>();
-}
-
 HRESULT LVirtualKeyboardPanel::Initialize()
 {
     LPanel::Initialize();
-    m_handler = RCPtr<LNotificationHandler<LVirtualKeyboardPanel>>(new LNotificationHandler<LVirtualKeyboardPanel>(this));
+    CreateHandler();
     const RCPtr<LNotificationCenter> center = LFrameworkApp::GetApplicationNotificationCenter();
     for (uint32_t position = 0; position < GetChildCount(); ++position) {
         const RCPtr<LEditorButton> key(dynamic_cast<LEditorButton*>(GetChildAt(position, kTabOrder).Get()));
@@ -36,22 +30,6 @@ HRESULT LVirtualKeyboardPanel::Initialize()
                 RCPtr<LNotificationDistributor>(center.Get()), VX21_KEY_PRESS_NOTIFICATION, 0);
     }
     return S_OK;
-}
-
-void LVirtualKeyboardPanel::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                                const RCPtr<LNotification>& notification)
-{
-    if (IsInitialized() && m_handler && m_handler->Dispatch(distributor, notification) != 0)
-        return;
-    LPanel::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LVirtualKeyboardPanel::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                                      const WideChar* name)
-{
-    if (m_handler)
-        m_handler->UnregisterNotification(distributor.Get(), name);
-    return LPanel::UnregisterNotification(distributor, name);
 }
 
 RCPtr<LEditorButton> LVirtualKeyboardPanel::GetKey(uint32_t index) const

@@ -10,6 +10,7 @@
 #include "KXFramework/Controls/Panel.h"
 #include "KXFramework/ObjectBase/Wrapper.h"
 #include "KXFramework/Utilities/Storage/RCPtrArray.h"
+#include "Panel/UI/ViewWithHandler.h"
 
 #include <cstdint>
 
@@ -24,19 +25,16 @@ using VirtualMidiKeyPressPayload = KX::LWrapper<VirtualMidiKeyPressNotificationD
 
 namespace KX {
 
-class LVirtualKeyboardPanel : public LPanel {
+class LVirtualKeyboardPanel : public LViewWithHandler<LVirtualKeyboardPanel, LPanel> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.VirtualKeyboard";
     // The keyboard-octave parameter the instrument's notes are placed with.
     static constexpr uint32_t kOctaveParamID = ModuleIDs::kKeyboardOctave.first;
 
-    LVirtualKeyboardPanel(LControl* parent, const Text& name) : LPanel(parent, name) {}
+    LVirtualKeyboardPanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
 
     // Collects the keys, makes each a plain toggle and listens to them and to the instrument's keys.
     HRESULT Initialize() override;
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
 
     uint32_t GetKeyCount() const noexcept { return m_keys.GetCount(); }
     // The key at that index; empty past the last.
@@ -54,13 +52,12 @@ public:
                                     const RCPtr<LNotification>& notification);
 
 protected:
-    ~LVirtualKeyboardPanel() override;
+    ~LVirtualKeyboardPanel() override = default;
 
 private:
     int32_t IndexOfKey(const LNotificationDistributor* distributor) const;
     uint8_t CurrentOctave() const;
 
-    RCPtr<LNotificationHandler<LVirtualKeyboardPanel>> m_handler;
     RCPtrArray<LEditorButton, 1, 0> m_keys;
 };
 

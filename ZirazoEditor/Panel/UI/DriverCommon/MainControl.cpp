@@ -25,7 +25,7 @@ LRootModuleEngine* Engine()
 
 } // namespace
 
-LMainControl::LMainControl(LControl* parent, const Text& name) : LControl(parent, name) {}
+LMainControl::LMainControl(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
 
 LMainControl::~LMainControl()
 {
@@ -33,35 +33,30 @@ LMainControl::~LMainControl()
     m_statusView = RCPtr<LPanel>();
     m_deviceView = RCPtr<LDeviceView>();
     m_applying = ParamDescriptorEx();
-    m_handler = RCPtr<LNotificationHandler<LMainControl>>();
 }
 
 HRESULT LMainControl::Initialize()
 {
     HRESULT result = LControl::Initialize();
     if (result >= 0) {
-        m_handler = RCPtr<LNotificationHandler<LMainControl>>(new LNotificationHandler<LMainControl>(this));
-        if (!m_handler) {
-            result = E_FAIL;
-        } else {
-            try {
-                m_deviceView = RCPtr<LDeviceView>(dynamic_cast<LDeviceView*>(GetChildControl(Text(kDeviceViewName)).Get()));
-                if (!m_deviceView)
-                    ThrowRuntimeError("Runtime Error : Null Pointer : LMainControl couldn't find viewDevice"
-                        KX_ERROR_TAIL("KX::LMainControl::Initialize", "ZirazoEditor/Panel/UI/DriverCommon/MainControl"));
-                m_statusView = RCPtr<LPanel>(dynamic_cast<LPanel*>(GetChildControl(Text(kStatusViewName)).Get()));
-                m_deviceSelectorPanel = RCPtr<LPanel>(dynamic_cast<LPanel*>(GetChildControl(Text(kDeviceSelectorName)).Get()));
-                const RCPtr<LNotificationCenter> center = LFrameworkApp::GetApplicationNotificationCenter();
-                const HRESULT registered = center
-                    ? m_handler->RegisterNotification(&LMainControl::OnParamModuleStateChange,
-                          RCPtr<LNotificationDistributor>(center.Get()), NID_PARAM_MODULE_STATE_CHANGE, 0)
-                    : E_INVALIDARG;
-                if (registered < 0)
-                    ThrowFailedResult("Failed Result : " + FormatFailedResult(center ? E_FAIL : E_INVALIDARG)
-                        + KX_ERROR_TAIL("KX::LMainControl::Initialize", "ZirazoEditor/Panel/UI/DriverCommon/MainControl"));
-            } catch (const std::runtime_error&) {
-                // The view tree without its device view: no ids reach any view below.
-            }
+        CreateHandler();
+        try {
+            m_deviceView = RCPtr<LDeviceView>(dynamic_cast<LDeviceView*>(GetChildControl(Text(kDeviceViewName)).Get()));
+            if (!m_deviceView)
+                ThrowRuntimeError("Runtime Error : Null Pointer : LMainControl couldn't find viewDevice"
+                    KX_ERROR_TAIL("KX::LMainControl::Initialize", "ZirazoEditor/Panel/UI/DriverCommon/MainControl"));
+            m_statusView = RCPtr<LPanel>(dynamic_cast<LPanel*>(GetChildControl(Text(kStatusViewName)).Get()));
+            m_deviceSelectorPanel = RCPtr<LPanel>(dynamic_cast<LPanel*>(GetChildControl(Text(kDeviceSelectorName)).Get()));
+            const RCPtr<LNotificationCenter> center = LFrameworkApp::GetApplicationNotificationCenter();
+            const HRESULT registered = center
+                ? m_handler->RegisterNotification(&LMainControl::OnParamModuleStateChange,
+                      RCPtr<LNotificationDistributor>(center.Get()), NID_PARAM_MODULE_STATE_CHANGE, 0)
+                : E_INVALIDARG;
+            if (registered < 0)
+                ThrowFailedResult("Failed Result : " + FormatFailedResult(center ? E_FAIL : E_INVALIDARG)
+                    + KX_ERROR_TAIL("KX::LMainControl::Initialize", "ZirazoEditor/Panel/UI/DriverCommon/MainControl"));
+        } catch (const std::runtime_error&) {
+            // The view tree without its device view: no ids reach any view below.
         }
     }
     LRootModuleEngine* engine = Engine();
@@ -90,21 +85,6 @@ HRESULT LMainControl::AdjustWindowRect(RectT<int32_t>&)
 {
     EnableDeviceCommunication();
     return S_OK;
-}
-
-void LMainControl::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                       const RCPtr<LNotification>& notification)
-{
-    if (IsInitialized() && m_handler && m_handler->Dispatch(distributor, notification) != 0)
-        return;
-    LControl::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LMainControl::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
-{
-    if (m_handler)
-        m_handler->UnregisterNotification(distributor.Get(), name);
-    return LControl::UnregisterNotification(distributor, name);
 }
 
 HRESULT LMainControl::ReleaseInternalReferences()

@@ -11,11 +11,12 @@
 // communication on. When the instrument's connection is lost and the engine cannot list the
 // devices, it shows the hardware-configuration error and asks the application to exit.
 
-#include "KXFramework/ControlBase/Control.h"
 #include "DeviceControl/GeneratedCode/Engine/Src/ParamTable.h"
+#include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/Notification/NotificationHandler.h"
 #include "KXFramework/Utilities/Storage/ParamValues.h"
 #include "Panel/Engine/IRootModule.h"
+#include "Panel/UI/ViewWithHandler.h"
 
 class LRootModuleEngine;
 
@@ -24,7 +25,7 @@ namespace KX {
 class LDeviceView;
 class LPanel;
 
-class LMainControl : public LControl, public IRootModule {
+class LMainControl : public LViewWithHandler<LMainControl, LControl>, public IRootModule {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.MainControl";
     static constexpr char kQualifiedClassName[] = "KX::LMainControl";
@@ -43,9 +44,6 @@ public:
     // Binds "viewDevice" (and the optional "viewStatus" and "panelDeviceSelector"), subscribes
     // the engine's state changes, gives the tree its ids and switches device communication on.
     HRESULT Initialize() override;
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     HRESULT ReleaseInternalReferences() override;
     // Subscribes with the window, then has the device view register its menu commands there.
     HRESULT RegisterNotifications() override;
@@ -91,7 +89,6 @@ private:
     void ReportHardwareConfigurationError();
     WideString LookupString(const char16_t* id) const;
 
-    RCPtr<LNotificationHandler<LMainControl>> m_handler;
     ParamDescriptorEx m_applying;
     RCPtr<LDeviceView> m_deviceView;
     RCPtr<LPanel> m_statusView;

@@ -79,7 +79,7 @@ bool LCreateLibraryPackFromDevicePanel::IsUsablePrefix(const WideString& prefix)
 HRESULT LCreateLibraryPackFromDevicePanel::Initialize()
 {
     LPanel::Initialize();
-    m_handler = RCPtr<LNotificationHandler<Panel>>(new LNotificationHandler<Panel>(this));
+    CreateHandler();
     m_setupPanel = RequireChild<LPanel>(*this, u"setupPanel", {kInitialize, kSource, 38});
     m_progressPanel = RequireChild<LPanel>(*this, u"getZirazosProgressPanel", {kInitialize, kSource, 39});
     m_infoLabel = RequireChild<LLabel>(*m_progressPanel, u"infoLabel", {kInitialize, kSource, 40});
@@ -98,22 +98,6 @@ HRESULT LCreateLibraryPackFromDevicePanel::Initialize()
     listen(RCPtr<LControl>(m_prefixBox.Get()), NID_TEXTBOX_TEXT_CHANGE, &Panel::OnPrefixChanged);
     LZirazoManager::Create(m_manager);
     return S_OK;
-}
-
-void LCreateLibraryPackFromDevicePanel::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                                            const RCPtr<LNotification>& notification)
-{
-    if (IsInitialized() && m_handler && m_handler->Dispatch(distributor, notification) != 0)
-        return;
-    LPanel::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LCreateLibraryPackFromDevicePanel::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                                                  const WideChar* name)
-{
-    if (m_handler)
-        m_handler->UnregisterNotification(distributor.Get(), name);
-    return LPanel::UnregisterNotification(distributor, name);
 }
 
 HRESULT LCreateLibraryPackFromDevicePanel::Start(const WideString& packName)

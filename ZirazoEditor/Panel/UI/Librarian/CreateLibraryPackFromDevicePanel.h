@@ -11,6 +11,7 @@
 #include "KXFramework/Controls/TextBox.h"
 #include "Panel/Engine/Librarian/PackDescriptor.h"
 #include "Panel/UI/DriverCommon/ZirazoManager.h"
+#include "Panel/UI/ViewWithHandler.h"
 
 #include <array>
 #include <cstdint>
@@ -23,7 +24,7 @@ namespace KX {
 inline constexpr WideChar NID_SEND_LIBRARY_PACK_COMPLETION_NOTIFICATION[] =
     u"NID_SEND_LIBRARY_PACK_COMPLETION_NOTIFICATION";
 
-class LCreateLibraryPackFromDevicePanel : public LPanel {
+class LCreateLibraryPackFromDevicePanel : public LViewWithHandler<LCreateLibraryPackFromDevicePanel, LPanel> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.Librarian.CreateLibraryPackFromDevicePanel";
     static constexpr char kQualifiedClassName[] = "KX::LCreateLibraryPackFromDevicePanel";
@@ -49,12 +50,9 @@ public:
     // characters, none of whose 256 names the preset library holds (letter case ignored).
     static bool IsUsablePrefix(const WideString& prefix);
 
-    LCreateLibraryPackFromDevicePanel(LControl* parent, const Text& name) : LPanel(parent, name) {}
+    LCreateLibraryPackFromDevicePanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
 
     HRESULT Initialize() override;
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     void OnIdle() override;
 
     // Shows the setup step for a new pack of that name; E_FAIL while a build is receiving.
@@ -96,7 +94,6 @@ private:
     void RemoveBuildFolder();
     void SetWindowCursor(const char16_t* name);
 
-    RCPtr<LNotificationHandler<LCreateLibraryPackFromDevicePanel>> m_handler;
     RCPtr<LPanel> m_setupPanel, m_progressPanel;
     RCPtr<LLabel> m_infoLabel;
     RCPtr<LProgressBar> m_progressBar;

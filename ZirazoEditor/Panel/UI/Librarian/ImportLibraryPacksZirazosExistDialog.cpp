@@ -19,11 +19,8 @@ constexpr const char16_t* kChoiceButtons[] = {u"buttonAutoRename", u"buttonOverw
 
 HRESULT LImportLibraryPacksZirazosExistDialog::Initialize()
 {
-    const HRESULT base = LDialog::Initialize();
-    m_handler = RCPtr<LNotificationHandler<LImportLibraryPacksZirazosExistDialog>>(
-        new LNotificationHandler<LImportLibraryPacksZirazosExistDialog>(this));
-    if (!m_handler)
-        return base;
+    LDialog::Initialize();
+    CreateHandler();
     m_label = RequireChild<LLabel>(*this, u"label", {kInitialize, kSource, 38});
     m_separator = RequireChild<LLabel>(*this, u"seperatorLabel", {kInitialize, kSource, 39});
     m_list = RequireChild<LListBox>(*this, u"listBox", {kInitialize, kSource, 40});
@@ -33,22 +30,6 @@ HRESULT LImportLibraryPacksZirazosExistDialog::Initialize()
                                         RCPtr<LNotificationDistributor>(m_buttons[i].Get()), NID_LEFT_CLICK, 0);
     }
     return S_OK;
-}
-
-void LImportLibraryPacksZirazosExistDialog::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                                                const RCPtr<LNotification>& notification)
-{
-    if (IsInitialized() && m_handler && m_handler->Dispatch(distributor, notification) != 0)
-        return;
-    LDialog::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LImportLibraryPacksZirazosExistDialog::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                                                      const WideChar* name)
-{
-    if (m_handler)
-        m_handler->UnregisterNotification(distributor.Get(), name);
-    return LDialog::UnregisterNotification(distributor, name);
 }
 
 int32_t LImportLibraryPacksZirazosExistDialog::SetZirazoNames(const std::vector<WideString>& names)

@@ -9,6 +9,7 @@
 #include "KXFramework/Controls/Dialog.h"
 #include "KXFramework/Controls/Label.h"
 #include "KXFramework/Controls/ListBox.h"
+#include "Panel/UI/ViewWithHandler.h"
 
 #include <vector>
 
@@ -16,17 +17,14 @@ namespace KX {
 
 inline constexpr WideChar kImportLibraryPacksZirazosExistDialogName[] = u"dialogImportLibraryPackZirazosExist";
 
-class LImportLibraryPacksZirazosExistDialog : public LDialog {
+class LImportLibraryPacksZirazosExistDialog : public LViewWithHandler<LImportLibraryPacksZirazosExistDialog, LDialog> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.ImportLibraryPackZirazosExistDialog";
     enum Choice : int32_t { kAutoRename = 0, kOverwriteAll = 1, kAskForEach = 2, kOverwriteNone = 3, kCancelImport = 4 };
 
-    LImportLibraryPacksZirazosExistDialog(LControl* parent, const Text& name) : LDialog(parent, name) {}
+    LImportLibraryPacksZirazosExistDialog(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
 
     HRESULT Initialize() override;
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
 
     // The list box's SetItems result.
     int32_t SetZirazoNames(const std::vector<WideString>& names);
@@ -39,7 +37,6 @@ protected:
     ~LImportLibraryPacksZirazosExistDialog() override = default;
 
 private:
-    RCPtr<LNotificationHandler<LImportLibraryPacksZirazosExistDialog>> m_handler;
     RCPtr<LLabel> m_label;
     RCPtr<LLabel> m_separator;
     RCPtr<LListBox> m_list;

@@ -26,7 +26,7 @@ std::vector<WideString> PathsOf(const WideStringArray& files)
 HRESULT LLibrarianZirazosPanel::Initialize()
 {
     LPanel::Initialize();
-    m_handler = RCPtr<LNotificationHandler<LLibrarianZirazosPanel>>(new LNotificationHandler<LLibrarianZirazosPanel>(this));
+    CreateHandler();
     m_browser = RequireChild<LZirazoBrowserPanel>(*this, u"presetsBrowserPanel", {kInitialize, kSource, 38});
     m_editor = RequireChild<LLibraryZirazoEntryEditorPanel>(*this, u"zirazoEditPanel", {kInitialize, kSource, 39});
     m_handler->RegisterNotification(&LLibrarianZirazosPanel::OnBrowserSelectionChanged,
@@ -37,22 +37,6 @@ HRESULT LLibrarianZirazosPanel::Initialize()
     first.push_back(library ? ConstRCPtr<LZirazoLibrary::Entry>(library->GetAt(0)) : ConstRCPtr<LZirazoLibrary::Entry>());
     m_editor->SetEntries(first);
     return 0;
-}
-
-void LLibrarianZirazosPanel::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                                 const RCPtr<LNotification>& notification)
-{
-    if (IsInitialized() && m_handler && m_handler->Dispatch(distributor, notification) != 0)
-        return;
-    LPanel::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LLibrarianZirazosPanel::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                                       const WideChar* name)
-{
-    if (m_handler)
-        m_handler->UnregisterNotification(distributor.Get(), name);
-    return LPanel::UnregisterNotification(distributor, name);
 }
 
 int LLibrarianZirazosPanel::OnBrowserSelectionChanged(const RCPtr<LNotificationDistributor>&,

@@ -6,21 +6,19 @@
 #include "KXFramework/Controls/Panel.h"
 #include "Panel/UI/Librarian/LibraryZirazoEntryEditorPanel.h"
 #include "Panel/UI/Librarian/ZirazoBrowserPanel.h"
+#include "Panel/UI/ViewWithHandler.h"
 
 namespace KX {
 
-class LLibrarianZirazosPanel : public LPanel {
+class LLibrarianZirazosPanel : public LViewWithHandler<LLibrarianZirazosPanel, LPanel> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.LibrarianPanel.ZirazosPanel";
     static constexpr char kQualifiedClassName[] = "KX::LLibrarianZirazosPanel";
     using Selection = LZirazoBrowserPanel::Selection;
 
-    LLibrarianZirazosPanel(LControl* parent, const Text& name) : LPanel(parent, name) {}
+    LLibrarianZirazosPanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
 
     HRESULT Initialize() override;
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     // Only while the tab is shown, and only preset files and dumps that lie outside the presets
     // folder; one file of another kind refuses the whole drop.
     bool QueryDropFiles(const WideStringArray& files) override;
@@ -46,7 +44,6 @@ protected:
 private:
     HRESULT AfterSelecting(int32_t result, bool load);
 
-    RCPtr<LNotificationHandler<LLibrarianZirazosPanel>> m_handler;
     RCPtr<LZirazoBrowserPanel> m_browser;
     RCPtr<LLibraryZirazoEntryEditorPanel> m_editor;
 };

@@ -75,7 +75,7 @@ WideString LLibraryZirazoEntryEditorPanel::FormatFileDate(const FileDateTime& ti
 HRESULT LLibraryZirazoEntryEditorPanel::Initialize()
 {
     LPanel::Initialize();
-    m_handler = RCPtr<LNotificationHandler<Panel>>(new LNotificationHandler<Panel>(this));
+    CreateHandler();
     m_toolbar = RequireChild<LControl>(*this, u"toolbarPanel", {kInitialize, kSource, 40});
     m_nameBox = RequireChild<LTextBox>(*this, u"zirazoNameTextBox", {kInitialize, kSource, 41});
     m_authorBox = RequireChild<LTextBox>(*this, u"authorTextBox", {kInitialize, kSource, 42});
@@ -100,22 +100,6 @@ HRESULT LLibraryZirazoEntryEditorPanel::Initialize()
     SetupNameTextBox(m_nameBox);
     m_dateBox->SetReadOnly(true);
     return S_OK;
-}
-
-void LLibraryZirazoEntryEditorPanel::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                                         const RCPtr<LNotification>& notification)
-{
-    if (IsInitialized() && m_handler && m_handler->Dispatch(distributor, notification) != 0)
-        return;
-    LPanel::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LLibraryZirazoEntryEditorPanel::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                                               const WideChar* name)
-{
-    if (m_handler)
-        m_handler->UnregisterNotification(distributor.Get(), name);
-    return LPanel::UnregisterNotification(distributor, name);
 }
 
 void LLibraryZirazoEntryEditorPanel::OnIdle()

@@ -9,6 +9,7 @@
 #include "KXFramework/Utilities/Storage/KXFile.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
 #include "Panel/UI/Librarian/ZirazoTagsEditorPanel.h"
+#include "Panel/UI/ViewWithHandler.h"
 
 #include <vector>
 
@@ -18,7 +19,7 @@ namespace KX {
 // and tags, every validated change written to the library at once; the first entry (the init
 // preset) keeps its name and author and cannot be removed. Its toolbar adds the live sound as a
 // new preset, removes the shown presets after a question, and loads the shown preset.
-class LLibraryZirazoEntryEditorPanel : public LPanel {
+class LLibraryZirazoEntryEditorPanel : public LViewWithHandler<LLibraryZirazoEntryEditorPanel, LPanel> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.LibrarianPanel.ZirazosPanel.ZirazoEditPanel";
     static constexpr char kQualifiedClassName[] = "KX::LLibraryZirazoEntryEditorPanel";
@@ -35,12 +36,9 @@ public:
     // "%d.%d.%d": month, day, year.
     static WideString FormatFileDate(const FileDateTime& time);
 
-    LLibraryZirazoEntryEditorPanel(LControl* parent, const Text& name) : LPanel(parent, name) {}
+    LLibraryZirazoEntryEditorPanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
 
     HRESULT Initialize() override;
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     void OnIdle() override;
 
     void SetEntries(const Entries& entries);
@@ -84,7 +82,6 @@ private:
     WideString RemovalQuestion() const;
     static constexpr size_t kNamedInRemovalQuestion = 10;
 
-    RCPtr<LNotificationHandler<LLibraryZirazoEntryEditorPanel>> m_handler;
     RCPtr<LControl> m_toolbar;
     RCPtr<LTextBox> m_nameBox, m_authorBox, m_dateBox, m_notesBox;
     RCPtr<LZirazoTagsEditorPanel> m_tags;

@@ -24,7 +24,7 @@ constexpr WideChar kRenameFailed[] = u"There was an error renaming the Zirazo.";
 HRESULT LRenameImportFileDialog::Initialize()
 {
     LDialog::Initialize();
-    m_handler = RCPtr<LNotificationHandler<LRenameImportFileDialog>>(new LNotificationHandler<LRenameImportFileDialog>(this));
+    CreateHandler();
     m_label = RequireChild<LLabel>(*this, u"messageBoxTextLabel", {kInitialize, kSource, 39});
     m_nameBox = RequireChild<LTextBox>(*this, u"zirazoNameTextBox", {kInitialize, kSource, 40});
     m_okButton = RequireChild<LButton>(*this, u"buttonOK", {kInitialize, kSource, 41});
@@ -44,22 +44,6 @@ HRESULT LRenameImportFileDialog::Initialize()
 
 // The dialog's own handlers come first. OK and Overwrite end the dialog themselves, with 1 or 3,
 // so the standard handling of buttonOK never replaces a failure's 3 by a 1.
-void LRenameImportFileDialog::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                                  const RCPtr<LNotification>& notification)
-{
-    if (IsInitialized() && m_handler && m_handler->Dispatch(distributor, notification) != 0)
-        return;
-    LDialog::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LRenameImportFileDialog::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                                        const WideChar* name)
-{
-    if (m_handler)
-        m_handler->UnregisterNotification(distributor.Get(), name);
-    return LDialog::UnregisterNotification(distributor, name);
-}
-
 int32_t LRenameImportFileDialog::SetImportFile(const WideString& path)
 {
     m_importMode = true;

@@ -10,6 +10,7 @@
 #include "KXFramework/Controls/Dialog.h"
 #include "KXFramework/Controls/Label.h"
 #include "KXFramework/Controls/TextBox.h"
+#include "Panel/UI/ViewWithHandler.h"
 
 namespace KX {
 
@@ -17,19 +18,16 @@ class LZirazoLibrary;
 
 inline constexpr WideChar kRenameImportFileDialogName[] = u"dialogImportFileExists";
 
-class LRenameImportFileDialog : public LDialog {
+class LRenameImportFileDialog : public LViewWithHandler<LRenameImportFileDialog, LDialog> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.ImportFileExistsDialog";
     static constexpr int32_t kFailed = 3;
     // A proposed import name keeps this many characters of the file name.
     static constexpr uint32_t kProposedNameLength = 12;
 
-    LRenameImportFileDialog(LControl* parent, const Text& name) : LDialog(parent, name) {}
+    LRenameImportFileDialog(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
 
     HRESULT Initialize() override;
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
 
     // Import mode for the file, proposing its name; the name box's SetText result.
     int32_t SetImportFile(const WideString& path);
@@ -63,7 +61,6 @@ private:
     void Fail(const WideChar* text, const WideChar* caption);
     void Done(const WideString& name);
 
-    RCPtr<LNotificationHandler<LRenameImportFileDialog>> m_handler;
     RCPtr<LLabel> m_label;
     RCPtr<LTextBox> m_nameBox;
     RCPtr<LButton> m_okButton;

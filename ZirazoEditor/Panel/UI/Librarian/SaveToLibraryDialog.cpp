@@ -19,7 +19,7 @@ constexpr char kSource[] = "SaveToLibraryDialog";
 HRESULT LSaveToLibraryDialog::Initialize()
 {
     LDialog::Initialize();
-    m_handler = RCPtr<LNotificationHandler<LSaveToLibraryDialog>>(new LNotificationHandler<LSaveToLibraryDialog>(this));
+    CreateHandler();
     m_nameBox = RequireChild<LTextBox>(*this, u"zirazoNameTextBox", {kInitialize, kSource, 38});
     m_authorBox = RequireChild<LTextBox>(*this, u"authorNameTextBox", {kInitialize, kSource, 39});
     m_saveButton = RequireChild<LButton>(*this, u"buttonSave", {kInitialize, kSource, 40});
@@ -32,22 +32,6 @@ HRESULT LSaveToLibraryDialog::Initialize()
     LLibraryZirazoEntryEditorPanel::SetupNameTextBox(m_nameBox);
     m_saveButton->SetEnabled(false);
     return S_OK;
-}
-
-void LSaveToLibraryDialog::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                               const RCPtr<LNotification>& notification)
-{
-    if (IsInitialized() && m_handler && m_handler->Dispatch(distributor, notification) != 0)
-        return;
-    LDialog::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LSaveToLibraryDialog::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                                     const WideChar* name)
-{
-    if (m_handler)
-        m_handler->UnregisterNotification(distributor.Get(), name);
-    return LDialog::UnregisterNotification(distributor, name);
 }
 
 int LSaveToLibraryDialog::OnTextChanged(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)

@@ -7,21 +7,19 @@
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/Dialog.h"
 #include "KXFramework/Controls/TextBox.h"
+#include "Panel/UI/ViewWithHandler.h"
 
 namespace KX {
 
 inline constexpr WideChar kSaveToLibraryDialogName[] = u"dialogSaveZirazoToLibrary";
 
-class LSaveToLibraryDialog : public LDialog {
+class LSaveToLibraryDialog : public LViewWithHandler<LSaveToLibraryDialog, LDialog> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.SaveToLibraryDialog";
 
-    LSaveToLibraryDialog(LControl* parent, const Text& name) : LDialog(parent, name) {}
+    LSaveToLibraryDialog(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
 
     HRESULT Initialize() override;
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
 
     int OnTextChanged(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnSave(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
@@ -34,7 +32,6 @@ protected:
     ~LSaveToLibraryDialog() override = default;
 
 private:
-    RCPtr<LNotificationHandler<LSaveToLibraryDialog>> m_handler;
     RCPtr<LTextBox> m_nameBox;
     RCPtr<LTextBox> m_authorBox;
     RCPtr<LButton> m_saveButton;

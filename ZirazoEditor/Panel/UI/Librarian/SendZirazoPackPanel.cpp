@@ -31,7 +31,7 @@ bool Reached(int32_t now, int32_t moment) { return static_cast<int32_t>(static_c
 HRESULT LSendZirazoPackPanel::Initialize()
 {
     LPanel::Initialize();
-    m_handler = RCPtr<LNotificationHandler<Panel>>(new LNotificationHandler<Panel>(this));
+    CreateHandler();
     m_infoLabel = RequireChild<LLabel>(*this, u"infoLabel", {kInitialize, kSource, 39});
     m_progressBar = RequireChild<LProgressBar>(*this, u"progressBar", {kInitialize, kSource, 40});
     m_closeButton = RequireChild<LButton>(*this, u"closeButton", {kInitialize, kSource, 41});
@@ -45,22 +45,6 @@ HRESULT LSendZirazoPackPanel::Initialize()
                                     NID_LEFT_CLICK, 0);
     LZirazoManager::Create(m_manager);
     return S_OK;
-}
-
-void LSendZirazoPackPanel::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                               const RCPtr<LNotification>& notification)
-{
-    if (IsInitialized() && m_handler && m_handler->Dispatch(distributor, notification) != 0)
-        return;
-    LPanel::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LSendZirazoPackPanel::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                                     const WideChar* name)
-{
-    if (m_handler)
-        m_handler->UnregisterNotification(distributor.Get(), name);
-    return LPanel::UnregisterNotification(distributor, name);
 }
 
 HRESULT LSendZirazoPackPanel::Start(const WideString& packName)

@@ -8,13 +8,14 @@
 #include "KXFramework/Controls/Panel.h"
 #include "KXFramework/Controls/ProgressBar.h"
 #include "Panel/UI/DriverCommon/ZirazoManager.h"
+#include "Panel/UI/ViewWithHandler.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace KX {
 
-class LSendZirazoPackPanel : public LPanel {
+class LSendZirazoPackPanel : public LViewWithHandler<LSendZirazoPackPanel, LPanel> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.Librarian.SendAllZirazosPanel";
     static constexpr char kQualifiedClassName[] = "KX::LSendZirazoPackPanel";
@@ -31,12 +32,9 @@ public:
         uint32_t slot;
     };
 
-    LSendZirazoPackPanel(LControl* parent, const Text& name) : LPanel(parent, name) {}
+    LSendZirazoPackPanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
 
     HRESULT Initialize() override;
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     void OnIdle() override;
 
     // Shows the panel and sends the pack of that name (letter case ignored). E_INVALIDARG, with
@@ -70,7 +68,6 @@ private:
     void SetWindowCursor(const char16_t* name);
     void HoldIdle(bool hold);
 
-    RCPtr<LNotificationHandler<LSendZirazoPackPanel>> m_handler;
     RCPtr<LLabel> m_infoLabel;
     RCPtr<LProgressBar> m_progressBar;
     RCPtr<LButton> m_closeButton;

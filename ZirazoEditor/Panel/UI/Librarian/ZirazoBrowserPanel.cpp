@@ -61,7 +61,7 @@ const WideString& TagTextOf(const ZirazoTags& tags, std::unordered_map<uint32_t,
 HRESULT LZirazoBrowserPanel::Initialize()
 {
     LPanel::Initialize();
-    m_handler = RCPtr<LNotificationHandler<Panel>>(new LNotificationHandler<Panel>(this));
+    CreateHandler();
     m_tagFilter = RequireChild<LCheckedComboBox>(*this, u"tagsFilterCheckedComboBox", {kInitialize, kSource, 38});
     const RCPtr<LControl> searchParent = GetChildControl(Text(u"searchTextBox"));
     if (!searchParent)
@@ -99,22 +99,6 @@ HRESULT LZirazoBrowserPanel::Initialize()
 
     RebuildList(CurrentSelection());
     return S_OK;
-}
-
-void LZirazoBrowserPanel::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                              const RCPtr<LNotification>& notification)
-{
-    if (IsInitialized() && m_handler && m_handler->Dispatch(distributor, notification) != 0)
-        return;
-    LPanel::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LZirazoBrowserPanel::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                                    const WideChar* name)
-{
-    if (m_handler)
-        m_handler->UnregisterNotification(distributor.Get(), name);
-    return LPanel::UnregisterNotification(distributor, name);
 }
 
 // ---------------------------------------------------------------- personalities

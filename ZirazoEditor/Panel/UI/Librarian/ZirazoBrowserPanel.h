@@ -17,6 +17,7 @@
 #include "KXFramework/Utilities/Storage/RCPtrArray.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
 #include "Panel/UI/Librarian/ZirazoBrowserFilter.h"
+#include "Panel/UI/ViewWithHandler.h"
 
 #include <vector>
 
@@ -24,7 +25,7 @@ namespace KX {
 
 class LCheckedListBox;
 
-class LZirazoBrowserPanel : public LPanel {
+class LZirazoBrowserPanel : public LViewWithHandler<LZirazoBrowserPanel, LPanel> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.LibrarianPanel.ZirazosPanel.ZirazosBrowserPanel";
     static constexpr char kQualifiedClassName[] = "KX::LZirazoBrowserPanel";
@@ -38,12 +39,9 @@ public:
     using SelectionPayload = LWrapper<Selection, LRefCountedObject>;
     using DragPayload = LWrapper<RCPtrArray<Entry, 1, 0>, LRefCountedObject>;
 
-    LZirazoBrowserPanel(LControl* parent, const Text& name) : LPanel(parent, name) {}
+    LZirazoBrowserPanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
 
     HRESULT Initialize() override;
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
 
     // 0: a double click loads the first selected preset into the live editor; 1: dragging the
     // selected rows shows a dropper carrying their entries. E_INVALIDARG for any other value.
@@ -99,7 +97,6 @@ private:
     void RegisterPersonalityHandler(int32_t personality, int line);
     void RemovePersonalityHandler(int32_t personality);
 
-    RCPtr<LNotificationHandler<LZirazoBrowserPanel>> m_handler;
     RCPtr<LCheckedComboBox> m_tagFilter;
     RCPtr<LTextBox> m_searchBox;
     RCPtr<LLabel> m_countLabel;

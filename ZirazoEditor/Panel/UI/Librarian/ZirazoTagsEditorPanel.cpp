@@ -21,7 +21,7 @@ constexpr char kSource[] = "ZirazoTagsEditorPanel";
 HRESULT LZirazoTagsEditorPanel::Initialize()
 {
     LPanel::Initialize();
-    m_handler = RCPtr<LNotificationHandler<LZirazoTagsEditorPanel>>(new LNotificationHandler<LZirazoTagsEditorPanel>(this));
+    CreateHandler();
     m_label = RequireChild<LLabel>(*this, u"tagsLabel", {kInitialize, kSource, 39});
     m_template = RequireChild<LButton>(*this, u"templateTagButton", {kInitialize, kSource, 40});
     m_templateDescriptor = m_template->GetDescriptor();
@@ -54,22 +54,6 @@ void LZirazoTagsEditorPanel::BuildTagButtons()
                                         RCPtr<LNotificationDistributor>(button.Get()), NID_VALUE_CHANGE, 0);
         m_buttons.push_back(button);
     }
-}
-
-void LZirazoTagsEditorPanel::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                                 const RCPtr<LNotification>& notification)
-{
-    if (IsInitialized() && m_handler && m_handler->Dispatch(distributor, notification) != 0)
-        return;
-    LPanel::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LZirazoTagsEditorPanel::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                                       const WideChar* name)
-{
-    if (m_handler)
-        m_handler->UnregisterNotification(distributor.Get(), name);
-    return LPanel::UnregisterNotification(distributor, name);
 }
 
 HRESULT LZirazoTagsEditorPanel::UpdateLayout()

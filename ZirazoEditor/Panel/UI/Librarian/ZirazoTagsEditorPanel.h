@@ -8,23 +8,21 @@
 #include "KXFramework/Controls/Label.h"
 #include "KXFramework/Controls/Panel.h"
 #include "Panel/Engine/Librarian/ZirazoDescriptor.h"
+#include "Panel/UI/ViewWithHandler.h"
 
 #include <vector>
 
 namespace KX {
 
-class LZirazoTagsEditorPanel : public LPanel {
+class LZirazoTagsEditorPanel : public LViewWithHandler<LZirazoTagsEditorPanel, LPanel> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.ZirazoEditPanel.TagsEditPanel";
     static constexpr uint32_t kMaxTags = kZirazoTagSlotCount;
     static constexpr double kGap = 8.0;
 
-    LZirazoTagsEditorPanel(LControl* parent, const Text& name) : LPanel(parent, name) {}
+    LZirazoTagsEditorPanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
 
     HRESULT Initialize() override;
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     // The panel's own layout, then the buttons flowed again for its width.
     HRESULT UpdateLayout() override;
 
@@ -46,7 +44,6 @@ protected:
 private:
     void BuildTagButtons();
 
-    RCPtr<LNotificationHandler<LZirazoTagsEditorPanel>> m_handler;
     RCPtr<LLabel> m_label;
     RCPtr<LButton> m_template;
     ConstRCPtr<LControlDescriptor> m_templateDescriptor;

@@ -6,11 +6,20 @@
 #include "DeviceControl/GeneratedCode/Engine/Src/KeyboardOctave.h"
 #include "DeviceControl/GeneratedCode/Engine/Src/ParamTable.h"
 #include "EditorPanelsTestSupport.h"
+#include "GlobalSettingsTestSupport.h"
+#include "Panel/UI/EditorArpPanel.h"
 #include "Panel/UI/EditorEnvelopesPanel.h"
 #include "Panel/UI/EditorFilterPanel.h"
+#include "Panel/UI/EditorKBOctavePanel.h"
 #include "Panel/UI/EditorLFOPanels.h"
 #include "Panel/UI/EditorOSCPanels.h"
+#include "Panel/UI/EditorOutputPanel.h"
+#include "Panel/UI/EditorZirazoSettings.h"
+#include "Panel/UI/SequenceEditPanel.h"
+#include "Panel/UI/SequencerNotePoolPanels.h"
+#include "Panel/UI/SequencerStepEditPanel.h"
 
+#include <map>
 #include <set>
 
 namespace KX::Testing {
@@ -27,8 +36,15 @@ struct ControlClasses {
 const ControlClasses& ClassesOf(SectionControl control)
 {
     static const ControlClasses knob{{"ZirazoEditor.EditorKnob"}, {ParamKind::Continuous, ParamKind::Bipolar}};
-    static const ControlClasses button{{"ZirazoEditor.EditorButton"}, {ParamKind::Switch}};
-    static const ControlClasses selector{{"ZirazoEditor.EditorPanel.IncDecControl.UpDown"}, {ParamKind::Int, ParamKind::Select}};
+    static const ControlClasses button{{"ZirazoEditor.EditorButton"}, {ParamKind::Switch, ParamKind::Play}};
+    // One control class serves every skin class of the stepped selectors.
+    static const ControlClasses selector{[] {
+                                             std::set<std::string> names;
+                                             for (const char16_t* name : LIncDecButtonsSelectionControl::kSkinClassNames)
+                                                 names.insert(Text8(WideString(name)));
+                                             return names;
+                                         }(),
+        {ParamKind::Int, ParamKind::Select}};
     static const ControlClasses comboBox{{"ZirazoEditor.EditorComboBox"}, {ParamKind::Int, ParamKind::Select}};
     switch (control) {
     case SectionControl::Knob: return knob;
@@ -55,6 +71,16 @@ TEST_F(SectionTablesTest, EveryRowNamesAParameterWhoseChildAndKindTheDescriptorH
         {LEditorLFO2Panel::kSkinClassName, u"default", LEditorLFO2Panel::ControlTable(), 4},
         {LEditorOSC1Panel::kSkinClassName, u"default", LEditorOSC1Panel::ControlTable(), 3},
         {LEditorOSC2Panel::kSkinClassName, u"default", LEditorOSC2Panel::ControlTable(), 5},
+        {LEditorLFO1Panel::kSkinClassName, u"default", LEditorLFO1Panel::ControlTable(), 6},
+        {LEditorZirazoSettings::kSkinClassName, u"default", LEditorZirazoSettings::ControlTable(), 12},
+        {LEditorArpPanel::kSkinClassName, u"arp", LEditorArpPanel::ControlTable(), 10},
+        {LEditorKBOctavePanel::kSkinClassName, u"kbOctave", LEditorKBOctavePanel::ControlTable(), 1},
+        {LEditorModWheelPanel::kSkinClassName, u"default", LEditorModWheelPanel::ControlTable(), 1},
+        {LEditorOutputPanel::kSkinClassName, u"default", LEditorOutputPanel::ControlTable(), 1},
+        {LEditorModulationSourcePanel::kSkinClassName, u"default", LEditorModulationSourcePanel::ControlTable(), 2},
+        {LSequenceEditPanel::kSkinClassName, u"default", LSequenceEditPanel::ControlTable(), 2},
+        {LSequencerStepEditPanel::kSkinClassName, u"default", LSequencerStepEditPanel::ControlTable(), 8},
+        {LSequencerNotePoolNotePanel::kSkinClassName, u"default", LSequencerNotePoolNotePanel::ControlTable(), 1},
     };
     for (const Panel& panel : panels) {
         const std::string where = Text8(WideString(panel.skinClass));
@@ -76,6 +102,48 @@ TEST_F(SectionTablesTest, EveryRowNamesAParameterWhoseChildAndKindTheDescriptorH
             const std::string childClass = Text8((*skin->GetSubControls()->GetAt(uint32_t(index)))->GetClassName());
             EXPECT_TRUE(classes.descriptorClasses.count(childClass)) << where << ": " << child << " is a " << childClass;
         }
+    }
+}
+
+class GlobalSettingsTablesTest : public GlobalSettingsFixture {};
+
+// The parameter kinds a row of the global settings panel shows.
+std::set<ParamKind> KindsShownBy(LGlobalSettingsPanel::Kind kind)
+{
+    switch (kind) {
+    case LGlobalSettingsPanel::kButton: return {ParamKind::Switch};
+    case LGlobalSettingsPanel::kComboBox: return {ParamKind::Select};
+    case LGlobalSettingsPanel::kUpDown: return {ParamKind::Continuous};
+    case LGlobalSettingsPanel::kSelector: return {ParamKind::Int};
+    default: return {};
+    }
+}
+
+// The global settings keep a table of their own (rows on the tab pages, the port lists, the
+// manual buttons); its parameter rows are held to the descriptor as the sections' are.
+TEST_F(GlobalSettingsTablesTest, EveryParameterWithAControlHasOneRowOfItsKindOnTheShippedPages)
+{
+    std::map<uint32_t, int> rowsOf;
+    for (const LGlobalSettingsPanel::ControlRow& row : LGlobalSettingsPanel::ControlRows()) {
+        if (!LGlobalSettingsPanel::IsParamRow(row))
+            continue;
+        ++rowsOf[row.offset];
+        const ParamInfo* info = FindParamInfo(kGlobalsFirstID + row.offset);
+        ASSERT_NE(info, nullptr) << row.offset;
+        EXPECT_TRUE(KindsShownBy(row.kind).count(info->kind)) << info->name << " is not a kind its control shows";
+    }
+    for (uint32_t offset = 0; offset < LGlobalSettingsPanel::kOwnParamCount; ++offset) {
+        const ParamInfo* info = FindParamInfo(kGlobalsFirstID + offset);
+        ASSERT_NE(info, nullptr) << offset;
+        const auto rows = rowsOf.find(offset);
+        EXPECT_EQ(rows == rowsOf.end() ? 0 : rows->second, info->control[0] ? 1 : 0) << info->name;
+    }
+    const RCPtr<LGlobalSettingsPanel> panel = MakePanel();
+    ASSERT_TRUE(panel) << "every row binds on the shipped pages";
+    for (const auto& [offset, rows] : rowsOf) {
+        const RCPtr<LControl> control = panel->GetParamControl(offset);
+        ASSERT_TRUE(control) << offset;
+        EXPECT_EQ(Text8(control->GetName()), FindParamInfo(kGlobalsFirstID + offset)->control);
     }
 }
 
