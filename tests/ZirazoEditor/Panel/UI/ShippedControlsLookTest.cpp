@@ -1,6 +1,7 @@
 // The controls as the shipped descriptor and art dress them in the 1280 x 800 main window:
 // pictures under build/screenshots/fid-2/:
 //   menu-checks-and-submenu.png   the preset menu's popup with checked items and a submenu arrow;
+//   menu-open-submenu-arrows.png  the preset menu with "Send Zirazo To" open: whole arrows in both;
 //   long-popup-at-its-end.png     a popup of 60 items, taller than the window, scrolled to its end;
 //   cut-caption-tip.png           a button whose caption is cut, with that caption as its tool tip;
 //   log-view-with-bar.png         the log view of the shipped skin with its own bar.
@@ -110,6 +111,56 @@ TEST_F(ShippedControlsLookTest, AMenuWithCheckedItemsAndASubmenuArrow)
                 !mark->GetClientVisualPart()->GetDescriptor()->GetImage().fileName.IsEmpty())
         << "the check mark is drawn art, not a solid square";
     Shoot("fid-2", "menu-checks-and-submenu");
+}
+
+// Every part a row's look docks (the submenu arrow, the separator line) lies inside the row, and
+// the row inside the popup's client area: nothing of them is cut at the popup's right edge.
+void ExpectRowsKeepTheirPartsInside(const LPopupMenu& popup, const char* which)
+{
+    const RectT<double> client = popup.GetClientSize();
+    int32_t arrows = 0;
+    for (uint32_t shown = 0; shown < popup.GetRowCount(); ++shown) {
+        const RCPtr<LListBoxItem> row = popup.GetRowControl(int32_t(shown));
+        const int32_t item = popup.GetFirstShownItem() + int32_t(shown);
+        if (!row || item >= popup.GetItemCount())
+            continue;
+        const std::string where = std::string(which) + ", item " + std::to_string(item);
+        EXPECT_LE(row->GetPosition().x + row->GetSize().x, client.x + client.width) << where;
+        const RCPtr<LLook>& look = row->GetLook(-1);
+        ASSERT_TRUE(look) << where;
+        const PointT<int32_t> size = look->GetSize();
+        for (uint32_t part = 0; part < look->GetPartRects().GetCount(); ++part) {
+            const RectT<int32_t> rect = *look->GetPartRects().GetAt(part);
+            EXPECT_GE(rect.x, 0) << where;
+            EXPECT_GE(rect.y, 0) << where;
+            EXPECT_LE(rect.x + rect.width, size.x) << where << ": a part runs past the row's right edge";
+            EXPECT_LE(rect.y + rect.height, size.y) << where << ": a part runs past the row's bottom";
+        }
+        if (popup.GetMenuDescriptor()->GetItem(uint32_t(item))->HasItems()) {
+            ++arrows;
+            ASSERT_EQ(look->GetPartRects().GetCount(), 1u) << where << ": the arrow";
+            const RectT<int32_t> arrow = *look->GetPartRects().GetAt(0);
+            EXPECT_EQ(arrow.width, 12) << where;
+            EXPECT_EQ(arrow.height, 12) << where << ": the arrow keeps its own shape";
+        }
+    }
+    EXPECT_GT(arrows, 0) << which << " shows no submenu item";
+}
+
+TEST_F(ShippedControlsLookTest, ASubmenuArrowIsWholeInsideItsRow)
+{
+    const RCPtr<LPopupMenu> popup = PresetMenu();
+    ASSERT_TRUE(popup);
+    ASSERT_GE(combo->ShowMenu(true), 0);
+    ASSERT_EQ(popup->OpenSubMenu(1), S_OK) << "Send Zirazo To";
+    popup->SetSelectedIndex(1, -1, true);
+    const RCPtr<LPopupMenu> submenu = popup->GetOpenSubMenu();
+    ASSERT_TRUE(submenu);
+    main->UpdateLayout();
+    SizeLooks(*main);
+    ExpectRowsKeepTheirPartsInside(*popup, "the preset menu");
+    ExpectRowsKeepTheirPartsInside(*submenu, "Send Zirazo To");
+    Shoot("fid-2", "menu-open-submenu-arrows");
 }
 
 TEST_F(ShippedControlsLookTest, APopupTallerThanTheWindowScrollsToItsEnd)
