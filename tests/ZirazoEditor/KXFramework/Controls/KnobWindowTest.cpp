@@ -20,6 +20,37 @@
 namespace KX::Testing {
 namespace {
 
+// The mark of the mouse and window events the test pushes.
+constexpr Uint32 kPushedMouse = 0x4B4E4F42u;
+constexpr Sint32 kPushedWindowEvent = 0x4B4E4F42;
+
+// Window tests run side by side on one X server: another test's window takes the focus, the
+// pointer crosses this one, and such an event in the middle of a scripted drag ends it elsewhere
+// than the script says. Only the test's own pointer, button and focus events reach the window.
+int KeepPushedPointerAndFocus(void*, SDL_Event* event)
+{
+    switch (event->type) {
+    case SDL_MOUSEMOTION:
+        return event->motion.which == kPushedMouse;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        return event->button.which == kPushedMouse;
+    case SDL_WINDOWEVENT:
+        switch (event->window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_ENTER:
+        case SDL_WINDOWEVENT_LEAVE:
+        case SDL_WINDOWEVENT_TAKE_FOCUS:
+            return event->window.data2 == kPushedWindowEvent;
+        default:
+            return 1;
+        }
+    default:
+        return 1;
+    }
+}
+
 class KnobWindowTest : public ::testing::Test {
 protected:
     static constexpr int32_t kWidth = 240, kHeight = 160;
@@ -34,6 +65,7 @@ protected:
     }
     void TearDown() override
     {
+        SDL_SetEventFilter(nullptr, nullptr);
         OSWindowRegistry::Get().DestroyAll();
         knob = RCPtr<LKnob>();
         panel = RCPtr<LControl>();
@@ -62,6 +94,7 @@ protected:
         if (!knob)
             return false;
         window->GetRootWindow()->SetRootControl(panel);
+        SDL_SetEventFilter(&KeepPushedPointerAndFocus, nullptr);
         window->Show(ShowCommands::kShowNormal);
         // The X server's own pointer rests on the knob's centre, so that its motion events (the
         // window appearing under it) move nothing once the pushed drag begins.
@@ -79,6 +112,7 @@ protected:
         SDL_Event event{};
         event.type = SDL_MOUSEMOTION;
         event.motion.windowID = window->GetWindowId();
+        event.motion.which = kPushedMouse;
         event.motion.x = x;
         event.motion.y = y;
         event.motion.state = buttons;
@@ -89,6 +123,7 @@ protected:
         SDL_Event event{};
         event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
         event.button.windowID = window->GetWindowId();
+        event.button.which = kPushedMouse;
         event.button.button = SDL_BUTTON_LEFT;
         event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
         event.button.clicks = 1;
@@ -102,6 +137,7 @@ protected:
         event.type = SDL_WINDOWEVENT;
         event.window.windowID = window->GetWindowId();
         event.window.event = what;
+        event.window.data2 = kPushedWindowEvent;
         SDL_PushEvent(&event);
     }
     // Runs the message loop until every pushed event has been handled (two seconds at most).
