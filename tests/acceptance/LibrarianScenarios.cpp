@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,6 +41,40 @@ const std::string kBuildPanel = "mainControl/viewDevice/createLibraryPackFromDev
 const std::string kPrefixBox = kBuildPanel + "/setupPanel/presetsPrefixTextBox";
 const std::string kBuildNextButton = kBuildPanel + "/setupPanel/nextButton";
 constexpr uint32_t kProgressBlue = 0x4E8EEB;
+const std::string kBanksGrid = std::string(kLibrarian) + "/tabControl/pageHolder/libraries/libaryEditPanel/banksPanel";
+constexpr int kBanks = 16, kSlotsPerBank = 16;
+
+std::string BankPath(int bank)
+{
+    return kBanksGrid + "/bank" + std::to_string(bank) + "Panel";
+}
+
+// Where a slot's name shows in the window with the grid scrolled down by offset pixels.
+WindowRect SlotNameRect(int bank, int slot, int offset)
+{
+    WindowRect rect = ControlRect(BankPath(bank) + "/zirazo" + std::to_string(slot) + "/zirazoNameLabel");
+    rect.y -= offset;
+    return rect;
+}
+
+// How far the content of an area moved up from one picture to the next: the shift at which the
+// later picture's rows are the earlier one's rows below them. Scrolling moves the content whole,
+// so the rows match exactly; nullopt when no shift makes them match.
+std::optional<int> UpwardShift(const KXTest::RgbImage& before, const KXTest::RgbImage& after, const WindowRect& area)
+{
+    for (int shift = 0; shift < area.height - 40; ++shift) {
+        size_t differing = 0;
+        for (int y = area.y; y + shift < area.Bottom() && differing == 0; ++y)
+            for (int x = area.x; x < area.Right(); ++x)
+                if (before.At(x, y + shift) != after.At(x, y)) {
+                    ++differing;
+                    break;
+                }
+        if (differing == 0)
+            return shift;
+    }
+    return std::nullopt;
+}
 
 bool LessIgnoringCase(const std::string& a, const std::string& b)
 {
@@ -338,6 +374,55 @@ TEST_F(LibrarianScenarios, LoadInLiveEditorSendsThePresetAndShowsTheEditorPage)
     const WindowRect editorButton = ControlRect(kEditorButton);
     EXPECT_GT(ChangedPixels(librarian, shown, editorButton), size_t(editorButton.width))
         << "the editor page's button does not show its page chosen";
+}
+
+
+// A pack shown in the 1280 x 800 window: its grid shows a bank and a half at a time, and the
+// player's shortcut buttons "01" to "16" bring every bank into view, each slot of it whole and
+// named.
+TEST_F(LibrarianScenarios, EveryBankOfAShownPackIsBroughtIntoViewByItsShortcut)
+{
+    ShowLibrarian();
+    ShowTab(kPacksTabX);
+    Click(kPacksFirstRow.x + 100, kPacksFirstRow.CentreY());
+    ASSERT_TRUE(WaitForStillScreen());
+    const WindowRect grid = ControlRect(kBanksGrid);
+    const WindowRect firstBank = ControlRect(BankPath(1));
+    // The banks' column, between the shortcuts and the bar, less the grid's frame.
+    const WindowRect banks{firstBank.x, grid.y + 2, firstBank.width, grid.height - 4};
+    // Back to the top, however a scenario before left the grid.
+    for (int turns = 0; turns < 40; ++turns) {
+        const KXTest::RgbImage before = Capture();
+        Wheel(banks.CentreX(), banks.CentreY(), 30);
+        WaitForStillScreen();
+        if (ChangedPixels(before, Capture(), banks) == 0)
+            break;
+    }
+    EXPECT_GT(ControlRect(BankPath(2)).Bottom(), banks.Bottom()) << "the whole pack fits: nothing to scroll to";
+    KXTest::RgbImage shown = Capture();
+    int offset = 0;
+    for (int bank = 1; bank <= kBanks; ++bank) {
+        char label[3];
+        std::snprintf(label, sizeof label, "%02d", bank);
+        const WindowRect shortcut = ControlRect(kBanksGrid + "/bankShortcutsPanel/bank" + std::to_string(bank) + "Button");
+        Click(shortcut.CentreX(), shortcut.CentreY());
+        ASSERT_TRUE(WaitForStillScreen());
+        const KXTest::RgbImage now = Capture();
+        const std::optional<int> moved = UpwardShift(shown, now, banks);
+        ASSERT_TRUE(moved) << "shortcut " << label << " did not scroll the grid";
+        EXPECT_TRUE(bank == 1 || *moved > 0) << "shortcut " << label << " left the grid where it was";
+        offset += *moved;
+        shown = now;
+        for (int slot = 1; slot <= kSlotsPerBank; ++slot) {
+            const WindowRect name = SlotNameRect(bank, slot, offset);
+            EXPECT_GE(name.y, banks.y) << "bank " << bank << ", slot " << slot << " above the grid's top";
+            EXPECT_LE(name.Bottom(), banks.Bottom()) << "bank " << bank << ", slot " << slot << " below the grid's bottom";
+            EXPECT_GT(PixelsBrighterThan(now, name, 150), 10u) << "bank " << bank << ", slot " << slot << " shows no name";
+        }
+        if (bank == 1 || bank == 8 || bank == kBanks)
+            Screenshot(std::string("librarian-banks-grid-bank-") + label);
+    }
+    ShowTab(kPresetsTabX);
 }
 
 } // namespace

@@ -133,6 +133,12 @@ private:
             for (const char* key : {"offsetLeft", "offsetTop", "offsetRight", "offsetBottom", "width", "height"})
                 if (docked.contains(key))
                     NeedInteger(docked, key, w);
+            // The far edges count from the control's right and bottom edges outwards: a part
+            // placed with a positive one hangs past the control and is cut there.
+            for (const char* key : {"offsetRight", "offsetBottom"})
+                if (docked.contains(key) && docked.at(key).get<long long>() > 0)
+                    w.Refuse(std::string("\"") + key + "\" " + std::to_string(docked.at(key).get<long long>()) +
+                             " places part \"" + docked.value("name", "") + "\" past the control's edge (0 or less keeps it inside)");
         }
     }
 

@@ -7,6 +7,7 @@
 //   - a sub-control without its control record, or a control record that contains itself;
 //   - an incomplete layout, a fraction where a whole number goes, an unknown key or word;
 //   - a "#RRGGBB" colour (transparent there), a radial gradient (read as a solid colour);
+//   - a non-client part placed past its control's right or bottom edge (a positive far offset);
 //   - an image that the art manifest lacks, or an area outside it;
 //   - in the editors' document, a name that the application document defines already (the editors'
 //     document may name the application's looks and control records);

@@ -95,10 +95,15 @@ void LScrollbar::PostInitialize()
              m_channel.Get(), static_cast<LControl*>(m_thumb.Get())})
         if (part)
             part->SetNotFocusable(true);
-    // A thumb is never shorter than it is thick.
+    TakeThumbThickness();
+    UpdateRenderCache();
+}
+
+// A thumb is never shorter than it is thick.
+void LScrollbar::TakeThumbThickness()
+{
     if (m_thumb)
         m_minThumbLength = m_axis == kVertical ? m_thumb->GetSize().x : m_thumb->GetSize().y;
-    UpdateRenderCache();
 }
 
 // ---------------------------------------------------------------- notifications
@@ -125,6 +130,14 @@ void LScrollbar::UpdateRenderCache()
     LControl::UpdateRenderCache();
     if (!m_thumb || !m_channel)
         return;
+    // A bar made with no size yet (a hidden bar of a popup) has both step buttons in one corner,
+    // which reads as the wrong axis: the laid-out bar decides again.
+    if (GetSize().x > 0.0 && GetSize().y > 0.0) {
+        const int32_t axis = m_axis;
+        FollowStepButtonsAxis();
+        if (m_axis != axis)
+            TakeThumbThickness();
+    }
     const RectT<double> client = m_channel->GetVisualPartRect(-1);
     m_channelStart = 0.0;
     m_channelOffset = AxisOf(m_channel->GetPosition()) + (m_axis == kHorizontal ? client.x : client.y);

@@ -78,6 +78,7 @@ private:
     void BindChannelAndThumb();
     void BindStepButtons();
     void FollowStepButtonsAxis();
+    void TakeThumbThickness();
     void Register(const RCPtr<LControl>& source, const WideChar* name, Handler handler);
 
     // The position through the control base, clamped; NID_VALUE_CHANGE on change.

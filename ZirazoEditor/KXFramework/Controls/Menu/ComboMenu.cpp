@@ -102,6 +102,24 @@ void LComboMenu::PlacePopupInsideRoot()
     }
 }
 
+// A menu taller than the room on its side of the button keeps the whole rows that fit there and
+// scrolls to the others: the window would cut its end off.
+void LComboMenu::FitPopupIntoRoom()
+{
+    const RCPtr<LPopupMenu> popup = GetPopupMenu();
+    PositionPlacement position;
+    SizePlacement size;
+    if (!popup || Failed(popup->GetPlacement(1, position, size)))
+        return;
+    const Room room = MeasureRoom();
+    const double available = position.anchor == 0.0f ? room.below : room.above;
+    if (available <= 0.0 || popup->GetSize().y <= available)
+        return;
+    const double frame = popup->GetSize().y - popup->GetVisualPartRect(-1).height;
+    size = {kSizeSelf, Text(), 0.0f, double(popup->GetHeightForRows(std::max(0.0, available - frame)))};
+    popup->SetPlacement(1, position, size);
+}
+
 HRESULT LComboMenu::ShowMenu(bool open)
 {
     const RCPtr<LPopupMenu> popup = GetPopupMenu();
@@ -115,6 +133,7 @@ HRESULT LComboMenu::ShowMenu(bool open)
     }
     PlacePopupInsideRoot();
     PlaceDropDown();
+    FitPopupIntoRoom();
     popup->SetVisible(true);
     popup->SetFocus(true);
     ShowLook(kLookOpen);

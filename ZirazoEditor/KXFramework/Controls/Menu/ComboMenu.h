@@ -49,6 +49,7 @@ private:
     void ShowRestingLook();
     void TakeOverFromOpenSibling();
     void PlacePopupInsideRoot();
+    void FitPopupIntoRoom();
 
     RCPtr<LNotificationHandler<LComboMenu>> m_comboHandler;
     double m_menuOffsetX = 0.0;

@@ -9,8 +9,12 @@
 #include "KXFramework/ControlBase/SkinDescriptor.h"
 #include "KXFramework/Renderer/ApplicationRenderer.h"
 #include "KXFramework/Renderer/Gdi/GDIRenderer.h"
+#include "tests/support/Screenshot.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <utility>
 
 namespace KX::Testing {
 namespace {
@@ -72,6 +76,35 @@ TEST_F(SizeFromLooksTest, APanelSizedByItsChildrenHoldsThemInsideItsFrame)
     EXPECT_EQ(panel->GetRect().width, 70) << "the child's 50 and a frame of 10 on either side";
     const RectT<double> client = panel->GetVisualPartRect(-1);
     EXPECT_GE(client.width, child->GetRect().x + child->GetRect().width) << "the child is not clipped";
+}
+
+// The same on screen: a panel sized by its child both ways draws the child whole inside its face,
+// in build/screenshots/fid-1/framed-panel-child-whole.png.
+TEST_F(SizeFromLooksTest, AFramedPanelDrawsItsChildWhole)
+{
+    constexpr uint32_t kChild = 0xFF2080E0u;
+    RCPtr<LControlDescriptor> descriptor = Placed(u"framed", 0, 20, 20);
+    GiveLook(*descriptor, 10, false);
+    descriptor->GetLayout()->xMinSize = {kLimitNamed, WideString(u"Children"), 1.0f, 0.0};
+    descriptor->GetLayout()->yMinSize = {kLimitNamed, WideString(u"Children"), 1.0f, 0.0};
+    const RCPtr<LControl> panel = Create(descriptor, top);
+    RCPtr<LControlDescriptor> childDescriptor = Placed(u"child", 0, 50, 30);
+    childDescriptor->GetSkinDescriptor()->SetLookList(Looks({LLookDescriptorBase::GetAnonymousLook(ClientPart(kChild), {}, {})}));
+    const RCPtr<LControl> child = Create(childDescriptor, panel);
+    ASSERT_GE(panel->UpdateLayout(), 0);
+    ASSERT_EQ(panel->GetRect().width, 70);
+    ASSERT_EQ(panel->GetRect().height, 50);
+    SizeLooks(*panel);
+    std::filesystem::create_directories(std::filesystem::path(KX_SCREENSHOT_DIR) / "fid-1");
+    const RCPtr<LGDIRenderContextInfo> shot = RenderScreenshot("fid-1/framed-panel-child-whole", 90, 70, [&](LGDIRenderer& renderer) {
+        RectList dirty;
+        dirty.AddRect(PixelRect{0, 0, 90, 70});
+        panel->Paint(renderer, dirty, nullptr, false);
+    });
+    const auto pixel = [&shot](int32_t x, int32_t y) { return shot->GetGraphics().ReadRows(x, y, 1, 1).front() | 0xFF000000u; };
+    for (const auto& [x, y] : {std::pair{10, 10}, std::pair{59, 10}, std::pair{10, 39}, std::pair{59, 39}})
+        EXPECT_EQ(pixel(x, y), kChild) << "the child's corner at " << x << ", " << y;
+    EXPECT_NE(pixel(60, 20), kChild) << "the child ends at its own edge";
 }
 
 TEST_F(SizeFromLooksTest, TextThatExpandsSetsTheMinimumThroughTheRenderer)

@@ -1,9 +1,11 @@
 // The controls as the shipped descriptor and art dress them in the 1280 x 800 main window:
 // pictures under build/screenshots/fid-2/:
 //   menu-checks-and-submenu.png   the preset menu's popup with checked items and a submenu arrow;
+//   menu-open-submenu-arrows.png  the preset menu with "Send Zirazo To" open: whole arrows in both;
 //   long-popup-at-its-end.png     a popup of 60 items, taller than the window, scrolled to its end;
 //   cut-caption-tip.png           a button whose caption is cut, with that caption as its tool tip;
-//   log-view-with-bar.png         the log view of the shipped skin with its own bar.
+//   log-view-with-bar.png         the log view of the shipped skin with its own bar;
+// and under build/screenshots/fid-1/: tool-tip-sized-to-text.png, a tip grown to its long text.
 // And the sequencer step's destination list, whose closed box is narrower than some names, shows
 // the whole name as its tool tip.
 
@@ -112,6 +114,56 @@ TEST_F(ShippedControlsLookTest, AMenuWithCheckedItemsAndASubmenuArrow)
     Shoot("fid-2", "menu-checks-and-submenu");
 }
 
+// Every part a row's look docks (the submenu arrow, the separator line) lies inside the row, and
+// the row inside the popup's client area: nothing of them is cut at the popup's right edge.
+void ExpectRowsKeepTheirPartsInside(const LPopupMenu& popup, const char* which)
+{
+    const RectT<double> client = popup.GetClientSize();
+    int32_t arrows = 0;
+    for (uint32_t shown = 0; shown < popup.GetRowCount(); ++shown) {
+        const RCPtr<LListBoxItem> row = popup.GetRowControl(int32_t(shown));
+        const int32_t item = popup.GetFirstShownItem() + int32_t(shown);
+        if (!row || item >= popup.GetItemCount())
+            continue;
+        const std::string where = std::string(which) + ", item " + std::to_string(item);
+        EXPECT_LE(row->GetPosition().x + row->GetSize().x, client.x + client.width) << where;
+        const RCPtr<LLook>& look = row->GetLook(-1);
+        ASSERT_TRUE(look) << where;
+        const PointT<int32_t> size = look->GetSize();
+        for (uint32_t part = 0; part < look->GetPartRects().GetCount(); ++part) {
+            const RectT<int32_t> rect = *look->GetPartRects().GetAt(part);
+            EXPECT_GE(rect.x, 0) << where;
+            EXPECT_GE(rect.y, 0) << where;
+            EXPECT_LE(rect.x + rect.width, size.x) << where << ": a part runs past the row's right edge";
+            EXPECT_LE(rect.y + rect.height, size.y) << where << ": a part runs past the row's bottom";
+        }
+        if (popup.GetMenuDescriptor()->GetItem(uint32_t(item))->HasItems()) {
+            ++arrows;
+            ASSERT_EQ(look->GetPartRects().GetCount(), 1u) << where << ": the arrow";
+            const RectT<int32_t> arrow = *look->GetPartRects().GetAt(0);
+            EXPECT_EQ(arrow.width, 12) << where;
+            EXPECT_EQ(arrow.height, 12) << where << ": the arrow keeps its own shape";
+        }
+    }
+    EXPECT_GT(arrows, 0) << which << " shows no submenu item";
+}
+
+TEST_F(ShippedControlsLookTest, ASubmenuArrowIsWholeInsideItsRow)
+{
+    const RCPtr<LPopupMenu> popup = PresetMenu();
+    ASSERT_TRUE(popup);
+    ASSERT_GE(combo->ShowMenu(true), 0);
+    ASSERT_EQ(popup->OpenSubMenu(1), S_OK) << "Send Zirazo To";
+    popup->SetSelectedIndex(1, -1, true);
+    const RCPtr<LPopupMenu> submenu = popup->GetOpenSubMenu();
+    ASSERT_TRUE(submenu);
+    main->UpdateLayout();
+    SizeLooks(*main);
+    ExpectRowsKeepTheirPartsInside(*popup, "the preset menu");
+    ExpectRowsKeepTheirPartsInside(*submenu, "Send Zirazo To");
+    Shoot("fid-2", "menu-open-submenu-arrows");
+}
+
 TEST_F(ShippedControlsLookTest, APopupTallerThanTheWindowScrollsToItsEnd)
 {
     RCPtr<LMenuDescriptor> menu(new LMenuDescriptor());
@@ -125,19 +177,32 @@ TEST_F(ShippedControlsLookTest, APopupTallerThanTheWindowScrollsToItsEnd)
     EXPECT_GT(popup->GetScrollOffset().y, 0.0);
     const int32_t last = popup->GetFirstShownItem() + int32_t(popup->GetRowCount()) - 1;
     EXPECT_GE(last, 59) << "the last item is reached";
+    main->UpdateLayout();
+    const double bottom = popup->GetRootPosition().y + popup->GetSize().y;
+    EXPECT_LE(bottom, double(height)) << "the menu ends inside the window";
+    const RCPtr<LListBoxItem> lastRow = popup->GetRowControl(59 - popup->GetFirstShownItem());
+    ASSERT_TRUE(lastRow);
+    const RectT<double> client = popup->GetClientSize();
+    EXPECT_LE(lastRow->GetPosition().y - popup->GetScrollOffset().y + lastRow->GetSize().y, client.y + client.height)
+        << "the last item shows whole, above the menu's bottom edge";
+    // The bar shows where the menu is: its thumb at the channel's far end.
+    const RCPtr<LScrollbar>& bar = popup->GetVerticalBar();
+    EXPECT_EQ(bar->GetAxis(), LScrollbar::kVertical);
+    EXPECT_EQ(bar->GetChannelEnd(), bar->GetChannel()->GetSize().y);
+    EXPECT_EQ(bar->GetThumb()->GetPosition().y + bar->GetThumb()->GetSize().y, bar->GetChannelEnd());
     Shoot("fid-2", "long-popup-at-its-end");
 }
 
 TEST_F(ShippedControlsLookTest, ACutButtonCaptionIsItsToolTip)
 {
-    const RCPtr<LButton> button(dynamic_cast<LButton*>(MakeShipped(u"Framework.Button", u"cutButton", 520, 300, 90, 26).Get()));
+    const RCPtr<LButton> button(dynamic_cast<LButton*>(MakeShipped(u"Framework.Button", u"cutButton", 520, 420, 90, 26).Get()));
     ASSERT_TRUE(button);
     button->SetText(WideString(u"Load On Hardware"));
     main->UpdateLayout();
     SizeLooks(*main);
     ASSERT_TRUE(button->IsTextClipped());
     EXPECT_EQ(Text8(WideString(button->GetToolTipText())), "Load On Hardware");
-    services.mouse = {560, 312};
+    services.mouse = {560, 432};
     button->ShowToolTip(true);
     auto* tip = dynamic_cast<LToolTip*>(button->GetChildControl(WideString(u"toolTip")).Get());
     ASSERT_TRUE(tip);
@@ -148,10 +213,38 @@ TEST_F(ShippedControlsLookTest, ACutButtonCaptionIsItsToolTip)
     button->ShowToolTip(false);
 }
 
+// A tip longer than the shipped tip's 160 x 20 grows to hold its whole text.
+TEST_F(ShippedControlsLookTest, AToolTipGrowsToHoldItsText)
+{
+    const RCPtr<LButton> button(dynamic_cast<LButton*>(MakeShipped(u"Framework.Button", u"longTipButton", 520, 420, 90, 26).Get()));
+    ASSERT_TRUE(button);
+    button->SetText(WideString(u"Sends Every Preset Of The Pack To The Instrument"));
+    main->UpdateLayout();
+    SizeLooks(*main);
+    ASSERT_TRUE(button->IsTextClipped());
+    services.mouse = {540, 432};
+    button->ShowToolTip(true);
+    auto* tip = dynamic_cast<LToolTip*>(button->GetChildControl(WideString(u"toolTip")).Get());
+    ASSERT_TRUE(tip);
+    tip->PlaceAtMouse();
+    tip->SetVisible(true);
+    main->UpdateLayout();
+    SizeLooks(*main);
+    const RCPtr<LLook>& look = tip->GetLook(-1);
+    ASSERT_TRUE(look && look->GetText());
+    const int32_t measured = look->GetText()->GetMaxLineWidth();
+    EXPECT_GT(tip->GetSize().x, 160.0) << "wider than the shipped tip";
+    const RectT<float> box = look->GetTextRect(float(tip->GetSize().x), float(tip->GetSize().y));
+    EXPECT_GE(box.width, float(measured)) << "the whole text fits across the tip";
+    EXPECT_LE(tip->GetRootPosition().x + tip->GetSize().x, double(width)) << "and the tip stays in the window";
+    Shoot("fid-1", "tool-tip-sized-to-text");
+    button->ShowToolTip(false);
+}
+
 TEST_F(ShippedControlsLookTest, TheLogViewHasItsOwnBar)
 {
     const RCPtr<LFiFoTextPanel> log(
-        dynamic_cast<LFiFoTextPanel*>(MakeShipped(kFiFoTextPanelClassName, u"logView", 300, 200, 520, 200).Get()));
+        dynamic_cast<LFiFoTextPanel*>(MakeShipped(kFiFoTextPanelClassName, u"logView", 300, 380, 520, 200).Get()));
     ASSERT_TRUE(log);
     log->SetCapacity(100);
     for (int32_t line = 0; line < 40; ++line)
