@@ -92,15 +92,17 @@ TEST_F(MessageLoopWakeTest, AWakeFromAnotherThreadRunsTheIdlePassesWithinATick)
 // A burst of wakes while the loop is busy in its idle pass; what the loop takes afterwards.
 TEST_F(MessageLoopWakeTest, ABurstOfWakesIsOneMessage)
 {
+    bool burstMade = false;
     uint64_t afterBurst = 0, afterWake = 0;
     MessageLoop::Handlers handlers;
     handlers.idle = [&](int32_t) {
-        if (afterBurst == 0) {
+        if (!burstMade) {
             std::thread burst([] {
                 for (int i = 0; i < 100; ++i)
                     MessageLoop::WakeForIdle();
             });
             burst.join();
+            burstMade = true;
             afterBurst = MessageLoop::GetMessageCount();
         } else {
             afterWake = MessageLoop::GetMessageCount();
