@@ -1,20 +1,26 @@
-// A received preset end to end: the main control from the shipped descriptor in a window of the
-// GDI renderer over the real engine, the MIDI link on the loopback and the simulated instrument.
-// Each pass asks the instrument to load a stored preset (as "Receive Zirazo From" does), the
-// instrument loads it and sends it as its current patch, and the UI thread wakes every 16 ms and
-// runs its idle passes (drains of the application center, up to three while notifications posted
-// during a pass remain, as the main loop runs them) until the screen shows the preset's name and
-// cutoff. Two slots take turns, so that every pass changes the panels.
-// Reported: the time from the request to the preset on screen, the values per second that
-// reach the panels, the longest single UI pass (the stall a player would see), and the time from
-// the last byte the instrument wrote to the end of the wake that showed the preset (the wait for
-// the next wake of the 16 ms loop included), with that wake's own length.
+// A received preset end to end: the main control from the shipped descriptor in a shown window of
+// the GDI renderer over the real engine, the MIDI link on the loopback and the simulated
+// instrument, run by the program's message loop. Each pass asks the instrument to load a stored
+// preset (as "Receive Zirazo From" does), the instrument loads it and sends it as its current
+// patch, and the loop runs as the program's does: after every message and every tick, its idle
+// passes (drains of the application center and the window's idle step, counts 0, 1, 2 while
+// notifications posted during a pass remain) and the window's paint, until the window has painted
+// the preset's name and cutoff. Two slots take turns, so that every pass changes the
+// panels. Needs a display (scripts/with-display.sh); without one it is skipped.
+// Reported, each a counter: the time from the request to the preset painted, the values per
+// second that reach the panels, the longest single idle pass and the longest paint (the stalls a
+// player would see), and the time from the last byte the instrument wrote to the end of the paint
+// that showed the preset (the wait for the loop's wake included).
 
 #include "Application/ApplicationControlClasses.h"
 #include "KXFramework/Application/FrameworkClasses.h"
+#include "KXFramework/Application/RootWindowCalls.h"
+#include "KXFramework/ControlBase/OSWindow.h"
+#include "KXFramework/ControlBase/OSWindowRegistry.h"
+#include "KXFramework/ControlBase/WindowStyle.h"
 #include "KXFramework/Platform/Desktop.h"
+#include "KXFramework/Platform/MessageLoop.h"
 #include "KXFramework/Platform/MidiPlatform.h"
-#include "KXFramework/Renderer/Gdi/GDIRenderer.h"
 #include "Panel/Engine/DeviceProtocolNotifications.h"
 #include "Panel/Engine/RootModuleEngine.h"
 #include "Panel/UI/DeviceView.h"
@@ -23,8 +29,6 @@
 #include "SimLoopbackLink.h"
 #include "SimulatedInstrument.h"
 #include "tests/ZirazoEditor/KXFramework/ControlBase/DescriptorTestSupport.h"
-#include "tests/support/FakeWindowOSServices.h"
-#include "tests/support/ScopedApplicationRenderer.h"
 #include "tests/support/ScopedUserHome.h"
 #include "tests/support/TestEngineApplication.h"
 #include "tests/support/TestRootControl.h"
@@ -35,6 +39,8 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -46,8 +52,7 @@ using BrevandelSim::LSimInstrumentState;
 
 constexpr int kCutoffParamID = 6;
 constexpr int32_t kPatchValues = 770;
-// A 16 ms main loop: a pass, then the rest of the frame asleep.
-constexpr auto kFrame = std::chrono::milliseconds(16);
+constexpr int32_t kGdiRenderer = 1;
 
 // The instrument's cable, noting when it last wrote towards the editor.
 class TimedLink : public BrevandelSim::ISimLink {
@@ -74,9 +79,34 @@ public:
     double GetTime() override { return Platform::GetMillisecondClock() / 1000.0; }
 };
 
+bool HaveDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr && *display != 0;
+}
+
+// A shown 1280 x 800 window of the GDI renderer; null when none can be made.
+OSWindow* ShownWindow()
+{
+    OSWindow::CreateParams params;
+    params.title = u"received preset benchmark";
+    params.style = MainWindowStyle(ConstRCPtr<LLayoutDescriptor>());
+    params.rect = {0, 0, 1280, 800};
+    OSWindow* window = OSWindow::New();
+    if (!window->CreateEx(params) || Failed(window->InitRenderer(kGdiRenderer))) {
+        OSWindowRegistry::Get().DestroyAll();
+        return nullptr;
+    }
+    window->Show(ShowCommands::kShowNormal);
+    return window;
+}
+
 struct ReceivedPresetScene {
     ReceivedPresetScene()
     {
+        if (!HaveDisplay() || !Platform::MessageLoop::Initialize())
+            return;
+        loopStarted = true;
         const RCPtr<LControlFactory> factory = app->GetControlFactory();
         Array<WideString> recorded;
         RegisterFrameworkControlClasses(*factory, recorded);
@@ -95,29 +125,20 @@ struct ReceivedPresetScene {
         if (engine->Initialize(0) != S_OK || engine->GetConnectionState() != LRootModuleEngine::Connected)
             return;
         root->SetEngine(engine.Get());
-        window->SetWindowRect({0, 0, 1280, 800});
-        try {
-            main = RCPtr<LMainControl>(dynamic_cast<LMainControl*>(
-                factory->CreateControlByName(WideString(u"mainControl"), window, RCPtr<LAppSkin>()).Get()));
-        } catch (const std::exception&) {
-            return; // a descriptor without the editor page
-        }
-        if (!main || !main->GetDeviceView())
+        window = ShownWindow();
+        if (window == nullptr || !MakeMainControl())
             return;
-        main->SetRect({0, 0, 1280, 800});
         const RCPtr<LControl> filter = main->GetDeviceView()->GetEditorPanel()->GetChildControl(WideString(u"filter"));
         cutoff = filter ? RCPtr<LEditorKnob>(dynamic_cast<LEditorKnob*>(filter->GetChildControl(WideString(u"cutoffKnob")).Get()))
                         : RCPtr<LEditorKnob>();
-        Pass(500);
+        Settle(500);
         ready = bool(cutoff);
     }
     ~ReceivedPresetScene()
     {
-        if (main) {
-            LControl::SetRootWindow(RCPtr<LControl>(main.Get()), RCPtr<LRootWindow>());
-            main->ReleaseInternalReferences();
-        }
+        cutoff = nullptr;
         main = nullptr;
+        OSWindowRegistry::Get().DestroyAll();
         if (root)
             root->ReleaseViews();
         KXTest::TestEngineApplication::Instance().SetEngine(nullptr);
@@ -127,30 +148,44 @@ struct ReceivedPresetScene {
         instrument.SetLink(cable.get());
         cable = nullptr;
         Platform::MidiUseSystemDevices(true);
+        if (loopStarted)
+            Platform::MessageLoop::Shutdown();
     }
-    void Pass(int milliseconds)
+    bool MakeMainControl()
+    {
+        try {
+            window->GetRootWindow()->CreateRootControl(WideString(u"mainControl"));
+        } catch (const std::exception&) {
+            return false; // a descriptor without the editor page
+        }
+        main = RCPtr<LMainControl>(dynamic_cast<LMainControl*>(window->GetRootWindow()->GetRootControl().Get()));
+        return main && main->GetDeviceView();
+    }
+    // The loop runs for the time given, the start's requests and replies taken.
+    void Settle(int milliseconds)
     {
         const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
-        while (Clock::now() < end) {
-            KXTest::TestRootControl::DrainApplicationCenter();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        Platform::MessageLoop::SetPaintHandler([&] {
+            window->PaintIfInvalid();
+            if (Clock::now() >= end)
+                Platform::MessageLoop::PostQuitMessage(0);
+        });
+        Platform::MessageLoop::Run(IdleHandlers());
+        Platform::MessageLoop::SetPaintHandler({});
     }
-    // One wake of the main loop: its idle passes (counts 0, 1, 2), each a drain of the application
-    // center, for as long as notifications posted during a pass remain, as the program's idle
-    // handler asks for them. The wake's duration in microseconds; longestPass, the longest drain.
-    static double Frame(double& longestPass)
+    // The program's idle passes: at most three after each message, while work remains; the longest
+    // single pass goes to longestPass.
+    Platform::MessageLoop::Handlers IdleHandlers()
     {
-        const auto start = Clock::now();
-        longestPass = 0;
-        for (int32_t count = 0; count <= 2; ++count) {
+        Platform::MessageLoop::Handlers handlers;
+        handlers.idle = [this](int32_t count) {
             const auto passStart = Clock::now();
-            const bool more = KXTest::TestRootControl::DrainApplicationCenter();
-            longestPass = std::max(longestPass, std::chrono::duration<double, std::micro>(Clock::now() - passStart).count());
-            if (!more)
-                break;
-        }
-        return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+            bool more = KXTest::TestRootControl::DrainApplicationCenter();
+            more = RootWindowCalls::ProcessKeyQueue(*window->GetRootWindow().Get(), count == 0) || more;
+            longestPass = std::max(longestPass, Milliseconds(Clock::now() - passStart));
+            return more && count < 2;
+        };
+        return handlers;
     }
     void RequestLoad(uint8_t bank, uint8_t slot)
     {
@@ -167,83 +202,97 @@ struct ReceivedPresetScene {
         const std::string shown = main->GetDeviceView()->GetShowLibraryButton()->GetText().ToNarrow().GetConstBuffer();
         return shown == name && std::abs(cutoff->GetNormalizedValue() - std::clamp(cutoffValue / 8191.0, 0.0, 1.0)) < 1e-4;
     }
+    static double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 
     KXTest::ScopedUserHome home; // the engine keeps its libraries in the user's folders
     RCPtr<RealTimeApp> app{new RealTimeApp()};
-    RCPtr<LGDIRenderer> gdi{new LGDIRenderer()};
-    KXTest::ScopedApplicationRenderer renderer;
-    KX::testing::FakeWindowOSServices services;
-    RCPtr<LRootWindow> window{new LRootWindow(RCPtr<LRenderer>(gdi.Get()), &services)};
     BrevandelSim::LSimulatedInstrument instrument;
     std::unique_ptr<BrevandelSim::LSimLoopbackLink> cable;
     std::unique_ptr<TimedLink> timedCable;
     RCPtr<LRootModuleEngine> engine;
     RCPtr<KXTest::TestRootControl> root;
+    OSWindow* window = nullptr;
     RCPtr<LMainControl> main;
     RCPtr<LEditorKnob> cutoff;
+    bool loopStarted = false;
     bool ready = false;
+    double longestPass = 0;
 };
+
+// What one preset's pass through the loop gave.
+struct PresetPass {
+    bool shown = false;
+    Clock::time_point end;
+    double longestPaintMs = 0;
+    int64_t wakes = 0;
+};
+
+// Loads the preset and runs the loop until the window has painted it, or 10 s have passed.
+PresetPass LoadUntilPainted(ReceivedPresetScene& scene, uint8_t slot, uint32_t loads)
+{
+    const LSimInstrumentState stored = scene.instrument.Snapshot();
+    const std::string name = LSimInstrumentState::NameOf(stored.Stored(0, slot));
+    const auto start = Clock::now();
+    const auto deadline = start + std::chrono::seconds(10);
+    PresetPass pass;
+    Platform::MessageLoop::SetPaintHandler([&] {
+        const auto paintStart = Clock::now();
+        scene.window->PaintIfInvalid();
+        pass.end = Clock::now();
+        pass.longestPaintMs = std::max(pass.longestPaintMs, ReceivedPresetScene::Milliseconds(pass.end - paintStart));
+        ++pass.wakes;
+        const std::optional<int16_t> cutoffValue = scene.instrument.GetParamValue(kCutoffParamID);
+        // The dump must have been sent: a slot whose preset the panels show already is no proof.
+        pass.shown = scene.instrument.Counters().loads == loads && scene.timedCable->LastWrite() > start && cutoffValue
+                     && scene.Shows(name, *cutoffValue);
+        if (pass.shown || pass.end >= deadline)
+            Platform::MessageLoop::PostQuitMessage(0);
+    });
+    scene.RequestLoad(0, slot);
+    Platform::MessageLoop::Run(scene.IdleHandlers());
+    Platform::MessageLoop::SetPaintHandler({});
+    return pass;
+}
 
 void BM_ReceivedPresetEndToEnd(benchmark::State& state)
 {
     ReceivedPresetScene scene;
     if (!scene.ready) {
-        state.SkipWithError("no scene");
+        state.SkipWithError(HaveDisplay() ? "no scene" : "needs a display");
         return;
     }
-    double worstFrame = 0, totalFrames = 0, totalSeconds = 0, totalLastByteToScreen = 0, worstLastByteToScreen = 0,
-           totalShowingPass = 0, worstShowingPass = 0;
-    int64_t frames = 0, passes = 0, timeouts = 0;
+    double worstPaint = 0, totalSeconds = 0, totalLastByteToPainted = 0, worstLastByteToPainted = 0;
+    int64_t wakes = 0, passes = 0, timeouts = 0;
     uint32_t echoes = 0;
+    scene.longestPass = 0;
     for (auto _ : state) {
         const uint8_t slot = uint8_t(passes++ % 2);
-        const LSimInstrumentState stored = scene.instrument.Snapshot();
-        const std::string name = LSimInstrumentState::NameOf(stored.Stored(0, slot));
         const uint32_t changesBefore = scene.instrument.Counters().parameterChanges;
         const auto start = Clock::now();
-        scene.RequestLoad(0, slot);
-        const auto deadline = start + std::chrono::seconds(10);
-        bool shown = false;
-        double us = 0;
-        while (!shown && Clock::now() < deadline) {
-            const auto next = Clock::now() + kFrame;
-            double longestPass = 0;
-            us = ReceivedPresetScene::Frame(longestPass);
-            worstFrame = std::max(worstFrame, longestPass);
-            totalFrames += us;
-            ++frames;
-            const std::optional<int16_t> cutoffValue = scene.instrument.GetParamValue(kCutoffParamID);
-            // The dump must have been sent: a slot whose preset the panels show already is no proof.
-            shown = scene.instrument.Counters().loads == uint32_t(passes) && scene.timedCable->LastWrite() > start && cutoffValue
-                    && scene.Shows(name, *cutoffValue);
-            if (!shown)
-                std::this_thread::sleep_until(next);
-        }
-        const auto end = Clock::now();
-        const double seconds = std::chrono::duration<double>(end - start).count();
+        const PresetPass pass = LoadUntilPainted(scene, slot, uint32_t(passes));
+        const double seconds = std::chrono::duration<double>(pass.end - start).count();
         state.SetIterationTime(seconds);
-        if (shown) {
-            const double lastByteToScreen = std::chrono::duration<double, std::milli>(end - scene.timedCable->LastWrite()).count();
-            totalLastByteToScreen += lastByteToScreen;
-            worstLastByteToScreen = std::max(worstLastByteToScreen, lastByteToScreen);
-            totalShowingPass += us / 1000.0;
-            worstShowingPass = std::max(worstShowingPass, us / 1000.0);
+        if (pass.shown) {
+            const double lastByteToPainted = ReceivedPresetScene::Milliseconds(pass.end - scene.timedCable->LastWrite());
+            totalLastByteToPainted += lastByteToPainted;
+            worstLastByteToPainted = std::max(worstLastByteToPainted, lastByteToPainted);
         }
+        worstPaint = std::max(worstPaint, pass.longestPaintMs);
+        wakes += pass.wakes;
         totalSeconds += seconds;
-        timeouts += shown ? 0 : 1;
+        timeouts += pass.shown ? 0 : 1;
         echoes += scene.instrument.Counters().parameterChanges - changesBefore;
     }
+    const double shownPasses = double(passes - timeouts);
     state.counters["values_per_s"] = totalSeconds > 0 ? double(kPatchValues) * double(passes) / totalSeconds : 0.0;
-    state.counters["frame_max_ms"] = worstFrame / 1000.0;
-    state.counters["frame_mean_ms"] = frames > 0 ? totalFrames / double(frames) / 1000.0 : 0.0;
+    state.counters["request_to_painted_ms"] = passes > 0 ? 1000.0 * totalSeconds / double(passes) : 0.0;
+    state.counters["idle_pass_max_ms"] = scene.longestPass;
+    state.counters["paint_max_ms"] = worstPaint;
     state.counters["echoes_per_preset"] = passes > 0 ? double(echoes) / double(passes) : 0.0;
     state.counters["timeouts"] = double(timeouts);
-    state.counters["passes_per_preset"] = passes > 0 ? double(frames) / double(passes) : 0.0;
-    const double shownPasses = double(passes - timeouts);
-    state.counters["last_byte_to_screen_ms"] = shownPasses > 0 ? totalLastByteToScreen / shownPasses : 0.0;
-    state.counters["last_byte_to_screen_max_ms"] = worstLastByteToScreen;
-    state.counters["showing_pass_ms"] = shownPasses > 0 ? totalShowingPass / shownPasses : 0.0;
-    state.counters["showing_pass_max_ms"] = worstShowingPass;
+    state.counters["wakes_per_preset"] = passes > 0 ? double(wakes) / double(passes) : 0.0;
+    state.counters["last_byte_to_painted_ms"] = shownPasses > 0 ? totalLastByteToPainted / shownPasses : 0.0;
+    state.counters["last_byte_to_painted_max_ms"] = worstLastByteToPainted;
 }
 BENCHMARK(BM_ReceivedPresetEndToEnd)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 

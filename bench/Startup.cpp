@@ -2,7 +2,8 @@
 // the main window presents, the first start (folders made, factory presets and pack installed)
 // against a later one, the time from the window's first frame to the instrument's current preset
 // on screen (the identity request and the dump requests of the start included, the simulated
-// instrument plugged in over the loopback), and the process's CPU time with the window shown and
+// instrument plugged in over the loopback), and the same from the moment the main window was made
+// (it shows itself when it is made), and the process's CPU time with the window shown and
 // nothing happening over 10 s, with the program's own main control. Needs a display
 // (scripts/with-display.sh); without one each figure is skipped. The mean of each figure is also
 // a counter, for comparing runs.
@@ -42,6 +43,13 @@ std::function<void(BenchApplication&)>& DrainHook()
     return hook;
 }
 
+// When the last start's main window was made, and with it shown.
+Clock::time_point& MainWindowShownAt()
+{
+    static Clock::time_point shownAt;
+    return shownAt;
+}
+
 class BenchApplication : public LApplication {
 public:
     using LApplication::LApplication;
@@ -51,6 +59,12 @@ public:
         if (DrainHook())
             DrainHook()(*this);
         return more;
+    }
+    HRESULT CreateMainWindow(int32_t rendererType) override
+    {
+        const HRESULT result = LApplication::CreateMainWindow(rendererType);
+        MainWindowShownAt() = Clock::now();
+        return result;
     }
 
 protected:
@@ -172,7 +186,7 @@ void BM_InstrumentPresetOnScreenAfterTheWindowShows(benchmark::State& state)
     RunUntilFirstFrame([](BenchApplication&) { return true; }); // the first start installs
     BrevandelSim::LSimulatedInstrument instrument;
     const std::unique_ptr<BrevandelSim::LSimLoopbackLink> cable = BrevandelSim::LSimLoopbackLink::Attach(instrument, "Varn Brevandel");
-    double total = 0;
+    double total = 0, totalSinceShown = 0;
     int64_t timeouts = 0;
     int run = 0;
     for (auto _ : state) {
@@ -180,7 +194,7 @@ void BM_InstrumentPresetOnScreenAfterTheWindowShows(benchmark::State& state)
         const std::string name = "Start " + std::to_string(++run);
         instrument.Modify([&](BrevandelSim::LSimInstrumentState& held) { BrevandelSim::LSimInstrumentState::SetName(held.Current(), name); });
         Clock::time_point shown{};
-        double seconds = 0;
+        double seconds = 0, sinceShown = 0;
         RunUntilFirstFrame([&](BenchApplication& app) {
             const Clock::time_point now = Clock::now();
             if (shown == Clock::time_point{})
@@ -189,13 +203,16 @@ void BM_InstrumentPresetOnScreenAfterTheWindowShows(benchmark::State& state)
             if (!onScreen && now - shown < std::chrono::seconds(10))
                 return false;
             seconds = std::chrono::duration<double>(now - shown).count();
+            sinceShown = std::chrono::duration<double>(now - MainWindowShownAt()).count();
             timeouts += onScreen ? 0 : 1;
             return true;
         });
         state.SetIterationTime(seconds);
         total += seconds;
+        totalSinceShown += sinceShown;
     }
     state.counters["preset_on_screen_after_window_ms"] = 1000.0 * total / double(state.iterations());
+    state.counters["preset_after_window_shows_ms"] = 1000.0 * totalSinceShown / double(state.iterations());
     state.counters["timeouts"] = double(timeouts);
 }
 BENCHMARK(BM_InstrumentPresetOnScreenAfterTheWindowShows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

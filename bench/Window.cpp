@@ -2,7 +2,8 @@
 // 1280 x 800 repaint of a panel-sized tree through the software renderer, presented; a 64 x 64
 // partial repaint; and a mouse move that changes a hover look, until it is presented. Presented
 // means the X server has taken the pixels (SDL waits for it); the CPU column counts only this
-// thread, so work handed to other threads or to the server shows as wall time alone.
+// thread, so work handed to other threads or to the server shows as wall time alone. Each also
+// reports its mean wall time per iteration as a counter, for comparing runs.
 #include "KXFramework/ControlBase/WindowStyle.h"
 #include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/ControlBase/ControlConditions.h"
@@ -13,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
 namespace {
@@ -20,6 +22,15 @@ namespace {
 using namespace KX;
 
 constexpr int32_t kWidth = 1280, kHeight = 800;
+using Clock = std::chrono::steady_clock;
+
+// The wall time per iteration since start, in the unit (std::milli, std::micro) as a counter.
+template <class Unit>
+void WallPerIteration(benchmark::State& state, const char* name, Clock::time_point start)
+{
+    const double total = std::chrono::duration<double, Unit>(Clock::now() - start).count();
+    state.counters[name] = state.iterations() > 0 ? total / double(state.iterations()) : 0.0;
+}
 
 // A box of one colour, lighter while the mouse is over it.
 class BenchBox : public LControl {
@@ -118,10 +129,12 @@ void FullRepaintPresented(benchmark::State& state)
         state.SkipWithError("no display for windows");
         return;
     }
+    const Clock::time_point start = Clock::now();
     for (auto _ : state) {
         bench.window->GetRootWindow()->InvalidateAll();
         benchmark::DoNotOptimize(bench.window->PaintIfInvalid());
     }
+    WallPerIteration<std::milli>(state, "full_repaint_ms", start);
 }
 BENCHMARK(FullRepaintPresented)->Unit(benchmark::kMillisecond);
 
@@ -132,10 +145,12 @@ void PartialRepaint64Presented(benchmark::State& state)
         state.SkipWithError("no display for windows");
         return;
     }
+    const Clock::time_point start = Clock::now();
     for (auto _ : state) {
         bench.window->GetRootWindow()->Invalidate({600, 400, 64, 64});
         benchmark::DoNotOptimize(bench.window->PaintIfInvalid());
     }
+    WallPerIteration<std::micro>(state, "partial_repaint_us", start);
 }
 BENCHMARK(PartialRepaint64Presented)->Unit(benchmark::kMicrosecond);
 
@@ -148,11 +163,13 @@ void HoverMoveUntilPresented(benchmark::State& state)
         return;
     }
     bool left = false;
+    const Clock::time_point start = Clock::now();
     for (auto _ : state) {
         left = !left;
         bench.MoveMouse(left ? 12 : 37, 20);
         benchmark::DoNotOptimize(bench.window->PaintIfInvalid());
     }
+    WallPerIteration<std::micro>(state, "hover_move_us", start);
 }
 BENCHMARK(HoverMoveUntilPresented)->Unit(benchmark::kMicrosecond);
 

@@ -3,6 +3,7 @@
 #include "KXFramework/Notification/Notification.h"
 #include "KXFramework/Notification/NotificationClientPool.h"
 #include "KXFramework/Notification/NotificationDistributor.h"
+#include "KXFramework/Platform/MessageLoop.h"
 
 namespace KX {
 
@@ -139,6 +140,9 @@ HRESULT LNotificationQueue::Enqueue(const RCPtr<LNotificationDistributor>& distr
             pool->MarkPending(notification);
         HRESULT count = static_cast<HRESULT>(m_ring.Enqueue(notification));
         queued = true;
+        // A post from another thread (the MIDI thread's received preset) is drained now, not at
+        // the UI thread's next tick.
+        Platform::MessageLoop::WakeForIdle();
         return count;
     } catch (...) {
         if (!queued)

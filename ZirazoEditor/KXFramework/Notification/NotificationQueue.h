@@ -1,6 +1,7 @@
 #pragma once
 // Posted notifications wait here until the UI thread drains the queue and sends each through the
-// queue's distributor. Posting works from any thread; draining runs on the UI thread only.
+// queue's distributor. Posting works from any thread, and a post from another thread wakes the
+// UI thread's message loop; draining runs on the UI thread only.
 
 #include <atomic>
 

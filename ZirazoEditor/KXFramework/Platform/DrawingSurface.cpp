@@ -29,6 +29,11 @@ void SetSource(cairo_t* cr, uint32_t argb)
 uint32_t Premultiply(uint32_t argb)
 {
     const uint32_t a = argb >> 24;
+    // Most pixels of the looks' images are opaque or clear: their products are known.
+    if (a == 0xFF)
+        return argb;
+    if (a == 0)
+        return 0;
     auto channel = [a](uint32_t c) { return (c * a + 127) / 255; };
     return (a << 24) | (channel((argb >> 16) & 0xFF) << 16) | (channel((argb >> 8) & 0xFF) << 8) | channel(argb & 0xFF);
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,10 @@ namespace KX::Platform {
 namespace {
 
 std::atomic<uint32_t> g_quitEvent{0};
+std::atomic<uint32_t> g_wakeEvent{0};
+// Set while a wake event is queued, so that a burst of posts queues one.
+std::atomic<bool> g_wakeQueued{false};
+std::atomic<std::thread::id> g_loopThread{};
 std::atomic<uint64_t> g_messages{0};
 std::mutex g_handlerLock;
 MessageLoop::EventHandler g_eventHandler;
@@ -26,6 +31,26 @@ std::condition_variable g_wake;
 bool g_wakePending = false;
 
 bool MessageWaiting() { return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE; }
+
+// The loop's own wait without a window does not see SDL's queue: it is told.
+void NotifyWindowlessWait()
+{
+    std::lock_guard<std::mutex> hold(g_wakeLock);
+    g_wakePending = true;
+    g_wake.notify_all();
+}
+
+// A registered event type of the loop's own, made once for the process.
+bool RegisterOwnEvent(std::atomic<uint32_t>& type)
+{
+    if (type.load() != 0)
+        return true;
+    const uint32_t registered = SDL_RegisterEvents(1);
+    if (registered == static_cast<uint32_t>(-1))
+        return false;
+    type = registered;
+    return true;
+}
 
 // With a window, SDL waits on the display connection. Without one SDL would look every
 // millisecond, so the loop sleeps the tick itself; the quit message wakes it at once, other
@@ -56,13 +81,13 @@ void RunPaint()
         paint();
 }
 
+// The idle passes, then the paint of what they changed.
 void RunIdle(const MessageLoop::Handlers& handlers)
 {
+    if (handlers.idle)
+        for (int32_t count = 0; !MessageWaiting() && handlers.idle(count); ++count) {
+        }
     RunPaint();
-    if (!handlers.idle)
-        return;
-    for (int32_t count = 0; !MessageWaiting() && handlers.idle(count); ++count) {
-    }
 }
 
 // True when a filter took the event, the newest filter first.
@@ -89,6 +114,11 @@ bool Dispatch(const SDL_Event& event, const MessageLoop::Handlers& handlers, int
         exitCode = event.user.code;
         return true;
     }
+    if (event.type == g_wakeEvent.load()) {
+        // Taken before the idle passes drain, so a post from now on queues a wake of its own.
+        g_wakeQueued.exchange(false, std::memory_order_acq_rel);
+        return false;
+    }
     if (event.type == SDL_QUIT) {
         if (handlers.quitRequested)
             handlers.quitRequested();
@@ -112,20 +142,23 @@ bool MessageLoop::Initialize()
 {
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
         return false;
-    if (g_quitEvent.load() == 0) {
-        const uint32_t type = SDL_RegisterEvents(1);
-        if (type == static_cast<uint32_t>(-1))
-            return false;
-        g_quitEvent = type;
-    }
+    if (!RegisterOwnEvent(g_quitEvent) || !RegisterOwnEvent(g_wakeEvent))
+        return false;
     g_messages = 0;
+    g_wakeQueued = false;
+    g_loopThread = std::this_thread::get_id();
     return true;
 }
 
-void MessageLoop::Shutdown() { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
+void MessageLoop::Shutdown()
+{
+    g_loopThread = std::thread::id();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
 
 int32_t MessageLoop::Run(const Handlers& handlers)
 {
+    RunPaint();
     for (;;) {
         RunIdle(handlers);
         SDL_Event event;
@@ -144,6 +177,7 @@ int32_t MessageLoop::Run(const Handlers& handlers)
 bool MessageLoop::RunNested(const Handlers& handlers, const std::function<bool()>& keepRunning, int32_t& quitCode)
 {
     quitCode = 0;
+    RunPaint();
     while (keepRunning()) {
         RunIdle(handlers);
         SDL_Event event;
@@ -167,9 +201,23 @@ void MessageLoop::PostQuitMessage(int32_t exitCode)
     event.type = g_quitEvent.load();
     event.user.code = exitCode;
     SDL_PushEvent(&event);
-    std::lock_guard<std::mutex> hold(g_wakeLock);
-    g_wakePending = true;
-    g_wake.notify_all();
+    NotifyWindowlessWait();
+}
+
+void MessageLoop::WakeForIdle()
+{
+    const std::thread::id loopThread = g_loopThread.load();
+    if (loopThread == std::thread::id() || loopThread == std::this_thread::get_id())
+        return;
+    if (g_wakeQueued.exchange(true, std::memory_order_acq_rel))
+        return;
+    SDL_Event event{};
+    event.type = g_wakeEvent.load();
+    if (SDL_PushEvent(&event) != 1) {
+        g_wakeQueued.store(false);
+        return;
+    }
+    NotifyWindowlessWait();
 }
 
 void MessageLoop::SetModalRunner(ModalRunner runner)

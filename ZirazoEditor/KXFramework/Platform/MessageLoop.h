@@ -2,7 +2,12 @@
 // The UI thread's message loop in place of MFC's: it waits on SDL's event queue with a 33 ms
 // tick, the tick standing for the OS window's timer message. After every message, and after every
 // tick, the idle handler runs with the counts 0, 1, 2, ... for as long as it asks for more and no
-// message is waiting, as MFC's idle processing does. The loop ends with the quit message.
+// message is waiting, as MFC's idle processing does, and then the windows paint: what the idle
+// passes changed (a received preset's values) reaches the screen in the same wake. The loop ends
+// with the quit message.
+//
+// Another thread that queues work for the idle passes (a notification posted from the MIDI
+// thread) wakes the loop through WakeForIdle instead of leaving it to the next tick.
 //
 // SDL turns SIGINT, SIGTERM and the session's end into its quit request; the loop hands that to
 // its quit-request handler (the shell posts its exit request) instead of ending by itself.
@@ -22,8 +27,9 @@ public:
     using QuitRequestHandler = std::function<void()>;
     // Every event that is not the loop's own goes here (the OS windows take theirs).
     using EventHandler = std::function<void(const SDL_Event& event)>;
-    // Runs whenever the queue is empty, before idle: the windows paint what is invalid, as
-    // WM_PAINT comes only when no other message waits.
+    // Runs whenever the queue is empty: the windows paint what is invalid, as WM_PAINT comes only
+    // when no other message waits. The loop paints once on entry, and after the idle passes of
+    // every wake.
     using PaintHandler = std::function<void()>;
     // Sees an event before the event handler; true when it took the event (a message box's own).
     using EventFilter = std::function<bool(const SDL_Event& event)>;
@@ -50,6 +56,11 @@ public:
 
     // Queues the quit message (any thread).
     static void PostQuitMessage(int32_t exitCode);
+
+    // From a thread other than the one that initialized the loop: wakes the loop, whose idle
+    // passes then run at once. Calls made before the loop takes the wake are one wake. Nothing on
+    // the loop's own thread, whose idle passes follow its messages anyway, nor before Initialize.
+    static void WakeForIdle();
 
     // The runner a message box's loop goes through; an empty runner restores the plain nested loop.
     static void SetModalRunner(ModalRunner runner);

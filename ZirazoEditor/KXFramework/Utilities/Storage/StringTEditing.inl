@@ -63,9 +63,16 @@ template <class C>
 int32_t CompareUnits(const C* a, const C* b, bool ignoreCase)
 {
     using U = std::conditional_t<sizeof(C) == 2, char16_t, unsigned char>;
+    // The exact comparison has a loop of its own: it orders every map keyed by names, and the
+    // case test in its steps cost as much as the comparison.
+    if (!ignoreCase) {
+        for (; *a == *b && *a != 0; ++a, ++b) {
+        }
+        return int32_t(static_cast<U>(*a)) - int32_t(static_cast<U>(*b));
+    }
     for (;; ++a, ++b) {
-        const int32_t x = ignoreCase ? LowerForCompare(*a) : static_cast<U>(*a);
-        const int32_t y = ignoreCase ? LowerForCompare(*b) : static_cast<U>(*b);
+        const int32_t x = LowerForCompare(*a);
+        const int32_t y = LowerForCompare(*b);
         if (x != y || x == 0)
             return x - y;
     }

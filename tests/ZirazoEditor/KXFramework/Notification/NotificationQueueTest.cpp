@@ -7,6 +7,7 @@
 
 #include "KXFramework/Notification/NotificationCenter.h"
 #include "KXFramework/Notification/NotificationCenterManager.h"
+#include "KXFramework/Platform/MessageLoop.h"
 #include "NotificationTestSupport.h"
 
 using namespace KX;
@@ -203,6 +204,53 @@ TEST(NotificationQueue, DiscardDeliversNothing)
     EXPECT_FALSE(notification->IsPosted());
     EXPECT_FALSE(c.center->ProcessQueue(false));
     EXPECT_TRUE(c.log.empty());
+}
+
+namespace {
+
+// The UI thread's loop, whose first idle pass has the center posted to from the given thread and
+// asks for more; the counts of the passes until the one that drains the center.
+std::vector<int32_t> IdlePassesAroundAPost(CenterWithClient& c, bool fromAnotherThread)
+{
+    std::vector<int32_t> counts;
+    Platform::MessageLoop::Handlers handlers;
+    handlers.idle = [&](int32_t count) {
+        counts.push_back(count);
+        if (counts.size() == 1) {
+            if (fromAnotherThread)
+                std::thread([&] { c.Post(MakeNotification(kName)); }).join();
+            else
+                c.Post(MakeNotification(kName));
+            return true;
+        }
+        c.center->ProcessQueue(false);
+        Platform::MessageLoop::PostQuitMessage(0);
+        return true;
+    };
+    EXPECT_TRUE(Platform::MessageLoop::Initialize());
+    Platform::MessageLoop::Run(handlers);
+    Platform::MessageLoop::Shutdown();
+    return counts;
+}
+
+} // namespace
+
+TEST(NotificationQueue, APostFromAnotherThreadWakesTheUIThreadsLoop)
+{
+    const struct {
+        bool fromAnotherThread;
+        std::vector<int32_t> passes;
+    } cases[] = {
+        // The wake is a message: the passes end, and the wake's own start again at 0.
+        {true, {0, 0}},
+        // The loop's own post wakes nothing: its next pass follows anyway.
+        {false, {0, 1}},
+    };
+    for (const auto& test : cases) {
+        CenterWithClient c;
+        EXPECT_EQ(IdlePassesAroundAPost(c, test.fromAnotherThread), test.passes) << test.fromAnotherThread;
+        EXPECT_EQ(c.log.size(), 1u);
+    }
 }
 
 TEST(RCPtrQueue, DequeueOnEmptyThrows)
