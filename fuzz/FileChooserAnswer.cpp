@@ -35,7 +35,8 @@ struct StandIn {
     }
 };
 
-// The lines with something on them once a CR before the LF is dropped, and no NUL (no path holds one).
+// The lines with something on them once a CR before the LF is dropped, with no NUL (no path holds
+// one) and in UTF-8 (the program names its files in it).
 size_t PathLines(const std::string& output)
 {
     size_t count = 0;
@@ -44,8 +45,12 @@ size_t PathLines(const std::string& output)
         size_t end = output.find('\n', start);
         if (end == std::string::npos)
             end = output.size();
-        const std::string line = output.substr(start, end - start);
-        if (line.find('\0') == std::string::npos && !line.empty() && line != "\r")
+        std::string line = output.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        WideString path;
+        if (line.find('\0') == std::string::npos && !line.empty() &&
+            Succeeded(path.AssignNarrow(line.c_str(), static_cast<int32_t>(line.size()))) && !path.IsEmpty())
             ++count;
         start = end + 1;
     }

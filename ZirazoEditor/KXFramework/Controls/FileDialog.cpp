@@ -12,6 +12,24 @@ namespace KX {
 
 namespace {
 
+// A chooser's line names a file the program can open only when it is UTF-8 text: any other line
+// would give an empty wide path, or one that names another file.
+bool PathOfChosenLine(const std::string& line, WideString& path)
+{
+    return Succeeded(path.AssignNarrow(line.c_str(), static_cast<int32_t>(line.size()))) && !path.IsEmpty();
+}
+
+std::vector<WideString> PathsOfChosenLines(const std::vector<std::string>& lines)
+{
+    std::vector<WideString> paths;
+    for (const std::string& line : lines) {
+        WideString path;
+        if (PathOfChosenLine(line, path))
+            paths.push_back(path);
+    }
+    return paths;
+}
+
 // The message box's owner: the active root window's OS window, else the first one's; none
 // without a window.
 void* MessageBoxOwner()
@@ -99,22 +117,25 @@ HRESULT LFileDialog::ShowOpenDialog(const WideString& filter, const WideString&,
     const Platform::FileChooserResult result = RunModalFileChooser(request);
     if (result.outcome != Platform::FileChooserOutcome::Chosen)
         return E_FAIL;
-    TakeOpenedPaths(result.paths, multiSelect);
+    const std::vector<WideString> chosen = PathsOfChosenLines(result.paths);
+    if (chosen.empty())
+        return E_FAIL;
+    TakeOpenedPaths(chosen, multiSelect);
     return S_OK;
 }
 
 // Several files share one folder: it becomes the path, as the system's dialog gives it, and
 // every file is collected. One file is the path, and is collected when the caller asked for a
 // multiple selection.
-void LFileDialog::TakeOpenedPaths(const std::vector<std::string>& chosen, bool multiSelect)
+void LFileDialog::TakeOpenedPaths(const std::vector<WideString>& chosen, bool multiSelect)
 {
-    const WideString first = FromUtf8(chosen.front());
+    const WideString& first = chosen.front();
     m_folder = GetFolderPath(first);
     m_path = chosen.size() > 1 ? m_folder : first;
     if (!multiSelect && chosen.size() == 1)
         return;
-    for (const std::string& path : chosen)
-        m_paths.Add(FromUtf8(path));
+    for (const WideString& path : chosen)
+        m_paths.Add(path);
 }
 
 HRESULT LFileDialog::ShowSaveDialog(const WideString& filter, const WideString& defaultExtension, const WideString& title,
@@ -130,9 +151,10 @@ HRESULT LFileDialog::ShowSaveDialog(const WideString& filter, const WideString& 
     request.confirmOverwrite = true;
     request.initialPath = InitialPath(m_path);
     const Platform::FileChooserResult result = RunModalFileChooser(request);
-    if (result.outcome != Platform::FileChooserOutcome::Chosen)
+    WideString chosen;
+    if (result.outcome != Platform::FileChooserOutcome::Chosen || !PathOfChosenLine(result.paths.front(), chosen))
         return E_FAIL;
-    m_path = WithDefaultExtension(FromUtf8(result.paths.front()), defaultExtension);
+    m_path = WithDefaultExtension(chosen, defaultExtension);
     if (!AcceptsNameLength(maxNameLength)) {
         ShowNameTooLong(maxNameLength);
         return E_FAIL;

@@ -60,7 +60,7 @@ protected:
 private:
     // Where the chooser starts: the remembered folder, with the proposed name for a save.
     std::string InitialPath(const WideString& name) const;
-    void TakeOpenedPaths(const std::vector<std::string>& chosen, bool multiSelect);
+    void TakeOpenedPaths(const std::vector<WideString>& chosen, bool multiSelect);
     bool AcceptsNameLength(int32_t maxNameLength) const;
 
     WideString m_path;

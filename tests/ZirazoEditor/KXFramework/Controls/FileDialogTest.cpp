@@ -162,6 +162,7 @@ TEST(FileDialog, AChooserThatChoseNothingGivesEFail)
         {"failed with a path printed", "/x/y.syx\n", 255, false},
         {"ended with an error code", "/x/y.syx\n", 2, false},
         {"ended well without a name", "\n", 0, false},
+        {"ended well with a name that is not UTF-8", "/x/\xed\xa0\x80.syx\n", 0, false},
         {"missing", "", 0, true},
     };
     for (const Case& c : cases) {
@@ -177,6 +178,17 @@ TEST(FileDialog, AChooserThatChoseNothingGivesEFail)
         EXPECT_EQ(ToUtf8(dialog->GetFilePath()), "Untitled") << c.label;
         EXPECT_EQ(ToUtf8(dialog->GetFolder()), "/start") << c.label;
     }
+}
+
+// A line the program cannot name (not UTF-8) is no file; the others of a selection still are.
+TEST(FileDialog, ALineThatIsNotUtf8IsLeftOutOfASelection)
+{
+    KXTest::FileChooserStandIn chooser;
+    chooser.Answer("/a/\xed\xa0\x80.syx\n/a/ok.syx\n/a/\xff.syx\n");
+    const RCPtr<LFileDialog> dialog = Dialog(u"/start");
+    ASSERT_EQ(dialog->ShowOpenDialog(WideString(kPresetFilter), WideString(), WideString(), true), S_OK);
+    EXPECT_EQ(ToUtf8(dialog->GetFilePath()), "/a/ok.syx");
+    EXPECT_EQ(Paths(*dialog), std::vector<std::string>{"/a/ok.syx"});
 }
 
 TEST(FileDialog, APathWithSpacesAndQuotesArrivesWhole)
