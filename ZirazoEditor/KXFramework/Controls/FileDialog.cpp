@@ -151,10 +151,12 @@ HRESULT LFileDialog::ShowSaveDialog(const WideString& filter, const WideString& 
     request.confirmOverwrite = true;
     request.initialPath = InitialPath(m_path);
     const Platform::FileChooserResult result = RunModalFileChooser(request);
-    WideString chosen;
-    if (result.outcome != Platform::FileChooserOutcome::Chosen || !PathOfChosenLine(result.paths.front(), chosen))
+    if (result.outcome != Platform::FileChooserOutcome::Chosen)
         return E_FAIL;
-    m_path = WithDefaultExtension(chosen, defaultExtension);
+    const std::vector<WideString> chosen = PathsOfChosenLines(result.paths);
+    if (chosen.empty())
+        return E_FAIL;
+    m_path = WithDefaultExtension(chosen.front(), defaultExtension);
     if (!AcceptsNameLength(maxNameLength)) {
         ShowNameTooLong(maxNameLength);
         return E_FAIL;

@@ -189,6 +189,9 @@ TEST(FileDialog, ALineThatIsNotUtf8IsLeftOutOfASelection)
     ASSERT_EQ(dialog->ShowOpenDialog(WideString(kPresetFilter), WideString(), WideString(), true), S_OK);
     EXPECT_EQ(ToUtf8(dialog->GetFilePath()), "/a/ok.syx");
     EXPECT_EQ(Paths(*dialog), std::vector<std::string>{"/a/ok.syx"});
+    chooser.Answer("/a/\xff.syx\n/a/saved.syx\n");
+    ASSERT_EQ(dialog->ShowSaveDialog(WideString(kPresetFilter), WideString(u"syx"), WideString(), -1), S_OK);
+    EXPECT_EQ(ToUtf8(dialog->GetFilePath()), "/a/saved.syx");
 }
 
 TEST(FileDialog, APathWithSpacesAndQuotesArrivesWhole)
