@@ -312,6 +312,9 @@ HRESULT CopyFileTo(const WideString& source, const WideString& target, bool over
 WideString GetFolderPath(const WideString& path)
 {
     const int32_t index = LastIndexOf(path, kSeparator, kSeparator);
+    // A file at the root is in the root, not in a folder without a name.
+    if (index == 0)
+        return WideString(u"/");
     return index < 0 ? path : path.Mid(0, static_cast<uint32_t>(index));
 }
 

@@ -71,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PathFunctions, ::testing::Values(
     PathCase{"GetFolderPath", "BackslashIsNoSeparator", "a\\b", "a\\b"},
     PathCase{"GetFolderPath", "BeforeTheLastSlash", "a/b/c.txt", "a/b"},
     PathCase{"GetFolderPath", "NoFolderGivesThePath", "c.txt", "c.txt"},
+    PathCase{"GetFolderPath", "AFileAtTheRootIsInTheRoot", "/c.txt", "/"},
     PathCase{"MakeValidFileName", "SlashAndColon", "Varn/Zuvav: Brevandel", "Varn_Zuvav_ Brevandel"},
     PathCase{"MakeValidFileName", "EveryRefusedCharacter", "\\/:*?\"<>|&;,^()x", "_______________x"}));
 
