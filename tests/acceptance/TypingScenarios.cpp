@@ -159,6 +159,24 @@ TEST_F(TypingScenarios, TypedNameAndAuthorAreStoredInTheLibrary)
     ClearSearch();
 }
 
+// The whole path into the chooser's name field (the open chooser's location field, which Ctrl+L
+// opens), replacing what it holds.
+void TypeChosenPath(const char* shortcut, const std::filesystem::path& path)
+{
+    if (std::string(shortcut) == "ctrl+o")
+        PlayerTest::Key("ctrl+l");
+    PlayerTest::Key("ctrl+a");
+    // The field offers completions as the path is typed, and a key typed while that list appears
+    // can be lost to it (on a loaded machine the path came out cut at its first folder): each key
+    // waits until the screen is still, as a player looks at what they type.
+    for (const char key : path.string()) {
+        PlayerTest::Type(std::string(1, key));
+        PlayerTest::WaitForStillWholeScreen(std::chrono::seconds(2));
+    }
+    // The location field completes the name as it is typed: the caret to the end takes the name as it is.
+    PlayerTest::Key("End");
+}
+
 // The file chooser of Ctrl+S and Ctrl+O, answered as a player does: a whole path typed names the
 // folder too (the save chooser's name field has the focus; the open chooser's location field
 // opens with Ctrl+L).
@@ -172,15 +190,17 @@ std::optional<ShownWindow> ChooseFile(const char* shortcut, const std::filesyste
     // Keys typed while the chooser still fills its list can be lost to it: the open chooser then
     // shows the typed path yet keeps its OK button greyed.
     EXPECT_TRUE(PlayerTest::WaitForStillWholeScreen()) << shortcut << ": the chooser kept changing";
-    if (std::string(shortcut) == "ctrl+o")
-        PlayerTest::Key("ctrl+l");
-    PlayerTest::Key("ctrl+a");
-    PlayerTest::Type(path.string());
-    // The location field completes the name as it is typed: the caret to the end takes the name as it is.
-    PlayerTest::Key("End");
+    TypeChosenPath(shortcut, path);
     PlayerTest::ScreenScreenshot(shot);
     PlayerTest::Key("Return");
-    EXPECT_TRUE(PlayerTest::WaitUntilClosed(*chooser)) << shortcut << ": the chooser stayed open";
+    if (!PlayerTest::WaitUntilClosed(*chooser, std::chrono::seconds(10))) {
+        // On a loaded machine keys typed while the field's completion list appears can be lost
+        // to it, and the chooser stays open on a cut path: as a player would, type it again.
+        PlayerTest::ScreenScreenshot(shot + "-stuck");
+        TypeChosenPath(shortcut, path);
+        PlayerTest::Key("Return");
+        EXPECT_TRUE(PlayerTest::WaitUntilClosed(*chooser)) << shortcut << ": the chooser stayed open";
+    }
     return chooser;
 }
 
