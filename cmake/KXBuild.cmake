@@ -32,14 +32,23 @@ endif()
 # batch rather than once per file. The batch is small so that a change to one file recompiles a few
 # neighbours only. KX_UNITY_BUILD=OFF compiles file by file (to see that every file includes what it
 # uses). Files whose file-local names clash with a neighbour's stay out: cmake/KXUnityBuild.cmake.
-# The test programs are compiled file by file: their files open with "using namespace KX;", which
-# in a batch reaches the files after them and makes names of the C libraries' headers (zlib's Byte)
-# ambiguous.
+# The test programs are batched too; their files that open with "using namespace KX;" and meet a
+# C library's name (zlib's Byte) or hold a helper another file holds stay out on the same list.
 option(KX_UNITY_BUILD "Compile the libraries in batches of sources" ON)
 set(KX_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
 function(kx_unity_build target)
     if(KX_UNITY_BUILD)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KX_UNITY_BATCH_SIZE})
+    endif()
+endfunction()
+
+# kx_unity_build_tests(TARGET): a test program in batches. GCC takes every file a batch includes
+# for a header and warns of each test (a type at namespace scope) whose fixture is file-local: the
+# warning is an effect of the batch, not of the file, which compiled alone draws none.
+function(kx_unity_build_tests target)
+    kx_unity_build(${target})
+    if(KX_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     endif()
 endfunction()
 
@@ -102,6 +111,31 @@ function(kx_add_library name)
     kx_unity_build(${name})
 endfunction()
 
+# kx_test_paths(TARGET name value [name value...]): where the build put what a test program reads,
+# writes and starts, as the constants KXTest::BuildPaths::<name> (tests/support/BuildPaths.h; values
+# may name targets' files with generator expressions). They are written into a source of their own,
+# not onto every unit's command line: the program's other objects then hold no path of this checkout,
+# and a compiler cache shares them with checkouts elsewhere.
+function(kx_test_paths target)
+    get_property(count TARGET ${target} PROPERTY KX_TEST_PATH_SOURCES)
+    if(NOT count)
+        set(count 0)
+    endif()
+    math(EXPR count "${count} + 1")
+    set_property(TARGET ${target} PROPERTY KX_TEST_PATH_SOURCES ${count})
+    set(lines "")
+    while(ARGN)
+        list(POP_FRONT ARGN name value)
+        string(APPEND lines "const char* const ${name} = \"${value}\";\n")
+    endwhile()
+    set(source "${PROJECT_BINARY_DIR}/test-paths/${target}-${count}.cpp")
+    file(GENERATE OUTPUT "${source}" CONTENT
+        "// Written by the build: where it put what ${target} reads, writes and starts.\n#include \"tests/support/BuildPaths.h\"\n\nnamespace KXTest::BuildPaths {\n${lines}} // namespace KXTest::BuildPaths\n")
+    target_sources(${target} PRIVATE "${source}")
+    set_source_files_properties("${source}" TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
+endfunction()
+
 # kx_add_tests(NAME LABEL DIRS dir... DEPS lib...): one GoogleTest executable per library.
 function(kx_add_tests name)
     cmake_parse_arguments(ARG "" "LABEL" "DIRS;DEPS" ${ARGN})
@@ -111,8 +145,8 @@ function(kx_add_tests name)
     endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-    target_compile_definitions(${name} PRIVATE KX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
-        KX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    kx_unity_build_tests(${name})
+    kx_test_paths(${name} testDataFolder "${PROJECT_SOURCE_DIR}/tests/data" sourceFolder "${PROJECT_SOURCE_DIR}")
     gtest_discover_tests(${name}
         PROPERTIES LABELS ${ARG_LABEL}
         DISCOVERY_TIMEOUT 60)

@@ -7,6 +7,7 @@
 
 #include "PlayerTest.h"
 #include "VanishingDragSource.h"
+#include "tests/support/BuildPaths.h"
 
 #include <X11/Xlib.h>
 
@@ -51,7 +52,7 @@ protected:
         return {};
     }
     // A dump as the instrument sends it (cutoff at 2048, named "Dropped Dump"), kept with the tests.
-    static std::string ValidDump() { return ReadFile(fs::path(KX_TEST_DATA_DIR) / "acceptance/Dropped Dump.SYX"); }
+    static std::string ValidDump() { return ReadFile(fs::path(KXTest::BuildPaths::testDataFolder) / "acceptance/Dropped Dump.SYX"); }
     static std::string Cutoff() { return SimCommand("get " + std::to_string(kCutoff)); }
 
     // A knob of the editor page's first LFO section: a section's control, not the page around the

@@ -5,6 +5,7 @@
 #include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/Renderer/Gdi/GDIRenderer.h"
 #include "tests/support/JudgedPicture.h"
+#include "tests/support/BuildPaths.h"
 
 #include <filesystem>
 #include <functional>
@@ -14,7 +15,7 @@ namespace KX::Testing {
 
 inline std::string ScreenshotPath(const std::string& name)
 {
-    const std::filesystem::path folder = KX_SCREENSHOT_DIR;
+    const std::filesystem::path folder = KXTest::BuildPaths::screenshotFolder;
     std::filesystem::create_directories(folder);
     return (folder / (name + ".png")).string();
 }

@@ -8,6 +8,7 @@
 #include "KXFramework/Platform/SurfaceWindow.h"
 #include "KXFramework/Utilities/Storage/RectT.h"
 #include "tests/support/JudgedPicture.h"
+#include "tests/support/BuildPaths.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -75,7 +76,7 @@ inline void WriteScreenshot(const std::vector<uint32_t>& pixels, int32_t width, 
 {
     if (width <= 0 || height <= 0 || pixels.size() != size_t(width) * size_t(height))
         return;
-    const std::filesystem::path folder = std::filesystem::path(KX_SCREENSHOT_DIR) / folderName;
+    const std::filesystem::path folder = std::filesystem::path(KXTest::BuildPaths::screenshotFolder) / folderName;
     std::filesystem::create_directories(folder);
     Platform::DrawingSurface image(width, height);
     for (int32_t y = 0; y < height; ++y)

@@ -21,10 +21,6 @@ namespace ArtGen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-// The value ring runs clockwise over three quarters of a turn, open at the bottom.
-constexpr double kRingStart = 0.75 * kPi;
-constexpr double kRingSweep = 1.5 * kPi;
 constexpr int kButtonStates = 4; // normal, hover, pressed, disabled
 
 ManifestImage SingleFrame(const ImageRow& row, PixelSize size)

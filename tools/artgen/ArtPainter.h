@@ -19,6 +19,18 @@ struct PaintedImage {
 
 PaintedImage PaintImage(const StyleTable& style, const ImageRow& row);
 
+// The measures the painters share.
+inline constexpr double kPi = 3.14159265358979323846;
+// A knob's value ring runs clockwise over three quarters of a turn, open at the bottom.
+inline constexpr double kRingStart = 0.75 * kPi;
+inline constexpr double kRingSweep = 1.5 * kPi;
+// The looks of a control group in the style's strips, in their order; the last is the disabled one.
+enum LookKind { kNormal, kHover, kPressed, kFocused, kFocusedHover, kFocusedPressed, kDisabled };
+inline constexpr int kLooksPerGroup = 7;
+inline constexpr int kDisabledLook = kDisabled;
+inline bool IsHoverLook(int kind) { return kind == kHover || kind == kFocusedHover; }
+inline bool IsPressedLook(int kind) { return kind == kPressed || kind == kFocusedPressed; }
+
 // Drawing steps the painters share.
 void SetColor(cairo_t* cr, const Rgba& c, double alpha = 1.0);
 Rgba WithAlpha(const Rgba& c, double alpha);

@@ -7,7 +7,6 @@ namespace ArtGen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kSearchLooks = 5; // normal, hover, focused, focused hover, disabled
 
 struct FrameColours {

@@ -9,10 +9,6 @@ namespace {
 
 constexpr int kLooks = 7;
 
-enum Look { kNormal, kHover, kPressed, kFocused, kFocusedHover, kFocusedPressed, kDisabled };
-
-bool Hovered(int look) { return look == kHover || look == kFocusedHover; }
-bool Pressed(int look) { return look == kPressed || look == kFocusedPressed; }
 bool Focused(int look) { return look >= kFocused && look <= kFocusedPressed; }
 
 // Each channel of a moved toward b by t.
@@ -39,25 +35,25 @@ void PaintPushFace(cairo_t* cr, const StyleTable& style, const Rgba& accent, Pix
     const Rgba raised = style.Color("PanelRaised");
     Rgba top = on ? Mix(raised, accent, 0.42) : Lighter(raised, 0.035);
     Rgba bottom = on ? Mix(raised, accent, 0.30) : raised;
-    if (Hovered(look)) {
+    if (IsHoverLook(look)) {
         top = Lighter(top, 0.06);
         bottom = Lighter(bottom, 0.04);
     }
-    if (Pressed(look)) {
+    if (IsPressedLook(look)) {
         top = on ? Mix(style.Color("PanelSunken"), accent, 0.30) : style.Color("PanelSunken");
         bottom = on ? Mix(style.Color("Panel"), accent, 0.36) : style.Color("Panel");
     }
     RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, radius);
     FillVertical(cr, top, bottom, 0, h);
     cairo_set_line_width(cr, 1.0);
-    if (on || Pressed(look))
-        SetColor(cr, accent, Hovered(look) || Pressed(look) ? 1.0 : 0.8);
-    else if (Hovered(look))
+    if (on || IsPressedLook(look))
+        SetColor(cr, accent, IsHoverLook(look) || IsPressedLook(look) ? 1.0 : 0.8);
+    else if (IsHoverLook(look))
         SetColor(cr, accent, 0.55);
     else
         SetColor(cr, style.Color("PanelEdge"));
     cairo_stroke(cr);
-    if (!Pressed(look)) {
+    if (!IsPressedLook(look)) {
         // The lit upper edge of a raised face.
         SetColor(cr, style.Color("White"), on ? 0.16 : 0.07);
         cairo_move_to(cr, radius, 1.5);
@@ -124,9 +120,9 @@ void PaintThumb(cairo_t* cr, const StyleTable& style, const Rgba& accent, PixelS
             RoundedRect(cr, x0, y0, along, across, across / 2);
     };
     Rgba face = Lighter(style.Color("KnobTrack"), 0.10);
-    if (Hovered(look))
+    if (IsHoverLook(look))
         face = Lighter(face, 0.12);
-    if (Pressed(look))
+    if (IsPressedLook(look))
         face = Mix(face, accent, 0.75);
     if (look == kDisabled)
         face = Mix(style.Color("PanelSunken"), face, 0.35);
@@ -159,9 +155,9 @@ void PaintThumb(cairo_t* cr, const StyleTable& style, const Rgba& accent, PixelS
 void PaintStep(cairo_t* cr, const StyleTable& style, const Rgba& accent, PixelSize size, bool vertical, bool towardEnd, int look)
 {
     Rgba face = style.Color("PanelSunken");
-    if (Hovered(look))
+    if (IsHoverLook(look))
         face = Lighter(face, 0.05);
-    if (Pressed(look))
+    if (IsPressedLook(look))
         face = Mix(face, accent, 0.25);
     SetColor(cr, face);
     cairo_rectangle(cr, 0, 0, size.width, size.height);
@@ -186,10 +182,10 @@ void PaintStep(cairo_t* cr, const StyleTable& style, const Rgba& accent, PixelSi
     cairo_close_path(cr);
     if (look == kDisabled)
         SetColor(cr, style.Color("TextDim"), 0.45);
-    else if (Pressed(look))
+    else if (IsPressedLook(look))
         SetColor(cr, accent);
     else
-        SetColor(cr, Hovered(look) ? style.Color("Text") : style.Color("TextDim"));
+        SetColor(cr, IsHoverLook(look) ? style.Color("Text") : style.Color("TextDim"));
     cairo_fill(cr);
 }
 

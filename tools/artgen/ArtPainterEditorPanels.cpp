@@ -8,14 +8,8 @@ namespace ArtGen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-// The ring of every knob: clockwise over three quarters of a turn, open at the bottom; its
-// middle is straight up.
-constexpr double kRingStart = 0.75 * kPi;
-constexpr double kRingSweep = 1.5 * kPi;
+// The middle of every knob's ring is straight up.
 constexpr double kRingMiddle = kRingStart + kRingSweep / 2;
-constexpr int kLooksPerGroup = 7;
-constexpr int kDisabledLook = 6;
 
 // The body and pointer of a knob frame over the ring that PaintKnobFrame draws, with the arc
 // between the middle and the value lit instead of the arc from the start.

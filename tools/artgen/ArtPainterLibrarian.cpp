@@ -13,12 +13,6 @@ namespace ArtGen {
 
 namespace {
 
-constexpr int kLooks = 7;
-constexpr int kDisabledLook = 6;
-constexpr double kPi = 3.14159265358979323846;
-
-// The button's look order: normal, hover, pressed, focused, focused hover, focused pressed, disabled.
-bool Hovered(int look) { return look == 1 || look == 4; }
 
 // A five-pointed star centred in the frame as a new path.
 void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner)
@@ -120,9 +114,9 @@ PaintedImage PaintFavouriteStar(const StyleTable& style, const ImageRow& row)
 {
     const PixelSize size = style.Size(row);
     const Rgba accent = style.Accent(row);
-    return PaintFrameGrid(row, size, 2 * kLooks, kLooks, [&](cairo_t* cr, int k) {
-        const bool on = k >= kLooks;
-        const int look = k % kLooks;
+    return PaintFrameGrid(row, size, 2 * kLooksPerGroup, kLooksPerGroup, [&](cairo_t* cr, int k) {
+        const bool on = k >= kLooksPerGroup;
+        const int look = k % kLooksPerGroup;
         // The pointer finds a control where its picture has pixels: an all but invisible backdrop
         // makes the whole square of the star take a click, not only its outline.
         cairo_rectangle(cr, 0, 0, size.width, size.height);
@@ -132,12 +126,12 @@ PaintedImage PaintFavouriteStar(const StyleTable& style, const ImageRow& row)
         StarPath(cr, size.width / 2.0, size.height / 2.0 + outer * 0.06, outer, outer * 0.45);
         const double alpha = look == kDisabledLook ? 0.35 : 1.0;
         if (on) {
-            SetColor(cr, Hovered(look) ? Lighter(accent, 0.12) : accent, alpha);
+            SetColor(cr, IsHoverLook(look) ? Lighter(accent, 0.12) : accent, alpha);
             cairo_fill_preserve(cr);
         }
         cairo_set_line_width(cr, 1.0);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        SetColor(cr, on ? Lighter(accent, 0.2) : (Hovered(look) ? style.Color("Text") : style.Color("TextDim")),
+        SetColor(cr, on ? Lighter(accent, 0.2) : (IsHoverLook(look) ? style.Color("Text") : style.Color("TextDim")),
                  alpha * (on ? 1.0 : 0.8));
         cairo_stroke(cr);
     });
@@ -150,11 +144,11 @@ PaintedImage PaintToolbarIcons(const StyleTable& style, const ImageRow& row)
     const std::vector<std::string> glyphs = Glyphs(style.Text(row, "glyphs"));
     if (glyphs.empty())
         throw std::runtime_error("TOOLICON: no glyphs");
-    return PaintFrameGrid(row, size, int(glyphs.size()) * kLooks, kLooks, [&](cairo_t* cr, int k) {
-        const int look = k % kLooks;
+    return PaintFrameGrid(row, size, int(glyphs.size()) * kLooksPerGroup, kLooksPerGroup, [&](cairo_t* cr, int k) {
+        const int look = k % kLooksPerGroup;
         PaintFace(cr, style, accent, size, look, false);
-        SetColor(cr, Hovered(look) ? accent : style.Color("Text"), look == kDisabledLook ? 0.35 : 0.95);
-        DrawGlyph(cr, glyphs[size_t(k / kLooks)], size.width, size.height);
+        SetColor(cr, IsHoverLook(look) ? accent : style.Color("Text"), look == kDisabledLook ? 0.35 : 0.95);
+        DrawGlyph(cr, glyphs[size_t(k / kLooksPerGroup)], size.width, size.height);
     });
 }
 

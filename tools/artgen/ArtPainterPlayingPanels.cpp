@@ -6,12 +6,6 @@ namespace ArtGen {
 
 namespace {
 
-constexpr int kLooksPerGroup = 7;
-enum LookKind { kNormal, kHover, kPressed, kFocused, kFocusedHover, kFocusedPressed, kDisabled };
-
-bool IsPressed(int kind) { return kind == kPressed || kind == kFocusedPressed; }
-bool IsHover(int kind) { return kind == kHover || kind == kFocusedHover; }
-
 } // namespace
 
 PaintedImage PaintKeyboardKey(const StyleTable& style, const ImageRow& row)
@@ -39,7 +33,7 @@ PaintedImage PaintKeyboardKey(const StyleTable& style, const ImageRow& row)
         cairo_close_path(cr);
         Rgba top = rest;
         Rgba bottom = shade;
-        if (on && IsPressed(kind)) {
+        if (on && IsPressedLook(kind)) {
             // Held down: the key sinks, its front darker.
             top = shade;
             bottom = white ? Rgba{0.62, 0.60, 0.56, 1.0, {}} : Rgba{0.0, 0.0, 0.0, 1.0, {}};
@@ -47,7 +41,7 @@ PaintedImage PaintKeyboardKey(const StyleTable& style, const ImageRow& row)
             // Lit by the instrument: the accent over the key.
             top = Lighter(accent, white ? 0.25 : 0.0);
             bottom = accent;
-        } else if (IsHover(kind)) {
+        } else if (IsHoverLook(kind)) {
             top = Lighter(rest, white ? 0.03 : 0.08);
         }
         cairo_save(cr);
@@ -55,7 +49,7 @@ PaintedImage PaintKeyboardKey(const StyleTable& style, const ImageRow& row)
         FillVertical(cr, top, bottom, 0, size.height);
         cairo_restore(cr);
         cairo_set_line_width(cr, 1.0);
-        SetColor(cr, on || IsPressed(kind) ? accent : style.Color("PanelEdge"), on ? 1.0 : 0.8);
+        SetColor(cr, on || IsPressedLook(kind) ? accent : style.Color("PanelEdge"), on ? 1.0 : 0.8);
         cairo_stroke(cr);
         if (kind == kDisabled) {
             SetColor(cr, style.Color("Panel"), 0.55);

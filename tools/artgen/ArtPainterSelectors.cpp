@@ -8,10 +8,6 @@ namespace ArtGen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr int kLooksPerGroup = 7;
-constexpr int kDisabledLook = 6;
-
 } // namespace
 
 PaintedImage PaintChannelButton(const StyleTable& style, const ImageRow& row)

@@ -9,10 +9,6 @@ namespace ArtGen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr int kLooksPerGroup = 7;
-constexpr int kDisabledLook = 6;
-
 void PaintGear(cairo_t* cr, double cx, double cy, double r)
 {
     constexpr int kTeeth = 8;

@@ -7,14 +7,8 @@ namespace ArtGen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr int kLooksPerGroup = 7;
-
 // The look kinds of a group of seven.
-enum LookKind { kNormal, kHover, kPressed, kFocused, kFocusedHover, kFocusedPressed, kDisabled };
 
-bool IsHover(int kind) { return kind == kHover || kind == kFocusedHover; }
-bool IsPressed(int kind) { return kind == kPressed || kind == kFocusedPressed; }
 bool IsFocused(int kind) { return kind >= kFocused && kind <= kFocusedPressed; }
 
 } // namespace
@@ -26,14 +20,14 @@ void PaintFace(cairo_t* cr, const StyleTable& style, const Rgba& accent, PixelSi
     const double radius = std::min(4.0, h / 2);
     const Rgba raised = lit ? Lighter(style.Color("PanelRaised"), 0.05) : style.Color("PanelRaised");
     RoundedRect(cr, 0.5, 0.5, w, h, radius);
-    if (IsPressed(kind))
+    if (IsPressedLook(kind))
         FillVertical(cr, style.Color("PanelSunken"), style.Color("Panel"), 0, size.height);
     else
-        FillVertical(cr, Lighter(raised, IsHover(kind) ? 0.07 : 0.03), raised, 0, size.height);
+        FillVertical(cr, Lighter(raised, IsHoverLook(kind) ? 0.07 : 0.03), raised, 0, size.height);
     cairo_set_line_width(cr, IsFocused(kind) ? 1.5 : 1.0);
-    if (IsFocused(kind) || IsPressed(kind))
+    if (IsFocused(kind) || IsPressedLook(kind))
         SetColor(cr, accent);
-    else if (IsHover(kind))
+    else if (IsHoverLook(kind))
         SetColor(cr, accent, 0.6);
     else
         SetColor(cr, style.Color("PanelEdge"));
@@ -210,12 +204,12 @@ PaintedImage PaintTabButton(const StyleTable& style, const ImageRow& row)
         cairo_arc(cr, w - 5, 5.5, 5, 1.5 * kPi, 0);
         cairo_line_to(cr, w + 0.5, h);
         const Rgba face = on ? style.Color("PanelRaised") : style.Color("Panel");
-        FillVertical(cr, Lighter(face, IsHover(kind) ? 0.07 : (on ? 0.04 : 0.0)), face, 0, h);
+        FillVertical(cr, Lighter(face, IsHoverLook(kind) ? 0.07 : (on ? 0.04 : 0.0)), face, 0, h);
         SetColor(cr, IsFocused(kind) ? accent : style.Color("PanelEdge"), IsFocused(kind) ? 0.8 : 1.0);
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
-        if (on || IsPressed(kind)) {
-            SetColor(cr, accent, IsPressed(kind) && !on ? 0.5 : 1.0);
+        if (on || IsPressedLook(kind)) {
+            SetColor(cr, accent, IsPressedLook(kind) && !on ? 0.5 : 1.0);
             cairo_rectangle(cr, 4, 1, size.width - 8, 2.5);
             cairo_fill(cr);
         }

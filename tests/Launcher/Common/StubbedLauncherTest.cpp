@@ -2,6 +2,7 @@
 #include "KXFramework/Platform/ChildProcess.h"
 #include "KXFramework/Platform/FileChooserProcess.h"
 #include "tests/Launcher/Common/StelvaneTestRig.h"
+#include "tests/support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ protected:
         const auto bin = rig.Home() / "stub programs";
         std::filesystem::create_directories(bin);
         for (const char* name : {"vcredist_x86.exe", "vcredist_x64.exe", "msiexec"})
-            std::filesystem::create_symlink(KX_STELVANE_STUB_PAYLOAD, bin / name);
+            std::filesystem::create_symlink(KXTest::BuildPaths::stubPayloadProgram, bin / name);
         rig.WriteRunnerTable(
             "vcredist_x86.exe = \"" + (bin / "vcredist_x86.exe").string() + "\"\n"
             "vcredist_x64.exe = \"" + (bin / "vcredist_x64.exe").string() + "\"\n"
@@ -46,7 +47,7 @@ protected:
 
     KX::Platform::ChildProcessResult RunLauncher(const std::vector<std::string>& arguments)
     {
-        std::vector<std::string> argv{KX_STELVANE_STUBBED};
+        std::vector<std::string> argv{KXTest::BuildPaths::stubbedLauncherProgram};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         return KX::Platform::RunChildProcess(argv);
     }
@@ -72,7 +73,7 @@ std::string Quoted(const std::filesystem::path& path)
 
 TEST_F(StubbedLauncher, ALauncherWithoutAPackageSaysSoAndEndsWithZero)
 {
-    const auto result = KX::Platform::RunProcessCapturingOutput({KX_STELVANE_PROGRAM, "-quiet"});
+    const auto result = KX::Platform::RunProcessCapturingOutput({KXTest::BuildPaths::launcherProgram, "-quiet"});
     EXPECT_EQ(result.startError, 0);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(OutputLines(result), std::vector<std::string>{"LocateResource failed (1814)"});
@@ -96,15 +97,15 @@ TEST_P(StubbedLauncherUnderPkexec, ReportsWhyThePackageWasNotInstalled)
 {
     const PkexecCase& c = GetParam();
     const auto bin = rig.Home() / "stub programs";
-    std::filesystem::create_symlink(KX_STELVANE_STUB_PAYLOAD, bin / "pkexec");
-    std::filesystem::create_symlink(KX_STELVANE_STUB_PAYLOAD, bin / "apt-get");
+    std::filesystem::create_symlink(KXTest::BuildPaths::stubPayloadProgram, bin / "pkexec");
+    std::filesystem::create_symlink(KXTest::BuildPaths::stubPayloadProgram, bin / "apt-get");
     const auto pkexec = c.pkexecThere ? bin / "pkexec" : rig.Home() / "no such folder/pkexec";
     const auto apt = c.aptThere ? bin / "apt-get" : rig.Home() / "no such folder/apt-get";
     rig.WriteRunnerTable("vcredist_x86.exe =\nvcredist_x64.exe =\n"
                          "msiexec = " + Quoted(pkexec) + " " + Quoted(apt) + " install -y <package>\n");
     rig.SetVariable("STELVANE_STUB_EXIT_pkexec", c.pkexecExit);
 
-    const auto result = KX::Platform::RunProcessCapturingOutput({KX_STELVANE_STUBBED});
+    const auto result = KX::Platform::RunProcessCapturingOutput({KXTest::BuildPaths::stubbedLauncherProgram});
     EXPECT_EQ(result.exitCode, 0);
     std::string line = c.line;
     for (size_t at = line.find('@'); at != std::string::npos; at = line.find('@'))
@@ -148,7 +149,7 @@ TEST_F(StubbedLauncher, QuietRunInstallsTheRedistributablesThenThePackage)
     };
     EXPECT_EQ(ReadStubLog(log), expected);
     EXPECT_TRUE(rig.TempFolders().empty());
-    const std::string package = KXTest::TempFolder::ReadFile(KX_SOURCE_DIR "/tests/data/stelvane/stub-package.bin");
+    const std::string package = KXTest::TempFolder::ReadFile(std::string(KXTest::BuildPaths::sourceFolder) + "/tests/data/stelvane/stub-package.bin");
     EXPECT_EQ(KXTest::TempFolder::ReadFile(rig.PackagePath()), package);
 }
 
@@ -157,7 +158,7 @@ TEST_F(StubbedLauncher, ASecondRunOverwritesThePackage)
     ASSERT_EQ(RunLauncher({"-quiet"}).exitCode, 0);
     std::ofstream(rig.PackagePath(), std::ios::trunc) << std::string(100000, 'x');
     ASSERT_EQ(RunLauncher({"-msiargs", "/i $MSIPATH /qn"}).exitCode, 0);
-    const std::string package = KXTest::TempFolder::ReadFile(KX_SOURCE_DIR "/tests/data/stelvane/stub-package.bin");
+    const std::string package = KXTest::TempFolder::ReadFile(std::string(KXTest::BuildPaths::sourceFolder) + "/tests/data/stelvane/stub-package.bin");
     EXPECT_EQ(KXTest::TempFolder::ReadFile(rig.PackagePath()), package);
     const auto runs = ReadStubLog(log);
     ASSERT_EQ(runs.size(), 6u);

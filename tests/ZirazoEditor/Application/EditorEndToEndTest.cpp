@@ -19,6 +19,7 @@
 #include "Panel/UI/DriverCommon/MainControl.h"
 #include "Panel/UI/Librarian/CreateLibraryPackFromDevicePanel.h"
 #include "ShellTestSupport.h"
+#include "tests/support/BuildPaths.h"
 
 #include <chrono>
 #include <csignal>
@@ -153,7 +154,7 @@ TEST(EditorEndToEnd, StartsConnectsHandsOverRefusesAndCloses)
     environment.Set("DISPLAY", keptDisplay);
     const std::string socket = home / "run/velmora/midi-loopback";
     environment.Set(Platform::kLoopbackSocketVariable, socket);
-    const pid_t simulator = Spawn({KX_BREVANDEL_SIM_PROGRAM, "--exit-with-editor", "--socket", socket});
+    const pid_t simulator = Spawn({KXTest::BuildPaths::simulatorProgram, "--exit-with-editor", "--socket", socket});
     ASSERT_GT(simulator, 0);
 
     Observed seen;
@@ -183,7 +184,7 @@ TEST(EditorEndToEnd, StartsConnectsHandsOverRefusesAndCloses)
             const RectT<int32_t> rect = window->GetWindowRect();
             seen.width = rect.width;
             seen.height = rect.height;
-            second = Spawn({KX_VELMORA_PROGRAM, "--from-the-test"});
+            second = Spawn({KXTest::BuildPaths::velmoraProgram, "--from-the-test"});
             phase = Phase::HandingOver;
             phaseStart = Clock::now();
             return;

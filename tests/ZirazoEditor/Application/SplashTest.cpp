@@ -10,6 +10,7 @@
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/JudgedPicture.h"
+#include "tests/support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -201,7 +202,7 @@ TEST(Splash, PictureShowsCentredWithItsBarAndClosesOnce)
     EXPECT_EQ(at(bar.x - 2, bar.y + 8), at(2 + 4, bar.y + 8)) << "inset by width / 25";
     const auto image = Platform::PixelImage::WrapPixels(width, height, width * 4, reinterpret_cast<uint8_t*>(pixels.data()));
     ASSERT_TRUE(image);
-    std::filesystem::create_directories(std::filesystem::path(KX_SCREENSHOT_DIR) / "shell-3");
+    std::filesystem::create_directories(std::filesystem::path(KXTest::BuildPaths::screenshotFolder) / "shell-3");
     KX::Testing::WriteJudgedPng(*image, KX::Testing::ScreenshotPath("shell-3/splash"));
 
     const auto closing = Clock::now();

@@ -1,6 +1,7 @@
 #include "PlayerTest.h"
 
 #include "WaitUntil.h"
+#include "tests/support/BuildPaths.h"
 
 #include <algorithm>
 #include <fstream>
@@ -17,7 +18,7 @@ namespace {
 // shown, or covered) fails the scenario, as it shows nothing.
 void WriteJudgedScreenshot(const KXTest::RgbImage& image, const std::string& name)
 {
-    const std::filesystem::path folder = KX_ACCEPTANCE_SCREENSHOT_DIR;
+    const std::filesystem::path folder = KXTest::BuildPaths::acceptanceScreenshotFolder;
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     EXPECT_GT(image.ColourCount(), 1u) << name << " is one flat colour: the picture shows nothing";
@@ -51,9 +52,9 @@ void PlayerTest::SetUpTestSuite()
 {
     Sitting& sitting = TheSitting();
     EditorSessionPaths paths;
-    paths.editorProgram = KX_VELMORA_PROGRAM;
-    paths.simulatorProgram = KX_BREVANDEL_SIM_PROGRAM;
-    paths.logFolder = std::filesystem::path(KX_ACCEPTANCE_LOG_DIR) / SuiteName();
+    paths.editorProgram = KXTest::BuildPaths::velmoraProgram;
+    paths.simulatorProgram = KXTest::BuildPaths::simulatorProgram;
+    paths.logFolder = std::filesystem::path(KXTest::BuildPaths::acceptanceLogFolder) / SuiteName();
     sitting.session = std::make_unique<EditorSession>(paths);
     sitting.startError.clear();
     if (!sitting.session->Start(sitting.startError))

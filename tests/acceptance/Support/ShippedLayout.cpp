@@ -1,4 +1,5 @@
 #include "ShippedLayout.h"
+#include "tests/support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -129,7 +130,7 @@ struct ShippedLayout::Document
 
 const ShippedLayout& ShippedLayout::Get()
 {
-    static const ShippedLayout layout(KX_APPLICATION_DESCRIPTOR);
+    static const ShippedLayout layout(KXTest::BuildPaths::applicationDescriptor);
     return layout;
 }
 

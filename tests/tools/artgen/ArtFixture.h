@@ -3,6 +3,7 @@
 
 #include "ArtManifest.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/BuildPaths.h"
 
 #include <png.h>
 
@@ -15,12 +16,12 @@ namespace ArtTest {
 
 inline std::string BuiltFolder()
 {
-    return std::filesystem::path(ARTGEN_BUILT_MANIFEST).parent_path().string();
+    return std::filesystem::path(KXTest::BuildPaths::artManifest).parent_path().string();
 }
 
 inline ArtGen::Manifest BuiltManifest()
 {
-    return ArtGen::Manifest::Read(ARTGEN_BUILT_MANIFEST);
+    return ArtGen::Manifest::Read(KXTest::BuildPaths::artManifest);
 }
 
 // A PNG decoded to straight RGBA, 4 bytes a pixel; width 0 when it cannot be decoded.

@@ -6,6 +6,7 @@
 #include "TableText.h"
 
 #include "KXFramework/Platform/ResourceTable.h"
+#include "tests/support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -40,9 +41,9 @@ TEST(ArtOutput, TwoRunsGiveEqualBytesAndEqualTheBuiltArt)
     KXTest::TempFolder first;
     KXTest::TempFolder second;
     const auto start = std::chrono::steady_clock::now();
-    const ArtGen::Manifest manifest = ArtGen::WriteArt(ARTGEN_STYLE_TABLE, first.Path().string());
+    const ArtGen::Manifest manifest = ArtGen::WriteArt(KXTest::BuildPaths::styleTable, first.Path().string());
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ArtGen::WriteArt(ARTGEN_STYLE_TABLE, second.Path().string());
+    ArtGen::WriteArt(KXTest::BuildPaths::styleTable, second.Path().string());
     std::cout << "artgen: " << manifest.images.size() << " images in " << seconds << " s\n";
     std::vector<std::string> files{ArtGen::kManifestName};
     for (const ArtGen::ManifestImage& image : manifest.images)
@@ -111,7 +112,7 @@ double Distance(const uint8_t* pixel, const ArtGen::Rgba& colour)
 
 TEST(ArtOutput, TheValueRingFillsFromTheFirstFrameToTheLast)
 {
-    const ArtGen::StyleTable style = ArtGen::StyleTable::Read(ARTGEN_STYLE_TABLE);
+    const ArtGen::StyleTable style = ArtGen::StyleTable::Read(KXTest::BuildPaths::styleTable);
     const ArtGen::Manifest manifest = BuiltManifest();
     const ArtGen::ManifestImage* knob = manifest.FindImage("knobMedium.png");
     ASSERT_NE(knob, nullptr);
@@ -130,7 +131,7 @@ TEST(ArtOutput, TheValueRingFillsFromTheFirstFrameToTheLast)
 
 TEST(ArtOutput, ThePanelTextureStaysCloseToThePanelColour)
 {
-    const ArtGen::StyleTable style = ArtGen::StyleTable::Read(ARTGEN_STYLE_TABLE);
+    const ArtGen::StyleTable style = ArtGen::StyleTable::Read(KXTest::BuildPaths::styleTable);
     const ArtTest::DecodedPng png = DecodePng(BuiltFolder() + "/panel.png");
     ASSERT_GT(png.width, 0);
     for (int y = 0; y < png.height; y += 7)

@@ -3,6 +3,7 @@
 #include "ArtFixture.h"
 #include "CairoImage.h"
 #include "StyleTable.h"
+#include "tests/support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -99,14 +100,14 @@ void PaintSheet(cairo_t* cr, const ArtGen::Manifest& manifest, const ArtGen::Sty
 TEST(ArtSheet, EveryImageOnThePanel)
 {
     const ArtGen::Manifest manifest = ArtTest::BuiltManifest();
-    const ArtGen::StyleTable style = ArtGen::StyleTable::Read(ARTGEN_STYLE_TABLE);
+    const ArtGen::StyleTable style = ArtGen::StyleTable::Read(KXTest::BuildPaths::styleTable);
     ArtGen::CairoImage sheet(kSheetWidth, kSheetHeight);
     {
         CairoContext cr(sheet.Surface());
         PaintSheet(cr, manifest, style);
     }
-    std::filesystem::create_directories(KX_SCREENSHOT_DIR);
-    const std::string path = KX_SCREENSHOT_DIR "/art-sheet.png";
+    std::filesystem::create_directories(KXTest::BuildPaths::screenshotFolder);
+    const std::string path = std::string(KXTest::BuildPaths::screenshotFolder) + "/art-sheet.png";
     std::ofstream(path, std::ios::binary) << sheet.ToPng();
     const ArtTest::DecodedPng png = ArtTest::DecodePng(path);
     ASSERT_EQ(png.width, kSheetWidth);

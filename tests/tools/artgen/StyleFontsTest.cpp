@@ -4,6 +4,7 @@
 #include "StyleTable.h"
 
 #include "tests/support/TempFolder.h"
+#include "tests/support/BuildPaths.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -41,7 +42,7 @@ MatchedFont Match(const std::string& family)
 
 TEST(StyleFonts, EachFamilyResolvesToAFileOfThatFamily)
 {
-    const ArtGen::StyleTable style = ArtGen::StyleTable::Read(ARTGEN_STYLE_TABLE);
+    const ArtGen::StyleTable style = ArtGen::StyleTable::Read(KXTest::BuildPaths::styleTable);
     ASSERT_EQ(style.Fonts().size(), 3u);
     EXPECT_EQ(style.Fonts()[0].text, "DejaVu Sans") << "the skin font";
     for (const ArtGen::NamedText& font : style.Fonts()) {

@@ -3,6 +3,7 @@
 
 #include "ArtFixture.h"
 #include "CairoImage.h"
+#include "tests/support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ TEST(UpDownArt, EightFramesUpThenDownEachPointingItsWay)
 
 TEST(UpDownArt, SheetOfTheArrowsAndTheDialogButton)
 {
-    const std::filesystem::path folder = std::filesystem::path(KX_SCREENSHOT_DIR) / "std-3";
+    const std::filesystem::path folder = std::filesystem::path(KXTest::BuildPaths::screenshotFolder) / "std-3";
     std::filesystem::create_directories(folder);
     cairo_surface_t* arrows = cairo_image_surface_create_from_png((ArtTest::BuiltFolder() + "/upDown.png").c_str());
     cairo_surface_t* buttons = cairo_image_surface_create_from_png((ArtTest::BuiltFolder() + "/buttonDialog.png").c_str());

@@ -6,6 +6,7 @@
 
 #include "KXFramework/Platform/MidiLoopback.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -155,7 +156,7 @@ TEST_F(SimLoopback, TheProgramServesAnEditorInAnotherProcess)
         KX::Platform::MidiLoopbackServer server(socketPath);
         ASSERT_TRUE(server.Start());
         std::atomic<int> exitCode { -1 };
-        const std::string command = std::string("'") + BREVANDEL_SIM_PATH + "' --socket '" + socketPath
+        const std::string command = std::string("'") + KXTest::BuildPaths::simulatorProgram + "' --socket '" + socketPath
             + "' --device '" + DeviceName() + "' --firmware 1.2.3.4 --exit-with-editor < /dev/null 2>/dev/null";
         std::thread program([&] { exitCode = std::system(command.c_str()); });
         const bool attached = KX::Platform::Testing::WaitUntil(

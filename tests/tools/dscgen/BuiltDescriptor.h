@@ -3,6 +3,7 @@
 // the sub-controls of a record by name.
 
 #include "TableText.h"
+#include "tests/support/BuildPaths.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,7 +16,7 @@ using BuiltJson = nlohmann::ordered_json;
 // Read once per test program.
 inline const BuiltJson& BuiltDescriptor()
 {
-    static const BuiltJson document = BuiltJson::parse(ToolText::ReadFileText(DSCGEN_BUILT_DESCRIPTOR));
+    static const BuiltJson document = BuiltJson::parse(ToolText::ReadFileText(KXTest::BuildPaths::applicationDescriptor));
     return document;
 }
 

@@ -2,6 +2,7 @@
 // the list with its "templateItem", and the look counts the controls pick from by index.
 
 #include "BuiltDescriptor.h"
+#include "tests/support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ TEST(DscgenListControls, ComboSkinsHoldTheirListAndItsTemplate)
 
 TEST(DscgenListControls, TheTagsFilterHasFourteenLooksAndItsParts)
 {
-    const Json document = Json::parse(ToolText::ReadFileText(DSCGEN_BUILT_DESCRIPTOR));
+    const Json document = Json::parse(ToolText::ReadFileText(KXTest::BuildPaths::applicationDescriptor));
     const Json* filter =
         FindRecord(document, "Framework.CheckedComboBox", "ZirazoEditor.Varn.Brevandel.CheckedComboBox.TagsFilter");
     ASSERT_NE(filter, nullptr);

@@ -3,6 +3,7 @@
 // and hot-key label, and the menu bar with its template entry.
 
 #include "TableText.h"
+#include "tests/support/BuildPaths.h"
 
 #include <nlohmann/json.hpp>
 
@@ -74,7 +75,7 @@ void ExpectPopup(const Json& document, const std::string& skin)
 
 TEST(DscgenMenuControls, ComboMenusHoldTheirPopupInFourLooks)
 {
-    const Json document = Json::parse(ToolText::ReadFileText(DSCGEN_BUILT_DESCRIPTOR));
+    const Json document = Json::parse(ToolText::ReadFileText(KXTest::BuildPaths::applicationDescriptor));
     for (const char* name : {"ComboMenu", "AddLibraryComboMenu", "MainMenu.MenuItem"}) {
         const std::string skin = kPrefix + name;
         const Json* combo = FindRecord(document, "Framework.ComboMenu", skin);
@@ -92,7 +93,7 @@ TEST(DscgenMenuControls, ComboMenusHoldTheirPopupInFourLooks)
 
 TEST(DscgenMenuControls, TheMenuBarHasItsTemplateEntry)
 {
-    const Json document = Json::parse(ToolText::ReadFileText(DSCGEN_BUILT_DESCRIPTOR));
+    const Json document = Json::parse(ToolText::ReadFileText(KXTest::BuildPaths::applicationDescriptor));
     const Json* bar = FindRecord(document, "Framework.MainMenu", kPrefix + "MenuBar");
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->at("lookList").size(), 1u);

@@ -4,6 +4,7 @@
 // paging look and a 30-px thumb.
 
 #include "TableText.h"
+#include "tests/support/BuildPaths.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,7 +19,7 @@ using Json = nlohmann::ordered_json;
 
 class DscgenScrollBars : public ::testing::Test {
 protected:
-    DscgenScrollBars() : document(Json::parse(ToolText::ReadFileText(DSCGEN_BUILT_DESCRIPTOR)))
+    DscgenScrollBars() : document(Json::parse(ToolText::ReadFileText(KXTest::BuildPaths::applicationDescriptor)))
     {
         for (const Json& record : document.at("controls"))
             records[record.at("class").get<std::string>() + "/" + record.at("skin").get<std::string>()] = &record;

@@ -2,6 +2,7 @@
 // with the art manifest, and the names table of the paths that code binds.
 #include "ArtManifest.h"
 #include "TableText.h"
+#include "tests/support/BuildPaths.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,7 +17,7 @@ using Json = nlohmann::ordered_json;
 
 Json BuiltDescriptor()
 {
-    return Json::parse(ToolText::ReadFileText(DSCGEN_BUILT_DESCRIPTOR));
+    return Json::parse(ToolText::ReadFileText(KXTest::BuildPaths::applicationDescriptor));
 }
 
 const Json* FindNamed(const Json& list, const std::string& name)
@@ -105,7 +106,7 @@ TEST(DscgenSkeleton, TheAboutDialogIsCentredWithItsTitleAndTheSupportAddressIsAS
 
 TEST(DscgenSkeleton, EveryImagePartLiesInsideItsManifestImage)
 {
-    const ArtGen::Manifest manifest = ArtGen::Manifest::Read(DSCGEN_BUILT_MANIFEST);
+    const ArtGen::Manifest manifest = ArtGen::Manifest::Read(KXTest::BuildPaths::artManifest);
     int imageParts = 0;
     const Json document = BuiltDescriptor();
     for (const Json& part : document.at("parts")) {
@@ -135,12 +136,12 @@ TEST(DscgenSkeleton, TheKnobStripServesFiveHundredTwelvePositions)
 TEST(DscgenSkeleton, NamesTablePathsResolveToTheirClasses)
 {
     const Json document = BuiltDescriptor();
-    const Json editorSkin = Json::parse(ToolText::ReadFileText(DSCGEN_BUILT_EDITOR_SKIN));
+    const Json editorSkin = Json::parse(ToolText::ReadFileText(KXTest::BuildPaths::builtEditorSkin));
     const auto findRecord = [&](const std::string& cls, const std::string& skin) {
         const Json* found = editorSkin.contains("controls") ? FindControlRecord(editorSkin, cls, skin) : nullptr;
         return found ? found : FindControlRecord(document, cls, skin);
     };
-    const auto rows = ToolText::ReadTable(DSCGEN_NAMES_TABLE);
+    const auto rows = ToolText::ReadTable(KXTest::BuildPaths::descriptorNamesTable);
     ASSERT_FALSE(rows.empty());
     for (const ToolText::TableLine& row : rows) {
         ASSERT_EQ(row.fields.size(), 2u) << row.text;

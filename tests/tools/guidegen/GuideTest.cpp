@@ -2,6 +2,7 @@
 #include "GuideLayout.h"
 #include "TableText.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ TEST(GuideText, BlocksOfTheSourceText)
 
 std::vector<GuideGen::SetPage> ShippedPages()
 {
-    return GuideGen::LayOutGuide(GuideGen::ParseGuideText(ToolText::ReadFileText(GUIDEGEN_TEXT)));
+    return GuideGen::LayOutGuide(GuideGen::ParseGuideText(ToolText::ReadFileText(KXTest::BuildPaths::guideText)));
 }
 
 TEST(GuideLayout, TheGuideStartsWithItsTitleAndKeepsEveryLineInsideThePage)
@@ -70,13 +71,13 @@ TEST(GuideLayout, AHeadingNeverEndsAPage)
 
 TEST(GuidePdf, BuiltGuideIsAPdfAndTwoRunsGiveEqualBytes)
 {
-    const std::string built = ToolText::ReadFileText(GUIDEGEN_BUILT_PDF);
+    const std::string built = ToolText::ReadFileText(KXTest::BuildPaths::builtGuide);
     ASSERT_EQ(built.rfind("%PDF-", 0), 0u);
     const KXTest::TempFolder folder;
     std::string runs[2];
     for (int i = 0; i < 2; ++i) {
         const std::string out = folder / ("run" + std::to_string(i) + ".pdf");
-        const std::string command = std::string("'") + GUIDEGEN_PROGRAM + "' '" + GUIDEGEN_TEXT + "' '" + out + "'";
+        const std::string command = std::string("'") + KXTest::BuildPaths::guidegenProgram + "' '" + KXTest::BuildPaths::guideText + "' '" + out + "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
         runs[i] = ToolText::ReadFileText(out);
     }
@@ -105,8 +106,8 @@ TEST(GuidePdf, PageOneOnAnImage)
     EXPECT_EQ(pixel(20, 400), 0xFFFFFFFFu);
     const double rule = pages[0].lines[0].baseline + 10;
     EXPECT_NE(pixel(300, rule), 0xFFFFFFFFu);
-    std::filesystem::create_directories(KX_SCREENSHOT_DIR);
-    EXPECT_EQ(cairo_surface_write_to_png(surface, KX_SCREENSHOT_DIR "/guide-page-1.png"), CAIRO_STATUS_SUCCESS);
+    std::filesystem::create_directories(KXTest::BuildPaths::screenshotFolder);
+    EXPECT_EQ(cairo_surface_write_to_png(surface, (std::string(KXTest::BuildPaths::screenshotFolder) + "/guide-page-1.png").c_str()), CAIRO_STATUS_SUCCESS);
     cairo_surface_destroy(surface);
 }
 

@@ -5,6 +5,7 @@
 
 #include "tests/support/RecordingRenderer.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -253,7 +254,7 @@ TEST(ControlScreenshot, APanelWithAnUnclippedChildAndACrossFade)
     const RCPtr<PaintedControl> popup = Painted("popup", {120, 40, 150, 100}, fader.Get());
     popup->AddTraceLook("popup", 0xFF30A050, 1.0f);
     popup->SetClip(false);
-    std::filesystem::create_directories(std::filesystem::path(KX_SCREENSHOT_DIR) / "ctl-2");
+    std::filesystem::create_directories(std::filesystem::path(KXTest::BuildPaths::screenshotFolder) / "ctl-2");
     KX::Testing::RenderScreenshot("ctl-2/paint", 320, 200, [&](LGDIRenderer& renderer) {
         RectList dirty;
         dirty.AddRect(PixelRect{0, 0, 320, 200});

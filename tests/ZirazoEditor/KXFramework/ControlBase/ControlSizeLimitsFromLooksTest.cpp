@@ -10,6 +10,7 @@
 #include "KXFramework/Renderer/ApplicationRenderer.h"
 #include "KXFramework/Renderer/Gdi/GDIRenderer.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,7 @@ TEST_F(SizeFromLooksTest, AFramedPanelDrawsItsChildWhole)
     ASSERT_EQ(panel->GetRect().width, 70);
     ASSERT_EQ(panel->GetRect().height, 50);
     SizeLooks(*panel);
-    std::filesystem::create_directories(std::filesystem::path(KX_SCREENSHOT_DIR) / "fid-1");
+    std::filesystem::create_directories(std::filesystem::path(KXTest::BuildPaths::screenshotFolder) / "fid-1");
     const RCPtr<LGDIRenderContextInfo> shot = RenderScreenshot("fid-1/framed-panel-child-whole", 90, 70, [&](LGDIRenderer& renderer) {
         RectList dirty;
         dirty.AddRect(PixelRect{0, 0, 90, 70});

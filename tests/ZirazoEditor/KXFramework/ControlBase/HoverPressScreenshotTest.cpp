@@ -13,6 +13,7 @@
 #include "tests/support/FakeWindowOSServices.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/JudgedPicture.h"
+#include "tests/support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +115,7 @@ TEST_F(HoverPressScreenshot, HoverThenPressedLooksAfterInput)
             image.SetPixel(kWidth + kGap + x, y, At(pressed, x, y));
         }
     }
-    std::filesystem::create_directories(std::filesystem::path(KX_SCREENSHOT_DIR) / "ctl-3");
+    std::filesystem::create_directories(std::filesystem::path(KXTest::BuildPaths::screenshotFolder) / "ctl-3");
     Testing::WriteJudgedPng(image, Testing::ScreenshotPath("ctl-3/hover-press"));
 
     services.mouseButtons = 0;

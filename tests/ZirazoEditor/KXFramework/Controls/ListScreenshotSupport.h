@@ -7,6 +7,7 @@
 
 #include "tests/support/Screenshot.h"
 #include "tests/support/JudgedPicture.h"
+#include "tests/support/BuildPaths.h"
 
 #include <filesystem>
 #include <string>
@@ -64,7 +65,7 @@ protected:
     // Written under build/screenshots/<folder>/.
     RCPtr<LGDIRenderContextInfo> Shoot(const char* name, int32_t width, int32_t height)
     {
-        std::filesystem::create_directories(std::filesystem::path(KX_SCREENSHOT_DIR) / folder);
+        std::filesystem::create_directories(std::filesystem::path(KXTest::BuildPaths::screenshotFolder) / folder);
         DressBars(*main_);
         SizeLooks(*main_);
         RCPtr<LRenderContextInfo> context;

@@ -4,6 +4,7 @@
 #include "NumericUpDownTestSupport.h"
 
 #include "tests/support/Screenshot.h"
+#include "tests/support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ TEST(NumericUpDownScreenshot, FieldsWithTheirValuesAndArrows)
     // Looks take their size from the control's rectangle.
     panel->SetRect({0, 0, double(kWidth), double(kHeight) + 1});
     panel->SetRect({0, 0, double(kWidth), double(kHeight)});
-    std::filesystem::create_directories(std::filesystem::path(KX_SCREENSHOT_DIR) / "std-3");
+    std::filesystem::create_directories(std::filesystem::path(KXTest::BuildPaths::screenshotFolder) / "std-3");
     const RCPtr<LGDIRenderContextInfo> context = RenderScreenshot("std-3/numeric-up-down", kWidth, kHeight, [&](LGDIRenderer& renderer) {
         RectList dirty;
         dirty.AddRect(PixelRect{0, 0, kWidth, kHeight});

@@ -10,6 +10,7 @@
 #include "KXFramework/Renderer/ApplicationRenderer.h"
 #include "KXFramework/Renderer/Gdi/GDIRenderer.h"
 #include "tests/support/JudgedPicture.h"
+#include "tests/support/BuildPaths.h"
 
 #include <filesystem>
 
@@ -136,7 +137,7 @@ TEST_F(TextBoxScreenshot, CaretSelectionCueDisabledAndScrolled)
         top->Paint(*gdi, dirty, &unclipped, false);
     }
     gdi->RenderFinish(context);
-    const std::filesystem::path folder = std::filesystem::path(KX_SCREENSHOT_DIR) / "std-3";
+    const std::filesystem::path folder = std::filesystem::path(KXTest::BuildPaths::screenshotFolder) / "std-3";
     std::filesystem::create_directories(folder);
     WriteJudgedPng(surface->GetGraphics(), (folder / "text-box.png").string());
 

@@ -19,6 +19,7 @@
 #include "KXFramework/ControlBase/StringTable.h"
 #include "KXFramework/Renderer/ApplicationRenderer.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,7 @@ void Resize(LControl& control, const RectT<double>& rect)
 
 void Paint(LControl& root, int32_t width, int32_t height, const std::string& name)
 {
-    std::filesystem::create_directories(std::filesystem::path(KX_SCREENSHOT_DIR) / "std-2");
+    std::filesystem::create_directories(std::filesystem::path(KXTest::BuildPaths::screenshotFolder) / "std-2");
     RenderScreenshot("std-2/" + name, width, height, [&](LGDIRenderer& renderer) {
         RectList dirty;
         dirty.AddRect(PixelRect{0, 0, width, height});

@@ -2,6 +2,7 @@
 #include "KXFramework/Platform/MidiPlatform.h"
 #include "MidiTestRig.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -41,8 +42,8 @@ protected:
     // Runs the peer program on a thread of its own; its exit code lands in exitCode.
     std::thread RunPeer(const std::string& name, std::atomic<int>& exitCode)
     {
-#ifdef KX_MIDI_PEER_PATH
-        const std::string command = std::string("'") + KX_MIDI_PEER_PATH + "' '" + m_socket + "' '" + name + "' 700";
+#ifdef KX_HAVE_MIDI_PEER
+        const std::string command = std::string("'") + KXTest::BuildPaths::midiPeerProgram + "' '" + m_socket + "' '" + name + "' 700";
         return std::thread([command, &exitCode] {
             const int status = std::system(command.c_str());
             exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -62,7 +63,7 @@ protected:
 
 TEST_F(MidiLoopbackSocket, APeerInAnotherProcessExchangesWholeSysEx)
 {
-#ifndef KX_MIDI_PEER_PATH
+#ifndef KX_HAVE_MIDI_PEER
     GTEST_SKIP() << "the peer program is not built";
 #endif
     MidiLoopbackServer server(m_socket);
@@ -111,7 +112,7 @@ TEST_F(MidiLoopbackSocket, AFolderOthersCanEnterIsRefused)
     std::string error;
     EXPECT_EQ(MidiLoopbackPeer::Connect(m_socket, "Varn Brevandel", &error), nullptr);
     EXPECT_NE(error.find("not private"), std::string::npos) << error;
-#ifdef KX_MIDI_PEER_PATH
+#ifdef KX_HAVE_MIDI_PEER
     std::atomic<int> exitCode{-100};
     RunPeer("Varn Brevandel", exitCode).join();
     EXPECT_EQ(exitCode, 2);

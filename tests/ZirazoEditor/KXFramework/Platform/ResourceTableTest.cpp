@@ -1,4 +1,5 @@
 #include "KXFramework/Platform/ResourceTable.h"
+#include "tests/support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ TEST(ResourceTable, EmbedsTheFileBytesUnderTypeAndName)
 {
     KX::Platform::ResourceEntry icon{};
     ASSERT_TRUE(KX::Platform::FindResource(u"GDIPLUS", u"ICON128_PNG", icon));
-    const auto source = std::filesystem::path(KX_ART_FOLDER_PATH) / "icon128.png";
+    const auto source = std::filesystem::path(KXTest::BuildPaths::artFolder) / "icon128.png";
     EXPECT_EQ(icon.size, std::filesystem::file_size(source));
     ASSERT_GE(icon.size, 8u);
     EXPECT_EQ(std::memcmp(icon.data, "\x89PNG\r\n\x1a\n", 8), 0);

@@ -7,6 +7,7 @@
 #include "KXFramework/SkinEditor/LocalizationSheet.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -131,7 +132,7 @@ protected:
 TEST_F(LocalizationSheetTest, TheFixturesSheetIsByteExact)
 {
     const RCPtr<LApplicationDescriptor> application = Fixture();
-    const std::string golden = ReadBytes(KX_TEST_DATA_DIR "/localization/Fixture.ts8");
+    const std::string golden = ReadBytes(std::string(KXTest::BuildPaths::testDataFolder) + "/localization/Fixture.ts8");
     ASSERT_FALSE(golden.empty());
     EXPECT_EQ(Sheet(*application), golden);
 

@@ -7,6 +7,7 @@
 
 #include "KXFramework/Application/FrameworkApp.h"
 #include "tests/support/JudgedPicture.h"
+#include "tests/support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ protected:
         dirty.AddRect(PixelRect{0, 0, width, height});
         window->PaintTree(*main, dirty, false);
         gdi->RenderFinish(context);
-        std::filesystem::create_directories(std::filesystem::path(KX_SCREENSHOT_DIR) / "view-3");
+        std::filesystem::create_directories(std::filesystem::path(KXTest::BuildPaths::screenshotFolder) / "view-3");
         WriteJudgedPng(target->GetGraphics(), ScreenshotPath("view-3/" + name));
     }
 };

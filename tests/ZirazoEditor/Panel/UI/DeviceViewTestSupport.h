@@ -19,6 +19,7 @@
 #include "tests/support/FakeWindowOSServices.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/JudgedPicture.h"
+#include "tests/support/BuildPaths.h"
 
 #include <filesystem>
 #include <string>
@@ -131,7 +132,7 @@ protected:
     }
     void Shoot(const std::string& folder, const std::string& name)
     {
-        std::filesystem::create_directories(std::filesystem::path(KX_SCREENSHOT_DIR) / folder);
+        std::filesystem::create_directories(std::filesystem::path(KXTest::BuildPaths::screenshotFolder) / folder);
         main->SetRect({0, 0, double(width), double(height)});
         SizeLooks(*main);
         RCPtr<LRenderContextInfo> context;

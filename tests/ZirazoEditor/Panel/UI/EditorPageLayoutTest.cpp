@@ -8,6 +8,7 @@
 #include "KXFramework/ControlBase/FontText.h"
 #include "KXFramework/ControlBase/Look.h"
 #include "tests/support/JudgedPicture.h"
+#include "tests/support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -247,7 +248,7 @@ TEST_F(EditorPageLayoutTest, PicturesAtTheDesignWidth)
         ASSERT_NO_FATAL_FAILURE(LayOutAt(row.width, row.height, row.index));
         // The veil of the disconnected page would hide the layout.
         view->GetEditorPanel()->ShowBlockEditorLabel(false);
-        std::filesystem::create_directories(std::filesystem::path(KX_SCREENSHOT_DIR) / "view-1");
+        std::filesystem::create_directories(std::filesystem::path(KXTest::BuildPaths::screenshotFolder) / "view-1");
         RCPtr<LRenderContextInfo> context;
         gdi->InitRenderContextInfo({0, 0, row.width, row.height}, nullptr, true, context);
         auto* target = static_cast<LGDIRenderContextInfo*>(context.Get());

@@ -7,6 +7,7 @@
 #include "tests/support/FakeWindowOSServices.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/JudgedPicture.h"
+#include "tests/support/BuildPaths.h"
 
 #include <filesystem>
 #include <string>
@@ -31,7 +32,7 @@ protected:
     }
     void Shoot(const std::string& folder, const std::string& name, int32_t width, int32_t height)
     {
-        std::filesystem::create_directories(std::filesystem::path(KX_SCREENSHOT_DIR) / folder);
+        std::filesystem::create_directories(std::filesystem::path(KXTest::BuildPaths::screenshotFolder) / folder);
         this->root->SetRect({0, 0, double(width), double(height)});
         SizeLooks(*this->root);
         RCPtr<LRenderContextInfo> context;

@@ -7,6 +7,7 @@
 #include "KXFramework/ControlBase/KeyNames.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/JudgedPicture.h"
+#include "tests/support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -164,7 +165,7 @@ TEST_F(ContextMenuScreenshot, OpenOverItsControl)
     ASSERT_TRUE(popup);
     Move(RowCentre(*popup, 2));
     EXPECT_EQ(Narrow(popup->GetMenuDescriptor()->GetItem(1)->GetHotKeyText()), "Ctrl+C");
-    std::filesystem::create_directories(std::filesystem::path(KX_SCREENSHOT_DIR) / "shell-2");
+    std::filesystem::create_directories(std::filesystem::path(KXTest::BuildPaths::screenshotFolder) / "shell-2");
     RCPtr<LRenderContextInfo> context;
     gdi->InitRenderContextInfo({0, 0, 400, 300}, nullptr, true, context);
     auto* target = static_cast<LGDIRenderContextInfo*>(context.Get());

@@ -8,6 +8,7 @@
 #include "KXFramework/Controls/CheckedListBox.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/JudgedPicture.h"
+#include "tests/support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ protected:
     MenuScreenshot() { window = RCPtr<LRootWindow>(new LRootWindow(RCPtr<LRenderer>(gdi.Get()), &services)); }
     RCPtr<LGDIRenderContextInfo> Shoot(const char* name, int32_t width, int32_t height)
     {
-        std::filesystem::create_directories(std::filesystem::path(KX_SCREENSHOT_DIR) / "list-2");
+        std::filesystem::create_directories(std::filesystem::path(KXTest::BuildPaths::screenshotFolder) / "list-2");
         SizeLooks(*main_);
         RCPtr<LRenderContextInfo> context;
         gdi->InitRenderContextInfo({0, 0, width, height}, nullptr, true, context);

@@ -2,6 +2,7 @@
 // its manifest gives: the descriptor's parts are cut from exactly those sizes.
 #include "KXFramework/Utilities/Graphics/Bitmap.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
+#include "tests/support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ std::string Trimmed(const std::string& text)
 
 std::vector<ManifestImage> ReadManifestImages()
 {
-    std::ifstream manifest(KX_ART_MANIFEST_PATH);
+    std::ifstream manifest(KXTest::BuildPaths::artManifest);
     std::vector<ManifestImage> images;
     for (std::string line; std::getline(manifest, line);) {
         std::vector<std::string> fields;
@@ -45,7 +46,7 @@ std::vector<ManifestImage> ReadManifestImages()
 TEST(ShippedArt, EveryManifestImageDecodesFromItsResourceToItsSize)
 {
     const std::vector<ManifestImage> images = ReadManifestImages();
-    ASSERT_FALSE(images.empty()) << "no IMAGE rows in " << KX_ART_MANIFEST_PATH;
+    ASSERT_FALSE(images.empty()) << "no IMAGE rows in " << KXTest::BuildPaths::artManifest;
     for (const ManifestImage& image : images) {
         const auto bitmap = KX::LBitmap::Load(KX::FromUtf8("::" + image.file));
         ASSERT_TRUE(bitmap) << image.file;

@@ -4,6 +4,7 @@
 
 #include "tests/support/StringPrinter.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ TEST(ResourceLoading, ResourceByDataName)
 {
     std::vector<uint8_t> bytes;
     ASSERT_EQ(KX::LoadResourceOrFileBytes(KX::FromUtf8("::icon128.png"), KX::FromUtf8("GDIPLUS"), bytes), KX::S_OK);
-    const auto file = std::filesystem::path(KX_ART_FOLDER_PATH) / "icon128.png";
+    const auto file = std::filesystem::path(KXTest::BuildPaths::artFolder) / "icon128.png";
     EXPECT_EQ(bytes.size(), std::filesystem::file_size(file));
     const std::string expected = KXTest::TempFolder::ReadFile(file);
     EXPECT_EQ(bytes, std::vector<uint8_t>(expected.begin(), expected.end()));
