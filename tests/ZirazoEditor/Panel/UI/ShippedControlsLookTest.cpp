@@ -311,9 +311,12 @@ TEST_F(ShippedControlsLookTest, TextBoxesTheLogViewAndTheNumberFieldKeepTheirFra
     for (int32_t pass = 0; pass < 4; ++pass)
         log->OnIdle();
     ASSERT_TRUE(MakeShipped(kNumericUpDownClassName, u"numberField", 560, 380, 120, 24));
+    // The page steps aside, so that the frames stand on the window's plain ground.
+    view->GetEditorPanel()->SetVisible(false);
     main->UpdateLayout();
     SizeLooks(*main);
     Shoot("fid-1", "framed-text-boxes");
+    view->GetEditorPanel()->SetVisible(true);
 }
 
 TEST_F(ShippedControlsLookTest, AStepDestinationCutByItsBoxShowsItsWholeNameAsTheTip)
