@@ -76,6 +76,17 @@ std::optional<int> UpwardShift(const KXTest::RgbImage& before, const KXTest::Rgb
     return std::nullopt;
 }
 
+// The lowest row of the area whose pixels differ between two pictures, or -1: below a scrolled
+// grid's visible part nothing moves.
+int LowestChangedRow(const KXTest::RgbImage& before, const KXTest::RgbImage& after, const WindowRect& area)
+{
+    for (int y = area.Bottom() - 1; y >= area.y; --y)
+        for (int x = area.x; x < area.Right(); ++x)
+            if (before.At(x, y) != after.At(x, y))
+                return y;
+    return -1;
+}
+
 bool LessIgnoringCase(const std::string& a, const std::string& b)
 {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -401,6 +412,10 @@ TEST_F(LibrarianScenarios, EveryBankOfAShownPackIsBroughtIntoViewByItsShortcut)
     EXPECT_GT(ControlRect(BankPath(2)).Bottom(), banks.Bottom()) << "the whole pack fits: nothing to scroll to";
     KXTest::RgbImage shown = Capture();
     int offset = 0;
+    // The grid's visible bottom as the screen shows it: the layout's rectangle is only a first
+    // guess (it takes no insets), and each scroll shows how far down the content moves.
+    const WindowRect column{banks.x, banks.y, banks.width, shown.height - banks.y};
+    int visibleBottom = banks.Bottom();
     for (int bank = 1; bank <= kBanks; ++bank) {
         char label[3];
         std::snprintf(label, sizeof label, "%02d", bank);
@@ -412,13 +427,19 @@ TEST_F(LibrarianScenarios, EveryBankOfAShownPackIsBroughtIntoViewByItsShortcut)
         ASSERT_TRUE(moved) << "shortcut " << label << " did not scroll the grid";
         EXPECT_TRUE(bank == 1 || *moved > 0) << "shortcut " << label << " left the grid where it was";
         offset += *moved;
+        visibleBottom = std::max(visibleBottom, LowestChangedRow(shown, now, column) + 1);
         shown = now;
         for (int slot = 1; slot <= kSlotsPerBank; ++slot) {
             const WindowRect name = SlotNameRect(bank, slot, offset);
             EXPECT_GE(name.y, banks.y) << "bank " << bank << ", slot " << slot << " above the grid's top";
-            EXPECT_LE(name.Bottom(), banks.Bottom()) << "bank " << bank << ", slot " << slot << " below the grid's bottom";
+            EXPECT_LE(name.Bottom(), visibleBottom) << "bank " << bank << ", slot " << slot << " below the grid's bottom";
             EXPECT_GT(PixelsBrighterThan(now, name, 150), 10u) << "bank " << bank << ", slot " << slot << " shows no name";
         }
+        // The last bank cannot come to the top: the grid stops at its end, no empty grid below it.
+        if (bank == kBanks)
+            EXPECT_GT(SlotNameRect(bank, kSlotsPerBank, offset).Bottom(), visibleBottom - 20)
+                << "empty grid below the last bank (its last name ends at " << SlotNameRect(bank, kSlotsPerBank, offset).Bottom()
+                << ", the grid at " << visibleBottom << ")";
         if (bank == 1 || bank == 8 || bank == kBanks)
             Screenshot(std::string("librarian-banks-grid-bank-") + label);
     }

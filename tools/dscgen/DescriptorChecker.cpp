@@ -133,13 +133,19 @@ private:
             for (const char* key : {"offsetLeft", "offsetTop", "offsetRight", "offsetBottom", "width", "height"})
                 if (docked.contains(key))
                     NeedInteger(docked, key, w);
-            // The far edges count from the control's right and bottom edges outwards: a part
-            // placed with a positive one hangs past the control and is cut there.
-            for (const char* key : {"offsetRight", "offsetBottom"})
-                if (docked.contains(key) && docked.at(key).get<long long>() > 0)
-                    w.Refuse(std::string("\"") + key + "\" " + std::to_string(docked.at(key).get<long long>()) +
-                             " places part \"" + docked.value("name", "") + "\" past the control's edge (0 or less keeps it inside)");
+            RefuseFarEdgesOutside(docked, w);
         }
+    }
+
+    // The far edges count from the control's right and bottom edges outwards: a part placed
+    // with a positive one hangs past the control and is cut there; a client part so placed
+    // covers the frame's right and bottom lines.
+    static void RefuseFarEdgesOutside(const Json& docked, const Where& w)
+    {
+        for (const char* key : {"offsetRight", "offsetBottom"})
+            if (docked.contains(key) && docked.at(key).get<long long>() > 0)
+                w.Refuse(std::string("\"") + key + "\" " + std::to_string(docked.at(key).get<long long>()) +
+                         " places part \"" + docked.value("name", "") + "\" past the control's edge (0 or less keeps it inside)");
     }
 
     void CheckPair(const Json& text, const std::string& key, bool whole, const Where& w)
@@ -172,6 +178,7 @@ private:
         NeedPart(client, "name", w);
         for (const char* key : {"offsetLeft", "offsetTop", "offsetRight", "offsetBottom"})
             NeedInteger(client, key, w);
+        RefuseFarEdgesOutside(client, w);
         if (r.contains("nonClientList") && m_lists.count(NeedString(r, "nonClientList", w)) == 0)
             w.Refuse("undefined non-client list \"" + r.at("nonClientList").get<std::string>() + "\"");
         if (r.contains("text"))

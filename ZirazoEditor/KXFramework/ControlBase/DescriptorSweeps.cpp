@@ -171,8 +171,15 @@ uint32_t LControlDescriptor::PropagateDescriptor(const LControlIdentifier* ident
             target.m_layout = prepared.layout;
         target.m_font = prepared.font ? prepared.font->Clone() : LFontDescriptor::Create();
         target.m_inheritsFromParent = source.m_inheritsFromParent;
-        if (prepared.skin)
+        if (prepared.skin) {
+            // A skin kept in a file of its own stays there: a duplicate forgets where the skin
+            // is stored, and the next save would fold it into the main document.
+            const LSkinDescriptor* own = target.m_skinDescriptor.Get();
+            const bool separate = own && own->IsStoredSeparately() && own->GetSkinIdentifier().Get() == prepared.skin->GetSkinIdentifier().Get();
             target.SetSkinDescriptor(prepared.skin);
+            if (separate && target.m_skinDescriptor)
+                target.m_skinDescriptor->SetStoredSeparately(true);
+        }
     }
     return targets.GetCount();
 }

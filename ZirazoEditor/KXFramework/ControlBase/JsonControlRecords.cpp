@@ -183,11 +183,14 @@ RCPtrArray<LControlDescriptor> JsonDescriptorReader::ReadSubControls(
     return controls;
 }
 
-RCPtr<LSkinDescriptor> JsonDescriptorReader::ExternalControlSkin(const ControlSkinKey& key)
+RCPtr<LSkinDescriptor> JsonDescriptorReader::ExternalControlSkin(const ControlSkinKey& key, const Json& record)
 {
+    // A record that names the variant of its skin seeks that one; else the current suffixes.
+    const Json* own = Optional(record, "suffixes");
+    const WideStringArray suffixes = own ? ToStringList(*own) : m_currentSuffixes;
     RCPtr<LSkinDescriptor> skin;
     const HRESULT result = JsonSkinStorageBackend::ReadControlSkinDocument(skin, m_baseLocation, key.className,
-        key.skinName, m_currentSuffixes, m_separateDocuments, m_inProgress);
+        key.skinName, suffixes, m_separateDocuments, m_inProgress);
     return Succeeded(result) ? skin : RCPtr<LSkinDescriptor>();
 }
 
@@ -204,7 +207,7 @@ RCPtr<LControlDescriptor> JsonDescriptorReader::ReadSubControl(
         else if (!(word == u"internal"))
             ThrowReaderError("unexpected component storage type: " + std::string(word.ToNarrow().GetConstBuffer()));
     }
-    RCPtr<LSkinDescriptor> skin = internal ? RCPtr<LSkinDescriptor>() : ExternalControlSkin(key);
+    RCPtr<LSkinDescriptor> skin = internal ? RCPtr<LSkinDescriptor>() : ExternalControlSkin(key, record);
     if (!skin)
         skin = FindControlSkin(key);
     if (!skin)

@@ -95,7 +95,7 @@ private:
 
     AppSkinBody ReadAppSkinBody(const Json& record, const WideString& skinName);
     RCPtr<LSkinDescriptor> ReadControlRecordOnce(const Json& record, const ControlSkinKey& key);
-    RCPtr<LSkinDescriptor> ExternalControlSkin(const ControlSkinKey& key);
+    RCPtr<LSkinDescriptor> ExternalControlSkin(const ControlSkinKey& key, const Json& record);
     const Json* FindControlRecord(const ControlSkinKey& key);
     RCPtr<LFontDescriptor> ReadSubControlFont(const Json* font, bool& inheritsFromParent);
     void ReadAxis(const Json& object, PositionPlacement& position, SizePlacement& size, LimitPlacement& minSize,

@@ -403,8 +403,16 @@ Json JsonDescriptorWriter::WriteSubControl(const RCPtr<LControlDescriptor>& cont
     record["name"] = Text(control->GetControlName());
     record["class"] = Text(control->GetClassName());
     record["skin"] = Text(skin ? skin->GetSkinName() : WideString());
-    if (IsExternal(*control))
+    if (IsExternal(*control)) {
         record["storage"] = "external";
+        // The variant of the skin's own file: the reader seeks "<skin>--<suffixes>.skn" by them.
+        if (skin->GetSuffixes().GetCount() > 0) {
+            Json suffixes = Json::array();
+            for (uint32_t index = 0; index < skin->GetSuffixes().GetCount(); ++index)
+                suffixes.push_back(Text(*skin->GetSuffixes().GetAt(index)));
+            record["suffixes"] = std::move(suffixes);
+        }
+    }
     if (control->GetCreateParams()) {
         Json params = WriteCreateParams(*control->GetCreateParams());
         if (IsNotEmpty(params))

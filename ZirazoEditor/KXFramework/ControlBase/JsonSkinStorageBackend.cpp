@@ -125,11 +125,17 @@ HRESULT JsonSkinStorageBackend::ReadControlSkinDocument(RCPtr<LSkinDescriptor>& 
     // Without a skin folder there are no separate documents.
     if (!SkinUtils::IsSkinFolderSet())
         return E_FAIL;
-    const WideString path = SkinUtils::GetControlSkinFilePath(className, skinName, suffixes);
+    // The variant of the skin for these suffixes, else the skin's plain file.
+    WideStringArray found = suffixes;
+    WideString path = SkinUtils::GetControlSkinFilePath(className, skinName, found);
+    if (path.IsEmpty() && found.GetCount() > 0) {
+        found = WideStringArray();
+        path = SkinUtils::GetControlSkinFilePath(className, skinName, found);
+    }
     std::error_code error;
     if (path.IsEmpty() || !fs::is_regular_file(ToPath(path), error))
         return E_FAIL;
-    const ControlSkinKey key{className, skinName, suffixes};
+    const ControlSkinKey key{className, skinName, found};
     const auto stored = separateDocuments.find(key);
     if (stored != separateDocuments.end()) {
         RCPtr<LSkinDescriptor> copy = stored->second->Duplicate(WideString(), false);
@@ -155,6 +161,8 @@ HRESULT JsonSkinStorageBackend::ReadControlSkinDocument(RCPtr<LSkinDescriptor>& 
             read = reader.ReadControlSkinBody(className, skinName);
         }
         read->SetStoredSeparately(true);
+        // The suffixes of the file it came from, under which the writer writes it again.
+        read->GetSuffixes() = found;
         separateDocuments.emplace(key, read);
         skin = read;
         return S_OK;

@@ -60,6 +60,8 @@ RCPtr<LSkinDescriptor> LSkinDescriptor::Duplicate(const WideString& skinName, bo
     }
     copy->m_lookList = looks;
     copy->m_subControls = m_subControls;
+    // The suffixes name the variant's file: a copy of the skin is the same variant.
+    copy->m_suffixes = m_suffixes;
     return copy;
 }
 

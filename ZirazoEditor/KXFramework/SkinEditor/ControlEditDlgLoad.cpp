@@ -127,6 +127,9 @@ HRESULT LControlEditDlg::SetDescriptor(const RCPtr<LControlDescriptor>& descript
 RCPtr<LLayoutDescriptor> LControlEditDlg::CopyEditedDescriptor(const LControlDescriptor& registered, bool top)
 {
     m_editedDescriptor = registered.Duplicate(WideString());
+    // The copy's skin is the registered one's: the skin page shows where it is stored.
+    if (m_editedDescriptor->GetSkinDescriptor() && registered.GetSkinDescriptor())
+        m_editedDescriptor->GetSkinDescriptor()->SetStoredSeparately(registered.GetSkinDescriptor()->IsStoredSeparately());
     if (m_editedDescriptor->GetStringTable())
         m_editedDescriptor->SetStringTable(m_editedDescriptor->GetStringTable()->Clone());
     if (m_editedDescriptor->GetCreateParams())

@@ -6,6 +6,7 @@
 #include "Panel/Engine/Librarian/PackDescriptor.h"
 #include "Panel/UI/EditorSectionPanel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -201,7 +202,9 @@ int LLibraryBanksPanel::OnBankShortcutClicked(const RCPtr<LNotificationDistribut
     // Children that are not docked keep their place in the content while it scrolls.
     const LPanel& bank = *m_banks[index];
     const double top = bank.GetPosition().y - (bank.GetLayout() && bank.GetLayout()->yDocked ? GetScrollOffset().y : 0.0);
-    SetScrollOffset({0.0, std::round(top)});
+    // A bank too near the end to come to the top scrolls the grid to its end, not past it.
+    const double furthest = GetClientInsets().height;
+    SetScrollOffset({0.0, std::clamp(std::round(top), 0.0, furthest)});
     return 1;
 }
 

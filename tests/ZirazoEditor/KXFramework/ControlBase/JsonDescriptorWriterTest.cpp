@@ -441,13 +441,29 @@ TEST(JsonDescriptorWriter, AControlSkinWithSuffixesIsWrittenWhereItIsSought)
     RCPtr<LSkinDescriptor> skin = (*mainControl.GetSkinDescriptor()->GetSubControls()->GetAt(0))->GetSkinDescriptor();
     skin->GetSuffixes().Add(WideString(u"HighDef"));
     skin->GetSuffixes().Add(WideString(u"OSX"));
-    WriteBelow(application, root);
+    const std::string main = WriteBelow(application, root);
     EXPECT_TRUE(fs::exists(root.Path() / "AppSkins" / "Knob" / "Big--HighDef_OSX.skn"));
     WideStringArray suffixes;
     suffixes.Add(WideString(u"HighDef"));
     suffixes.Add(WideString(u"OSX"));
     EXPECT_EQ(fs::path(Narrow(SkinUtils::GetControlSkinFilePath(WideString(u"Knob"), WideString(u"Big"), suffixes))).filename(),
         "Big--HighDef_OSX.skn");
+
+    // And found again there: the sub-control's record names the variant, the skin read from
+    // that file keeps its suffixes, and a second save writes the same documents.
+    const RCPtr<LApplicationDescriptor> read = ReadBelow(root);
+    ASSERT_TRUE(read);
+    const LControlDescriptor& readMain = **(*read->GetAppSkins().GetAt(0))->GetControls().GetAt(0);
+    const LSkinDescriptor& found = *(*readMain.GetSkinDescriptor()->GetSubControls()->GetAt(0))->GetSkinDescriptor();
+    EXPECT_TRUE(found.IsStoredSeparately());
+    ASSERT_EQ(found.GetSuffixes().GetCount(), 2u);
+    EXPECT_EQ(*found.GetSuffixes().GetAt(0), WideString(u"HighDef"));
+    EXPECT_EQ(*found.GetSuffixes().GetAt(1), WideString(u"OSX"));
+    ScratchFolder again;
+    const SkinFolderScope againScope(again.Wide());
+    EXPECT_EQ(WriteBelow(read, again), main);
+    EXPECT_EQ(ReadAll(again.Path() / "AppSkins" / "Knob" / "Big--HighDef_OSX.skn"),
+        ReadAll(root.Path() / "AppSkins" / "Knob" / "Big--HighDef_OSX.skn"));
 }
 
 TEST(JsonDescriptorWriter, SkinFileNamesTakeNoReservedCharacter)

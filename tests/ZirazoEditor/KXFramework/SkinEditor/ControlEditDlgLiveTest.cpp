@@ -35,6 +35,8 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -774,6 +776,135 @@ TEST_F(ControlEditLiveTest, OnlyTheLastEditorAsksAndItsPromptListsEveryUnsavedEd
         LControlEditDlg::CloseAllEditors();
         Drain();
     }
+}
+
+// --- a separately stored skin with suffixes ---------------------------------------------------
+
+std::string ReadWholeFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The settings button's skin stored in a file of its own as its HighDef variant: the writer
+// names the file after the skin's suffixes and the factory finds it by them; the control
+// editor's save writes its edit to that variant, and the plain file beside it, another
+// variant, stays as it was; the factory, loading what was written, makes the button in the
+// saved look. Pictures in build/screenshots/fid-1/: skin-variant-loaded.png and
+// skin-variant-saved-and-found.png.
+TEST_F(ControlEditLiveTest, ASkinWithSuffixesSavedByTheEditorIsFoundAgainByTheFactory)
+{
+    namespace fs = std::filesystem;
+    const RCPtr<LControlFactory> factory = app->GetControlFactory();
+    const std::initializer_list<const char16_t*> buttonPath{u"viewDevice", u"topPanel", u"settingsButton"};
+    const WideString programName = programSkin->GetName().name;
+    const RCPtr<LSkinDescriptor> shipped = Mutable(Live(buttonPath)->GetDescriptor())->FindStoredDescriptor()->GetSkinDescriptor();
+    const WideString skinName = shipped->GetSkinName();
+    shipped->SetStoredSeparately(true);
+    shipped->GetSuffixes().Add(WideString(u"HighDef"));
+    // The art the descriptor names, where a skin folder keeps its images.
+    fs::create_directories(source.folder.Path() / "Images");
+    for (const auto& entry : fs::directory_iterator(KX_ART_FOLDER_PATH))
+        if (entry.path().extension() == ".png")
+            fs::copy_file(entry.path(), source.folder.Path() / "Images" / entry.path().filename());
+    ASSERT_GE(factory->Save(factory->GetApplicationDescriptor()), 0);
+    const fs::path folder = source.folder.Path() / "AppSkins" / "Framework.Button";
+    const fs::path variant = folder / (ToUtf8(skinName) + "--HighDef.skn");
+    const fs::path plain = folder / (ToUtf8(skinName) + ".skn");
+    ASSERT_TRUE(fs::exists(variant)) << "the variant's own file";
+    EXPECT_FALSE(fs::exists(plain));
+    fs::copy_file(variant, plain);
+    const std::string plainBefore = ReadWholeFile(plain);
+
+    // Loads what the skin folder holds and opens the main window of the program's skin again.
+    const auto reload = [&] {
+        LControlEditDlg::CloseAllEditors();
+        Drain();
+        // The window of the descriptor loaded before steps aside; the teardown destroys it.
+        if (mainWindow && mainWindow->GetOSServices())
+            mainWindow->GetOSServices()->Show(0);
+        mainWindow = RCPtr<LRootWindow>();
+        programSkin = RCPtr<LAppSkin>();
+        ASSERT_EQ(factory->Load(WideString(u"/nowhere"), 9), S_OK);
+        const RCPtr<LApplicationDescriptor> loaded = factory->GetApplicationDescriptor();
+        for (uint32_t index = 0; index < loaded->GetAppSkins().GetCount(); ++index)
+            if ((*loaded->GetAppSkins().GetAt(index))->GetName().name == programName)
+                programSkin = *loaded->GetAppSkins().GetAt(index);
+        ASSERT_TRUE(programSkin);
+        ASSERT_TRUE(Live(buttonPath));
+    };
+    const auto buttonSkin = [&] { return Live(buttonPath)->GetDescriptor()->GetSkinDescriptor(); };
+    const auto shootTopBar = [&](const char* name) {
+        const RCPtr<LControl> bar = Live({u"viewDevice", u"topPanel"});
+        mainWindow->GetOSServices()->Show(1);
+        mainWindow->SetWindowRect({0, 0, 1280, 800});
+        RunUntilMainControlIs(1280, 800);
+        const PointT<double> at = MainControl()->GetPositionRelativeTo(*bar, {0.0, 0.0});
+        mainWindow->InvalidateAll();
+        Paint();
+        WriteScreenshot(ReadWindowPicture(mainWindow->GetOSServices()->GetNativeHandle(),
+                            {int32_t(at.x), int32_t(at.y), int32_t(bar->GetSize().x), int32_t(bar->GetSize().y)}),
+            name, "fid-1");
+    };
+
+    ASSERT_NO_FATAL_FAILURE(reload());
+    {
+        const ConstRCPtr<LSkinDescriptor> found = buttonSkin();
+        ASSERT_TRUE(found);
+        EXPECT_TRUE(found->IsStoredSeparately()) << "read from a file of its own";
+        ASSERT_EQ(found->GetSuffixes().GetCount(), 1u) << "the HighDef variant, not the plain file";
+        EXPECT_EQ(ToUtf8(*found->GetSuffixes().GetAt(0)), "HighDef");
+    }
+    shootTopBar("skin-variant-loaded");
+
+    // The control editor gives the button's first look another base, and its save writes it.
+    const RCPtr<LControlEditDlg> editor = LControlEditDlg::ShowDialog(Live(buttonPath));
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(LAppEditDlg::ShowDialog()) << "the skin files are written through the application editor";
+    const RCPtr<LButton> external = LookListChild<LButton>(editor, {u"buttonIsExternalFile"});
+    ASSERT_TRUE(external);
+    EXPECT_TRUE(external->IsChecked()) << "the skin page shows the skin stored in a file of its own";
+    const RCPtr<LComboBox> names = LookName(editor);
+    ASSERT_TRUE(names);
+    SelectedLook(editor)->SetSelectedIndex(0);
+    const std::vector<std::string> lookNames = Items(names);
+    const std::string before = ToUtf8(names->GetText());
+    // The help button's face: the settings button shows a question mark instead of its wheel.
+    size_t chosen = 0;
+    while (chosen < lookNames.size() && lookNames[chosen].rfind("TopButton.Help.", 0) != 0)
+        ++chosen;
+    ASSERT_LT(chosen, lookNames.size());
+    const std::string helpLook = lookNames[chosen];
+    ASSERT_NE(before, helpLook);
+    names->SetSelectedIndex(int32_t(chosen));
+    app->answers.assign(1, DialogResults::kYes);
+    ASSERT_TRUE(editor->EndDialog(DialogResults::kNone)) << "written and closed";
+    Drain();
+    EXPECT_NE(ReadWholeFile(variant).find("\"" + helpLook + "\""), std::string::npos) << "the variant holds the edit";
+    EXPECT_EQ(ReadWholeFile(plain), plainBefore) << "the plain file is another variant's and stays";
+    if (const RCPtr<LAppEditDlg> open = LAppEditDlg::GetOpenEditor())
+        open->TryClose();
+    Drain();
+
+    // The factory makes the button from what was written, in the saved look.
+    ASSERT_NO_FATAL_FAILURE(reload());
+    const ConstRCPtr<LSkinDescriptor> found = buttonSkin();
+    ASSERT_TRUE(found && found->GetLookList() && found->GetLookList()->GetCount() > 0);
+    EXPECT_TRUE(found->IsStoredSeparately());
+    ASSERT_EQ(found->GetSuffixes().GetCount(), 1u);
+    const RCPtr<LLookDescriptor>& first = *found->GetLookList()->GetAt(0);
+    ASSERT_TRUE(first && first->GetContent());
+    // The look comes back by its name, or, where the separate document's copy of the look is
+    // filed apart from the main document's, as the anonymous look of the same parts, whose
+    // name spells them: the help button's image.
+    const auto drawsTheHelpFace = [&](const std::string& name) {
+        return name == helpLook || name.find("*topButtonHelp.png:") != std::string::npos;
+    };
+    EXPECT_PRED1(drawsTheHelpFace, ToUtf8(first->GetContent()->GetName()));
+    const RCPtr<LLook>& shown = Live(buttonPath)->GetLook(0);
+    ASSERT_TRUE(shown);
+    EXPECT_PRED1(drawsTheHelpFace, ToUtf8(shown->GetDescriptor()->GetContent()->GetName())) << "the control wears it";
+    shootTopBar("skin-variant-saved-and-found");
 }
 
 TEST_F(ControlEditLiveTest, YesWithoutTheApplicationEditorKeepsTheEditorOpen)

@@ -3,6 +3,8 @@
 // bank to the top, and the slots as drop targets for presets dragged from the browser.
 #include "LibraryPacksTestSupport.h"
 
+#include <algorithm>
+
 namespace KX::Testing {
 namespace {
 
@@ -93,6 +95,27 @@ TEST_F(LibraryBanksTest, AShortcutScrollsItsBankToTheTop)
     EXPECT_EQ(bank5->GetPosition().y - banks->GetScrollOffset().y, 0.0) << "bank 5 stands at the top";
     banks->GetShortcutButtons()[0]->OnLeftClick(LeftClickRelease());
     EXPECT_EQ(banks->GetScrollOffset().y, 0.0);
+}
+
+// The banks near the end cannot all come to the top: their shortcut scrolls as far as the grid
+// goes, so the last bank ends at the grid's bottom and no empty grid shows below it.
+TEST_F(LibraryBanksTest, AShortcutScrollsNoFurtherThanTheGridsEnd)
+{
+    const double room = banks->GetClientSize().height;
+    const double furthest = banks->GetClientExtent().y - room;
+    ASSERT_GT(furthest, 0.0) << "the pack is taller than the grid";
+    const RCPtr<LPanel>& last = banks->GetBankPanels()[15];
+    int32_t heldBack = 0;
+    for (size_t bank = 0; bank < 16; ++bank) {
+        SCOPED_TRACE(bank + 1);
+        const double top = banks->GetBankPanels()[bank]->GetPosition().y; // in the content
+        banks->GetShortcutButtons()[bank]->OnLeftClick(LeftClickRelease());
+        EXPECT_EQ(banks->GetScrollOffset().y, std::min(top, furthest));
+        EXPECT_GE(last->GetPosition().y + last->GetSize().y - banks->GetScrollOffset().y, room)
+            << "the last bank reaches the grid's bottom";
+        heldBack += top > furthest;
+    }
+    EXPECT_GT(heldBack, 0) << "some banks lie too near the end to come to the top";
 }
 
 TEST_F(LibraryBanksTest, TheShortcutColumnStaysWhileTheBanksScroll)

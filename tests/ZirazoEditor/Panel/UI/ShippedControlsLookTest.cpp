@@ -5,12 +5,14 @@
 //   long-popup-at-its-end.png     a popup of 60 items, taller than the window, scrolled to its end;
 //   cut-caption-tip.png           a button whose caption is cut, with that caption as its tool tip;
 //   log-view-with-bar.png         the log view of the shipped skin with its own bar;
-// and under build/screenshots/fid-1/: tool-tip-sized-to-text.png, a tip grown to its long text.
+// and under build/screenshots/fid-1/: tool-tip-sized-to-text.png, a tip grown to its long text;
+//   framed-text-boxes.png  a text box, the log view and a number field with their whole frames.
 // And the sequencer step's destination list, whose closed box is narrower than some names, shows
 // the whole name as its tool tip.
 
 #include "DeviceViewTestSupport.h"
 
+#include "KXFramework/ControlBase/Look.h"
 #include "KXFramework/ControlBase/SkinDescriptor.h"
 #include "KXFramework/ControlBase/SkinIdentifier.h"
 #include "KXFramework/ControlBase/VisualPart.h"
@@ -18,7 +20,9 @@
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/ComboBox.h"
 #include "KXFramework/Controls/FiFoTextPanel.h"
+#include "KXFramework/Controls/NumericUpDown.h"
 #include "KXFramework/Controls/ScrollView.h"
+#include "KXFramework/Controls/TextBox.h"
 #include "KXFramework/Controls/Scrollbar.h"
 #include "KXFramework/Controls/ToolTip.h"
 
@@ -255,6 +259,64 @@ TEST_F(ShippedControlsLookTest, TheLogViewHasItsOwnBar)
     SizeLooks(*main);
     EXPECT_TRUE(LScrollView::IsBarShown(log->GetVerticalBar().Get()));
     Shoot("fid-2", "log-view-with-bar");
+}
+
+bool Overlaps(const RectT<int32_t>& a, const RectT<int32_t>& b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// The face (client part) of every look of the shipped text boxes, the log view and the number
+// field leaves each line of the frame uncovered, and what the control draws inside its face
+// (text, rows, the inner box) is clipped to it: the frame shows whole on all four sides.
+TEST_F(ShippedControlsLookTest, TextBoxesTheLogViewAndTheNumberFieldKeepTheirFrameWhole)
+{
+    const struct {
+        const char16_t* className;
+        const char16_t* skin;
+    } skins[] = {{LTextBox::kSkinClassName, u"default"}, {LTextBox::kSkinClassName, u"Framework.Skinning.MultiLineTextBox"},
+        {kFiFoTextPanelClassName, u"default"}, {kNumericUpDownClassName, u"default"}};
+    for (const auto& one : skins) {
+        SCOPED_TRACE(Text8(WideString(one.className)) + "/" + Text8(WideString(one.skin)));
+        const RCPtr<LSkinDescriptor> skin =
+            LSkinDescriptor::Find(LSkinIdentifier::Intern(WideString(one.className), WideString(one.skin)).Get());
+        ASSERT_TRUE(skin && skin->GetLookList() && skin->GetLookList()->GetCount() > 0);
+        for (uint32_t index = 0; index < skin->GetLookList()->GetCount(); ++index) {
+            const RCPtr<LLookDescriptor>& entry = *skin->GetLookList()->GetAt(index);
+            ASSERT_TRUE(entry);
+            const RCPtr<LLook> look = LLook::Create(ConstRCPtr<LLookDescriptor>(entry.Get()), false);
+            ASSERT_TRUE(look);
+            look->SetSize(160, 24);
+            const RectT<int32_t> face = look->GetClientRect();
+            ASSERT_GT(look->GetPartRects().GetCount(), 0u) << "look " << index << " has a frame";
+            for (uint32_t part = 0; part < look->GetPartRects().GetCount(); ++part) {
+                const RectT<int32_t>& line = *look->GetPartRects().GetAt(part);
+                EXPECT_FALSE(Overlaps(face, line))
+                    << "look " << index << ": the face " << face.x << "," << face.y << " " << face.width << " x "
+                    << face.height << " covers frame line " << part << " at " << line.x << "," << line.y << " "
+                    << line.width << " x " << line.height;
+            }
+        }
+    }
+
+    const RCPtr<LControl> box = MakeShipped(LTextBox::kSkinClassName, u"nameBox", 300, 380, 240, 24);
+    ASSERT_TRUE(box);
+    box->SetText(WideString(u"A name long enough to run into the right edge of its box"));
+    const RCPtr<LFiFoTextPanel> log(
+        dynamic_cast<LFiFoTextPanel*>(MakeShipped(kFiFoTextPanelClassName, u"logView", 300, 420, 520, 150).Get()));
+    ASSERT_TRUE(log);
+    log->SetCapacity(100);
+    for (int32_t line = 0; line < 40; ++line)
+        log->AddLine(WideString::Format(u"12:%02d  Received preset A-%02d from the instrument", line, line % 16 + 1));
+    for (int32_t pass = 0; pass < 4; ++pass)
+        log->OnIdle();
+    ASSERT_TRUE(MakeShipped(kNumericUpDownClassName, u"numberField", 560, 380, 120, 24));
+    // The page steps aside, so that the frames stand on the window's plain ground.
+    view->GetEditorPanel()->SetVisible(false);
+    main->UpdateLayout();
+    SizeLooks(*main);
+    Shoot("fid-1", "framed-text-boxes");
+    view->GetEditorPanel()->SetVisible(true);
 }
 
 TEST_F(ShippedControlsLookTest, AStepDestinationCutByItsBoxShowsItsWholeNameAsTheTip)
