@@ -42,10 +42,20 @@ function(kx_unity_build target)
     endif()
 endfunction()
 
-# kx_unity_build_tests(TARGET): a test program in batches. GCC takes every file a batch includes
+# kx_test_program(TARGET [ALONE]): the build of a test program's own sources. They are compiled for
+# debugging (-Og): the code under test keeps the build type's optimisation in its libraries, and a
+# test unit compiles in about 60 % of the time of -O2 (a sanitizer build's own -O1 still wins).
+# They are batched like the libraries' sources unless ALONE. GCC takes every file a batch includes
 # for a header and warns of each test (a type at namespace scope) whose fixture is file-local: the
 # warning is an effect of the batch, not of the file, which compiled alone draws none.
-function(kx_unity_build_tests target)
+function(kx_test_program target)
+    cmake_parse_arguments(ARG "ALONE" "" "" ${ARGN})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
+        target_compile_options(${target} PRIVATE -Og)
+    endif()
+    if(ARG_ALONE)
+        return()
+    endif()
     kx_unity_build(${target})
     if(KX_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
@@ -145,7 +155,7 @@ function(kx_add_tests name)
     endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-    kx_unity_build_tests(${name})
+    kx_test_program(${name})
     kx_test_paths(${name} testDataFolder "${PROJECT_SOURCE_DIR}/tests/data" sourceFolder "${PROJECT_SOURCE_DIR}")
     gtest_discover_tests(${name}
         PROPERTIES LABELS ${ARG_LABEL}

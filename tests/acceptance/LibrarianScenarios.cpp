@@ -436,10 +436,11 @@ TEST_F(LibrarianScenarios, EveryBankOfAShownPackIsBroughtIntoViewByItsShortcut)
             EXPECT_GT(PixelsBrighterThan(now, name, 150), 10u) << "bank " << bank << ", slot " << slot << " shows no name";
         }
         // The last bank cannot come to the top: the grid stops at its end, no empty grid below it.
-        if (bank == kBanks)
+        if (bank == kBanks) {
             EXPECT_GT(SlotNameRect(bank, kSlotsPerBank, offset).Bottom(), visibleBottom - 20)
                 << "empty grid below the last bank (its last name ends at " << SlotNameRect(bank, kSlotsPerBank, offset).Bottom()
                 << ", the grid at " << visibleBottom << ")";
+        }
         if (bank == 1 || bank == 8 || bank == kBanks)
             Screenshot(std::string("librarian-banks-grid-bank-") + label);
     }

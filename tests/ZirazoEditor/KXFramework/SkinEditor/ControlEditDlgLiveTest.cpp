@@ -26,6 +26,7 @@
 #include "KXFramework/Utilities/Storage/FrameworkConstants.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "tests/support/FakeWindowOSServices.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/ScriptedModalApp.h"
 #include "tests/support/TempFolder.h"
 
@@ -804,7 +805,7 @@ TEST_F(ControlEditLiveTest, ASkinWithSuffixesSavedByTheEditorIsFoundAgainByTheFa
     shipped->GetSuffixes().Add(WideString(u"HighDef"));
     // The art the descriptor names, where a skin folder keeps its images.
     fs::create_directories(source.folder.Path() / "Images");
-    for (const auto& entry : fs::directory_iterator(KX_ART_FOLDER_PATH))
+    for (const auto& entry : fs::directory_iterator(KXTest::BuildPaths::artFolder))
         if (entry.path().extension() == ".png")
             fs::copy_file(entry.path(), source.folder.Path() / "Images" / entry.path().filename());
     ASSERT_GE(factory->Save(factory->GetApplicationDescriptor()), 0);
