@@ -209,6 +209,59 @@ uint32_t CopyColourWords(const uint32_t* in, uint32_t* out, size_t n, uint32_t a
 // A clip rectangle as SetClip was given it: in world coordinates of the translation then in force.
 bool IsWhole(double v) { return std::floor(v) == v; }
 
+// d * (255 - a) / 255 rounded, then + s saturated, channel by channel: cairo's source-over of
+// premultiplied words, to the bit (its (t + (t >> 8)) >> 8 is the (t * 257) >> 16 below).
+uint32_t OverWord(uint32_t source, uint32_t target)
+{
+    const uint32_t inverse = 255 - (source >> 24);
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t t = ((target >> shift) & 0xFF) * inverse + 0x80;
+        const uint32_t channel = ((t + (t >> 8)) >> 8) + ((source >> shift) & 0xFF);
+        out |= std::min<uint32_t>(channel, 255) << shift;
+    }
+    return out;
+}
+
+// Puts n premultiplied words over n others. Drawn images are mostly opaque or clear pixels:
+// four of those at once are a store or nothing.
+void OverWords(const uint32_t* in, uint32_t* out, size_t n)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80), byRound = _mm_set1_epi16(0x0101);
+    const __m128i alphaMask = _mm_set1_epi32(int32_t(0xFF000000u));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i alpha = _mm_and_si128(source, alphaMask);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), source);
+            continue;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(source, zero)) == 0xFFFF)
+            continue;
+        const __m128i target = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        // 255 - alpha in all four 16-bit channels of each pixel.
+        const __m128i inverse = _mm_srli_epi32(_mm_xor_si128(alpha, alphaMask), 24);
+        const __m128i spread = _mm_or_si128(inverse, _mm_slli_epi32(inverse, 16));
+        const __m128i inverseLow = _mm_unpacklo_epi32(spread, spread), inverseHigh = _mm_unpackhi_epi32(spread, spread);
+        auto scale = [&](__m128i words, __m128i by) {
+            return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(words, by), half), byRound);
+        };
+        const __m128i low = scale(_mm_unpacklo_epi8(target, zero), inverseLow);
+        const __m128i high = scale(_mm_unpackhi_epi8(target, zero), inverseHigh);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_adds_epu8(_mm_packus_epi16(low, high), source));
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t source = in[i];
+        if ((source >> 24) == 0xFF)
+            out[i] = source;
+        else if (source != 0)
+            out[i] = OverWord(source, out[i]);
+    }
+}
+
 } // namespace
 
 // The translation and the clip are handed to cairo only when something is drawn through it: a
@@ -311,6 +364,31 @@ struct DrawingSurface::Impl {
         for (int64_t row = top; row < bottom; ++row)
             FillWords(Row(int32_t(row)) + left, size_t(right - left), pixel);
         cairo_surface_mark_dirty_rectangle(surface, int(left), int(top), int(right - left), int(bottom - top));
+    }
+    // Draws the source rectangle [sourceX, sourceX + width) x [sourceY, sourceY + height) with its
+    // top left at world (x, y), source-over, when it lands on whole pixels under a whole-pixel
+    // clip; false, drawing nothing, otherwise. Pixels outside the source are clear, as in cairo.
+    bool OverWholePixels(const Impl& source, double x, double y, int32_t sourceX, int32_t sourceY, int32_t width, int32_t height)
+    {
+        const double left = x + tx, top = y + ty;
+        int64_t clipLeft, clipTop, clipRight, clipBottom;
+        if (width < 0 || height < 0 || !IsWhole(left) || !IsWhole(top) || std::fabs(left) > 1e9 || std::fabs(top) > 1e9
+            || !WholeClip(clipLeft, clipTop, clipRight, clipBottom))
+            return false;
+        // The source rectangle cut to the source, in target pixels.
+        const int64_t offsetX = int64_t(left) - sourceX, offsetY = int64_t(top) - sourceY;
+        const int64_t drawLeft = std::max({clipLeft, int64_t(left), offsetX});
+        const int64_t drawTop = std::max({clipTop, int64_t(top), offsetY});
+        const int64_t drawRight = std::min({clipRight, int64_t(left) + width, offsetX + source.width});
+        const int64_t drawBottom = std::min({clipBottom, int64_t(top) + height, offsetY + source.height});
+        if (drawLeft >= drawRight || drawTop >= drawBottom)
+            return true;
+        cairo_surface_flush(source.surface);
+        cairo_surface_flush(surface);
+        for (int64_t row = drawTop; row < drawBottom; ++row)
+            OverWords(source.Row(int32_t(row - offsetY)) + (drawLeft - offsetX), Row(int32_t(row)) + drawLeft, size_t(drawRight - drawLeft));
+        cairo_surface_mark_dirty_rectangle(surface, int(drawLeft), int(drawTop), int(drawRight - drawLeft), int(drawBottom - drawTop));
+        return true;
     }
     // HighSpeed puts pixel centres on integers: a 1-px line at y = 3 covers row 3 whole.
     double LineOffset() const { return highSpeed ? 0.5 : 0.0; }
@@ -467,6 +545,8 @@ void DrawingSurface::FillPath(const SurfacePath& path, uint32_t argb, float scal
 void DrawingSurface::DrawSurface(const DrawingSurface& source, double x, double y, int32_t sourceX, int32_t sourceY,
     int32_t sourceWidth, int32_t sourceHeight)
 {
+    if (&source != this && m_impl->OverWholePixels(*source.m_impl, x, y, sourceX, sourceY, sourceWidth, sourceHeight))
+        return;
     cairo_t* cr = m_impl->Drawing();
     cairo_surface_flush(source.m_impl->surface);
     cairo_save(cr);
