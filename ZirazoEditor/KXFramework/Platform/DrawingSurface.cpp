@@ -291,9 +291,22 @@ struct DrawingSurface::Impl {
     bool clipped = false;      // a clip rectangle is in force
     bool clipPending = false;  // cairo does not hold the clip in force yet
     bool cairoClipped = false; // cairo holds the clip `applied`
+    // Reset leaves the clearing of the pixels to the first use of them: a full repaint's first
+    // fill often replaces every pixel, and clearing a window's surface first costs as much.
+    bool clearPending = false;
     ClipRect clip, applied;
 
     uint32_t* Row(int32_t y) const { return reinterpret_cast<uint32_t*>(pixels + size_t(y) * stride); }
+    // The pixels as Reset left them, made clear before anything reads or draws over them.
+    void ClearIfPending()
+    {
+        if (!clearPending)
+            return;
+        clearPending = false;
+        cairo_surface_flush(surface);
+        std::memset(pixels, 0, stride * size_t(height));
+        cairo_surface_mark_dirty(surface);
+    }
     // A new cairo context on the pixels: no clip, no translation, default quality.
     void StartContext()
     {
@@ -333,6 +346,7 @@ struct DrawingSurface::Impl {
     // The cairo context to draw through, holding the translation and the clip in force.
     cairo_t* Drawing()
     {
+        ClearIfPending();
         ApplyClip();
         ApplyTranslation(tx, ty);
         return cr;
@@ -360,6 +374,9 @@ struct DrawingSurface::Impl {
     {
         if (left >= right || top >= bottom)
             return;
+        if (left == 0 && top == 0 && right == width && bottom == height)
+            clearPending = false; // every pixel is replaced
+        ClearIfPending();
         cairo_surface_flush(surface);
         for (int64_t row = top; row < bottom; ++row)
             FillWords(Row(int32_t(row)) + left, size_t(right - left), pixel);
@@ -368,7 +385,7 @@ struct DrawingSurface::Impl {
     // Draws the source rectangle [sourceX, sourceX + width) x [sourceY, sourceY + height) with its
     // top left at world (x, y), source-over, when it lands on whole pixels under a whole-pixel
     // clip; false, drawing nothing, otherwise. Pixels outside the source are clear, as in cairo.
-    bool OverWholePixels(const Impl& source, double x, double y, int32_t sourceX, int32_t sourceY, int32_t width, int32_t height)
+    bool OverWholePixels(Impl& source, double x, double y, int32_t sourceX, int32_t sourceY, int32_t width, int32_t height)
     {
         const double left = x + tx, top = y + ty;
         int64_t clipLeft, clipTop, clipRight, clipBottom;
@@ -383,6 +400,8 @@ struct DrawingSurface::Impl {
         const int64_t drawBottom = std::min({clipBottom, int64_t(top) + height, offsetY + source.height});
         if (drawLeft >= drawRight || drawTop >= drawBottom)
             return true;
+        source.ClearIfPending();
+        ClearIfPending();
         cairo_surface_flush(source.surface);
         cairo_surface_flush(surface);
         for (int64_t row = drawTop; row < drawBottom; ++row)
@@ -411,10 +430,8 @@ DrawingSurface::~DrawingSurface()
 void DrawingSurface::Reset()
 {
     cairo_destroy(m_impl->cr);
-    cairo_surface_flush(m_impl->surface);
-    std::memset(m_impl->pixels, 0, m_impl->stride * size_t(m_impl->height));
-    cairo_surface_mark_dirty(m_impl->surface);
     m_impl->StartContext();
+    m_impl->clearPending = true;
 }
 
 int32_t DrawingSurface::GetWidth() const noexcept { return m_impl->width; }
@@ -424,6 +441,7 @@ uint32_t DrawingSurface::GetPixel(int32_t x, int32_t y) const
 {
     if (x < 0 || y < 0 || x >= m_impl->width || y >= m_impl->height)
         return 0;
+    m_impl->ClearIfPending();
     cairo_surface_flush(m_impl->surface);
     return Unpremultiply(m_impl->Row(y)[x]);
 }
@@ -548,6 +566,7 @@ void DrawingSurface::DrawSurface(const DrawingSurface& source, double x, double 
     if (&source != this && m_impl->OverWholePixels(*source.m_impl, x, y, sourceX, sourceY, sourceWidth, sourceHeight))
         return;
     cairo_t* cr = m_impl->Drawing();
+    source.m_impl->ClearIfPending();
     cairo_surface_flush(source.m_impl->surface);
     cairo_save(cr);
     cairo_rectangle(cr, x, y, sourceWidth, sourceHeight);
@@ -620,10 +639,15 @@ void DrawingSurface::DrawText(const std::string& utf8, const TextFace& face, dou
     cairo_restore(cr);
 }
 
-void DrawingSurface::Flush() { cairo_surface_flush(m_impl->surface); }
+void DrawingSurface::Flush()
+{
+    m_impl->ClearIfPending();
+    cairo_surface_flush(m_impl->surface);
+}
 
 bool DrawingSurface::WritePng(const std::string& path) const
 {
+    m_impl->ClearIfPending();
     cairo_surface_flush(m_impl->surface);
     return cairo_surface_write_to_png(m_impl->surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
@@ -635,6 +659,7 @@ std::vector<uint32_t> DrawingSurface::ReadRows(int32_t x, int32_t y, int32_t wid
     std::vector<uint32_t> rows(size_t(std::max(width, 0)) * size_t(std::max(height, 0)), 0);
     if (width <= 0 || height <= 0)
         return rows;
+    m_impl->ClearIfPending();
     cairo_surface_flush(m_impl->surface);
     const int32_t firstColumn = std::max(x, 0), lastColumn = std::min<int64_t>(int64_t(x) + width, m_impl->width);
     for (int32_t r = std::max(y, 0); r < std::min<int64_t>(int64_t(y) + height, m_impl->height); ++r) {
@@ -688,7 +713,8 @@ bool PresentToWindow(void* window, const DrawingSurface& surface, const std::vec
     const bool sameOrder = format.BytesPerPixel == 4 && format.Rshift == 16 && format.Gshift == 8 && format.Bshift == 0
         && format.Rloss == 0 && format.Gloss == 0 && format.Bloss == 0;
     const uint32_t alphaBits = format.Amask;
-    const DrawingSurface::Impl& source = *surface.m_impl;
+    DrawingSurface::Impl& source = *surface.m_impl;
+    source.ClearIfPending();
     cairo_surface_flush(source.surface);
     std::vector<SDL_Rect> updated;
     updated.reserve(rects.size());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 
 #include <optional>
 #include <string>
@@ -137,6 +138,46 @@ TEST(DrawingSurface, ResetGivesANewSurfacesPixelsAndState)
     surface.FillPath(RectanglePath({0, 0, kSize, kSize}), 0xFF00FF00, 1.0f, 1.0f);
     EXPECT_EQ(surface.GetPixel(0, 0), 0xFF00FF00u);
     EXPECT_EQ(surface.GetPixel(kSize - 1, kSize - 1), 0xFF00FF00u);
+}
+
+// Whatever comes first after a reset (a read, a fill of part or of all, a draw through cairo,
+// a surface drawn over it or drawn from it) finds the pixels of a new surface.
+TEST(DrawingSurface, AResetSurfaceIsClearToWhateverComesFirst)
+{
+    DrawingSurface stamp(4, 4);
+    stamp.FillPixels(0, 0, 4, 4, 0x80FF8000);
+    struct FirstUse {
+        std::string name;
+        std::function<void(DrawingSurface&)> use;
+    };
+    const FirstUse uses[] = {
+        {"nothing", [](DrawingSurface&) {}},
+        {"part filled", [](DrawingSurface& s) { s.FillPixels(2, 2, 5, 5, 0xFF00FF00); }},
+        {"all filled", [](DrawingSurface& s) { s.FillPixels(0, 0, kSize, kSize, 0xFF00FF00); }},
+        {"all filled, then a blend", [](DrawingSurface& s) {
+             s.FillRect(0, 0, kSize, kSize, 0xFF0000FF);
+             s.FillRect(1, 1, 6, 6, 0x40FFFFFF);
+         }},
+        {"blended through cairo", [](DrawingSurface& s) { s.FillRect(1.5, 1, 8, 8, 0x80FFFFFF); }},
+        {"a surface drawn over it", [&](DrawingSurface& s) { s.DrawSurface(stamp, 3, 3, 0, 0, 4, 4); }},
+        {"drawn into another", [](DrawingSurface& s) {
+             DrawingSurface other(kSize, kSize);
+             other.FillPixels(0, 0, kSize, kSize, 0xFF123456);
+             other.DrawSurface(s, 0.5, 0, 0, 0, kSize, kSize);
+             other.DrawSurface(s, 0, 0, 0, 0, kSize, kSize);
+             s.FillPixels(0, 0, kSize, kSize, other.GetPixel(5, 5));
+         }},
+    };
+    for (const FirstUse& u : uses) {
+        SCOPED_TRACE(u.name);
+        DrawingSurface reset(kSize, kSize), fresh(kSize, kSize);
+        reset.FillPixels(0, 0, kSize, kSize, 0xFFFF0000);
+        reset.FillRect(0.5, 0.5, 4, 4, 0x80FFFFFF);
+        reset.Reset();
+        u.use(reset);
+        u.use(fresh);
+        EXPECT_EQ(reset.ReadRows(0, 0, kSize, kSize), fresh.ReadRows(0, 0, kSize, kSize));
+    }
 }
 
 TEST(DrawingSurface, OnlyTheLastTranslationBeforeADrawingCounts)
