@@ -3,6 +3,7 @@
 // their parents do not clip are gathered for a second pass on top of everything.
 
 #include "KXFramework/ControlBase/Control.h"
+#include "KXFramework/ControlBase/DirtyRectReach.h"
 #include "KXFramework/ControlBase/LayoutDescriptor.h"
 #include "KXFramework/Renderer/Renderer.h"
 
@@ -144,8 +145,11 @@ void LControl::PaintPerDirtyRect(LRenderer& renderer, const RectList& dirty, Poi
     HRESULT (LControl::*draw)(LRenderer&))
 {
     const RCPtr<LRenderer> renderers(&renderer);
+    const DirtyRectReach reach(origin, {0.0, 0.0, m_size.x, m_size.y});
     for (const RectList::Node* node = dirty.GetFirst(); node; node = node->next) {
         const PixelRect& r = node->rect;
+        if (reach.Misses(r))
+            continue;
         const RectT<double> part = Intersection(
             {r.left - origin.x, r.top - origin.y, double(r.right - r.left), double(r.bottom - r.top)},
             {0.0, 0.0, m_size.x, m_size.y});

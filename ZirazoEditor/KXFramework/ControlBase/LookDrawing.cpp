@@ -2,6 +2,7 @@
 // rectangle and part.
 #include "KXFramework/ControlBase/Look.h"
 
+#include "KXFramework/ControlBase/DirtyRectReach.h"
 #include "KXFramework/ControlBase/LookRounding.h"
 #include "KXFramework/ObjectBase/Exception.h"
 #include "KXFramework/Renderer/Renderer.h"
@@ -51,7 +52,10 @@ void ForEachDirtyPart(LRenderer& renderer, const RectList& rectangles, const Rec
 {
     const PointT<double> origin = OriginOf(renderer);
     const RectT<double> clip = ClipOf(renderer);
+    const DirtyRectReach reach(origin, target);
     for (const RectList::Node* node = rectangles.GetFirst(); node; node = node->next) {
+        if (reach.Misses(node->rect))
+            continue;
         const RectT<double> cut = DirtyPartOf(node->rect, origin, target, clip);
         if (IsEmpty(cut))
             continue;
@@ -157,7 +161,10 @@ int32_t LLook::DrawLabelText(LRenderer& renderer, const RectList& dirty, PointT<
     const PointT<double> origin = OriginOf(renderer);
     const RectT<double> clip = ClipOf(renderer);
     int32_t lineCount = -1;
+    const DirtyRectReach reach(origin, textBox);
     for (const RectList::Node* node = rectangles.GetFirst(); node; node = node->next) {
+        if (reach.Misses(node->rect))
+            continue;
         const RectT<double> cut = DirtyPartOf(node->rect, origin, textBox, clip);
         if (IsEmpty(cut))
             continue;

@@ -26,6 +26,33 @@ const NotificationNameString& NotificationNameRegistry::Append(const Notificatio
     return entry;
 }
 
+namespace {
+
+// Callers that build names in buffers of their own could leave a pointer per name ever made.
+constexpr size_t kMostSeenPointers = 4096;
+
+bool SameText(const WideChar* a, const WideChar* b)
+{
+    for (; *a != 0 && *a == *b; ++a, ++b) {
+    }
+    return *a == *b;
+}
+
+} // namespace
+
+const NotificationNameString* NotificationNameRegistry::FindBySeenPointer(const WideChar* text) const
+{
+    const auto found = m_bySeenPointer.find(text);
+    return found != m_bySeenPointer.end() && SameText(text, GetNameText(*found->second)) ? found->second : nullptr;
+}
+
+void NotificationNameRegistry::RememberPointer(const WideChar* text, const NotificationNameString& entry)
+{
+    if (m_bySeenPointer.size() >= kMostSeenPointers)
+        m_bySeenPointer.clear();
+    m_bySeenPointer[text] = &entry;
+}
+
 NotificationNameRegistry& GetNotificationNameRegistry()
 {
     static NotificationNameRegistry registry;
@@ -48,10 +75,13 @@ NotificationId InternNotificationName(const WideChar* name)
     NotificationNameRegistry& registry = GetNotificationNameRegistry();
     if (const NotificationNameString* entry = registry.FindByIdentity(name))
         return GetNameText(*entry);
-    NotificationNameString text(name);
-    if (const NotificationNameString* entry = registry.FindByText(text))
+    if (const NotificationNameString* entry = registry.FindBySeenPointer(name))
         return GetNameText(*entry);
-    return GetNameText(registry.Append(text));
+    NotificationNameString text(name);
+    const NotificationNameString* entry = registry.FindByText(text);
+    const NotificationNameString& interned = entry ? *entry : registry.Append(text);
+    registry.RememberPointer(name, interned);
+    return GetNameText(interned);
 }
 
 } // namespace KX

@@ -21,6 +21,10 @@ public:
     // The first entry with this text, or null.
     const NotificationNameString* FindByText(const NotificationNameString& name) const;
     const NotificationNameString& Append(const NotificationNameString& name);
+    // The entry remembered for a caller's text pointer, when the text there is still the entry's:
+    // names are mostly constants, passed by the same pointer again and again. Null otherwise.
+    const NotificationNameString* FindBySeenPointer(const WideChar* text) const;
+    void RememberPointer(const WideChar* text, const NotificationNameString& entry);
     size_t GetCount() const noexcept { return m_names.size(); }
     const NotificationNameString& GetAt(size_t index) const { return m_names[index]; }
 
@@ -29,6 +33,7 @@ private:
     // Indexes into m_names: by text pointer (the last entry with it), by text (the first).
     std::unordered_map<const WideChar*, size_t> m_byIdentity;
     std::map<NotificationNameString, size_t> m_byText;
+    std::unordered_map<const WideChar*, const NotificationNameString*> m_bySeenPointer;
 };
 
 // Created on first use. Callers hold GetNotificationRegistryLock while they use it.

@@ -209,6 +209,59 @@ uint32_t CopyColourWords(const uint32_t* in, uint32_t* out, size_t n, uint32_t a
 // A clip rectangle as SetClip was given it: in world coordinates of the translation then in force.
 bool IsWhole(double v) { return std::floor(v) == v; }
 
+// d * (255 - a) / 255 rounded, then + s saturated, channel by channel: cairo's source-over of
+// premultiplied words, to the bit (its (t + (t >> 8)) >> 8 is the (t * 257) >> 16 below).
+uint32_t OverWord(uint32_t source, uint32_t target)
+{
+    const uint32_t inverse = 255 - (source >> 24);
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t t = ((target >> shift) & 0xFF) * inverse + 0x80;
+        const uint32_t channel = ((t + (t >> 8)) >> 8) + ((source >> shift) & 0xFF);
+        out |= std::min<uint32_t>(channel, 255) << shift;
+    }
+    return out;
+}
+
+// Puts n premultiplied words over n others. Drawn images are mostly opaque or clear pixels:
+// four of those at once are a store or nothing.
+void OverWords(const uint32_t* in, uint32_t* out, size_t n)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80), byRound = _mm_set1_epi16(0x0101);
+    const __m128i alphaMask = _mm_set1_epi32(int32_t(0xFF000000u));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i alpha = _mm_and_si128(source, alphaMask);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), source);
+            continue;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(source, zero)) == 0xFFFF)
+            continue;
+        const __m128i target = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        // 255 - alpha in all four 16-bit channels of each pixel.
+        const __m128i inverse = _mm_srli_epi32(_mm_xor_si128(alpha, alphaMask), 24);
+        const __m128i spread = _mm_or_si128(inverse, _mm_slli_epi32(inverse, 16));
+        const __m128i inverseLow = _mm_unpacklo_epi32(spread, spread), inverseHigh = _mm_unpackhi_epi32(spread, spread);
+        auto scale = [&](__m128i words, __m128i by) {
+            return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(words, by), half), byRound);
+        };
+        const __m128i low = scale(_mm_unpacklo_epi8(target, zero), inverseLow);
+        const __m128i high = scale(_mm_unpackhi_epi8(target, zero), inverseHigh);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_adds_epu8(_mm_packus_epi16(low, high), source));
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t source = in[i];
+        if ((source >> 24) == 0xFF)
+            out[i] = source;
+        else if (source != 0)
+            out[i] = OverWord(source, out[i]);
+    }
+}
+
 } // namespace
 
 // The translation and the clip are handed to cairo only when something is drawn through it: a
@@ -238,9 +291,22 @@ struct DrawingSurface::Impl {
     bool clipped = false;      // a clip rectangle is in force
     bool clipPending = false;  // cairo does not hold the clip in force yet
     bool cairoClipped = false; // cairo holds the clip `applied`
+    // Reset leaves the clearing of the pixels to the first use of them: a full repaint's first
+    // fill often replaces every pixel, and clearing a window's surface first costs as much.
+    bool clearPending = false;
     ClipRect clip, applied;
 
     uint32_t* Row(int32_t y) const { return reinterpret_cast<uint32_t*>(pixels + size_t(y) * stride); }
+    // The pixels as Reset left them, made clear before anything reads or draws over them.
+    void ClearIfPending()
+    {
+        if (!clearPending)
+            return;
+        clearPending = false;
+        cairo_surface_flush(surface);
+        std::memset(pixels, 0, stride * size_t(height));
+        cairo_surface_mark_dirty(surface);
+    }
     // A new cairo context on the pixels: no clip, no translation, default quality.
     void StartContext()
     {
@@ -280,6 +346,7 @@ struct DrawingSurface::Impl {
     // The cairo context to draw through, holding the translation and the clip in force.
     cairo_t* Drawing()
     {
+        ClearIfPending();
         ApplyClip();
         ApplyTranslation(tx, ty);
         return cr;
@@ -307,10 +374,40 @@ struct DrawingSurface::Impl {
     {
         if (left >= right || top >= bottom)
             return;
+        if (left == 0 && top == 0 && right == width && bottom == height)
+            clearPending = false; // every pixel is replaced
+        ClearIfPending();
         cairo_surface_flush(surface);
         for (int64_t row = top; row < bottom; ++row)
             FillWords(Row(int32_t(row)) + left, size_t(right - left), pixel);
         cairo_surface_mark_dirty_rectangle(surface, int(left), int(top), int(right - left), int(bottom - top));
+    }
+    // Draws the source rectangle [sourceX, sourceX + width) x [sourceY, sourceY + height) with its
+    // top left at world (x, y), source-over, when it lands on whole pixels under a whole-pixel
+    // clip; false, drawing nothing, otherwise. Pixels outside the source are clear, as in cairo.
+    bool OverWholePixels(Impl& source, double x, double y, int32_t sourceX, int32_t sourceY, int32_t width, int32_t height)
+    {
+        const double left = x + tx, top = y + ty;
+        int64_t clipLeft, clipTop, clipRight, clipBottom;
+        if (width < 0 || height < 0 || !IsWhole(left) || !IsWhole(top) || std::fabs(left) > 1e9 || std::fabs(top) > 1e9
+            || !WholeClip(clipLeft, clipTop, clipRight, clipBottom))
+            return false;
+        // The source rectangle cut to the source, in target pixels.
+        const int64_t offsetX = int64_t(left) - sourceX, offsetY = int64_t(top) - sourceY;
+        const int64_t drawLeft = std::max({clipLeft, int64_t(left), offsetX});
+        const int64_t drawTop = std::max({clipTop, int64_t(top), offsetY});
+        const int64_t drawRight = std::min({clipRight, int64_t(left) + width, offsetX + source.width});
+        const int64_t drawBottom = std::min({clipBottom, int64_t(top) + height, offsetY + source.height});
+        if (drawLeft >= drawRight || drawTop >= drawBottom)
+            return true;
+        source.ClearIfPending();
+        ClearIfPending();
+        cairo_surface_flush(source.surface);
+        cairo_surface_flush(surface);
+        for (int64_t row = drawTop; row < drawBottom; ++row)
+            OverWords(source.Row(int32_t(row - offsetY)) + (drawLeft - offsetX), Row(int32_t(row)) + drawLeft, size_t(drawRight - drawLeft));
+        cairo_surface_mark_dirty_rectangle(surface, int(drawLeft), int(drawTop), int(drawRight - drawLeft), int(drawBottom - drawTop));
+        return true;
     }
     // HighSpeed puts pixel centres on integers: a 1-px line at y = 3 covers row 3 whole.
     double LineOffset() const { return highSpeed ? 0.5 : 0.0; }
@@ -333,10 +430,8 @@ DrawingSurface::~DrawingSurface()
 void DrawingSurface::Reset()
 {
     cairo_destroy(m_impl->cr);
-    cairo_surface_flush(m_impl->surface);
-    std::memset(m_impl->pixels, 0, m_impl->stride * size_t(m_impl->height));
-    cairo_surface_mark_dirty(m_impl->surface);
     m_impl->StartContext();
+    m_impl->clearPending = true;
 }
 
 int32_t DrawingSurface::GetWidth() const noexcept { return m_impl->width; }
@@ -346,6 +441,7 @@ uint32_t DrawingSurface::GetPixel(int32_t x, int32_t y) const
 {
     if (x < 0 || y < 0 || x >= m_impl->width || y >= m_impl->height)
         return 0;
+    m_impl->ClearIfPending();
     cairo_surface_flush(m_impl->surface);
     return Unpremultiply(m_impl->Row(y)[x]);
 }
@@ -467,7 +563,10 @@ void DrawingSurface::FillPath(const SurfacePath& path, uint32_t argb, float scal
 void DrawingSurface::DrawSurface(const DrawingSurface& source, double x, double y, int32_t sourceX, int32_t sourceY,
     int32_t sourceWidth, int32_t sourceHeight)
 {
+    if (&source != this && m_impl->OverWholePixels(*source.m_impl, x, y, sourceX, sourceY, sourceWidth, sourceHeight))
+        return;
     cairo_t* cr = m_impl->Drawing();
+    source.m_impl->ClearIfPending();
     cairo_surface_flush(source.m_impl->surface);
     cairo_save(cr);
     cairo_rectangle(cr, x, y, sourceWidth, sourceHeight);
@@ -540,10 +639,15 @@ void DrawingSurface::DrawText(const std::string& utf8, const TextFace& face, dou
     cairo_restore(cr);
 }
 
-void DrawingSurface::Flush() { cairo_surface_flush(m_impl->surface); }
+void DrawingSurface::Flush()
+{
+    m_impl->ClearIfPending();
+    cairo_surface_flush(m_impl->surface);
+}
 
 bool DrawingSurface::WritePng(const std::string& path) const
 {
+    m_impl->ClearIfPending();
     cairo_surface_flush(m_impl->surface);
     return cairo_surface_write_to_png(m_impl->surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
@@ -555,6 +659,7 @@ std::vector<uint32_t> DrawingSurface::ReadRows(int32_t x, int32_t y, int32_t wid
     std::vector<uint32_t> rows(size_t(std::max(width, 0)) * size_t(std::max(height, 0)), 0);
     if (width <= 0 || height <= 0)
         return rows;
+    m_impl->ClearIfPending();
     cairo_surface_flush(m_impl->surface);
     const int32_t firstColumn = std::max(x, 0), lastColumn = std::min<int64_t>(int64_t(x) + width, m_impl->width);
     for (int32_t r = std::max(y, 0); r < std::min<int64_t>(int64_t(y) + height, m_impl->height); ++r) {
@@ -608,7 +713,8 @@ bool PresentToWindow(void* window, const DrawingSurface& surface, const std::vec
     const bool sameOrder = format.BytesPerPixel == 4 && format.Rshift == 16 && format.Gshift == 8 && format.Bshift == 0
         && format.Rloss == 0 && format.Gloss == 0 && format.Bloss == 0;
     const uint32_t alphaBits = format.Amask;
-    const DrawingSurface::Impl& source = *surface.m_impl;
+    DrawingSurface::Impl& source = *surface.m_impl;
+    source.ClearIfPending();
     cairo_surface_flush(source.surface);
     std::vector<SDL_Rect> updated;
     updated.reserve(rects.size());

@@ -22,6 +22,13 @@ bool FindEntryValue(const KX::ParamValuesT<KX::VariantFast>& values, const KX::P
 
 } // namespace
 
+void ParamValueCollector::CollectParamValue(uint32_t paramId, const KX::VariantFast& value)
+{
+    KX::ParamValuesT<KX::VariantFast> one;
+    one.SetValue(KX::ParamDescriptorT<KX::VariantFast>{paramId, KX::VariantFast()}, value);
+    CollectParamValues(one);
+}
+
 void VX21::SetEngineParamSetter(EngineParamSetter setter) { g_engineSetter.store(setter); }
 
 KX::HRESULT VX21::SetEngineValue(uint32_t paramId, const KX::VariantFast& value)
@@ -36,13 +43,10 @@ KX::HRESULT VX21::SetEngineValue(uint32_t paramId, const KX::VariantFast& value)
 
 KX::HRESULT ApplyParamValue(uint32_t paramId, uint16_t value, ParamValueCollector* collector)
 {
-    const KX::ParamDescriptorT<KX::VariantFast> param{paramId, KX::VariantFast()};
     if (collector) {
         KX::VariantFast unsignedValue;
         unsignedValue.Set(value);
-        KX::ParamValuesT<KX::VariantFast> one;
-        one.SetValue(param, unsignedValue);
-        collector->CollectParamValues(one);
+        collector->CollectParamValue(paramId, unsignedValue);
         return KX::S_OK;
     }
     return VX21::SetEngineValue(paramId, KX::VariantFast(static_cast<int16_t>(value)));

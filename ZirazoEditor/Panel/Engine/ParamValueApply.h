@@ -15,6 +15,9 @@ using ParamValueIndexMap = std::unordered_map<uint32_t, uint32_t>;
 class ParamValueCollector {
 public:
     virtual void CollectParamValues(const KX::ParamValuesT<KX::VariantFast>& values) = 0;
+    // One value of the id: as a one-entry set [value, id, empty descriptor] to CollectParamValues,
+    // unless the collector takes it without the set.
+    virtual void CollectParamValue(uint32_t paramId, const KX::VariantFast& value);
 
 protected:
     ~ParamValueCollector() = default;

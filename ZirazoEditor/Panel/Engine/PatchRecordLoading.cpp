@@ -32,9 +32,7 @@ void ApplyTypedValue(uint32_t id, const KX::VariantFast& value, ParamValueCollec
         VX21::SetEngineValue(id, value);
         return;
     }
-    KX::ParamValuesT<KX::VariantFast> one;
-    one.SetValue(KX::ParamDescriptorT<KX::VariantFast>{id, KX::VariantFast()}, value);
-    collector->CollectParamValues(one);
+    collector->CollectParamValue(id, value);
 }
 
 void ApplyGlobalFlag(const GlobalSettingsRecord& globals, uint32_t id, ParamValueCollector* collector)
@@ -77,13 +75,13 @@ public:
             const KX::VariantFast entry = values.GetElement(i);
             if (!entry.IsArray() || entry.GetElementCount() != 3)
                 continue;
-            KX::VariantFast value = entry.GetElement(0);
-            // The instrument's value messages arrive as signed 16-bit values.
-            if (value.GetType() == KX::VariantUInt16)
-                value = KX::VariantFast(static_cast<int16_t>(value.GetUInt16()));
-            const KX::VariantFast items[] = {value, entry.GetElement(1), entry.GetElement(2)};
-            m_entries.emplace_back(items, 3);
+            Add(entry.GetElement(0), entry.GetElement(1), entry.GetElement(2));
         }
+    }
+    // A loader's single value needs no set around it on its way into the entries.
+    void CollectParamValue(uint32_t paramId, const KX::VariantFast& value) override
+    {
+        Add(value, KX::VariantFast(static_cast<int32_t>(paramId)), KX::VariantFast());
     }
     // Stored and announced under the root's lock, like a value message; the link is not used.
     void Deliver()
@@ -98,6 +96,15 @@ public:
     }
 
 private:
+    void Add(const KX::VariantFast& value, const KX::VariantFast& id, const KX::VariantFast& descriptor)
+    {
+        // The instrument's value messages arrive as signed 16-bit values.
+        const KX::VariantFast signedValue =
+            value.GetType() == KX::VariantUInt16 ? KX::VariantFast(static_cast<int16_t>(value.GetUInt16())) : value;
+        const KX::VariantFast items[] = {signedValue, id, descriptor};
+        m_entries.emplace_back(items, 3);
+    }
+
     std::vector<KX::VariantFast> m_entries;
 };
 

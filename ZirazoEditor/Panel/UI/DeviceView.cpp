@@ -101,6 +101,7 @@ LDeviceView::~LDeviceView()
     m_zirazoNameTextBox = RCPtr<LTextBox>();
     m_zirazoManager = RCPtr<LZirazoManager>();
     m_statusView = RCPtr<LStatusView>();
+    ReleaseZirazoMenuTrees();
 }
 
 HRESULT LDeviceView::ReleaseInternalReferences()
@@ -114,6 +115,7 @@ HRESULT LDeviceView::ReleaseInternalReferences()
         m_zirazoFiles->UnregisterAll();
     if (m_zoom)
         m_zoom->UnregisterAll();
+    ReleaseZirazoMenuTrees();
     return LControl::ReleaseInternalReferences();
 }
 
@@ -432,7 +434,7 @@ HRESULT LDeviceView::BuildZirazoMenu()
 {
     const RCPtr<LZirazoLibrary> library = LibrarianLibraries::GetZirazoLibrary();
     const int32_t position = library ? library->FindEntryByName(GetCurrentZirazoName()) : -1;
-    const RCPtr<LMenuDescriptor> menu = BuildZirazoMenuTree(position >= 1);
+    const RCPtr<LMenuDescriptor>& menu = ZirazoMenuTree(position >= 1);
     const RCPtr<LComboMenu> combo(dynamic_cast<LComboMenu*>(ChildOf(ChildOf(RCPtr<LControl>(this), kTopPanelName), kComboMenuName).Get()));
     const RCPtr<LPopupMenu> popup = combo ? combo->GetPopupMenu() : RCPtr<LPopupMenu>();
     if (popup) {
@@ -442,8 +444,25 @@ HRESULT LDeviceView::BuildZirazoMenu()
         if (const RCPtr<LRootWindow> window = GetRootWindowRef())
             popup->SetMenuReceiver(RCPtr<LNotificationQueue>(window.Get()));
     }
-    menu->ReleaseInternalReferences();
     return S_OK;
+}
+
+const RCPtr<LMenuDescriptor>& LDeviceView::ZirazoMenuTree(bool withSaveItem)
+{
+    RCPtr<LMenuDescriptor>& tree = m_zirazoMenuTrees[withSaveItem ? 1 : 0];
+    if (!tree)
+        tree = BuildZirazoMenuTree(withSaveItem);
+    return tree;
+}
+
+// The items hold their menus: the trees go only once their links are cut.
+void LDeviceView::ReleaseZirazoMenuTrees()
+{
+    for (RCPtr<LMenuDescriptor>& tree : m_zirazoMenuTrees) {
+        if (tree)
+            tree->ReleaseInternalReferences();
+        tree = RCPtr<LMenuDescriptor>();
+    }
 }
 
 // ---------------------------------------------------------------- the module face

@@ -86,8 +86,8 @@ public:
     void SetStatusBarCollapsed(bool collapsed);
     // True unless the send-pack or the build-pack panel is displayed.
     bool CanExit();
-    // The preset menu built anew for the current preset name, given to the top panel's combo
-    // menu. 0.
+    // The preset menu for the current preset name (with "Save Zirazo" when the library holds it),
+    // given to the top panel's combo menu. 0.
     HRESULT BuildZirazoMenu();
     // The current preset name: the library button's text.
     WideString GetCurrentZirazoName() const;
@@ -189,7 +189,12 @@ private:
     bool IsChildDisplayed(const char16_t* name) const;
     // "Save To Current Zirazo Slot" before any slot was loaded: says so, sends nothing.
     void ShowCurrentSlotUnknown();
+    // The preset menu's tree without and with "Save Zirazo", made once: every received preset
+    // names one, and the popup takes a copy of it.
+    const RCPtr<LMenuDescriptor>& ZirazoMenuTree(bool withSaveItem);
+    void ReleaseZirazoMenuTrees();
 
+    RCPtr<LMenuDescriptor> m_zirazoMenuTrees[2];
     RCPtr<LStatusView> m_statusView;
     RCPtr<LZirazoManager> m_zirazoManager;
     RCPtr<LTextBox> m_zirazoNameTextBox;

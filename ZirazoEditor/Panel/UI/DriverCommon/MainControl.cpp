@@ -23,6 +23,14 @@ LRootModuleEngine* Engine()
     return application != nullptr ? application->GetEngine() : nullptr;
 }
 
+// What m_applying holds between two values: made once, since every value of a received preset
+// goes back to it.
+const ParamDescriptorEx& NotApplying()
+{
+    static const ParamDescriptorEx& none = *new ParamDescriptorEx();
+    return none;
+}
+
 } // namespace
 
 LMainControl::LMainControl(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
@@ -145,7 +153,7 @@ void LMainControl::ApplyParamState(const ParamDescriptorEx& descriptor, const Va
         if (const RCPtr<LParameterizedModule> module = GetParamModule(id))
             module->SetParamValueLocal(ParamKey{id, m_applying.GetElement(1)}, VariantFast(value), true);
     }
-    m_applying = ParamDescriptorEx();
+    m_applying = NotApplying();
 }
 
 WideString LMainControl::LookupString(const char16_t* id) const

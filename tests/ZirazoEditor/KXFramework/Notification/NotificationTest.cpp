@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "KXFramework/Notification/NotificationNameRegistry.h"
@@ -41,6 +43,23 @@ TEST(NotificationName, SameTextGivesSameIdentifier)
     EXPECT_NE(a, first.c_str());
     EXPECT_EQ(InternNotificationName(a), a);
     EXPECT_NE(InternNotificationName(u"nid_idle"), a);
+}
+
+// One buffer holding one name after another (a shorter one, a longer one, the first again)
+// interns each text as itself: what the buffer held before is never taken for what it holds.
+TEST(NotificationName, ABufferReusedForOtherNamesInternsWhatItHoldsNow)
+{
+    const std::u16string texts[] = {u"NID_TEST_REUSED_BUFFER", u"NID_TEST_REUSED", u"NID_TEST_REUSED_BUFFER_LONGER",
+                                    u"NID_TEST_REUSED_BUFFER", u"NID_TEST_REUSED"};
+    char16_t buffer[64] = {};
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        const std::u16string& text = texts[i];
+        std::copy(text.begin(), text.end(), buffer);
+        buffer[text.size()] = 0;
+        const std::u16string elsewhere = text;
+        EXPECT_EQ(InternNotificationName(buffer), InternNotificationName(elsewhere.c_str())) << i;
+        EXPECT_EQ(std::u16string(InternNotificationName(buffer)), text) << i;
+    }
 }
 
 TEST(NotificationName, RegistryKeepsOrderOfFirstInterning)

@@ -1,8 +1,12 @@
 // The drawing surface's own rectangle fills and its clip, compared with what cairo draws for the
 // same rectangle given as a path.
 #include "KXFramework/Platform/DrawingSurface.h"
+#include "KXFramework/Platform/PixelImage.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
 
 #include <optional>
 #include <string>
@@ -136,6 +140,46 @@ TEST(DrawingSurface, ResetGivesANewSurfacesPixelsAndState)
     EXPECT_EQ(surface.GetPixel(kSize - 1, kSize - 1), 0xFF00FF00u);
 }
 
+// Whatever comes first after a reset (a read, a fill of part or of all, a draw through cairo,
+// a surface drawn over it or drawn from it) finds the pixels of a new surface.
+TEST(DrawingSurface, AResetSurfaceIsClearToWhateverComesFirst)
+{
+    DrawingSurface stamp(4, 4);
+    stamp.FillPixels(0, 0, 4, 4, 0x80FF8000);
+    struct FirstUse {
+        std::string name;
+        std::function<void(DrawingSurface&)> use;
+    };
+    const FirstUse uses[] = {
+        {"nothing", [](DrawingSurface&) {}},
+        {"part filled", [](DrawingSurface& s) { s.FillPixels(2, 2, 5, 5, 0xFF00FF00); }},
+        {"all filled", [](DrawingSurface& s) { s.FillPixels(0, 0, kSize, kSize, 0xFF00FF00); }},
+        {"all filled, then a blend", [](DrawingSurface& s) {
+             s.FillRect(0, 0, kSize, kSize, 0xFF0000FF);
+             s.FillRect(1, 1, 6, 6, 0x40FFFFFF);
+         }},
+        {"blended through cairo", [](DrawingSurface& s) { s.FillRect(1.5, 1, 8, 8, 0x80FFFFFF); }},
+        {"a surface drawn over it", [&](DrawingSurface& s) { s.DrawSurface(stamp, 3, 3, 0, 0, 4, 4); }},
+        {"drawn into another", [](DrawingSurface& s) {
+             DrawingSurface other(kSize, kSize);
+             other.FillPixels(0, 0, kSize, kSize, 0xFF123456);
+             other.DrawSurface(s, 0.5, 0, 0, 0, kSize, kSize);
+             other.DrawSurface(s, 0, 0, 0, 0, kSize, kSize);
+             s.FillPixels(0, 0, kSize, kSize, other.GetPixel(5, 5));
+         }},
+    };
+    for (const FirstUse& u : uses) {
+        SCOPED_TRACE(u.name);
+        DrawingSurface reset(kSize, kSize), fresh(kSize, kSize);
+        reset.FillPixels(0, 0, kSize, kSize, 0xFFFF0000);
+        reset.FillRect(0.5, 0.5, 4, 4, 0x80FFFFFF);
+        reset.Reset();
+        u.use(reset);
+        u.use(fresh);
+        EXPECT_EQ(reset.ReadRows(0, 0, kSize, kSize), fresh.ReadRows(0, 0, kSize, kSize));
+    }
+}
+
 TEST(DrawingSurface, OnlyTheLastTranslationBeforeADrawingCounts)
 {
     DrawingSurface surface(kSize, kSize);
@@ -150,4 +194,99 @@ TEST(DrawingSurface, OnlyTheLastTranslationBeforeADrawingCounts)
     EXPECT_EQ(surface.GetPixel(9, 9), 0xFF00FF00u);
     EXPECT_EQ(surface.GetPixel(10, 9), 0xFF00FF00u);
     EXPECT_EQ(surface.GetPixel(9, 10), 0u);
+}
+
+namespace {
+
+constexpr int32_t kSourceWidth = 10, kSourceHeight = 8;
+
+// Straight ARGB words: a row of opaque pixels, a row of clear ones, then every kind of alpha
+// beside each other (so that runs of four are mixed) over changing colours.
+std::vector<uint32_t> SourceWords()
+{
+    const std::array<uint32_t, 8> alphas = {0x00, 0x01, 0x40, 0x7F, 0x80, 0xC0, 0xFE, 0xFF};
+    std::vector<uint32_t> words(size_t(kSourceWidth * kSourceHeight));
+    for (int32_t y = 0; y < kSourceHeight; ++y)
+        for (int32_t x = 0; x < kSourceWidth; ++x) {
+            const uint32_t colour = (uint32_t(x * 37 + y * 11) & 0xFF) << 16 | (uint32_t(x * 91 + 7) & 0xFF) << 8 | (uint32_t(y * 53 + 200) & 0xFF);
+            const uint32_t alpha = y == 0 ? 0xFF : y == 1 ? 0x00 : alphas[size_t(x + y) % alphas.size()];
+            words[size_t(y * kSourceWidth + x)] = alpha << 24 | (alpha == 0 ? 0 : colour);
+        }
+    return words;
+}
+
+struct SurfaceDrawCase {
+    std::string name;
+    double tx, ty;
+    std::optional<Box> clip;
+    double x, y;
+    int32_t sourceX, sourceY, width, height;
+};
+
+void PrepareTarget(DrawingSurface& surface, const SurfaceDrawCase& c)
+{
+    surface.FillPixels(0, 0, kSize, kSize, kGround);
+    surface.FillPixels(0, 0, kSize / 2, kSize / 2, 0x80FF0000);
+    surface.FillPixels(kSize - 6, 0, 6, kSize, 0);
+    surface.FillPixels(0, kSize - 5, kSize, 2, 0x3000FF00);
+    surface.SetHighSpeedQuality();
+    surface.SetTranslation(c.tx, c.ty);
+    if (c.clip)
+        surface.SetClip(c.clip->x, c.clip->y, c.clip->width, c.clip->height);
+}
+
+} // namespace
+
+// A surface drawn over another (the renderer's cached bitmaps) gives the pixels cairo gives for
+// the same premultiplied image at the same place, wherever it lands and whatever clips it.
+TEST(DrawingSurface, SurfaceDrawnOverAnotherMatchesCairosImageDraw)
+{
+    std::vector<uint32_t> words = SourceWords();
+    const std::unique_ptr<PixelImage> image = PixelImage::WrapPixels(kSourceWidth, kSourceHeight, kSourceWidth * 4,
+        reinterpret_cast<uint8_t*>(words.data()));
+    ASSERT_TRUE(image);
+    DrawingSurface source(kSourceWidth, kSourceHeight);
+    for (int32_t y = 0; y < kSourceHeight; ++y)
+        for (int32_t x = 0; x < kSourceWidth; ++x)
+            source.SetPixel(x, y, words[size_t(y * kSourceWidth + x)]);
+    const SurfaceDrawCase cases[] = {
+        {"inside, unclipped", 0, 0, std::nullopt, 3, 4, 0, 0, kSourceWidth, kSourceHeight},
+        {"translated under a clip", 2, 1, Box{1, 1, 6, 5}, 0, 0, 0, 0, kSourceWidth, kSourceHeight},
+        {"off the top left", 0, 0, std::nullopt, -3, -2, 0, 0, kSourceWidth, kSourceHeight},
+        {"off the bottom right", 0, 0, std::nullopt, 18, 20, 0, 0, kSourceWidth, kSourceHeight},
+        {"part of the source", 1, 1, std::nullopt, 5, 5, 2, 1, 5, 4},
+        {"clip beyond the surface", 0, 0, Box{-50, 3, 500, 6}, 12, 0, 0, 0, kSourceWidth, kSourceHeight},
+        {"empty clip", 0, 0, Box{4, 4, 0, 5}, 3, 3, 0, 0, kSourceWidth, kSourceHeight},
+        {"fractional clip", 0, 0, Box{1.5, 2.25, 9, 7.5}, 2, 2, 0, 0, kSourceWidth, kSourceHeight},
+    };
+    for (const SurfaceDrawCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawingSurface drawn(kSize, kSize), reference(kSize, kSize);
+        PrepareTarget(drawn, c);
+        PrepareTarget(reference, c);
+        drawn.DrawSurface(source, c.x, c.y, c.sourceX, c.sourceY, c.width, c.height);
+        reference.DrawImage(*image, c.sourceX, c.sourceY, c.width, c.height, c.x, c.y, c.width, c.height);
+        const std::vector<uint32_t> a = drawn.ReadRows(0, 0, kSize, kSize), b = reference.ReadRows(0, 0, kSize, kSize);
+        int32_t differing = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            differing += a[i] != b[i];
+        EXPECT_EQ(differing, 0);
+        DrawingSurface untouched(kSize, kSize);
+        PrepareTarget(untouched, c);
+        EXPECT_EQ(a == untouched.ReadRows(0, 0, kSize, kSize), c.clip && c.clip->width == 0) << "what the draw changed";
+    }
+}
+
+// Pixels beyond the source's edge are clear: they leave the target as it was.
+TEST(DrawingSurface, SurfaceDrawnBeyondItsSourceLeavesTheRestAlone)
+{
+    DrawingSurface source(4, 4), drawn(kSize, kSize), reference(kSize, kSize);
+    source.FillPixels(0, 0, 4, 4, 0xFF102030);
+    for (DrawingSurface* target : {&drawn, &reference})
+        target->FillPixels(0, 0, kSize, kSize, kGround);
+    drawn.DrawSurface(source, 5, 6, 2, 1, 10, 10);
+    reference.DrawSurface(source, 5, 6, 2, 1, 2, 3);
+    EXPECT_EQ(drawn.ReadRows(0, 0, kSize, kSize), reference.ReadRows(0, 0, kSize, kSize));
+    EXPECT_EQ(drawn.GetPixel(6, 8), 0xFF102030u);
+    EXPECT_EQ(drawn.GetPixel(7, 8), kGround);
 }

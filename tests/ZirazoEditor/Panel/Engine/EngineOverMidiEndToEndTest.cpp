@@ -164,6 +164,31 @@ TEST_F(EngineOverMidi, ConnectsAndReceivesTheCurrentPresetAndGlobals)
         EXPECT_EQ(m_instrument.GetParamValue(id), std::optional<int16_t>(value)) << "global " << id;
 }
 
+// What the device view does with a received preset and received settings: every value the
+// records hold reaches the engine, as a signed 16-bit value.
+TEST_F(EngineOverMidi, AReceivedPresetAndSettingsLoadedIntoTheEngineHoldTheirValues)
+{
+    Start();
+    const auto patch = WaitForPosted(VX21_PATCH_RECIEVED_NOTIFICATION);
+    const auto globals = WaitForPosted(VX21_GLOBAL_SETTINGS_RECIEVED_NOTIFICATION);
+    const auto* record = dynamic_cast<const VX21Payload<VX21PatchRecievedNotificationData>*>(patch.Get());
+    const auto* settings = dynamic_cast<const VX21Payload<VX21GlobalParameteresRecievedNotificationData>*>(globals.Get());
+    ASSERT_TRUE(record && settings);
+    LoadReceivedPatchIntoEngine(record->main, record->sequence);
+    LoadReceivedGlobalSettingsIntoEngine(settings->globals);
+    for (const auto& expected : {PatchValues(record->main, record->sequence), GlobalValues(settings->globals)}) {
+        int differing = 0;
+        for (const auto& [id, value] : expected) {
+            VariantFast held;
+            m_engine->GetParamValue(ParamKey{uint32_t(id), VariantFast()}, held);
+            if ((held.GetType() != VariantInt16 || held.GetInt16() != value) && ++differing <= 5)
+                ADD_FAILURE() << "parameter " << id << ": " << held.GetInt16() << " of type " << int(held.GetType())
+                              << " held, " << value << " received";
+        }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 TEST_F(EngineOverMidi, EditsReachTheInstrumentAndKnobsReachTheEngine)
 {
     Start();

@@ -6,6 +6,8 @@
 
 #include "DeviceViewTestSupport.h"
 
+#include "KXFramework/Controls/Menu/ComboMenu.h"
+#include "KXFramework/Controls/Menu/PopupMenu.h"
 #include "KXFramework/Platform/MessageBox.h"
 #include "KXFramework/System/Timing.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
@@ -436,6 +438,35 @@ TEST_F(DeviceViewLibraryTest, SaveZirazoOnTheFirstEntryOrAnUnknownNameOpensTheNe
     app->windowsAsked.clear();
     Command(u"NID_SAVE_CURRENT_ZIRAZO_TO_NEW_LIBRAY_ENTRY_REQ");
     EXPECT_EQ(app->windowsAsked, std::vector<std::string>{"dialogSaveZirazoToLibrary"});
+}
+
+// The preset menu follows every name the instrument gives: "Save Zirazo" only for a later
+// library entry, however often the name goes back and forth.
+TEST_F(DeviceViewLibraryTest, ThePresetMenuOffersSaveZirazoForEachNameInTurn)
+{
+    const RCPtr<LControl> top = view->GetChildControl(WideString(u"topPanel"));
+    ASSERT_TRUE(top);
+    const RCPtr<LComboMenu> combo(dynamic_cast<LComboMenu*>(top->GetChildControl(WideString(u"comboMenu")).Get()));
+    ASSERT_TRUE(combo && combo->GetPopupMenu());
+    auto offersSave = [&] {
+        const RCPtr<LMenuDescriptor>& menu = combo->GetPopupMenu()->GetMenuDescriptor();
+        for (uint32_t i = 0; menu && i < menu->GetItemCount(); ++i)
+            if (menu->GetItem(i)->GetLabel() == WideString(u"Save Zirazo"))
+                return true;
+        return false;
+    };
+    const std::pair<WideString, bool> names[] = {
+        {library->GetAt(2)->GetName(), true},
+        {WideString(u"Not In The Library"), false},
+        {library->GetAt(3)->GetName(), true},
+        {library->GetAt(0)->GetName(), false},
+        {library->GetAt(2)->GetName(), true},
+    };
+    for (const auto& [name, expected] : names) {
+        SetName(name);
+        EXPECT_EQ(offersSave(), expected) << Text8(name);
+        EXPECT_EQ(combo->GetPopupMenu()->GetMenuDescriptor()->GetItemCount(), expected ? 7u : 6u) << Text8(name);
+    }
 }
 
 TEST_F(DeviceViewLibraryTest, SaveZirazoIntoAReadOnlyFolderShowsTheErrorAndChangesNothing)
