@@ -1,6 +1,7 @@
 #include "KXFramework/ControlBase/JsonSkinStorageBackend.h"
 
 #include "KXFramework/ControlBase/JsonDescriptorReader.h"
+#include "KXFramework/ControlBase/JsonDocumentParse.h"
 #include "KXFramework/ControlBase/SkinUtils.h"
 #include "KXFramework/Utilities/Storage/FrameworkConstants.h"
 #include "KXFramework/Utilities/Storage/ResourceLoading.h"
@@ -28,7 +29,7 @@ WideString FromPath(const fs::path& path)
 
 JsonValues::Json Parse(const std::vector<uint8_t>& bytes)
 {
-    return JsonValues::Json::parse(bytes.begin(), bytes.end(), nullptr, true, false);
+    return ParseJsonDocument(bytes.data(), bytes.size());
 }
 
 // The file-name part up to its last ".".
@@ -81,13 +82,16 @@ HRESULT JsonSkinStorageBackend::ReadApplicationResource(RCPtr<LApplicationDescri
         std::vector<uint8_t> bytes;
         if (location.IsEmpty() || Failed(LoadResourceOrFileBytes(location, WideString("KXJSON"), bytes)))
             return E_FAIL;
-        const JsonValues::Json document = Parse(bytes);
-        ControlSkinTable separateDocuments;
-        ControlSkinsInProgress inProgress;
-        JsonDescriptorReader reader(backend.GetRootPath(), document, separateDocuments, inProgress);
-        RCPtr<LApplicationDescriptor> read = reader.ReadApplication();
-        application = read;
-        controlSkins = std::move(reader.GetControlSkins());
+        JsonValues::Json document = Parse(bytes);
+        {
+            ControlSkinTable separateDocuments;
+            ControlSkinsInProgress inProgress;
+            JsonDescriptorReader reader(backend.GetRootPath(), document, separateDocuments, inProgress);
+            RCPtr<LApplicationDescriptor> read = reader.ReadApplication();
+            application = read;
+            controlSkins = std::move(reader.GetControlSkins());
+        }
+        ReleaseJsonDocumentInBackground(std::move(document));
         return S_OK;
     } catch (...) {
         return E_FAIL;
@@ -106,12 +110,15 @@ HRESULT JsonSkinStorageBackend::ReadSkinResource(RCPtr<LAppSkin>& skin, const Wi
         std::vector<uint8_t> bytes;
         if (location.IsEmpty() || Failed(LoadResourceOrFileBytes(location, WideString("KXJSON"), bytes)))
             return E_FAIL;
-        const JsonValues::Json document = Parse(bytes);
-        JsonDescriptorReader reader(baseLocation, document, separateDocuments, inProgress);
-        if (application)
-            reader.BorrowRecords(*application);
-        RCPtr<LAppSkin> read = reader.ReadAppSkinDocument(Stem(documentName));
-        skin = read;
+        JsonValues::Json document = Parse(bytes);
+        {
+            JsonDescriptorReader reader(baseLocation, document, separateDocuments, inProgress);
+            if (application)
+                reader.BorrowRecords(*application);
+            RCPtr<LAppSkin> read = reader.ReadAppSkinDocument(Stem(documentName));
+            skin = read;
+        }
+        ReleaseJsonDocumentInBackground(std::move(document));
         return S_OK;
     } catch (...) {
         return E_FAIL;
