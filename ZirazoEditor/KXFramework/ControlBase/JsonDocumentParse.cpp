@@ -1,7 +1,9 @@
 #include "KXFramework/ControlBase/JsonDocumentParse.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -19,6 +21,14 @@ using Json = JsonValues::Json;
 
 // The UI thread parses too; a few more share the pieces with it.
 constexpr unsigned kMostThreads = 4;
+
+// The bytes a nested value is scanned for: the brackets, and the quote that starts a string.
+constexpr std::array<bool, 256> kOpensOrCloses = [] {
+    std::array<bool, 256> table{};
+    for (const char c : {'"', '{', '}', '[', ']'})
+        table[uint8_t(c)] = true;
+    return table;
+}();
 
 bool IsBlank(uint8_t c)
 {
@@ -91,15 +101,23 @@ private:
         return true;
     }
 
+    // A quote ends the string unless an odd number of backslashes stands before it.
     bool SkipString()
     {
-        ++m_at;
-        while (m_at < m_size) {
-            const uint8_t c = m_data[m_at++];
-            if (c == '\\')
-                ++m_at;
-            else if (c == '"')
+        const size_t first = m_at + 1;
+        for (size_t from = first; from < m_size;) {
+            const void* quote = std::memchr(m_data + from, '"', m_size - from);
+            if (!quote)
+                return false;
+            const size_t at = size_t(static_cast<const uint8_t*>(quote) - m_data);
+            size_t backslashes = 0;
+            while (at - backslashes > first && m_data[at - backslashes - 1] == '\\')
+                ++backslashes;
+            from = at + 1;
+            if (backslashes % 2 == 0) {
+                m_at = from;
                 return true;
+            }
         }
         return false;
     }
@@ -108,6 +126,10 @@ private:
     {
         size_t depth = 0;
         while (m_at < m_size) {
+            while (m_at < m_size && !kOpensOrCloses[m_data[m_at]])
+                ++m_at;
+            if (m_at == m_size)
+                break;
             const uint8_t c = m_data[m_at];
             if (c == '"') {
                 if (!SkipString())
