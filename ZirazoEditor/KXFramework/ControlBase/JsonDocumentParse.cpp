@@ -5,8 +5,6 @@
 #include <atomic>
 #include <cstring>
 #include <iterator>
-#include <memory>
-#include <mutex>
 #include <numeric>
 #include <string>
 #include <system_error>
@@ -299,38 +297,7 @@ Json Join(const uint8_t* data, const std::vector<Member>& members, std::vector<P
     return document;
 }
 
-// The threads that free documents; each is joined before the next starts, the last at exit.
-class DocumentDisposal {
-public:
-    void Release(Json&& document)
-    {
-        auto held = std::make_unique<Json>(std::move(document));
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_threads.clear();
-        try {
-            m_threads.emplace_back([held = std::move(held)]() mutable { held.reset(); });
-        } catch (const std::system_error&) {
-            // no thread: the document is freed here
-        }
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<std::jthread> m_threads;
-};
-
-DocumentDisposal& TheDisposal()
-{
-    static DocumentDisposal disposal;
-    return disposal;
-}
-
 } // namespace
-
-void ReleaseJsonDocumentInBackground(JsonValues::Json&& document)
-{
-    TheDisposal().Release(std::move(document));
-}
 
 JsonValues::Json ParseJsonDocument(const uint8_t* data, size_t size, size_t pieceBytes)
 {

@@ -19,9 +19,4 @@ inline constexpr size_t kJsonPieceBytes = 128 * 1024;
 
 JsonValues::Json ParseJsonDocument(const uint8_t* data, size_t size, size_t pieceBytes = kJsonPieceBytes);
 
-// Frees a document that has been read on a thread of its own: freeing the skin documents' many
-// small values took the UI thread several milliseconds of the start. The thread is joined by the
-// next call, and at exit.
-void ReleaseJsonDocumentInBackground(JsonValues::Json&& document);
-
 } // namespace KX

@@ -82,16 +82,13 @@ HRESULT JsonSkinStorageBackend::ReadApplicationResource(RCPtr<LApplicationDescri
         std::vector<uint8_t> bytes;
         if (location.IsEmpty() || Failed(LoadResourceOrFileBytes(location, WideString("KXJSON"), bytes)))
             return E_FAIL;
-        JsonValues::Json document = Parse(bytes);
-        {
-            ControlSkinTable separateDocuments;
-            ControlSkinsInProgress inProgress;
-            JsonDescriptorReader reader(backend.GetRootPath(), document, separateDocuments, inProgress);
-            RCPtr<LApplicationDescriptor> read = reader.ReadApplication();
-            application = read;
-            controlSkins = std::move(reader.GetControlSkins());
-        }
-        ReleaseJsonDocumentInBackground(std::move(document));
+        const JsonValues::Json document = Parse(bytes);
+        ControlSkinTable separateDocuments;
+        ControlSkinsInProgress inProgress;
+        JsonDescriptorReader reader(backend.GetRootPath(), document, separateDocuments, inProgress);
+        RCPtr<LApplicationDescriptor> read = reader.ReadApplication();
+        application = read;
+        controlSkins = std::move(reader.GetControlSkins());
         return S_OK;
     } catch (...) {
         return E_FAIL;
@@ -110,15 +107,12 @@ HRESULT JsonSkinStorageBackend::ReadSkinResource(RCPtr<LAppSkin>& skin, const Wi
         std::vector<uint8_t> bytes;
         if (location.IsEmpty() || Failed(LoadResourceOrFileBytes(location, WideString("KXJSON"), bytes)))
             return E_FAIL;
-        JsonValues::Json document = Parse(bytes);
-        {
-            JsonDescriptorReader reader(baseLocation, document, separateDocuments, inProgress);
-            if (application)
-                reader.BorrowRecords(*application);
-            RCPtr<LAppSkin> read = reader.ReadAppSkinDocument(Stem(documentName));
-            skin = read;
-        }
-        ReleaseJsonDocumentInBackground(std::move(document));
+        const JsonValues::Json document = Parse(bytes);
+        JsonDescriptorReader reader(baseLocation, document, separateDocuments, inProgress);
+        if (application)
+            reader.BorrowRecords(*application);
+        RCPtr<LAppSkin> read = reader.ReadAppSkinDocument(Stem(documentName));
+        skin = read;
         return S_OK;
     } catch (...) {
         return E_FAIL;
