@@ -8,6 +8,7 @@
 #include "KXFramework/ControlBase/SkinDescriptor.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace KX {
 
@@ -328,9 +329,26 @@ void LControl::GiveLooksText()
 
 void LControl::GiveLooksFont(const ConstRCPtr<LFont>& font)
 {
-    for (uint32_t look = m_looks.GetCount(); look-- > 0;)
-        if (const RCPtr<LLook>& entry = *m_looks.GetAt(look))
+    // As with the text: of the looks with one text and colour, the first to take the font lays the
+    // text out again, the others take over its line.
+    std::vector<const LFontText*> laidOut;
+    for (uint32_t look = m_looks.GetCount(); look-- > 0;) {
+        const RCPtr<LLook>& entry = *m_looks.GetAt(look);
+        if (!entry)
+            continue;
+        const RCPtr<LFontText>& text = entry->GetText();
+        if (!text) {
             entry->SetFont(font);
+            continue;
+        }
+        const auto alike = std::find_if(laidOut.begin(), laidOut.end(), [&](const LFontText* other) {
+            return other->GetDefaultColor() == text->GetDefaultColor() && other->GetRawText() == text->GetRawText();
+        });
+        if (alike != laidOut.end())
+            text->SetFontFrom(font, **alike);
+        else if (text->SetFont(font))
+            laidOut.push_back(text.Get());
+    }
 }
 
 // ---------------------------------------------------------------- the text descriptor

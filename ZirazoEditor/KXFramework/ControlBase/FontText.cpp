@@ -118,6 +118,18 @@ bool LFontText::SetFont(const ConstRCPtr<LFont>& font)
     return true;
 }
 
+bool LFontText::SetFontFrom(const ConstRCPtr<LFont>& font, const LFontText& laidOut)
+{
+    const bool alike = &laidOut != this && laidOut.m_font.Get() == font.Get() && laidOut.m_defaultColor == m_defaultColor &&
+                       SameText(m_rawText, laidOut.m_rawText);
+    if (!alike || font.Get() == m_font.Get())
+        return SetFont(font);
+    m_font = font;
+    m_wholeText = laidOut.m_wholeText;
+    DiscardLines();
+    return true;
+}
+
 bool LFontText::SetBoxSize(int32_t width, int32_t height)
 {
     if (width == LookRounding::Round(m_boxWidth) && height == LookRounding::Round(m_boxHeight))

@@ -60,6 +60,9 @@ public:
     bool SetTextFrom(const WideString& text, const LFontText& laidOut);
     // True when the font changed.
     bool SetFont(const ConstRCPtr<LFont>& font);
+    // As SetFont; when laidOut has just taken the same font with the same text and default colour,
+    // its parsed and measured line is taken over instead of parsing and measuring again.
+    bool SetFontFrom(const ConstRCPtr<LFont>& font, const LFontText& laidOut);
     // False when equal to the current box, rounded; else stores the box.
     bool SetBoxSize(int32_t width, int32_t height);
     void SetWrap(bool wrap);

@@ -1,6 +1,7 @@
 #include "KXFramework/ControlBase/JsonSkinStorageBackend.h"
 
 #include "KXFramework/ControlBase/JsonDescriptorReader.h"
+#include "KXFramework/ControlBase/JsonDocumentParse.h"
 #include "KXFramework/ControlBase/SkinUtils.h"
 #include "KXFramework/Utilities/Storage/FrameworkConstants.h"
 #include "KXFramework/Utilities/Storage/ResourceLoading.h"
@@ -28,7 +29,7 @@ WideString FromPath(const fs::path& path)
 
 JsonValues::Json Parse(const std::vector<uint8_t>& bytes)
 {
-    return JsonValues::Json::parse(bytes.begin(), bytes.end(), nullptr, true, false);
+    return ParseJsonDocument(bytes.data(), bytes.size());
 }
 
 // The file-name part up to its last ".".

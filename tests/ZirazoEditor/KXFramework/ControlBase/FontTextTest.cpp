@@ -42,6 +42,29 @@ protected:
         }
         return lines;
     }
+    // The same whole line, runs and laid-out lines.
+    static void ExpectSameLayout(LFontText& taken, LFontText& own, const char* name)
+    {
+        const LFontText::ParsedLine& a = own.GetWholeText();
+        const LFontText::ParsedLine& b = taken.GetWholeText();
+        EXPECT_EQ(Narrow(b.text), Narrow(a.text)) << name;
+        EXPECT_EQ(b.width, a.width) << name;
+        EXPECT_EQ(b.height, a.height) << name;
+        ASSERT_EQ(b.runs.GetCount(), a.runs.GetCount()) << name;
+        for (uint32_t i = 0; i < a.runs.GetCount(); ++i) {
+            const LFontText::FontAtIndex& x = *a.runs.GetAt(i);
+            const LFontText::FontAtIndex& y = *b.runs.GetAt(i);
+            EXPECT_EQ(y.start, x.start) << name << " run " << i;
+            EXPECT_EQ(y.length, x.length) << name << " run " << i;
+            EXPECT_EQ(y.color, x.color) << name << " run " << i;
+            EXPECT_EQ(y.font.Get(), x.font.Get()) << name << " run " << i;
+            EXPECT_EQ(y.x, x.x) << name << " run " << i;
+            EXPECT_EQ(y.width, x.width) << name << " run " << i;
+            EXPECT_EQ(y.height, x.height) << name << " run " << i;
+        }
+        EXPECT_EQ(LineTexts(taken), LineTexts(own)) << name;
+        EXPECT_EQ(taken.GetTextSize().x, own.GetTextSize().x) << name;
+    }
     static RCPtr<LFontText> Wrapped(RCPtr<LFontText> text, int32_t width)
     {
         text->SetWrap(true);
@@ -311,25 +334,42 @@ TEST_F(FontTextTest, TextTakenFromOneLaidOutAlikeEqualsItsOwnParse)
         EXPECT_EQ(app.renderer->measured.size() > before, c.measuresAgain) << c.name;
         EXPECT_FALSE(taken->SetTextFrom(Wide(raw), *laidOut)) << c.name;
 
-        const LFontText::ParsedLine& a = own->GetWholeText();
-        const LFontText::ParsedLine& b = taken->GetWholeText();
-        EXPECT_EQ(Narrow(b.text), Narrow(a.text)) << c.name;
         EXPECT_EQ(Narrow(taken->GetRawText()), raw) << c.name;
-        EXPECT_EQ(b.width, a.width) << c.name;
-        EXPECT_EQ(b.height, a.height) << c.name;
-        ASSERT_EQ(b.runs.GetCount(), a.runs.GetCount()) << c.name;
-        for (uint32_t i = 0; i < a.runs.GetCount(); ++i) {
-            const LFontText::FontAtIndex& x = *a.runs.GetAt(i);
-            const LFontText::FontAtIndex& y = *b.runs.GetAt(i);
-            EXPECT_EQ(y.start, x.start) << c.name << " run " << i;
-            EXPECT_EQ(y.length, x.length) << c.name << " run " << i;
-            EXPECT_EQ(y.color, x.color) << c.name << " run " << i;
-            EXPECT_EQ(y.font.Get(), x.font.Get()) << c.name << " run " << i;
-            EXPECT_EQ(y.x, x.x) << c.name << " run " << i;
-            EXPECT_EQ(y.width, x.width) << c.name << " run " << i;
-            EXPECT_EQ(y.height, x.height) << c.name << " run " << i;
-        }
-        EXPECT_EQ(LineTexts(*taken), LineTexts(*own)) << c.name;
-        EXPECT_EQ(taken->GetTextSize().x, own->GetTextSize().x) << c.name;
+        ExpectSameLayout(*taken, *own, c.name);
+    }
+}
+
+// A font taken over from a text laid out alike in it is the text parsed anew in that font, without
+// measuring again; a text laid out in another font, another colour or another text is parsed and
+// measured.
+TEST_F(FontTextTest, FontTakenFromOneLaidOutAlikeEqualsItsOwnParse)
+{
+    const std::string raw = "pl\x1b[1main\x1b[0m tail";
+    const KX::ConstRCPtr<KX::LFont> larger = KX::LFont::GetFont(FromUtf8("FontText Test Sans"), 14.0f, 0);
+    struct Case {
+        const char* name;
+        KX::ConstRCPtr<KX::LFont> laidOutFont;
+        uint32_t color;
+        std::string laidOutText;
+        bool measuresAgain;
+    };
+    const Case cases[] = {
+        {"alike", larger, kDefault, raw, false},
+        {"laid out in another font", font, kDefault, raw, true},
+        {"another colour", larger, kRed, raw, true},
+        {"another text", larger, kDefault, "else", true},
+    };
+    for (const Case& c : cases) {
+        const RCPtr<LFontText> laidOut = LFontText::Create(Wide(c.laidOutText), font, kDefault);
+        laidOut->SetFont(c.laidOutFont);
+        const RCPtr<LFontText> own = LFontText::Create(Wide(raw), font, c.color);
+        ASSERT_TRUE(own->SetFont(larger));
+        const RCPtr<LFontText> taken = LFontText::Create(Wide(raw), font, c.color);
+        const size_t before = app.renderer->measured.size();
+        EXPECT_TRUE(taken->SetFontFrom(larger, *laidOut)) << c.name;
+        EXPECT_EQ(app.renderer->measured.size() > before, c.measuresAgain) << c.name;
+        EXPECT_FALSE(taken->SetFontFrom(larger, *laidOut)) << c.name;
+        EXPECT_EQ(taken->GetFont().Get(), larger.Get()) << c.name;
+        ExpectSameLayout(*taken, *own, c.name);
     }
 }
