@@ -23,7 +23,7 @@ struct TextCase {
 
 void PrintTo(const TextCase& c, std::ostream* out) { *out << c.label; }
 
-class DockedPartText : public testing::TestWithParam<TextCase> {};
+class DockedPartText : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(DockedPartText, IsThePlacementAndThePartName)
 {
@@ -32,12 +32,12 @@ TEST_P(DockedPartText, IsThePlacementAndThePartName)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DockedPartText,
-    testing::Values(TextCase{"RightOnly", {.right = -3}, u"4:0:0:-3:0:Docked.Text"},
+    ::testing::Values(TextCase{"RightOnly", {.right = -3}, u"4:0:0:-3:0:Docked.Text"},
         TextCase{"RightWithSize", {.right = -8, .width = 14, .height = 14}, u"4:0:0:-8:0:W14:H14:Docked.Text"},
         TextCase{"LeftTopBottomWithWidth", {.left = 0, .top = 0, .bottom = 0, .width = 2}, u"11:0:0:0:0:W2:Docked.Text"},
         TextCase{"WidthZeroIsNoWidth", {.left = 1, .width = 0}, u"1:1:0:0:0:Docked.Text"},
         TextCase{"NothingAnchored", {}, u"0:0:0:0:0:Docked.Text"}),
-    [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.label); });
 
 struct RectCase {
     const char* label;
@@ -48,7 +48,7 @@ struct RectCase {
 
 void PrintTo(const RectCase& c, std::ostream* out) { *out << c.label; }
 
-class PlacementRect : public testing::TestWithParam<RectCase> {};
+class PlacementRect : public ::testing::TestWithParam<RectCase> {};
 
 // The part is 7 × 5 unless the placement gives a size; the control is 100 × 40.
 TEST_P(PlacementRect, FollowsTheAnchorsOnTheControl)
@@ -62,7 +62,7 @@ TEST_P(PlacementRect, FollowsTheAnchorsOnTheControl)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PlacementRect,
-    testing::Values(RectCase{"CentredWithOwnSize", {.width = 11, .height = 14}, 1.0f, {44, 13, 11, 14}},
+    ::testing::Values(RectCase{"CentredWithOwnSize", {.width = 11, .height = 14}, 1.0f, {44, 13, 11, 14}},
         RectCase{"RightKeepsItsWidth", {.right = -3}, 1.0f, {90, 17, 7, 5}},
         RectCase{"LeftStretchedVertically", {.left = 0, .top = 2, .bottom = -2, .width = 2}, 1.0f, {0, 2, 2, 36}},
         RectCase{"AllEdgesStretch", {.left = 1, .top = 2, .right = -3, .bottom = -4}, 1.0f, {1, 2, 96, 34}},
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PlacementRect,
         RectCase{"ScaledCentred", {.width = 11, .height = 14}, 1.5f, {42, 9, 16, 21}},
         RectCase{"OutsideIsNotClipped", {.left = -5, .width = 120}, 1.0f, {-5, 17, 120, 5}},
         RectCase{"OffsetsPastEachOther", {.left = 60, .right = -50}, 1.0f, {60, 17, -10, 5}}),
-    [](const testing::TestParamInfo<RectCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<RectCase>& info) { return std::string(info.param.label); });
 
 } // namespace
 
