@@ -67,6 +67,19 @@ struct ControlSpec {
     std::vector<RCPtr<LControlDescriptor>> children;
 };
 
+// A spec of a class and name at a place, with a tab stop and a number of looks.
+inline ControlSpec Spec(const char16_t* className, const char16_t* name, const Place& place, int32_t tabStop = 0,
+    uint32_t lookCount = 0)
+{
+    ControlSpec spec;
+    spec.className = className;
+    spec.name = name;
+    spec.place = place;
+    spec.tabStop = tabStop;
+    spec.lookCount = lookCount;
+    return spec;
+}
+
 inline RCPtr<LControlDescriptor> MakeDescriptor(const ControlSpec& spec)
 {
     RCPtr<LControlDescriptor> descriptor = Descriptor(spec.className, spec.name, u"", u"Plain");

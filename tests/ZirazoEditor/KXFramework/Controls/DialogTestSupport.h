@@ -40,18 +40,6 @@ inline const std::vector<const char16_t*>& StandardButtonNames()
     return names;
 }
 
-inline ControlSpec Spec(const char16_t* className, const char16_t* name, const Place& place, int32_t tabStop = 0,
-    uint32_t lookCount = 0)
-{
-    ControlSpec spec;
-    spec.className = className;
-    spec.name = name;
-    spec.place = place;
-    spec.tabStop = tabStop;
-    spec.lookCount = lookCount;
-    return spec;
-}
-
 // A 400 x 300 dialog with a field and a text box at the top and the eight buttons in a row below.
 inline ControlSpec DialogSpec()
 {

@@ -55,19 +55,6 @@ private:
     char m_cursors[std::size(kCursorNames)] = {};
 };
 
-// A spec of a class and name at a place, with a tab stop and a number of looks.
-inline ControlSpec Spec(const char16_t* className, const char16_t* name, Place place, int32_t tabStop = 0,
-    uint32_t lookCount = 0)
-{
-    ControlSpec spec;
-    spec.className = className;
-    spec.name = name;
-    spec.place = place;
-    spec.tabStop = tabStop;
-    spec.lookCount = lookCount;
-    return spec;
-}
-
 // A descriptor from a spec with its layout order set, for trees whose layout order matters.
 inline RCPtr<LControlDescriptor> Ordered(const ControlSpec& spec, int32_t layoutOrder)
 {

@@ -11,7 +11,7 @@
 
 namespace KX::Testing {
 
-class MouseWindow : public LRootWindow {
+class SliderMouseWindow : public LRootWindow {
 public:
     PointT<int32_t> GetMousePosition() const override { return mouse; }
     PointT<int32_t> mouse{0, 0};
@@ -103,7 +103,7 @@ protected:
     }
 
     RCPtr<ValueTestApp> app{new ValueTestApp()};
-    RCPtr<MouseWindow> window{new MouseWindow()};
+    RCPtr<SliderMouseWindow> window{new SliderMouseWindow()};
     RCPtr<LControl> top;
     RCPtr<EventRecorder> recorder{new EventRecorder()};
 };
