@@ -43,9 +43,7 @@ public:
     // are no rows binds them in an Initialize of its own, from the same steps.
     HRESULT Initialize() override
     {
-        HRESULT result = S_OK;
-        if (!BeginInitialize(result))
-            return result;
+        BeginInitialize();
         AttachRows(T::ControlTable());
         ListenToAttachments();
         return S_OK;
@@ -66,12 +64,12 @@ protected:
     }
     ~LEditorSectionPanel() override = default;
 
-    // The first steps of every panel's Initialize: the panel's, then the handler. False when no
-    // handler could be made; the panel then returns the panel's result.
-    bool BeginInitialize(HRESULT& result)
+    // The first steps of every panel's Initialize: the panel's, then the handler. A section
+    // answers S_OK whatever the panel's step gave.
+    void BeginInitialize()
     {
-        result = LPanel::Initialize();
-        return this->CreateHandler();
+        LPanel::Initialize();
+        this->CreateHandler();
     }
     // The own parameter at the offset, sent up with the control value.
     bool RequestOwnParamValue(uint32_t offset, double controlValue)

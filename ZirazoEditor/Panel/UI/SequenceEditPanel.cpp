@@ -47,25 +47,11 @@ void CollectChildrenOf(const LControl& parent, RCPtrArray<T, 1, 0>& list)
 
 } // namespace
 
-LSequenceEditPanel::~LSequenceEditPanel()
-{
-    m_steps.RemoveAll();
-    m_notePanels.RemoveAll();
-    m_stepEditors.RemoveAll();
-    m_pageButtons.RemoveAll();
-    m_recordButton = RCPtr<LButton>();
-    m_deleteButton = RCPtr<LButton>();
-    m_notePool = RCPtr<LSequencerNotePoolPanel>();
-    m_stepsPanel = RCPtr<LPanel>();
-    m_stepsButtons = RCPtr<LPanel>();
-    m_numSteps = RCPtr<LNumericUpDown>();
-}
+LSequenceEditPanel::~LSequenceEditPanel() = default;
 
 HRESULT LSequenceEditPanel::Initialize()
 {
-    HRESULT result = S_OK;
-    if (!BeginInitialize(result))
-        return result;
+    BeginInitialize();
     m_numSteps = RequireChild<LNumericUpDown>(*this, u"numStepsNumUpDown", Site(41));
     AttachRows(ControlTable());
     m_stepsButtons = RequireChild<LPanel>(*this, u"stepsButtons", Site(44));

@@ -88,9 +88,7 @@ const SectionTable& LSequencerStepEditPanel::ControlTable()
 
 HRESULT LSequencerStepEditPanel::Initialize()
 {
-    HRESULT result = S_OK;
-    if (!BeginInitialize(result))
-        return result;
+    BeginInitialize();
     AttachRows(ControlTable());
     m_velocity = RequireChild<LNumericUpDown>(*this, u"velocityNumUpDown", {kInitializeName, kSourcePath, 45});
     ListenToAttachments(&LSequencerStepEditPanel::OnAttachedStepNotification);
