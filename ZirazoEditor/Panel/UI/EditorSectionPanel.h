@@ -26,9 +26,9 @@ bool ReadNotifiedValue(const RCPtr<LNotification>& notification, double& value);
 // Converts the control value for the parameter and hands it to the root of the control's
 // window; false (nothing sent) when the window has no module root.
 bool RequestSectionParamValue(const LControl& panel, uint32_t paramId, double controlValue);
-// Hands the value in the notifying control's own range (a number field's), unconverted, to the
-// root of the panel's window; false (nothing sent) without a root or a value payload.
-bool RequestRangeParamValue(const LControl& panel, uint32_t paramId, const RCPtr<LNotification>& notification);
+// Hands a value in a control's own range (a number field's), unconverted, to the root of the
+// panel's window; false (nothing sent) without a root.
+bool RequestRangeParamValue(const LControl& panel, uint32_t paramId, double rangeValue);
 // Moves the attachment of the parameter's offset to the value coming down; false when no
 // attachment shows that offset.
 bool ShowOnAttachment(std::span<const LSectionAttachment> attachments, uint32_t offset,
@@ -110,10 +110,18 @@ protected:
         for (const LSectionAttachment& attachment : m_attachments)
             if (attachment.IsSource(distributor)) {
                 if (attachment.ReadSentValue(notification, value))
-                    RequestOwnParamValue(attachment.Row().offset, value);
+                    RequestAttachedValue(attachment, value);
                 break;
             }
         return 1;
+    }
+    // Sends the value the attachment read for its parameter, converted or in its own units.
+    bool RequestAttachedValue(const LSectionAttachment& attachment, double value)
+    {
+        const uint32_t offset = attachment.Row().offset;
+        if (attachment.SendsOwnUnits())
+            return RequestRangeParamValue(*this, Module::GetFirstParamID() + offset, value);
+        return RequestOwnParamValue(offset, value);
     }
     // Moves the attached control of the parameter; false when none shows it.
     bool ShowAttached(const LParameterizedModule::Key& key, const LParameterizedModule::Value& value)

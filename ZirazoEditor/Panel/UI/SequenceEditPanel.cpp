@@ -25,8 +25,9 @@ ChildBindingSite Site(int32_t line)
     return {kInitializeName, kSourcePath, line};
 }
 
-// Bound after the step count (line 41) and before the pages (from line 44).
+// Bound before the pages (from line 44). The step count goes out in the up-down's own units.
 constexpr SectionRow kSequenceRows[] = {
+    {ISequence::eNumSteps, SectionControl::UpDown, 41},
     {ISequence::eGateProbability, SectionControl::Knob, 42},
     {ISequence::eNoteProbability, SectionControl::Knob, 43},
 };
@@ -52,7 +53,6 @@ LSequenceEditPanel::~LSequenceEditPanel() = default;
 HRESULT LSequenceEditPanel::Initialize()
 {
     BeginInitialize();
-    m_numSteps = RequireChild<LNumericUpDown>(*this, u"numStepsNumUpDown", Site(41));
     AttachRows(ControlTable());
     m_stepsButtons = RequireChild<LPanel>(*this, u"stepsButtons", Site(44));
     m_stepsPanel = RequireChild<LPanel>(*this, u"stepsPanel", Site(45));
@@ -62,7 +62,6 @@ HRESULT LSequenceEditPanel::Initialize()
 
     Listen(m_recordButton, NID_VALUE_CHANGE, &LSequenceEditPanel::OnRecordButtonValueChangedNotification);
     Listen(m_deleteButton, NID_VALUE_CHANGE, &LSequenceEditPanel::OnDeleteButtonValueChangedNotification);
-    Listen(m_numSteps, NID_VALUE_CHANGE, &LSequenceEditPanel::OnNumStepsValueChangedNotification);
     ListenToAttachments();
     if (const RCPtr<LNotificationCenter> center = LFrameworkApp::GetApplicationNotificationCenter()) {
         const RCPtr<LNotificationDistributor> source(center.Get());
@@ -73,7 +72,7 @@ HRESULT LSequenceEditPanel::Initialize()
                                         VX21_KEY_PRESS_NOTIFICATION, 0);
     }
     CollectChildren();
-    m_numSteps->SetRange(1.0, static_cast<double>(kStepCount), 0);
+    GetNumStepsNumUpDown()->SetRange(1.0, static_cast<double>(kStepCount), 0);
     return S_OK;
 }
 
@@ -181,15 +180,6 @@ int LSequenceEditPanel::OnSeqPageChangedNotification(const RCPtr<LNotificationDi
 
 // ---------------------------------------------------------------- sequence parameters
 
-int LSequenceEditPanel::OnNumStepsValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-    const RCPtr<LNotification>& notification)
-{
-    // The number of steps goes out in the up-down's own units, unconverted.
-    if (distributor.Get() == static_cast<LNotificationDistributor*>(m_numSteps.Get()))
-        RequestRangeParamValue(*this, GetFirstParamID() + eNumSteps, notification);
-    return 1;
-}
-
 const SectionTable& LSequenceEditPanel::ControlTable()
 {
     static constexpr SectionTable kTable{LSequence::kFirstParamID, kSequenceRows, kInitializeName, kSourcePath};
@@ -198,10 +188,7 @@ const SectionTable& LSequenceEditPanel::ControlTable()
 
 int32_t LSequenceEditPanel::SetParamValueLocal(const Key& key, const Value& value, bool)
 {
-    if (OffsetOf(key) != eNumSteps)
-        ShowAttached(key, value);
-    else if (m_numSteps)
-        m_numSteps->SetNormalizedValue(m_numSteps->ValueToNormalized(ParamValueToControlValue(key, value)));
+    ShowAttached(key, value);
     return 1;
 }
 
