@@ -25,7 +25,7 @@ bool Has(uint32_t conditions, uint32_t bits)
 
 } // namespace
 
-LButton::LButton(LControl* parent, const Text& name) : LControl(parent, name) {}
+LButton::LButton(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
 LButton::~LButton() = default;
 
@@ -149,8 +149,8 @@ HRESULT LButton::Initialize()
     const HRESULT result = LControl::Initialize();
     if (result < 0)
         return result;
-    m_buttonHandlers = RCPtr<LNotificationHandler<LButton>>(new LNotificationHandler<LButton>(this));
-    if (m_buttonHandlers->RegisterDirectNotification(&LButton::OnSimulateClickNotification, NID_SIMULATE_CLICK) < 0)
+    CreateHandler();
+    if (m_handler->RegisterDirectNotification(&LButton::OnSimulateClickNotification, NID_SIMULATE_CLICK) < 0)
         ThrowFailedResult("Failed Result : " + FormatFailedResult(E_FAIL)
                           + " : KX::LButton::Initialize : ZirazoEditor/KXFramework/Controls/Button : Line 50");
     ReadButtonCreateParams();
@@ -164,21 +164,6 @@ void LButton::ReadButtonCreateParams()
         SetAutoValueSet(IsTrueText(value));
     if (FindCreateParam(Text(u"IS_RADIO"), value))
         SetIsRadio(IsTrueText(value));
-}
-
-void LButton::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                  const RCPtr<LNotification>& notification)
-{
-    if (IsInitialized() && m_buttonHandlers && m_buttonHandlers->Dispatch(distributor, notification) != 0)
-        return;
-    LControl::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LButton::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
-{
-    if (m_buttonHandlers)
-        m_buttonHandlers->UnregisterNotification(distributor.Get(), name);
-    return LControl::UnregisterNotification(distributor, name);
 }
 
 int LButton::OnSimulateClickNotification(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)

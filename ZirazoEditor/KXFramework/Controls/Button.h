@@ -6,6 +6,7 @@
 // button, NID_BUTTON_AUTOREPEAT.
 
 #include "KXFramework/ControlBase/Control.h"
+#include "KXFramework/ControlBase/ViewWithHandler.h"
 
 namespace KX {
 
@@ -14,7 +15,7 @@ inline constexpr WideChar NID_SIMULATE_CLICK[] = u"NID_SIMULATE_CLICK";
 
 inline constexpr WideChar kButtonClassName[] = u"Framework.Button";
 
-class LButton : public LControl {
+class LButton : public LViewWithHandler<LButton, LControl> {
 public:
     // Look indexes: an off group of seven, and the on group the same seven plus kOnGroup.
     static constexpr int32_t kNormal = 0;
@@ -34,9 +35,6 @@ public:
     static int32_t ChooseLook(double value, uint32_t conditions, bool passive, bool keepPressedWhileDragged);
 
     // ------------------------------------------------------------ control operations
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     void OnValueChanged() override;
     void OnConditionsChanged(const RCPtr<LConditionsParam>& conditions) override;
     Text GetLookName(uint32_t index) const override;
@@ -93,7 +91,6 @@ private:
     // One idle request serves a running auto-repeat and a showing simulated press together.
     void SyncIdleRequest();
 
-    RCPtr<LNotificationHandler<LButton>> m_buttonHandlers;
     bool m_autoValueSet = false;
     bool m_isRadio = false;
     bool m_repeating = false;

@@ -25,14 +25,14 @@ HRESULT LCenteredSlider::Initialize()
 {
     if (LSlider::Initialize() < 0)
         return E_FAIL;
-    m_centeredHandlers = RCPtr<LNotificationHandler<LCenteredSlider>>(new LNotificationHandler<LCenteredSlider>(this));
+    CreateHandler();
     m_lowRangeBounds = GetChildControl(kLowRangeBoundsName);
     m_highRangeBounds = GetChildControl(kHighRangeBoundsName);
     for (const RCPtr<LControl>* bounds : {&m_lowRangeBounds, &m_highRangeBounds})
         if (*bounds)
             LetMouseThrough(**bounds);
     if (GetThumb())
-        m_centeredHandlers->RegisterNotification(&LCenteredSlider::OnThumbMouseMove,
+        m_handler->RegisterNotification(&LCenteredSlider::OnThumbMouseMove,
             RCPtr<LNotificationDistributor>(GetThumb().Get()), NID_MOUSE_MOVE);
     SetBoundsPosFromThumbPos();
     return S_OK;
@@ -89,22 +89,6 @@ int LCenteredSlider::OnThumbMouseMove(const RCPtr<LNotificationDistributor>&, co
     // The slider's own handler runs the drag step too.
     return 0;
 }
-
-void LCenteredSlider::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-    const RCPtr<LNotification>& notification)
-{
-    if (IsInitialized() && m_centeredHandlers && m_centeredHandlers->Dispatch(distributor, notification) != 0)
-        return;
-    LSlider::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LCenteredSlider::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
-{
-    if (m_centeredHandlers)
-        m_centeredHandlers->UnregisterNotification(distributor.Get(), name);
-    return LSlider::UnregisterNotification(distributor, name);
-}
-
 
 HRESULT LCenteredSlider::ReleaseInternalReferences()
 {

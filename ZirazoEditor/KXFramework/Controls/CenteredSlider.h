@@ -5,15 +5,16 @@
 // track from a fixed point to the thumb. The panels and fills let the mouse through: a press on
 // them reaches the slider's track.
 
+#include "KXFramework/ControlBase/ViewWithHandler.h"
 #include "KXFramework/Controls/Slider.h"
 
 namespace KX {
 
 inline constexpr WideChar kCenteredSliderClassName[] = u"Framework.CenteredSlider";
 
-class LCenteredSlider : public LSlider {
+class LCenteredSlider : public LViewWithHandler<LCenteredSlider, LSlider> {
 public:
-    LCenteredSlider(LControl* parent, const Text& name) : LSlider(parent, name) {}
+    LCenteredSlider(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     // The slider's operation, then the bound panels follow the thumb.
     double SetThumbValue(double position) override;
@@ -22,9 +23,6 @@ public:
     virtual void SetBoundsPosFromThumbPos();
 
     HRESULT Initialize() override;
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-        const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     HRESULT ReleaseInternalReferences() override;
 
     const RCPtr<LControl>& GetLowRangeBounds() const noexcept { return m_lowRangeBounds; }
@@ -35,7 +33,6 @@ private:
     // The bound panel's position on the axis: the thumb's offset plus half its size.
     void CentreOnThumb(LControl& bounds, int32_t axis) const;
 
-    RCPtr<LNotificationHandler<LCenteredSlider>> m_centeredHandlers;
     RCPtr<LControl> m_lowRangeBounds;
     RCPtr<LControl> m_highRangeBounds;
 };

@@ -16,11 +16,7 @@ constexpr double kThreeStateMaximum = 2.0;
 
 } // namespace
 
-LCheckedComboBox::~LCheckedComboBox()
-{
-    m_checkedListBox = nullptr;
-    m_handler = nullptr;
-}
+LCheckedComboBox::~LCheckedComboBox() = default;
 
 HRESULT LCheckedComboBox::Initialize()
 {
@@ -36,7 +32,7 @@ HRESULT LCheckedComboBox::Initialize()
         if (box)
             box->m_passive = true;
     }
-    m_handler = RCPtr<LNotificationHandler<LCheckedComboBox>>(new LNotificationHandler<LCheckedComboBox>(this));
+    CreateHandler();
     m_handler->RegisterNotification(&LCheckedComboBox::OnItemCheckChange,
         RCPtr<LNotificationDistributor>(m_checkedListBox.Get()), NID_ITEM_CHECK_CHANGE);
     return S_OK;
@@ -47,21 +43,6 @@ void LCheckedComboBox::PostInitialize()
     const int32_t selected = GetSelectedIndex();
     ShowIconOnCheckBox(m_checkedListBox && selected >= 0 ? m_checkedListBox->GetItemIcon(selected) : ConstRCPtr<LBitmap>());
     LComboBox::PostInitialize();
-}
-
-void LCheckedComboBox::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                           const RCPtr<LNotification>& notification)
-{
-    if (m_handler && IsInitialized() && m_handler->Dispatch(distributor, notification) != 0)
-        return;
-    LComboBox::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LCheckedComboBox::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
-{
-    if (m_handler)
-        m_handler->UnregisterNotification(distributor.Get(), name);
-    return LComboBox::UnregisterNotification(distributor, name);
 }
 
 LControl::Text LCheckedComboBox::GetLookName(uint32_t index) const

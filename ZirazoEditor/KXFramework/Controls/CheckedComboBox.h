@@ -5,6 +5,7 @@
 // check change on, and a three-state box shows none, some or all checked; with icons in the list
 // the box turns passive and shows the selected item's icon and check state.
 
+#include "KXFramework/ControlBase/ViewWithHandler.h"
 #include "KXFramework/Controls/ComboBox.h"
 
 namespace KX {
@@ -13,7 +14,7 @@ class LBitmap;
 class LButton;
 class LCheckedListBox;
 
-class LCheckedComboBox : public LComboBox {
+class LCheckedComboBox : public LViewWithHandler<LCheckedComboBox, LComboBox> {
 public:
     static constexpr char16_t kSkinClassName[] = u"Framework.CheckedComboBox";
     static constexpr const char16_t* kSkinClassNames[] = {u"Framework.CheckedComboBox", u"Framework.ComboBoxWithIcons"};
@@ -28,16 +29,13 @@ public:
         u"CHECKED_COMBO_SIGNALED_CLOSED_HOVER_FOCUSED", u"CHECKED_COMBO_SIGNALED_OPEN_FOCUSED",
         u"CHECKED_COMBO_SIGNALED_OPEN_HOVER_FOCUSED", u"CHECKED_COMBO_SIGNALED_DISABLED"};
 
-    LCheckedComboBox(LControl* parent, const Text& name) : LComboBox(parent, name) {}
+    LCheckedComboBox(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     // ------------------------------------------------------------ the checked combo's own slot
     // A program's check: no notification; the looks and the three-state box follow the count.
     virtual void SetItemChecked(int32_t index, bool checked);
 
     // ------------------------------------------------------------ combo box and control slots
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     Text GetLookName(uint32_t index) const override;
     // E_FAIL when "listBox" is no checked list box.
     HRESULT Initialize() override;
@@ -68,7 +66,6 @@ private:
     void ShowCheckedShare(int32_t checked, int32_t count);
     void ShowIconOnCheckBox(const ConstRCPtr<LBitmap>& icon);
 
-    RCPtr<LNotificationHandler<LCheckedComboBox>> m_handler;
     RCPtr<LCheckedListBox> m_checkedListBox;
     bool m_checkBoxPassive = false;
 };

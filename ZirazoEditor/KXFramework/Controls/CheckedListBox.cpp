@@ -50,17 +50,12 @@ StringT<char16_t, char> LIndexedDataWithValueParam::ToString() const
 
 // ---------------------------------------------------------------- life cycle
 
-LCheckedListBox::~LCheckedListBox()
-{
-    m_icons.RemoveAll();
-    m_checkedItems.clear();
-    m_checkHandler = nullptr;
-}
+LCheckedListBox::~LCheckedListBox() = default;
 
 HRESULT LCheckedListBox::Initialize()
 {
     const HRESULT result = LListBox::Initialize();
-    m_checkHandler = RCPtr<LNotificationHandler<LCheckedListBox>>(new LNotificationHandler<LCheckedListBox>(this));
+    CreateHandler();
     // Rows made while the list box initialised had no handler to register with yet.
     for (uint32_t row = GetRowCount(); row-- > 0;)
         if (LButton* box = CheckBoxOf(GetRowControl(int32_t(row)).Get()))
@@ -95,21 +90,6 @@ void LCheckedListBox::LoadIconsFromSkin()
 }
 
 // ---------------------------------------------------------------- notifications
-
-void LCheckedListBox::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                          const RCPtr<LNotification>& notification)
-{
-    if (m_checkHandler && IsInitialized() && m_checkHandler->Dispatch(distributor, notification) != 0)
-        return;
-    LListBox::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LCheckedListBox::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
-{
-    if (m_checkHandler)
-        m_checkHandler->UnregisterNotification(distributor.Get(), name);
-    return LListBox::UnregisterNotification(distributor, name);
-}
 
 // ---------------------------------------------------------------- records
 
@@ -244,13 +224,13 @@ LButton* LCheckedListBox::CheckBoxOf(const LControl* row)
 
 void LCheckedListBox::ListenToCheckBox(LButton& box, bool autoToggle)
 {
-    if (!m_checkHandler)
+    if (!m_handler)
         return;
     const RCPtr<LNotificationDistributor> source(&box);
     if (autoToggle)
-        m_checkHandler->RegisterNotification(&LCheckedListBox::OnCheckBoxValueChanged, source, NID_VALUE_CHANGE, 0);
+        m_handler->RegisterNotification(&LCheckedListBox::OnCheckBoxValueChanged, source, NID_VALUE_CHANGE, 0);
     else
-        m_checkHandler->RegisterNotification(&LCheckedListBox::OnCheckBoxClicked, source, NID_LEFT_CLICK, 0);
+        m_handler->RegisterNotification(&LCheckedListBox::OnCheckBoxClicked, source, NID_LEFT_CLICK, 0);
 }
 
 HRESULT LCheckedListBox::CreateItemControls()
@@ -274,8 +254,8 @@ HRESULT LCheckedListBox::CreateItemControls()
 void LCheckedListBox::SetCheckBoxValueQuietly(LButton& box, double value)
 {
     const RCPtr<LNotificationDistributor> source(&box);
-    if (m_autoToggle && m_checkHandler && m_checkHandler->IsMapped(&box, NID_VALUE_CHANGE)) {
-        CAutoNotificationDisabler<LCheckedListBox> quiet(m_checkHandler, source, NID_VALUE_CHANGE);
+    if (m_autoToggle && m_handler && m_handler->IsMapped(&box, NID_VALUE_CHANGE)) {
+        CAutoNotificationDisabler<LCheckedListBox> quiet(m_handler, source, NID_VALUE_CHANGE);
         box.SetNormalizedValue(value);
     } else {
         box.SetNormalizedValue(value);
@@ -355,8 +335,8 @@ void LCheckedListBox::SetCheckBoxesAutoToggle(bool on)
         const RCPtr<LNotificationDistributor> source(box);
         box->SetAutoValueSet(on);
         const WideChar* old = on ? NID_LEFT_CLICK : NID_VALUE_CHANGE;
-        if (m_checkHandler)
-            m_checkHandler->UnregisterNotification(box, old);
+        if (m_handler)
+            m_handler->UnregisterNotification(box, old);
         LNotificationClient::RemoveRegistration(source, old);
         ListenToCheckBox(*box, on);
     }

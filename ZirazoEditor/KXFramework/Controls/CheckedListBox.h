@@ -8,6 +8,7 @@
 // operations, so check states and icons travel with their items through insertions, removals,
 // swaps and sorts, and the checked count follows every one of them.
 
+#include "KXFramework/ControlBase/ViewWithHandler.h"
 #include "KXFramework/Controls/ListBox.h"
 #include "KXFramework/Utilities/Graphics/Bitmap.h"
 #include "KXFramework/Utilities/Storage/ConstRCPtrArray.h"
@@ -52,7 +53,7 @@ protected:
     ~LIndexedDataWithValueParam() override = default;
 };
 
-class LCheckedListBox : public LListBox {
+class LCheckedListBox : public LViewWithHandler<LCheckedListBox, LListBox> {
 public:
     static constexpr char16_t kSkinClassName[] = u"Framework.CheckedListBox";
     static constexpr const char16_t* kSkinClassNames[] = {u"Framework.CheckedListBox", u"Framework.ListBoxWithIcons",
@@ -68,7 +69,7 @@ public:
         ConstRCPtr<LBitmap> icon;
     };
 
-    LCheckedListBox(LControl* parent, const Text& name) : LListBox(parent, name) {}
+    LCheckedListBox(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     // ------------------------------------------------------------ the checked list's own slots
     // Switches between check change mode (on) and click mode (off).
@@ -78,9 +79,6 @@ public:
     virtual CheckedItem& GetCheckedItem(int32_t index);
 
     // ------------------------------------------------------------ list box and control slots
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     HRESULT Initialize() override;
     int32_t GetItemCount() const override;
     int32_t SetItemCount(int32_t count) override;
@@ -125,7 +123,6 @@ private:
     static void SetCheckBoxIcon(LButton& box, const ConstRCPtr<LBitmap>& icon);
     void LoadIconsFromSkin();
 
-    RCPtr<LNotificationHandler<LCheckedListBox>> m_checkHandler;
     std::vector<CheckedItem> m_checkedItems;
     bool m_passive = false;
     bool m_autoToggle = true;

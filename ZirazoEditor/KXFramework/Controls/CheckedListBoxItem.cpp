@@ -17,36 +17,17 @@ constexpr char16_t kSetCheckBoxText[] = u"SET_CHECKBOX_CONTROL_TEXT";
 
 } // namespace
 
-LCheckedListBoxItem::~LCheckedListBoxItem()
-{
-    m_checkBox = nullptr;
-    m_checkHandler = nullptr;
-}
-
-void LCheckedListBoxItem::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                              const RCPtr<LNotification>& notification)
-{
-    if (m_checkHandler && IsInitialized() && m_checkHandler->Dispatch(distributor, notification) != 0)
-        return;
-    LListBoxItem::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LCheckedListBoxItem::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
-{
-    if (m_checkHandler)
-        m_checkHandler->UnregisterNotification(distributor.Get(), name);
-    return LListBoxItem::UnregisterNotification(distributor, name);
-}
+LCheckedListBoxItem::~LCheckedListBoxItem() = default;
 
 HRESULT LCheckedListBoxItem::Initialize()
 {
     const HRESULT result = LListBoxItem::Initialize();
-    m_checkHandler = RCPtr<LNotificationHandler<LCheckedListBoxItem>>(new LNotificationHandler<LCheckedListBoxItem>(this));
+    CreateHandler();
     m_checkBox = GetChildControl(Text(kCheckBoxName));
     Text value;
     m_setCheckBoxText = FindCreateParam(Text(kSetCheckBoxText), value) && IsTrueText(value);
     if (m_checkBox) {
-        m_checkHandler->RegisterNotification(&LCheckedListBoxItem::OnCheckBoxHoverChange,
+        m_handler->RegisterNotification(&LCheckedListBoxItem::OnCheckBoxHoverChange,
             RCPtr<LNotificationDistributor>(m_checkBox.Get()), NID_HOVER_CONDITION_CHANGE);
         m_checkBox->SetNotFocusable(true);
         m_checkBox->SetUsesParentToolTip(true);

@@ -3,25 +3,23 @@
 // row with a check box child "checkBox". It is the row of the checked list box, the tree view and
 // the popup menu. The row shows its hover look while the mouse is over its check box.
 
+#include "KXFramework/ControlBase/ViewWithHandler.h"
 #include "KXFramework/Controls/ListBoxItem.h"
 
 namespace KX {
 
-class LCheckedListBoxItem : public LListBoxItem {
+class LCheckedListBoxItem : public LViewWithHandler<LCheckedListBoxItem, LListBoxItem> {
 public:
     static constexpr char16_t kSkinClassName[] = u"Framework.CheckedListBoxItem";
     static constexpr const char16_t* kSkinClassNames[] = {u"Framework.CheckedListBoxItem", u"Framework.ListBoxItemWithIcons"};
     static constexpr char kQualifiedClassName[] = "KX::LCheckedListBoxItem";
 
-    LCheckedListBoxItem(LControl* parent, const Text& name) : LListBoxItem(parent, name) {}
+    LCheckedListBoxItem(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     // Shows the look on the item and, once the item is created and the check box follows looks,
     // on the check box; true when no step failed.
     virtual bool ShowLookWithCheckBox(int32_t look, bool flag);
 
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     HRESULT Initialize() override;
     HRESULT SetItem(const LListBox::Item& record, bool updateNow) override;
 
@@ -39,7 +37,6 @@ private:
     int OnCheckBoxHoverChange(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     void HideCheckBoxForEmptyRecord();
 
-    RCPtr<LNotificationHandler<LCheckedListBoxItem>> m_checkHandler;
     RCPtr<LControl> m_checkBox;
     bool m_checkBoxFollowsLooks = false;
     bool m_setCheckBoxText = false;

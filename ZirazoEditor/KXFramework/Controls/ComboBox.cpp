@@ -49,11 +49,7 @@ int32_t LeadingInteger(const WideString& text)
 
 } // namespace
 
-LComboBox::~LComboBox()
-{
-    m_listBox = nullptr;
-    m_comboHandler = nullptr;
-}
+LComboBox::~LComboBox() = default;
 
 // ---------------------------------------------------------------- looks
 
@@ -324,21 +320,6 @@ HRESULT LComboBox::SetTextBoxReadOnly(bool readOnly)
 
 // ---------------------------------------------------------------- notifications
 
-void LComboBox::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                    const RCPtr<LNotification>& notification)
-{
-    if (m_comboHandler && IsInitialized() && m_comboHandler->Dispatch(distributor, notification) != 0)
-        return;
-    LDropDownControl::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LComboBox::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
-{
-    if (m_comboHandler)
-        m_comboHandler->UnregisterNotification(distributor.Get(), name);
-    return LDropDownControl::UnregisterNotification(distributor, name);
-}
-
 int LComboBox::OnListVisibilityChange(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
 {
     UpdateComboLook();
@@ -388,10 +369,10 @@ void LComboBox::RegisterTextBoxNotifications()
     if (!textBox)
         return;
     const RCPtr<LNotificationDistributor> source(textBox.Get());
-    m_comboHandler->RegisterNotification(&LComboBox::OnTextBoxValidating, source, NID_TEXTBOX_VALIDATING);
-    m_comboHandler->RegisterNotification(&LComboBox::OnTextBoxValidated, source, NID_TEXTBOX_VALIDATED);
-    m_comboHandler->RegisterNotification(&LComboBox::OnTextBoxTextChange, source, NID_TEXTBOX_TEXT_CHANGE);
-    m_comboHandler->RegisterNotification(&LComboBox::OnTextBoxFocusChange, source, NID_HAS_FOCUS_CONDITION_CHANGE);
+    m_handler->RegisterNotification(&LComboBox::OnTextBoxValidating, source, NID_TEXTBOX_VALIDATING);
+    m_handler->RegisterNotification(&LComboBox::OnTextBoxValidated, source, NID_TEXTBOX_VALIDATED);
+    m_handler->RegisterNotification(&LComboBox::OnTextBoxTextChange, source, NID_TEXTBOX_TEXT_CHANGE);
+    m_handler->RegisterNotification(&LComboBox::OnTextBoxFocusChange, source, NID_HAS_FOCUS_CONDITION_CHANGE);
 }
 
 // ---------------------------------------------------------------- mouse and keys
@@ -453,10 +434,10 @@ HRESULT LComboBox::Initialize()
     m_listBox = GetListBox();
     if (!m_listBox)
         return E_FAIL;
-    m_comboHandler = RCPtr<LNotificationHandler<LComboBox>>(new LNotificationHandler<LComboBox>(this));
+    CreateHandler();
     const RCPtr<LNotificationDistributor> list(m_listBox.Get());
-    m_comboHandler->RegisterNotification(&LComboBox::OnListVisibilityChange, list, NID_VISIBLITY_CONDITION_CHANGE);
-    m_comboHandler->RegisterNotification(&LComboBox::OnListItemActivated, list, NID_ITEM_ACTIVATED);
+    m_handler->RegisterNotification(&LComboBox::OnListVisibilityChange, list, NID_VISIBLITY_CONDITION_CHANGE);
+    m_handler->RegisterNotification(&LComboBox::OnListItemActivated, list, NID_ITEM_ACTIVATED);
     RegisterTextBoxNotifications();
     m_listBox->SetMenuMode(true);
     OpenDropDownList(false);

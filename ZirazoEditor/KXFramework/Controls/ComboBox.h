@@ -4,6 +4,7 @@
 // skin may give it a text box child "textBox" to type a choice into. The items belong to the
 // list box; the combo box keeps only the selected index next to the list's selection.
 
+#include "KXFramework/ControlBase/ViewWithHandler.h"
 #include "KXFramework/Controls/DropDownControl.h"
 #include "KXFramework/Controls/ListBox.h"
 #include "KXFramework/Utilities/Storage/LRCPtrArray.h"
@@ -14,7 +15,7 @@ namespace KX {
 
 class LTextBox;
 
-class LComboBox : public LDropDownControl {
+class LComboBox : public LViewWithHandler<LComboBox, LDropDownControl> {
 public:
     static constexpr char16_t kSkinClassName[] = u"Framework.ComboBox";
     static constexpr const char16_t* kSkinClassNames[] = {u"Framework.ComboBox", u"Framework.ComboTextBox"};
@@ -32,7 +33,7 @@ public:
     };
     static int32_t ChooseLook(bool enabled, bool open, bool focus, bool hover);
 
-    LComboBox(LControl* parent, const Text& name) : LDropDownControl(parent, name) {}
+    LComboBox(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     // ------------------------------------------------------------ the combo box's own slots
     virtual HRESULT SetItemCount(int32_t count);
@@ -47,9 +48,6 @@ public:
     HRESULT ShowDropDown(bool open) override;
     RCPtr<LControl> GetDropDownControl() const override;
     int32_t GetDropDownHeight(float availableSpace) const override;
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     // True when the shown text changed.
     bool SetText(const Text& text) override;
     // The chosen item's whole text when the closed box cuts it off, else the tool-tip text.
@@ -99,7 +97,6 @@ private:
     void FitListLimits(LListBox& list);
     void RegisterTextBoxNotifications();
 
-    RCPtr<LNotificationHandler<LComboBox>> m_comboHandler;
     RCPtr<LListBox> m_listBox;
     int32_t m_selectedIndex = -1;
     int32_t m_initialSelectedIndex = 0;

@@ -24,11 +24,7 @@ uint32_t PlainCode(const RCPtr<LKeyParam>& key)
 
 } // namespace
 
-LComboSlider::~LComboSlider()
-{
-    m_dropDownPanel = nullptr;
-    m_handler = nullptr;
-}
+LComboSlider::~LComboSlider() = default;
 
 HRESULT LComboSlider::Initialize()
 {
@@ -38,7 +34,7 @@ HRESULT LComboSlider::Initialize()
     if (!m_dropDownPanel)
         return S_OK;
     m_dropDownPanel->SetVisible(false);
-    m_handler = RCPtr<LNotificationHandler<LComboSlider>>(new LNotificationHandler<LComboSlider>(this));
+    CreateHandler();
     const RCPtr<LSlider> slider = GetSlider();
     // Without a slider there is no distributor, and the registration is refused.
     m_handler->RegisterNotification(&LComboSlider::OnSliderValueChange, RCPtr<LNotificationDistributor>(slider.Get()),
@@ -76,21 +72,6 @@ int LComboSlider::OnSliderValueChange(const RCPtr<LNotificationDistributor>&, co
     const RCPtr<LValueParam> payload(new LValueParam(GetNormalizedValue(), NormalizedToValue(GetNormalizedValue())));
     SendControlNotification(NID_VALUE_CHANGE, ConstRCPtr<LRefCountedObject>(payload));
     return 1;
-}
-
-void LComboSlider::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                       const RCPtr<LNotification>& notification)
-{
-    if (m_handler && IsInitialized() && m_handler->Dispatch(distributor, notification) != 0)
-        return;
-    LDropDownControl::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LComboSlider::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
-{
-    if (m_handler)
-        m_handler->UnregisterNotification(distributor.Get(), name);
-    return LDropDownControl::UnregisterNotification(distributor, name);
 }
 
 // ---------------------------------------------------------------- the value

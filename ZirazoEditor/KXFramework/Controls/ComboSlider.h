@@ -4,6 +4,7 @@
 // the slider keep one normalized value. Its owner hears every slider change and the end of
 // every thumb drag, also when the drag left the value where it was.
 
+#include "KXFramework/ControlBase/ViewWithHandler.h"
 #include "KXFramework/Controls/DropDownControl.h"
 
 namespace KX {
@@ -11,14 +12,14 @@ namespace KX {
 class LPanel;
 class LSlider;
 
-class LComboSlider : public LDropDownControl {
+class LComboSlider : public LViewWithHandler<LComboSlider, LDropDownControl> {
 public:
     static constexpr char16_t kSkinClassName[] = u"Framework.ComboSlider";
     static constexpr char kQualifiedClassName[] = "KX::LComboSlider";
     static constexpr char16_t kPanelName[] = u"dropDownPanel";
     static constexpr char16_t kSliderName[] = u"slider";
 
-    LComboSlider(LControl* parent, const Text& name) : LDropDownControl(parent, name) {}
+    LComboSlider(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     // ------------------------------------------------------------ drop-down slots
     bool IsDroppedDown() const override;
@@ -28,9 +29,6 @@ public:
     int32_t GetDropDownHeight(float availableSpace) const override;
 
     // ------------------------------------------------------------ control slots
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     // The slider first, then the control's own value.
     double SetNormalizedValue(double value) override;
     void OnValueChanged() override;
@@ -52,7 +50,6 @@ protected:
 private:
     int OnSliderValueChange(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
 
-    RCPtr<LNotificationHandler<LComboSlider>> m_handler;
     RCPtr<LPanel> m_dropDownPanel;
 };
 

@@ -56,11 +56,7 @@ HRESULT KeepInsideRootWidth(LControl& owner, LControl& part, double scale, bool 
 
 } // namespace ComboParts
 
-LComboView::~LComboView()
-{
-    m_view = nullptr;
-    m_handler = nullptr;
-}
+LComboView::~LComboView() = default;
 
 HRESULT LComboView::Initialize()
 {
@@ -70,7 +66,7 @@ HRESULT LComboView::Initialize()
     if (!m_view)
         return S_OK;
     ShowViewDropDown(false);
-    m_handler = RCPtr<LNotificationHandler<LComboView>>(new LNotificationHandler<LComboView>(this));
+    CreateHandler();
     m_handler->RegisterNotification(&LComboView::OnViewValueChange, RCPtr<LNotificationDistributor>(m_view.Get()),
         NID_VALUE_CHANGE);
     return S_OK;
@@ -81,21 +77,6 @@ int LComboView::OnViewValueChange(const RCPtr<LNotificationDistributor>&, const 
     if (m_view)
         LControl::SetNormalizedValue(m_view->GetNormalizedValue());
     return 1;
-}
-
-void LComboView::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                     const RCPtr<LNotification>& notification)
-{
-    if (m_handler && IsInitialized() && m_handler->Dispatch(distributor, notification) != 0)
-        return;
-    LDropDownControl::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LComboView::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
-{
-    if (m_handler)
-        m_handler->UnregisterNotification(distributor.Get(), name);
-    return LDropDownControl::UnregisterNotification(distributor, name);
 }
 
 // ---------------------------------------------------------------- the value

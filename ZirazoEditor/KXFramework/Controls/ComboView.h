@@ -5,6 +5,7 @@
 //
 // The look choice and the horizontal placement are shared with the combo slider.
 
+#include "KXFramework/ControlBase/ViewWithHandler.h"
 #include "KXFramework/Controls/DropDownControl.h"
 #include "KXFramework/Controls/ScrollView.h"
 #include "KXFramework/Controls/Scrollbar.h"
@@ -26,7 +27,7 @@ HRESULT KeepInsideRootWidth(LControl& owner, LControl& part, double scale, bool 
 
 } // namespace ComboParts
 
-class LComboView : public LDropDownControl {
+class LComboView : public LViewWithHandler<LComboView, LDropDownControl> {
 public:
     static constexpr char16_t kSkinClassName[] = u"Framework.ComboView";
     static constexpr char kQualifiedClassName[] = "KX::LComboView";
@@ -35,7 +36,7 @@ public:
         u"COMBO_VIEW_CLOSED_HOVER", u"COMBO_VIEW_CLOSED_HOVER_FOCUSED", u"COMBO_VIEW_OPEN_FOCUSED",
         u"COMBO_VIEW_OPEN_HOVER_FOCUSED", u"COMBO_VIEW_DISABLED"};
 
-    LComboView(LControl* parent, const Text& name) : LDropDownControl(parent, name) {}
+    LComboView(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     // ------------------------------------------------------------ the combo view's own slots
     // Opening sends NID_DROPDOWN_OPENING, places the view and gives it the focus. E_FAIL
@@ -51,9 +52,6 @@ public:
     int32_t GetDropDownHeight(float availableSpace) const override;
 
     // ------------------------------------------------------------ control slots
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     // The view first, then the control's own value.
     double SetNormalizedValue(double value) override;
     void OnValueChanged() override;
@@ -67,7 +65,6 @@ protected:
 private:
     int OnViewValueChange(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
 
-    RCPtr<LNotificationHandler<LComboView>> m_handler;
     RCPtr<LScrollView> m_view;
 };
 

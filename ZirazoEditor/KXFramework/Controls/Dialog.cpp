@@ -39,32 +39,17 @@ bool CloseDialogWindow(LControl& rootControl, int32_t result)
 
 } // namespace
 
-LDialog::LDialog(LControl* parent, const Text& name) : LScrollView(parent, name)
+LDialog::LDialog(LControl* parent, const Text& name) : LClientWithHandler(parent, name)
 {
     LRootWindow::SetDialogCloser(&CloseDialogWindow);
 }
 
 LDialog::~LDialog() = default;
 
-void LDialog::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                  const RCPtr<LNotification>& notification)
-{
-    if (m_handler && m_handler->Dispatch(distributor, notification) != 0)
-        return;
-    LScrollView::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LDialog::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
-{
-    if (m_handler)
-        m_handler->UnregisterNotification(distributor.Get(), name);
-    return LScrollView::UnregisterNotification(distributor, name);
-}
-
 HRESULT LDialog::Initialize()
 {
     const HRESULT result = LScrollView::Initialize();
-    m_handler = RCPtr<LNotificationHandler<LDialog>>(new LNotificationHandler<LDialog>(this));
+    CreateHandler();
     WireStandardButtons();
     return result;
 }

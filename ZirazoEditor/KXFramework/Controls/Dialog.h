@@ -8,6 +8,7 @@
 // The end is not immediate: EndDialog asks the root window to end the modal loop, which it does at
 // its next idle step, so two ends before that step leave the second result.
 
+#include "KXFramework/ControlBase/ViewWithHandler.h"
 #include "KXFramework/Controls/ScrollView.h"
 #include "KXFramework/Controls/Scrollbar.h"
 
@@ -41,15 +42,13 @@ inline constexpr int32_t kYes = 6;
 inline constexpr int32_t kNo = 7;
 } // namespace DialogResults
 
-class LDialog : public LScrollView {
+// Like the scroll view it is, the dialog answers from the making of its map on.
+class LDialog : public LViewWithHandler<LDialog, LScrollView, HandlerDispatch::FromCreateHandler> {
 public:
     // Installs the root window's dialog closer, so the close box of a dialog's window ends it.
     LDialog(LControl* parent, const Text& name);
 
     // ------------------------------------------------------------ control operations
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     // The scroll view's Initialize (its result is returned, even a failure), then the standard
     // buttons among the direct children are wired.
     HRESULT Initialize() override;
@@ -86,7 +85,6 @@ private:
                               const RCPtr<LNotification>& notification);
     void WireStandardButtons();
 
-    RCPtr<LNotificationHandler<LDialog>> m_handler;
     int32_t m_result = 0;
 };
 

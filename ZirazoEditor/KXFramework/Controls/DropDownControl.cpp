@@ -13,31 +13,13 @@ namespace KX {
 
 using namespace ControlConditions;
 
-LDropDownControl::~LDropDownControl()
-{
-    m_dropHandler = nullptr;
-}
-
-void LDropDownControl::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                           const RCPtr<LNotification>& notification)
-{
-    if (m_dropHandler && IsInitialized() && m_dropHandler->Dispatch(distributor, notification) != 0)
-        return;
-    LControl::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LDropDownControl::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
-{
-    if (m_dropHandler)
-        m_dropHandler->UnregisterNotification(distributor.Get(), name);
-    return LControl::UnregisterNotification(distributor, name);
-}
+LDropDownControl::~LDropDownControl() = default;
 
 HRESULT LDropDownControl::Initialize()
 {
     const HRESULT result = LControl::Initialize();
-    m_dropHandler = RCPtr<LNotificationHandler<LDropDownControl>>(new LNotificationHandler<LDropDownControl>(this));
-    m_dropHandler->RegisterNotification(&LDropDownControl::OnMouseDownNotification,
+    CreateHandler();
+    m_handler->RegisterNotification(&LDropDownControl::OnMouseDownNotification,
         RCPtr<LNotificationDistributor>(this), NID_MOUSE_DOWN);
     return result;
 }

@@ -5,18 +5,19 @@
 // control close it for good, closes when the focus leaves, and chooses the side (PlaceDropDown).
 
 #include "KXFramework/ControlBase/Control.h"
+#include "KXFramework/ControlBase/ViewWithHandler.h"
 
 namespace KX {
 
 inline constexpr WideChar NID_DROPDOWN_OPENING[] = u"NID_DROPDOWN_OPENING";
 
-class LDropDownControl : public LControl {
+class LDropDownControl : public LViewWithHandler<LDropDownControl, LControl> {
 public:
     static constexpr char kQualifiedClassName[] = "KX::LDropDownControl";
     // The room kept free between the drop-down part and the window's edges.
     static constexpr double kWindowMargin = 5.0;
 
-    LDropDownControl(LControl* parent, const Text& name) : LControl(parent, name) {}
+    LDropDownControl(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     // ------------------------------------------------------------ the drop-down's own slots
     virtual bool IsDroppedDown() const = 0;
@@ -26,9 +27,6 @@ public:
     virtual int32_t GetDropDownHeight(float availableSpace) const = 0;
 
     // ------------------------------------------------------------ control slots
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     HRESULT SetFocus(bool first) override;
     void OnConditionsChanged(const RCPtr<LConditionsParam>& conditions) override;
     HRESULT Initialize() override;
@@ -56,7 +54,6 @@ protected:
 private:
     int OnMouseDownNotification(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
 
-    RCPtr<LNotificationHandler<LDropDownControl>> m_dropHandler;
     bool m_closedByFocus = false;
     bool m_swallowPress = false;
 };

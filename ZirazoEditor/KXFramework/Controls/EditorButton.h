@@ -21,7 +21,7 @@ LControl::Text FormatEditorValueText(double value);
 
 class LEditorButton : public LViewWithHandler<LEditorButton, LButton> {
 public:
-    LEditorButton(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LEditorButton(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     // The button's value change, then the tool tip shows the value with three decimals.
     void OnValueChanged() override;

@@ -59,13 +59,9 @@ double RoundHalfAway(double value)
 
 } // namespace
 
-LFiFoTextPanel::LFiFoTextPanel(LControl* parent, const Text& name) : LScrollView(parent, name) {}
+LFiFoTextPanel::LFiFoTextPanel(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
-LFiFoTextPanel::~LFiFoTextPanel()
-{
-    m_deferredActions.SetCount(0);
-    m_handler = RCPtr<LNotificationHandler<LFiFoTextPanel>>();
-}
+LFiFoTextPanel::~LFiFoTextPanel() = default;
 
 // ---------------------------------------------------------------- creation and notifications
 
@@ -74,10 +70,7 @@ HRESULT LFiFoTextPanel::Initialize()
     const HRESULT result = LScrollView::Initialize();
     if (result < 0)
         return result;
-    m_handler = RCPtr<LNotificationHandler<LFiFoTextPanel>>(new LNotificationHandler<LFiFoTextPanel>(this));
-    if (!m_handler)
-        ThrowRuntimeError("Runtime Error : Null Pointer : Failed to create notification handler : "
-                          "KX::LFiFoTextPanel::Initialize : ZirazoEditor/KXFramework/Controls/FiFoTextPanel : Line 39");
+    CreateHandler();
     BuildContextMenu();
     SetAutoClientExtent(kAutoExtentX, 0, 0);
     m_followNewest = true;
@@ -108,21 +101,6 @@ void LFiFoTextPanel::BuildContextMenu()
                               + " : KX::LFiFoTextPanel::Initialize : ZirazoEditor/KXFramework/Controls/FiFoTextPanel : Line 61");
     }
     m_contextMenu = menu;
-}
-
-void LFiFoTextPanel::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                         const RCPtr<LNotification>& notification)
-{
-    if (IsInitialized() && m_handler && m_handler->Dispatch(distributor, notification) != 0)
-        return;
-    LScrollView::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LFiFoTextPanel::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
-{
-    if (m_handler)
-        m_handler->UnregisterNotification(distributor.Get(), name);
-    return LScrollView::UnregisterNotification(distributor, name);
 }
 
 HRESULT LFiFoTextPanel::RegisterNotifications()

@@ -18,6 +18,7 @@
 // must be handed over to it first.
 
 #include "KXFramework/ControlBase/MenuDescriptor.h"
+#include "KXFramework/ControlBase/ViewWithHandler.h"
 #include "KXFramework/Controls/ScrollView.h"
 #include "KXFramework/Utilities/Storage/Array.h"
 
@@ -36,7 +37,7 @@ inline constexpr WideChar NID_SELECT_ALL_FIFO_PANEL_REQ[] = u"NID_SELECT_ALL_FIF
 inline constexpr WideChar NID_CLEAR_SELECTION_FIFO_PANEL_REQ[] = u"NID_CLEAR_SELECTION_FIFO_PANEL_REQ";
 inline constexpr WideChar NID_COPY_SELECTION_FIFO_PANEL_REQ[] = u"NID_COPY_SELECTION_FIFO_PANEL_REQ";
 
-class LFiFoTextPanel : public LScrollView {
+class LFiFoTextPanel : public LViewWithHandler<LFiFoTextPanel, LScrollView> {
 public:
     static constexpr char16_t kSkinClassName[] = u"Framework.FiFoTextPanel";
     static constexpr char16_t kFirstRowName[] = u"TextBox0000";
@@ -52,9 +53,6 @@ public:
     LFiFoTextPanel(LControl* parent, const Text& name);
 
     // ------------------------------------------------------------ control operations
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     // The scroll view's, then the rows are laid out for the new height.
     void UpdateRenderCache() override;
     // The scroll view's; then the rows want a refresh and the panel is repainted.
@@ -182,7 +180,6 @@ private:
     // The auto-scroll timer runs on the application's clock, in microseconds.
     int64_t NowMicroseconds() const;
 
-    RCPtr<LNotificationHandler<LFiFoTextPanel>> m_handler;
     RCPtr<LMenuDescriptor> m_contextMenu;
     RCPtrArray<LTextBox> m_rows;
     RCPtrArray<LTaggableObject> m_lines{2};

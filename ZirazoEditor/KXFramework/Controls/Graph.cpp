@@ -29,7 +29,7 @@ float ToRendererCoordinate(double value)
 
 } // namespace
 
-LGraph::LGraph(LControl* parent, const Text& name) : LControl(parent, name) {}
+LGraph::LGraph(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
 LGraph::~LGraph() = default;
 
@@ -38,10 +38,7 @@ LGraph::~LGraph() = default;
 HRESULT LGraph::Initialize()
 {
     const HRESULT result = LControl::Initialize();
-    m_handler = RCPtr<LNotificationHandler<LGraph>>(new LNotificationHandler<LGraph>(this));
-    if (!m_handler)
-        ThrowRuntimeError("Runtime Error : Null Pointer : Notification Handler not created. : KX::LGraph::Initialize : "
-                          "ZirazoEditor/KXFramework/Controls/Graph : Line 42");
+    CreateHandler();
     if (const RCPtr<LControl>& templateChild = GetChildControl(Text(kPointTemplateName))) {
         m_pointTemplate = templateChild->GetDescriptor();
         templateChild->Close();
@@ -69,21 +66,6 @@ HRESULT LGraph::CreateChildControl(const RCPtr<LControl>& existing, const ConstR
 }
 
 // ---------------------------------------------------------------- notifications
-
-void LGraph::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                 const RCPtr<LNotification>& notification)
-{
-    if (IsInitialized() && m_handler && m_handler->Dispatch(distributor, notification) != 0)
-        return;
-    LControl::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LGraph::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
-{
-    if (m_handler)
-        m_handler->UnregisterNotification(distributor.Get(), name);
-    return LControl::UnregisterNotification(distributor, name);
-}
 
 void LGraph::UpdateRenderCacheDirty(LControl* child)
 {

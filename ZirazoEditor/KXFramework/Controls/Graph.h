@@ -6,6 +6,7 @@
 // and redraws.
 
 #include "KXFramework/ControlBase/Control.h"
+#include "KXFramework/ControlBase/ViewWithHandler.h"
 #include "KXFramework/Utilities/Storage/ColorF.h"
 
 namespace KX {
@@ -14,13 +15,10 @@ inline constexpr WideChar kGraphClassName[] = u"Framework.Graph";
 // Payload: the child whose rectangle changed.
 inline constexpr WideChar NID_GRAPH_POINT_MOVED[] = u"NID_GRAPH_POINT_MOVED";
 
-class LGraph : public LControl {
+class LGraph : public LViewWithHandler<LGraph, LControl> {
 public:
     LGraph(LControl* parent, const Text& name);
 
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     // Any child's rectangle change: NID_GRAPH_POINT_MOVED with the child, then the whole graph redraws.
     void UpdateRenderCacheDirty(LControl* child) override;
     // The client rectangle set with SetClientRect while it has an area, else the base's.
@@ -60,7 +58,6 @@ private:
     void InvalidateGraph();
     PointT<float> AttachPoint(const LControl& point, PointT<double> origin, PointT<double> anchor) const;
 
-    RCPtr<LNotificationHandler<LGraph>> m_handler;
     ConstRCPtr<LControlDescriptor> m_pointTemplate;
     RCPtrArray<LControl> m_points;
     bool m_drawLines = true;

@@ -30,7 +30,7 @@ void Retire(LControl& part)
 
 } // namespace
 
-LLevelMeter::LLevelMeter(LControl* parent, const Text& name) : LControl(parent, name) {}
+LLevelMeter::LLevelMeter(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
 LLevelMeter::~LLevelMeter() = default;
 
@@ -39,7 +39,7 @@ LLevelMeter::~LLevelMeter() = default;
 HRESULT LLevelMeter::Initialize()
 {
     const HRESULT result = LControl::Initialize();
-    m_handler = RCPtr<LNotificationHandler<LLevelMeter>>(new LNotificationHandler<LLevelMeter>(this));
+    CreateHandler();
     m_peakMarker = PanelChild(*this, u"peakLo");
     if (m_peakMarker)
         m_peakMarker->SetUsesParentToolTip(true);
@@ -73,21 +73,6 @@ void LLevelMeter::PostInitialize()
 }
 
 // ---------------------------------------------------------------- notifications
-
-void LLevelMeter::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                      const RCPtr<LNotification>& notification)
-{
-    if (IsInitialized() && m_handler && m_handler->Dispatch(distributor, notification) != 0)
-        return;
-    LControl::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LLevelMeter::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
-{
-    if (m_handler)
-        m_handler->UnregisterNotification(distributor.Get(), name);
-    return LControl::UnregisterNotification(distributor, name);
-}
 
 // ---------------------------------------------------------------- levels
 

@@ -6,6 +6,7 @@
 // A latching clip light stays lit until it is clicked, which sends NID_CLIPLIGHT_UNLATCHED.
 
 #include "KXFramework/ControlBase/Control.h"
+#include "KXFramework/ControlBase/ViewWithHandler.h"
 
 namespace KX {
 
@@ -15,16 +16,13 @@ inline constexpr WideChar kLevelMeterClassName[] = u"Framework.LevelMeter";
 // Sent by the meter, with no payload, when a latched clip light is clicked dark.
 inline constexpr WideChar NID_CLIPLIGHT_UNLATCHED[] = u"NID_CLIPLIGHT_UNLATCHED";
 
-class LLevelMeter : public LControl {
+class LLevelMeter : public LViewWithHandler<LLevelMeter, LControl> {
 public:
     static constexpr int32_t kHorizontal = 0;
     static constexpr int32_t kVertical = 1;
 
     LLevelMeter(LControl* parent, const Text& name);
 
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     // A level set from outside shows with no peak and the stored clip count.
     void OnValueChanged() override;
     HRESULT Initialize() override;
@@ -58,7 +56,6 @@ private:
     // The meter's axis: x for a horizontal meter, y for a vertical one.
     int32_t Axis() const noexcept { return m_orientation == kVertical ? 1 : 0; }
 
-    RCPtr<LNotificationHandler<LLevelMeter>> m_handler;
     int32_t m_clipCount = 0;
     bool m_clipLatching = false;
     PointT<double> m_peakLowPosition;

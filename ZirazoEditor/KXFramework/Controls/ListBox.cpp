@@ -60,15 +60,12 @@ int32_t CompareIgnoringCase(const WideString& a, const WideString& b)
 
 // Like a text box, a list takes the keyboard focus (for its arrow keys) in panels that are no
 // tab stops themselves.
-LListBox::LListBox(LControl* parent, const Text& name) : LScrollView(parent, name)
+LListBox::LListBox(LControl* parent, const Text& name) : LClientWithHandler(parent, name)
 {
     SetFocusScope(true);
 }
 
-LListBox::~LListBox()
-{
-    m_handler = nullptr;
-}
+LListBox::~LListBox() = default;
 
 // ---------------------------------------------------------------- the five record operations
 

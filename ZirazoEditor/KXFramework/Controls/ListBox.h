@@ -9,6 +9,7 @@
 // that keeps larger records moves its extra fields with the items.
 
 #include "KXFramework/ControlBase/EventParams.h"
+#include "KXFramework/ControlBase/ViewWithHandler.h"
 #include "KXFramework/Controls/ScrollView.h"
 #include "KXFramework/Controls/Scrollbar.h"
 #include "KXFramework/ObjectBase/Pair.h"
@@ -51,7 +52,7 @@ protected:
     ~LItemConditionsParam() override = default;
 };
 
-class LListBox : public LScrollView {
+class LListBox : public LViewWithHandler<LListBox, LScrollView> {
 public:
     static constexpr char16_t kSkinClassName[] = u"Framework.ListBox";
     // The skin class names the factory makes list boxes for.
@@ -114,9 +115,6 @@ public:
     virtual HRESULT EraseItemRecord(int32_t index);
 
     // ------------------------------------------------------------ control and scroll-view slots
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     // The end of a rectangle change: rows for the new height, the top item kept in view.
     void UpdateRenderCache() override;
     // The scroll offset changed: the rows show the items now at the top.
@@ -266,7 +264,6 @@ private:
     void FixIndexesAfterErase(int32_t index);
     PointT<int32_t> ToListPoint(const LControl& row, PointT<int32_t> point) const;
 
-    RCPtr<LNotificationHandler<LListBox>> m_handler;
     int32_t m_textMargin = 0;
     int32_t m_listWidth = 0;
     ConstRCPtr<LControlDescriptor> m_templateDescriptor;

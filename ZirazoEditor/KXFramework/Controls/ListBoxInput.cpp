@@ -63,21 +63,6 @@ bool BecameSet(const LConditionsParam& conditions, uint32_t bit)
 
 // ---------------------------------------------------------------- notifications
 
-void LListBox::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                   const RCPtr<LNotification>& notification)
-{
-    if (m_handler && IsInitialized() && m_handler->Dispatch(distributor, notification) != 0)
-        return;
-    LScrollView::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LListBox::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
-{
-    if (m_handler)
-        m_handler->UnregisterNotification(distributor.Get(), name);
-    return LScrollView::UnregisterNotification(distributor, name);
-}
-
 // ---------------------------------------------------------------- the list's look
 
 void LListBox::ShowListLook()

@@ -50,7 +50,6 @@ LListBoxItem::~LListBoxItem()
 {
     m_editor = nullptr;
     m_itemText = nullptr;
-    m_itemHandler = nullptr;
 }
 
 // ---------------------------------------------------------------- looks
@@ -225,14 +224,14 @@ LControl::Text LListBoxItem::GetToolTipText() const
 void LListBoxItem::PostInitialize()
 {
     LControl::PostInitialize();
-    m_itemHandler = RCPtr<LNotificationHandler<LListBoxItem>>(new LNotificationHandler<LListBoxItem>(this));
+    CreateHandler();
     m_editor = GetChildControl(Text(kEditorName));
     for (uint32_t index = 0; index < GetChildCount(); ++index)
         if (GetChildAt(index).Get() != m_editor.Get())
             GetChildAt(index)->SetNotFocusable(true);
     if (m_editor) {
         if (const WideChar* commit = ListBoxEditor::CommitNotification(*m_editor))
-            m_itemHandler->RegisterNotification(&LListBoxItem::OnEditorCommitNotification,
+            m_handler->RegisterNotification(&LListBoxItem::OnEditorCommitNotification,
                 RCPtr<LNotificationDistributor>(m_editor.Get()), commit);
         m_editor->SetVisible(false);
         m_editor->SetNotFocusable(true);
@@ -244,21 +243,6 @@ void LListBoxItem::PostInitialize()
 HRESULT LListBoxItem::ApplyCreateParams()
 {
     return ListBoxEditor::ApplyListItemParams(*this);
-}
-
-void LListBoxItem::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                       const RCPtr<LNotification>& notification)
-{
-    if (m_itemHandler && IsInitialized() && m_itemHandler->Dispatch(distributor, notification) != 0)
-        return;
-    LControl::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LListBoxItem::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
-{
-    if (m_itemHandler)
-        m_itemHandler->UnregisterNotification(distributor.Get(), name);
-    return LControl::UnregisterNotification(distributor, name);
 }
 
 // ---------------------------------------------------------------- editing
@@ -304,8 +288,8 @@ HRESULT LListBoxItem::SetEditorText(const Text& text)
         return E_FAIL;
     const WideChar* commit = EditorCommitName();
     const RCPtr<LNotificationDistributor> source(m_editor.Get());
-    if (commit && m_itemHandler && m_itemHandler->IsMapped(source.Get(), commit)) {
-        CAutoNotificationDisabler<LListBoxItem> quiet(m_itemHandler, source, commit);
+    if (commit && m_handler && m_handler->IsMapped(source.Get(), commit)) {
+        CAutoNotificationDisabler<LListBoxItem> quiet(m_handler, source, commit);
         ListBoxEditor::PutText(*m_editor, text);
     } else {
         ListBoxEditor::PutText(*m_editor, text);
@@ -319,7 +303,7 @@ void LListBoxItem::StartEditing()
     editor->SetNotFocusable(false);
     editor->SetVisible(true);
     if (m_editorListPending) {
-        ListBoxEditor::LoadPendingChoices(*this, m_itemText.Get(), m_itemHandler);
+        ListBoxEditor::LoadPendingChoices(*this, m_itemText.Get(), m_handler);
         m_editorListPending = false;
     }
     editor->SetFocus(true);

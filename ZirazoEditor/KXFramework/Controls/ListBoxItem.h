@@ -4,13 +4,14 @@
 // the item's text, and may let the user edit the text through an editor child "editable" (a
 // text box, a combo box or a numeric up-down). Its text comes only from its record.
 
+#include "KXFramework/ControlBase/ViewWithHandler.h"
 #include "KXFramework/Controls/ListBox.h"
 
 namespace KX {
 
 class LComboBox;
 
-class LListBoxItem : public LControl {
+class LListBoxItem : public LViewWithHandler<LListBoxItem, LControl> {
 public:
     static constexpr char16_t kSkinClassName[] = u"Framework.ListBoxItem";
     static constexpr const char16_t* kSkinClassNames[] = {u"Framework.ListBoxItem", u"Framework.OverlayButton",
@@ -50,7 +51,7 @@ public:
     };
     static int32_t ChooseLook(const LookState& state);
 
-    LListBoxItem(LControl* parent, const Text& name) : LControl(parent, name) {}
+    LListBoxItem(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     // ------------------------------------------------------------ the item's own slots
     virtual HRESULT SetItem(const LListBox::Item& record, bool updateNow);
@@ -61,9 +62,6 @@ public:
     virtual HRESULT SetEditorText(const Text& text);
 
     // ------------------------------------------------------------ control slots
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     // Always refused: the text comes from the record.
     bool SetText(const Text& text) override;
     void OnValueChanged() override;
@@ -104,7 +102,6 @@ private:
     const WideChar* EditorCommitName() const;
     LComboBox* ComboEditor() const;
 
-    RCPtr<LNotificationHandler<LListBoxItem>> m_itemHandler;
     bool m_menuMode = false;
     RCPtr<LControl> m_editor;
     bool m_editorListPending = false;

@@ -845,7 +845,7 @@ void LListBox::ReskinFormerRows(const std::vector<RCPtr<LListBoxItem>>& formerRo
 HRESULT LListBox::Initialize()
 {
     const HRESULT result = LScrollView::Initialize();
-    m_handler = RCPtr<LNotificationHandler<LListBox>>(new LNotificationHandler<LListBox>(this));
+    CreateHandler();
     if (result < 0)
         return result;
     SetAutoClientExtent(0, 0, 0);

@@ -44,13 +44,7 @@ WideString LMultiColumnListBox::SIndexToString(int value)
     return WideString::Format(u"%d", value);
 }
 
-LMultiColumnListBox::~LMultiColumnListBox()
-{
-    m_sortDirections.clear();
-    m_headers.SetCount(0);
-    m_columns.SetCount(0);
-    m_handler = nullptr;
-}
+LMultiColumnListBox::~LMultiColumnListBox() = default;
 
 // ---------------------------------------------------------------- creation
 
@@ -60,7 +54,7 @@ HRESULT LMultiColumnListBox::Initialize()
     // A focus scope, as a list box is: it takes the keyboard focus (for its arrow keys) in panels
     // that are no tab stops themselves.
     SetFocusScope(true);
-    m_handler = RCPtr<LNotificationHandler<LMultiColumnListBox>>(new LNotificationHandler<LMultiColumnListBox>(this));
+    CreateHandler();
     BindColumns();
     BindHeaders();
     m_sortDirections.assign(m_columns.GetCount(), true);
@@ -176,22 +170,6 @@ void LMultiColumnListBox::SuspendedFor(LListBox& column, const WideChar* name, C
     }
     CAutoNotificationDisabler<LMultiColumnListBox> quiet(m_handler, RCPtr<LNotificationDistributor>(&column), name);
     change();
-}
-
-void LMultiColumnListBox::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                              const RCPtr<LNotification>& notification)
-{
-    if (m_handler && IsInitialized() && m_handler->Dispatch(distributor, notification) != 0)
-        return;
-    LScrollView::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LMultiColumnListBox::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                                    const WideChar* name)
-{
-    if (m_handler)
-        m_handler->UnregisterNotification(distributor.Get(), name);
-    return LScrollView::UnregisterNotification(distributor, name);
 }
 
 int32_t LMultiColumnListBox::ColumnIndexOf(const LNotificationDistributor* distributor) const

@@ -9,6 +9,7 @@
 // The table is a scroll view (its vertical bar scrolls all columns; the columns are docked on the
 // vertical axis so that they stay in place while their rows scroll).
 
+#include "KXFramework/ControlBase/ViewWithHandler.h"
 #include "KXFramework/Controls/ListBox.h"
 #include "KXFramework/Utilities/Storage/RCPtrArray.h"
 
@@ -18,7 +19,7 @@ namespace KX {
 
 class LButton;
 
-class LMultiColumnListBox : public LScrollView {
+class LMultiColumnListBox : public LViewWithHandler<LMultiColumnListBox, LScrollView> {
 public:
     static constexpr char16_t kSkinClassName[] = u"Framework.listbox2ColumnSortable";
     static constexpr const char16_t* kSkinClassNames[] = {u"Framework.listbox2ColumnSortable",
@@ -33,12 +34,9 @@ public:
     // Decimal text without leading zeros: the text form of the (column, row) payload.
     static WideString SIndexToString(int value);
 
-    LMultiColumnListBox(LControl* parent, const Text& name) : LScrollView(parent, name) {}
+    LMultiColumnListBox(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     // ------------------------------------------------------------ control and scroll-view slots
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     // The table's own offset changed: every column takes the vertical offset.
     HRESULT ScrollRenderCache(PointT<double> oldOffset, PointT<double> newOffset) override;
     // The last column's bounds changed: the extent follows.
@@ -122,7 +120,6 @@ private:
     // The sort, with the selection registrations already suspended.
     void SortRows(int32_t column);
 
-    RCPtr<LNotificationHandler<LMultiColumnListBox>> m_handler;
     RCPtrArray<LListBox> m_columns;
     RCPtrArray<LButton> m_headers;
     std::vector<bool> m_sortDirections;

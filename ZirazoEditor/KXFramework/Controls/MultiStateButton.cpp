@@ -17,10 +17,7 @@ bool Has(uint32_t conditions, uint32_t bits)
 
 } // namespace
 
-LMultiStateButton::~LMultiStateButton()
-{
-    m_stateHandlers = RCPtr<LNotificationHandler<LMultiStateButton>>();
-}
+LMultiStateButton::~LMultiStateButton() = default;
 
 // ---------------------------------------------------------------- states
 
@@ -113,26 +110,11 @@ HRESULT LMultiStateButton::Initialize()
     const HRESULT result = LButton::Initialize();
     if (result < 0)
         return result;
-    m_stateHandlers = RCPtr<LNotificationHandler<LMultiStateButton>>(new LNotificationHandler<LMultiStateButton>(this));
+    CreateHandler();
     Text states;
     if (FindCreateParam(Text(u"NUMBER_OF_STATES"), states))
         SetRange(0.0, double(StateCountFromText(states) - 1), kLinearScale);
     return S_OK;
-}
-
-void LMultiStateButton::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-    const RCPtr<LNotification>& notification)
-{
-    if (IsInitialized() && m_stateHandlers && m_stateHandlers->Dispatch(distributor, notification) != 0)
-        return;
-    LButton::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LMultiStateButton::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
-{
-    if (m_stateHandlers)
-        m_stateHandlers->UnregisterNotification(distributor.Get(), name);
-    return LButton::UnregisterNotification(distributor, name);
 }
 
 } // namespace KX

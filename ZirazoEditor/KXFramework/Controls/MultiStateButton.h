@@ -4,17 +4,18 @@
 // value in range units (0 .. NUMBER_OF_STATES - 1); each state has the seven looks of the
 // button's off group at 7 * state + k. It is never a radio button.
 
+#include "KXFramework/ControlBase/ViewWithHandler.h"
 #include "KXFramework/Controls/Button.h"
 
 namespace KX {
 
 inline constexpr WideChar kMultiStateButtonClassName[] = u"Framework.MultiStateButton";
 
-class LMultiStateButton : public LButton {
+class LMultiStateButton : public LViewWithHandler<LMultiStateButton, LButton> {
 public:
     static constexpr int32_t kLooksPerState = 7;
 
-    LMultiStateButton(LControl* parent, const Text& name) : LButton(parent, name) {}
+    LMultiStateButton(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     // The number of states a NUMBER_OF_STATES text gives: a decimal integer (leading blanks and a
     // sign allowed); 0, negative or not a number gives one state.
@@ -26,9 +27,6 @@ public:
     uint32_t GetState() const;
     uint32_t GetStateCount() const;
 
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-        const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     // Only the look: no radio group.
     void OnValueChanged() override;
     // With AUTO_VALUE_SET the click advances the state.
@@ -45,8 +43,6 @@ protected:
 
 private:
     void Advance();
-
-    RCPtr<LNotificationHandler<LMultiStateButton>> m_stateHandlers;
 };
 
 } // namespace KX

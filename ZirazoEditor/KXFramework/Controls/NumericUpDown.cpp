@@ -48,26 +48,11 @@ bool FindParam(const LCreateParamTable& table, const char16_t* id, LControl::Tex
 
 } // namespace
 
-LNumericUpDown::LNumericUpDown(LControl* parent, const Text& name) : LPanel(parent, name) {}
+LNumericUpDown::LNumericUpDown(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
 LNumericUpDown::~LNumericUpDown() = default;
 
 // ---------------------------------------------------------------- notifications
-
-void LNumericUpDown::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                         const RCPtr<LNotification>& notification)
-{
-    if (IsInitialized() && m_handler && m_handler->Dispatch(distributor, notification) != 0)
-        return;
-    LPanel::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LNumericUpDown::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
-{
-    if (m_handler)
-        m_handler->UnregisterNotification(distributor.Get(), name);
-    return LPanel::UnregisterNotification(distributor, name);
-}
 
 // ---------------------------------------------------------------- value and range
 
@@ -277,7 +262,7 @@ HRESULT LNumericUpDown::Initialize()
     const HRESULT result = LPanel::Initialize();
     BindChildren();
     UpdateCharacterFilter();
-    m_handler = RCPtr<LNotificationHandler<LNumericUpDown>>(new LNotificationHandler<LNumericUpDown>(this));
+    CreateHandler();
     RegisterChildNotifications();
     return result;
 }

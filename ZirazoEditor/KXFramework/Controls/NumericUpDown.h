@@ -14,6 +14,7 @@
 // The box shows neither filter nor value until the first SetDecimalPlaces, SetRange or value
 // change after creation; a change before the children are bound reaches nothing.
 
+#include "KXFramework/ControlBase/ViewWithHandler.h"
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/Panel.h"
 #include "KXFramework/Controls/TextBox.h"
@@ -25,14 +26,11 @@ class LCreateParamTable;
 inline constexpr WideChar kNumericUpDownClassName[] = u"Framework.NumericUpDown";
 inline constexpr WideChar kEditorNumUpDownClassName[] = u"ZirazoEditor.EditorNumUpDown";
 
-class LNumericUpDown : public LPanel {
+class LNumericUpDown : public LViewWithHandler<LNumericUpDown, LPanel> {
 public:
     LNumericUpDown(LControl* parent, const Text& name);
 
     // ------------------------------------------------------------ control operations
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     // Sets the value read from the text (0 when it is no number, clamped into the range); a
     // reading that is not finite, or an empty text, changes nothing. The control's own text stays:
     // always false.
@@ -93,7 +91,6 @@ private:
     void RegisterChildNotifications();
     bool ReachesTextBox() const { return IsInitialized() && m_textBox; }
 
-    RCPtr<LNotificationHandler<LNumericUpDown>> m_handler;
     RCPtr<LTextBox> m_textBox;
     RCPtr<LButton> m_buttonUp;
     RCPtr<LButton> m_buttonDown;

@@ -8,12 +8,9 @@
 
 namespace KX {
 
-LPanel::LPanel(LControl* parent, const Text& name) : Base(parent, name) {}
+LPanel::LPanel(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
-LPanel::~LPanel()
-{
-    m_panelHandlers = RCPtr<LNotificationHandler<LPanel>>();
-}
+LPanel::~LPanel() = default;
 
 // ---------------------------------------------------------------- creation and notifications
 
@@ -22,7 +19,7 @@ HRESULT LPanel::Initialize()
     const HRESULT result = Base::Initialize();
     if (result < 0 || !GetParent())
         return result;
-    m_panelHandlers = RCPtr<LNotificationHandler<LPanel>>(new LNotificationHandler<LPanel>(this));
+    CreateHandler();
     HRESULT registered = S_OK;
     try {
         registered = RegisterParentSiblingKey();
@@ -37,23 +34,8 @@ HRESULT LPanel::Initialize()
 
 HRESULT LPanel::RegisterParentSiblingKey()
 {
-    return m_panelHandlers->RegisterNotification(&LPanel::OnParentSiblingKey,
+    return m_handler->RegisterNotification(&LPanel::OnParentSiblingKey,
         RCPtr<LNotificationDistributor>(GetParent()), NID_SIBLING_KEY, 0);
-}
-
-void LPanel::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                 const RCPtr<LNotification>& notification)
-{
-    if (IsInitialized() && m_panelHandlers && m_panelHandlers->Dispatch(distributor, notification) != 0)
-        return;
-    Base::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LPanel::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
-{
-    if (m_panelHandlers)
-        m_panelHandlers->UnregisterNotification(distributor.Get(), name);
-    return Base::UnregisterNotification(distributor, name);
 }
 
 // ---------------------------------------------------------------- keys between children

@@ -5,6 +5,7 @@
 // neighbouring panels, and a key the focused control leaves is offered to the other children of
 // each enclosing panel in turn before it reaches the application's global hot keys.
 
+#include "KXFramework/ControlBase/ViewWithHandler.h"
 #include "KXFramework/Controls/ScrollView.h"
 #include "KXFramework/Controls/Scrollbar.h"
 
@@ -15,15 +16,12 @@ inline constexpr WideChar kScrollChannelClassName[] = u"Framework.ScrollChannel"
 inline constexpr WideChar kComboSliderDropDownPanelClassName[] = u"Framework.ComboSlider.DropDownPanel";
 inline constexpr WideChar kCenteredSliderBoundsClassName[] = u"Framework.CenteredSliderBounds";
 
-class LPanel : public LScrollView {
+class LPanel : public LViewWithHandler<LPanel, LScrollView> {
 public:
     using Base = LScrollView;
 
     LPanel(LControl* parent, const Text& name);
 
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     // Inside a parent the search does not wrap around: the key leaves the panel instead.
     RCPtr<LControl> GetNextTabStop(const RCPtr<LControl>& child, bool backwards) const override;
     // A key the focused child left: offered to the other children, then passed up; at the top
@@ -32,7 +30,7 @@ public:
     HRESULT OnTabKey(const RCPtr<LKeyParam>& key) override;
     HRESULT Initialize() override;
 
-    bool HasPanelHandlers() const noexcept { return static_cast<bool>(m_panelHandlers); }
+    bool HasPanelHandlers() const noexcept { return static_cast<bool>(m_handler); }
 
 protected:
     ~LPanel() override;
@@ -44,8 +42,6 @@ private:
     bool OfferToChildren(const RCPtr<LKeyParam>& key);
     HRESULT PassTabUp(const RCPtr<LKeyParam>& key);
     HRESULT RegisterParentSiblingKey();
-
-    RCPtr<LNotificationHandler<LPanel>> m_panelHandlers;
 };
 
 } // namespace KX

@@ -45,7 +45,7 @@ LControl::Text Number(int32_t value)
 
 } // namespace
 
-LProgressBar::LProgressBar(LControl* parent, const Text& name) : LControl(parent, name) {}
+LProgressBar::LProgressBar(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
 LProgressBar::~LProgressBar() = default;
 
@@ -54,7 +54,7 @@ LProgressBar::~LProgressBar() = default;
 HRESULT LProgressBar::Initialize()
 {
     const HRESULT result = LControl::Initialize();
-    m_handler = RCPtr<LNotificationHandler<LProgressBar>>(new LNotificationHandler<LProgressBar>(this));
+    CreateHandler();
     m_activeOverlay = ChildAs<LPanel>(*this, u"activeOverlay");
     m_timeRemainingLabel = ChildAs<LLabel>(*this, u"timeRemainingLabel");
     if (m_timeRemainingLabel)
@@ -92,21 +92,6 @@ void LProgressBar::PostInitialize()
 }
 
 // ---------------------------------------------------------------- notifications
-
-void LProgressBar::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                       const RCPtr<LNotification>& notification)
-{
-    if (IsInitialized() && m_handler && m_handler->Dispatch(distributor, notification) != 0)
-        return;
-    LControl::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LProgressBar::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
-{
-    if (m_handler)
-        m_handler->UnregisterNotification(distributor.Get(), name);
-    return LControl::UnregisterNotification(distributor, name);
-}
 
 // ---------------------------------------------------------------- progress
 

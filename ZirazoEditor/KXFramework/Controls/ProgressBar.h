@@ -5,6 +5,7 @@
 // "timeRemainingLabel" shows the time left at the average rate since estimating began.
 
 #include "KXFramework/ControlBase/Control.h"
+#include "KXFramework/ControlBase/ViewWithHandler.h"
 
 namespace KX {
 
@@ -13,13 +14,10 @@ class LPanel;
 
 inline constexpr WideChar kProgressBarClassName[] = u"Framework.ProgressBar";
 
-class LProgressBar : public LControl {
+class LProgressBar : public LViewWithHandler<LProgressBar, LControl> {
 public:
     LProgressBar(LControl* parent, const Text& name);
 
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     // Overlay width, percentage text and, while estimating, a new estimate.
     void OnValueChanged() override;
     HRESULT Initialize() override;
@@ -52,7 +50,6 @@ private:
     void ShowPercentage(double percent);
     void Estimate();
 
-    RCPtr<LNotificationHandler<LProgressBar>> m_handler;
     RCPtr<LPanel> m_activeOverlay;
     RCPtr<LLabel> m_timeRemainingLabel;
     RCPtr<LLabel> m_percentCompleteLabel;

@@ -6,16 +6,12 @@
 
 namespace KX {
 
-LRadioButtonPanel::~LRadioButtonPanel()
-{
-    m_buttons.SetCount(0);
-    m_radioHandlers = RCPtr<LNotificationHandler<LRadioButtonPanel>>();
-}
+LRadioButtonPanel::~LRadioButtonPanel() = default;
 
 HRESULT LRadioButtonPanel::Initialize()
 {
     const HRESULT result = LPanel::Initialize();
-    m_radioHandlers = RCPtr<LNotificationHandler<LRadioButtonPanel>>(new LNotificationHandler<LRadioButtonPanel>(this));
+    CreateHandler();
     // The group is the button children in tab order, fixed from here on.
     for (uint32_t index = 0; index < GetChildCount(); ++index)
         if (auto* button = dynamic_cast<LButton*>(GetChildAt(index, kTabOrder).Get()))
@@ -34,7 +30,7 @@ void LRadioButtonPanel::JoinGroup(const RCPtr<LButton>& button)
     button->SetIsRadio(true);
     button->SetAutoValueSet(true);
     m_buttons.Add(button);
-    m_radioHandlers->RegisterNotification(&LRadioButtonPanel::OnButtonValueChange,
+    m_handler->RegisterNotification(&LRadioButtonPanel::OnButtonValueChange,
         RCPtr<LNotificationDistributor>(button.Get()), NID_VALUE_CHANGE);
 }
 
@@ -60,7 +56,7 @@ int LRadioButtonPanel::OnButtonValueChange(const RCPtr<LNotificationDistributor>
 {
     if (!m_suppressSelectionChange)
         ReportButtonTurnedOn(distributor.Get());
-    return 0;
+    return 1;
 }
 
 void LRadioButtonPanel::ReportButtonTurnedOn(const LNotificationDistributor* distributor)
@@ -72,26 +68,6 @@ void LRadioButtonPanel::ReportButtonTurnedOn(const LNotificationDistributor* dis
     **selected = uint32_t(GetSelectedIndex());
     ValueSteps::Send(*this, kSelectionChange, ConstRCPtr<LRefCountedObject>(selected));
 }
-
-void LRadioButtonPanel::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-    const RCPtr<LNotification>& notification)
-{
-    if (IsInitialized() && m_radioHandlers) {
-        bool found = false;
-        m_radioHandlers->Dispatch(distributor, notification, &found);
-        if (found)
-            return;
-    }
-    LPanel::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LRadioButtonPanel::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
-{
-    if (m_radioHandlers)
-        m_radioHandlers->UnregisterNotification(distributor.Get(), name);
-    return LPanel::UnregisterNotification(distributor, name);
-}
-
 
 HRESULT LRadioButtonPanel::ReleaseInternalReferences()
 {

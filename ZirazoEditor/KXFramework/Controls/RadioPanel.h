@@ -4,6 +4,7 @@
 // group over, and the panel reports the index of the button that is on with one
 // NID_SELECTION_CHANGE per change.
 
+#include "KXFramework/ControlBase/ViewWithHandler.h"
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/Panel.h"
 
@@ -11,13 +12,13 @@ namespace KX {
 
 inline constexpr WideChar kRadioButtonPanelClassName[] = u"Framework.RadioButtonPanel";
 
-class LRadioButtonPanel : public LPanel {
+class LRadioButtonPanel : public LViewWithHandler<LRadioButtonPanel, LPanel> {
 public:
     // "NID_SELECTION_CHANGE", the list box's notification of the same name. Payload
     // LHolder<unsigned int>: the index of the first button that is on, 0xFFFFFFFF for none.
     static constexpr const WideChar* kSelectionChange = u"NID_SELECTION_CHANGE";
 
-    LRadioButtonPanel(LControl* parent, const Text& name) : LPanel(parent, name) {}
+    LRadioButtonPanel(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     // The index of the first button that is on; -1 when none is or the group is empty.
     int32_t GetSelectedIndex() const;
@@ -28,9 +29,6 @@ public:
     const RCPtr<LButton>& GetButtonAt(uint32_t index) const { return *m_buttons.GetAt(index); }
 
     HRESULT Initialize() override;
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-        const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     // Lets go of the group, so that the tree can go.
     HRESULT ReleaseInternalReferences() override;
 
@@ -43,10 +41,10 @@ protected:
     void ReportButtonTurnedOn(const LNotificationDistributor* distributor);
 
 private:
+    // Always 1: a group button's change ends here, the panel reports it as its own selection.
     int OnButtonValueChange(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     void JoinGroup(const RCPtr<LButton>& button);
 
-    RCPtr<LNotificationHandler<LRadioButtonPanel>> m_radioHandlers;
     RCPtrArray<LButton> m_buttons;
     bool m_suppressSelectionChange = false;
 };

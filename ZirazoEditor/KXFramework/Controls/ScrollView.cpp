@@ -32,30 +32,9 @@ const LLayoutDescriptor* DeclaredLayout(const LControl& control)
 
 } // namespace
 
-LScrollView::~LScrollView()
-{
-    m_corner = nullptr;
-    m_vBar = nullptr;
-    m_hBar = nullptr;
-    m_handler = nullptr;
-}
+LScrollView::~LScrollView() = default;
 
 // ---------------------------------------------------------------- notifications
-
-void LScrollView::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                      const RCPtr<LNotification>& notification)
-{
-    if (m_handler && m_handler->Dispatch(distributor, notification) != 0)
-        return;
-    LControl::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LScrollView::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
-{
-    if (m_handler)
-        m_handler->UnregisterNotification(distributor.Get(), name);
-    return LControl::UnregisterNotification(distributor, name);
-}
 
 // ---------------------------------------------------------------- rectangle and offset hooks
 
@@ -134,7 +113,7 @@ HRESULT LScrollView::Initialize()
     const HRESULT result = LControl::Initialize();
     if (Failed(result))
         return result;
-    m_handler = RCPtr<LNotificationHandler<LScrollView>>(new LNotificationHandler<LScrollView>(this));
+    CreateHandler();
     m_corner = GetChildControl(Text(u"corner"));
     m_hBar = RCPtr<LScrollbar>(dynamic_cast<LScrollbar*>(GetChildControl(Text(u"hBar")).Get()));
     m_vBar = RCPtr<LScrollbar>(dynamic_cast<LScrollbar*>(GetChildControl(Text(u"vBar")).Get()));

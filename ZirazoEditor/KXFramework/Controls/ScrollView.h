@@ -10,6 +10,7 @@
 // the extent, the bars and the offset's limits.
 
 #include "KXFramework/ControlBase/Control.h"
+#include "KXFramework/ControlBase/ViewWithHandler.h"
 
 namespace KX {
 
@@ -17,7 +18,9 @@ class LScrollbar;
 
 inline constexpr WideChar NID_CLIENT_EXTENT_CHANGE[] = u"NID_CLIENT_EXTENT_CHANGE";
 
-class LScrollView : public LControl {
+// The view follows its bars from the making of its map on: its own Initialize lays them out, and
+// what they report then already moves the offset.
+class LScrollView : public LViewWithHandler<LScrollView, LControl, HandlerDispatch::FromCreateHandler> {
 public:
     static constexpr char16_t kSkinClassName[] = u"Framework.ScrollView";
     // How the class names itself in the texts of its framework errors.
@@ -31,12 +34,9 @@ public:
     static constexpr int32_t kAutoExtentX = 1;
     static constexpr int32_t kAutoExtentY = 2;
 
-    LScrollView(LControl* parent, const Text& name) : LControl(parent, name) {}
+    LScrollView(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     // ------------------------------------------------------------ control operations
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     // The start of a change of the view's own rectangle.
     RectT<double> GetActiveLookRect() const override;
     // The end of that change: the extent and the bars follow the new size.
@@ -127,7 +127,6 @@ private:
     static void SetBarSteps(LScrollbar& bar, double page, double large, double small);
     static double GetBarStep(const LScrollbar& bar, bool large);
 
-    RCPtr<LNotificationHandler<LScrollView>> m_handler;
     bool m_inScrollLayout = false;
     bool m_inSetScrollOffset = false;
     mutable bool m_inRectChange = false;

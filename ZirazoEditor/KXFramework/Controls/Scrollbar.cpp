@@ -11,7 +11,7 @@
 
 namespace KX {
 
-LScrollbar::LScrollbar(LControl* parent, const Text& name) : LControl(parent, name)
+LScrollbar::LScrollbar(LControl* parent, const Text& name) : LClientWithHandler(parent, name)
 {
     LControl::SetRange(0.0, 100.0, kLinearScale);
 }
@@ -33,7 +33,7 @@ HRESULT LScrollbar::Initialize()
 {
     if (LControl::Initialize() < 0)
         return E_FAIL;
-    m_scrollHandlers = RCPtr<LNotificationHandler<LScrollbar>>(new LNotificationHandler<LScrollbar>(this));
+    CreateHandler();
     BindChannelAndThumb();
     BindStepButtons();
     FollowStepButtonsAxis();
@@ -47,7 +47,7 @@ HRESULT LScrollbar::Initialize()
 
 void LScrollbar::Register(const RCPtr<LControl>& source, const WideChar* name, Handler handler)
 {
-    m_scrollHandlers->RegisterNotification(handler, RCPtr<LNotificationDistributor>(source.Get()), name, 0);
+    m_handler->RegisterNotification(handler, RCPtr<LNotificationDistributor>(source.Get()), name, 0);
 }
 
 void LScrollbar::BindChannelAndThumb()
@@ -107,21 +107,6 @@ void LScrollbar::TakeThumbThickness()
 }
 
 // ---------------------------------------------------------------- notifications
-
-void LScrollbar::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                     const RCPtr<LNotification>& notification)
-{
-    if (IsInitialized() && m_scrollHandlers && m_scrollHandlers->Dispatch(distributor, notification) != 0)
-        return;
-    LControl::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LScrollbar::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
-{
-    if (m_scrollHandlers)
-        m_scrollHandlers->UnregisterNotification(distributor.Get(), name);
-    return LControl::UnregisterNotification(distributor, name);
-}
 
 // ---------------------------------------------------------------- thumb geometry
 

@@ -7,6 +7,7 @@
 
 #include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/ControlBase/PixelRect.h"
+#include "KXFramework/ControlBase/ViewWithHandler.h"
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/RepeatCountdown.h"
 
@@ -16,7 +17,7 @@ namespace KX {
 
 inline constexpr WideChar kScrollBarClassName[] = u"Framework.ScrollBar";
 
-class LScrollbar : public LControl {
+class LScrollbar : public LViewWithHandler<LScrollbar, LControl> {
 public:
     static constexpr int32_t kHorizontal = 0;
     static constexpr int32_t kVertical = 1;
@@ -43,9 +44,6 @@ public:
     void OnIdle() override;
     HRESULT Initialize() override;
     void PostInitialize() override;
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     HRESULT ReleaseInternalReferences() override;
 
     int32_t GetAxis() const noexcept { return m_axis; }
@@ -115,7 +113,6 @@ private:
     // The new position for a navigation key; none for a key left to the sibling.
     std::optional<double> PositionForKey(uint32_t code) const;
 
-    RCPtr<LNotificationHandler<LScrollbar>> m_scrollHandlers;
     RCPtr<LButton> m_dec;
     RCPtr<LButton> m_inc;
     RCPtr<LControl> m_channel;

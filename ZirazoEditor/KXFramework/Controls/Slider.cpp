@@ -61,7 +61,7 @@ HRESULT LSlider::Initialize()
 {
     if (LPanel::Initialize() < 0)
         return E_FAIL;
-    m_sliderHandlers = RCPtr<LNotificationHandler<LSlider>>(new LNotificationHandler<LSlider>(this));
+    CreateHandler();
     m_thumbEnd = GetChildControl(kThumbEndName);
     m_thumbStart = GetChildControl(kThumbStartName);
     if (m_thumbStart && m_thumbStart->GetDescriptor())
@@ -91,8 +91,8 @@ void LSlider::BuildThumb(const ConstRCPtr<LControlDescriptor>& templateDescripto
 void LSlider::ListenToThumb()
 {
     const RCPtr<LNotificationDistributor> thumb(m_thumb.Get());
-    m_sliderHandlers->RegisterNotification(&LSlider::OnThumbMouseMove, thumb, NID_MOUSE_MOVE);
-    m_sliderHandlers->RegisterNotification(&LSlider::OnThumbDragCondition, thumb, NID_LEFT_DRAG_CONDITION_CHANGE);
+    m_handler->RegisterNotification(&LSlider::OnThumbMouseMove, thumb, NID_MOUSE_MOVE);
+    m_handler->RegisterNotification(&LSlider::OnThumbDragCondition, thumb, NID_LEFT_DRAG_CONDITION_CHANGE);
     // A thumb dragged past the track's end, the pointer off it, still looks held.
     if (auto* button = dynamic_cast<LButton*>(m_thumb.Get()))
         button->m_keepPressedWhileDragged = true;
@@ -135,21 +135,6 @@ HRESULT LSlider::CreateChildControl(const RCPtr<LControl>& existing, const Const
 
 // ---------------------------------------------------------------- notifications
 
-void LSlider::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification)
-{
-    if (IsInitialized() && m_sliderHandlers)
-        if (m_sliderHandlers->Dispatch(distributor, notification) != 0)
-            return;
-    LPanel::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LSlider::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
-{
-    if (m_sliderHandlers)
-        m_sliderHandlers->UnregisterNotification(distributor.Get(), name);
-    return LPanel::UnregisterNotification(distributor, name);
-}
-
 // ---------------------------------------------------------------- position and thumb
 
 double LSlider::SetNormalizedValue(double value)
@@ -179,7 +164,7 @@ void LSlider::UpdateRenderCache()
     LPanel::UpdateRenderCache();
     if (!m_thumb) {
         m_thumb = GetChildControl(kThumbName);
-        if (m_thumb && m_sliderHandlers)
+        if (m_thumb && m_handler)
             ListenToThumb();
     }
     PositionThumb();
@@ -428,7 +413,6 @@ HRESULT LSlider::OnMouseHWheelHook(const RCPtr<LMouseWheelParam>& wheel)
 {
     return OnMouseWheelHook(wheel);
 }
-
 
 HRESULT LSlider::ReleaseInternalReferences()
 {

@@ -6,6 +6,7 @@
 // steps toward a click or a held press on the track, the arrow keys and the wheel. Like the knob,
 // it holds back positions set from outside while its thumb is dragged.
 
+#include "KXFramework/ControlBase/ViewWithHandler.h"
 #include "KXFramework/Controls/Panel.h"
 #include "KXFramework/Controls/RepeatCountdown.h"
 #include "KXFramework/Notification/NotificationHandler.h"
@@ -15,9 +16,9 @@
 
 namespace KX {
 
-class LSlider : public LPanel {
+class LSlider : public LViewWithHandler<LSlider, LPanel> {
 public:
-    LSlider(LControl* parent, const Text& name) : LPanel(parent, name) {}
+    LSlider(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     // --- the slider's own operations ---
     // The base SetNormalizedValue (clamp, store, NID_VALUE_CHANGE on change), then the thumb
@@ -46,9 +47,6 @@ public:
     HRESULT Initialize() override;
     void PostInitialize() override;
     HRESULT CreateChildControl(const RCPtr<LControl>& existing, const ConstRCPtr<LControlDescriptor>& descriptor) override;
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-        const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     // Lets go of the thumb and the markers, so that the tree can go.
     HRESULT ReleaseInternalReferences() override;
 
@@ -92,7 +90,6 @@ private:
     void ShowConditionLook(const LConditionsParam& conditions);
     PointT<int32_t> ToChildCoordinates(PointT<int32_t> point) const;
 
-    RCPtr<LNotificationHandler<LSlider>> m_sliderHandlers;
     RCPtr<LControl> m_thumb;
     RCPtr<LControl> m_thumbStart;
     RCPtr<LControl> m_thumbEnd;

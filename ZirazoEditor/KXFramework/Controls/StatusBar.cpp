@@ -15,7 +15,7 @@ LStatusBar::~LStatusBar() = default;
 HRESULT LStatusBar::Initialize()
 {
     const HRESULT result = LControl::Initialize();
-    m_handler = RCPtr<LNotificationHandler<LStatusBar>>(new LNotificationHandler<LStatusBar>(this));
+    CreateHandler();
     // A refused registration leaves the bar showing immediate texts only.
     m_handler->RegisterNotification(&LStatusBar::OnSetStatusText, RCPtr<LNotificationDistributor>(this),
         NID_SET_STATUS_TEXT, LNotificationDistributor::kLatestPostedOnly);
@@ -44,21 +44,6 @@ HRESULT LStatusBar::ReleaseInternalReferences()
         DecrementInternalReferences();
     DetachDistributor();
     return LControl::ReleaseInternalReferences();
-}
-
-void LStatusBar::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                     const RCPtr<LNotification>& notification)
-{
-    if (IsInitialized() && m_handler && m_handler->Dispatch(distributor, notification) != 0)
-        return;
-    LControl::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LStatusBar::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
-{
-    if (m_handler)
-        m_handler->UnregisterNotification(distributor.Get(), name);
-    return LControl::UnregisterNotification(distributor, name);
 }
 
 void LStatusBar::OnIdle()

@@ -6,21 +6,19 @@
 // The label's skin text ("LABEL") is the default message.
 
 #include "KXFramework/ControlBase/Control.h"
+#include "KXFramework/ControlBase/ViewWithHandler.h"
 #include "KXFramework/Notification/NotificationQueue.h"
 
 namespace KX {
 
 class LLabel;
 
-class LStatusBar : public LControl, public LNotificationQueue {
+class LStatusBar : public LViewWithHandler<LStatusBar, LControl>, public LNotificationQueue {
 public:
     static constexpr char16_t kSkinClassName[] = u"Framework.StatusBar";
 
-    LStatusBar(LControl* parent, const Text& name) : LControl(parent, name) {}
+    LStatusBar(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     // Delivers a pending posted text.
     void OnIdle() override;
     HRESULT Initialize() override;
@@ -42,7 +40,6 @@ private:
     int OnSetStatusText(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     void RedrawWindowNow();
 
-    RCPtr<LNotificationHandler<LStatusBar>> m_handler;
     RCPtr<LLabel> m_label;
     Text m_defaultText;
 };

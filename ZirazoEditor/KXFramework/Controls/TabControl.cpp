@@ -13,12 +13,7 @@ const LControl::Text kPageHolderName(u"pageHolder");
 
 } // namespace
 
-LTabControl::~LTabControl()
-{
-    m_buttonHolder = RCPtr<LControl>();
-    m_pageHolder = RCPtr<LControl>();
-    m_tabHandlers = RCPtr<LNotificationHandler<LTabControl>>();
-}
+LTabControl::~LTabControl() = default;
 
 // ---------------------------------------------------------------- tabs and pages
 
@@ -183,31 +178,15 @@ HRESULT LTabControl::Initialize()
     const HRESULT selected = SelectTabAt(0);
     if (selected < 0)
         return selected;
-    m_tabHandlers = RCPtr<LNotificationHandler<LTabControl>>(new LNotificationHandler<LTabControl>(this));
+    CreateHandler();
     for (uint32_t index = 0; index < m_buttonHolder->GetChildCount(); ++index) {
         const RCPtr<LControl>& tab = m_buttonHolder->GetChildAt(index);
         if (dynamic_cast<LButton*>(tab.Get()))
-            m_tabHandlers->RegisterNotification(&LTabControl::OnTabButtonClick,
+            m_handler->RegisterNotification(&LTabControl::OnTabButtonClick,
                 RCPtr<LNotificationDistributor>(tab.Get()), NID_LEFT_CLICK);
     }
     return selected;
 }
-
-void LTabControl::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-    const RCPtr<LNotification>& notification)
-{
-    if (IsInitialized() && m_tabHandlers && m_tabHandlers->Dispatch(distributor, notification) != 0)
-        return;
-    LPanel::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LTabControl::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
-{
-    if (m_tabHandlers)
-        m_tabHandlers->UnregisterNotification(distributor.Get(), name);
-    return LPanel::UnregisterNotification(distributor, name);
-}
-
 
 HRESULT LTabControl::ReleaseInternalReferences()
 {

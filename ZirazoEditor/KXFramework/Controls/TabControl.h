@@ -5,6 +5,7 @@
 // the application refuse or redirect the change (NID_TAB_BECOMING_UNSELECTED) before any page
 // changes.
 
+#include "KXFramework/ControlBase/ViewWithHandler.h"
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/Panel.h"
 
@@ -32,9 +33,9 @@ protected:
     ~LTabBecomingUnselectedParams() override = default;
 };
 
-class LTabControl : public LPanel {
+class LTabControl : public LViewWithHandler<LTabControl, LPanel> {
 public:
-    LTabControl(LControl* parent, const Text& name) : LPanel(parent, name) {}
+    LTabControl(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     virtual uint32_t GetTabCount() const;
     // The tab of that name, searched from the last; -1 when none or without the button holder.
@@ -62,9 +63,6 @@ public:
     void OnConditionsChanged(const RCPtr<LConditionsParam>& conditions) override;
     HRESULT ApplyDescriptor(const ConstRCPtr<LControlDescriptor>& descriptor) override;
     HRESULT Initialize() override;
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-        const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     // Lets go of the holders, so that the tree can go.
     HRESULT ReleaseInternalReferences() override;
 
@@ -79,7 +77,6 @@ private:
     void HideAllPagesBut(int32_t target);
     void FocusSelectedPage();
 
-    RCPtr<LNotificationHandler<LTabControl>> m_tabHandlers;
     RCPtr<LControl> m_buttonHolder;
     RCPtr<LControl> m_pageHolder;
     Text m_selectedTabName;

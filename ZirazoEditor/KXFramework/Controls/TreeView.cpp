@@ -11,36 +11,17 @@
 
 namespace KX {
 
-LTreeView::~LTreeView()
-{
-    m_parents.clear();
-    m_treeHandler = nullptr;
-}
+LTreeView::~LTreeView() = default;
 
 HRESULT LTreeView::Initialize()
 {
     const HRESULT result = LCheckedListBox::Initialize();
-    m_treeHandler = RCPtr<LNotificationHandler<LTreeView>>(new LNotificationHandler<LTreeView>(this));
+    CreateHandler();
     // Rows made while the lists below initialised report to the checked list: they move to the tree.
     for (uint32_t row = GetRowCount(); row-- > 0;)
         if (LButton* box = CheckBoxOf(GetRowControl(int32_t(row)).Get()))
             ListenToCheckBox(*box);
     return result;
-}
-
-void LTreeView::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                    const RCPtr<LNotification>& notification)
-{
-    if (m_treeHandler && IsInitialized() && m_treeHandler->Dispatch(distributor, notification) != 0)
-        return;
-    LCheckedListBox::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LTreeView::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
-{
-    if (m_treeHandler)
-        m_treeHandler->UnregisterNotification(distributor.Get(), name);
-    return LCheckedListBox::UnregisterNotification(distributor, name);
 }
 
 void LTreeView::OnIdle()
@@ -174,15 +155,15 @@ void LTreeView::ListenToCheckBox(LButton& box)
     for (const WideChar* name : {NID_VALUE_CHANGE, NID_LEFT_CLICK}) {
         LCheckedListBox::UnregisterNotification(source, name);
         LNotificationClient::RemoveRegistration(source, name);
-        if (m_treeHandler)
-            m_treeHandler->UnregisterNotification(&box, name);
+        if (m_handler)
+            m_handler->UnregisterNotification(&box, name);
     }
-    if (!m_treeHandler)
+    if (!m_handler)
         return;
     if (IsAutoToggle())
-        m_treeHandler->RegisterNotification(&LTreeView::OnCheckBoxValueChanged, source, NID_VALUE_CHANGE, 0);
+        m_handler->RegisterNotification(&LTreeView::OnCheckBoxValueChanged, source, NID_VALUE_CHANGE, 0);
     else
-        m_treeHandler->RegisterNotification(&LTreeView::OnCheckBoxClicked, source, NID_LEFT_CLICK, 0);
+        m_handler->RegisterNotification(&LTreeView::OnCheckBoxClicked, source, NID_LEFT_CLICK, 0);
 }
 
 HRESULT LTreeView::CreateItemControls()

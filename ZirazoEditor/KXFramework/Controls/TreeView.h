@@ -8,6 +8,7 @@
 // the record operations: inserting, erasing and swapping move the parent with its record.
 // Erasing a node erases its whole subtree and keeps every other parent index right.
 
+#include "KXFramework/ControlBase/ViewWithHandler.h"
 #include "KXFramework/Controls/CheckedListBox.h"
 #include "KXFramework/Controls/CheckedListBoxItem.h"
 
@@ -27,7 +28,7 @@ protected:
     ~LTreeViewItem() override = default;
 };
 
-class LTreeView : public LCheckedListBox {
+class LTreeView : public LViewWithHandler<LTreeView, LCheckedListBox> {
 public:
     static constexpr char16_t kSkinClassName[] = u"Framework.TreeView";
     static constexpr char kQualifiedClassName[] = "KX::LTreeView";
@@ -39,7 +40,7 @@ public:
         int32_t& parent;
     };
 
-    LTreeView(LControl* parent, const Text& name) : LCheckedListBox(parent, name) {}
+    LTreeView(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     // ------------------------------------------------------------ the tree's own slots
     // Moves the node and its subtree below the new parent (negative: the top level); the node's
@@ -57,9 +58,6 @@ public:
     virtual void UpdateDescendantVisibility(int32_t index);
 
     // ------------------------------------------------------------ overrides
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     void OnIdle() override;
     HRESULT Initialize() override;
     // The node and its whole subtree; every selected node of the subtree is deselected first.
@@ -97,7 +95,6 @@ private:
     template <class Visit>
     void WalkAncestors(int32_t index, Visit visit) const;
 
-    RCPtr<LNotificationHandler<LTreeView>> m_treeHandler;
     std::vector<int32_t> m_parents;
     bool m_refreshing = false;
 };

@@ -35,17 +35,12 @@ WideString JoinSkinSuffixes(const Array<WideString>& suffixes)
     return text;
 }
 
-LAddEditAppSkinDlg::~LAddEditAppSkinDlg()
-{
-    m_suffixesBox = nullptr;
-    m_nameBox = nullptr;
-}
+LAddEditAppSkinDlg::~LAddEditAppSkinDlg() = default;
 
 HRESULT LAddEditAppSkinDlg::Initialize()
 {
-    const HRESULT result = LDialog::Initialize();
-    if (!CreateHandler())
-        return result;
+    LDialog::Initialize();
+    CreateHandler();
     try {
         m_nameBox = ControlEditorChildren::Find<LTextBox>(*this, u"textBoxSkinName");
         m_suffixesBox = ControlEditorChildren::Find<LTextBox>(*this, u"textBoxSkinSuffixes");

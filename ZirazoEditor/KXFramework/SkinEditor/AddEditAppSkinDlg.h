@@ -21,7 +21,7 @@ public:
     static constexpr char16_t kDescriptorName[] = u"dialogAddEditSkin";
     static constexpr char16_t kEditTitleId[] = u"LABEL_EDIT_SKIN_DIALOG";
 
-    LAddEditAppSkinDlg(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LAddEditAppSkinDlg(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     HRESULT Initialize() override;
 

@@ -16,13 +16,7 @@ WideString LAddEditControlDlg::NameCharacters()
     return lower + lower.ToUpper() + WideString(u"1234567890");
 }
 
-LAddEditControlDlg::~LAddEditControlDlg()
-{
-    m_namesInUse = StringArrayT<char16_t, char>();
-    m_skinList = nullptr;
-    m_nameBox = nullptr;
-    m_classBox = nullptr;
-}
+LAddEditControlDlg::~LAddEditControlDlg() = default;
 
 RCPtr<LButton> LAddEditControlDlg::GetOkButton() const
 {
@@ -36,9 +30,8 @@ WideString LAddEditControlDlg::ClassText() const
 
 HRESULT LAddEditControlDlg::Initialize()
 {
-    const HRESULT result = LDialog::Initialize();
-    if (!CreateHandler())
-        return result;
+    LDialog::Initialize();
+    CreateHandler();
     try {
         m_classBox = ControlEditorChildren::Find<LComboBox>(*this, u"comboTextBoxControlClassName");
         m_nameBox = ControlEditorChildren::Find<LTextBox>(*this, u"textBoxControlName");

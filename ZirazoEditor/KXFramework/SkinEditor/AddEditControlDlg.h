@@ -24,7 +24,7 @@ public:
     // The 62 characters a control name may hold: a-z, A-Z, 0-9.
     static WideString NameCharacters();
 
-    LAddEditControlDlg(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LAddEditControlDlg(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     HRESULT Initialize() override;
     // Refills the skin list with the skins registered for the class and selects the first.

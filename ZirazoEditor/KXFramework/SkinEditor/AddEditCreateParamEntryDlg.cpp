@@ -19,21 +19,12 @@ constexpr int32_t kRealDecimalPlaces = 4;
 
 } // namespace
 
-LAddEditCreateParamEntryDlg::~LAddEditCreateParamEntryDlg()
-{
-    m_typeBox = nullptr;
-    m_realValueBox = nullptr;
-    m_intValueBox = nullptr;
-    m_boolValueBox = nullptr;
-    m_textValueBox = nullptr;
-    m_idBox = nullptr;
-}
+LAddEditCreateParamEntryDlg::~LAddEditCreateParamEntryDlg() = default;
 
 HRESULT LAddEditCreateParamEntryDlg::Initialize()
 {
-    const HRESULT result = LDialog::Initialize();
-    if (!CreateHandler())
-        return result;
+    LDialog::Initialize();
+    CreateHandler();
     m_idBox = ControlEditorChildren::Find<LComboBox>(*this, u"comboTextBoxParamID");
     if (m_idBox) {
         if (const RCPtr<LListBox> list = m_idBox->GetListBox()) {

@@ -23,7 +23,7 @@ public:
     static constexpr char16_t kDescriptorName[] = u"dialogAddEditCreateParam";
     static constexpr char16_t kEditTitleId[] = u"LABEL_EDIT_CREATE_PARAM";
 
-    LAddEditCreateParamEntryDlg(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LAddEditCreateParamEntryDlg(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     // Binds the children, fills the identifier and type lists, sets the number ranges and selects
     // the Boolean type.

@@ -17,18 +17,12 @@ WideString ExpandValueEscapes(const WideString& value)
     return expanded;
 }
 
-LAddEditStringTableEntryDlg::~LAddEditStringTableEntryDlg()
-{
-    m_helpBox = nullptr;
-    m_valueBox = nullptr;
-    m_idBox = nullptr;
-}
+LAddEditStringTableEntryDlg::~LAddEditStringTableEntryDlg() = default;
 
 HRESULT LAddEditStringTableEntryDlg::Initialize()
 {
-    const HRESULT result = LDialog::Initialize();
-    if (!CreateHandler())
-        return result;
+    LDialog::Initialize();
+    CreateHandler();
     try {
         m_idBox = ControlEditorChildren::Find<LComboBox>(*this, u"comboTextBoxStringTableEntryID");
         if (m_idBox && m_idBox->GetListBox()) {

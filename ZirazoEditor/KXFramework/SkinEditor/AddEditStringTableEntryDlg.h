@@ -18,7 +18,7 @@ public:
     static constexpr char16_t kDescriptorName[] = u"dialogAddEditStringTableEntry";
     static constexpr char16_t kEditTitleId[] = u"LABEL_EDIT_STRING_TABLE_ENTRY";
 
-    LAddEditStringTableEntryDlg(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LAddEditStringTableEntryDlg(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     HRESULT Initialize() override;
 

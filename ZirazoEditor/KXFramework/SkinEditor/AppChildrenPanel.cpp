@@ -51,14 +51,7 @@ LAppChildrenPanel::GoToChildHook LAppChildrenPanel::SetGoToChildHook(GoToChildHo
     return hook;
 }
 
-LAppChildrenPanel::~LAppChildrenPanel()
-{
-    m_appSkin = nullptr;
-    m_remove = nullptr;
-    m_edit = nullptr;
-    m_add = nullptr;
-    m_list = nullptr;
-}
+LAppChildrenPanel::~LAppChildrenPanel() = default;
 
 void LAppChildrenPanel::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
                                             const RCPtr<LNotification>& notification)
@@ -69,7 +62,7 @@ void LAppChildrenPanel::ReceiveNotification(const RCPtr<LNotificationDistributor
         m_handler->Dispatch(RCPtr<LNotificationDistributor>(), notification);
         return;
     }
-    LViewWithHandler::ReceiveNotification(distributor, notification);
+    LClientWithHandler::ReceiveNotification(distributor, notification);
 }
 
 HRESULT LAppChildrenPanel::Initialize()
@@ -77,8 +70,7 @@ HRESULT LAppChildrenPanel::Initialize()
     const HRESULT result = LPanel::Initialize();
     if (Failed(result))
         return result;
-    if (!CreateHandler())
-        return result;
+    CreateHandler();
     try {
         m_list = ControlEditorChildren::Find<LMultiColumnListBox>(*this, u"multiColumnListBox");
         if (m_list) {

@@ -41,7 +41,7 @@ public:
     using GoToChildHook = std::function<void(LControl& root, const WideString& childName, bool createWindow)>;
     static GoToChildHook SetGoToChildHook(GoToChildHook hook);
 
-    LAppChildrenPanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LAppChildrenPanel(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     // A context-menu item's notification reaches the panel without a distributor of its own.
     void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,

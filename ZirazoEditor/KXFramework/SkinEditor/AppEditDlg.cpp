@@ -161,8 +161,7 @@ void LAppEditDlg::Load()
 HRESULT LAppEditDlg::Initialize()
 {
     const HRESULT result = LDialog::Initialize();
-    if (!CreateHandler())
-        return result;
+    CreateHandler();
     m_mainMenu = ChildAs<LMainMenu>(this, u"mainMenu");
     if (m_mainMenu)
         m_mainMenu->SetMenuOwner(GetMenuItemUpdater());

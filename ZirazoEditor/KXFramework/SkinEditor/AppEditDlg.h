@@ -69,7 +69,7 @@ public:
     // The folder the spreadsheet dialogs open in: the user's documents.
     static constexpr int32_t kSpreadsheetFolder = 4;
 
-    LAppEditDlg(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LAppEditDlg(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     // Opens the editor, or shows the open one and brings it to the top; null when no dialog was made.
     static RCPtr<LAppEditDlg> ShowDialog();

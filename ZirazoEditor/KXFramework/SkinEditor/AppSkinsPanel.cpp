@@ -31,23 +31,14 @@ bool IsEditorSkinRow(const WideString& text)
 
 } // namespace
 
-LAppSkinsPanel::~LAppSkinsPanel()
-{
-    m_descriptor = nullptr;
-    m_load = nullptr;
-    m_remove = nullptr;
-    m_edit = nullptr;
-    m_add = nullptr;
-    m_list = nullptr;
-}
+LAppSkinsPanel::~LAppSkinsPanel() = default;
 
 HRESULT LAppSkinsPanel::Initialize()
 {
     const HRESULT result = LPanel::Initialize();
     if (Failed(result))
         return result;
-    if (!CreateHandler())
-        return result;
+    CreateHandler();
     m_updating = true;
     try {
         m_list = ControlEditorChildren::Find<LMultiColumnListBox>(*this, u"multiColumnListBox");

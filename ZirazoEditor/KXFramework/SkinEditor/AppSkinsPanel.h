@@ -25,7 +25,7 @@ public:
     static constexpr char16_t kRemoveQuestion[] = u"Are you sure you want to remove Skin: %s";
     static constexpr char16_t kRemoveCaption[] = u"Remove Skin";
 
-    LAppSkinsPanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LAppSkinsPanel(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     HRESULT Initialize() override;
 

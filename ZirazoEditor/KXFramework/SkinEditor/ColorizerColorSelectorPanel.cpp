@@ -171,8 +171,7 @@ HRESULT LColorizerColorSelectorPanel::Initialize()
     const HRESULT result = LPanel::Initialize();
     if (Failed(result))
         return result;
-    if (!CreateHandler())
-        return result;
+    CreateHandler();
     try {
         m_comboBox = Child<LCheckedComboBox>(*this, u"comboBoxColor", __LINE__);
         m_comboBox->SetCheckBoxPassive(true);

@@ -42,7 +42,7 @@ public:
     // The list shared by every panel (entries are LTaggableConstWrapper around a swatch bitmap).
     static const RCPtr<SwatchList>& GetSharedColorList();
 
-    LColorizerColorSelectorPanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LColorizerColorSelectorPanel(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     // S_OK; the base's failure code (nothing bound); E_FAIL when binding or filling raised an error.
     HRESULT Initialize() override;

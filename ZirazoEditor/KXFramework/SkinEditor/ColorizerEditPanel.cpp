@@ -44,8 +44,7 @@ HRESULT LColorizerEditPanel::Initialize()
     const HRESULT result = LPanel::Initialize();
     if (Failed(result))
         return result;
-    if (!CreateHandler())
-        return result;
+    CreateHandler();
     try {
         m_editPanel = Child<LControl>(*this, u"panelEditColorizer", __LINE__);
         m_header = Child<LControl>(*this, u"panelHeader", __LINE__);

@@ -20,7 +20,7 @@ public:
     static constexpr char16_t kSkinClassName[] = u"Framework.ColorizorPanel";
     static constexpr char kQualifiedClassName[] = "KX::LColorizerEditPanel";
 
-    LColorizerEditPanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LColorizerEditPanel(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     // S_OK; the base's failure code; E_FAIL when binding raised an error.
     HRESULT Initialize() override;

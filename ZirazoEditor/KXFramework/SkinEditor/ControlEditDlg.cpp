@@ -64,7 +64,7 @@ RCPtr<LControlDescriptor> SubControlNamed(const RCPtr<LControlDescriptor>& descr
 
 } // namespace
 
-LControlEditDlg::LControlEditDlg(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+LControlEditDlg::LControlEditDlg(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
 LControlEditDlg::~LControlEditDlg() = default;
 

@@ -82,8 +82,7 @@ constexpr char kExportedRegistrationError[] = "KX::LControlEditDlg::Initialize :
 HRESULT LControlEditDlg::Initialize()
 {
     const HRESULT result = LDialog::Initialize();
-    if (!CreateHandler())
-        return result;
+    CreateHandler();
     BindMenuAndPages();
     BindPageChildren();
     CheckShownTabButtons();

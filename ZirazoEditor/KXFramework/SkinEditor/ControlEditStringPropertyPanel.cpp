@@ -145,7 +145,7 @@ void LControlEditStringPropertyPanel::ReceiveNotification(const RCPtr<LNotificat
         OnContextMenuItem(distributor, notification);
         return;
     }
-    LViewWithHandler::ReceiveNotification(distributor, notification);
+    LClientWithHandler::ReceiveNotification(distributor, notification);
 }
 
 HRESULT LControlEditStringPropertyPanel::Initialize()
@@ -153,8 +153,7 @@ HRESULT LControlEditStringPropertyPanel::Initialize()
     const HRESULT result = LPanel::Initialize();
     if (Failed(result))
         return result;
-    if (!CreateHandler())
-        return result;
+    CreateHandler();
     try {
         m_mode = GetChildControl(WideString(kModeNames[0].add))   ? kModeCreateParams
                  : GetChildControl(WideString(kModeNames[1].add)) ? kModeStrings

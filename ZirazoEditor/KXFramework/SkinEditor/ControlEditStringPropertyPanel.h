@@ -65,7 +65,7 @@ public:
     static EntryDialogs SetEntryDialogs(EntryDialogs dialogs);
     static GoToChildHook SetGoToChildHook(GoToChildHook hook);
 
-    LControlEditStringPropertyPanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LControlEditStringPropertyPanel(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     // A context-menu item's notification reaches the panel from the menu that showed it.
     void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,

@@ -18,13 +18,7 @@ void CreateStringableList(RCPtr<StringableList>& list, const WideStringArray& st
         list->Add(RCPtr<LTaggableObject>(dynamic_cast<LTaggableObject*>(CreateStringable(*strings.GetAt(index)).Get())));
 }
 
-LEditLookListDlg::~LEditLookListDlg()
-{
-    m_labelControl = nullptr;
-    m_lookTable = nullptr;
-    m_removeButton = nullptr;
-    m_addButton = nullptr;
-}
+LEditLookListDlg::~LEditLookListDlg() = default;
 
 void LEditLookListDlg::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
                                            const RCPtr<LNotification>& notification)
@@ -32,7 +26,7 @@ void LEditLookListDlg::ReceiveNotification(const RCPtr<LNotificationDistributor>
     bool found = false;
     if (IsInitialized() && m_handler && m_handler->Dispatch(RCPtr<LNotificationDistributor>(), notification, &found) != 0 && found)
         return;
-    LViewWithHandler::ReceiveNotification(distributor, notification);
+    LClientWithHandler::ReceiveNotification(distributor, notification);
 }
 
 HRESULT LEditLookListDlg::Initialize()
@@ -40,8 +34,7 @@ HRESULT LEditLookListDlg::Initialize()
     const HRESULT result = LDialog::Initialize();
     if (Failed(result))
         return result;
-    if (!CreateHandler())
-        return E_FAIL;
+    CreateHandler();
     m_addButton = ControlEditorChildren::Find<LButton>(*this, u"buttonAddLook");
     m_removeButton = ControlEditorChildren::Find<LButton>(*this, u"buttonRemoveLook");
     m_lookTable = ControlEditorChildren::Find<LMultiColumnListBox>(*this, u"multiColumnListBoxLooksLookNames");

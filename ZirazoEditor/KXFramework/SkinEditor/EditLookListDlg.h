@@ -36,7 +36,7 @@ public:
     static constexpr char16_t kNoLook[] = u"< No Look Defined >";
     static constexpr char16_t kIndexLabel[] = u"Look Index %02u:";
 
-    LEditLookListDlg(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LEditLookListDlg(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     // The context menu's commands reach the dialog from the popup, not from a child: their
     // bindings have no distributor and are tried first.

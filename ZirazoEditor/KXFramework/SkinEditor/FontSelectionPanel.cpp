@@ -89,8 +89,7 @@ HRESULT LFontSelectionPanel::Initialize()
     const HRESULT result = LPanel::Initialize();
     if (Failed(result))
         return result;
-    if (!CreateHandler())
-        return result;
+    CreateHandler();
     m_loading = true;
     try {
         BindChildren();

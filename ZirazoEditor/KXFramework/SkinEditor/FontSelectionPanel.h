@@ -27,7 +27,7 @@ public:
     static constexpr double kMinimumSize = -10.0;
     static constexpr double kMaximumSize = 96.0;
 
-    LFontSelectionPanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LFontSelectionPanel(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     // Binds the children, fills the lists and wires the handler; E_FAIL when a child is missing.
     HRESULT Initialize() override;

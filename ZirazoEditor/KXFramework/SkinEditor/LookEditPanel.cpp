@@ -67,8 +67,7 @@ HRESULT LLookEditPanel::Initialize()
     if (Failed(result))
         return result;
     try {
-        if (!CreateHandler())
-            return E_FAIL;
+        CreateHandler();
         BindChildren();
         SetRanges();
         ListenToChildren();

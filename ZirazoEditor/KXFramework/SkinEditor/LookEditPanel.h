@@ -42,7 +42,7 @@ public:
     // The client offsets.
     enum ClientEdge : int32_t { kClientLeft = 0, kClientTop, kClientRight, kClientBottom, kClientEdgeCount };
 
-    LLookEditPanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LLookEditPanel(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     // S_OK; the base's failure code; E_FAIL when binding raised a runtime error.
     HRESULT Initialize() override;

@@ -62,7 +62,7 @@ void LNonClientListEditPanel::ReceiveNotification(const RCPtr<LNotificationDistr
             LPanel::ReceiveNotification(distributor, notification);
         return;
     }
-    LViewWithHandler::ReceiveNotification(distributor, notification);
+    LClientWithHandler::ReceiveNotification(distributor, notification);
 }
 
 HRESULT LNonClientListEditPanel::Initialize()
@@ -71,8 +71,7 @@ HRESULT LNonClientListEditPanel::Initialize()
     if (Failed(result))
         return result;
     try {
-        if (!CreateHandler())
-            return E_FAIL;
+        CreateHandler();
         BindChildren();
         for (int32_t edge = 0; edge < kEdgeCount; ++edge)
             if (m_edgeUpDowns[edge])

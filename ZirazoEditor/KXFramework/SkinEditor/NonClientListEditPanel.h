@@ -39,7 +39,7 @@ public:
                                                   "ZirazoEditor/KXFramework/Controls/NonClientListEditPanel : Line 109";
     static constexpr double kOffsetLimit = 9999.0;
 
-    LNonClientListEditPanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LNonClientListEditPanel(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
                              const RCPtr<LNotification>& notification) override;

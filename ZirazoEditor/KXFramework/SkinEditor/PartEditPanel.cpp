@@ -145,7 +145,7 @@ void LPartEditPanel::ReceiveNotification(const RCPtr<LNotificationDistributor>& 
         m_handler->Dispatch(RCPtr<LNotificationDistributor>(), notification);
         return;
     }
-    LViewWithHandler::ReceiveNotification(distributor, notification);
+    LClientWithHandler::ReceiveNotification(distributor, notification);
 }
 
 HRESULT LPartEditPanel::Initialize()
@@ -153,8 +153,7 @@ HRESULT LPartEditPanel::Initialize()
     const HRESULT result = LPanel::Initialize();
     if (Failed(result))
         return result;
-    if (!CreateHandler())
-        return result;
+    CreateHandler();
     try {
         m_header = Child<LControl>(*this, u"panelHeader", __LINE__);
         m_nameAndButton = Child<LControl>(*this, u"panelNameCollapseButton", __LINE__);
@@ -228,7 +227,7 @@ HRESULT LPartEditPanel::ReleaseInternalReferences()
         DecrementInternalReferences();
         m_nameBox->SetEventTarget(RCPtr<LNotificationReceiver>());
     }
-    return LViewWithHandler::ReleaseInternalReferences();
+    return LClientWithHandler::ReleaseInternalReferences();
 }
 
 WideString LPartEditPanel::ResolvedImagePath() const

@@ -33,7 +33,7 @@ public:
                                                   "ZirazoEditor/KXFramework/Controls/PartEditPanel : Line 111";
     static constexpr int32_t kNoImageLimit = 9999;
 
-    LPartEditPanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LPartEditPanel(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
                              const RCPtr<LNotification>& notification) override;

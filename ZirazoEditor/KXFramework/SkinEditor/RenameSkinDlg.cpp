@@ -14,17 +14,7 @@ int32_t FindExactString(const WideStringArray& strings, const WideString& text)
     return -1;
 }
 
-LRenameSkinDlg::~LRenameSkinDlg()
-{
-    m_namesInUse = WideStringArray();
-    m_componentKind = WideString();
-    m_okButton = nullptr;
-    m_branchRevertButton = nullptr;
-    m_branchButton = nullptr;
-    m_renameAllButton = nullptr;
-    m_newNameBox = nullptr;
-    m_currentNameBox = nullptr;
-}
+LRenameSkinDlg::~LRenameSkinDlg() = default;
 
 HRESULT LRenameSkinDlg::RegisterNotifications()
 {
@@ -37,8 +27,7 @@ HRESULT LRenameSkinDlg::Initialize()
     const HRESULT result = LDialog::Initialize();
     if (Failed(result))
         return result;
-    if (!CreateHandler())
-        return result;
+    CreateHandler();
     m_currentNameBox = ControlEditorChildren::Find<LTextBox>(*this, u"textBoxCurrentSkinName");
     if (m_currentNameBox)
         m_currentNameBox->SetReadOnly(true);

@@ -37,7 +37,7 @@ public:
     // GetNewNameAndMode's modes.
     enum Mode : int32_t { kRenameAllInstances = 0, kBranchToNewSkin = 1, kBranchAndRevertAllOthers = 2 };
 
-    LRenameSkinDlg(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LRenameSkinDlg(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     // Sets the title, then the control base's registration with its root window.
     HRESULT RegisterNotifications() override;

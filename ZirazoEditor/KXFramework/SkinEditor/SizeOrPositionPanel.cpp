@@ -35,8 +35,7 @@ HRESULT LSizeOrPositionPanel::Initialize()
     const HRESULT result = LPanel::Initialize();
     if (Failed(result))
         return result;
-    if (!CreateHandler())
-        return result;
+    CreateHandler();
     try {
         BindChildren();
     } catch (const std::runtime_error&) {

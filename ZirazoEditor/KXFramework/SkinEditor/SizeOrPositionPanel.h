@@ -32,7 +32,7 @@ public:
 
     enum Mode : int32_t { kModeNone = -1, kModePosition = 0, kModeSize = 1, kModeSizeLimit = 2 };
 
-    LSizeOrPositionPanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LSizeOrPositionPanel(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     // Binds the children and fixes the mode at position or size; E_FAIL when a sibling-type
     // button (or another child the mode needs) is missing.

@@ -21,7 +21,7 @@ RCPtr<LRefCountedObject> MakeTextObject(const std::string& utf8)
 
 HRESULT LClipboard::Initialize()
 {
-    m_handler = RCPtr<LNotificationHandler<LClipboard>>(new LNotificationHandler<LClipboard>(this));
+    CreateHandler();
     RCPtr<LNotificationDistributor> center(LNotificationCenterManager::GetInstance()->GetCenter(ApplicationCenterName));
     // Each failure text ends in the line of its own check in this file, as at every throw site;
     // the text is caught below and only the result leaves.
@@ -99,20 +99,6 @@ HRESULT LClipboard::PutOnClipboard(const LRefCountedObject* object)
     clipboard.Close();
     m_sequence = clipboard.GetSequenceNumber();
     return result;
-}
-
-void LClipboard::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                     const RCPtr<LNotification>& notification)
-{
-    if (m_handler && m_initialised)
-        m_handler->Dispatch(distributor, notification);
-}
-
-HRESULT LClipboard::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
-{
-    if (m_handler)
-        m_handler->UnregisterNotification(distributor.Get(), name);
-    return LNotificationClient::UnregisterNotification(distributor, name);
 }
 
 HRESULT LClipboard::ReleaseInternalReferences()

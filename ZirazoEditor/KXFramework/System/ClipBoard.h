@@ -4,8 +4,8 @@
 // this program, as a private marker) on the system clipboard and reads text back, skipping the
 // read while the clipboard's sequence number is unchanged.
 
+#include "KXFramework/Notification/ClientWithHandler.h"
 #include "KXFramework/Notification/NotificationClient.h"
-#include "KXFramework/Notification/NotificationHandler.h"
 #include "KXFramework/System/EditTarget.h"
 
 #include <atomic>
@@ -17,7 +17,7 @@ inline constexpr WideChar NID_EDIT_COPY_REQ[] = u"NID_EDIT_COPY_REQ";
 inline constexpr WideChar NID_EDIT_PASTE_REQ[] = u"NID_EDIT_PASTE_REQ";
 inline constexpr WideChar NID_EDIT_DELETE_REQ[] = u"NID_EDIT_DELETE_REQ";
 
-class LClipboard : public LNotificationClient {
+class LClipboard : public LClientWithHandler<LClipboard, LNotificationClient> {
 public:
     LClipboard() = default;
 
@@ -34,9 +34,8 @@ public:
     // S_OK, S_FALSE when called while a SetText runs, or E_FAIL.
     HRESULT SetText(const RCPtr<LRefCountedObject>& object);
 
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
+    // True once the four edit handlers are registered; the requests are handed on from then on.
+    bool IsInitialized() const noexcept { return m_initialised; }
     HRESULT ReleaseInternalReferences() override;
 
 protected:
@@ -52,7 +51,6 @@ private:
     }
     HRESULT PutOnClipboard(const LRefCountedObject* object);
 
-    RCPtr<LNotificationHandler<LClipboard>> m_handler;
     uint32_t m_sequence = 0;
     RCPtr<LRefCountedObject> m_contents;
     bool m_initialised = false;

@@ -30,9 +30,8 @@ LAboutPanel::~LAboutPanel() = default;
 
 HRESULT LAboutPanel::Initialize()
 {
-    const HRESULT result = LControl::Initialize();
-    if (!CreateHandler())
-        return result;
+    LControl::Initialize();
+    CreateHandler();
     m_aboutLabel = RequireChild<LLabel>(*this, u"aboutLabel", {kInitializeName, kSourcePath, 39});
     m_copywriteLabel = RequireChild<LLabel>(*this, u"copywriteLabel", {kInitializeName, kSourcePath, 40});
     m_versionLabel = RequireChild<LLabel>(*this, u"versionLabel", {kInitializeName, kSourcePath, 41});

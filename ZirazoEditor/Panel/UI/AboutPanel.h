@@ -16,7 +16,7 @@ class LAboutPanel : public LViewWithHandler<LAboutPanel, LControl> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.GlobalSettings.About";
 
-    LAboutPanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LAboutPanel(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     // Binds the labels and the support button, fills the version and copyright texts and gives
     // the button the hand cursor.

@@ -83,24 +83,15 @@ const LMenuActivationParam* ActivationOf(const RCPtr<LNotification>& notificatio
 
 } // namespace
 
-LDeviceView::LDeviceView(LControl* parent, const Text& name) : LViewWithHandler(parent, name), IDevice(0) {}
+LDeviceView::LDeviceView(LControl* parent, const Text& name) : LClientWithHandler(parent, name), IDevice(0) {}
 
+// The file and zoom helpers hold the view by reference: they go before the children they could
+// still reach, not after them as the declaration order would have it.
 LDeviceView::~LDeviceView()
 {
     m_zoom = RCPtr<LDeviceViewZoom>();
     m_zirazoFiles = RCPtr<LDeviceViewZirazoFiles>();
-    m_showHelpButton = RCPtr<LButton>();
-    m_showLibraryButton = RCPtr<LButton>();
-    m_sequencerButton = RCPtr<LButton>();
-    m_editorButton = RCPtr<LButton>();
-    m_settingsButton = RCPtr<LButton>();
-    m_librarianPanel = RCPtr<LControl>();
-    m_sequencePanel = RCPtr<LControl>();
-    m_editorPanel = RCPtr<LEditorPanel>();
-    m_globalSettingsPanel = RCPtr<LGlobalSettingsPanel>();
-    m_zirazoNameTextBox = RCPtr<LTextBox>();
-    m_zirazoManager = RCPtr<LZirazoManager>();
-    m_statusView = RCPtr<LStatusView>();
+    // The menu trees hold references into themselves; released, they free whole.
     ReleaseZirazoMenuTrees();
 }
 

@@ -50,9 +50,7 @@ const SectionTable& LEditorArpPanel::ControlTable()
 
 HRESULT LEditorArpPanel::Initialize()
 {
-    HRESULT result = S_OK;
-    if (!BeginInitialize(result))
-        return result;
+    BeginInitialize();
     AttachRows(ControlTable());
     m_stepPage = RequireChild<LIncDecButtonsSelectionControl>(*this, u"stepPageSelectorPanel", Site(43));
     m_restSteps = RequireChild<LPanel>(*this, u"restSteps", Site(51));

@@ -13,7 +13,7 @@ class LEditorComboBox : public LViewWithHandler<LEditorComboBox, LComboBox> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorComboBox";
 
-    LEditorComboBox(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LEditorComboBox(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     // Only the tool tip follows the value: the combo box has no value behaviour of its own.
     void OnValueChanged() override;

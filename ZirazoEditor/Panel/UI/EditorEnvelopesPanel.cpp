@@ -26,9 +26,7 @@ const SectionTable& LEditorEnvelopesPanel::ControlTable()
 
 HRESULT LEditorEnvelopesPanel::Initialize()
 {
-    HRESULT result = S_OK;
-    if (!BeginInitialize(result))
-        return result;
+    BeginInitialize();
     m_filterEnvelope = RequireChild<LEditorEnvelopPanel>(*this, u"filterEnvelope", {kInitializeName, kSourcePath, 38});
     m_ampEnvelope = RequireChild<LEditorEnvelopPanel>(*this, u"ampEnvelope", {kInitializeName, kSourcePath, 39});
     AttachRows(ControlTable());

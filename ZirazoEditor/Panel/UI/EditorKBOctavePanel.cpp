@@ -35,9 +35,7 @@ LEditorKBOctavePanel::OctaveDisplayTable()
 
 HRESULT LEditorKBOctavePanel::Initialize()
 {
-    HRESULT result = S_OK;
-    if (!BeginInitialize(result))
-        return result;
+    BeginInitialize();
     m_octaveDown = RequireChild<LMultiStateButton>(*this, u"octaveDown", {kInitializeName, kSourcePath, 39});
     m_octaveUp = RequireChild<LMultiStateButton>(*this, u"octaveUp", {kInitializeName, kSourcePath, 40});
     AttachRows(ControlTable());

@@ -16,7 +16,7 @@ class LEditorKnob : public LViewWithHandler<LEditorKnob, LKnob> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorKnob";
 
-    LEditorKnob(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LEditorKnob(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     // The frame of the new position, then the position becomes the tool tip's text.
     void OnValueChanged() override;

@@ -19,9 +19,7 @@ const SectionTable& LEditorModWheelPanel::ControlTable()
 
 HRESULT LEditorModWheelPanel::Initialize()
 {
-    HRESULT result = S_OK;
-    if (!BeginInitialize(result))
-        return result;
+    BeginInitialize();
     AttachRows(ControlTable());
     ListenToAttachments(&LEditorModWheelPanel::OnKnobValueChangedNotification);
     return S_OK;

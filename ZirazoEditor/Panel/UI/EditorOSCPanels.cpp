@@ -63,9 +63,7 @@ const SectionTable& LEditorOSC1Panel::ControlTable()
 
 HRESULT LEditorOSC1Panel::Initialize()
 {
-    HRESULT result = S_OK;
-    if (!BeginInitialize(result))
-        return result;
+    BeginInitialize();
     AttachRows(ControlTable());
     m_octave = RequireChild<LIncDecButtonsSelectionControl>(*this, u"octave",
         {kOSC1InitializeName, kSourcePath, kOSC1OctaveLine});
@@ -114,9 +112,7 @@ const SectionTable& LEditorOSC2Panel::ControlTable()
 
 HRESULT LEditorOSC2Panel::Initialize()
 {
-    HRESULT result = S_OK;
-    if (!BeginInitialize(result))
-        return result;
+    BeginInitialize();
     AttachRows(ControlTable());
     m_octave = RequireChild<LIncDecButtonsSelectionControl>(*this, u"octave",
         {kOSC2InitializeName, kSourcePath, kOSC2OctaveLine});

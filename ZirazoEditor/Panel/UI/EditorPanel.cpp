@@ -90,9 +90,8 @@ LEditorPanel::~LEditorPanel() = default;
 
 HRESULT LEditorPanel::Initialize()
 {
-    const HRESULT result = LScrollView::Initialize();
-    if (!CreateHandler())
-        return result;
+    LScrollView::Initialize();
+    CreateHandler();
     m_filter = RequireChild<LEditorFilterPanel>(*this, u"filter", Site(39));
     SetAutoClientExtent(2, 0, 0);
     m_sequencer = RequireChild<LControl>(*this, u"sequencerEditorPanel", Site(41));

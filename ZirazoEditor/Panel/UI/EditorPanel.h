@@ -43,7 +43,7 @@ public:
     static constexpr char16_t kInvalidDumpFormat[] =
         u"The Zirazo File %s is not a valid Varn Brevandel Zirazo File and could not be opened.";
 
-    LEditorPanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name), IZirazo(kOwnParamCount) {}
+    LEditorPanel(LControl* parent, const Text& name) : LClientWithHandler(parent, name), IZirazo(kOwnParamCount) {}
 
     // Binds "filter", "sequencerEditorPanel" and "pitchWheelKnob", scrolls vertically, listens to
     // the wheel, the instrument's wheel and hold button and the hold button, and centres the wheel.

@@ -13,7 +13,7 @@ class LEditorRadioSelector : public LViewWithHandler<LEditorRadioSelector, LRadi
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.MultiButtonSelector";
 
-    LEditorRadioSelector(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LEditorRadioSelector(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     // Makes the buttons of "buttonsPanel", in tab order, the group and switches the first on;
     // without "buttonsPanel" it throws "Child Control Not Found".

@@ -33,14 +33,13 @@ bool RequestSectionParamValue(const LControl& panel, uint32_t paramId, double co
     return true;
 }
 
-bool RequestRangeParamValue(const LControl& panel, uint32_t paramId, const RCPtr<LNotification>& notification)
+bool RequestRangeParamValue(const LControl& panel, uint32_t paramId, double rangeValue)
 {
     IRootModule* root = FindRootModule(panel);
-    const auto* param = notification ? dynamic_cast<const LValueParam*>(notification->GetPayload().Get()) : nullptr;
-    if (!root || !param)
+    if (!root)
         return false;
     LParameterizedModule::Value value;
-    value.Set(param->m_rangeValue);
+    value.Set(rangeValue);
     root->RequestParamValueChange(LParameterizedModule::MakeKey(paramId), value, 0);
     return true;
 }

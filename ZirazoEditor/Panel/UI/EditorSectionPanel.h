@@ -26,9 +26,9 @@ bool ReadNotifiedValue(const RCPtr<LNotification>& notification, double& value);
 // Converts the control value for the parameter and hands it to the root of the control's
 // window; false (nothing sent) when the window has no module root.
 bool RequestSectionParamValue(const LControl& panel, uint32_t paramId, double controlValue);
-// Hands the value in the notifying control's own range (a number field's), unconverted, to the
-// root of the panel's window; false (nothing sent) without a root or a value payload.
-bool RequestRangeParamValue(const LControl& panel, uint32_t paramId, const RCPtr<LNotification>& notification);
+// Hands a value in a control's own range (a number field's), unconverted, to the root of the
+// panel's window; false (nothing sent) without a root.
+bool RequestRangeParamValue(const LControl& panel, uint32_t paramId, double rangeValue);
 // Moves the attachment of the parameter's offset to the value coming down; false when no
 // attachment shows that offset.
 bool ShowOnAttachment(std::span<const LSectionAttachment> attachments, uint32_t offset,
@@ -43,9 +43,7 @@ public:
     // are no rows binds them in an Initialize of its own, from the same steps.
     HRESULT Initialize() override
     {
-        HRESULT result = S_OK;
-        if (!BeginInitialize(result))
-            return result;
+        BeginInitialize();
         AttachRows(T::ControlTable());
         ListenToAttachments();
         return S_OK;
@@ -66,12 +64,12 @@ protected:
     }
     ~LEditorSectionPanel() override = default;
 
-    // The first steps of every panel's Initialize: the panel's, then the handler. False when no
-    // handler could be made; the panel then returns the panel's result.
-    bool BeginInitialize(HRESULT& result)
+    // The first steps of every panel's Initialize: the panel's, then the handler. A section
+    // answers S_OK whatever the panel's step gave.
+    void BeginInitialize()
     {
-        result = LPanel::Initialize();
-        return this->CreateHandler();
+        LPanel::Initialize();
+        this->CreateHandler();
     }
     // The own parameter at the offset, sent up with the control value.
     bool RequestOwnParamValue(uint32_t offset, double controlValue)
@@ -112,10 +110,18 @@ protected:
         for (const LSectionAttachment& attachment : m_attachments)
             if (attachment.IsSource(distributor)) {
                 if (attachment.ReadSentValue(notification, value))
-                    RequestOwnParamValue(attachment.Row().offset, value);
+                    RequestAttachedValue(attachment, value);
                 break;
             }
         return 1;
+    }
+    // Sends the value the attachment read for its parameter, converted or in its own units.
+    bool RequestAttachedValue(const LSectionAttachment& attachment, double value)
+    {
+        const uint32_t offset = attachment.Row().offset;
+        if (attachment.SendsOwnUnits())
+            return RequestRangeParamValue(*this, Module::GetFirstParamID() + offset, value);
+        return RequestOwnParamValue(offset, value);
     }
     // Moves the attached control of the parameter; false when none shows it.
     bool ShowAttached(const LParameterizedModule::Key& key, const LParameterizedModule::Value& value)

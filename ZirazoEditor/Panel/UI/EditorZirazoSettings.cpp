@@ -44,9 +44,7 @@ const SectionTable& LEditorZirazoSettings::ControlTable()
 
 HRESULT LEditorZirazoSettings::Initialize()
 {
-    HRESULT result = S_OK;
-    if (!BeginInitialize(result))
-        return result;
+    BeginInitialize();
     AttachRows(ControlTable());
     m_arpNoteSkip = RequireChild<LButton>(*this, u"arpNoteSkipButton", {kInitializeName, kSourcePath, 51});
     ListenToAttachments();

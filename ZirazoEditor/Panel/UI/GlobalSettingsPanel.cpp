@@ -107,14 +107,11 @@ WideString LGlobalSettingsPanel::RowChildName(const ControlRow& row)
 }
 
 LGlobalSettingsPanel::LGlobalSettingsPanel(LControl* parent, const Text& name)
-    : LViewWithHandler(parent, name), IGlobals(kOwnParamCount)
+    : LClientWithHandler(parent, name), IGlobals(kOwnParamCount)
 {
 }
 
-LGlobalSettingsPanel::~LGlobalSettingsPanel()
-{
-    m_tabControl = RCPtr<LTabControl>();
-}
+LGlobalSettingsPanel::~LGlobalSettingsPanel() = default;
 
 HRESULT LGlobalSettingsPanel::Initialize()
 {

@@ -19,7 +19,7 @@ public:
         u"ZirazoEditor.EditorPanel.ZirazoSettings.3PosSelector", u"ZirazoEditor.EditorPanel.Arp.StepPageSelector",
         u"ZirazoEditor.EditorPanel.IncDecControl.UpDown"};
 
-    LIncDecButtonsSelectionControl(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LIncDecButtonsSelectionControl(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     // The first option that is on; -1 when none is or there are no options.
     int32_t GetSelectedIndex() const;

@@ -25,9 +25,8 @@ LScrollableTextBoxParentControl::~LScrollableTextBoxParentControl() = default;
 
 HRESULT LScrollableTextBoxParentControl::Initialize()
 {
-    const HRESULT result = LControl::Initialize();
-    if (!CreateHandler())
-        return result;
+    LControl::Initialize();
+    CreateHandler();
     m_textBox = RequireChild<LTextBox>(*this, u"textBox", {kInitializeName, kSourcePath, 37});
     m_searchIcon = RequireChild<LLabel>(*this, u"searchIcon", {kInitializeName, kSourcePath, 38});
     Listen(m_textBox, NID_CONDITION_CHANGE, &LScrollableTextBoxParentControl::OnTextBoxConditionChange);

@@ -22,7 +22,7 @@ public:
     static constexpr int32_t kLookDisabled = 4;
     static constexpr uint32_t kNamedLookCount = 5;
 
-    LScrollableTextBoxParentControl(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LScrollableTextBoxParentControl(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     // Binds "textBox" and "searchIcon" and follows the box's condition changes.
     HRESULT Initialize() override;

@@ -4,6 +4,7 @@
 #include "KXFramework/ControlBase/ControlNotifications.h"
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/ComboBox.h"
+#include "KXFramework/Controls/NumericUpDown.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "Panel/UI/EditorKnob.h"
 #include "Panel/UI/IncDecButtonsSelectionControl.h"
@@ -20,8 +21,8 @@ const char* SectionRowChildName(const SectionTable& table, const SectionRow& row
 
 const WideChar* SectionRowNotification(SectionControl control)
 {
-    return control == SectionControl::Knob || control == SectionControl::Button ? NID_VALUE_CHANGE
-                                                                                : NID_SELECTION_CHANGE;
+    return control == SectionControl::Selector || control == SectionControl::ComboBox ? NID_SELECTION_CHANGE
+                                                                                      : NID_VALUE_CHANGE;
 }
 
 namespace {
@@ -39,6 +40,7 @@ RCPtr<LControl> BindAttachedChild(const LControl& panel, const SectionTable& tab
     case SectionControl::Button: typed = dynamic_cast<LButton*>(child.Get()); break;
     case SectionControl::Selector: typed = dynamic_cast<LIncDecButtonsSelectionControl*>(child.Get()); break;
     case SectionControl::ComboBox: typed = dynamic_cast<LComboBox*>(child.Get()); break;
+    case SectionControl::UpDown: typed = dynamic_cast<LNumericUpDown*>(child.Get()); break;
     }
     if (!typed)
         ThrowChildControlNotFound(site);
@@ -57,11 +59,12 @@ bool LSectionAttachment::ReadSentValue(const RCPtr<LNotification>& notification,
     int32_t index = -1;
     switch (m_row.control) {
     case SectionControl::Knob:
-    case SectionControl::Button: {
+    case SectionControl::Button:
+    case SectionControl::UpDown: {
         const auto* param = notification ? dynamic_cast<const LValueParam*>(notification->GetPayload().Get()) : nullptr;
         if (!param)
             return false;
-        controlValue = param->m_normalizedValue;
+        controlValue = SendsOwnUnits() ? param->m_rangeValue : param->m_normalizedValue;
         return true;
     }
     case SectionControl::Selector: index = static_cast<LIncDecButtonsSelectionControl*>(m_control.Get())->GetSelectedIndex(); break;
@@ -85,6 +88,7 @@ void LSectionAttachment::Show(double controlValue) const
     case SectionControl::ComboBox:
         static_cast<LComboBox*>(m_control.Get())->SetSelectedIndex(static_cast<int32_t>(std::trunc(controlValue)));
         break;
+    case SectionControl::UpDown: m_control->SetNormalizedValue(m_control->ValueToNormalized(controlValue)); break;
     }
 }
 

@@ -18,6 +18,7 @@ enum class SectionControl : uint8_t {
     Button,   // a toggle button: its normalized value
     Selector, // positions stepped by two buttons: the selected index
     ComboBox, // a drop-down list: the selected index
+    UpDown,   // a numeric up-down: its value in its own units, sent up unconverted
 };
 
 struct SectionRow {
@@ -54,8 +55,10 @@ public:
         return static_cast<const LNotificationDistributor*>(m_control.Get()) == distributor.Get();
     }
     // The control value the child sends up with the notification; false for none (a value
-    // notification without a value, a list or selector without a selection).
+    // notification without a value, a list or selector without a selection). An up-down's is its
+    // value in its own units, which goes up as the parameter's value as it stands.
     bool ReadSentValue(const RCPtr<LNotification>& notification, double& controlValue) const;
+    bool SendsOwnUnits() const noexcept { return m_row.control == SectionControl::UpDown; }
     // Moves the child to the control value.
     void Show(double controlValue) const;
 

@@ -25,8 +25,9 @@ ChildBindingSite Site(int32_t line)
     return {kInitializeName, kSourcePath, line};
 }
 
-// Bound after the step count (line 41) and before the pages (from line 44).
+// Bound before the pages (from line 44). The step count goes out in the up-down's own units.
 constexpr SectionRow kSequenceRows[] = {
+    {ISequence::eNumSteps, SectionControl::UpDown, 41},
     {ISequence::eGateProbability, SectionControl::Knob, 42},
     {ISequence::eNoteProbability, SectionControl::Knob, 43},
 };
@@ -47,26 +48,11 @@ void CollectChildrenOf(const LControl& parent, RCPtrArray<T, 1, 0>& list)
 
 } // namespace
 
-LSequenceEditPanel::~LSequenceEditPanel()
-{
-    m_steps.RemoveAll();
-    m_notePanels.RemoveAll();
-    m_stepEditors.RemoveAll();
-    m_pageButtons.RemoveAll();
-    m_recordButton = RCPtr<LButton>();
-    m_deleteButton = RCPtr<LButton>();
-    m_notePool = RCPtr<LSequencerNotePoolPanel>();
-    m_stepsPanel = RCPtr<LPanel>();
-    m_stepsButtons = RCPtr<LPanel>();
-    m_numSteps = RCPtr<LNumericUpDown>();
-}
+LSequenceEditPanel::~LSequenceEditPanel() = default;
 
 HRESULT LSequenceEditPanel::Initialize()
 {
-    HRESULT result = S_OK;
-    if (!BeginInitialize(result))
-        return result;
-    m_numSteps = RequireChild<LNumericUpDown>(*this, u"numStepsNumUpDown", Site(41));
+    BeginInitialize();
     AttachRows(ControlTable());
     m_stepsButtons = RequireChild<LPanel>(*this, u"stepsButtons", Site(44));
     m_stepsPanel = RequireChild<LPanel>(*this, u"stepsPanel", Site(45));
@@ -76,7 +62,6 @@ HRESULT LSequenceEditPanel::Initialize()
 
     Listen(m_recordButton, NID_VALUE_CHANGE, &LSequenceEditPanel::OnRecordButtonValueChangedNotification);
     Listen(m_deleteButton, NID_VALUE_CHANGE, &LSequenceEditPanel::OnDeleteButtonValueChangedNotification);
-    Listen(m_numSteps, NID_VALUE_CHANGE, &LSequenceEditPanel::OnNumStepsValueChangedNotification);
     ListenToAttachments();
     if (const RCPtr<LNotificationCenter> center = LFrameworkApp::GetApplicationNotificationCenter()) {
         const RCPtr<LNotificationDistributor> source(center.Get());
@@ -87,7 +72,7 @@ HRESULT LSequenceEditPanel::Initialize()
                                         VX21_KEY_PRESS_NOTIFICATION, 0);
     }
     CollectChildren();
-    m_numSteps->SetRange(1.0, static_cast<double>(kStepCount), 0);
+    GetNumStepsNumUpDown()->SetRange(1.0, static_cast<double>(kStepCount), 0);
     return S_OK;
 }
 
@@ -195,15 +180,6 @@ int LSequenceEditPanel::OnSeqPageChangedNotification(const RCPtr<LNotificationDi
 
 // ---------------------------------------------------------------- sequence parameters
 
-int LSequenceEditPanel::OnNumStepsValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-    const RCPtr<LNotification>& notification)
-{
-    // The number of steps goes out in the up-down's own units, unconverted.
-    if (distributor.Get() == static_cast<LNotificationDistributor*>(m_numSteps.Get()))
-        RequestRangeParamValue(*this, GetFirstParamID() + eNumSteps, notification);
-    return 1;
-}
-
 const SectionTable& LSequenceEditPanel::ControlTable()
 {
     static constexpr SectionTable kTable{LSequence::kFirstParamID, kSequenceRows, kInitializeName, kSourcePath};
@@ -212,10 +188,7 @@ const SectionTable& LSequenceEditPanel::ControlTable()
 
 int32_t LSequenceEditPanel::SetParamValueLocal(const Key& key, const Value& value, bool)
 {
-    if (OffsetOf(key) != eNumSteps)
-        ShowAttached(key, value);
-    else if (m_numSteps)
-        m_numSteps->SetNormalizedValue(m_numSteps->ValueToNormalized(ParamValueToControlValue(key, value)));
+    ShowAttached(key, value);
     return 1;
 }
 

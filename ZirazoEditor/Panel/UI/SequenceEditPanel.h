@@ -60,18 +60,16 @@ public:
     RCPtr<LSequencerStepEditPanel> GetStepEditor(uint32_t index) const;
     uint32_t GetPageButtonCount() const noexcept { return m_pageButtons.GetCount(); }
     RCPtr<LButton> GetPageButton(uint32_t index) const;
-    const RCPtr<LNumericUpDown>& GetNumStepsNumUpDown() const noexcept { return m_numSteps; }
+    RCPtr<LNumericUpDown> GetNumStepsNumUpDown() const { return Attached<LNumericUpDown>(eNumSteps); }
     RCPtr<LEditorKnob> GetGateProbabilityKnob() const { return Attached<LEditorKnob>(eGateProbability); }
     RCPtr<LEditorKnob> GetNoteProbKnob() const { return Attached<LEditorKnob>(eNoteProbability); }
 
-    // The two probability knobs; the step count and the pages are the panel's.
+    // The step count and the two probability knobs; the pages are the panel's.
     static const SectionTable& ControlTable();
     const RCPtr<LSequencerNotePoolPanel>& GetNotePoolPanel() const noexcept { return m_notePool; }
     const RCPtr<LButton>& GetNotePoolDelButton() const noexcept { return m_deleteButton; }
     const RCPtr<LButton>& GetNotePoolRecButton() const noexcept { return m_recordButton; }
 
-    int OnNumStepsValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                           const RCPtr<LNotification>& notification);
     int OnPageButtonValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
                                              const RCPtr<LNotification>& notification);
     int OnRecordButtonValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
@@ -95,7 +93,6 @@ private:
     bool IsRecording() const;
     void CollectChildren();
 
-    RCPtr<LNumericUpDown> m_numSteps;
     RCPtr<LPanel> m_stepsButtons;
     RCPtr<LPanel> m_stepsPanel;
     RCPtr<LSequencerNotePoolPanel> m_notePool;

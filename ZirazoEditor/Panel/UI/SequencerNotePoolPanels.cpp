@@ -33,9 +33,7 @@ const SectionTable& LSequencerNotePoolNotePanel::ControlTable()
 
 HRESULT LSequencerNotePoolNotePanel::Initialize()
 {
-    HRESULT result = S_OK;
-    if (!BeginInitialize(result))
-        return result;
+    BeginInitialize();
     AttachRows(ControlTable());
     m_remove = RequireChild<LButton>(*this, u"removeButton", {kEntryInitializeName, kSourcePath, 39});
     ListenToAttachments(&LSequencerNotePoolNotePanel::OnNoteSelectionChangedNotification);
@@ -80,16 +78,12 @@ int LSequencerNotePoolNotePanel::OnRemoveClickedNotification(const RCPtr<LNotifi
 
 // ---------------------------------------------------------------- the list
 
-LSequencerNotePoolPanel::~LSequencerNotePoolPanel()
-{
-    m_entries.RemoveAll();
-}
+LSequencerNotePoolPanel::~LSequencerNotePoolPanel() = default;
 
 HRESULT LSequencerNotePoolPanel::Initialize()
 {
-    const HRESULT result = LPanel::Initialize();
-    if (!CreateHandler())
-        return result;
+    LPanel::Initialize();
+    CreateHandler();
     const ChildBindingSite site{"KX::LSequencerNotePoolPanel::Initialize", kSourcePath, 43};
     for (uint32_t n = 1; n <= kEntryCount; ++n) {
         const WideString name = WideString::Format(u"note%d", static_cast<int32_t>(n));

@@ -59,7 +59,7 @@ public:
     static constexpr char16_t kSkinClassName[] = u"PrestEditor.SequenceEditorPanel.NotePoolPanel";
     static constexpr uint32_t kEntryCount = LNotePool::kInstanceCount;
 
-    LSequencerNotePoolPanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LSequencerNotePoolPanel(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     HRESULT Initialize() override;
     // Writes 0 (holds a note) to the entry's empty flag through the engine and returns the

@@ -1,8 +1,5 @@
 #include "Panel/UI/SequencerStepEditPanel.h"
 
-#include "KXFramework/ControlBase/ControlNotifications.h"
-#include "Panel/Engine/ParamValueConversion.h"
-
 #include <algorithm>
 #include <array>
 #include <mutex>
@@ -16,8 +13,8 @@ constexpr const char* kInitializeName = "KX::LSequencerStepEditPanel::Initialize
 constexpr const char* kSourcePath = "ZirazoEditor/Panel/UI/SequencerStepEditPanel";
 constexpr double kVelocityMaximum = 127.0;
 
-// In binding order, which is also the order of the error lines; the velocity (line 45) is bound
-// after them.
+// In binding order, which is also the order of the error lines. The velocity goes out in the
+// up-down's own units.
 constexpr SectionRow kStepRows[] = {
     {IStep::ePlay, SectionControl::Button, 39},
     {IStep::eTie, SectionControl::Button, 40},
@@ -25,6 +22,7 @@ constexpr SectionRow kStepRows[] = {
     {IStep::eGateProbability, SectionControl::Button, 42},
     {IStep::eNoteProbability, SectionControl::Button, 43},
     {IStep::eNote, SectionControl::ComboBox, 44},
+    {IStep::eVelocity, SectionControl::UpDown, 45},
     {IStep::eModDestination, SectionControl::ComboBox, 46},
     {IStep::eModAmount, SectionControl::Knob, 47},
 };
@@ -88,15 +86,11 @@ const SectionTable& LSequencerStepEditPanel::ControlTable()
 
 HRESULT LSequencerStepEditPanel::Initialize()
 {
-    HRESULT result = S_OK;
-    if (!BeginInitialize(result))
-        return result;
+    BeginInitialize();
     AttachRows(ControlTable());
-    m_velocity = RequireChild<LNumericUpDown>(*this, u"velocityNumUpDown", {kInitializeName, kSourcePath, 45});
     ListenToAttachments(&LSequencerStepEditPanel::OnAttachedStepNotification);
-    Listen(m_velocity, NID_VALUE_CHANGE, &LSequencerStepEditPanel::OnVelocityValueChangedNotification);
 
-    m_velocity->SetRange(0.0, kVelocityMaximum, 0);
+    GetVelocityNumUpDown()->SetRange(0.0, kVelocityMaximum, 0);
     const RCPtr<LComboBox> note = GetNoteComboBox();
     FillNoteNames(*note);
     note->SetSelectedIndex(kInitialNoteIndex);
@@ -122,21 +116,9 @@ int LSequencerStepEditPanel::OnAttachedStepNotification(const RCPtr<LNotificatio
     return FindBoundRoot() ? OnAttachedControlNotification(distributor, notification) : 1;
 }
 
-int LSequencerStepEditPanel::OnVelocityValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-    const RCPtr<LNotification>& notification)
-{
-    // The velocity goes out in the up-down's own units, unconverted.
-    if (FindBoundRoot() && distributor.Get() == static_cast<LNotificationDistributor*>(m_velocity.Get()))
-        RequestRangeParamValue(*this, GetFirstParamID() + eVelocity, notification);
-    return 1;
-}
-
 int32_t LSequencerStepEditPanel::SetParamValueLocal(const Key& key, const Value& value, bool)
 {
-    if (OffsetOf(key) != eVelocity)
-        ShowAttached(key, value);
-    else if (m_velocity)
-        m_velocity->SetNormalizedValue(m_velocity->ValueToNormalized(ParamValueToControlValue(key, value)));
+    ShowAttached(key, value);
     return 1;
 }
 

@@ -50,19 +50,16 @@ public:
     RCPtr<LButton> GetGateProbButton() const { return Attached<LButton>(eGateProbability); }
     RCPtr<LButton> GetNoteProbButton() const { return Attached<LButton>(eNoteProbability); }
     RCPtr<LComboBox> GetNoteComboBox() const { return Attached<LComboBox>(eNote); }
-    const RCPtr<LNumericUpDown>& GetVelocityNumUpDown() const noexcept { return m_velocity; }
+    RCPtr<LNumericUpDown> GetVelocityNumUpDown() const { return Attached<LNumericUpDown>(eVelocity); }
     RCPtr<LComboBox> GetModDestinationComboBox() const { return Attached<LComboBox>(eModDestination); }
     RCPtr<LEditorKnob> GetModAmountKnob() const { return Attached<LEditorKnob>(eModAmount); }
 
-    // The children bound to a parameter through the table; the velocity, which goes out in its
-    // own units, is the panel's.
+    // The nine children, each bound to its parameter.
     static const SectionTable& ControlTable();
 
     // The attached controls' dispatch, once the editor is bound to a step.
     int OnAttachedStepNotification(const RCPtr<LNotificationDistributor>& distributor,
                                    const RCPtr<LNotification>& notification);
-    int OnVelocityValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                           const RCPtr<LNotification>& notification);
 
 protected:
     ~LSequencerStepEditPanel() override = default;
@@ -71,7 +68,6 @@ private:
     // The root of the window when the editor is bound to a step; null otherwise.
     IRootModule* FindBoundRoot() const;
 
-    RCPtr<LNumericUpDown> m_velocity;
     bool m_bound = false;
 };
 

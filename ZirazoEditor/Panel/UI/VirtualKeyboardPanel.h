@@ -31,7 +31,7 @@ public:
     // The keyboard-octave parameter the instrument's notes are placed with.
     static constexpr uint32_t kOctaveParamID = ModuleIDs::kKeyboardOctave.first;
 
-    LVirtualKeyboardPanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LVirtualKeyboardPanel(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     // Collects the keys, makes each a plain toggle and listens to them and to the instrument's keys.
     HRESULT Initialize() override;

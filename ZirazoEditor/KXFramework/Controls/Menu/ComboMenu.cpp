@@ -14,35 +14,17 @@ namespace KX {
 
 using namespace ControlConditions;
 
-LComboMenu::~LComboMenu()
-{
-    m_comboHandler = nullptr;
-}
-
-void LComboMenu::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                     const RCPtr<LNotification>& notification)
-{
-    if (m_comboHandler && IsInitialized() && m_comboHandler->Dispatch(distributor, notification) != 0)
-        return;
-    LDropDownControl::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LComboMenu::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
-{
-    if (m_comboHandler)
-        m_comboHandler->UnregisterNotification(distributor.Get(), name);
-    return LDropDownControl::UnregisterNotification(distributor, name);
-}
+LComboMenu::~LComboMenu() = default;
 
 HRESULT LComboMenu::Initialize()
 {
     if (LDropDownControl::Initialize() < 0)
         return E_FAIL;
-    m_comboHandler = RCPtr<LNotificationHandler<LComboMenu>>(new LNotificationHandler<LComboMenu>(this));
+    CreateHandler();
     const RCPtr<LPopupMenu> popup = GetPopupMenu();
     const RCPtr<LNotificationDistributor> source(popup.Get());
-    m_comboHandler->RegisterNotification(&LComboMenu::OnMenuVisibilityChange, source, NID_VISIBLITY_CONDITION_CHANGE);
-    m_comboHandler->RegisterNotification(&LComboMenu::OnMenuItemActivated, source, NID_ITEM_ACTIVATED);
+    m_handler->RegisterNotification(&LComboMenu::OnMenuVisibilityChange, source, NID_VISIBLITY_CONDITION_CHANGE);
+    m_handler->RegisterNotification(&LComboMenu::OnMenuItemActivated, source, NID_ITEM_ACTIVATED);
     if (popup)
         popup->SetAutoClose(false);
     return S_OK;

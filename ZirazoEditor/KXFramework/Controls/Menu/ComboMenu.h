@@ -4,11 +4,12 @@
 // Beside each other in one parent, combo menus behave as a menu bar: while one is open, moving
 // the pointer onto another opens that one instead.
 
+#include "KXFramework/ControlBase/ViewWithHandler.h"
 #include "KXFramework/Controls/DropDownControl.h"
 
 namespace KX {
 
-class LComboMenu : public LDropDownControl {
+class LComboMenu : public LViewWithHandler<LComboMenu, LDropDownControl> {
 public:
     static constexpr char16_t kSkinClassName[] = u"Framework.ComboMenu";
     static constexpr char kQualifiedClassName[] = "KX::LComboMenu";
@@ -18,7 +19,7 @@ public:
     static constexpr int32_t kLookOpen = 2;
     static constexpr int32_t kLookDisabled = 3;
 
-    LComboMenu(LControl* parent, const Text& name) : LDropDownControl(parent, name) {}
+    LComboMenu(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     // ------------------------------------------------------------ drop-down slots
     bool IsDroppedDown() const override { return IsMenuOpen(); }
@@ -27,9 +28,6 @@ public:
     int32_t GetDropDownHeight(float availableSpace) const override;
 
     // ------------------------------------------------------------ control slots
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     void OnConditionsChanged(const RCPtr<LConditionsParam>& conditions) override;
     HRESULT Initialize() override;
     void PostInitialize() override;
@@ -51,7 +49,6 @@ private:
     void PlacePopupInsideRoot();
     void FitPopupIntoRoom();
 
-    RCPtr<LNotificationHandler<LComboMenu>> m_comboHandler;
     double m_menuOffsetX = 0.0;
     PointT<double> m_pressPoint{0.0, 0.0};
 };

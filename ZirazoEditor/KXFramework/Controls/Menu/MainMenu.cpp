@@ -29,12 +29,7 @@ LControlFactory* Factory()
 
 } // namespace
 
-LMainMenu::~LMainMenu()
-{
-    m_menuOwner = nullptr;
-    m_templateDescriptor = nullptr;
-    m_targetControl = nullptr;
-}
+LMainMenu::~LMainMenu() = default;
 
 // ---------------------------------------------------------------- entries
 

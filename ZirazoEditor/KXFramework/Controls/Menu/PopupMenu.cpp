@@ -97,23 +97,15 @@ void LMenuListBoxItem::SetEnabled(bool enabled)
 
 // ---------------------------------------------------------------- life cycle
 
-LPopupMenu::~LPopupMenu()
-{
-    m_itemUpdater = nullptr;
-    m_receiver = nullptr;
-    m_openSubMenuItem = nullptr;
-    m_openSubMenu = nullptr;
-    m_menu = nullptr;
-    m_popupHandler = nullptr;
-}
+LPopupMenu::~LPopupMenu() = default;
 
 HRESULT LPopupMenu::Initialize()
 {
     if (LCheckedListBox::Initialize() < 0)
         return E_FAIL;
-    m_popupHandler = RCPtr<LNotificationHandler<LPopupMenu>>(new LNotificationHandler<LPopupMenu>(this));
+    CreateHandler();
     for (uint32_t row = 0; row < GetRowCount(); ++row)
-        m_popupHandler->RegisterNotification(&LPopupMenu::OnItemHoverChanged,
+        m_handler->RegisterNotification(&LPopupMenu::OnItemHoverChanged,
             RCPtr<LNotificationDistributor>(GetRowControl(int32_t(row)).Get()), NID_HOVER_CONDITION_CHANGE, 0);
     UpdateSizeLimits();
     SetFocusScope(true);
@@ -164,21 +156,6 @@ void LPopupMenu::UpdateSizeLimits()
 }
 
 // ---------------------------------------------------------------- notifications
-
-void LPopupMenu::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                                     const RCPtr<LNotification>& notification)
-{
-    if (m_popupHandler && IsInitialized() && m_popupHandler->Dispatch(distributor, notification) != 0)
-        return;
-    LCheckedListBox::ReceiveNotification(distributor, notification);
-}
-
-HRESULT LPopupMenu::UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name)
-{
-    if (m_popupHandler)
-        m_popupHandler->UnregisterNotification(distributor.Get(), name);
-    return LCheckedListBox::UnregisterNotification(distributor, name);
-}
 
 // ---------------------------------------------------------------- the menu
 
@@ -382,8 +359,8 @@ HRESULT LPopupMenu::CreateItemControls()
 {
     const HRESULT result = LCheckedListBox::CreateItemControls();
     const RCPtr<LListBoxItem> newest = GetRowControl(int32_t(GetRowCount()) - 1);
-    if (Succeeded(result) && newest && m_popupHandler)
-        m_popupHandler->RegisterNotification(&LPopupMenu::OnItemHoverChanged,
+    if (Succeeded(result) && newest && m_handler)
+        m_handler->RegisterNotification(&LPopupMenu::OnItemHoverChanged,
             RCPtr<LNotificationDistributor>(newest.Get()), NID_HOVER_CONDITION_CHANGE, 0);
     return result;
 }

@@ -11,6 +11,7 @@
 
 #include "KXFramework/ControlBase/EventParams.h"
 #include "KXFramework/ControlBase/MenuItemUpdater.h"
+#include "KXFramework/ControlBase/ViewWithHandler.h"
 #include "KXFramework/Controls/CheckedListBox.h"
 #include "KXFramework/Controls/CheckedListBoxItem.h"
 #include "KXFramework/ControlBase/MenuDescriptor.h"
@@ -55,7 +56,7 @@ private:
     bool m_itemEnabled = true;
 };
 
-class LPopupMenu : public LCheckedListBox {
+class LPopupMenu : public LViewWithHandler<LPopupMenu, LCheckedListBox> {
 public:
     static constexpr char16_t kSkinClassName[] = u"Framework.PopupMenu";
     static constexpr char kQualifiedClassName[] = "KX::LPopupMenu";
@@ -66,16 +67,13 @@ public:
     static constexpr int32_t kCheckOnLook = 7;
     static constexpr int32_t kCheckOnHoverLook = 8;
 
-    LPopupMenu(LControl* parent, const Text& name) : LCheckedListBox(parent, name) {}
+    LPopupMenu(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     // ------------------------------------------------------------ the popup's own slot
     // The width the row of an item needs: its text and hot-key text measured, plus the margin.
     virtual int32_t MeasureMenuItemWidth(int32_t index) const;
 
     // ------------------------------------------------------------ control and list slots
-    void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
-                             const RCPtr<LNotification>& notification) override;
-    HRESULT UnregisterNotification(const RCPtr<LNotificationDistributor>& distributor, const WideChar* name) override;
     HRESULT SetFocus(bool first) override;
     void OnConditionsChanged(const RCPtr<LConditionsParam>& conditions) override;
     HRESULT ApplyDescriptor(const ConstRCPtr<LControlDescriptor>& descriptor) override;
@@ -167,7 +165,6 @@ private:
     RCPtr<LMenuItemDescriptor> MenuItem(int32_t index) const;
     uint32_t Now() const;
 
-    RCPtr<LNotificationHandler<LPopupMenu>> m_popupHandler;
     RCPtr<LMenuDescriptor> m_menu;
     RCPtr<LPopupMenu> m_openSubMenu;
     RCPtr<LMenuDescriptor> m_openSubMenuItem;

@@ -78,10 +78,7 @@ void TintPixels(const Platform::PixelLock& lock, const ColorF& color, float m)
 
 LBitmap::LBitmap() = default;
 
-LBitmap::~LBitmap()
-{
-    m_image.reset();
-}
+LBitmap::~LBitmap() = default;
 
 uint32_t LBitmap::GetCacheCount()
 {

@@ -33,15 +33,9 @@ const ParamDescriptorEx& NotApplying()
 
 } // namespace
 
-LMainControl::LMainControl(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+LMainControl::LMainControl(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
-LMainControl::~LMainControl()
-{
-    m_deviceSelectorPanel = RCPtr<LPanel>();
-    m_statusView = RCPtr<LPanel>();
-    m_deviceView = RCPtr<LDeviceView>();
-    m_applying = ParamDescriptorEx();
-}
+LMainControl::~LMainControl() = default;
 
 HRESULT LMainControl::Initialize()
 {

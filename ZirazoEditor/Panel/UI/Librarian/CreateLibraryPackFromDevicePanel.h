@@ -50,7 +50,7 @@ public:
     // characters, none of whose 256 names the preset library holds (letter case ignored).
     static bool IsUsablePrefix(const WideString& prefix);
 
-    LCreateLibraryPackFromDevicePanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LCreateLibraryPackFromDevicePanel(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     HRESULT Initialize() override;
     void OnIdle() override;

@@ -22,7 +22,7 @@ public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.ImportLibraryPackZirazosExistDialog";
     enum Choice : int32_t { kAutoRename = 0, kOverwriteAll = 1, kAskForEach = 2, kOverwriteNone = 3, kCancelImport = 4 };
 
-    LImportLibraryPacksZirazosExistDialog(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LImportLibraryPacksZirazosExistDialog(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     HRESULT Initialize() override;
 

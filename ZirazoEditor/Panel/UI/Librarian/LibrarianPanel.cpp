@@ -13,9 +13,8 @@ constexpr char kSource[] = "LibrarianPanel";
 
 HRESULT LLibrarianPanel::Initialize()
 {
-    const HRESULT base = LPanel::Initialize();
-    if (!CreateHandler())
-        return base;
+    LPanel::Initialize();
+    CreateHandler();
     m_tabControl = RequireChild<LTabControl>(*this, u"tabControl", {kInitialize, kSource, 47});
     return 0;
 }

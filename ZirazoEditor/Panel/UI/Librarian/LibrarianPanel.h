@@ -19,7 +19,7 @@ public:
     static constexpr char16_t kPacksPageName[] = u"libraries";
     using Selection = LLibrarianZirazosPanel::Selection;
 
-    LLibrarianPanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LLibrarianPanel(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     // Binds the tab control; the panel listens to nothing.
     HRESULT Initialize() override;

@@ -16,7 +16,7 @@ public:
     static constexpr char kQualifiedClassName[] = "KX::LLibrarianZirazosPanel";
     using Selection = LZirazoBrowserPanel::Selection;
 
-    LLibrarianZirazosPanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LLibrarianZirazosPanel(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     HRESULT Initialize() override;
     // Only while the tab is shown, and only preset files and dumps that lie outside the presets

@@ -16,9 +16,8 @@ constexpr char kSource[] = "ZirazoEditor/Panel/UI/Librarian/LibrariesListPanel";
 
 HRESULT LLibrariesListPanel::Initialize()
 {
-    const HRESULT base = LPanel::Initialize();
-    if (!CreateHandler())
-        return base;
+    LPanel::Initialize();
+    CreateHandler();
     m_listBox = RequireChild<LListBox>(*this, u"librariesListBox", {kInitialize, kSource, 38});
     Listen(RCPtr<LControl>(m_listBox.Get()), NID_SELECTION_CHANGE, &LLibrariesListPanel::OnListSelectionChanged);
     if (const RCPtr<LNotificationCenter> center = LFrameworkApp::GetNotificationCenter(kPackLibraryCenterName)) {

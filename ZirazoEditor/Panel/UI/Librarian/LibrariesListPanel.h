@@ -18,7 +18,7 @@ public:
     static constexpr char kQualifiedClassName[] = "KX::LLibrariesListPanel";
     using Entry = LZirazoPackLibrary::Entry;
 
-    LLibrariesListPanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LLibrariesListPanel(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     HRESULT Initialize() override;
 

@@ -49,9 +49,8 @@ WideString FormatNumberedLabel(const WideString& pattern, std::initializer_list<
 
 HRESULT LLibraryBankZirazoPanel::Initialize()
 {
-    const HRESULT base = LPanel::Initialize();
-    if (!CreateHandler())
-        return base;
+    LPanel::Initialize();
+    CreateHandler();
     constexpr char initialize[] = "KX::LLibraryBankZirazoPanel::Initialize";
     m_positionLabel = RequireChild<LLabel>(*this, u"labelBankZirazo", {initialize, kSlotSource, 37});
     m_nameLabel = RequireChild<LLabel>(*this, u"zirazoNameLabel", {initialize, kSlotSource, 38});
@@ -107,9 +106,8 @@ HRESULT LLibraryBankZirazoPanel::OnDrop(const RCPtr<LControl>& dragged)
 
 HRESULT LLibraryPackBankPanel::Initialize()
 {
-    const HRESULT base = LPanel::Initialize();
-    if (!CreateHandler())
-        return base;
+    LPanel::Initialize();
+    CreateHandler();
     m_bankLabel = RequireChild<LLabel>(*this, u"bankLabel", {"KX::LLibraryPackBankPanel::Initialize", kBankSource, 37});
     m_slots.clear();
     for (uint32_t index = 0; index < GetChildCount(); ++index)
@@ -122,9 +120,8 @@ HRESULT LLibraryPackBankPanel::Initialize()
 
 HRESULT LLibraryBanksPanel::Initialize()
 {
-    const HRESULT base = LScrollView::Initialize();
-    if (!CreateHandler())
-        return base;
+    LScrollView::Initialize();
+    CreateHandler();
     m_vBar = RequireChild<LScrollbar>(*this, u"vBar", {kBanksInitialize, kBanksSource, 37});
     m_shortcutsPanel = RequireChild<LPanel>(*this, u"bankShortcutsPanel", {kBanksInitialize, kBanksSource, 38});
     m_shortcuts.clear();

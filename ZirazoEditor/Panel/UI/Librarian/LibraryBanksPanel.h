@@ -37,7 +37,7 @@ public:
     static constexpr int32_t kLookOff = 0;
     static constexpr int32_t kLookLit = 1;
 
-    LLibraryBankZirazoPanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LLibraryBankZirazoPanel(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     HRESULT Initialize() override;
 
@@ -70,7 +70,7 @@ public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.Varn.Brevandel.LibrariesPack.Banks.BankPanel";
     static constexpr char kQualifiedClassName[] = "KX::LLibraryPackBankPanel";
 
-    LLibraryPackBankPanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LLibraryPackBankPanel(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     HRESULT Initialize() override;
 
@@ -92,7 +92,7 @@ public:
     static constexpr char16_t kShortcutsSkinClassName[] = u"ZirazoEditor.Varn.Brevandel.LibrariesPack.Banks.BankshortcutsPanel";
     static constexpr char kQualifiedClassName[] = "KX::LLibraryBanksPanel";
 
-    LLibraryBanksPanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LLibraryBanksPanel(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     HRESULT Initialize() override;
 

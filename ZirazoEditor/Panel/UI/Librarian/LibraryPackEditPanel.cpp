@@ -24,9 +24,8 @@ void SetupTextBox(LTextBox& box)
 
 HRESULT LLibraryPackEditPanel::Initialize()
 {
-    const HRESULT base = LPanel::Initialize();
-    if (!CreateHandler())
-        return base;
+    LPanel::Initialize();
+    CreateHandler();
     m_nameBox = RequireChild<LTextBox>(*this, u"libraryNameTextBox", {kInitialize, kSource, 37});
     m_loadButton = RequireChild<LEditorButton>(*this, u"loadOnHardwareButton", {kInitialize, kSource, 38});
     m_saveButton = RequireChild<LEditorButton>(*this, u"saveLibraryButton", {kInitialize, kSource, 39});

@@ -22,7 +22,7 @@ public:
     static constexpr int32_t kMaxTextLength = 64;
     using Entry = LZirazoPackLibrary::Entry;
 
-    LLibraryPackEditPanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LLibraryPackEditPanel(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     HRESULT Initialize() override;
 

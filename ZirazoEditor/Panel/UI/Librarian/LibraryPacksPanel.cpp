@@ -39,9 +39,8 @@ constexpr WideChar kSaveExtension[] = u"zip";
 
 HRESULT LLibraryPacksPanel::Initialize()
 {
-    const HRESULT base = LPanel::Initialize();
-    if (!CreateHandler())
-        return base;
+    LPanel::Initialize();
+    CreateHandler();
     m_packsList = RequireChild<LControl>(*this, u"libariesListPanel", {kInitialize, kSource, 45});
     m_packEditor = RequireChild<LControl>(*this, u"libaryEditPanel", {kInitialize, kSource, 46});
     m_browser = RequireChild<LControl>(*this, u"presetsBrowserPanel", {kInitialize, kSource, 47});

@@ -25,7 +25,7 @@ public:
     static constexpr WideChar kNewDevicePackName[] = u"New Device Pack";
     using Entry = LZirazoPackLibrary::Entry;
 
-    LLibraryPacksPanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LLibraryPacksPanel(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     HRESULT Initialize() override;
     // Builds the add menu, listens for its two items on the root window and shows the first pack.

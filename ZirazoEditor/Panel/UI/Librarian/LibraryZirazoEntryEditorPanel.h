@@ -36,7 +36,7 @@ public:
     // "%d.%d.%d": month, day, year.
     static WideString FormatFileDate(const FileDateTime& time);
 
-    LLibraryZirazoEntryEditorPanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LLibraryZirazoEntryEditorPanel(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     HRESULT Initialize() override;
     void OnIdle() override;

@@ -25,7 +25,7 @@ public:
     // A proposed import name keeps this many characters of the file name.
     static constexpr uint32_t kProposedNameLength = 12;
 
-    LRenameImportFileDialog(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LRenameImportFileDialog(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     HRESULT Initialize() override;
 

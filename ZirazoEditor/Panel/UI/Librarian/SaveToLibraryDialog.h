@@ -17,7 +17,7 @@ class LSaveToLibraryDialog : public LViewWithHandler<LSaveToLibraryDialog, LDial
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.SaveToLibraryDialog";
 
-    LSaveToLibraryDialog(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LSaveToLibraryDialog(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     HRESULT Initialize() override;
 

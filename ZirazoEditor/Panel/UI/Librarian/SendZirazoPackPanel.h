@@ -32,7 +32,7 @@ public:
         uint32_t slot;
     };
 
-    LSendZirazoPackPanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LSendZirazoPackPanel(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     HRESULT Initialize() override;
     void OnIdle() override;

@@ -39,7 +39,7 @@ public:
     using SelectionPayload = LWrapper<Selection, LRefCountedObject>;
     using DragPayload = LWrapper<RCPtrArray<Entry, 1, 0>, LRefCountedObject>;
 
-    LZirazoBrowserPanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LZirazoBrowserPanel(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     HRESULT Initialize() override;
 

@@ -20,7 +20,7 @@ public:
     static constexpr uint32_t kMaxTags = kZirazoTagSlotCount;
     static constexpr double kGap = 8.0;
 
-    LZirazoTagsEditorPanel(LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LZirazoTagsEditorPanel(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     HRESULT Initialize() override;
     // The panel's own layout, then the buttons flowed again for its width.

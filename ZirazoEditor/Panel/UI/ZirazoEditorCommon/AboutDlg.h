@@ -14,7 +14,7 @@ class LAboutDlg : public KX::LViewWithHandler<LAboutDlg, KX::LDialog> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.DialogAbout";
 
-    LAboutDlg(KX::LControl* parent, const Text& name) : LViewWithHandler(parent, name) {}
+    LAboutDlg(KX::LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     // The dialog's own steps, then the version and copyright texts on "labelProduct" and
     // "labelCopyright" (the result of that is the result), then the support button.

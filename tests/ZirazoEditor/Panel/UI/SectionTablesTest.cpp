@@ -46,11 +46,13 @@ const ControlClasses& ClassesOf(SectionControl control)
                                          }(),
         {ParamKind::Int, ParamKind::Select}};
     static const ControlClasses comboBox{{"ZirazoEditor.EditorComboBox"}, {ParamKind::Int, ParamKind::Select}};
+    static const ControlClasses upDown{{"ZirazoEditor.EditorNumUpDown"}, {ParamKind::Int}};
     switch (control) {
     case SectionControl::Knob: return knob;
     case SectionControl::Button: return button;
     case SectionControl::Selector: return selector;
     case SectionControl::ComboBox: return comboBox;
+    case SectionControl::UpDown: return upDown;
     }
     return knob;
 }
@@ -78,8 +80,8 @@ TEST_F(SectionTablesTest, EveryRowNamesAParameterWhoseChildAndKindTheDescriptorH
         {LEditorModWheelPanel::kSkinClassName, u"default", LEditorModWheelPanel::ControlTable(), 1},
         {LEditorOutputPanel::kSkinClassName, u"default", LEditorOutputPanel::ControlTable(), 1},
         {LEditorModulationSourcePanel::kSkinClassName, u"default", LEditorModulationSourcePanel::ControlTable(), 2},
-        {LSequenceEditPanel::kSkinClassName, u"default", LSequenceEditPanel::ControlTable(), 2},
-        {LSequencerStepEditPanel::kSkinClassName, u"default", LSequencerStepEditPanel::ControlTable(), 8},
+        {LSequenceEditPanel::kSkinClassName, u"default", LSequenceEditPanel::ControlTable(), 3},
+        {LSequencerStepEditPanel::kSkinClassName, u"default", LSequencerStepEditPanel::ControlTable(), 9},
         {LSequencerNotePoolNotePanel::kSkinClassName, u"default", LSequencerNotePoolNotePanel::ControlTable(), 1},
     };
     for (const Panel& panel : panels) {
