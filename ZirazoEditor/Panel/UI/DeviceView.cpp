@@ -91,7 +91,7 @@ LDeviceView::~LDeviceView()
 {
     m_zoom = RCPtr<LDeviceViewZoom>();
     m_zirazoFiles = RCPtr<LDeviceViewZirazoFiles>();
-    // The menu trees hold references into themselves; released, they free whole.
+    // A menu tree's items and their parent hold one another: the tree is let go of explicitly.
     ReleaseZirazoMenuTrees();
 }
 
