@@ -138,9 +138,15 @@ function(kx_test_paths target)
         list(POP_FRONT ARGN name value)
         string(APPEND lines "const char* const ${name} = \"${value}\";\n")
     endwhile()
-    set(source "${PROJECT_BINARY_DIR}/test-paths/${target}-${count}.cpp")
-    file(GENERATE OUTPUT "${source}" CONTENT
-        "// Written by the build: where it put what ${target} reads, writes and starts.\n#include \"tests/support/BuildPaths.h\"\n\nnamespace KXTest::BuildPaths {\n${lines}} // namespace KXTest::BuildPaths\n")
+    # The values (with the targets' files) are written when the build files are; the source that
+    # includes them is written now, so that cleaning the build, which removes generated sources,
+    # leaves it in place.
+    set(stem "${PROJECT_BINARY_DIR}/test-paths/${target}-${count}")
+    file(GENERATE OUTPUT "${stem}.inc" CONTENT
+        "// Written by the build: where it put what ${target} reads, writes and starts.\nnamespace KXTest::BuildPaths {\n${lines}} // namespace KXTest::BuildPaths\n")
+    file(CONFIGURE OUTPUT "${stem}.cpp" CONTENT
+        "#include \"tests/support/BuildPaths.h\"\n#include \"${stem}.inc\"\n" @ONLY)
+    set(source "${stem}.cpp")
     target_sources(${target} PRIVATE "${source}")
     set_source_files_properties("${source}" TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")

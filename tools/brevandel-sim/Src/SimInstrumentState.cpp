@@ -174,7 +174,7 @@ void LSimInstrumentState::FillFactoryContents(uint32_t seed)
             SimPreset& preset = Stored(bank, slot);
             preset = {};
             ScrambleParams(preset, unused, scrambler, 1, kLastPresetId);
-            char name[16];
+            char name[32];
             std::snprintf(name, sizeof name, "Sim %02d-%02d", bank + 1, slot + 1);
             SetName(preset, name);
         }
