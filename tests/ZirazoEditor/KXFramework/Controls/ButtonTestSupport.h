@@ -67,7 +67,7 @@ struct ControlSpec {
     std::vector<RCPtr<LControlDescriptor>> children;
 };
 
-// A spec of a class and name at a place, with a tab stop and a number of looks.
+// A control of a class and name at a place, with a tab stop and a number of looks.
 inline ControlSpec Spec(const char16_t* className, const char16_t* name, const Place& place, int32_t tabStop = 0,
     uint32_t lookCount = 0)
 {
