@@ -45,6 +45,12 @@ endfunction()
 # kx_test_program(TARGET [ALONE]): the build of a test program's own sources. They are compiled for
 # debugging (-Og): the code under test keeps the build type's optimisation in its libraries, and a
 # test unit compiles in about 60 % of the time of -O2 (a sanitizer build's own -O1 still wins).
+# Their debug information is line tables only, as in the sanitizer builds: a failure's backtrace and
+# a breakpoint still name file and line, and a batch compiles in a fifth less time (kxui_tests'
+# unity_3 36.7 -> 28.7 CPU-s); the code under test keeps its full information. KX_TEST_DEBUG_INFO=full
+# gives the tests' own variables to the debugger too.
+set(KX_TEST_DEBUG_INFO "lines" CACHE STRING "Debug information of the test programs' own sources: 'lines' or 'full'")
+set_property(CACHE KX_TEST_DEBUG_INFO PROPERTY STRINGS lines full)
 # They are batched like the libraries' sources unless ALONE. GCC takes every file a batch includes
 # for a header and warns of each test (a type at namespace scope) whose fixture is file-local: the
 # warning is an effect of the batch, not of the file, which compiled alone draws none.
@@ -52,6 +58,9 @@ function(kx_test_program target)
     cmake_parse_arguments(ARG "ALONE" "" "" ${ARGN})
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
         target_compile_options(${target} PRIVATE -Og)
+    endif()
+    if(KX_TEST_DEBUG_INFO STREQUAL "lines" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+        target_compile_options(${target} PRIVATE -g1)
     endif()
     if(ARG_ALONE)
         return()
@@ -86,6 +95,14 @@ endfunction()
 option(KX_SPLIT_DWARF "Keep the debug information in .dwo files beside the objects" ON)
 if(KX_SPLIT_DWARF)
     target_compile_options(kx_options INTERFACE -gsplit-dwarf)
+endif()
+
+# Programs link with lld where it is installed: the test programs, 170 MB with their line tables,
+# link in a fifth of GNU ld's time (kxui_tests 10.5 -> 2.8 CPU-s), and their links end the build.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=lld" KX_LINKER_LLD)
+if(KX_LINKER_LLD)
+    target_link_options(kx_options INTERFACE -fuse-ld=lld)
 endif()
 
 # Static libraries are thin: they name their objects instead of holding a second copy of them.

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PACKAGES=(
-    cmake ninja-build g++ clang libclang-rt-14-dev python3
+    cmake ninja-build g++ lld clang libclang-rt-14-dev python3
     libgtest-dev libgmock-dev libbenchmark-dev
     zlib1g-dev libminizip-dev libfreetype-dev nlohmann-json3-dev libexpat1-dev
     libpng-dev libcairo2-dev libsdl2-dev librtmidi-dev
