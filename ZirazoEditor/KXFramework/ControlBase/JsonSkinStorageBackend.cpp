@@ -2,6 +2,7 @@
 
 #include "KXFramework/ControlBase/JsonDescriptorReader.h"
 #include "KXFramework/ControlBase/JsonDocumentParse.h"
+#include "KXFramework/ControlBase/JsonSkinRecords.h"
 #include "KXFramework/ControlBase/SkinUtils.h"
 #include "KXFramework/Utilities/Storage/FrameworkConstants.h"
 #include "KXFramework/Utilities/Storage/ResourceLoading.h"

@@ -7,8 +7,9 @@
 #include "KXFramework/ControlBase/AppSkin.h"
 #include "KXFramework/ControlBase/ApplicationDescriptor.h"
 #include "KXFramework/ControlBase/ControlSkinKey.h"
-#include "KXFramework/ControlBase/JsonSkinRecords.h"
+#include "KXFramework/ControlBase/DockedPart.h"
 #include "KXFramework/ControlBase/LookDescriptorBase.h"
+#include "KXFramework/ControlBase/LookTextDescriptor.h"
 #include "KXFramework/ControlBase/NonClientList.h"
 #include "KXFramework/ControlBase/VisualPartDescriptor.h"
 #include "KXFramework/Utilities/Storage/StringArrayT.h"
@@ -21,6 +22,14 @@
 namespace KX {
 
 class JsonDescriptorReader;
+// The records of the documents (JsonSkinRecords.h) stay out of this header, which the control
+// factory and so nearly every unit includes: they bring in nlohmann-json.
+struct JsonImageReference;
+struct JsonPartRecord;
+struct JsonNonClientListRecord;
+struct JsonLookRecord;
+struct JsonClientPartRecord;
+struct JsonLookTextRecord;
 
 class JsonSkinStorageBackend {
 public:
