@@ -132,14 +132,6 @@ kx_unity_skip(engine_tests
     tests/ZirazoEditor/Panel/Engine/RootModuleEngineTest.cpp
     tests/ZirazoEditor/Panel/UI/DriverCommon/ZirazoManagerTest.cpp
 )
-kx_unity_skip(kxcore_tests
-    tests/ZirazoEditor/KXFramework/Notification/NotificationDistributorTest.cpp
-    tests/ZirazoEditor/KXFramework/Notification/NotificationQueueTest.cpp
-    tests/ZirazoEditor/KXFramework/System/ClipBoardTest.cpp
-    tests/ZirazoEditor/KXFramework/Utilities/Storage/VariantBaseTest.cpp
-    tests/ZirazoEditor/KXFramework/Utilities/Storage/VariantExTest.cpp
-    tests/ZirazoEditor/KXFramework/Utilities/Storage/VariantFastTest.cpp
-)
 kx_unity_skip(kxui_tests
     tests/ZirazoEditor/KXFramework/ControlBase/ControlDescriptorTest.cpp
     tests/ZirazoEditor/KXFramework/ControlBase/ControlFactoryTest.cpp
