@@ -121,17 +121,6 @@ kx_unity_skip(velmora_app
 kx_unity_skip(dscgen_tests
     tests/tools/dscgen/MenuControlsTest.cpp
 )
-kx_unity_skip(engine_tests
-    tests/ZirazoEditor/DeviceControl/ModuleTreeTest.cpp
-    tests/ZirazoEditor/Panel/Engine/DeviceCommunicationInterfaceMidiCaptureTest.cpp
-    tests/ZirazoEditor/Panel/Engine/DeviceCommunicationInterfaceMidiTest.cpp
-    tests/ZirazoEditor/Panel/Engine/Librarian/ZirazoDescriptorTest.cpp
-    tests/ZirazoEditor/Panel/Engine/Librarian/ZirazoPackLibraryTest.cpp
-    tests/ZirazoEditor/Panel/Engine/ParamValuesExOpsTest.cpp
-    tests/ZirazoEditor/Panel/Engine/PatchRecordLoadingTest.cpp
-    tests/ZirazoEditor/Panel/Engine/RootModuleEngineTest.cpp
-    tests/ZirazoEditor/Panel/UI/DriverCommon/ZirazoManagerTest.cpp
-)
 kx_unity_skip(kxui_tests
     tests/ZirazoEditor/KXFramework/ControlBase/ControlDescriptorTest.cpp
     tests/ZirazoEditor/KXFramework/ControlBase/ControlFactoryTest.cpp
