@@ -118,9 +118,6 @@ kx_unity_skip(velmora_app
 # Test programs: file-local names another file of the program holds too (helpers, fixtures
 # and constants in unnamed namespaces, some in shared test headers), or a name a neighbour's
 # 'using namespace KX;' makes ambiguous.
-kx_unity_skip(dscgen_tests
-    tests/tools/dscgen/MenuControlsTest.cpp
-)
 kx_unity_skip(kxui_tests
     tests/ZirazoEditor/KXFramework/ControlBase/ControlDescriptorTest.cpp
     tests/ZirazoEditor/KXFramework/ControlBase/ControlFactoryTest.cpp
