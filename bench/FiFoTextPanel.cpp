@@ -43,7 +43,7 @@ struct LogScene {
 
     KXTest::ScopedApplicationRenderer renderer;
     RCPtr<FiFoApp> app{new FiFoApp()};
-    KX::testing::FakeWindowOSServices services;
+    KX::ControlTesting::FakeWindowOSServices services;
     RCPtr<TextBoxWindow> window{new TextBoxWindow(&services)};
     RCPtr<LControl> top;
     RCPtr<LFiFoTextPanel> panel;

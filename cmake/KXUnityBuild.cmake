@@ -118,51 +118,6 @@ kx_unity_skip(velmora_app
 # Test programs: file-local names another file of the program holds too (helpers, fixtures
 # and constants in unnamed namespaces, some in shared test headers), or a name a neighbour's
 # 'using namespace KX;' makes ambiguous.
-kx_unity_skip(kxui_tests
-    tests/ZirazoEditor/KXFramework/ControlBase/ControlDescriptorTest.cpp
-    tests/ZirazoEditor/KXFramework/ControlBase/ControlFactoryTest.cpp
-    tests/ZirazoEditor/KXFramework/ControlBase/ControlLookSettingsTest.cpp
-    tests/ZirazoEditor/KXFramework/ControlBase/ControlScrollOffsetTest.cpp
-    tests/ZirazoEditor/KXFramework/ControlBase/FontTextTest.cpp
-    tests/ZirazoEditor/KXFramework/ControlBase/HoverPressScreenshotTest.cpp
-    tests/ZirazoEditor/KXFramework/ControlBase/JsonVisualSectionsTest.cpp
-    tests/ZirazoEditor/KXFramework/ControlBase/LookTest.cpp
-    tests/ZirazoEditor/KXFramework/Controls/ButtonToolTipTest.cpp
-    tests/ZirazoEditor/KXFramework/Controls/CenteredSliderTest.cpp
-    tests/ZirazoEditor/KXFramework/Controls/CheckedComboBoxTest.cpp
-    tests/ZirazoEditor/KXFramework/Controls/DropperTest.cpp
-    tests/ZirazoEditor/KXFramework/Controls/FiFoTextPanelScreenshotTest.cpp
-    tests/ZirazoEditor/KXFramework/Controls/FiFoTextPanelTest.cpp
-    tests/ZirazoEditor/KXFramework/Controls/FiFoTextPanelWindowTest.cpp
-    tests/ZirazoEditor/KXFramework/Controls/GraphTest.cpp
-    tests/ZirazoEditor/KXFramework/Controls/LevelMeterScreenshotTest.cpp
-    tests/ZirazoEditor/KXFramework/Controls/LevelMeterTest.cpp
-    tests/ZirazoEditor/KXFramework/Controls/ListBoxEditorTest.cpp
-    tests/ZirazoEditor/KXFramework/Controls/ListBoxFixedRowsTest.cpp
-    tests/ZirazoEditor/KXFramework/Controls/ListBoxReskinTest.cpp
-    tests/ZirazoEditor/KXFramework/Controls/ListBoxRowsTest.cpp
-    tests/ZirazoEditor/KXFramework/Controls/MultiColumnListBoxScreenshotTest.cpp
-    tests/ZirazoEditor/KXFramework/Controls/ScrollViewScreenshotTest.cpp
-    tests/ZirazoEditor/KXFramework/Controls/SkinScreenshotTest.cpp
-    tests/ZirazoEditor/KXFramework/Controls/SliderTest.cpp
-    tests/ZirazoEditor/KXFramework/Controls/StatusTextCallsTest.cpp
-    tests/ZirazoEditor/KXFramework/Controls/TextBoxScreenshotTest.cpp
-    tests/ZirazoEditor/KXFramework/Controls/TreeViewScreenshotTest.cpp
-    tests/ZirazoEditor/KXFramework/Controls/ValueControlsScreenshotTest.cpp
-    tests/ZirazoEditor/KXFramework/Renderer/Gdi/GDIRendererTest.cpp
-    tests/ZirazoEditor/KXFramework/Renderer/OpenGL/GLRendererTest.cpp
-    tests/ZirazoEditor/KXFramework/Renderer/RendererTest.cpp
-    tests/ZirazoEditor/KXFramework/SkinEditor/AddEditCreateParamEntryDlgTest.cpp
-    tests/ZirazoEditor/KXFramework/SkinEditor/ComboItemsTest.cpp
-    tests/ZirazoEditor/KXFramework/SkinEditor/ControlEditDlgLiveTest.cpp
-    tests/ZirazoEditor/KXFramework/SkinEditor/ControlEditDlgReloadTest.cpp
-    tests/ZirazoEditor/KXFramework/SkinEditor/ControlEditDlgTest.cpp
-    tests/ZirazoEditor/KXFramework/SkinEditor/ControlEditStringPropertyPanelTest.cpp
-    tests/ZirazoEditor/KXFramework/SkinEditor/LookEditPanelTest.cpp
-    tests/ZirazoEditor/KXFramework/SkinEditor/LookEditPanelsTest.cpp
-    tests/ZirazoEditor/KXFramework/SkinEditor/RenameSkinDlgTest.cpp
-    tests/ZirazoEditor/KXFramework/SkinEditor/SkinFileLookupTest.cpp
-)
 kx_unity_skip(velmora_tests
     tests/ZirazoEditor/Panel/UI/DeviceViewTest.cpp
     tests/ZirazoEditor/Panel/UI/LibrarianPacksTabScreenshotTest.cpp
