@@ -114,17 +114,3 @@ kx_unity_skip(velmora_app
     ZirazoEditor/Panel/UI/SequencerNotePoolPanels.cpp
     ZirazoEditor/Panel/UI/SequencerStepEditPanel.cpp
 )
-
-# Test programs: file-local names another file of the program holds too (helpers, fixtures
-# and constants in unnamed namespaces, some in shared test headers), or a name a neighbour's
-# 'using namespace KX;' makes ambiguous.
-kx_unity_skip(velmora_tests
-    tests/ZirazoEditor/Panel/UI/DeviceViewTest.cpp
-    tests/ZirazoEditor/Panel/UI/LibrarianPacksTabScreenshotTest.cpp
-    tests/ZirazoEditor/Panel/UI/LibrarianPresetsOverMidiTest.cpp
-    tests/ZirazoEditor/Panel/UI/PackTransfersScreenshotTest.cpp
-    tests/ZirazoEditor/Panel/UI/PlayingPanelsTest.cpp
-    tests/ZirazoEditor/Panel/UI/SectionPanelsTest.cpp
-    tests/ZirazoEditor/Panel/UI/SequencerPanelsScreenshotTest.cpp
-    tests/ZirazoEditor/Panel/UI/SequencerPanelsTest.cpp
-)
