@@ -20,7 +20,7 @@ struct LogScene {
         top->SetRect({0, 0, 600, 900});
         LControl::SetRootWindow(top, window);
         panel = RCPtr<LFiFoTextPanel>(dynamic_cast<LFiFoTextPanel*>(
-            app->GetControlFactory()->CreateControl(FiFoPanelDescriptor(500, kRows * kRowHeight), top).Get()));
+            app->GetControlFactory()->CreateControl(FiFoPanelDescriptor(500, kRows * kFifoRowHeight), top).Get()));
         if (!panel)
             return;
         // One slot more than the lines: the ring is full.
