@@ -67,7 +67,7 @@ struct DeviceViewScene {
     RCPtr<Testing::TestApp> app{new Testing::TestApp()};
     RCPtr<LGDIRenderer> gdi{new LGDIRenderer()};
     KXTest::ScopedApplicationRenderer renderer;
-    KX::testing::FakeWindowOSServices services;
+    KX::ControlTesting::FakeWindowOSServices services;
     RCPtr<LRootWindow> window{new LRootWindow(RCPtr<LRenderer>(gdi.Get()), &services)};
     RCPtr<LMainControl> main;
     bool ready = false;

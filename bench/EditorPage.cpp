@@ -87,7 +87,7 @@ struct PageScene {
     KXTest::ScopedApplicationRenderer renderer;
     RCPtr<Testing::TestApp> app{new Testing::TestApp()};
     RCPtr<LGDIRenderer> gdi{new LGDIRenderer()};
-    KX::testing::FakeWindowOSServices services;
+    KX::ControlTesting::FakeWindowOSServices services;
     RCPtr<LRootWindow> window{new LRootWindow(RCPtr<LRenderer>(gdi.Get()), &services)};
     RCPtr<KXTest::TestRootControl> root;
     RCPtr<LEditorPanel> page;

@@ -20,7 +20,7 @@ struct LogScene {
         top->SetRect({0, 0, 600, 900});
         LControl::SetRootWindow(top, window);
         panel = RCPtr<LFiFoTextPanel>(dynamic_cast<LFiFoTextPanel*>(
-            app->GetControlFactory()->CreateControl(FiFoPanelDescriptor(500, kRows * kRowHeight), top).Get()));
+            app->GetControlFactory()->CreateControl(FiFoPanelDescriptor(500, kRows * kFifoRowHeight), top).Get()));
         if (!panel)
             return;
         // One slot more than the lines: the ring is full.
@@ -43,7 +43,7 @@ struct LogScene {
 
     KXTest::ScopedApplicationRenderer renderer;
     RCPtr<FiFoApp> app{new FiFoApp()};
-    KX::testing::FakeWindowOSServices services;
+    KX::ControlTesting::FakeWindowOSServices services;
     RCPtr<TextBoxWindow> window{new TextBoxWindow(&services)};
     RCPtr<LControl> top;
     RCPtr<LFiFoTextPanel> panel;

@@ -40,7 +40,7 @@ struct MenuScene {
 
     KXTest::ScopedApplicationRenderer renderer;
     RCPtr<MenuClockApp> app{new MenuClockApp()};
-    KX::testing::FakeWindowOSServices services;
+    KX::ControlTesting::FakeWindowOSServices services;
     RCPtr<LRootWindow> window{new LRootWindow(RCPtr<LRenderer>(), &services)};
     RCPtr<LPopupMenu> popup;
 };

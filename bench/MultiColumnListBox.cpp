@@ -53,7 +53,7 @@ struct TableScene {
 
     KXTest::ScopedApplicationRenderer renderer;
     RCPtr<ClockedApp> app{new ClockedApp()};
-    KX::testing::FakeWindowOSServices services;
+    KX::ControlTesting::FakeWindowOSServices services;
     RCPtr<LRootWindow> window{new LRootWindow(RCPtr<LRenderer>(), &services)};
     RCPtr<LMultiColumnListBox> table;
     std::vector<RCPtrArray<LRefCountedObject>> rows;

@@ -56,7 +56,7 @@ struct BenchWindow {
         window->SetRootControl(RCPtr<KX::LControl>());
         window->ReleaseInternalReferences();
     }
-    KX::testing::FakeWindowOSServices services;
+    KX::ControlTesting::FakeWindowOSServices services;
     RCPtr<KX::LRootWindow> window{new KX::LRootWindow(RCPtr<KX::LRenderer>(), &services)};
 };
 

@@ -77,7 +77,7 @@ void BM_SetSkinOnAThousandControls(benchmark::State& state)
     skins.Add(SkinOfCells(u"B", 24.0));
     app->GetControlFactory()->SetApplicationDescriptor(KX::LApplicationDescriptor::Create(KX::WideString(u"Velmora"), skins));
     app->GetControlFactory()->SetCurrentSkin(0);
-    KX::testing::FakeWindowOSServices services;
+    KX::ControlTesting::FakeWindowOSServices services;
     services.client = {0, 0, 1000, 1000};
     RCPtr<KX::LRootWindow> window(new KX::LRootWindow(RCPtr<KX::LRenderer>(), &services));
     window->CreateRootControl(KX::WideString(u"main"));

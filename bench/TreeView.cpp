@@ -39,7 +39,7 @@ struct TreeScene {
 
     KXTest::ScopedApplicationRenderer renderer;
     RCPtr<ClockedApp> app{new ClockedApp()};
-    KX::testing::FakeWindowOSServices services;
+    KX::ControlTesting::FakeWindowOSServices services;
     RCPtr<LRootWindow> window{new LRootWindow(RCPtr<LRenderer>(), &services)};
     RCPtr<LTreeView> tree;
     std::vector<Node> nodes;

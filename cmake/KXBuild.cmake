@@ -32,8 +32,9 @@ endif()
 # batch rather than once per file. The batch is small so that a change to one file recompiles a few
 # neighbours only. KX_UNITY_BUILD=OFF compiles file by file (to see that every file includes what it
 # uses). Files whose file-local names clash with a neighbour's stay out: cmake/KXUnityBuild.cmake.
-# The test programs are batched too; their files that open with "using namespace KX;" and meet a
-# C library's name (zlib's Byte) or hold a helper another file holds stay out on the same list.
+# The test programs are batched too: their file-local helpers need names of their own for the same
+# reason, and a name a test header declares must not meet a C library's (zlib's Byte) where a file
+# opens with "using namespace".
 option(KX_UNITY_BUILD "Compile the libraries in batches of sources" ON)
 set(KX_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
 function(kx_unity_build target)

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace KX::testing {
+namespace KX::ControlTesting {
 
 class FakeWindowOSServices : public IWindowOSServices {
 public:
@@ -162,4 +162,4 @@ public:
     }
 };
 
-} // namespace KX::testing
+} // namespace KX::ControlTesting

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-namespace KX::testing {
+namespace KX::ControlTesting {
 
 template <class App>
 class ScriptedModalApp : public App {
@@ -79,4 +79,4 @@ private:
     std::vector<RCPtr<LRootWindow>> m_scripted;
 };
 
-} // namespace KX::testing
+} // namespace KX::ControlTesting

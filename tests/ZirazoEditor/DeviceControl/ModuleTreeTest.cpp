@@ -20,14 +20,14 @@
 
 namespace {
 
-using Value = LParameterizedModule::Value;
+using ModuleValue = LParameterizedModule::Value;
 
 // The module ranges as the instrument defines them, written out independently of the table the
 // modules are generated from.
-struct Range {
+struct OwnerRange {
     uint32_t first, own, instances;
 };
-const Range kRanges[] = {
+const OwnerRange kOwnerRanges[] = {
     {0, 6, 1},   {6, 8, 1},   {14, 6, 1},   {20, 4, 1},    {24, 5, 1},   {29, 4, 2},  {37, 4, 1},
     {41, 6, 1},  {47, 4, 1},  {51, 1, 1},   {52, 12, 1},   {64, 2, 9},   {82, 10, 1}, {92, 1, 64},
     {156, 3, 1}, {159, 1, 1}, {160, 3, 1},  {163, 9, 64},  {739, 2, 16}, {771, 31, 1},
@@ -35,7 +35,7 @@ const Range kRanges[] = {
 
 bool ExpectedOwner(uint32_t id, uint32_t& first, uint32_t& own, uint32_t& index)
 {
-    for (const Range& r : kRanges)
+    for (const OwnerRange& r : kOwnerRanges)
         for (uint32_t k = 0; k < r.instances; ++k)
             if (id - (r.first + k * r.own) < r.own) {
                 first = r.first + k * r.own;
@@ -47,7 +47,7 @@ bool ExpectedOwner(uint32_t id, uint32_t& first, uint32_t& own, uint32_t& index)
 }
 
 template <class F>
-std::string ThrownText(F&& f)
+std::string TreeThrownText(F&& f)
 {
     try {
         f();
@@ -151,7 +151,7 @@ TEST(ModulePlacement, OffsetsAreCheckedAgainstTheTop)
         const auto top = TestRootModule::Create();
         top->SetFirstParamID(nullptr, 1000, 0);
         const auto module = c.create();
-        const std::string text = ThrownText([&] { module->SetFirstParamID(top.Get(), 1000 + c.offset, c.index); });
+        const std::string text = TreeThrownText([&] { module->SetFirstParamID(top.Get(), 1000 + c.offset, c.index); });
         const std::string name = c.name;
         const std::string expected = "Logic Error : Invalid FirstParamID : KX::" + name
                                    + "::SetFirstParamID : ZirazoEditor/DeviceControl/GeneratedCode/Engine/Src/"
@@ -164,11 +164,11 @@ TEST(ModulePlacement, AWrongPlaceDeepInTheTreeIsReportedByTheDeepestModule)
 {
     const auto top = TestRootModule::Create();
     const auto zirazo = KX::LZirazo::Create();
-    EXPECT_EQ(WithoutLine(ThrownText([&] { zirazo->SetFirstParamID(top.Get(), 1, 0); })),
+    EXPECT_EQ(WithoutLine(TreeThrownText([&] { zirazo->SetFirstParamID(top.Get(), 1, 0); })),
               "Logic Error : Invalid FirstParamID : KX::LFilterParameters::SetFirstParamID : "
               "ZirazoEditor/DeviceControl/GeneratedCode/Engine/Src/FilterParameters");
     const auto device = KX::LDevice::Create();
-    EXPECT_EQ(WithoutLine(ThrownText([&] { device->SetFirstParamID(top.Get(), 1, 0); })),
+    EXPECT_EQ(WithoutLine(TreeThrownText([&] { device->SetFirstParamID(top.Get(), 1, 0); })),
               "Logic Error : Invalid FirstParamID : KX::LFilterParameters::SetFirstParamID : "
               "ZirazoEditor/DeviceControl/GeneratedCode/Engine/Src/FilterParameters");
 }
@@ -177,45 +177,45 @@ TEST_F(Tree, ReadsOutsideTheRangeThrowAndSetsReturnMinusOne)
 {
     const auto octave = device->GetZirazo()->GetKeyboardOctave();
     const auto key = LParameterizedModule::MakeKey(159);
-    EXPECT_EQ(WithoutLine(ThrownText([&] { octave->GetParamValueLocal(key); })),
+    EXPECT_EQ(WithoutLine(TreeThrownText([&] { octave->GetParamValueLocal(key); })),
               "Logic Error : KX::LKeyboardOctave::GetParamValueLocal : "
               "ZirazoEditor/DeviceControl/GeneratedCode/Engine/Src/KeyboardOctave");
-    EXPECT_EQ(WithoutLine(ThrownText([&] { octave->GetParamValueDefault(159); })),
+    EXPECT_EQ(WithoutLine(TreeThrownText([&] { octave->GetParamValueDefault(159); })),
               "Logic Error : KX::LKeyboardOctave::GetParamValueDefault : "
               "ZirazoEditor/DeviceControl/GeneratedCode/Engine/Src/KeyboardOctave");
-    EXPECT_EQ(octave->SetParamValueLocal(key, Value(int16_t(1)), false), -1);
-    EXPECT_EQ(octave->SetParamValueLocal(LParameterizedModule::MakeKey(0xFFFFFF80u), Value(int16_t(1)), false), -1);
-    EXPECT_EQ(WithoutLine(ThrownText([&] { octave->GetParamValueLocal(LParameterizedModule::MakeKey(0xFFFFFF80u)); })),
+    EXPECT_EQ(octave->SetParamValueLocal(key, ModuleValue(int16_t(1)), false), -1);
+    EXPECT_EQ(octave->SetParamValueLocal(LParameterizedModule::MakeKey(0xFFFFFF80u), ModuleValue(int16_t(1)), false), -1);
+    EXPECT_EQ(WithoutLine(TreeThrownText([&] { octave->GetParamValueLocal(LParameterizedModule::MakeKey(0xFFFFFF80u)); })),
               "Logic Error : KX::LKeyboardOctave::GetParamValueLocal : "
               "ZirazoEditor/DeviceControl/GeneratedCode/Engine/Src/KeyboardOctave");
     const auto sequence = device->GetSequence();
-    EXPECT_EQ(sequence->SetParamValueLocal(LParameterizedModule::MakeKey(163), Value(int16_t(1)), false), -1);
+    EXPECT_EQ(sequence->SetParamValueLocal(LParameterizedModule::MakeKey(163), ModuleValue(int16_t(1)), false), -1);
     EXPECT_TRUE(root->m_sets.empty());
 }
 
 TEST_F(Tree, TheDeviceOwnsNoIdAndThrowsTheBaseText)
 {
     const auto key = LParameterizedModule::MakeKey(5);
-    EXPECT_EQ(WithoutLine(ThrownText([&] { device->SetParamValueLocal(key, Value(int16_t(1)), false); })),
+    EXPECT_EQ(WithoutLine(TreeThrownText([&] { device->SetParamValueLocal(key, ModuleValue(int16_t(1)), false); })),
               "Logic Error : LParameterizedModule::SetParamValueLocal : ZirazoEditor/Panel/Engine/RootModuleInterface");
-    EXPECT_EQ(WithoutLine(ThrownText([&] { device->GetParamValueLocal(key); })),
+    EXPECT_EQ(WithoutLine(TreeThrownText([&] { device->GetParamValueLocal(key); })),
               "Logic Error : LParameterizedModule::GetParamValueLocal : ZirazoEditor/Panel/Engine/RootModuleInterface");
     EXPECT_TRUE(device->GetParamValueDefault(5).IsEmpty());
     // A pass-through id goes on to the root's set.
-    EXPECT_EQ(device->SetParamValueLocal(LParameterizedModule::MakeKey(0xFFFFFF10u), Value(int16_t(3)), false), 0);
+    EXPECT_EQ(device->SetParamValueLocal(LParameterizedModule::MakeKey(0xFFFFFF10u), ModuleValue(int16_t(3)), false), 0);
     ASSERT_EQ(root->m_sets.size(), 1u);
 }
 
 TEST_F(Tree, ValuesTravelToTheRootUnchanged)
 {
     const auto osc2 = device->GetZirazo()->GetOSC2();
-    EXPECT_EQ(osc2->SetParamValueLocal(LParameterizedModule::MakeKey(45), Value(int16_t(-8191)), true), 0);
+    EXPECT_EQ(osc2->SetParamValueLocal(LParameterizedModule::MakeKey(45), ModuleValue(int16_t(-8191)), true), 0);
     ASSERT_EQ(root->m_sets.size(), 1u);
     EXPECT_EQ(root->m_sets[0].id, 45u);
     EXPECT_EQ(root->m_sets[0].value.GetInt16(), -8191);
     EXPECT_TRUE(root->m_sets[0].fromDevice);
     EXPECT_EQ(osc2->GetParamValueLocal(LParameterizedModule::MakeKey(45)).GetInt16(), -8191);
-    root->m_values[45] = Value(int16_t(7));
+    root->m_values[45] = ModuleValue(int16_t(7));
     EXPECT_EQ(osc2->GetParamValueLocal(LParameterizedModule::MakeKey(45)).GetInt16(), 7);
 }
 
@@ -223,19 +223,19 @@ TEST_F(Tree, PassThroughIdsAreSentOnlyWhenTheyDoNotComeFromTheDevice)
 {
     const auto arp = device->GetZirazo()->GetArp();
     const auto key = LParameterizedModule::MakeKey(0xFFFFFF00u);
-    EXPECT_EQ(arp->SetParamValueLocal(key, Value(int16_t(1)), true), 1);
+    EXPECT_EQ(arp->SetParamValueLocal(key, ModuleValue(int16_t(1)), true), 1);
     EXPECT_TRUE(root->m_sent.empty());
-    EXPECT_EQ(arp->SetParamValueLocal(key, Value(int16_t(1)), false), 1);
+    EXPECT_EQ(arp->SetParamValueLocal(key, ModuleValue(int16_t(1)), false), 1);
     ASSERT_EQ(root->m_sent.size(), 1u);
     EXPECT_EQ(root->m_sent[0].id, 0xFFFFFF00u);
-    EXPECT_EQ(arp->SetParamValueLocal(LParameterizedModule::MakeKey(0xFFFFFF7Fu), Value(int16_t(1)), false), 1);
-    EXPECT_EQ(arp->SetParamValueLocal(LParameterizedModule::MakeKey(0xFFFFFFFFu), Value(int16_t(1)), false), -1);
+    EXPECT_EQ(arp->SetParamValueLocal(LParameterizedModule::MakeKey(0xFFFFFF7Fu), ModuleValue(int16_t(1)), false), 1);
+    EXPECT_EQ(arp->SetParamValueLocal(LParameterizedModule::MakeKey(0xFFFFFFFFu), ModuleValue(int16_t(1)), false), -1);
     EXPECT_TRUE(root->m_sets.empty());
 }
 
 TEST_F(Tree, WalksReadEveryIdOnceAndChangeNothing)
 {
-    root->m_values[7] = Value(int16_t(11));
+    root->m_values[7] = ModuleValue(int16_t(11));
     device->RefreshParamValues();
     EXPECT_EQ(root->m_reads, 802);
     device->ResetParamValues();
@@ -249,13 +249,13 @@ TEST(ModuleBase, AModuleWithoutParentAnswersEmpty)
 {
     const auto mixer = KX::LMixer::Create();
     const auto key = LParameterizedModule::MakeKey(0);
-    EXPECT_EQ(mixer->StoreParamValue(key, Value(int16_t(1))), KX::E_FAIL);
+    EXPECT_EQ(mixer->StoreParamValue(key, ModuleValue(int16_t(1))), KX::E_FAIL);
     EXPECT_TRUE(mixer->GetStoredParamValue(key).IsEmpty());
     EXPECT_TRUE(mixer->GetParamValue(key).IsEmpty());
-    EXPECT_EQ(mixer->SetParamValue(key, Value(int16_t(1)), false), -1);
+    EXPECT_EQ(mixer->SetParamValue(key, ModuleValue(int16_t(1)), false), -1);
     EXPECT_EQ(mixer->GetRootModule().Get(), mixer.Get());
     // Unnumbered, the mixer sits at 0 and owns 0 .. 3.
-    EXPECT_EQ(mixer->SetParamValueLocal(key, Value(int16_t(1)), false), -1);
+    EXPECT_EQ(mixer->SetParamValueLocal(key, ModuleValue(int16_t(1)), false), -1);
     EXPECT_EQ(mixer->CheckParam(0), 1);
 }
 

@@ -2,6 +2,7 @@
 // popup, the popup with its corner, its bar and its not-focusable row template, the row with its check box
 // and hot-key label, and the menu bar with its template entry.
 
+#include "BuiltDescriptor.h"
 #include "TableText.h"
 #include "tests/support/BuildPaths.h"
 
@@ -13,27 +14,11 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using DscGenTest::FindRecord;
+using DscGenTest::FindSub;
+using Json = DscGenTest::BuiltJson;
 
 const std::string kPrefix = "ZirazoEditor.Varn.Brevandel.";
-
-const Json* FindRecord(const Json& document, const std::string& cls, const std::string& skin)
-{
-    for (const Json& record : document.at("controls"))
-        if (record.at("class") == cls && record.at("skin") == skin)
-            return &record;
-    return nullptr;
-}
-
-const Json* FindSub(const Json& record, const std::string& name)
-{
-    if (!record.contains("subControls"))
-        return nullptr;
-    for (const Json& sub : record.at("subControls"))
-        if (sub.at("name") == name)
-            return &sub;
-    return nullptr;
-}
 
 bool HasTrueParam(const Json& sub, const std::string& id)
 {

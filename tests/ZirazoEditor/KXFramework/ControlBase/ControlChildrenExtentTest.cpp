@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace KX::testing {
+namespace KX::ControlTesting {
 namespace {
 
 // A panel with three children: a clipped one reaching x 100 and y 50, an unclipped one reaching
@@ -69,4 +69,4 @@ TEST(ChildrenExtent, NothingReachedGivesZero)
 }
 
 } // namespace
-} // namespace KX::testing
+} // namespace KX::ControlTesting

@@ -12,14 +12,14 @@
 namespace KX {
 namespace {
 
-class TestControl : public LControl {
+class DeclaredControl : public LControl {
 public:
-    TestControl(LControl* parent, const WideString& name) : LControl(parent, name) {}
+    DeclaredControl(LControl* parent, const WideString& name) : LControl(parent, name) {}
 };
 
-class TestRootWindow : public LRootWindow {
+class DpiRootWindow : public LRootWindow {
 public:
-    TestRootWindow(int32_t dpi, double windowScale)
+    DpiRootWindow(int32_t dpi, double windowScale)
     {
         m_dpiX = dpi;
         m_dpiY = dpi;
@@ -27,16 +27,16 @@ public:
     }
 };
 
-class TestApp : public LFrameworkApp {
+class ScaledApp : public LFrameworkApp {
 public:
-    explicit TestApp(double uiScale) { m_uiScale = uiScale; }
+    explicit ScaledApp(double uiScale) { m_uiScale = uiScale; }
 };
 
 TEST(ControlDeclarations, CreateFunctionWritesItsSlotAndAttachesOnlyTopLevelControls)
 {
-    ControlCreateFunction create = &LControl::Create<TestControl>;
+    ControlCreateFunction create = &LControl::Create<DeclaredControl>;
     RCPtr<LControl> result, parent;
-    RCPtr<LRootWindow> root(new TestRootWindow(96, 1.0));
+    RCPtr<LRootWindow> root(new DpiRootWindow(96, 1.0));
     ConstRCPtr<LControlDescriptor> descriptor;
     EXPECT_EQ(&create(result, parent, descriptor, root), &result);
     ASSERT_TRUE(result);
@@ -53,9 +53,9 @@ TEST(ControlDeclarations, CreateFunctionWritesItsSlotAndAttachesOnlyTopLevelCont
 
 TEST(ControlDeclarations, ScaleFactorMultipliesApplicationWindowAndDpi)
 {
-    RCPtr<LRootWindow> root(new TestRootWindow(144, 2.0));
+    RCPtr<LRootWindow> root(new DpiRootWindow(144, 2.0));
     EXPECT_DOUBLE_EQ(root->GetScaleFactor(), 3.0);
-    RCPtr<LFrameworkApp> app(new TestApp(1.5));
+    RCPtr<LFrameworkApp> app(new ScaledApp(1.5));
     EXPECT_EQ(LFrameworkApp::GetFrameworkApp(), app.Get());
     EXPECT_DOUBLE_EQ(root->GetScaleFactor(), 4.5);
     app = nullptr;

@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-namespace KX::testing {
+namespace KX::ControlTesting {
 namespace {
 
 class DragTest : public ::testing::Test {
@@ -224,4 +224,4 @@ TEST_F(DragTest, TwoKineticMovesWithinOneMillisecondKeepAFiniteVelocity)
 }
 
 } // namespace
-} // namespace KX::testing
+} // namespace KX::ControlTesting

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace KX::testing {
+namespace KX::ControlTesting {
 namespace {
 
 // Scrolls its content with the mouse once a left drag begins, as a scroll view would.
@@ -116,4 +116,4 @@ TEST_F(Glide, APressStopsAGlide)
 }
 
 } // namespace
-} // namespace KX::testing
+} // namespace KX::ControlTesting

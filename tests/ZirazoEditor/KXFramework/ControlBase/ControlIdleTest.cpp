@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace KX::testing {
+namespace KX::ControlTesting {
 namespace {
 
 class IdleTest : public ::testing::Test {
@@ -189,4 +189,4 @@ TEST_F(IdleTest, ClosingEndsEveryRequestAndLeavesTheParent)
 }
 
 } // namespace
-} // namespace KX::testing
+} // namespace KX::ControlTesting

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace KX::testing {
+namespace KX::ControlTesting {
 namespace {
 
 const WideChar* const kRecorded[] = {NID_MOUSE_DOWN, NID_MOUSE_UP, NID_MOUSE_MOVE, NID_LEFT_CLICK,
@@ -50,7 +50,7 @@ public:
     bool IsTransparentAt(PointT<double>) override { return false; }
 };
 
-RCPtr<LControl> Placed(LControl* parent, const char* name, RectT<double> rect, int32_t tabStop = 0)
+RCPtr<LControl> PlacedControl(LControl* parent, const char* name, RectT<double> rect, int32_t tabStop = 0)
 {
     RCPtr<LControl> control(new OpaqueControl(nullptr, name));
     RCPtr<LLayoutDescriptor> layout = MakeLayout();
@@ -72,9 +72,9 @@ class ControlInput : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        top = Placed(nullptr, "top", {0, 0, 400, 300});
+        top = PlacedControl(nullptr, "top", {0, 0, 400, 300});
         LControl::SetRootWindow(top, window);
-        button = Placed(top.Get(), "button", {10, 10, 50, 20}, 1);
+        button = PlacedControl(top.Get(), "button", {10, 10, 50, 20}, 1);
         recorder->Listen(button);
     }
     void TearDown() override
@@ -144,9 +144,9 @@ TEST_F(ControlInput, ADisabledControlRefusesPressesButTheCaptureHolderGetsItsRel
 
 TEST_F(ControlInput, DisablingAPanelNotifiesThePanelAndEachChild)
 {
-    RCPtr<LControl> panel = Placed(top.Get(), "panel", {100, 10, 200, 100});
-    RCPtr<LControl> a = Placed(panel.Get(), "a", {0, 0, 20, 20});
-    RCPtr<LControl> b = Placed(panel.Get(), "b", {30, 0, 20, 20});
+    RCPtr<LControl> panel = PlacedControl(top.Get(), "panel", {100, 10, 200, 100});
+    RCPtr<LControl> a = PlacedControl(panel.Get(), "a", {0, 0, 20, 20});
+    RCPtr<LControl> b = PlacedControl(panel.Get(), "b", {30, 0, 20, 20});
     recorder->Listen(panel);
     recorder->Listen(a);
     recorder->Listen(b);
@@ -166,10 +166,10 @@ class PanelFocus : public ControlInput, public ::testing::WithParamInterface<Foc
 
 TEST_P(PanelFocus, APanelOfThreeGivesTheFocusToItsFirstOrLast)
 {
-    RCPtr<LControl> panel = Placed(top.Get(), "panel", {100, 10, 200, 100});
-    Placed(panel.Get(), "one", {0, 0, 20, 20}, 1);
-    Placed(panel.Get(), "two", {30, 0, 20, 20}, 2);
-    Placed(panel.Get(), "three", {60, 0, 20, 20}, 3);
+    RCPtr<LControl> panel = PlacedControl(top.Get(), "panel", {100, 10, 200, 100});
+    PlacedControl(panel.Get(), "one", {0, 0, 20, 20}, 1);
+    PlacedControl(panel.Get(), "two", {30, 0, 20, 20}, 2);
+    PlacedControl(panel.Get(), "three", {60, 0, 20, 20}, 3);
     EXPECT_GE(panel->SetFocus(GetParam().first), 0);
     ASSERT_TRUE(window->GetFocusControl());
     EXPECT_EQ(Narrow(window->GetFocusControl()->GetName().GetConstBuffer()), GetParam().expected);
@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PanelFocus, ::testing::Values(FocusCase{true, "o
 
 TEST_F(ControlInput, HidingTheFocusControlMovesTheFocusToASibling)
 {
-    RCPtr<LControl> other = Placed(top.Get(), "other", {100, 10, 50, 20}, 2);
+    RCPtr<LControl> other = PlacedControl(top.Get(), "other", {100, 10, 50, 20}, 2);
     ASSERT_GE(button->SetFocus(true), 0);
     button->SetVisible(false);
     EXPECT_FALSE(button->HasFocus());
@@ -199,9 +199,9 @@ TEST_P(PanelLosingFocus, HiddenOrDisabledWithNoOtherControlToTakeTheFocusLeavesN
     const bool hide = GetParam();
     top->SetNotFocusable(true);
     button->SetNotFocusable(true);
-    RCPtr<LControl> panel = Placed(top.Get(), "panel", {100, 10, 200, 100});
+    RCPtr<LControl> panel = PlacedControl(top.Get(), "panel", {100, 10, 200, 100});
     panel->SetNotFocusable(true);
-    RCPtr<LControl> box = Placed(panel.Get(), "box", {0, 0, 20, 20}, 1);
+    RCPtr<LControl> box = PlacedControl(panel.Get(), "box", {0, 0, 20, 20}, 1);
     box->SetFocusScope(true);
     ASSERT_GE(box->SetFocus(true), 0);
     ASSERT_EQ(window->GetFocusControl(), box);
@@ -340,11 +340,11 @@ TEST_F(ControlInput, HotCountsAsHoverForTheConditions)
 
 TEST_F(ControlInput, AFocusMoveNotifiesExactlyTheControlsThatGainOrLose)
 {
-    RCPtr<LControl> left = Placed(top.Get(), "left", {100, 10, 100, 100});
-    RCPtr<LControl> a = Placed(left.Get(), "a", {0, 0, 20, 20}, 1);
-    RCPtr<LControl> b = Placed(left.Get(), "b", {30, 0, 20, 20}, 2);
-    RCPtr<LControl> right = Placed(top.Get(), "right", {220, 10, 100, 100});
-    RCPtr<LControl> c = Placed(right.Get(), "c", {0, 0, 20, 20}, 1);
+    RCPtr<LControl> left = PlacedControl(top.Get(), "left", {100, 10, 100, 100});
+    RCPtr<LControl> a = PlacedControl(left.Get(), "a", {0, 0, 20, 20}, 1);
+    RCPtr<LControl> b = PlacedControl(left.Get(), "b", {30, 0, 20, 20}, 2);
+    RCPtr<LControl> right = PlacedControl(top.Get(), "right", {220, 10, 100, 100});
+    RCPtr<LControl> c = PlacedControl(right.Get(), "c", {0, 0, 20, 20}, 1);
     for (const RCPtr<LControl>& control : {top, left, a, b, right, c})
         recorder->Listen(control);
     ASSERT_GE(a->SetFocus(true), 0);
@@ -433,4 +433,4 @@ TEST_F(ControlInput, AWheelOnAFloatingControlGoesToWhatLiesBelowIt)
 }
 
 } // namespace
-} // namespace KX::testing
+} // namespace KX::ControlTesting

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace KX::testing {
+namespace KX::ControlTesting {
 namespace {
 
 // A root window without an OS window whose dirty region the tests read.
@@ -179,4 +179,4 @@ TEST(TopLevelSync, AFixedSizeTopLevelControlSetsTheWindowBack)
 }
 
 } // namespace
-} // namespace KX::testing
+} // namespace KX::ControlTesting

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace KX::testing {
+namespace KX::ControlTesting {
 namespace {
 
 constexpr uint32_t kTab = 9;
@@ -213,4 +213,4 @@ TEST_F(KeyRouting, CtrlTabClimbsALevel)
 }
 
 } // namespace
-} // namespace KX::testing
+} // namespace KX::ControlTesting

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace KX::testing {
+namespace KX::ControlTesting {
 namespace {
 
 struct LayoutCase {
@@ -292,4 +292,4 @@ TEST(ControlGeometry, GrowAnimationNeedsASelfSizeAndAMaximum)
 }
 
 } // namespace
-} // namespace KX::testing
+} // namespace KX::ControlTesting

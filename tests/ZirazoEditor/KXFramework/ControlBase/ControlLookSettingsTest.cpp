@@ -12,7 +12,7 @@
 #include <initializer_list>
 #include <vector>
 
-namespace KX::testing {
+namespace KX::ControlTesting {
 namespace {
 
 using LookTesting::ClientPart;
@@ -20,7 +20,7 @@ using LookTesting::ColorPart;
 using LookTesting::Entry;
 
 // A root window without an OS window whose dirty region the tests take.
-class DirtyWindow : public LRootWindow {
+class LookSettingsWindow : public LRootWindow {
 public:
     std::vector<PixelRect> Dirty()
     {
@@ -35,7 +35,7 @@ public:
 
 // A control placed at a fixed rectangle of its parent's client area, so laying out keeps it
 // there, with a solid look per colour (the looks take its size with the rectangle).
-RCPtr<LControl> Placed(LControl* parent, const char* name, RectT<double> rect,
+RCPtr<LControl> PlacedWithLooks(LControl* parent, const char* name, RectT<double> rect,
     std::initializer_list<uint32_t> lookColours = {})
 {
     RCPtr<LLayoutDescriptor> layout;
@@ -55,9 +55,9 @@ class LookSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        top = Placed(nullptr, "top", {0, 0, 400, 300});
+        top = PlacedWithLooks(nullptr, "top", {0, 0, 400, 300});
         LControl::SetRootWindow(top, window);
-        knob = Placed(top.Get(), "knob", {20, 30, 40, 40}, {0xFF3060C0, 0xFFC06030});
+        knob = PlacedWithLooks(top.Get(), "knob", {20, 30, 40, 40}, {0xFF3060C0, 0xFFC06030});
         knob->ShowLook(0);
         window->RunPendingLayouts();
         window->Dirty();
@@ -69,7 +69,7 @@ protected:
     }
     const std::vector<PixelRect> wholeKnob{{19, 29, 61, 71}};
 
-    RCPtr<DirtyWindow> window{new DirtyWindow()};
+    RCPtr<LookSettingsWindow> window{new LookSettingsWindow()};
     RCPtr<LControl> top;
     RCPtr<LControl> knob;
 };
@@ -159,4 +159,4 @@ TEST(LookFont, ARelativeLookSizeScalesTheControlsFont)
 }
 
 } // namespace
-} // namespace KX::testing
+} // namespace KX::ControlTesting

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace KX::testing {
+namespace KX::ControlTesting {
 namespace {
 
 std::vector<std::string>& Trace()
@@ -275,4 +275,4 @@ TEST(ControlScreenshot, APanelWithAnUnclippedChildAndACrossFade)
 }
 
 } // namespace
-} // namespace KX::testing
+} // namespace KX::ControlTesting

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <limits>
 
-namespace KX::testing {
+namespace KX::ControlTesting {
 namespace {
 
 class ScrollOffsetTest : public ::testing::Test {
@@ -78,4 +78,4 @@ TEST_F(ScrollOffsetTest, ADockedChildStaysInViewWhileAnUndockedOneScrollsAway)
 }
 
 } // namespace
-} // namespace KX::testing
+} // namespace KX::ControlTesting

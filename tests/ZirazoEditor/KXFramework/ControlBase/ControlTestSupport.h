@@ -7,7 +7,7 @@
 #include "KXFramework/ControlBase/RootWindow.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 
-namespace KX::testing {
+namespace KX::ControlTesting {
 
 class TestControl : public LControl {
 public:
@@ -48,4 +48,4 @@ inline RCPtr<LControl> MakeLaidOutControl(LControl* parent, const char* name, RC
     return control;
 }
 
-} // namespace KX::testing
+} // namespace KX::ControlTesting

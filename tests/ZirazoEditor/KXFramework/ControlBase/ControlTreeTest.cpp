@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace KX::testing {
+namespace KX::ControlTesting {
 namespace {
 
 std::vector<std::string> NamesInOrder(const LControl& parent, int32_t order)
@@ -311,4 +311,4 @@ TEST_F(TabStopTest, FocusGoesToLeavesNotToContainers)
 }
 
 } // namespace
-} // namespace KX::testing
+} // namespace KX::ControlTesting

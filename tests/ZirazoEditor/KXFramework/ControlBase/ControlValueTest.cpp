@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace KX::testing {
+namespace KX::ControlTesting {
 namespace {
 
 struct RangeCase {
@@ -112,4 +112,4 @@ TEST(ControlValues, ClicksByButton)
 }
 
 } // namespace
-} // namespace KX::testing
+} // namespace KX::ControlTesting

@@ -9,17 +9,9 @@
 #include "KXFramework/ControlBase/ControlDescriptor.h"
 #include "KXFramework/ControlBase/ControlFactory.h"
 #include "KXFramework/ControlBase/RootWindow.h"
+#include "tests/support/StringPrinter.h"
 
 #include <initializer_list>
-#include <ostream>
-
-namespace KX {
-// Failure messages show wide strings as their text.
-inline void PrintTo(const WideString& text, std::ostream* out)
-{
-    *out << '"' << text.ToNarrow().GetConstBuffer() << '"';
-}
-} // namespace KX
 
 namespace KX::Testing {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace KX::testing {
+namespace KX::ControlTesting {
 
 // The application's clocks stand still until the test advances them.
 class ClockApp : public LFrameworkApp {
@@ -134,4 +134,4 @@ public:
     int count = 0;
 };
 
-} // namespace KX::testing
+} // namespace KX::ControlTesting

@@ -79,7 +79,7 @@ TEST(EventParams, TextForms)
 
 TEST(EventParams, SiblingKeysCopyTheKeyAndAwaitAHandler)
 {
-    const KX::RCPtr<KX::LControl> sender = KX::testing::MakeControl(nullptr, "sender");
+    const KX::RCPtr<KX::LControl> sender = KX::ControlTesting::MakeControl(nullptr, "sender");
     const KX::RCPtr<KX::LKeyParam> key(new KX::LKeyParam(KX::KeyCode::FromKey(39, true, true, KX::KeyModifiers::kShift | KX::KeyModifiers::kLeftShift), 1));
     EXPECT_EQ(key->m_visited.GetCount(), 0u);
     const KX::RCPtr<KX::LSiblingKeyParam> passed = KX::LSiblingKeyParam::Create(*key, sender);

@@ -16,8 +16,8 @@ using KX::WideString;
 
 namespace {
 
-constexpr uint32_t kDefault = 0xFF102030u;
-constexpr uint32_t kRed = 0xFFFF0000u;
+constexpr uint32_t kFontDefault = 0xFF102030u;
+constexpr uint32_t kFontRed = 0xFFFF0000u;
 
 // Every character of the recording renderer is 8 wide and every line 16 high.
 class FontTextTest : public ::testing::Test {
@@ -25,7 +25,7 @@ protected:
     KXTest::ScopedApplicationRenderer app;
     KX::ConstRCPtr<KX::LFont> font = KX::LFont::GetFont(FromUtf8("FontText Test Sans"), 10.0f, 0);
 
-    RCPtr<LFontText> Make(const std::string& text) { return LFontText::Create(Wide(text), font, kDefault); }
+    RCPtr<LFontText> Make(const std::string& text) { return LFontText::Create(Wide(text), font, kFontDefault); }
     static WideString Wide(const std::string& text) { return FromUtf8(text.c_str()); }
     static std::string Narrow(const WideString& text)
     {
@@ -111,28 +111,28 @@ TEST_F(FontTextTest, LinesSplitAtLineFeedsWithoutAnEmptyLastLine)
     const LFontText::ParsedLine& empty = leadingFeed->GetLine(0);
     ASSERT_EQ(empty.runs.GetCount(), 1u);
     EXPECT_EQ(empty.runs.GetAt(0)->length, 0);
-    EXPECT_EQ(empty.runs.GetAt(0)->color, kDefault);
+    EXPECT_EQ(empty.runs.GetAt(0)->color, kFontDefault);
     EXPECT_EQ(empty.runs.GetAt(0)->font, font);
 }
 
 TEST_F(FontTextTest, EscapesGivePlainTextAndColouredRuns)
 {
     const EscapeCase cases[] = {
-        {"none", "plain", "plain", {{5, kDefault}}},
-        {"red then reset", "\x1B[31mabc\x1B[0m abcde", "abc abcde", {{3, kRed}, {6, kDefault}}},
+        {"none", "plain", "plain", {{5, kFontDefault}}},
+        {"red then reset", "\x1B[31mabc\x1B[0m abcde", "abc abcde", {{3, kFontRed}, {6, kFontDefault}}},
         {"true colour", "\x1B[38;2;1;2;3mab", "ab", {{2, 0xFF010203u}}},
         {"true colour modulo 256", "\x1B[38;2;257;258;999mab", "ab", {{2, 0xFF0102E7u}}},
         {"a sixth number is not read", "\x1B[38;2;1;2;3;9mab", "ab", {{2, 0xFF010203u}}},
         {"17 characters are read", "\x1B[38;2;100;200;255mab", "ab", {{2, 0xFF64C8FFu}}},
-        {"the 18th is not", "\x1B[31mab\x1B[38;02;100;200;255mcd", "abcd", {{2, kRed}, {2, kDefault}}},
-        {"palette form resets", "\x1B[31mab\x1B[38;5;9mcd", "abcd", {{2, kRed}, {2, kDefault}}},
-        {"four digits count as 0", "\x1B[31mab\x1B[0031mcd", "abcd", {{2, kRed}, {2, kDefault}}},
-        {"39 resets", "\x1B[92mab\x1B[39mcd", "abcd", {{2, 0xFF80FF80u}, {2, kDefault}}},
-        {"empty parameters reset", "\x1B[34mab\x1B[mcd", "abcd", {{2, 0xFF0000FFu}, {2, kDefault}}},
-        {"unknown code keeps the style", "\x1B[31mab\x1B[22mcd", "abcd", {{2, kRed}, {2, kRed}}},
-        {"unfinished first escape", "ab\x1B[31cd", "ab", {{2, kDefault}}},
-        {"unfinished later escape drops the rest", "\x1B[31mab\x1B[0cd", "ab", {{2, kRed}}},
-        {"escape at the end", "ab\x1B[31m", "ab", {{2, kDefault}, {0, kRed}}},
+        {"the 18th is not", "\x1B[31mab\x1B[38;02;100;200;255mcd", "abcd", {{2, kFontRed}, {2, kFontDefault}}},
+        {"palette form resets", "\x1B[31mab\x1B[38;5;9mcd", "abcd", {{2, kFontRed}, {2, kFontDefault}}},
+        {"four digits count as 0", "\x1B[31mab\x1B[0031mcd", "abcd", {{2, kFontRed}, {2, kFontDefault}}},
+        {"39 resets", "\x1B[92mab\x1B[39mcd", "abcd", {{2, 0xFF80FF80u}, {2, kFontDefault}}},
+        {"empty parameters reset", "\x1B[34mab\x1B[mcd", "abcd", {{2, 0xFF0000FFu}, {2, kFontDefault}}},
+        {"unknown code keeps the style", "\x1B[31mab\x1B[22mcd", "abcd", {{2, kFontRed}, {2, kFontRed}}},
+        {"unfinished first escape", "ab\x1B[31cd", "ab", {{2, kFontDefault}}},
+        {"unfinished later escape drops the rest", "\x1B[31mab\x1B[0cd", "ab", {{2, kFontRed}}},
+        {"escape at the end", "ab\x1B[31m", "ab", {{2, kFontDefault}, {0, kFontRed}}},
     };
     for (const EscapeCase& c : cases) {
         const RCPtr<LFontText> text = Make(c.raw);
@@ -157,7 +157,7 @@ TEST_F(FontTextTest, OnlyTheFirstNumberDecidesAndStyledRunsUseTheFontVariant)
     KX::FontStyleChange defaults, current;
     EXPECT_EQ(LFontText::ApplyEscapeSequence(Wide("\x1B[3m"), defaults, current), KX::S_OK);
     EXPECT_TRUE(current.italic);
-    current.color = kRed;
+    current.color = kFontRed;
     EXPECT_EQ(LFontText::ApplyEscapeSequence(Wide("\x1B[38;2;1m"), defaults, current), KX::E_FAIL);
     EXPECT_EQ(current.color, defaults.color);
     EXPECT_FALSE(current.italic);
@@ -196,7 +196,7 @@ TEST_F(FontTextTest, WrappedSubLinesKeepTheColoursOfTheirCharacters)
     ASSERT_EQ(text->GetLineCount(), 2);
     const LFontText::ParsedLine& second = text->GetLine(1);
     ASSERT_EQ(second.runs.GetCount(), 1u);
-    EXPECT_EQ(second.runs.GetAt(0)->color, kRed);
+    EXPECT_EQ(second.runs.GetAt(0)->color, kFontRed);
     EXPECT_EQ(second.runs.GetAt(0)->length, 2);
 }
 
@@ -318,13 +318,13 @@ TEST_F(FontTextTest, TextTakenFromOneLaidOutAlikeEqualsItsOwnParse)
         bool measuresAgain;
     };
     const Case cases[] = {
-        {"alike", font, kDefault, raw, false},
-        {"another font", other, kDefault, raw, true},
-        {"another colour", font, kRed, raw, true},
-        {"another text", font, kDefault, "else", true},
+        {"alike", font, kFontDefault, raw, false},
+        {"another font", other, kFontDefault, raw, true},
+        {"another colour", font, kFontRed, raw, true},
+        {"another text", font, kFontDefault, "else", true},
     };
     for (const Case& c : cases) {
-        const RCPtr<LFontText> laidOut = LFontText::Create(Wide("start"), font, kDefault);
+        const RCPtr<LFontText> laidOut = LFontText::Create(Wide("start"), font, kFontDefault);
         ASSERT_TRUE(laidOut->SetText(Wide(c.laidOutText)));
         const RCPtr<LFontText> own = LFontText::Create(Wide("start"), c.font, c.color);
         ASSERT_TRUE(own->SetText(Wide(raw)));
@@ -354,13 +354,13 @@ TEST_F(FontTextTest, FontTakenFromOneLaidOutAlikeEqualsItsOwnParse)
         bool measuresAgain;
     };
     const Case cases[] = {
-        {"alike", larger, kDefault, raw, false},
-        {"laid out in another font", font, kDefault, raw, true},
-        {"another colour", larger, kRed, raw, true},
-        {"another text", larger, kDefault, "else", true},
+        {"alike", larger, kFontDefault, raw, false},
+        {"laid out in another font", font, kFontDefault, raw, true},
+        {"another colour", larger, kFontRed, raw, true},
+        {"another text", larger, kFontDefault, "else", true},
     };
     for (const Case& c : cases) {
-        const RCPtr<LFontText> laidOut = LFontText::Create(Wide(c.laidOutText), font, kDefault);
+        const RCPtr<LFontText> laidOut = LFontText::Create(Wide(c.laidOutText), font, kFontDefault);
         laidOut->SetFont(c.laidOutFont);
         const RCPtr<LFontText> own = LFontText::Create(Wide(raw), font, c.color);
         ASSERT_TRUE(own->SetFont(larger));

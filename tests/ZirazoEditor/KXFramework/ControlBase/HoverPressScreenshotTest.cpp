@@ -19,14 +19,14 @@
 
 #include <vector>
 
-namespace KX::testing {
+namespace KX::ControlTesting {
 namespace {
 
-constexpr int32_t kWidth = 160, kHeight = 64, kGap = 8;
+constexpr int32_t kShotWidth = 160, kShotHeight = 64, kShotGap = 8;
 
 // The faces are drawn in code, with no visual parts the hit test could find: the button says
 // itself where it is opaque.
-class SolidButton : public LButton {
+class SolidHoverButton : public LButton {
 public:
     using LButton::LButton;
     bool IsTransparentAt(PointT<double>) override { return false; }
@@ -34,12 +34,12 @@ public:
 
 // The dark ground behind the button, drawn as the panel's content: a look made in code has no
 // client part, and the hit test reaches children only through a showing look's client part.
-class DarkPanel : public LPanel {
+class DarkHoverPanel : public LPanel {
 public:
     using LPanel::LPanel;
     HRESULT DrawContent(LRenderer& renderer) override
     {
-        renderer.FillRect({0, 0, kWidth, kHeight}, Testing::Argb(0xFF1B1D21u), true);
+        renderer.FillRect({0, 0, kShotWidth, kShotHeight}, Testing::Argb(0xFF1B1D21u), true);
         return S_OK;
     }
 };
@@ -48,11 +48,11 @@ class HoverPressScreenshot : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        services.client = {0, 0, kWidth, kHeight};
-        renderer->InitRenderContextInfo({0, 0, kWidth, kHeight}, nullptr, true, context);
-        panel = Placed<DarkPanel>(nullptr, "panel", {0, 0, kWidth, kHeight});
+        services.client = {0, 0, kShotWidth, kShotHeight};
+        renderer->InitRenderContextInfo({0, 0, kShotWidth, kShotHeight}, nullptr, true, context);
+        panel = Placed<DarkHoverPanel>(nullptr, "panel", {0, 0, kShotWidth, kShotHeight});
         window->SetRootControl(RCPtr<LControl>(panel.Get()));
-        button = Placed<SolidButton>(panel.Get(), "button", {32, 18, 96, 28});
+        button = Placed<SolidHoverButton>(panel.Get(), "button", {32, 18, 96, 28});
         for (int32_t look = 0; look < int32_t(LButton::kLookCount); ++look)
             button->AddLook(RCPtr<LLook>(new Testing::FaceLook(look)));
         // Looks take their size from the control's rectangle.
@@ -70,20 +70,23 @@ protected:
     {
         renderer->RenderStart(context);
         RectList region;
-        region.AddRect(PixelRect{0, 0, kWidth, kHeight});
+        region.AddRect(PixelRect{0, 0, kShotWidth, kShotHeight});
         EXPECT_EQ(window->Paint(region), S_OK);
         renderer->RenderFinish(context);
-        return static_cast<LGDIRenderContextInfo*>(context.Get())->GetGraphics().ReadRows(0, 0, kWidth, kHeight);
+        return static_cast<LGDIRenderContextInfo*>(context.Get())->GetGraphics().ReadRows(0, 0, kShotWidth, kShotHeight);
     }
-    static uint32_t At(const std::vector<uint32_t>& frame, int32_t x, int32_t y) { return frame.at(size_t(y * kWidth + x)) | 0xFF000000u; }
+    static uint32_t At(const std::vector<uint32_t>& frame, int32_t x, int32_t y)
+    {
+        return frame.at(size_t(y * kShotWidth + x)) | 0xFF000000u;
+    }
 
     RCPtr<ClockApp> app{new ClockApp()};
     FakeWindowOSServices services;
     RCPtr<LGDIRenderer> renderer{new LGDIRenderer()};
     RCPtr<LRenderContextInfo> context;
     RCPtr<LRootWindow> window{new LRootWindow(RCPtr<LRenderer>(renderer.Get()), &services)};
-    RCPtr<DarkPanel> panel;
-    RCPtr<SolidButton> button;
+    RCPtr<DarkHoverPanel> panel;
+    RCPtr<SolidHoverButton> button;
 };
 
 TEST_F(HoverPressScreenshot, HoverThenPressedLooksAfterInput)
@@ -105,14 +108,14 @@ TEST_F(HoverPressScreenshot, HoverThenPressedLooksAfterInput)
     EXPECT_EQ(At(hover, 4, 4), 0xFF1B1D21u) << "the panel around the button";
 
     // Both frames side by side, hover first.
-    const int32_t width = 2 * kWidth + kGap;
-    Platform::DrawingSurface image(width, kHeight);
-    for (int32_t y = 0; y < kHeight; ++y) {
-        for (int32_t x = 0; x < kGap; ++x)
-            image.SetPixel(kWidth + x, y, 0xFFFFFFFFu);
-        for (int32_t x = 0; x < kWidth; ++x) {
+    const int32_t width = 2 * kShotWidth + kShotGap;
+    Platform::DrawingSurface image(width, kShotHeight);
+    for (int32_t y = 0; y < kShotHeight; ++y) {
+        for (int32_t x = 0; x < kShotGap; ++x)
+            image.SetPixel(kShotWidth + x, y, 0xFFFFFFFFu);
+        for (int32_t x = 0; x < kShotWidth; ++x) {
             image.SetPixel(x, y, At(hover, x, y));
-            image.SetPixel(kWidth + kGap + x, y, At(pressed, x, y));
+            image.SetPixel(kShotWidth + kShotGap + x, y, At(pressed, x, y));
         }
     }
     std::filesystem::create_directories(std::filesystem::path(KXTest::BuildPaths::screenshotFolder) / "ctl-3");
@@ -124,4 +127,4 @@ TEST_F(HoverPressScreenshot, HoverThenPressedLooksAfterInput)
 }
 
 } // namespace
-} // namespace KX::testing
+} // namespace KX::ControlTesting

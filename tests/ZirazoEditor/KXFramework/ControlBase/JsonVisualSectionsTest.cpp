@@ -33,12 +33,12 @@ private:
     JsonDescriptorReader m_reader;
 };
 
-struct ThrownError {
+struct ReadError {
     int id{0};
     std::string message;
 };
 
-ThrownError ReadSectionsOf(const Json& document, const WideString& base = WideString("::"))
+ReadError ReadSectionsOf(const Json& document, const WideString& base = WideString("::"))
 {
     try {
         SectionsReader reader(document, base);
@@ -95,7 +95,7 @@ class JsonSectionErrors : public ::testing::TestWithParam<SectionError> {};
 TEST_P(JsonSectionErrors, EndTheReadAndFailTheLoad)
 {
     const SectionError& error = GetParam();
-    const ThrownError thrown = ReadSectionsOf(error.document);
+    const ReadError thrown = ReadSectionsOf(error.document);
     EXPECT_EQ(thrown.id, error.id) << thrown.message;
     EXPECT_NE(thrown.message.find(error.message), std::string::npos) << thrown.message;
 
@@ -111,7 +111,7 @@ TEST_P(JsonSectionErrors, EndTheReadAndFailTheLoad)
     EXPECT_FALSE(application);
 }
 
-Json With(Json record, const char* key, const Json& value)
+Json WithKey(Json record, const char* key, const Json& value)
 {
     record[key] = value;
     return record;
@@ -132,32 +132,32 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, JsonSectionErrors,
     ::testing::Values(SectionError{{{"colorizers", Json::object()}}, 1000, "array expected"},
         SectionError{{{"parts", 7}}, 1000, "array expected"},
         SectionError{{{"looks", "A"}}, 1000, "array expected"},
-        SectionError{{{"colorizers", {With(Solid("C", "#000000"), "type", "Solid")}}}, 1000, "unexpected color type: Solid"},
+        SectionError{{{"colorizers", {WithKey(Solid("C", "#000000"), "type", "Solid")}}}, 1000, "unexpected color type: Solid"},
         SectionError{{{"colorizers", {Solid("C", "000000FF")}}}, 1000, "color must start with '#'"},
         SectionError{{{"colorizers", {Solid("C", "#12345")}}}, 399, "unexpected color length"},
         SectionError{{{"colorizers", {Without(Solid("C", "#00"), "color")}}}, 403, "key 'color' not found"},
-        SectionError{{{"colorizers", {With(With(Solid("C", "#00"), "type", "linearGradient"), "gradientEndColor", "bad")}}},
+        SectionError{{{"colorizers", {WithKey(WithKey(Solid("C", "#00"), "type", "linearGradient"), "gradientEndColor", "bad")}}},
             1000, "color must start with '#'"},
-        SectionError{Document({{"parts", {With(ColourPart("Q", "C"), "resize", "Tile")}}}), 1000, "unexpected resize type: Tile"},
-        SectionError{Document({{"parts", {With(ColourPart("Q", "C"), "imageFile", "")}}}), 1000,
+        SectionError{Document({{"parts", {WithKey(ColourPart("Q", "C"), "resize", "Tile")}}}), 1000, "unexpected resize type: Tile"},
+        SectionError{Document({{"parts", {WithKey(ColourPart("Q", "C"), "imageFile", "")}}}), 1000,
             "'imageFile' is defined but empty"},
         SectionError{Document({{"parts", {ColourPart("Q", "Missing")}}}), 1000, "colorizer not found"},
         SectionError{Document({{"parts", {Without(ColourPart("Q", "C"), "colorizer")}}}), 1000,
             "neither 'colorizer' nor 'imageFile' is defined"},
-        SectionError{Document({{"parts", {With(ColourPart("Q", "C"), "maskFile", "")}}}), 1000, "'maskFile' is defined but empty"},
+        SectionError{Document({{"parts", {WithKey(ColourPart("Q", "C"), "maskFile", "")}}}), 1000, "'maskFile' is defined but empty"},
         SectionError{Document({{"parts", {Without(ImagePart("Q", "knob.png"), "imageLocY")}}}), 403, "key 'imageLocY' not found"},
-        SectionError{Document({{"parts", {With(ColourPart("Q", "C"), "maskFile", "knob.png")}}}), 403, "key 'maskLocX' not found"},
+        SectionError{Document({{"parts", {WithKey(ColourPart("Q", "C"), "maskFile", "knob.png")}}}), 403, "key 'maskLocX' not found"},
         SectionError{Document({{"nonClientLists", {{{"name", "L"}, {"parts", Json::object()}}}}}), 1000, "array expected"},
         SectionError{Document({{"nonClientLists", {{{"name", "L"}, {"parts", {{{"name", "Nope"}}}}}}}}), 1000, "part not found"},
         SectionError{Document({{"looks", {Look("A", ClientPart("Nope"))}}}), 1000, "part not found"},
         SectionError{Document({{"looks", {Look("A", Without(ClientPart("P"), "offsetRight"))}}}), 403,
             "key 'offsetRight' not found"},
-        SectionError{Document({{"looks", {With(Look("A"), "nonClientList", "Nope")}}}), 1000, "non-client list not found"},
-        SectionError{Document({{"looks", {With(Look("A"), "text", TextOf("Nope"))}}}), 1000,
+        SectionError{Document({{"looks", {WithKey(Look("A"), "nonClientList", "Nope")}}}), 1000, "non-client list not found"},
+        SectionError{Document({{"looks", {WithKey(Look("A"), "text", TextOf("Nope"))}}}), 1000,
             "text foreground client part not found"},
-        SectionError{Document({{"looks", {With(Look("A"), "text", With(TextOf("P"), "xRelOffset", {0.0}))}}}), 401,
+        SectionError{Document({{"looks", {WithKey(Look("A"), "text", WithKey(TextOf("P"), "xRelOffset", {0.0}))}}}), 401,
             "array index 1 is out of range"},
-        SectionError{Document({{"looks", {With(Look("A"), "text", With(TextOf("P"), "yAbsOffset", 3))}}}), 302,
+        SectionError{Document({{"looks", {WithKey(Look("A"), "text", WithKey(TextOf("P"), "yAbsOffset", 3))}}}), 302,
             "type must be array, but is number"}));
 
 TEST(JsonVisualSections, ImageAndMaskFilesResolveInTheDocumentFolders)
@@ -165,7 +165,7 @@ TEST(JsonVisualSections, ImageAndMaskFilesResolveInTheDocumentFolders)
     ScratchFolder folder;
     folder.Write("Images/knob.png", "x");
     folder.Write("SharedComponents/Images/mask.png", "x");
-    const Json part = With(With(With(ImagePart("VsResolved", "knob.png", 32, 64), "maskFile", "mask.png"), "maskLocX", 1),
+    const Json part = WithKey(WithKey(WithKey(ImagePart("VsResolved", "knob.png", 32, 64), "maskFile", "mask.png"), "maskLocX", 1),
         "maskLocY", 2);
     SectionsReader reader(Json{{"parts", {part}}}, folder.Wide());
     const ConstRCPtr<LVisualPartDescriptor> resolved = reader.Part("VsResolved");
@@ -179,10 +179,10 @@ TEST(JsonVisualSections, ImageAndMaskFilesResolveInTheDocumentFolders)
     EXPECT_EQ(resolved->GetMask().x, 1);
     EXPECT_EQ(resolved->GetResizeType(), ResizeType::Tile);
 
-    const ThrownError image = ReadSectionsOf({{"parts", {ImagePart("VsMissing", "none.png")}}}, folder.Wide());
+    const ReadError image = ReadSectionsOf({{"parts", {ImagePart("VsMissing", "none.png")}}}, folder.Wide());
     EXPECT_NE(image.message.find("image file could not be found"), std::string::npos) << image.message;
-    const ThrownError mask = ReadSectionsOf(
-        {{"parts", {With(With(With(ImagePart("VsMissing", "knob.png"), "maskFile", "none.png"), "maskLocX", 0), "maskLocY", 0)}}},
+    const ReadError mask = ReadSectionsOf(
+        {{"parts", {WithKey(WithKey(WithKey(ImagePart("VsMissing", "knob.png"), "maskFile", "none.png"), "maskLocX", 0), "maskLocY", 0)}}},
         folder.Wide());
     EXPECT_NE(mask.message.find("mask file could not be found"), std::string::npos) << mask.message;
 
@@ -196,7 +196,7 @@ TEST(JsonVisualSections, Colorizers)
     const Json gradient = {{"name", "VsRadial"}, {"color", "#FF0000FF"}, {"type", "radialGradient"},
         {"gradientEndColor", "#00FF00FF"}, {"gradientStartX", 0.25}, {"gradientEndY", 1}};
     SectionsReader reader(Json{{"colorizers", {Solid("VsFirst", "#0A0A0AFF"), Solid("VsFirst", "#FFFFFFFF"), gradient,
-                                              With(Solid("VsSolid", "#80"), "gradientEndColor", "bad")}},
+                                              WithKey(Solid("VsSolid", "#80"), "gradientEndColor", "bad")}},
         {"parts", {ColourPart("VsUsesFirst", "VsFirst")}}});
     const ConstRCPtr<LColorizer> first = reader.Colorizer("VsFirst");
     EXPECT_EQ(first->GetName(), WideString("VsFirst"));
@@ -286,7 +286,7 @@ TEST(JsonVisualSections, LooksWithTheirClientPartListAndText)
     Json text = TextOf("P");
     text["xRelOffset"] = {0.25, 0.75, 2.0};
     const Json document = Document({{"nonClientLists", {{{"name", "VsFrame"}, {"parts", {{{"name", "P"}, {"offsetTop", 0}}}}}}},
-        {"looks", {Look("VsPlain"), With(With(Look("VsFull"), "nonClientList", "VsFrame"), "text", text)}}});
+        {"looks", {Look("VsPlain"), WithKey(WithKey(Look("VsFull"), "nonClientList", "VsFrame"), "text", text)}}});
     SectionsReader reader(document);
     const ConstRCPtr<LLookDescriptorBase> plain = reader.Look("VsPlain");
     ASSERT_TRUE(plain);
@@ -329,7 +329,7 @@ TEST(JsonVisualSections, TakenNamesOfListsAndLooksGiveTheAnonymousObject)
     ASSERT_EQ(first.Look("VsTakenLook")->GetName(), WideString("VsTakenLook"));
     // ... so the second one's records of other values are anonymous, still known by their names.
     SectionsReader second(Document({{"nonClientLists", {{{"name", "VsTakenList"}, {"parts", {{{"name", "P"}, {"width", 3}}}}}}},
-        {"looks", {Look("VsTakenLook", With(ClientPart("P"), "offsetLeft", 9))}}}));
+        {"looks", {Look("VsTakenLook", WithKey(ClientPart("P"), "offsetLeft", 9))}}}));
     const ConstRCPtr<LNonClientList> list = second.List("VsTakenList");
     ASSERT_TRUE(list);
     EXPECT_NE(list.Get(), first.List("VsTakenList").Get());

@@ -21,7 +21,7 @@ using KXTest::Listed;
 namespace {
 
 // Text spanning the whole control, centred both ways, painted by an anonymous 4 × 4 part.
-ConstRCPtr<LLookTextDescriptor> CentredText()
+ConstRCPtr<LLookTextDescriptor> CentredSmokeText()
 {
     const auto smoke = KXTest::Solid(0xFFF5F5F5, u"WhiteSmoke");
     const auto part = LVisualPartDescriptor::GetAnonymousColorPart(smoke, {4, 4}, KX::ResizeType::Stretch, 1.0f, {});
@@ -41,7 +41,7 @@ TEST(LookDescriptorBase, AnonymousNamesAreRebuiltFromTheirValues)
     const auto underline = LNonClientList::GetAnonymousList(
         {Docked(ColorPart(u"SolidColor.WhiteSmoke", 1, 1, 0xFFF5F5F5), {.left = 0, .right = 0, .bottom = 0, .height = 2})});
     const auto full = LLookDescriptorBase::GetAnonymousLook(
-        Client(ColorPart(u"AlmostTransparent", 1, 1, 0x01FFFFFF), 0, 0, 0, -2), underline, CentredText());
+        Client(ColorPart(u"AlmostTransparent", 1, 1, 0x01FFFFFF), 0, 0, 0, -2), underline, CentredSmokeText());
     EXPECT_EQ(WideString(u"*15:0:0:0:-2:AlmostTransparent:*13:0:0:0:0:H2:SolidColor.WhiteSmoke:"
                          u"AAAAAAAAAAAAAIA/AAAAAAAAAD8AAAAAAAAAAAAAgD8AAAAAAAAAPw==:*:0:0:0:0:4:4:0:WhiteSmoke:1::0:0:0:0"),
         full->GetName());
@@ -66,7 +66,7 @@ TEST(LookDescriptorBase, NamedRequests)
     EXPECT_EQ(named.Get(), LLookDescriptorBase::GetNamedLook(u"Look.Button", true).Get());
     EXPECT_FALSE(LLookDescriptorBase::GetNamedLook(u"look.button", false));
     // Refused: other values under the name, no client part, an empty or "*" name.
-    EXPECT_FALSE(LLookDescriptorBase::Create(u"Look.Button", client, nullptr, CentredText()));
+    EXPECT_FALSE(LLookDescriptorBase::Create(u"Look.Button", client, nullptr, CentredSmokeText()));
     EXPECT_FALSE(LLookDescriptorBase::Create(u"Look.NoClient", nullptr, nullptr, nullptr));
     EXPECT_FALSE(LLookDescriptorBase::Create(u"", client, nullptr, nullptr));
     EXPECT_FALSE(LLookDescriptorBase::Create(u"*Look.Button", client, nullptr, nullptr));
@@ -98,8 +98,8 @@ TEST(LookDescriptorBase, EqualValues)
     EXPECT_NE(withA.Get(), withB.Get());
     EXPECT_FALSE(withA->HasEqualValues(withB.Get()));
     // Texts compare by value: a second text object of the same values is the same look.
-    const auto texted = LLookDescriptorBase::GetAnonymousLook(client, nullptr, CentredText());
-    EXPECT_EQ(texted.Get(), LLookDescriptorBase::GetAnonymousLook(client, nullptr, CentredText()).Get());
+    const auto texted = LLookDescriptorBase::GetAnonymousLook(client, nullptr, CentredSmokeText());
+    EXPECT_EQ(texted.Get(), LLookDescriptorBase::GetAnonymousLook(client, nullptr, CentredSmokeText()).Get());
     const auto bare = LLookDescriptorBase::GetAnonymousLook(client, nullptr, nullptr);
     EXPECT_FALSE(texted->HasEqualValues(bare.Get()));
     EXPECT_FALSE(bare->HasEqualValues(nullptr));
@@ -112,7 +112,7 @@ TEST(LookDescriptorBase, OrderIsClientThenListThenTextThenName)
     const auto list = LNonClientList::GetAnonymousList({Docked(ColorPart(u"Look.OrderEdge", 1, 1), {.top = 0})});
     const auto bare = LLookDescriptorBase::GetAnonymousLook(client, nullptr, nullptr);
     const auto listed = LLookDescriptorBase::GetAnonymousLook(client, list, nullptr);
-    const auto texted = LLookDescriptorBase::GetAnonymousLook(client, nullptr, CentredText());
+    const auto texted = LLookDescriptorBase::GetAnonymousLook(client, nullptr, CentredSmokeText());
     const auto larger = LLookDescriptorBase::GetAnonymousLook(later, nullptr, nullptr);
     EXPECT_TRUE(*bare < listed.Get());
     EXPECT_TRUE(*bare < texted.Get());
@@ -126,11 +126,11 @@ TEST(LookDescriptorBase, OrderIsClientThenListThenTextThenName)
 
 TEST(LookTextDescriptor, EqualityAndOrder)
 {
-    const auto a = CentredText();
+    const auto a = CentredSmokeText();
     TextPlacement left;
     left.x.alignment = 0.0f;
     const ConstRCPtr<LLookTextDescriptor> leftText(new LLookTextDescriptor(left, a->GetTextPart(), nullptr));
-    EXPECT_TRUE(a->IsEqual(CentredText().Get()));
+    EXPECT_TRUE(a->IsEqual(CentredSmokeText().Get()));
     EXPECT_FALSE(a->IsEqual(leftText.Get()));
     EXPECT_TRUE(leftText->IsLess(a.Get()));
     EXPECT_FALSE(a->IsLess(leftText.Get()));

@@ -14,11 +14,11 @@ using namespace KX::LookTesting;
 
 namespace {
 
-constexpr uint32_t kClient = 0xFF204080u;
-constexpr uint32_t kTop = 0xFFFF0000u;
-constexpr uint32_t kBottom = 0xFF00FF00u;
-constexpr uint32_t kOverlay = 0xFF0000FFu;
-constexpr uint32_t kInk = 0xFF101010u;
+constexpr uint32_t kLookClient = 0xFF204080u;
+constexpr uint32_t kLookTop = 0xFFFF0000u;
+constexpr uint32_t kLookBottom = 0xFF00FF00u;
+constexpr uint32_t kLookOverlay = 0xFF0000FFu;
+constexpr uint32_t kLookInk = 0xFF101010u;
 
 // A recording renderer in a frame whose origin is the control's corner at (10, 20).
 class LookDrawingTest : public ::testing::Test {
@@ -40,8 +40,8 @@ protected:
     // centred text.
     RCPtr<LLook> FramedLook()
     {
-        const ConstRCPtr<LNonClientList> list = List({Docked(kTop, 1 | 2 | 4, 0, 0, 0, 0, 0, 3), Docked(kBottom, 1 | 4 | 8, 0, 0, 0, 0, 0, 3)});
-        RCPtr<LLook> look = LLook::Create(Entry(ClientPart(kClient, 2, 2, -2, -2), list, CentredText(kInk)), false);
+        const ConstRCPtr<LNonClientList> list = List({Docked(kLookTop, 1 | 2 | 4, 0, 0, 0, 0, 0, 3), Docked(kLookBottom, 1 | 4 | 8, 0, 0, 0, 0, 0, 3)});
+        RCPtr<LLook> look = LLook::Create(Entry(ClientPart(kLookClient, 2, 2, -2, -2), list, CentredText(kLookInk)), false);
         look->SetFont(font);
         look->SetText(FromUtf8("Gain"));
         look->SetSize(100, 40);
@@ -88,7 +88,7 @@ TEST(LookLayout, TheClientRectangleStaysInsideTheControl)
         {"inset frame", 2, 3, -4, -5, 2.0f, 100, 50, {4, 6, 88, 34}},
     };
     for (const Case& c : cases) {
-        const RCPtr<LLook> look = LLook::Create(Entry(ClientPart(kClient, c.left, c.top, c.right, c.bottom)), false);
+        const RCPtr<LLook> look = LLook::Create(Entry(ClientPart(kLookClient, c.left, c.top, c.right, c.bottom)), false);
         look->SetScale(c.scale);
         look->SetSize(c.width, c.height);
         const RectT<int32_t> client = look->GetClientRect();
@@ -102,9 +102,9 @@ TEST(LookLayout, TheClientRectangleStaysInsideTheControl)
 
 TEST(LookLayout, NonClientRectanglesFollowTheirPlacementsInListOrder)
 {
-    const ConstRCPtr<LDockedPart> right = Docked(kTop, 4, 0, 0, -3, 0, 7, 0);
-    const ConstRCPtr<LDockedPart> centred = Docked(kBottom, 0, 0, 0, 0, 0, 11, 14);
-    const RCPtr<LLook> look = LLook::Create(Entry(ClientPart(kClient), List({right, centred})), false);
+    const ConstRCPtr<LDockedPart> right = Docked(kLookTop, 4, 0, 0, -3, 0, 7, 0);
+    const ConstRCPtr<LDockedPart> centred = Docked(kLookBottom, 0, 0, 0, 0, 0, 11, 14);
+    const RCPtr<LLook> look = LLook::Create(Entry(ClientPart(kLookClient), List({right, centred})), false);
     look->SetSize(100, 40);
     ASSERT_EQ(look->GetPartRects().GetCount(), 2u);
     const ConstRCPtr<LNonClientList> list = look->GetDescriptor()->GetEffectiveNonClientList();
@@ -122,7 +122,7 @@ TEST(LookLayout, TheTextBoxRoundsItsSizeAndTruncatesItsOrigin)
     KXTest::ScopedApplicationRenderer app;
     // At scale 0.5 on 100 x 100: x from 0.5 to 100 (99.5 wide), y from -0.5 to 19.9 (20.4 high).
     const RCPtr<LLook> half = LLook::Create(
-        Entry(ClientPart(kClient), {}, Text(Axis(0, 1, 1, 0, 0), Axis(0, -1, 0.199f, 0, 0), ColorPart(kInk))), false);
+        Entry(ClientPart(kLookClient), {}, Text(Axis(0, 1, 1, 0, 0), Axis(0, -1, 0.199f, 0, 0), ColorPart(kLookInk))), false);
     half->SetScale(0.5f);
     half->SetSize(100, 100);
     EXPECT_EQ(half->GetText()->GetBoxWidth(), 100.0f);
@@ -131,7 +131,7 @@ TEST(LookLayout, TheTextBoxRoundsItsSizeAndTruncatesItsOrigin)
     EXPECT_EQ(half->GetTextOrigin().y, 0);
 
     const RCPtr<LLook> offset = LLook::Create(
-        Entry(ClientPart(kClient), {}, Text(Axis(0.039f, 0, 1, 0, 0), Axis(0, 0, 1, 0, 0), ColorPart(kInk))), false);
+        Entry(ClientPart(kLookClient), {}, Text(Axis(0.039f, 0, 1, 0, 0), Axis(0, 0, 1, 0, 0), ColorPart(kLookInk))), false);
     offset->SetSize(100, 30);
     EXPECT_EQ(offset->GetTextOrigin().x, 3);
     const RectT<float> rect = offset->GetTextRect(100, 30);
@@ -142,7 +142,7 @@ TEST(LookLayout, TheTextBoxRoundsItsSizeAndTruncatesItsOrigin)
 TEST(LookLayout, ExtentsForATextExtentAddOneScaledPixel)
 {
     const RCPtr<LLook> look = LLook::Create(
-        Entry(ClientPart(kClient), {}, Text(Axis(0, 4, 0.5f, 0, 0), Axis(0, 2, 1, -2, 0), ColorPart(kInk))), false);
+        Entry(ClientPart(kLookClient), {}, Text(Axis(0, 4, 0.5f, 0, 0), Axis(0, 2, 1, -2, 0), ColorPart(kLookInk))), false);
     EXPECT_EQ(look->GetHeightForTextHeight(20), 25);
     EXPECT_EQ(look->GetWidthForTextWidth(20), 45);
     look->SetScale(2.0f);
@@ -151,7 +151,7 @@ TEST(LookLayout, ExtentsForATextExtentAddOneScaledPixel)
 
 TEST(LookLayout, TheSameScaleAgainReturnsOneAndANewOneLaysOutAgain)
 {
-    const RCPtr<LLook> look = LLook::Create(Entry(ClientPart(kClient, 3)), false);
+    const RCPtr<LLook> look = LLook::Create(Entry(ClientPart(kLookClient, 3)), false);
     look->SetSize(20, 20);
     EXPECT_EQ(look->SetScale(1.0f), 1);
     EXPECT_EQ(look->GetClientRect().x, 3);
@@ -162,7 +162,7 @@ TEST(LookLayout, TheSameScaleAgainReturnsOneAndANewOneLaysOutAgain)
 
 TEST(LookLayout, ALookOfSizeZeroIsNotLaidOut)
 {
-    const RCPtr<LLook> look = LLook::Create(Entry(ClientPart(kClient, 3)), false);
+    const RCPtr<LLook> look = LLook::Create(Entry(ClientPart(kLookClient, 3)), false);
     EXPECT_EQ(look->SetScale(2.0f), 0);
     EXPECT_EQ(look->GetSize().x, 0);
     EXPECT_EQ(look->GetClientRect().x, 0);
@@ -170,20 +170,20 @@ TEST(LookLayout, ALookOfSizeZeroIsNotLaidOut)
 
 TEST(LookLayout, TheTextTakesItsDefaultColourFromItsPartAndKeepsIt)
 {
-    const RCPtr<LLook> look = LLook::Create(Entry(ClientPart(kClient), {}, CentredText(kInk)), true);
+    const RCPtr<LLook> look = LLook::Create(Entry(ClientPart(kLookClient), {}, CentredText(kLookInk)), true);
     ASSERT_TRUE(look->GetText());
-    EXPECT_EQ(look->GetText()->GetDefaultColor(), kInk);
+    EXPECT_EQ(look->GetText()->GetDefaultColor(), kLookInk);
     EXPECT_TRUE(look->GetText()->GetWrap());
     EXPECT_EQ(look->GetText()->GetXAlignment(), 0.5f);
-    look->SetDescriptor(Entry(ClientPart(kClient), {}, CentredText(kTop)), false);
-    EXPECT_EQ(look->GetText()->GetDefaultColor(), kInk);
+    look->SetDescriptor(Entry(ClientPart(kLookClient), {}, CentredText(kLookTop)), false);
+    EXPECT_EQ(look->GetText()->GetDefaultColor(), kLookInk);
     EXPECT_FALSE(look->GetText()->GetWrap());
 }
 
 TEST(LookLayout, ANoTextOverrideLeavesTheLookWithoutText)
 {
     const RCPtr<LLookDescriptor> entry(new LLookDescriptor(
-        LLookDescriptorBase::GetAnonymousLook(ClientPart(kClient), {}, CentredText(kInk))));
+        LLookDescriptorBase::GetAnonymousLook(ClientPart(kLookClient), {}, CentredText(kLookInk))));
     entry->SetOverrides({}, {}, NoLookTextDescriptor());
     const RCPtr<LLook> look = LLook::Create(ConstRCPtr<LLookDescriptor>(entry), false);
     EXPECT_FALSE(look->GetText());
@@ -201,11 +201,11 @@ TEST_F(LookDrawingTest, ClientPartThenNonClientPartsInListOrderThenText)
     const ConstRCPtr<LNonClientList> list = look->GetDescriptor()->GetEffectiveNonClientList();
     const uint32_t first = list->GetPart(0)->GetPart()->GetColorizer()->GetColor().ToARGB();
     const uint32_t second = list->GetPart(1)->GetPart()->GetColorizer()->GetColor().ToARGB();
-    EXPECT_EQ(FillColors(), (std::vector<uint32_t>{kClient, first, second}));
+    EXPECT_EQ(FillColors(), (std::vector<uint32_t>{kLookClient, first, second}));
     ASSERT_EQ(renderer->calls.size(), 4u);
     EXPECT_EQ(renderer->calls[3].operation, "DrawText");
     EXPECT_EQ(renderer->calls[3].text, FromUtf8("Gain"));
-    EXPECT_EQ(renderer->calls[3].color.ToARGB(), kInk);
+    EXPECT_EQ(renderer->calls[3].color.ToARGB(), kLookInk);
 
     // Each part draws at its own rectangle's corner, inside its rectangle.
     const KXTest::RecordedCall& client = renderer->calls[0];
@@ -228,11 +228,11 @@ TEST_F(LookDrawingTest, EachDirtyRectangleMeetingAPartDrawsItOnce)
     look->DrawClientPart(*renderer, dirty);
     look->DrawNonClientParts(*renderer, dirty);
     const std::vector<uint32_t> colors = FillColors();
-    EXPECT_EQ(std::count(colors.begin(), colors.end(), kClient), 2);
-    EXPECT_EQ(std::count(colors.begin(), colors.end(), kTop), 1);
-    EXPECT_EQ(std::count(colors.begin(), colors.end(), kBottom), 0);
+    EXPECT_EQ(std::count(colors.begin(), colors.end(), kLookClient), 2);
+    EXPECT_EQ(std::count(colors.begin(), colors.end(), kLookTop), 1);
+    EXPECT_EQ(std::count(colors.begin(), colors.end(), kLookBottom), 0);
     for (const KXTest::RecordedCall& call : renderer->CallsOf("FillRect"))
-        if (call.color.ToARGB() == kClient) {
+        if (call.color.ToARGB() == kLookClient) {
             EXPECT_GE(call.clip.x, 0.0);
             EXPECT_LE(call.clip.width, 30.0);
         }
@@ -241,13 +241,13 @@ TEST_F(LookDrawingTest, EachDirtyRectangleMeetingAPartDrawsItOnce)
 TEST_F(LookDrawingTest, OverlayOverOrInsteadOfTheClientPart)
 {
     const RCPtr<LLook> look = FramedLook();
-    look->SetOverlayPart(ColorPart(kOverlay)->GetVisualPart());
+    look->SetOverlayPart(ColorPart(kLookOverlay)->GetVisualPart());
     look->DrawClientPart(*renderer, dirty);
-    EXPECT_EQ(FillColors(), (std::vector<uint32_t>{kClient, kOverlay}));
+    EXPECT_EQ(FillColors(), (std::vector<uint32_t>{kLookClient, kLookOverlay}));
     renderer->calls.clear();
     look->SetOverlayReplacesClient(true);
     look->DrawClientPart(*renderer, dirty);
-    EXPECT_EQ(FillColors(), (std::vector<uint32_t>{kOverlay}));
+    EXPECT_EQ(FillColors(), (std::vector<uint32_t>{kLookOverlay}));
 }
 
 TEST_F(LookDrawingTest, ARegionLimitsDrawingAndTheClipSkipsTheRest)
@@ -255,7 +255,7 @@ TEST_F(LookDrawingTest, ARegionLimitsDrawingAndTheClipSkipsTheRest)
     const RCPtr<LLook> look = FramedLook();
     look->GetRegion().AddRect(PixelRect{0, 0, 100, 10}); // the top of the control
     DrawAll(*look);
-    EXPECT_EQ(FillColors(), (std::vector<uint32_t>{kClient, kTop}));
+    EXPECT_EQ(FillColors(), (std::vector<uint32_t>{kLookClient, kLookTop}));
     EXPECT_EQ(renderer->CallsOf("DrawText").size(), 1u);
 
     renderer->calls.clear();
@@ -267,7 +267,7 @@ TEST_F(LookDrawingTest, ARegionLimitsDrawingAndTheClipSkipsTheRest)
     look->GetRegion().Clear();
     renderer->SetClipRect({0, 30, 100, 10}); // only the bottom bar's rows remain
     DrawAll(*look);
-    EXPECT_EQ(FillColors(), (std::vector<uint32_t>{kClient, kBottom}));
+    EXPECT_EQ(FillColors(), (std::vector<uint32_t>{kLookClient, kLookBottom}));
 }
 
 TEST_F(LookDrawingTest, ATextPartMustBeASolidColour)
@@ -278,13 +278,13 @@ TEST_F(LookDrawingTest, ATextPartMustBeASolidColour)
         std::string message;
     };
     const Case cases[] = {
-        {"gradient", ColorPart(kInk, LColorizer::kLinearGradient), "Domain Error : Gradient fill for text foreground part not yet implemented."},
-        {"bitmap", LVisualPartDescriptor::GetAnonymousBitmapPart(LBitmap::CreateFilledBitmap({4, 4}, ColorF().SetARGB(kInk)),
+        {"gradient", ColorPart(kLookInk, LColorizer::kLinearGradient), "Domain Error : Gradient fill for text foreground part not yet implemented."},
+        {"bitmap", LVisualPartDescriptor::GetAnonymousBitmapPart(LBitmap::CreateFilledBitmap({4, 4}, ColorF().SetARGB(kLookInk)),
                        ResizeType::Stretch, 1.0f, ImageReference()),
             "Domain Error : Bitmap fill for text foreground part not yet implemented."},
     };
     for (const Case& c : cases) {
-        const RCPtr<LLook> look = LLook::Create(Entry(ClientPart(kClient), {}, Text(Axis(0, 0, 1, 0, 0), Axis(0, 0, 1, 0, 0), c.part)), false);
+        const RCPtr<LLook> look = LLook::Create(Entry(ClientPart(kLookClient), {}, Text(Axis(0, 0, 1, 0, 0), Axis(0, 0, 1, 0, 0), c.part)), false);
         look->SetText(FromUtf8("x"));
         look->SetSize(100, 40);
         const uint32_t depth = static_cast<uint32_t>(context->savedStates.size());
@@ -314,11 +314,11 @@ TEST_F(LookDrawingTest, HitTestsTryNonClientPartsThenTheOverlayThenTheClient)
 {
     const RCPtr<LLook> look = FramedLook();
     const ConstRCPtr<LNonClientList> list = look->GetDescriptor()->GetEffectiveNonClientList();
-    EXPECT_EQ(look->GetColorAtPoint({50, 1}), kTop);
-    EXPECT_EQ(look->GetColorAtPoint({50, 38}), kBottom);
-    EXPECT_EQ(look->GetColorAtPoint({50, 20}), kClient);
+    EXPECT_EQ(look->GetColorAtPoint({50, 1}), kLookTop);
+    EXPECT_EQ(look->GetColorAtPoint({50, 38}), kLookBottom);
+    EXPECT_EQ(look->GetColorAtPoint({50, 20}), kLookClient);
     EXPECT_EQ(look->GetColorAtPoint({1, 20}), 0x00FFFFFFu);
-    look->SetOverlayPart(ColorPart(kOverlay)->GetVisualPart());
-    EXPECT_EQ(look->GetColorAtPoint({50, 20}), kOverlay);
-    EXPECT_EQ(look->GetColorAtPoint({50, 1}), kTop);
+    look->SetOverlayPart(ColorPart(kLookOverlay)->GetVisualPart());
+    EXPECT_EQ(look->GetColorAtPoint({50, 20}), kLookOverlay);
+    EXPECT_EQ(look->GetColorAtPoint({50, 1}), kLookTop);
 }

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace KX::testing {
+namespace KX::ControlTesting {
 namespace {
 
 // Takes a drop of one file only, and keeps what was dropped.
@@ -96,4 +96,4 @@ TEST_F(RootWindowFileDrop, ThePanelsRefusalStandsAndOutsideItNothingTakesTheFile
 }
 
 } // namespace
-} // namespace KX::testing
+} // namespace KX::ControlTesting

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace KX::testing {
+namespace KX::ControlTesting {
 namespace {
 
 std::vector<std::string>& EventLog()
@@ -137,4 +137,4 @@ TEST_F(RootWindowInput, APressAtANewPointMovesThereFirst)
 }
 
 } // namespace
-} // namespace KX::testing
+} // namespace KX::ControlTesting

@@ -14,7 +14,7 @@
 #include <array>
 #include <memory>
 
-namespace KX::testing {
+namespace KX::ControlTesting {
 namespace {
 
 RCPtr<LKeyParam> Tab(bool shift)
@@ -111,4 +111,4 @@ TEST_F(RootWindowTabOutAcross, AnInactiveOrModalWindowDoesNotTabOut)
 }
 
 } // namespace
-} // namespace KX::testing
+} // namespace KX::ControlTesting

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace KX::testing {
+namespace KX::ControlTesting {
 namespace {
 
 class EditControl : public LControl {
@@ -126,4 +126,4 @@ TEST(RootWindow, CloseRequestEndsTheModalLoopAtTheNextIdleStep)
 }
 
 } // namespace
-} // namespace KX::testing
+} // namespace KX::ControlTesting

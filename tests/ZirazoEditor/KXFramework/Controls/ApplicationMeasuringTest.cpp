@@ -32,7 +32,7 @@ protected:
 
     RCPtr<TestApp> app{new TestApp()};
     RCPtr<KXTest::RecordingRenderer> renderer = KXTest::RecordingRenderer::Make();
-    KX::testing::FakeWindowOSServices services;
+    KX::ControlTesting::FakeWindowOSServices services;
     RCPtr<LRootWindow> window;
 };
 

@@ -5,13 +5,9 @@
 #include "KXFramework/ControlBase/Look.h"
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Renderer/Renderer.h"
+#include "tests/support/Argb.h"
 
 namespace KX::Testing {
-
-inline ColorF Argb(uint32_t argb)
-{
-    return ColorF().SetARGB(argb);
-}
 
 // A button face for one look index: dark off, accent on; lighter under the pointer, darker and
 // sunk by a pixel when pressed, ringed when focused, faded when disabled.

@@ -250,7 +250,7 @@ public:
 // the next after 0.3 s, then every 0.1 s; time with the pointer off the button does not count.
 TEST_F(ButtonTest, AutoRepeatThroughTheWindowPausesWhileThePointerIsOff)
 {
-    KX::testing::FakeWindowOSServices services;
+    KX::ControlTesting::FakeWindowOSServices services;
     services.client = {0, 0, 300, 200};
     const RCPtr<LRootWindow> window(new LRootWindow(RCPtr<LRenderer>(), &services));
     const RCPtr<LControl> top = MakePanel(u"top");

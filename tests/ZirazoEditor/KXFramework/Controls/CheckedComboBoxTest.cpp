@@ -14,7 +14,7 @@
 namespace KX::Testing {
 namespace {
 
-enum class Box { kNone, kPlain, kThreeState };
+enum class CheckBoxKind { kNone, kPlain, kThreeState };
 
 // The row's box: grey while unchecked, the accent while checked.
 RCPtr<LControlDescriptor> RowCheckBox(double rowHeight)
@@ -40,7 +40,7 @@ RCPtr<LookList> FilterLooks()
     return looks;
 }
 
-RCPtr<LControlDescriptor> CheckedComboDescriptor(Box box, const char16_t* listClass = LCheckedListBox::kSkinClassName,
+RCPtr<LControlDescriptor> CheckedComboDescriptor(CheckBoxKind box, const char16_t* listClass = LCheckedListBox::kSkinClassName,
     double rowHeight = kRowHeight)
 {
     RCPtr<LLayoutDescriptor> listLayout = FixedLayout(0, 0, 160, 6 * rowHeight, 1);
@@ -55,10 +55,10 @@ RCPtr<LControlDescriptor> CheckedComboDescriptor(Box box, const char16_t* listCl
         FilterLooks());
     combo->GetLayout()->tabStop = 1;
     WithChildren(combo, {list});
-    if (box == Box::kPlain)
+    if (box == CheckBoxKind::kPlain)
         WithChildren(combo, {list, Described(kButtonClassName, u"checkBox", FixedLayout(140, 4, 16, 16),
                                        TextLooks(0xFF5C636Du, 0, LButton::kLookCount))});
-    if (box == Box::kThreeState)
+    if (box == CheckBoxKind::kThreeState)
         WithChildren(combo, {list, WithTextParams(Described(kMultiStateButtonClassName, u"checkBox",
                                                       FixedLayout(140, 4, 16, 16), TextLooks(0xFF5C636Du, 0, 21)),
                                        {{u"NUMBER_OF_STATES", u"3"}})});
@@ -68,7 +68,7 @@ RCPtr<LControlDescriptor> CheckedComboDescriptor(Box box, const char16_t* listCl
 template <class Base>
 class CheckedComboFixtureT : public Base {
 protected:
-    RCPtr<LCheckedComboBox> BuildCombo(Box box, int32_t items = 5, const char16_t* listClass = LCheckedListBox::kSkinClassName,
+    RCPtr<LCheckedComboBox> BuildCombo(CheckBoxKind box, int32_t items = 5, const char16_t* listClass = LCheckedListBox::kSkinClassName,
         double rowHeight = kRowHeight, Place mainPlace = {0, 0, 400, 300})
     {
         const RCPtr<LControlFactory>& factory = this->app->GetControlFactory();
@@ -104,7 +104,7 @@ using CheckedComboTest = CheckedComboFixtureT<ListWindowFixture>;
 
 TEST_F(CheckedComboTest, TheFirstCheckSignalsAndEveryCheckIsPassedOn)
 {
-    const RCPtr<LCheckedComboBox> combo = BuildCombo(Box::kPlain);
+    const RCPtr<LCheckedComboBox> combo = BuildCombo(CheckBoxKind::kPlain);
     ASSERT_TRUE(combo && combo->GetCheckedListBox());
     EXPECT_EQ(Narrow(combo->GetLookName(13)), "CHECKED_COMBO_SIGNALED_DISABLED");
     combo->OpenDropDownList(true);
@@ -125,7 +125,7 @@ TEST_F(CheckedComboTest, TheFirstCheckSignalsAndEveryCheckIsPassedOn)
 
 TEST_F(CheckedComboTest, AThreeStateBoxShowsNoneSomeOrAll)
 {
-    const RCPtr<LCheckedComboBox> combo = BuildCombo(Box::kThreeState);
+    const RCPtr<LCheckedComboBox> combo = BuildCombo(CheckBoxKind::kThreeState);
     ASSERT_TRUE(combo);
     ASSERT_TRUE(combo->IsCheckBoxMultiState());
     const RCPtr<LButton> box = combo->GetCheckBox();
@@ -150,7 +150,7 @@ TEST_F(CheckedComboTest, AThreeStateBoxShowsNoneSomeOrAll)
 
 TEST_F(CheckedComboTest, ACheckToTheCurrentStateChangesNothing)
 {
-    const RCPtr<LCheckedComboBox> combo = BuildCombo(Box::kThreeState);
+    const RCPtr<LCheckedComboBox> combo = BuildCombo(CheckBoxKind::kThreeState);
     ASSERT_TRUE(combo);
     combo->SetItemChecked(2, true);
     const int32_t look = combo->GetActiveLookIndex();
@@ -166,7 +166,7 @@ TEST_F(CheckedComboTest, ACheckToTheCurrentStateChangesNothing)
 
 TEST_F(CheckedComboTest, DisabledWithACheckShowsTheSignalledDisabledLook)
 {
-    const RCPtr<LCheckedComboBox> combo = BuildCombo(Box::kPlain);
+    const RCPtr<LCheckedComboBox> combo = BuildCombo(CheckBoxKind::kPlain);
     ASSERT_TRUE(combo);
     combo->SetItemChecked(0, true);
     combo->SetEnabled(false);
@@ -177,7 +177,7 @@ TEST_F(CheckedComboTest, DisabledWithACheckShowsTheSignalledDisabledLook)
 
 TEST_F(CheckedComboTest, SelectingAnItemShowsItsCheckStateOnThePlainBox)
 {
-    const RCPtr<LCheckedComboBox> combo = BuildCombo(Box::kPlain);
+    const RCPtr<LCheckedComboBox> combo = BuildCombo(CheckBoxKind::kPlain);
     ASSERT_TRUE(combo);
     combo->SetItemChecked(3, true);
     EXPECT_EQ(combo->SetSelectedIndex(3), 3);
@@ -190,7 +190,7 @@ TEST_F(CheckedComboTest, SelectingAnItemShowsItsCheckStateOnThePlainBox)
 
 TEST_F(CheckedComboTest, AListThatIsNoCheckedListFailsAndChecksNothing)
 {
-    const RCPtr<LCheckedComboBox> combo = BuildCombo(Box::kPlain, 3, LListBox::kSkinClassName);
+    const RCPtr<LCheckedComboBox> combo = BuildCombo(CheckBoxKind::kPlain, 3, LListBox::kSkinClassName);
     ASSERT_TRUE(combo);
     EXPECT_FALSE(combo->GetCheckedListBox());
     EXPECT_EQ(combo->Initialize(), E_FAIL);
@@ -200,7 +200,7 @@ TEST_F(CheckedComboTest, AListThatIsNoCheckedListFailsAndChecksNothing)
 
 TEST_F(CheckedComboTest, WithoutABoxLooksAndNotificationsStillWork)
 {
-    const RCPtr<LCheckedComboBox> combo = BuildCombo(Box::kNone);
+    const RCPtr<LCheckedComboBox> combo = BuildCombo(CheckBoxKind::kNone);
     ASSERT_TRUE(combo);
     EXPECT_FALSE(combo->GetCheckBox());
     combo->SetItemChecked(1, true);
@@ -219,7 +219,7 @@ protected:
 
 TEST_F(CheckedComboScreenshot, TheTagsFilterOpenWithTwoTagsChecked)
 {
-    const RCPtr<LCheckedComboBox> combo = BuildCombo(Box::kPlain, 0, LCheckedListBox::kSkinClassName, kTallRow, {0, 0, 220, 200});
+    const RCPtr<LCheckedComboBox> combo = BuildCombo(CheckBoxKind::kPlain, 0, LCheckedListBox::kSkinClassName, kTallRow, {0, 0, 220, 200});
     ASSERT_TRUE(combo);
     combo->SetItems({WideString(u"Bass"), WideString(u"Lead"), WideString(u"Pad"), WideString(u"Keys"),
         WideString(u"Arp"), WideString(u"FX")});

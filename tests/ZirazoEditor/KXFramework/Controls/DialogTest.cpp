@@ -10,7 +10,7 @@
 namespace KX::Testing {
 namespace {
 
-using KX::testing::FakeWindowOSServices;
+using KX::ControlTesting::FakeWindowOSServices;
 
 std::vector<int32_t> Fields(const RectT<int32_t>& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
 

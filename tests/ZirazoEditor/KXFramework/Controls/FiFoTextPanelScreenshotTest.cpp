@@ -10,10 +10,10 @@
 namespace KX::Testing {
 namespace {
 
-constexpr uint32_t kField = 0xFF101114u, kText = 0xFFAEB4BDu, kChannel = 0xFF25282Eu, kThumb = 0xFF5C626Bu;
+constexpr uint32_t kFifoField = 0xFF101114u, kFifoText = 0xFFAEB4BDu, kFifoChannel = 0xFF25282Eu, kFifoThumb = 0xFF5C626Bu;
 
 // Gives the bar's channel and thumb solid looks, so that the bar shows.
-void DressBar(const RCPtr<LControlDescriptor>& panel)
+void DressFifoBar(const RCPtr<LControlDescriptor>& panel)
 {
     const RCPtrArray<LControlDescriptor>& children = *panel->GetSkinDescriptor()->GetSubControls();
     for (uint32_t index = 0; index < children.GetCount(); ++index) {
@@ -25,14 +25,14 @@ void DressBar(const RCPtr<LControlDescriptor>& panel)
             const RCPtr<LControlDescriptor>& part = *parts.GetAt(at);
             if (part->GetControlName() != WideString(u"channel"))
                 continue;
-            Dressed(part, {kChannel});
-            Dressed(*part->GetSkinDescriptor()->GetSubControls()->GetAt(0), {kThumb, kThumb, kThumb, kThumb, kThumb,
-                kThumb, kThumb, kThumb, kThumb, kThumb, kThumb, kThumb, kThumb, kThumb});
+            Dressed(part, {kFifoChannel});
+            Dressed(*part->GetSkinDescriptor()->GetSubControls()->GetAt(0), {kFifoThumb, kFifoThumb, kFifoThumb, kFifoThumb, kFifoThumb,
+                kFifoThumb, kFifoThumb, kFifoThumb, kFifoThumb, kFifoThumb, kFifoThumb, kFifoThumb, kFifoThumb, kFifoThumb});
         }
     }
 }
 
-const char16_t* const kMessages[] = {u"Connected to the instrument on \"Varn Brevandel\"", u"Identity: firmware 1.4",
+const char16_t* const kFifoMessages[] = {u"Connected to the instrument on \"Varn Brevandel\"", u"Identity: firmware 1.4",
     u"Received global settings", u"Received preset A-01 \"Warm Pad\"", u"Sent parameter Filter Cutoff = 5120",
     u"Sent parameter Filter Resonance = 1830", u"Received preset A-02 \"Glass Bells\"", u"Bank A: 16 of 16 presets read"};
 
@@ -40,21 +40,21 @@ TEST(FiFoTextPanelScreenshot, ASelectionAtTheEndOfALongLog)
 {
     const ScopedGdiMeasuring measuring;
     const RCPtr<FiFoApp> app(new FiFoApp());
-    KX::testing::FakeWindowOSServices services;
+    KX::ControlTesting::FakeWindowOSServices services;
     const RCPtr<TextBoxWindow> window(new TextBoxWindow(&services));
     const RCPtr<LControl> top = app->GetControlFactory()->CreateControl(Part(kPanelClassName, u"top", PlacedLayout({0, 0, 420, 190})), {});
     top->SetRect({0, 0, 420, 190});
     LControl::SetRootWindow(top, window);
 
-    RCPtr<LControlDescriptor> descriptor = ScrollViewDescriptor(kFiFoTextPanelClassName, 420, 190, {RowDescriptor(kText)});
-    Dressed(descriptor, {kField});
-    DressBar(descriptor);
+    RCPtr<LControlDescriptor> descriptor = ScrollViewDescriptor(kFiFoTextPanelClassName, 420, 190, {RowDescriptor(kFifoText)});
+    Dressed(descriptor, {kFifoField});
+    DressFifoBar(descriptor);
     const RCPtr<LFiFoTextPanel> panel(
         dynamic_cast<LFiFoTextPanel*>(app->GetControlFactory()->CreateControl(descriptor, top).Get()));
     ASSERT_TRUE(panel);
     panel->SetCapacity(64);
     for (int32_t line = 0; line < 30; ++line)
-        panel->AddLine(WideString::Format(u"%02d:%02d  ", 12, line) + WideString(kMessages[line % 8]));
+        panel->AddLine(WideString::Format(u"%02d:%02d  ", 12, line) + WideString(kFifoMessages[line % 8]));
     app->AdvanceMs(1000);
     panel->OnIdle();
     app->AdvanceMs(1000);
@@ -76,7 +76,7 @@ TEST(FiFoTextPanelScreenshot, ASelectionAtTheEndOfALongLog)
     EXPECT_EQ(LFiFoTextPanel::LineIdOf(panel->GetRows().GetAt(1)->Get()), 29) << "the newest line above the empty row";
     const uint32_t selected = PixelAt(context, 380, int32_t(rowOf(27)->GetPositionInParent().y) + 2);
     const uint32_t plain = PixelAt(context, 380, int32_t(rowOf(26)->GetPositionInParent().y) + 2);
-    EXPECT_EQ(plain, kField);
+    EXPECT_EQ(plain, kFifoField);
     EXPECT_GT(selected & 0xFFu, plain & 0xFFu) << std::hex << selected << " over " << plain;
     EXPECT_TRUE(LScrollView::IsBarShown(panel->GetVerticalBar().Get()));
     EXPECT_FALSE(LScrollView::IsBarShown(panel->GetHorizontalBar().Get())) << "the rows keep clear of the vertical bar";

@@ -12,14 +12,14 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-constexpr int32_t kCtrl = int32_t(KeyModifiers::kCtrl);
-constexpr int32_t kShift = int32_t(KeyModifiers::kShift);
-constexpr int32_t kAlt = int32_t(KeyModifiers::kAlt);
+constexpr int32_t kFifoCtrl = int32_t(KeyModifiers::kCtrl);
+constexpr int32_t kFifoShift = int32_t(KeyModifiers::kShift);
+constexpr int32_t kFifoAlt = int32_t(KeyModifiers::kAlt);
 
 // In a panel with more rows than lines, line k lies in the band from 20k to 20k + 20.
 int32_t YOfLine(int32_t line)
 {
-    return line * int32_t(kRowHeight) + 10;
+    return line * int32_t(kFifoRowHeight) + 10;
 }
 
 // ---------------------------------------------------------------- rows and layout
@@ -33,8 +33,8 @@ TEST_F(FiFoTextPanelTest, RowsFillTheHeightFromTheFirstRowUpwards)
     for (uint32_t index = 0; index < rows.GetCount(); ++index) {
         const LTextBox& row = **rows.GetAt(index);
         EXPECT_EQ(Narrow(row.GetName()), names[index]);
-        EXPECT_EQ(row.GetPositionInParent().y, (4 - int32_t(index)) * kRowHeight) << index;
-        EXPECT_EQ(row.GetSize().y, kRowHeight);
+        EXPECT_EQ(row.GetPositionInParent().y, (4 - int32_t(index)) * kFifoRowHeight) << index;
+        EXPECT_EQ(row.GetSize().y, kFifoRowHeight);
         EXPECT_TRUE(row.IsReadOnly());
         EXPECT_TRUE(row.IsIgnoredByHitTest());
         EXPECT_EQ(row.GetEventTarget().Get(), static_cast<LNotificationReceiver*>(panel.Get()));
@@ -299,11 +299,11 @@ TEST_F(FiFoTextPanelTest, ClicksSetTheAnchorToggleAndSelect)
     };
     const Case cases[] = {
         {"a plain click clears", {1, 4}, 2, 0, 0, {}},
-        {"Ctrl+click adds", {1, 4}, 2, kCtrl, 0, {1, 2, 4}},
-        {"Ctrl+click removes", {1, 4}, 4, kCtrl, 0, {1}},
+        {"Ctrl+click adds", {1, 4}, 2, kFifoCtrl, 0, {1, 2, 4}},
+        {"Ctrl+click removes", {1, 4}, 4, kFifoCtrl, 0, {1}},
         {"a double click selects the line", {1, 4}, 6, 0, 1, {6}},
-        {"Ctrl keeps the rest", {1, 4}, 6, kCtrl, 1, {1, 4, 6}},
-        {"Shift+click leaves the selection", {1, 4}, 2, kShift, 0, {1, 4}},
+        {"Ctrl keeps the rest", {1, 4}, 6, kFifoCtrl, 1, {1, 4, 6}},
+        {"Shift+click leaves the selection", {1, 4}, 2, kFifoShift, 0, {1, 4}},
     };
     for (const Case& c : cases) {
         panel->ClearSelection();
@@ -328,10 +328,10 @@ TEST_F(FiFoTextPanelTest, DragsSelectFromTheAnchor)
     };
     const Case cases[] = {
         {"a plain drag selects the range", {8}, 0, {2, 3, 4, 5}},
-        {"Shift adds the range", {8}, kShift, {2, 3, 4, 5, 8}},
+        {"Shift adds the range", {8}, kFifoShift, {2, 3, 4, 5, 8}},
         // The Ctrl press toggles line 5; the drag adds nothing.
-        {"Ctrl changes nothing", {8}, kCtrl, {5, 8}},
-        {"Alt changes nothing", {8}, kAlt, {8}},
+        {"Ctrl changes nothing", {8}, kFifoCtrl, {5, 8}},
+        {"Alt changes nothing", {8}, kFifoAlt, {8}},
     };
     for (const Case& c : cases) {
         panel->ClearSelection();
@@ -394,12 +394,12 @@ TEST_F(FiFoTextPanelTest, AfterTheRingWrapsADragPastTheTopScrollsToTheRightLine)
     EXPECT_EQ(panel->GetAutoScrollDirection(), LFiFoTextPanel::kAutoScrollOlder);
     app->AdvanceMs(101);
     panel->OnIdle();
-    EXPECT_EQ(panel->GetScrollOffset().y, 2 * kRowHeight);
+    EXPECT_EQ(panel->GetScrollOffset().y, 2 * kFifoRowHeight);
     panel->OnIdle();
     EXPECT_THAT(Shown(), ElementsAre("line 7", "line 8", "line 9"));
     app->AdvanceMs(101);
     panel->OnIdle();
-    EXPECT_EQ(panel->GetScrollOffset().y, 1 * kRowHeight);
+    EXPECT_EQ(panel->GetScrollOffset().y, 1 * kFifoRowHeight);
     Release(-10);
 }
 

@@ -15,7 +15,7 @@
 
 namespace KX::Testing {
 
-inline constexpr double kRowHeight = 20;
+inline constexpr double kFifoRowHeight = 20;
 
 // Both clocks of the application on one time line, in seconds.
 class FiFoApp : public ClockedApp {
@@ -39,7 +39,7 @@ inline RCPtr<LControlDescriptor> RowDescriptor(uint32_t textColour = 0xFF000000u
     layout->xPosition = {0.0f, kPositionClient, {}, 0.0f, 0.0};
     layout->yPosition = {0.0f, kPositionClient, {}, 0.0f, 0.0};
     layout->xSize = {kSizeClient, {}, 1.0f, 0.0};
-    layout->ySize = {kSizeSelf, {}, 0.0f, kRowHeight};
+    layout->ySize = {kSizeSelf, {}, 0.0f, kFifoRowHeight};
     RCPtr<LControlDescriptor> row = Part(LTextBox::kSkinClassName, LFiFoTextPanel::kFirstRowName, layout);
     row->GetSkinDescriptor()->SetLookList(TextBoxLooks(0x00000000u, textColour));
     return row;
@@ -158,7 +158,7 @@ protected:
 
     KXTest::ScopedApplicationRenderer renderer;
     RCPtr<FiFoApp> app{new FiFoApp()};
-    KX::testing::FakeWindowOSServices services;
+    KX::ControlTesting::FakeWindowOSServices services;
     RCPtr<TextBoxWindow> window{new TextBoxWindow(&services)};
     RCPtr<LControl> top;
     RCPtr<LFiFoTextPanel> panel;

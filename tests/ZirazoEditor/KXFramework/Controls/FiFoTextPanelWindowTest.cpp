@@ -11,7 +11,7 @@
 namespace KX::Testing {
 namespace {
 
-constexpr uint32_t kCtrlDown = KeyModifiers::kCtrl | KeyModifiers::kLeftCtrl;
+constexpr uint32_t kFifoCtrlDown = KeyModifiers::kCtrl | KeyModifiers::kLeftCtrl;
 
 std::string SystemClipboardText()
 {
@@ -72,11 +72,11 @@ TEST_F(FiFoTextPanelWindowTest, CtrlCCopiesTheSelectedLinesToTheSystemClipboard)
     panel->SetFocus(true);
     ASSERT_TRUE(panel->HasFocus());
     ASSERT_TRUE(app->GetActiveRootWindow());
-    PressKey('C', kCtrlDown);
+    PressKey('C', kFifoCtrlDown);
     EXPECT_EQ(SystemClipboardText(), "line 1\nline 2\n");
 
     // A cut is refused: the log and the clipboard stay as they were.
-    PressKey('X', kCtrlDown);
+    PressKey('X', kFifoCtrlDown);
     EXPECT_EQ(SystemClipboardText(), "line 1\nline 2\n");
     EXPECT_EQ(panel->GetLineCount(), 5);
 }

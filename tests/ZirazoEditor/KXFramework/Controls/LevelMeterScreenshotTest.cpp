@@ -10,24 +10,24 @@
 namespace KX::Testing {
 namespace {
 
-constexpr uint32_t kPanel = 0xFF1B1D21u, kTrack = 0xFF131417u, kLevel = 0xFF5CCB70u, kPeak = 0xFFE8C547u;
-constexpr uint32_t kClipDark = 0xFF3A1A18u, kClipLit = 0xFFE5554Bu, kFill = 0xFF4E8EEBu, kText = 0xFFDCE0E6u;
+constexpr uint32_t kMeterPanel = 0xFF1B1D21u, kMeterTrack = 0xFF131417u, kMeterLevel = 0xFF5CCB70u, kMeterPeak = 0xFFE8C547u;
+constexpr uint32_t kMeterClipDark = 0xFF3A1A18u, kMeterClipLit = 0xFFE5554Bu, kMeterFill = 0xFF4E8EEBu, kMeterText = 0xFFDCE0E6u;
 
 RCPtr<LControlDescriptor> ClipButton(Place place)
 {
     return Dressed(MakeDescriptor(Spec(kButtonClassName, u"clipButton", place)),
-        {kClipDark, kClipDark, kClipDark, kClipDark, kClipDark, kClipDark, kClipDark, kClipLit, kClipLit, kClipLit, kClipLit,
-            kClipLit, kClipLit, kClipLit});
+        {kMeterClipDark, kMeterClipDark, kMeterClipDark, kMeterClipDark, kMeterClipDark, kMeterClipDark, kMeterClipDark,
+            kMeterClipLit, kMeterClipLit, kMeterClipLit, kMeterClipLit, kMeterClipLit, kMeterClipLit, kMeterClipLit});
 }
 
 // 300 x 14 at the place's corner: the level area is 284 wide, the clip light the last 12.
 RCPtr<LControlDescriptor> HorizontalMeter(const char16_t* name, double x, double y)
 {
     ControlSpec spec = Spec(kLevelMeterClassName, name, {x, y, 300, 14});
-    spec.children = {Dressed(MakeDescriptor(Spec(kPanelClassName, u"activeOverlay", {0, 0, 284, 14})), {kLevel}),
-        Dressed(MakeDescriptor(Spec(kPanelClassName, u"peakLo", {0, 0, 2, 14})), {kPeak}),
-        Dressed(MakeDescriptor(Spec(kPanelClassName, u"peakHi", {282, 0, 2, 14})), {kPeak}), ClipButton({288, 0, 12, 14})};
-    return Dressed(MakeDescriptor(spec), {kTrack});
+    spec.children = {Dressed(MakeDescriptor(Spec(kPanelClassName, u"activeOverlay", {0, 0, 284, 14})), {kMeterLevel}),
+        Dressed(MakeDescriptor(Spec(kPanelClassName, u"peakLo", {0, 0, 2, 14})), {kMeterPeak}),
+        Dressed(MakeDescriptor(Spec(kPanelClassName, u"peakHi", {282, 0, 2, 14})), {kMeterPeak}), ClipButton({288, 0, 12, 14})};
+    return Dressed(MakeDescriptor(spec), {kMeterTrack});
 }
 
 // 14 x 150: green below the level, the overlay covering what lies above it, the peak marker
@@ -35,21 +35,21 @@ RCPtr<LControlDescriptor> HorizontalMeter(const char16_t* name, double x, double
 RCPtr<LControlDescriptor> VerticalMeter(double x, double y)
 {
     ControlSpec spec = Spec(kLevelMeterClassName, u"vertical", {x, y, 14, 150});
-    RCPtr<LControlDescriptor> peakLo = Dressed(MakeDescriptor(Spec(kPanelClassName, u"peakLo", {0, 0, 14, 2})), {kPeak});
+    RCPtr<LControlDescriptor> peakLo = Dressed(MakeDescriptor(Spec(kPanelClassName, u"peakLo", {0, 0, 14, 2})), {kMeterPeak});
     peakLo->GetLayout()->yPosition = {1.0f, kPositionClient, {}, 1.0f, 0.0};
-    spec.children = {Dressed(MakeDescriptor(Spec(kPanelClassName, u"activeOverlay", {0, 0, 14, 150})), {kTrack}), peakLo,
-        Dressed(MakeDescriptor(Spec(kPanelClassName, u"peakHi", {0, 0, 14, 2})), {kPeak})};
-    return Dressed(MakeDescriptor(spec), {kLevel});
+    spec.children = {Dressed(MakeDescriptor(Spec(kPanelClassName, u"activeOverlay", {0, 0, 14, 150})), {kMeterTrack}), peakLo,
+        Dressed(MakeDescriptor(Spec(kPanelClassName, u"peakHi", {0, 0, 14, 2})), {kMeterPeak})};
+    return Dressed(MakeDescriptor(spec), {kMeterLevel});
 }
 
-RCPtr<LControlDescriptor> Bar(double x, double y)
+RCPtr<LControlDescriptor> MeterBar(double x, double y)
 {
     ControlSpec spec = Spec(kProgressBarClassName, u"bar", {x, y, 440, 24});
-    spec.children = {Dressed(MakeDescriptor(Spec(kPanelClassName, u"activeOverlay", {0, 0, 440, 24})), {kFill}),
-        Dressed(MakeDescriptor(Spec(LLabel::kSkinClassName, u"percentCompleteLabel", {0, 0, 60, 24})), {0x00000000u}, kText),
-        Dressed(MakeDescriptor(Spec(LLabel::kSkinClassName, u"timeRemainingLabel", {160, 0, 276, 24})), {0x00000000u}, kText,
+    spec.children = {Dressed(MakeDescriptor(Spec(kPanelClassName, u"activeOverlay", {0, 0, 440, 24})), {kMeterFill}),
+        Dressed(MakeDescriptor(Spec(LLabel::kSkinClassName, u"percentCompleteLabel", {0, 0, 60, 24})), {0x00000000u}, kMeterText),
+        Dressed(MakeDescriptor(Spec(LLabel::kSkinClassName, u"timeRemainingLabel", {160, 0, 276, 24})), {0x00000000u}, kMeterText,
             1.0f)};
-    return Dressed(MakeDescriptor(spec), {kTrack});
+    return Dressed(MakeDescriptor(spec), {kMeterTrack});
 }
 
 TEST(MetersProgressScreenshot, LevelsPeaksClipLightAndBothLabels)
@@ -59,13 +59,13 @@ TEST(MetersProgressScreenshot, LevelsPeaksClipLightAndBothLabels)
     const ScopedGdiMeasuring measuring;
     const RCPtr<MeterApp> app(new MeterApp());
     ControlSpec sceneSpec = Spec(kPanelClassName, u"scene", {0, 0, 480, 200});
-    const RCPtr<LControl> scene = app->GetControlFactory()->CreateControl(Dressed(MakeDescriptor(sceneSpec), {kPanel}), {});
+    const RCPtr<LControl> scene = app->GetControlFactory()->CreateControl(Dressed(MakeDescriptor(sceneSpec), {kMeterPanel}), {});
     scene->SetRect({0, 0, 480, 200});
     auto make = [&](const RCPtr<LControlDescriptor>& descriptor) { return app->GetControlFactory()->CreateControl(descriptor, scene); };
     const RCPtr<LLevelMeter> loud(dynamic_cast<LLevelMeter*>(make(HorizontalMeter(u"loud", 20, 24)).Get()));
     const RCPtr<LLevelMeter> quiet(dynamic_cast<LLevelMeter*>(make(HorizontalMeter(u"quiet", 20, 56)).Get()));
     const RCPtr<LLevelMeter> vertical(dynamic_cast<LLevelMeter*>(make(VerticalMeter(440, 24)).Get()));
-    const RCPtr<LProgressBar> bar(dynamic_cast<LProgressBar*>(make(Bar(20, 150)).Get()));
+    const RCPtr<LProgressBar> bar(dynamic_cast<LProgressBar*>(make(MeterBar(20, 150)).Get()));
     ASSERT_TRUE(loud && quiet && vertical && bar);
     for (const char16_t* label : {u"percentCompleteLabel", u"timeRemainingLabel"})
         bar->GetChildControl(WideString(label))->SetFont(LFont::GetFont(WideString(u"DejaVu Sans"), 10.0f, 0));
@@ -85,15 +85,15 @@ TEST(MetersProgressScreenshot, LevelsPeaksClipLightAndBothLabels)
     EXPECT_EQ(Narrow(bar->GetChildControl(WideString(u"timeRemainingLabel"))->GetText()), "1 Minute 19 Seconds Remaining");
 
     const RCPtr<LGDIRenderContextInfo> context = PaintScene("meters-progress", *scene);
-    EXPECT_EQ(PixelAt(context, 20 + 100, 30), kLevel) << "inside the loud meter's level";
-    EXPECT_EQ(PixelAt(context, 20 + 260, 30), kTrack) << "beyond it";
-    EXPECT_EQ(PixelAt(context, 20 + 240, 30), kPeak) << "its peak marker at 0.85 of 282";
-    EXPECT_EQ(PixelAt(context, 20 + 294, 30), kClipLit);
-    EXPECT_EQ(PixelAt(context, 20 + 294, 62), kClipDark);
-    EXPECT_EQ(PixelAt(context, 447, 24 + 10), kTrack) << "the vertical meter's top is covered";
-    EXPECT_EQ(PixelAt(context, 447, 24 + 120), kLevel) << "and its bottom shows the level";
-    EXPECT_EQ(PixelAt(context, 20 + 150, 152), kFill) << "the bar's overlay, 42 % of 440";
-    EXPECT_EQ(PixelAt(context, 20 + 200, 152), kTrack);
+    EXPECT_EQ(PixelAt(context, 20 + 100, 30), kMeterLevel) << "inside the loud meter's level";
+    EXPECT_EQ(PixelAt(context, 20 + 260, 30), kMeterTrack) << "beyond it";
+    EXPECT_EQ(PixelAt(context, 20 + 240, 30), kMeterPeak) << "its peak marker at 0.85 of 282";
+    EXPECT_EQ(PixelAt(context, 20 + 294, 30), kMeterClipLit);
+    EXPECT_EQ(PixelAt(context, 20 + 294, 62), kMeterClipDark);
+    EXPECT_EQ(PixelAt(context, 447, 24 + 10), kMeterTrack) << "the vertical meter's top is covered";
+    EXPECT_EQ(PixelAt(context, 447, 24 + 120), kMeterLevel) << "and its bottom shows the level";
+    EXPECT_EQ(PixelAt(context, 20 + 150, 152), kMeterFill) << "the bar's overlay, 42 % of 440";
+    EXPECT_EQ(PixelAt(context, 20 + 200, 152), kMeterTrack);
 }
 
 } // namespace

@@ -127,7 +127,7 @@ protected:
     }
 
     RCPtr<MeterApp> app{new MeterApp()};
-    testing::FakeWindowOSServices services;
+    ControlTesting::FakeWindowOSServices services;
     RCPtr<LRootWindow> window{new LRootWindow(RCPtr<LRenderer>(), &services)};
     RCPtr<LControl> m_top;
 };

@@ -14,12 +14,12 @@
 namespace KX::Testing {
 namespace {
 
-constexpr Place kListPlace{10, 10, 200, 10 * kRowHeight};
+constexpr Place kEditorListPlace{10, 10, 200, 10 * kRowHeight};
 
-// A window point inside a row of the list at kListPlace, left of the editors.
+// A window point inside a row of the list at kEditorListPlace, left of the editors.
 PointT<int32_t> RowPoint(int32_t index, double rowHeight = kRowHeight)
 {
-    return {int32_t(kListPlace.x) + 30, int32_t(kListPlace.y + index * rowHeight + rowHeight / 2)};
+    return {int32_t(kEditorListPlace.x) + 30, int32_t(kEditorListPlace.y + index * rowHeight + rowHeight / 2)};
 }
 
 // A combo box over the right part of the row, its list below it.
@@ -68,7 +68,7 @@ class EditableRowTest : public EditableListFixture<LComboBox> {
 protected:
     void SetUp() override
     {
-        BuildList(ListDescriptor(u"list", kListPlace, {}, TemplateItem(u"Framework.ComboBoxEditableListBoxItem", {ComboEditor()})),
+        BuildList(ListDescriptor(u"list", kEditorListPlace, {}, TemplateItem(u"Framework.ComboBoxEditableListBoxItem", {ComboEditor()})),
             {WideString(u"Saw"), WideString(u"Square"), WideString(u"Sine")}, 1);
         editor->SetItems({WideString(u"Saw"), WideString(u"Square"), WideString(u"Sine")});
     }
@@ -113,7 +113,7 @@ protected:
         RCPtr<LControlDescriptor> box = Described(LTextBox::kSkinClassName, u"editable",
             FixedLayout(60, 0, 120, kRowHeight), TextLooks(0xFF101114u, 0xFFDCE0E6u, 12));
         box->GetLayout()->tabStop = 1;
-        BuildList(ListDescriptor(u"list", kListPlace, {}, TemplateItem(u"Framework.TextBoxEditableListBoxItem", {box})),
+        BuildList(ListDescriptor(u"list", kEditorListPlace, {}, TemplateItem(u"Framework.TextBoxEditableListBoxItem", {box})),
             {WideString(u"Lead"), WideString(u"Bass"), WideString(u"Pad")}, 2);
     }
 };
@@ -194,7 +194,8 @@ protected:
         factory->RegisterControlClass(WideString(kNumericUpDownClassName), &LControl::Create<LNumericUpDown>);
         RCPtr<LControlDescriptor> number = NumberFieldDescriptor(kNumericUpDownClassName, {}, 60, 0, true, u"editable");
         number->GetLayout()->tabStop = 1;
-        RCPtr<LControlDescriptor> descriptor = ListDescriptor(u"list", {kListPlace.x, kListPlace.y, 200, 6 * kNumberRowHeight}, {},
+        RCPtr<LControlDescriptor> descriptor = ListDescriptor(u"list",
+            {kEditorListPlace.x, kEditorListPlace.y, 200, 6 * kNumberRowHeight}, {},
             TemplateItem(u"Framework.EditableListBoxItem", {number}, kNumberRowHeight));
         // Parameters of the list for its rows' number fields; the list's own are left alone.
         CreateParamEntries entries;
@@ -263,7 +264,7 @@ TEST_F(NumberEditableRowTest, EachStepOfTheButtonsCommits)
     Click(NumberRowPoint(1));
     ASSERT_TRUE(row->IsEditing());
     log->entries.clear();
-    const PointT<int32_t> up{int32_t(kListPlace.x) + 60 + 110, int32_t(kListPlace.y + kNumberRowHeight + 6)};
+    const PointT<int32_t> up{int32_t(kEditorListPlace.x) + 60 + 110, int32_t(kEditorListPlace.y + kNumberRowHeight + 6)};
     Click(up);
     Click(up);
     EXPECT_EQ(log->entries, (std::vector<std::string>{"NID_ITEM_EDITED 1", "NID_ITEM_EDITED 1"}));
@@ -304,7 +305,7 @@ protected:
             FixedLayout(60, 0, 120, kRowHeight), TextLooks(0xFF101114u, 0xFFDCE0E6u, 12));
         editor->GetLayout()->tabStop = 1;
         RCPtr<LControlDescriptor> descriptor =
-            ListDescriptor(u"list", kListPlace, {}, TemplateItem(u"Framework.TextBoxEditableListBoxItem", {editor}));
+            ListDescriptor(u"list", kEditorListPlace, {}, TemplateItem(u"Framework.TextBoxEditableListBoxItem", {editor}));
         descriptor->GetLayout()->tabStop = 2;
         Build({Box(u"before", 220, 1), descriptor, Box(u"after", 250, 3)});
         list = Child<LListBox>(u"list");

@@ -10,7 +10,7 @@
 namespace KX::Testing {
 namespace {
 
-constexpr Place kListPlace{10, 10, 200, 6 * kRowHeight};
+constexpr Place kFixedRowsListPlace{10, 10, 200, 6 * kRowHeight};
 
 RCPtr<LControlDescriptor> FixedRow(const char16_t* name, int32_t row, const char16_t* label)
 {
@@ -21,7 +21,7 @@ RCPtr<LControlDescriptor> FixedRow(const char16_t* name, int32_t row, const char
 // The list's bars and corner as the skins give them, then the fixed rows.
 RCPtr<LControlDescriptor> FixedRowList(std::initializer_list<RCPtr<LControlDescriptor>> rows)
 {
-    RCPtr<LControlDescriptor> list = ListDescriptor(u"list", kListPlace, {}, RCPtr<LControlDescriptor>());
+    RCPtr<LControlDescriptor> list = ListDescriptor(u"list", kFixedRowsListPlace, {}, RCPtr<LControlDescriptor>());
     RCPtrArray<LControlDescriptor> children;
     const RCPtr<SubControlList>& present = list->GetSkinDescriptor()->GetSubControls();
     for (uint32_t index = 0; present && index < present->GetCount(); ++index)
@@ -45,7 +45,7 @@ protected:
     }
     static PointT<int32_t> RowPoint(int32_t row)
     {
-        return {int32_t(kListPlace.x) + 20, int32_t(kListPlace.y + row * kRowHeight + kRowHeight / 2)};
+        return {int32_t(kFixedRowsListPlace.x) + 20, int32_t(kFixedRowsListPlace.y + row * kRowHeight + kRowHeight / 2)};
     }
     std::vector<std::string> RowTexts() const
     {

@@ -9,13 +9,13 @@
 namespace KX::Testing {
 namespace {
 
-constexpr Place kListPlace{10, 10, 200, 10 * kRowHeight};
+constexpr Place kReskinListPlace{10, 10, 200, 10 * kRowHeight};
 
 class ListReskinTest : public ListWindowFixture {
 protected:
     void SetUp() override
     {
-        listDescriptor = ListDescriptor(u"list", kListPlace);
+        listDescriptor = ListDescriptor(u"list", kReskinListPlace);
         Build({listDescriptor});
         list = Child<LListBox>(u"list");
         ASSERT_TRUE(list);

@@ -11,13 +11,13 @@ namespace {
 using namespace ControlConditions;
 
 // The list sits at (10, 10) of the window, ten rows high.
-constexpr Place kListPlace{10, 10, 200, 10 * kRowHeight};
+constexpr Place kRowsListPlace{10, 10, 200, 10 * kRowHeight};
 
 class ListRowsTest : public ListWindowFixture {
 protected:
     RCPtr<LListBox> MakeList(int32_t items)
     {
-        Build({ListDescriptor(u"list", kListPlace)});
+        Build({ListDescriptor(u"list", kRowsListPlace)});
         RCPtr<LListBox> list = Child<LListBox>(u"list");
         if (list)
             list->SetItems(NumberedTexts(items));
@@ -26,7 +26,7 @@ protected:
     // A window point inside the row.
     static PointT<int32_t> RowPoint(int32_t row)
     {
-        return {int32_t(kListPlace.x) + 40, int32_t(kListPlace.y + row * kRowHeight + kRowHeight / 2)};
+        return {int32_t(kRowsListPlace.x) + 40, int32_t(kRowsListPlace.y + row * kRowHeight + kRowHeight / 2)};
     }
     static std::string RowText(const LListBox& list, int32_t row)
     {
@@ -100,7 +100,7 @@ TEST_F(ListRowsTest, RowsPastTheLastItemAreEmptyAndDisabled)
 // selected, a shrinking and a growing list alike.
 TEST_F(ListRowsTest, ABulkFillEndsAsTextsSetOneByOne)
 {
-    Build({ListDescriptor(u"bulk", kListPlace), ListDescriptor(u"single", {220, 10, 200, 10 * kRowHeight})});
+    Build({ListDescriptor(u"bulk", kRowsListPlace), ListDescriptor(u"single", {220, 10, 200, 10 * kRowHeight})});
     const RCPtr<LListBox> bulk = Child<LListBox>(u"bulk");
     const RCPtr<LListBox> single = Child<LListBox>(u"single");
     ASSERT_TRUE(bulk && single);
@@ -148,7 +148,7 @@ TEST_F(ListRowsTest, ABulkFillEndsAsTextsSetOneByOne)
     EXPECT_EQ(bulk->GetListWidth(), 0);
 }
 
-struct LookCase {
+struct RowLookCase {
     LListBoxItem::LookState state;
     int32_t look;
 };
@@ -156,7 +156,7 @@ struct LookCase {
 TEST(ListBoxItemLook, StateTable)
 {
     // separator, enabled, selected, alternate, hover, capture with drag.
-    const LookCase cases[] = {
+    const RowLookCase cases[] = {
         {{false, true, false, false, false, false}, 0},
         {{false, true, false, false, true, false}, 1},
         {{false, true, false, false, true, true}, 2},
@@ -176,7 +176,7 @@ TEST(ListBoxItemLook, StateTable)
         {{false, true, false, false, false, true}, 1},
         {{false, true, true, true, false, true}, 11},
     };
-    for (const LookCase& c : cases)
+    for (const RowLookCase& c : cases)
         EXPECT_EQ(LListBoxItem::ChooseLook(c.state), c.look)
             << c.state.separator << c.state.enabled << c.state.selected << c.state.alternate << c.state.hover
             << c.state.captureWithDrag;
@@ -219,7 +219,7 @@ TEST_F(ListRowsTest, HitTestFindsTheItemUnderAPoint)
     EXPECT_EQ(list->HitTestItem({5, 5}), 20);
     EXPECT_EQ(list->HitTestItem({5, int32_t(3 * kRowHeight) + 1}), 23);
     EXPECT_EQ(list->HitTestItem({5, -1}), -1);
-    EXPECT_EQ(list->HitTestItem({5, int32_t(kListPlace.height) + 2}), -1);
+    EXPECT_EQ(list->HitTestItem({5, int32_t(kRowsListPlace.height) + 2}), -1);
 }
 
 TEST_F(ListRowsTest, KeysMoveTheSelection)
@@ -266,7 +266,7 @@ TEST_F(ListRowsTest, HomeAndEndReachBothEndsOfAListScrolledBothWays)
 TEST_F(ListRowsTest, RowsAndTheirCheckBoxesShowTheListsToolTip)
 {
     RCPtr<LControlDescriptor> box = Described(kButtonClassName, u"checkBox", FixedLayout(2, 2, 10, 10));
-    Build({ListDescriptor(u"list", kListPlace, Strings({{u"TOOLTIP", u"Presets of the library"}}),
+    Build({ListDescriptor(u"list", kRowsListPlace, Strings({{u"TOOLTIP", u"Presets of the library"}}),
         TemplateItem(LCheckedListBoxItem::kSkinClassNames[0], {box}, 2 * kRowHeight))});
     const RCPtr<LListBox> list = Child<LListBox>(u"list");
     ASSERT_TRUE(list);

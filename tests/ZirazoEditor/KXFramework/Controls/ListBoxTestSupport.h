@@ -169,7 +169,7 @@ protected:
 
     KXTest::ScopedApplicationRenderer renderer;
     RCPtr<ClockedApp> app{new ClockedApp()};
-    KX::testing::FakeWindowOSServices services;
+    KX::ControlTesting::FakeWindowOSServices services;
     RCPtr<LRootWindow> window{new LRootWindow(RCPtr<LRenderer>(), &services)};
     RCPtr<LControl> main_;
 };

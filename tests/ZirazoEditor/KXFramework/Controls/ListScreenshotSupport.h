@@ -5,6 +5,7 @@
 
 #include "ListBoxTestSupport.h"
 
+#include "tests/support/Argb.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/JudgedPicture.h"
 #include "tests/support/BuildPaths.h"
@@ -15,11 +16,6 @@
 namespace KX::Testing {
 
 inline constexpr double kTallRow = 20;
-
-inline ColorF Argb(uint32_t argb)
-{
-    return ColorF().SetARGB(argb);
-}
 
 // A solid look for the bar pieces, which the skins draw from art.
 class SolidLook : public LLook {

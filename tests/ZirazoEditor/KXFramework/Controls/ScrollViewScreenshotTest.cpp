@@ -13,25 +13,25 @@
 namespace KX::Testing {
 namespace {
 
-ColorF Argb(uint32_t argb)
+ColorF ScrollArgb(uint32_t argb)
 {
     return ColorF().SetARGB(argb);
 }
 
 // A filled rectangle with a one-pixel dark edge.
-class SolidLook : public LLook {
+class ScrollSolidLook : public LLook {
 public:
-    explicit SolidLook(uint32_t fill) : m_fill(fill) {}
+    explicit ScrollSolidLook(uint32_t fill) : m_fill(fill) {}
     int32_t DrawClientPart(LRenderer& renderer, const RectList&) override
     {
         const PointT<int32_t> size = GetSize();
-        renderer.FillRect({0, 0, size.x, size.y}, Argb(m_fill), true);
+        renderer.FillRect({0, 0, size.x, size.y}, ScrollArgb(m_fill), true);
         return 1;
     }
     int32_t DrawNonClientParts(LRenderer& renderer, const RectList&) override
     {
         const PointT<int32_t> size = GetSize();
-        renderer.FrameRect({0, 0, size.x, size.y}, Argb(0xFF0B0C0Eu), 1.0f);
+        renderer.FrameRect({0, 0, size.x, size.y}, ScrollArgb(0xFF0B0C0Eu), 1.0f);
         return 1;
     }
     int32_t DrawLabelText(LRenderer&, const RectList&, PointT<double>) override { return 1; }
@@ -63,7 +63,7 @@ void DressTree(LControl& control, int32_t& tileIndex)
     const bool tile = Narrow(control.GetName()).rfind("t", 0) == 0 && Narrow(control.GetName()) != "thumb";
     // A control dressed before keeps its looks.
     if (control.GetLookCount() == 0) {
-        control.AddLook(RCPtr<LLook>(new SolidLook(FillOf(control, tile ? tileIndex++ : 0))));
+        control.AddLook(RCPtr<LLook>(new ScrollSolidLook(FillOf(control, tile ? tileIndex++ : 0))));
         control.ShowLook(int32_t(control.GetLookCount()) - 1);
         const RectT<double> rect = control.GetRect();
         control.SetRect({rect.x, rect.y, rect.width + 1, rect.height});
@@ -73,13 +73,13 @@ void DressTree(LControl& control, int32_t& tileIndex)
         DressTree(*control.GetChildAt(index).Get(), tileIndex);
 }
 
-constexpr uint32_t kChannel = 0xFF2A2D33u, kPaging = 0xFF4A5260u;
+constexpr uint32_t kScrollChannel = 0xFF2A2D33u, kScrollPaging = 0xFF4A5260u;
 
 // The vertical channel takes looks made from descriptors, so that they keep to their regions as
 // every skin's looks do: the plain channel and its paging look.
 void DressChannelWithPagingLook(LControl& channel)
 {
-    for (uint32_t fill : {kChannel, kPaging})
+    for (uint32_t fill : {kScrollChannel, kScrollPaging})
         channel.AddLook(LLook::Create(ConstRCPtr<LLookDescriptor>(new LLookDescriptor(LLookDescriptorBase::GetAnonymousLook(
                                           LookTesting::ClientPart(fill), {}, ConstRCPtr<LLookTextDescriptor>()))),
             false));
@@ -141,8 +141,8 @@ TEST_F(ScrollViewScreenshot, BothBarsScrolled)
     const PointT<double> channelAt = channel->GetRootPosition();
     const double thumbEnd = thumb->GetPosition().y + thumb->GetSize().y;
     const int32_t channelX = int32_t(channelAt.x) + 8;
-    EXPECT_EQ(pixel(channelX, int32_t(channelAt.y + thumbEnd) + 4), kPaging) << "the paging look below the thumb";
-    EXPECT_EQ(pixel(channelX, int32_t(channelAt.y) + 2), kChannel) << "the plain channel above it";
+    EXPECT_EQ(pixel(channelX, int32_t(channelAt.y + thumbEnd) + 4), kScrollPaging) << "the paging look below the thumb";
+    EXPECT_EQ(pixel(channelX, int32_t(channelAt.y) + 2), kScrollChannel) << "the plain channel above it";
 }
 
 } // namespace

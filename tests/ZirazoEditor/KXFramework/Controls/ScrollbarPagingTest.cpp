@@ -18,7 +18,7 @@ TEST(ScrollbarPaging, APressOnTheChannelPagesRepeatsPausesAboveTheThumbAndEndsAt
     const RCPtr<ClockedApp> app(new ClockedApp());
     ShippedSkins skins;
     ASSERT_TRUE(skins.Load());
-    KX::testing::FakeWindowOSServices services;
+    KX::ControlTesting::FakeWindowOSServices services;
     services.client = {0, 0, 100, 240};
     const RCPtr<LRootWindow> window(new LRootWindow(RCPtr<LRenderer>(), &services));
     ControlSpec spec;

@@ -99,7 +99,7 @@ protected:
     }
 
     // A window of the application showing the control of that name from the active skin.
-    RCPtr<LRootWindow> OpenWindow(KX::testing::FakeWindowOSServices& services, const char16_t* name)
+    RCPtr<LRootWindow> OpenWindow(KX::ControlTesting::FakeWindowOSServices& services, const char16_t* name)
     {
         RCPtr<LRootWindow> window(new LRootWindow(RCPtr<LRenderer>(), &services));
         services.client = {0, 0, 300, 200};
@@ -121,7 +121,7 @@ protected:
 
     KXTest::TempFolder folder;
     // The windows' OS windows outlive them (TearDown closes the windows).
-    KX::testing::FakeWindowOSServices first, second;
+    KX::ControlTesting::FakeWindowOSServices first, second;
     RCPtr<SettingsApp> app{new SettingsApp(folder.Path().string())};
     std::vector<RCPtr<LRootWindow>> windows;
 };
@@ -238,8 +238,8 @@ TEST_F(SkinSelectionTest, AWindowTheNewSkinDoesNotDescribeKeepsItsLooksAndIsStil
 TEST_F(SkinSelectionTest, TheActiveWindowGetsItsFocusBackAndAnInactiveOneKeepsItsState)
 {
     app->GetControlFactory()->SetCurrentSkin(0);
-    KX::testing::FakeWindowOSServices& activeServices = first;
-    KX::testing::FakeWindowOSServices& inactiveServices = second;
+    KX::ControlTesting::FakeWindowOSServices& activeServices = first;
+    KX::ControlTesting::FakeWindowOSServices& inactiveServices = second;
     inactiveServices.active = false;
     const RCPtr<LRootWindow> active = OpenWindow(activeServices, u"main");
     const RCPtr<LRootWindow> inactive = OpenWindow(inactiveServices, u"main");
@@ -266,8 +266,8 @@ TEST_F(SkinSelectionTest, TheEditorsWindowsKeepTheirLooks)
     app->GetControlFactory()->RegisterControlClass(WideString(u"Framework.Skinning.ControlEditorDialog"),
         &CreateControlInstance<TestControl>);
     app->GetControlFactory()->SetCurrentSkin(0);
-    KX::testing::FakeWindowOSServices& editorServices = first;
-    KX::testing::FakeWindowOSServices& otherServices = second;
+    KX::ControlTesting::FakeWindowOSServices& editorServices = first;
+    KX::ControlTesting::FakeWindowOSServices& otherServices = second;
     RCPtr<LControlDescriptor>& editor = app->GetControlFactory()->FindControlDescriptor(WideString(u"editor"), {});
     ASSERT_TRUE(editor);
     const RCPtr<LRootWindow> plain = OpenWindow(otherServices, u"editor");

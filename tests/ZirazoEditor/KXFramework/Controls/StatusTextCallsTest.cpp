@@ -15,7 +15,7 @@
 namespace KX::Testing {
 namespace {
 
-class StatusBarApp : public ClockDrivenApp {
+class StatusCallsApp : public ClockDrivenApp {
 public:
     RCPtr<LControl> GetStatusBar() override { return statusBar; }
     void* GetCursor(const WideString& name) override { return name == WideString(UI_CURSOR_WAIT) ? &waitCursor : nullptr; }
@@ -48,7 +48,7 @@ protected:
     void AddMainWindow() { app->AddRootWindow(RCPtr<LRootWindow>(new MouseWindow(800, 600))); }
 
     KXTest::ScopedApplicationRenderer renderer;
-    RCPtr<StatusBarApp> app{new StatusBarApp()};
+    RCPtr<StatusCallsApp> app{new StatusCallsApp()};
     RCPtr<LStatusBar> bar;
 };
 
@@ -98,7 +98,7 @@ TEST_F(StatusTextCallsTest, TheResetBringsBackTheDefaultTextAtOnceOrPosted)
 // once, and its end puts the cursor back and posts the status bar's own text.
 TEST_F(StatusTextCallsTest, AWaitCursorShowsItsMessageAndItsEndPostsTheStatusTextAgain)
 {
-    KX::testing::FakeWindowOSServices services;
+    KX::ControlTesting::FakeWindowOSServices services;
     services.client = {0, 0, 800, 600};
     const RCPtr<LRootWindow> window(new LRootWindow(RCPtr<LRenderer>(), &services));
     app->AddRootWindow(window);

@@ -64,7 +64,7 @@ protected:
     RCPtr<LGDIRenderer> renderer{new LGDIRenderer()};
     RCPtr<LRenderContextInfo> context;
     RCPtr<ClockDrivenApp> app{new ClockDrivenApp()};
-    KX::testing::FakeWindowOSServices services;
+    KX::ControlTesting::FakeWindowOSServices services;
     RCPtr<LRootWindow> window{new LRootWindow(RCPtr<LRenderer>(renderer.Get()), &services)};
     RCPtr<LControl> knob;
     RCPtr<LStatusBar> bar;

@@ -17,12 +17,12 @@
 namespace KX::Testing {
 namespace {
 
-constexpr int32_t kWidth = 320, kRowHeight = 44, kRows = 5;
-constexpr uint32_t kField = 0xFF101114u, kFieldHover = 0xFF16181Cu, kEdge = 0xFF3C414Au, kFocusEdge = 0xFF9AA6B4u,
-                   kSelection = 0xFF4E8EEBu, kText = 0xFFDCE0E6u, kSelectedText = 0xFFFFFFFFu, kCue = 0xFF6A717Bu,
-                   kDisabled = 0xFF1B1D21u, kDisabledText = 0xFF5C626Bu, kPanel = 0xFF1B1D21u;
+constexpr int32_t kBoxWidth = 320, kBoxRowHeight = 44, kBoxRows = 5;
+constexpr uint32_t kBoxField = 0xFF101114u, kBoxFieldHover = 0xFF16181Cu, kBoxEdge = 0xFF3C414Au, kBoxFocusEdge = 0xFF9AA6B4u,
+                   kBoxSelection = 0xFF4E8EEBu, kBoxText = 0xFFDCE0E6u, kBoxSelectedText = 0xFFFFFFFFu, kBoxCue = 0xFF6A717Bu,
+                   kBoxDisabled = 0xFF1B1D21u, kBoxDisabledText = 0xFF5C626Bu, kBoxPanel = 0xFF1B1D21u;
 
-ConstRCPtr<LNonClientList> Frame(uint32_t edge)
+ConstRCPtr<LNonClientList> BoxFrame(uint32_t edge)
 {
     using A = DockedPartPlacement;
     return LookTesting::List({LookTesting::Docked(edge, A::kLeft | A::kTop | A::kRight, 0, 0, 0, 0, 0, 1),
@@ -31,23 +31,25 @@ ConstRCPtr<LNonClientList> Frame(uint32_t edge)
         LookTesting::Docked(edge, A::kRight | A::kTop | A::kBottom, 0, 0, 0, 0, 1, 0)});
 }
 
-RCPtr<LLookDescriptor> Look(uint32_t fill, uint32_t edge, uint32_t text)
+RCPtr<LLookDescriptor> BoxLook(uint32_t fill, uint32_t edge, uint32_t text)
 {
     const ConstRCPtr<LLookTextDescriptor> placement = LookTesting::Text(
         LookTesting::Axis(0, 4, 1, -4, 0.0f), LookTesting::Axis(0, 1, 1, -1, 0.5f), LookTesting::ColorPart(text));
     return RCPtr<LLookDescriptor>(new LLookDescriptor(
-        LLookDescriptorBase::GetAnonymousLook(LookTesting::ClientPart(fill, 1, 1, 1, 1), Frame(edge), placement)));
+        LLookDescriptorBase::GetAnonymousLook(LookTesting::ClientPart(fill, 1, 1, 1, 1), BoxFrame(edge), placement)));
 }
 
 // The fourteen looks in index order, as the skin's art gives them.
-RCPtr<LookList> SkinLooks()
+RCPtr<LookList> BoxSkinLooks()
 {
     RCPtr<LookList> looks = LookList::Create();
-    const RCPtr<LLookDescriptor> rows[14] = {Look(kField, kEdge, kText), Look(kFieldHover, kEdge, kText),
-        Look(kField, kEdge, kCue), Look(kField, kFocusEdge, kText), Look(kFieldHover, kFocusEdge, kText),
-        Look(kField, kEdge, kText), Look(kDisabled, kEdge, kDisabledText), Look(kSelection, kEdge, kSelectedText),
-        Look(kSelection, kEdge, kSelectedText), Look(kField, kEdge, kCue), Look(kSelection, kFocusEdge, kSelectedText),
-        Look(kSelection, kFocusEdge, kSelectedText), Look(kField, kEdge, kText), Look(kDisabled, kEdge, kDisabledText)};
+    const RCPtr<LLookDescriptor> rows[14] = {BoxLook(kBoxField, kBoxEdge, kBoxText), BoxLook(kBoxFieldHover, kBoxEdge, kBoxText),
+        BoxLook(kBoxField, kBoxEdge, kBoxCue), BoxLook(kBoxField, kBoxFocusEdge, kBoxText),
+        BoxLook(kBoxFieldHover, kBoxFocusEdge, kBoxText), BoxLook(kBoxField, kBoxEdge, kBoxText),
+        BoxLook(kBoxDisabled, kBoxEdge, kBoxDisabledText), BoxLook(kBoxSelection, kBoxEdge, kBoxSelectedText),
+        BoxLook(kBoxSelection, kBoxEdge, kBoxSelectedText), BoxLook(kBoxField, kBoxEdge, kBoxCue),
+        BoxLook(kBoxSelection, kBoxFocusEdge, kBoxSelectedText), BoxLook(kBoxSelection, kBoxFocusEdge, kBoxSelectedText),
+        BoxLook(kBoxField, kBoxEdge, kBoxText), BoxLook(kBoxDisabled, kBoxEdge, kBoxDisabledText)};
     for (const RCPtr<LLookDescriptor>& look : rows)
         looks->Add(look);
     return looks;
@@ -71,16 +73,16 @@ protected:
     {
         const WideString name = WideString(u"row") + WideString::FromInt(row);
         RCPtr<LControlDescriptor> panel = Descriptor(kPanelClassName, name.GetConstBuffer(), u"Test.Owner", u"Plain");
-        panel->SetLayout(PlacedLayout({0, double(row * kRowHeight), kWidth, kRowHeight}));
-        panel->GetSkinDescriptor()->SetLookList(TextBoxLooks(kPanel, 0));
+        panel->SetLayout(PlacedLayout({0, double(row * kBoxRowHeight), kBoxWidth, kBoxRowHeight}));
+        panel->GetSkinDescriptor()->SetLookList(TextBoxLooks(kBoxPanel, 0));
         const RCPtr<LControl> top = app->GetControlFactory()->CreateControl(panel, {});
-        top->SetRect({0, double(row * kRowHeight), kWidth, kRowHeight});
+        top->SetRect({0, double(row * kBoxRowHeight), kBoxWidth, kBoxRowHeight});
         const RCPtr<TextBoxWindow> window(new TextBoxWindow());
         LControl::SetRootWindow(top, window);
         tops.push_back(top);
         RCPtr<LControlDescriptor> descriptor = Descriptor(LTextBox::kSkinClassName, u"box", u"Test.Owner", u"Plain");
-        descriptor->SetLayout(PlacedLayout({16, 10, kWidth - 32, 24}, 1));
-        descriptor->GetSkinDescriptor()->SetLookList(SkinLooks());
+        descriptor->SetLayout(PlacedLayout({16, 10, kBoxWidth - 32, 24}, 1));
+        descriptor->GetSkinDescriptor()->SetLookList(BoxSkinLooks());
         if (table)
             descriptor->SetStringTable(table);
         return RCPtr<LTextBox>(dynamic_cast<LTextBox*>(app->GetControlFactory()->CreateControl(descriptor, top).Get()));
@@ -124,15 +126,15 @@ TEST_F(TextBoxScreenshot, CaretSelectionCueDisabledAndScrolled)
     EXPECT_EQ(disabled->GetActiveLookIndex(), LTextBox::kLookDisabled);
     EXPECT_GT(scrolled->GetScrollOffset().x, 0.0);
 
-    const int32_t height = kRows * kRowHeight;
+    const int32_t height = kBoxRows * kBoxRowHeight;
     RCPtr<LRenderContextInfo> context;
-    gdi->InitRenderContextInfo({0, 0, kWidth, height}, nullptr, true, context);
+    gdi->InitRenderContextInfo({0, 0, kBoxWidth, height}, nullptr, true, context);
     auto* surface = static_cast<LGDIRenderContextInfo*>(context.Get());
     gdi->RenderStart(context);
-    gdi->FillRect({0, 0, kWidth, height}, ColorF().SetARGB(kPanel), false);
+    gdi->FillRect({0, 0, kBoxWidth, height}, ColorF().SetARGB(kBoxPanel), false);
     for (const RCPtr<LControl>& top : tops) {
         RectList dirty;
-        dirty.AddRect(PixelRect{0, 0, kWidth, height});
+        dirty.AddRect(PixelRect{0, 0, kBoxWidth, height});
         RCPtrArray<LControl> unclipped;
         top->Paint(*gdi, dirty, &unclipped, false);
     }
@@ -145,8 +147,8 @@ TEST_F(TextBoxScreenshot, CaretSelectionCueDisabledAndScrolled)
     // The selection's fill lies under "Brass", right of the box's left edge.
     const RectT<float> area = selection->GetTextArea();
     const RectT<float> b = selection->GetCharacterRect(7);
-    EXPECT_EQ(pixel(16 + int32_t(area.x + b.x) + 1, kRowHeight + 10 + int32_t(area.y + b.y) + 1), kSelection);
-    EXPECT_EQ(pixel(16 + 2, 2 * kRowHeight + 10 + 3), kField) << "the field around the cue text";
+    EXPECT_EQ(pixel(16 + int32_t(area.x + b.x) + 1, kBoxRowHeight + 10 + int32_t(area.y + b.y) + 1), kBoxSelection);
+    EXPECT_EQ(pixel(16 + 2, 2 * kBoxRowHeight + 10 + 3), kBoxField) << "the field around the cue text";
 }
 
 } // namespace

@@ -152,7 +152,7 @@ protected:
 
     KXTest::ScopedApplicationRenderer renderer;
     RCPtr<ClockedApp> app{new ClockedApp()};
-    KX::testing::FakeWindowOSServices services;
+    KX::ControlTesting::FakeWindowOSServices services;
     RCPtr<TextBoxWindow> window{new TextBoxWindow(&services)};
     RCPtr<LControl> top;
     RCPtr<LTextBox> elsewhere;

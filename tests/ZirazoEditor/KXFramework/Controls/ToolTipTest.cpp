@@ -208,7 +208,7 @@ protected:
 
     KXTest::ScopedApplicationRenderer renderer;
     RCPtr<ClockDrivenApp> app{new ClockDrivenApp()};
-    KX::testing::FakeWindowOSServices services;
+    KX::ControlTesting::FakeWindowOSServices services;
     RCPtr<LRootWindow> window{new LRootWindow(RCPtr<LRenderer>(), &services)};
     RCPtr<LControl> knobControl;
 };

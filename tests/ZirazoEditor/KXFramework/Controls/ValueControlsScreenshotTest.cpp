@@ -31,7 +31,7 @@ namespace {
 constexpr uint32_t kPanelColour = 0xFF1B1D21u;
 
 // The frames of an art strip as the manifest lays them out: a grid, row by row.
-struct Strip {
+struct FrameStrip {
     ConstRCPtr<LBitmap> image;
     int32_t frameWidth = 0;
     int32_t frameHeight = 0;
@@ -43,7 +43,7 @@ struct Strip {
     }
 };
 
-Strip LoadStrip(const char* file, int32_t frameWidth, int32_t frameHeight, int32_t columns)
+FrameStrip LoadFrameStrip(const char* file, int32_t frameWidth, int32_t frameHeight, int32_t columns)
 {
     return {LBitmap::Load(FromUtf8(std::string("::") + file)), frameWidth, frameHeight, columns};
 }
@@ -66,13 +66,13 @@ private:
 };
 
 // Gives the control's looks (they take their size from its rectangle) their size.
-void Resize(LControl& control, const RectT<double>& rect)
+void ResizeControl(LControl& control, const RectT<double>& rect)
 {
     control.SetRect({rect.x, rect.y, rect.width + 1, rect.height});
     control.SetRect(rect);
 }
 
-void Paint(LControl& root, int32_t width, int32_t height, const std::string& name)
+void PaintValues(LControl& root, int32_t width, int32_t height, const std::string& name)
 {
     std::filesystem::create_directories(std::filesystem::path(KXTest::BuildPaths::screenshotFolder) / "std-2");
     RenderScreenshot("std-2/" + name, width, height, [&](LGDIRenderer& renderer) {
@@ -105,7 +105,7 @@ RCPtr<LControlDescriptor> LabelledTab(const WideString& name, const char16_t* la
     return descriptor;
 }
 
-RCPtr<LControlDescriptor> Part(const char16_t* className, const char16_t* name, RectT<double> rect, uint32_t argb, uint32_t looks)
+RCPtr<LControlDescriptor> ValuePart(const char16_t* className, const char16_t* name, RectT<double> rect, uint32_t argb, uint32_t looks)
 {
     RCPtr<LControlDescriptor> descriptor = Sized(Descriptor(className, name, u"Test.Owner", u"Plain"), rect.x, rect.y, rect.width, rect.height);
     descriptor->GetSkinDescriptor()->SetLookList(SolidLooks(argb, looks));
@@ -122,7 +122,7 @@ RCPtr<LControlDescriptor> WithSubControls(RCPtr<LControlDescriptor> descriptor, 
 }
 
 // Every look of the control from the strip's frames, first to last.
-void UseFrames(LControl& control, const Strip& strip, int32_t count, int32_t first = 0)
+void UseFrames(LControl& control, const FrameStrip& strip, int32_t count, int32_t first = 0)
 {
     for (int32_t look = 0; look < count; ++look)
         control.SetLookBitmap(strip.Frame(first + look), uint32_t(look), false);
@@ -145,7 +145,7 @@ protected:
     RCPtr<LControl> Root(double width, double height)
     {
         const RCPtr<LControl> root = app->GetControlFactory()->CreateControl(
-            Part(kPanelClassName, u"sheet", {0, 0, width, height}, kPanelColour, 1), {});
+            ValuePart(kPanelClassName, u"sheet", {0, 0, width, height}, kPanelColour, 1), {});
         root->SetRect({0, 0, width, height});
         root->ShowLook(0);
         return root;
@@ -168,7 +168,7 @@ TEST_F(ValueControlsScreenshot, Knobs)
     std::vector<RCPtr<LKnob>> knobs;
     int32_t y = kGap;
     for (const Row& row : rows) {
-        const Strip strip = LoadStrip(row.file, row.width, row.height, 16);
+        const FrameStrip strip = LoadFrameStrip(row.file, row.width, row.height, 16);
         ASSERT_TRUE(strip.image) << row.file;
         for (int32_t column = 0; column < 4; ++column) {
             const RectT<double> rect{double(kGap + column * (166 + kGap) + (166 - row.width) / 2), double(y), double(row.width), double(row.height)};
@@ -183,7 +183,7 @@ TEST_F(ValueControlsScreenshot, Knobs)
             descriptor->GetSkinDescriptor()->SetLookList(looks);
             RCPtr<LKnob> knob(dynamic_cast<LKnob*>(app->GetControlFactory()->CreateControl(descriptor, root).Get()));
             ASSERT_TRUE(knob);
-            Resize(*knob, rect);
+            ResizeControl(*knob, rect);
             for (int32_t position = 0; position < 512; ++position)
                 knob->SetLookBitmap(strip.Frame(position * 128 / 512), uint32_t(position), false);
             knob->SetNormalizedValue(positions[column]);
@@ -192,12 +192,12 @@ TEST_F(ValueControlsScreenshot, Knobs)
         }
         y += std::max(row.height, 0) + kGap;
     }
-    Paint(*root, width, height, "knobs");
+    PaintValues(*root, width, height, "knobs");
 }
 
 TEST_F(ValueControlsScreenshot, Sliders)
 {
-    const Strip thumbArt = LoadStrip("sliderThumb.png", 14, 28, 7);
+    const FrameStrip thumbArt = LoadFrameStrip("sliderThumb.png", 14, 28, 7);
     ASSERT_TRUE(thumbArt.image);
     constexpr int32_t width = 560, height = 300;
     const RCPtr<LControl> root = Root(width, height);
@@ -207,13 +207,13 @@ TEST_F(ValueControlsScreenshot, Sliders)
         const bool vertical = start.x == end.x;
         const RectT<double> track = vertical ? RectT<double>{start.x + start.width / 2 - 2, start.y + start.height / 2, 4, end.y - start.y}
                                              : RectT<double>{start.x + start.width / 2, start.y + start.height / 2 - 2, end.x - start.x, 4};
-        std::vector<RCPtr<LControlDescriptor>> children = {Part(u"Test.Plain", u"track", track, 0xFF131417u, 1)};
+        std::vector<RCPtr<LControlDescriptor>> children = {ValuePart(u"Test.Plain", u"track", track, 0xFF131417u, 1)};
         for (const RCPtr<LControlDescriptor>& child : extra)
             children.push_back(child);
-        children.push_back(Part(kButtonClassName, u"thumbStart", start, 0xFF888888u, 7));
-        children.push_back(Part(kButtonClassName, u"thumbEnd", end, 0xFF888888u, 7));
+        children.push_back(ValuePart(kButtonClassName, u"thumbStart", start, 0xFF888888u, 7));
+        children.push_back(ValuePart(kButtonClassName, u"thumbEnd", end, 0xFF888888u, 7));
         const RCPtr<LControlDescriptor> descriptor =
-            WithSubControls(Part(className, name, rect, kPanelColour, 3), children);
+            WithSubControls(ValuePart(className, name, rect, kPanelColour, 3), children);
         RCPtr<LSlider> slider(dynamic_cast<LSlider*>(app->GetControlFactory()->CreateControl(descriptor, root).Get()));
         EXPECT_TRUE(slider && slider->GetThumb());
         if (slider && slider->GetThumb()) {
@@ -234,18 +234,18 @@ TEST_F(ValueControlsScreenshot, Sliders)
     // The thumb's seven looks in a row.
     // A vertical slider at 0.3 and a centered one whose fills run from the thumb's centre.
     const RCPtr<LSlider> vertical = make(u"Framework.Slider", u"v", {360, 20, 36, 240}, {11, 0, 14, 28}, {11, 212, 14, 28}, {});
-    vertical->GetThumb()->SetLookBitmap(LoadStrip("sliderThumb.png", 14, 28, 7).Frame(0), 0, false);
+    vertical->GetThumb()->SetLookBitmap(LoadFrameStrip("sliderThumb.png", 14, 28, 7).Frame(0), 0, false);
     vertical->SetNormalizedValue(0.3);
     const auto bounds = [](const char16_t* name, uint32_t argb, float anchor) {
-        RCPtr<LControlDescriptor> descriptor = Part(kCenteredSliderBoundsClassName, name, {0, 16, 300, 4}, 0x00000000u, 1);
+        RCPtr<LControlDescriptor> descriptor = ValuePart(kCenteredSliderBoundsClassName, name, {0, 16, 300, 4}, 0x00000000u, 1);
         descriptor->GetLayout()->xPosition.anchor = anchor;
-        return WithSubControls(descriptor, {Part(u"Test.Plain", u"fill", {0, 0, 300, 4}, argb, 1)});
+        return WithSubControls(descriptor, {ValuePart(u"Test.Plain", u"fill", {0, 0, 300, 4}, argb, 1)});
     };
     const RCPtr<LSlider> centered = make(kCenteredSliderClassName, u"c", {20, 250, 300, 36}, {0, 4, 14, 28}, {286, 4, 14, 28},
         {bounds(u"lowRangeBounds", 0xFFB273E6u, 1.0f), bounds(u"highRangeBounds", 0xFF3C414Au, 0.0f)});
     centered->SetNormalizedValue(0.65);
     for (int32_t look = 0; look < 7; ++look) {
-        RCPtr<LControlDescriptor> descriptor = Part(u"Test.Plain", (WideString(u"look") + WideString::FromInt(look)).GetConstBuffer(),
+        RCPtr<LControlDescriptor> descriptor = ValuePart(u"Test.Plain", (WideString(u"look") + WideString::FromInt(look)).GetConstBuffer(),
             {430.0 + (look % 4) * 30, 40.0 + (look / 4) * 50, 14, 28}, 0xFF000000u, 1);
         const RCPtr<LControl> sample = app->GetControlFactory()->CreateControl(descriptor, root);
         sample->SetLookBitmap(thumbArt.Frame(look), 0, false);
@@ -253,7 +253,7 @@ TEST_F(ValueControlsScreenshot, Sliders)
     }
     for (const RCPtr<LControl>& child : {RCPtr<LControl>(vertical.Get()), RCPtr<LControl>(centered.Get())})
         child->UpdateLayout();
-    Paint(*root, width, height, "sliders");
+    PaintValues(*root, width, height, "sliders");
     auto* bounded = dynamic_cast<LCenteredSlider*>(centered.Get());
     ASSERT_TRUE(bounded);
     // The low fill ends at the thumb's centre, the high one begins there.
@@ -264,8 +264,8 @@ TEST_F(ValueControlsScreenshot, Sliders)
 
 TEST_F(ValueControlsScreenshot, TabsAndMultiStateButtons)
 {
-    const Strip tabArt = LoadStrip("tabButton.png", 96, 26, 7);
-    const Strip stateArt = LoadStrip("stateButton.png", 64, 28, 7);
+    const FrameStrip tabArt = LoadFrameStrip("tabButton.png", 96, 26, 7);
+    const FrameStrip stateArt = LoadFrameStrip("stateButton.png", 64, 28, 7);
     ASSERT_TRUE(tabArt.image && stateArt.image);
     constexpr int32_t width = 560, height = 260;
     // Texts measure with the renderer that draws them.
@@ -281,14 +281,16 @@ TEST_F(ValueControlsScreenshot, TabsAndMultiStateButtons)
         tabs.push_back(WithTextParams(LabelledTab(name, labels[index], index * 100.0), {{u"AUTO_VALUE_SET", u"True"}, {u"IS_RADIO", u"True"}}));
         std::vector<RCPtr<LControlDescriptor>> states;
         for (int32_t button = 0; button < 3; ++button)
-            states.push_back(WithTextParams(Part(kMultiStateButtonClassName,
+            states.push_back(WithTextParams(ValuePart(kMultiStateButtonClassName,
                 (WideString(u"mode") + WideString::FromInt(button)).GetConstBuffer(), {24 + button * 84.0, 24, 64, 28}, 0xFF000000u, 21),
                 {{u"NUMBER_OF_STATES", u"3"}, {u"AUTO_VALUE_SET", u"True"}}));
-        pages.push_back(WithSubControls(Part(kPanelClassName, name.GetConstBuffer(), {0, 0, 520, 180}, pageColours[index], 1), states));
+        pages.push_back(
+            WithSubControls(ValuePart(kPanelClassName, name.GetConstBuffer(), {0, 0, 520, 180}, pageColours[index], 1), states));
     }
-    const RCPtr<LControlDescriptor> descriptor = WithSubControls(Part(kTabControlClassName, u"settings", {20, 20, 520, 220}, kPanelColour, 1),
-        {WithSubControls(Part(kPanelClassName, u"buttonHolder", {0, 0, 520, 26}, kPanelColour, 1), tabs),
-            WithSubControls(Part(kPanelClassName, u"pageHolder", {0, 26, 520, 194}, 0xFF25282Eu, 1), pages)});
+    const RCPtr<LControlDescriptor> descriptor = WithSubControls(
+        ValuePart(kTabControlClassName, u"settings", {20, 20, 520, 220}, kPanelColour, 1),
+        {WithSubControls(ValuePart(kPanelClassName, u"buttonHolder", {0, 0, 520, 26}, kPanelColour, 1), tabs),
+            WithSubControls(ValuePart(kPanelClassName, u"pageHolder", {0, 26, 520, 194}, 0xFF25282Eu, 1), pages)});
     RCPtr<LTabControl> control(dynamic_cast<LTabControl*>(app->GetControlFactory()->CreateControl(descriptor, root).Get()));
     ASSERT_TRUE(control);
     for (uint32_t index = 0; index < control->GetTabCount(); ++index) {
@@ -313,7 +315,7 @@ TEST_F(ValueControlsScreenshot, TabsAndMultiStateButtons)
         // The first of them holds the focus the selected page took.
         EXPECT_EQ(button->GetActiveLookIndex() / 7, int32_t(index));
     }
-    Paint(*root, width, height, "tabs");
+    PaintValues(*root, width, height, "tabs");
     SetApplicationRendererSource(nullptr);
 }
 

@@ -29,7 +29,7 @@ private:
 RCPtr<LMidiCaptureNotificationData> Capture(std::initializer_list<int> bytes)
 {
     auto capture = LMidiCaptureNotificationData::Create(nullptr, nullptr);
-    const auto data = Bytes(bytes);
+    const auto data = MidiBytes(bytes);
     capture->Append(data.data(), data.size());
     return capture;
 }
@@ -153,7 +153,7 @@ TEST_F(MidiCommBaseTest, QueuedCapturesArePostedToTheCaptureCenterOnceSet)
     auto drained = RecordingClient::Create(*center, NID_MIDI_DATA_CAPTURED);
     center->ProcessQueue(false);
     ASSERT_EQ(drained->Captures().size(), 1u);
-    EXPECT_EQ(drained->Captures()[0], Bytes({0xFA}));
+    EXPECT_EQ(drained->Captures()[0], MidiBytes({0xFA}));
     EXPECT_EQ(m_service->GetCaptureNotificationCenter().Get(), center.Get());
     EXPECT_EQ(m_service->SetCaptureNotificationCenter(nullptr).Get(), center.Get());
 }

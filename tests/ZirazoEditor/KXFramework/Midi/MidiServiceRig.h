@@ -85,7 +85,7 @@ private:
     std::vector<int> m_statuses;
 };
 
-inline std::vector<int8_t> Bytes(std::initializer_list<int> values)
+inline std::vector<int8_t> MidiBytes(std::initializer_list<int> values)
 {
     std::vector<int8_t> bytes;
     for (int value : values)

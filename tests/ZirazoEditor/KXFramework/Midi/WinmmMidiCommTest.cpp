@@ -115,7 +115,7 @@ TEST_F(MidiService, DuplicateDevicesAreTellApartByNumber)
     first->Send({0xF8});
     second->Send({0xFA});
     ASSERT_TRUE(client->WaitForCaptures(1));
-    EXPECT_EQ(client->Captures()[0], Bytes({0xFA}));
+    EXPECT_EQ(client->Captures()[0], MidiBytes({0xFA}));
 }
 
 TEST_F(MidiService, ShortMessagesArriveWithTheirLengthsAndTime)
@@ -127,8 +127,8 @@ TEST_F(MidiService, ShortMessagesArriveWithTheirLengthsAndTime)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     peer->Send({0xC5, 0x10, 0xF8, 0xF2, 0x01, 0x02, 0xF3, 0x05, 0x90, 0x3C, 0x00, 0xB0, 0x49, 0x7F, 0xE0, 0x00, 0x40});
     ASSERT_TRUE(client->WaitForCaptures(7));
-    const std::vector<std::vector<int8_t>> expected = {Bytes({0xC5, 0x10}), Bytes({0xF8}), Bytes({0xF2, 0x01, 0x02}),
-        Bytes({0xF3, 0x05}), Bytes({0x90, 0x3C, 0x00}), Bytes({0xB0, 0x49, 0x7F}), Bytes({0xE0, 0x00, 0x40})};
+    const std::vector<std::vector<int8_t>> expected = {MidiBytes({0xC5, 0x10}), MidiBytes({0xF8}), MidiBytes({0xF2, 0x01, 0x02}),
+        MidiBytes({0xF3, 0x05}), MidiBytes({0x90, 0x3C, 0x00}), MidiBytes({0xB0, 0x49, 0x7F}), MidiBytes({0xE0, 0x00, 0x40})};
     EXPECT_EQ(client->Captures(), expected);
     EXPECT_GE(client->Times()[0], 0.02);
     EXPECT_LT(client->Times()[0], 1.0);
@@ -206,7 +206,7 @@ TEST_F(MidiService, UnplugAndReplugAreReportedOnceEach)
     EXPECT_EQ(m_service->RefreshPortStatus(), S_OK);
     EXPECT_EQ(inputs->Statuses(), std::vector<int>{0});
     EXPECT_EQ(outputs->Statuses(), std::vector<int>{0});
-    EXPECT_EQ(m_service->SendBuffer(output, Message(Bytes({0xF8}))), E_FAIL);
+    EXPECT_EQ(m_service->SendBuffer(output, Message(MidiBytes({0xF8}))), E_FAIL);
 
     peer->Replug();
     EXPECT_EQ(m_service->RefreshCapturePortStatus(input), S_FALSE);
@@ -216,7 +216,7 @@ TEST_F(MidiService, UnplugAndReplugAreReportedOnceEach)
 
     peer->Send({0x90, 0x3C, 0x40});
     ASSERT_TRUE(data->WaitForCaptures(1)) << "the capture port was started again";
-    EXPECT_EQ(m_service->SendBuffer(output, Message(Bytes({0xF8}))), 1);
+    EXPECT_EQ(m_service->SendBuffer(output, Message(MidiBytes({0xF8}))), 1);
     std::vector<uint8_t> received;
     EXPECT_TRUE(peer->Receive(received, 1000));
 }
@@ -231,7 +231,7 @@ TEST_F(MidiService, PortsOfTheWrongKindAreInvalid)
     EXPECT_EQ(m_service->RefreshCapturePortStatus(output), E_INVALIDARG);
     EXPECT_EQ(m_service->RefreshRenderPortStatus(input), E_INVALIDARG);
     EXPECT_EQ(m_service->RefreshRenderPortStatus(nullptr), E_INVALIDARG);
-    EXPECT_EQ(m_service->SendBuffer(input, Message(Bytes({0xF8}))), E_INVALIDARG);
+    EXPECT_EQ(m_service->SendBuffer(input, Message(MidiBytes({0xF8}))), E_INVALIDARG);
     EXPECT_EQ(m_service->SendBuffer(output, Array<signed char>()), E_INVALIDARG);
     EXPECT_TRUE(client->Statuses().empty());
 }
@@ -241,9 +241,9 @@ TEST_F(MidiService, SendResultsFollowTheStatusByte)
     auto peer = MidiLoopbackPeer::Attach("Varn Brevandel");
     MidiPortRef output;
     ASSERT_EQ(m_service->OpenRenderPort(u"Varn Brevandel", output, false), S_OK);
-    EXPECT_EQ(m_service->SendBuffer(output, Message(Bytes({0x90, 0x3C, 0x40}))), 3);
-    EXPECT_EQ(m_service->SendBuffer(output, Message(Bytes({0xC1, 0x05}))), 2);
-    EXPECT_EQ(m_service->SendBuffer(output, Message(Bytes({0xF8}))), 1);
+    EXPECT_EQ(m_service->SendBuffer(output, Message(MidiBytes({0x90, 0x3C, 0x40}))), 3);
+    EXPECT_EQ(m_service->SendBuffer(output, Message(MidiBytes({0xC1, 0x05}))), 2);
+    EXPECT_EQ(m_service->SendBuffer(output, Message(MidiBytes({0xF8}))), 1);
     const auto sysEx = SysExBytes(17);
     EXPECT_EQ(m_service->SendBuffer(output, Message(sysEx)), 17);
     const auto dump = SysExBytes(978);
@@ -280,7 +280,7 @@ TEST_F(MidiService, ATimedOutLongMessageFailsOnceWithoutASecondWait)
     EXPECT_LT(waited, std::chrono::milliseconds(kTimeoutMs + 2000));
     peer->HoldCompletion(false);
     const auto next = std::chrono::steady_clock::now();
-    EXPECT_EQ(m_service->SendBuffer(output, Message(Bytes({0xF8}))), 1);
+    EXPECT_EQ(m_service->SendBuffer(output, Message(MidiBytes({0xF8}))), 1);
     EXPECT_LT(std::chrono::steady_clock::now() - next, std::chrono::milliseconds(500));
     m_service->SetSendTimeoutMs(LWinmmMidiComm::kSendTimeoutMs);
 }

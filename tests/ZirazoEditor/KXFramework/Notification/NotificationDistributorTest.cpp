@@ -17,46 +17,46 @@ using Log = std::vector<std::string>;
 
 namespace {
 
-constexpr WideChar kName[] = u"NID_TEST_DISTRIBUTION";
+constexpr WideChar kDistributedName[] = u"NID_TEST_DISTRIBUTION";
 
-struct Registered {
+struct RegisteredClients {
     Log log;
     RCPtr<LNotificationDistributor> distributor = MakeDistributor();
     RCPtr<RecordingClient> a = MakeClient(&log, "A");
     RCPtr<RecordingClient> b = MakeClient(&log, "B");
     RCPtr<RecordingClient> c = MakeClient(&log, "C");
 
-    Registered()
+    RegisteredClients()
     {
         for (auto* client : {&a, &b, &c})
-            (*client)->RegisterNotification(distributor, kName);
+            (*client)->RegisterNotification(distributor, kDistributedName);
     }
-    ~Registered()
+    ~RegisteredClients()
     {
         for (auto* client : {&a, &b, &c})
             (*client)->UnregisterAll();
     }
-    HRESULT Send() { return distributor->SendNotification(MakeNotification(kName)); }
+    HRESULT Send() { return distributor->SendNotification(MakeNotification(kDistributedName)); }
 };
 
 } // namespace
 
 TEST(NotificationDistributor, NewestRegistrationFirst)
 {
-    Registered r;
+    RegisteredClients r;
     EXPECT_EQ(r.Send(), S_OK);
     EXPECT_EQ(r.log, (Log{"C", "B", "A"}));
 }
 
 TEST(NotificationDistributor, RegisteringTwiceKeepsOneRegistration)
 {
-    Registered r;
-    EXPECT_EQ(r.distributor->RegisterClient(r.b, kName, 1), S_FALSE);
-    EXPECT_EQ(r.distributor->RegisterClient(r.b, kName, 0), S_FALSE);
-    EXPECT_EQ(r.b->RegisterNotification(r.distributor, kName, 0), InternNotificationName(kName));
+    RegisteredClients r;
+    EXPECT_EQ(r.distributor->RegisterClient(r.b, kDistributedName, 1), S_FALSE);
+    EXPECT_EQ(r.distributor->RegisterClient(r.b, kDistributedName, 0), S_FALSE);
+    EXPECT_EQ(r.b->RegisterNotification(r.distributor, kDistributedName, 0), InternNotificationName(kDistributedName));
     EXPECT_EQ(r.b->GetRegistrationCount(), 1);
     uint32_t flags = 99;
-    EXPECT_EQ(r.distributor->GetRegistrationFlags(r.b, kName, flags), S_OK);
+    EXPECT_EQ(r.distributor->GetRegistrationFlags(r.b, kDistributedName, flags), S_OK);
     EXPECT_EQ(flags, 0u);
     r.Send();
     EXPECT_EQ(r.log, (Log{"C", "B", "A"}));
@@ -66,30 +66,30 @@ TEST(NotificationDistributor, ChangesDuringDelivery)
 {
     struct Case {
         const char* what;
-        std::function<void(Registered&)> arrange;
+        std::function<void(RegisteredClients&)> arrange;
         Log expected;
     };
     const Case cases[] = {
         {"self unregisters",
-         [](Registered& r) { r.b->SetAction([&r](auto&, auto&) { r.b->RemoveRegistration(r.distributor, kName); }); },
+         [](RegisteredClients& r) { r.b->SetAction([&r](auto&, auto&) { r.b->RemoveRegistration(r.distributor, kDistributedName); }); },
          {"C", "B", "A"}},
         {"unregisters an older one",
-         [](Registered& r) { r.c->SetAction([&r](auto&, auto&) { r.b->RemoveRegistration(r.distributor, kName); }); },
+         [](RegisteredClients& r) { r.c->SetAction([&r](auto&, auto&) { r.b->RemoveRegistration(r.distributor, kDistributedName); }); },
          {"C", "A"}},
         {"unregisters a newer one",
-         [](Registered& r) { r.a->SetAction([&r](auto&, auto&) { r.c->RemoveRegistration(r.distributor, kName); }); },
+         [](RegisteredClients& r) { r.a->SetAction([&r](auto&, auto&) { r.c->RemoveRegistration(r.distributor, kDistributedName); }); },
          {"C", "B", "A"}},
         {"unregisters itself and an older one",
-         [](Registered& r) {
+         [](RegisteredClients& r) {
              r.c->SetAction([&r](auto&, auto&) {
-                 r.c->RemoveRegistration(r.distributor, kName);
-                 r.b->RemoveRegistration(r.distributor, kName);
+                 r.c->RemoveRegistration(r.distributor, kDistributedName);
+                 r.b->RemoveRegistration(r.distributor, kDistributedName);
              });
          },
          {"C", "A"}},
     };
     for (const Case& test : cases) {
-        Registered r;
+        RegisteredClients r;
         test.arrange(r);
         r.Send();
         EXPECT_EQ(r.log, test.expected) << test.what;
@@ -98,9 +98,9 @@ TEST(NotificationDistributor, ChangesDuringDelivery)
 
 TEST(NotificationDistributor, RegistrationDuringDeliveryWaitsForTheNext)
 {
-    Registered r;
+    RegisteredClients r;
     RCPtr<RecordingClient> d = MakeClient(&r.log, "D");
-    r.b->SetAction([&](auto&, auto&) { d->RegisterNotification(r.distributor, kName); });
+    r.b->SetAction([&](auto&, auto&) { d->RegisterNotification(r.distributor, kDistributedName); });
     r.Send();
     EXPECT_EQ(r.log, (Log{"C", "B", "A"}));
     r.b->SetAction(nullptr);
@@ -112,13 +112,13 @@ TEST(NotificationDistributor, RegistrationDuringDeliveryWaitsForTheNext)
 
 TEST(NotificationDistributor, NestedSendKeepsTheOuterPosition)
 {
-    Registered r;
+    RegisteredClients r;
     bool nested = false;
     r.b->SetAction([&](auto&, auto&) {
         if (nested)
             return;
         nested = true;
-        r.c->RemoveRegistration(r.distributor, kName);
+        r.c->RemoveRegistration(r.distributor, kDistributedName);
         r.Send();
     });
     r.Send();
@@ -129,13 +129,13 @@ TEST(NotificationDistributor, NestedSendKeepsTheOuterPosition)
 TEST(NotificationDistributor, NobodyRegisteredGivesFalse)
 {
     RCPtr<LNotificationDistributor> distributor = MakeDistributor();
-    EXPECT_EQ(distributor->SendNotification(MakeNotification(kName)), S_FALSE);
+    EXPECT_EQ(distributor->SendNotification(MakeNotification(kDistributedName)), S_FALSE);
     EXPECT_EQ(distributor->SendNotification(RCPtr<LNotification>()), E_INVALIDARG);
     Log log;
     RCPtr<RecordingClient> client = MakeClient(&log, "A");
-    client->RegisterNotification(distributor, kName);
+    client->RegisterNotification(distributor, kDistributedName);
     client->UnregisterAll();
-    EXPECT_EQ(distributor->SendNotification(MakeNotification(kName)), S_FALSE);
+    EXPECT_EQ(distributor->SendNotification(MakeNotification(kDistributedName)), S_FALSE);
     EXPECT_TRUE(log.empty());
 }
 
@@ -145,19 +145,19 @@ TEST(NotificationDistributor, ArgumentResults)
     Log log;
     RCPtr<RecordingClient> client = MakeClient(&log, "A");
     EXPECT_EQ(client->RemoveRegistration(RCPtr<LNotificationDistributor>(), nullptr), S_FALSE);
-    EXPECT_EQ(distributor->RegisterClient(RCPtr<LNotificationClient>(), kName, 0), E_INVALIDARG);
+    EXPECT_EQ(distributor->RegisterClient(RCPtr<LNotificationClient>(), kDistributedName, 0), E_INVALIDARG);
     EXPECT_EQ(distributor->RegisterClient(client, u"", 0), S_FALSE);
     EXPECT_EQ(client->RegisterNotification(distributor, nullptr), nullptr);
-    EXPECT_EQ(client->RegisterNotification(RCPtr<LNotificationDistributor>(), kName), nullptr);
+    EXPECT_EQ(client->RegisterNotification(RCPtr<LNotificationDistributor>(), kDistributedName), nullptr);
     EXPECT_EQ(distributor->UnregisterClient(client, nullptr), E_INVALIDARG);
-    EXPECT_EQ(distributor->UnregisterClient(client, kName), S_FALSE);
+    EXPECT_EQ(distributor->UnregisterClient(client, kDistributedName), S_FALSE);
     uint32_t flags = 0;
-    EXPECT_EQ(distributor->GetRegistrationFlags(client, kName, flags), E_FAIL);
+    EXPECT_EQ(distributor->GetRegistrationFlags(client, kDistributedName, flags), E_FAIL);
     EXPECT_EQ(distributor->GetRegistrationFlags(client, nullptr, flags), E_FAIL);
-    client->RegisterNotification(distributor, kName);
+    client->RegisterNotification(distributor, kDistributedName);
     EXPECT_EQ(client->RemoveRegistration(distributor, nullptr), E_INVALIDARG);
-    EXPECT_EQ(client->RemoveRegistration(distributor, kName), S_OK);
-    EXPECT_EQ(client->RemoveRegistration(distributor, kName), S_FALSE);
+    EXPECT_EQ(client->RemoveRegistration(distributor, kDistributedName), S_OK);
+    EXPECT_EQ(client->RemoveRegistration(distributor, kDistributedName), S_FALSE);
 }
 
 TEST(NotificationDistributor, LastOutsideReleaseUnregistersTheClient)
@@ -167,9 +167,9 @@ TEST(NotificationDistributor, LastOutsideReleaseUnregistersTheClient)
     RCPtr<LNotificationDistributor> first = MakeDistributor();
     RCPtr<LNotificationDistributor> second = MakeDistributor();
     RCPtr<RecordingClient> client(new RecordingClient(&log, "A", &destroyed));
-    client->RegisterNotification(first, kName);
+    client->RegisterNotification(first, kDistributedName);
     client->RegisterNotification(first, u"NID_TEST_OTHER");
-    client->RegisterNotification(second, kName);
+    client->RegisterNotification(second, kDistributedName);
     EXPECT_EQ(first->GetReferenceCount(), 4);
     EXPECT_TRUE(first->IsActive());
     EXPECT_EQ(client->GetInternalReferenceCount(), 3);
@@ -179,12 +179,12 @@ TEST(NotificationDistributor, LastOutsideReleaseUnregistersTheClient)
     EXPECT_FALSE(second->IsActive());
     EXPECT_EQ(first->GetReferenceCount(), 1);
     EXPECT_EQ(first->GetInternalReferenceCount(), 0);
-    EXPECT_EQ(first->SendNotification(MakeNotification(kName)), S_FALSE);
+    EXPECT_EQ(first->SendNotification(MakeNotification(kDistributedName)), S_FALSE);
 }
 
 TEST(NotificationDistributor, ThrowingReceiverEndsTheDelivery)
 {
-    Registered r;
+    RegisteredClients r;
     r.b->SetAction([](auto&, auto&) { throw std::runtime_error("receiver failed"); });
     EXPECT_THROW(r.Send(), std::runtime_error);
     EXPECT_EQ(r.log, (Log{"C", "B"}));
@@ -196,21 +196,21 @@ TEST(NotificationDistributor, ThrowingReceiverEndsTheDelivery)
 
 TEST(NotificationDistributor, DispatchToClientAtWalksOneRegistration)
 {
-    Registered r;
+    RegisteredClients r;
     RCPtr<LNotificationDistributor::LNotificationClientPool> pool =
-        r.distributor->FindClientPool(InternNotificationName(kName));
+        r.distributor->FindClientPool(InternNotificationName(kDistributedName));
     ASSERT_TRUE(pool);
-    RCPtr<LNotification> notification = MakeNotification(kName);
+    RCPtr<LNotification> notification = MakeNotification(kDistributedName);
     EXPECT_EQ(pool->DispatchToClientAt(r.distributor, 5, notification), 3);
     EXPECT_EQ(pool->DispatchToClientAt(r.distributor, 2, notification), 2);
-    r.b->SetAction([&r](auto&, auto&) { r.a->RemoveRegistration(r.distributor, kName); });
+    r.b->SetAction([&r](auto&, auto&) { r.a->RemoveRegistration(r.distributor, kDistributedName); });
     EXPECT_EQ(pool->DispatchToClientAt(r.distributor, 1, notification), 0);
     EXPECT_EQ(r.log, (Log{"C", "B"}));
 }
 
 TEST(NotificationDistributor, UnregisterAllClientsEmptiesEveryPool)
 {
-    Registered r;
+    RegisteredClients r;
     r.b->RegisterNotification(r.distributor, u"NID_TEST_OTHER");
     EXPECT_EQ(r.distributor->UnregisterAllClients(), S_OK);
     EXPECT_EQ(r.distributor->GetRegistrationCount(), 0);
@@ -221,9 +221,9 @@ TEST(NotificationDistributor, UnregisterAllClientsEmptiesEveryPool)
 
 namespace {
 
-class HandlerOwner : public LNotificationClient {
+class DistributedHandlerOwner : public LNotificationClient {
 public:
-    HandlerOwner() : m_handler(new LNotificationHandler<HandlerOwner>(this)) {}
+    DistributedHandlerOwner() : m_handler(new LNotificationHandler<DistributedHandlerOwner>(this)) {}
 
     void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
                              const RCPtr<LNotification>& notification) override
@@ -233,7 +233,7 @@ public:
     int OnFirst(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&) { m_calls += "1"; return 1; }
     int OnSecond(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&) { m_calls += "2"; return 1; }
 
-    RCPtr<LNotificationHandler<HandlerOwner>> m_handler;
+    RCPtr<LNotificationHandler<DistributedHandlerOwner>> m_handler;
     std::string m_calls;
 };
 
@@ -242,17 +242,18 @@ public:
 TEST(NotificationHandler, FirstBoundMemberStays)
 {
     RCPtr<LNotificationDistributor> distributor = MakeDistributor();
-    RCPtr<HandlerOwner> owner(new HandlerOwner());
-    EXPECT_EQ(owner->m_handler->RegisterNotification(&HandlerOwner::OnFirst, distributor, kName), S_OK);
-    EXPECT_EQ(owner->m_handler->RegisterNotification(&HandlerOwner::OnSecond, distributor, kName), S_OK);
-    EXPECT_EQ(owner->m_handler->RegisterNotification(&HandlerOwner::OnSecond, RCPtr<LNotificationDistributor>(), kName),
+    RCPtr<DistributedHandlerOwner> owner(new DistributedHandlerOwner());
+    EXPECT_EQ(owner->m_handler->RegisterNotification(&DistributedHandlerOwner::OnFirst, distributor, kDistributedName), S_OK);
+    EXPECT_EQ(owner->m_handler->RegisterNotification(&DistributedHandlerOwner::OnSecond, distributor, kDistributedName), S_OK);
+    EXPECT_EQ(owner->m_handler->RegisterNotification(
+                  &DistributedHandlerOwner::OnSecond, RCPtr<LNotificationDistributor>(), kDistributedName),
               E_INVALIDARG);
-    EXPECT_EQ(owner->m_handler->RegisterNotification(&HandlerOwner::OnSecond, distributor, u""), E_FAIL);
-    distributor->SendNotification(MakeNotification(kName));
+    EXPECT_EQ(owner->m_handler->RegisterNotification(&DistributedHandlerOwner::OnSecond, distributor, u""), E_FAIL);
+    distributor->SendNotification(MakeNotification(kDistributedName));
     EXPECT_EQ(owner->m_calls, "1");
-    EXPECT_TRUE(owner->m_handler->UnregisterNotification(distributor.Get(), kName));
-    EXPECT_FALSE(owner->m_handler->UnregisterNotification(distributor.Get(), kName));
-    distributor->SendNotification(MakeNotification(kName));
+    EXPECT_TRUE(owner->m_handler->UnregisterNotification(distributor.Get(), kDistributedName));
+    EXPECT_FALSE(owner->m_handler->UnregisterNotification(distributor.Get(), kDistributedName));
+    distributor->SendNotification(MakeNotification(kDistributedName));
     EXPECT_EQ(owner->m_calls, "1");
     owner->UnregisterAll();
 }

@@ -19,16 +19,16 @@ using Log = std::vector<std::string>;
 
 namespace {
 
-constexpr WideChar kName[] = u"NID_TEST_QUEUE";
+constexpr WideChar kQueuedName[] = u"NID_TEST_QUEUE";
 
-// A center with one recording client for kName.
-struct CenterWithClient {
+// A center with one recording client for kQueuedName.
+struct QueueCenterWithClient {
     Log log;
     RCPtr<LNotificationCenter> center = LNotificationCenter::Create(u"test center");
     RCPtr<RecordingClient> client = MakeClient(&log, "A");
 
-    explicit CenterWithClient(uint32_t flags = 0) { client->RegisterNotification(center, kName, flags); }
-    ~CenterWithClient() { client->UnregisterAll(); }
+    explicit QueueCenterWithClient(uint32_t flags = 0) { client->RegisterNotification(center, kQueuedName, flags); }
+    ~QueueCenterWithClient() { client->UnregisterAll(); }
     HRESULT Post(const RCPtr<LNotification>& notification) { return center->PostNotification(notification); }
 };
 
@@ -36,11 +36,11 @@ struct CenterWithClient {
 
 TEST(NotificationQueue, RingGrowsByOneSlotWhenFull)
 {
-    CenterWithClient c;
+    QueueCenterWithClient c;
     for (int i = 0; i < 255; ++i)
-        ASSERT_EQ(c.Post(MakeNotification(kName)), i + 1);
+        ASSERT_EQ(c.Post(MakeNotification(kQueuedName)), i + 1);
     EXPECT_EQ(c.center->GetSlotCount(), 256u);
-    EXPECT_EQ(c.Post(MakeNotification(kName)), 256);
+    EXPECT_EQ(c.Post(MakeNotification(kQueuedName)), 256);
     EXPECT_EQ(c.center->GetSlotCount(), 257u);
     EXPECT_FALSE(c.center->ProcessQueue(false));
     EXPECT_EQ(c.log.size(), 256u);
@@ -48,10 +48,10 @@ TEST(NotificationQueue, RingGrowsByOneSlotWhenFull)
 
 TEST(NotificationQueue, DrainDeliversInOrderOnTheDrainingThread)
 {
-    CenterWithClient c;
+    QueueCenterWithClient c;
     std::vector<RCPtr<LNotification>> posted;
     for (int i = 0; i < 300; ++i)
-        posted.push_back(MakeNotification(kName));
+        posted.push_back(MakeNotification(kQueuedName));
     std::thread poster([&] {
         for (const RCPtr<LNotification>& notification : posted)
             c.Post(notification);
@@ -71,8 +71,8 @@ TEST(NotificationQueue, DrainDeliversInOrderOnTheDrainingThread)
 
 TEST(NotificationQueue, PostingResults)
 {
-    CenterWithClient c;
-    RCPtr<LNotification> notification = MakeNotification(kName);
+    QueueCenterWithClient c;
+    RCPtr<LNotification> notification = MakeNotification(kQueuedName);
     EXPECT_EQ(c.Post(RCPtr<LNotification>()), E_INVALIDARG);
     EXPECT_EQ(c.Post(notification), 1);
     EXPECT_TRUE(notification->IsPosted());
@@ -87,7 +87,7 @@ TEST(NotificationQueue, PostingResults)
 TEST(NotificationQueue, NoDistributorRefusesAndDoesNothing)
 {
     RCPtr<LNotificationQueue> queue(new LNotificationQueue());
-    RCPtr<LNotification> notification = MakeNotification(kName);
+    RCPtr<LNotification> notification = MakeNotification(kQueuedName);
     EXPECT_EQ(queue->PostNotification(notification), E_FAIL);
     EXPECT_FALSE(notification->IsPosted());
     EXPECT_FALSE(queue->ProcessQueue(true));
@@ -103,26 +103,26 @@ TEST(NotificationQueue, AttachOnlyOnce)
     EXPECT_EQ(queue->AttachDistributor(distributor), E_FAIL);
     Log log;
     RCPtr<RecordingClient> client = MakeClient(&log, "A");
-    client->RegisterNotification(distributor, kName);
-    EXPECT_EQ(queue->PostNotification(MakeNotification(kName)), 1);
+    client->RegisterNotification(distributor, kQueuedName);
+    EXPECT_EQ(queue->PostNotification(MakeNotification(kQueuedName)), 1);
     EXPECT_FALSE(queue->ProcessQueue(false));
     EXPECT_EQ(log, (Log{"A"}));
     queue->DetachDistributor();
-    EXPECT_EQ(queue->PostNotification(MakeNotification(kName)), E_FAIL);
+    EXPECT_EQ(queue->PostNotification(MakeNotification(kQueuedName)), E_FAIL);
     client->UnregisterAll();
 }
 
 TEST(NotificationQueue, PostsDuringADrainWaitForTheNext)
 {
-    CenterWithClient c;
+    QueueCenterWithClient c;
     bool reposted = false;
     c.client->SetAction([&](auto&, auto&) {
         if (!reposted) {
             reposted = true;
-            c.Post(MakeNotification(kName));
+            c.Post(MakeNotification(kQueuedName));
         }
     });
-    c.Post(MakeNotification(kName));
+    c.Post(MakeNotification(kQueuedName));
     EXPECT_TRUE(c.center->ProcessQueue(false));
     EXPECT_EQ(c.log.size(), 1u);
     EXPECT_FALSE(c.center->ProcessQueue(false));
@@ -131,14 +131,14 @@ TEST(NotificationQueue, PostsDuringADrainWaitForTheNext)
 
 TEST(NotificationQueue, LatestPostedOnlyRegistrationGetsTheLast)
 {
-    CenterWithClient all(0);
+    QueueCenterWithClient all(0);
     RCPtr<RecordingClient> latest = MakeClient(&all.log, "L");
-    latest->RegisterNotification(all.center, kName, LNotificationDistributor::kLatestPostedOnly);
-    RCPtr<LNotification> a = MakeNotification(kName);
-    RCPtr<LNotification> b = MakeNotification(kName);
+    latest->RegisterNotification(all.center, kQueuedName, LNotificationDistributor::kLatestPostedOnly);
+    RCPtr<LNotification> a = MakeNotification(kQueuedName);
+    RCPtr<LNotification> b = MakeNotification(kQueuedName);
     all.Post(a);
     all.Post(b);
-    all.center->SendNotification(MakeNotification(kName));
+    all.center->SendNotification(MakeNotification(kQueuedName));
     all.center->ProcessQueue(false);
     EXPECT_EQ(latest->GetReceived(), (std::vector<const LNotification*>{b.Get()}));
     ASSERT_EQ(all.client->GetReceived().size(), 3u);
@@ -149,7 +149,7 @@ TEST(NotificationQueue, LatestPostedOnlyRegistrationGetsTheLast)
 
 TEST(NotificationQueue, IdleIsSentOnlyWhenAsked)
 {
-    CenterWithClient c;
+    QueueCenterWithClient c;
     RCPtr<RecordingClient> idle = MakeClient(&c.log, "idle");
     idle->RegisterNotification(c.center, NID_IDLE);
     EXPECT_FALSE(c.center->ProcessQueue(false));
@@ -163,22 +163,22 @@ TEST(NotificationQueue, IdleIsSentOnlyWhenAsked)
 
 TEST(NotificationQueue, NestedDrainDeliversNothing)
 {
-    CenterWithClient c;
+    QueueCenterWithClient c;
     c.client->SetAction([&](auto&, auto&) {
         EXPECT_TRUE(c.center->IsDraining());
         c.center->ProcessQueue(false);
     });
-    c.Post(MakeNotification(kName));
-    c.Post(MakeNotification(kName));
+    c.Post(MakeNotification(kQueuedName));
+    c.Post(MakeNotification(kQueuedName));
     EXPECT_FALSE(c.center->ProcessQueue(false));
     EXPECT_EQ(c.log.size(), 2u);
 }
 
 TEST(NotificationQueue, ThrowingReceiverLeavesTheQueueUsable)
 {
-    CenterWithClient c;
-    RCPtr<LNotification> first = MakeNotification(kName);
-    RCPtr<LNotification> second = MakeNotification(kName);
+    QueueCenterWithClient c;
+    RCPtr<LNotification> first = MakeNotification(kQueuedName);
+    RCPtr<LNotification> second = MakeNotification(kQueuedName);
     c.client->SetAction([&](auto&, const RCPtr<LNotification>& n) {
         if (n.Get() == first.Get())
             throw std::runtime_error("receiver failed");
@@ -196,10 +196,10 @@ TEST(NotificationQueue, ThrowingReceiverLeavesTheQueueUsable)
 
 TEST(NotificationQueue, DiscardDeliversNothing)
 {
-    CenterWithClient c;
-    RCPtr<LNotification> notification = MakeNotification(kName);
+    QueueCenterWithClient c;
+    RCPtr<LNotification> notification = MakeNotification(kQueuedName);
     c.Post(notification);
-    c.Post(MakeNotification(kName));
+    c.Post(MakeNotification(kQueuedName));
     EXPECT_FALSE(c.center->DiscardQueued());
     EXPECT_FALSE(notification->IsPosted());
     EXPECT_FALSE(c.center->ProcessQueue(false));
@@ -210,7 +210,7 @@ namespace {
 
 // The UI thread's loop, whose first idle pass has the center posted to from the given thread and
 // asks for more; the counts of the passes until the one that drains the center.
-std::vector<int32_t> IdlePassesAroundAPost(CenterWithClient& c, bool fromAnotherThread)
+std::vector<int32_t> IdlePassesAroundAPost(QueueCenterWithClient& c, bool fromAnotherThread)
 {
     std::vector<int32_t> counts;
     Platform::MessageLoop::Handlers handlers;
@@ -218,9 +218,9 @@ std::vector<int32_t> IdlePassesAroundAPost(CenterWithClient& c, bool fromAnother
         counts.push_back(count);
         if (counts.size() == 1) {
             if (fromAnotherThread)
-                std::thread([&] { c.Post(MakeNotification(kName)); }).join();
+                std::thread([&] { c.Post(MakeNotification(kQueuedName)); }).join();
             else
-                c.Post(MakeNotification(kName));
+                c.Post(MakeNotification(kQueuedName));
             return true;
         }
         c.center->ProcessQueue(false);
@@ -247,7 +247,7 @@ TEST(NotificationQueue, APostFromAnotherThreadWakesTheUIThreadsLoop)
         {false, {0, 1}},
     };
     for (const auto& test : cases) {
-        CenterWithClient c;
+        QueueCenterWithClient c;
         EXPECT_EQ(IdlePassesAroundAPost(c, test.fromAnotherThread), test.passes) << test.fromAnotherThread;
         EXPECT_EQ(c.log.size(), 1u);
     }
@@ -286,9 +286,9 @@ TEST(RCPtrQueue, GrowingKeepsOrderWhenWrapped)
 
 TEST(NotificationCenter, PostingReceiverQueuesACopy)
 {
-    CenterWithClient c;
+    QueueCenterWithClient c;
     ConstRCPtr<LRefCountedObject> payload(new Probe(nullptr));
-    RCPtr<LNotification> original = MakeNotification(kName, payload);
+    RCPtr<LNotification> original = MakeNotification(kQueuedName, payload);
     c.center->m_postingReceiver->ReceiveNotification(RCPtr<LNotificationDistributor>(), original);
     EXPECT_FALSE(original->IsPosted());
     EXPECT_EQ(c.center->GetQueuedCount(), 1u);
@@ -308,15 +308,15 @@ TEST(NotificationCenter, LastOutsideReleaseEndsTheCenter)
     RCPtr<LNotificationCenter> center = LNotificationCenter::Create(u"ending");
     EXPECT_EQ(center->GetReferenceCount(), 3);
     EXPECT_EQ(center->GetInternalReferenceCount(), 2);
-    client->RegisterNotification(center, kName);
-    center->PostNotification(MakeNotification(kName, ConstRCPtr<LRefCountedObject>(new Probe(&payloads))));
+    client->RegisterNotification(center, kQueuedName);
+    center->PostNotification(MakeNotification(kQueuedName, ConstRCPtr<LRefCountedObject>(new Probe(&payloads))));
     RCPtr<LNotificationQueue::LPostingReceiver> receiver = center->m_postingReceiver;
     center = nullptr;
     EXPECT_EQ(payloads.load(), 1);
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(client->GetRegistrationCount(), 0);
     // The posting receiver someone kept drops what it is handed.
-    receiver->ReceiveNotification(RCPtr<LNotificationDistributor>(), MakeNotification(kName));
+    receiver->ReceiveNotification(RCPtr<LNotificationDistributor>(), MakeNotification(kQueuedName));
     client = nullptr;
     EXPECT_EQ(destroyed.load(), 1);
 }
@@ -343,10 +343,10 @@ TEST(NotificationCenterManager, ProcessAllQueuesDrainsEveryCenter)
     Log log;
     RCPtr<RecordingClient> a = MakeClient(&log, "one");
     RCPtr<RecordingClient> b = MakeClient(&log, "two");
-    a->RegisterNotification(one, kName);
-    b->RegisterNotification(two, kName);
-    one->PostNotification(MakeNotification(kName));
-    two->PostNotification(MakeNotification(kName));
+    a->RegisterNotification(one, kQueuedName);
+    b->RegisterNotification(two, kQueuedName);
+    one->PostNotification(MakeNotification(kQueuedName));
+    two->PostNotification(MakeNotification(kQueuedName));
     EXPECT_FALSE(manager->ProcessAllQueues(false));
     EXPECT_EQ(log, (Log{"two", "one"}));
     a->UnregisterAll();
@@ -357,9 +357,9 @@ TEST(NotificationCenter, PostsFromFourThreadsAreAllDelivered)
 {
     LNotification::EnablePooling(true);
     {
-        CenterWithClient c;
+        QueueCenterWithClient c;
         RCPtr<RecordingClient> latest = MakeClient(nullptr, "L");
-        latest->RegisterNotification(c.center, kName, LNotificationDistributor::kLatestPostedOnly);
+        latest->RegisterNotification(c.center, kQueuedName, LNotificationDistributor::kLatestPostedOnly);
         constexpr int kPerThread = 2000;
         std::atomic<bool> done{false};
         std::vector<std::thread> posters;
@@ -367,7 +367,7 @@ TEST(NotificationCenter, PostsFromFourThreadsAreAllDelivered)
             posters.emplace_back([&] {
                 for (int i = 0; i < kPerThread; ++i) {
                     ConstRCPtr<LRefCountedObject> payload(new Probe(nullptr, i));
-                    c.Post(MakeNotification(kName, payload));
+                    c.Post(MakeNotification(kQueuedName, payload));
                 }
             });
         }

@@ -54,7 +54,7 @@ protected:
     KXTest::TempFolder m_temp;
 };
 
-std::string ErrorText(const std::function<void()>& action)
+std::string FontErrorText(const std::function<void()>& action)
 {
     try {
         action();
@@ -143,7 +143,7 @@ TEST_F(FontFolder, NeitherTheFaceNorTheDefaultThrows)
     Write("Only.ttf", BuildFont(FamilyAndStyle("Only", "Regular")));
     Scan();
     const KX::RCPtr<DefaultFaceApp> app(new DefaultFaceApp("Not There"));
-    EXPECT_EQ(ErrorText([] { LFontFileInfo::GetFileID(LFont::GetFont(FromUtf8("Absent"), 10.0f, 0)); }),
+    EXPECT_EQ(FontErrorText([] { LFontFileInfo::GetFileID(LFont::GetFont(FromUtf8("Absent"), 10.0f, 0)); }),
         "Runtime Error : KX::LFontFileInfo::GetFileID : ZirazoEditor/KXFramework/Renderer/FontRenderer/FontFileInfo : Line 469");
 }
 

@@ -18,7 +18,7 @@ using KXTest::RecordingRenderer;
 
 namespace {
 
-std::string ErrorText(const std::function<void()>& action)
+std::string RendererErrorText(const std::function<void()>& action)
 {
     try {
         action();
@@ -28,7 +28,7 @@ std::string ErrorText(const std::function<void()>& action)
     return "";
 }
 
-void ExpectRect(const RectT<double>& actual, const RectT<double>& expected, const std::string& where)
+void ExpectRendererRect(const RectT<double>& actual, const RectT<double>& expected, const std::string& where)
 {
     EXPECT_EQ(actual.x, expected.x) << where;
     EXPECT_EQ(actual.y, expected.y) << where;
@@ -37,23 +37,23 @@ void ExpectRect(const RectT<double>& actual, const RectT<double>& expected, cons
 }
 
 // A renderer in a frame on a fresh context.
-struct Frame {
+struct RecordingFrame {
     KX::RCPtr<RecordingRenderer> renderer = RecordingRenderer::Make();
     KX::RCPtr<KX::LRenderContextInfo> context = renderer->MakeContext();
-    Frame() { renderer->RenderStart(context); }
+    RecordingFrame() { renderer->RenderStart(context); }
     const KX::RenderState& State() const { return context->state; }
 };
 
-const KX::ConstRCPtr<KX::LStencil> kNoStencil;
+const KX::ConstRCPtr<KX::LStencil> kRendererNoStencil;
 
 } // namespace
 
 TEST(RenderState, FreshContextHasTheUnboundedDefaults)
 {
-    Frame frame;
+    RecordingFrame frame;
     EXPECT_EQ(frame.State().origin.x, 0.0);
     EXPECT_EQ(frame.State().origin.y, 0.0);
-    ExpectRect(frame.State().clip, {-5000000136282112.0, -5000000136282112.0, 10000000272564224.0, 10000000272564224.0}, "default");
+    ExpectRendererRect(frame.State().clip, {-5000000136282112.0, -5000000136282112.0, 10000000272564224.0, 10000000272564224.0}, "default");
     // The single-precision numbers nearest to -5e15 and 1e16.
     EXPECT_EQ(frame.State().clip.x, static_cast<double>(-5e15f));
     EXPECT_EQ(frame.State().clip.width, static_cast<double>(1e16f));
@@ -77,12 +77,12 @@ class RenderStateAlgebra : public ::testing::TestWithParam<StateCase> {};
 TEST_P(RenderStateAlgebra, LeavesTheExpectedOriginAndClip)
 {
     const StateCase& c = GetParam();
-    Frame frame;
+    RecordingFrame frame;
     frame.renderer->SetClipRect({0, 0, 100, 100});
     c.steps(*frame.renderer);
     EXPECT_EQ(frame.State().origin.x, c.origin.x) << c.name;
     EXPECT_EQ(frame.State().origin.y, c.origin.y) << c.name;
-    ExpectRect(frame.State().clip, c.clip, c.name);
+    ExpectRendererRect(frame.State().clip, c.clip, c.name);
     EXPECT_EQ(frame.context->savedStates.size(), c.saved) << c.name;
 }
 
@@ -94,21 +94,21 @@ INSTANTIATE_TEST_SUITE_P(Table, RenderStateAlgebra, ::testing::Values(
     StateCase{"PushOffset with nothing saved does nothing",
         [](KX::LRenderer& r) { r.PushOffset({7, 7}); }, {0, 0}, {0, 0, 100, 100}, 0},
     StateCase{"relative PushClipStencil meets bounds, clip and the current clip",
-        [](KX::LRenderer& r) { r.PushClipStencil({10, 10, 20, 20}, {0, 0, 15, 100}, kNoStencil, true); },
+        [](KX::LRenderer& r) { r.PushClipStencil({10, 10, 20, 20}, {0, 0, 15, 100}, kRendererNoStencil, true); },
         {10, 10}, {0, 0, 5, 20}, 1},
     StateCase{"relative bounds that miss the clip give an empty clip",
-        [](KX::LRenderer& r) { r.PushClipStencil({200, 10, 20, 20}, {0, 0, 300, 300}, kNoStencil, true); },
+        [](KX::LRenderer& r) { r.PushClipStencil({200, 10, 20, 20}, {0, 0, 300, 300}, kRendererNoStencil, true); },
         {200, 10}, {0, 0, 0, 20}, 1},
     StateCase{"absolute PushClipStencil normalises and snaps the given clip",
-        [](KX::LRenderer& r) { r.PushClipStencil({0, 0, 50, 50}, {30, 30, -10, 5}, kNoStencil, false); },
+        [](KX::LRenderer& r) { r.PushClipStencil({0, 0, 50, 50}, {30, 30, -10, 5}, kRendererNoStencil, false); },
         {0, 0}, {20, 30, 10, 5}, 1},
     StateCase{"absolute bounds are in window coordinates",
-        [](KX::LRenderer& r) { r.PushClip(); r.PushOffset({4, 4}); r.PushClipStencil({10, 10, 5, 5}, {1.5, 2.9999999999999996, 3, 3}, kNoStencil, false); },
+        [](KX::LRenderer& r) { r.PushClip(); r.PushOffset({4, 4}); r.PushClipStencil({10, 10, 5, 5}, {1.5, 2.9999999999999996, 3, 3}, kRendererNoStencil, false); },
         {10, 10}, {1, 3, 3, 3}, 3},
     StateCase{"nested relative pushes pop back one level at a time",
         [](KX::LRenderer& r) {
-            r.PushClipStencil({10, 10, 50, 50}, {0, 0, 50, 50}, kNoStencil, true);
-            r.PushClipStencil({5, 5, 10, 10}, {0, 0, 10, 10}, kNoStencil, true);
+            r.PushClipStencil({10, 10, 50, 50}, {0, 0, 50, 50}, kRendererNoStencil, true);
+            r.PushClipStencil({5, 5, 10, 10}, {0, 0, 10, 10}, kRendererNoStencil, true);
             r.PopClip();
         },
         {10, 10}, {0, 0, 40, 40}, 1},
@@ -127,7 +127,7 @@ TEST(RenderState, SnappingCountsValuesJustBelowAWholeNumberAsIt)
 
 TEST(RenderState, ASecondStencilIsReplacedByAFreshOneOfTheSameSize)
 {
-    Frame frame;
+    RecordingFrame frame;
     const KX::ConstRCPtr<KX::LStencil> first(new KX::LStencil(40, 30));
     const KX::ConstRCPtr<KX::LStencil> second(new KX::LStencil(20, 10));
     frame.renderer->PushClipStencil({0, 0, 40, 30}, {0, 0, 40, 30}, first, true);
@@ -152,19 +152,19 @@ TEST(RenderState, OperationsWithoutACurrentContextDoNothing)
     auto renderer = RecordingRenderer::Make();
     renderer->PushClip();
     renderer->PushOffset({1, 1});
-    renderer->PushClipStencil({1, 1, 2, 2}, {0, 0, 1, 1}, kNoStencil, true);
+    renderer->PushClipStencil({1, 1, 2, 2}, {0, 0, 1, 1}, kRendererNoStencil, true);
     renderer->SetClipRect({1, 1, 1, 1});
     renderer->Translate({1, 1});
     renderer->PopClip();
     EXPECT_EQ(renderer->SetViewport({0, 0, 1, 1}), KX::S_OK);
-    EXPECT_EQ(renderer->SetStencil(kNoStencil), KX::S_OK);
+    EXPECT_EQ(renderer->SetStencil(kRendererNoStencil), KX::S_OK);
     EXPECT_EQ(renderer->GetCurrentContext(), nullptr);
 }
 
 TEST(RenderState, DrawingIsRecordedWithTheStateInForce)
 {
-    Frame frame;
-    frame.renderer->PushClipStencil({10, 20, 30, 40}, {10, 20, 30, 40}, kNoStencil, true);
+    RecordingFrame frame;
+    frame.renderer->PushClipStencil({10, 20, 30, 40}, {10, 20, 30, 40}, kRendererNoStencil, true);
     frame.renderer->FillRect({1, 2, 3, 4}, {1, 0, 0, 1}, false);
     frame.renderer->PopClip();
     frame.renderer->DrawLine({0, 0}, {5, 5}, {0, 0, 1, 1}, 2.0f);
@@ -173,42 +173,42 @@ TEST(RenderState, DrawingIsRecordedWithTheStateInForce)
     const KXTest::RecordedCall& fill = frame.renderer->calls[0];
     EXPECT_EQ(fill.origin.x, 10.0);
     EXPECT_EQ(fill.origin.y, 20.0);
-    ExpectRect(fill.clip, {0, 0, 30, 40}, "inside the push");
-    ExpectRect(fill.rect, {1, 2, 3, 4}, "the rectangle");
+    ExpectRendererRect(fill.clip, {0, 0, 30, 40}, "inside the push");
+    ExpectRendererRect(fill.rect, {1, 2, 3, 4}, "the rectangle");
     EXPECT_EQ(frame.renderer->calls[1].origin.x, 0.0);
 }
 
 TEST(Renderer, StartAndFinishGuardTheContextStack)
 {
-    Frame frame;
+    RecordingFrame frame;
     const std::string path = " : ZirazoEditor/KXFramework/Renderer/Renderer : ";
-    EXPECT_EQ(ErrorText([&] { frame.renderer->RenderStart(nullptr); }),
+    EXPECT_EQ(RendererErrorText([&] { frame.renderer->RenderStart(nullptr); }),
         "Runtime Error : Render context is NULL : KX::LRenderer::RenderStart" + path + "Line 232");
-    EXPECT_EQ(ErrorText([&] { frame.renderer->RenderStart(frame.context); }),
+    EXPECT_EQ(RendererErrorText([&] { frame.renderer->RenderStart(frame.context); }),
         "Runtime Error : Render context reentered. : KX::LRenderer::RenderStart" + path + "Line 238");
     const auto other = frame.renderer->MakeContext(10, 10, true);
-    EXPECT_EQ(ErrorText([&] { frame.renderer->RenderFinish(other); }),
+    EXPECT_EQ(RendererErrorText([&] { frame.renderer->RenderFinish(other); }),
         "Runtime Error : RenderFinish context does not match RenderStart context : KX::LRenderer::RenderFinish" + path + "Line 251");
     EXPECT_EQ(frame.renderer->GetContextDepth(), 1u);
     EXPECT_EQ(frame.renderer->GetCurrentContext(), frame.context.Get());
 
     // A nested frame on another context, as an offscreen surface drawn inside a window frame.
     EXPECT_EQ(frame.renderer->RenderStart(other), KX::S_OK);
-    EXPECT_EQ(ErrorText([&] { frame.renderer->RenderStart(frame.context); }),
+    EXPECT_EQ(RendererErrorText([&] { frame.renderer->RenderStart(frame.context); }),
         "Runtime Error : Render context reentered. : KX::LRenderer::RenderStart" + path + "Line 238");
-    EXPECT_EQ(ErrorText([&] { frame.renderer->RenderFinish(frame.context); }).find("Line 251") != std::string::npos, true);
+    EXPECT_EQ(RendererErrorText([&] { frame.renderer->RenderFinish(frame.context); }).find("Line 251") != std::string::npos, true);
     EXPECT_EQ(frame.renderer->RenderFinish(other), KX::S_OK);
     EXPECT_EQ(frame.renderer->RenderFinish(frame.context), KX::S_OK);
     EXPECT_EQ(frame.renderer->GetContextDepth(), 0u);
-    EXPECT_NE(ErrorText([&] { frame.renderer->RenderFinish(frame.context); }), "");
+    EXPECT_NE(RendererErrorText([&] { frame.renderer->RenderFinish(frame.context); }), "");
 }
 
 TEST(Renderer, CreateMakesTheRendererOfItsCode)
 {
     KX::RCPtr<KX::LRenderer> renderer;
-    EXPECT_EQ(ErrorText([&] { KX::LRenderer::Create(renderer, 3, {}, nullptr); }),
+    EXPECT_EQ(RendererErrorText([&] { KX::LRenderer::Create(renderer, 3, {}, nullptr); }),
         "Domain Error : KX::LRenderer::Create : ZirazoEditor/KXFramework/Renderer/Renderer : Line 129");
-    EXPECT_NE(ErrorText([&] { KX::LRenderer::Create(renderer, -1, {}, nullptr); }), "");
+    EXPECT_NE(RendererErrorText([&] { KX::LRenderer::Create(renderer, -1, {}, nullptr); }), "");
     ASSERT_EQ(KX::LRenderer::Create(renderer, 2, {}, nullptr), KX::S_OK);
     ASSERT_TRUE(renderer);
     EXPECT_EQ(renderer->GetRendererType(), 2);
@@ -216,7 +216,7 @@ TEST(Renderer, CreateMakesTheRendererOfItsCode)
 
 TEST(Renderer, AutoClipPushesForItsScopeAndRejectsUnknownFlavors)
 {
-    Frame frame;
+    RecordingFrame frame;
     {
         KX::PushClipParams params;
         params.flavor = 1;
@@ -239,7 +239,7 @@ TEST(Renderer, AutoClipPushesForItsScopeAndRejectsUnknownFlavors)
 
     KX::PushClipParams unknown;
     unknown.flavor = 3;
-    EXPECT_EQ(ErrorText([&] { KX::CAutoClip clip(frame.renderer, unknown); }),
+    EXPECT_EQ(RendererErrorText([&] { KX::CAutoClip clip(frame.renderer, unknown); }),
         "Runtime Error : Unknown PushClip flavor : KX::CAutoClip::CAutoClip : ZirazoEditor/KXFramework/Renderer/Renderer : Line 405");
     EXPECT_TRUE(frame.context->savedStates.empty());
 }
@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CharacterRanges, ::testing::Values(
 
 TEST(Renderer, FillAndFrameSkipsATransparentHalf)
 {
-    Frame frame;
+    RecordingFrame frame;
     frame.renderer->FillAndFrameRect({0, 0, 4, 4}, {1, 1, 1, 0}, {0, 0, 0, 1}, 1.0f);
     frame.renderer->FillAndFrameRect({0, 0, 4, 4}, {1, 1, 1, 1}, {0, 0, 0, 0}, 1.0f);
     const auto frames = frame.renderer->CallsOf("FrameRect");

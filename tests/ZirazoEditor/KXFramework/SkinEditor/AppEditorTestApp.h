@@ -19,7 +19,7 @@
 
 namespace KX::Testing {
 
-class AppEditorTestApp : public testing::ScriptedModalApp<EditorPanelsApp> {
+class AppEditorTestApp : public ControlTesting::ScriptedModalApp<EditorPanelsApp> {
 public:
     AppEditorTestApp()
     {

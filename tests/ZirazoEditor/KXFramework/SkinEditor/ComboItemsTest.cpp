@@ -14,14 +14,14 @@
 namespace KX::Testing {
 namespace {
 
-RCPtr<LControlDescriptor> ComboOf(const char16_t* name, double y)
+RCPtr<LControlDescriptor> ComboAt(const char16_t* name, double y)
 {
     RCPtr<LControlDescriptor> combo = Described(LComboBox::kSkinClassName, name, FixedLayout(20, y, 150, 20),
         TextLooks(0xFF2A2D33u, 0xFFE8EAEDu, LComboBox::kLookCount));
     return WithChildren(combo, {ListDescriptor(u"listBox", {0, 20, 150, 100})});
 }
 
-std::vector<WideString> Texts(std::initializer_list<const char16_t*> texts)
+std::vector<WideString> ComboTexts(std::initializer_list<const char16_t*> texts)
 {
     std::vector<WideString> result;
     for (const char16_t* text : texts)
@@ -29,7 +29,7 @@ std::vector<WideString> Texts(std::initializer_list<const char16_t*> texts)
     return result;
 }
 
-std::vector<std::string> ItemsOf(const LComboBox& combo)
+std::vector<std::string> ComboItemsOf(const LComboBox& combo)
 {
     std::vector<std::string> items;
     if (const RCPtr<LListBox> list = combo.GetListBox())
@@ -50,16 +50,16 @@ class ComboItemsTest : public ListWindowFixture {};
 TEST_F(ComboItemsTest, EndsAsSetItemsLeavesTheCombo)
 {
     const RefillCase cases[] = {
-        {"the same texts, one selected", Texts({u"Alpha", u"Beta", u"Gamma"}), 1, Texts({u"Alpha", u"Beta", u"Gamma"})},
-        {"the same texts with an empty one", Texts({u"Alpha", u"", u"Gamma"}), 2, Texts({u"Alpha", u"", u"Gamma"})},
-        {"the same texts, none selected", Texts({u"Alpha", u"Beta"}), -1, Texts({u"Alpha", u"Beta"})},
-        {"other texts", Texts({u"Alpha", u"Beta"}), 0, Texts({u"Beta", u"Gamma", u"Delta"})},
-        {"fewer texts", Texts({u"Alpha", u"Beta", u"Gamma"}), 2, Texts({u"Alpha", u"Beta"})},
-        {"the same texts in another order", Texts({u"Alpha", u"Beta"}), 1, Texts({u"Beta", u"Alpha"})},
-        {"from none", {}, -1, Texts({u"Alpha"})},
+        {"the same texts, one selected", ComboTexts({u"Alpha", u"Beta", u"Gamma"}), 1, ComboTexts({u"Alpha", u"Beta", u"Gamma"})},
+        {"the same texts with an empty one", ComboTexts({u"Alpha", u"", u"Gamma"}), 2, ComboTexts({u"Alpha", u"", u"Gamma"})},
+        {"the same texts, none selected", ComboTexts({u"Alpha", u"Beta"}), -1, ComboTexts({u"Alpha", u"Beta"})},
+        {"other texts", ComboTexts({u"Alpha", u"Beta"}), 0, ComboTexts({u"Beta", u"Gamma", u"Delta"})},
+        {"fewer texts", ComboTexts({u"Alpha", u"Beta", u"Gamma"}), 2, ComboTexts({u"Alpha", u"Beta"})},
+        {"the same texts in another order", ComboTexts({u"Alpha", u"Beta"}), 1, ComboTexts({u"Beta", u"Alpha"})},
+        {"from none", {}, -1, ComboTexts({u"Alpha"})},
         {"none to none", {}, -1, {}},
     };
-    Build({ComboOf(u"plain", 20), ComboOf(u"kept", 60)});
+    Build({ComboAt(u"plain", 20), ComboAt(u"kept", 60)});
     const RCPtr<LComboBox> plain = Child<LComboBox>(u"plain");
     const RCPtr<LComboBox> kept = Child<LComboBox>(u"kept");
     ASSERT_TRUE(plain && kept && kept->GetListBox());
@@ -77,7 +77,7 @@ TEST_F(ComboItemsTest, EndsAsSetItemsLeavesTheCombo)
         plain->SetItems(c.after);
         ComboItems::SetItems(*kept, c.after);
 
-        EXPECT_EQ(ItemsOf(*kept), ItemsOf(*plain)) << c.what;
+        EXPECT_EQ(ComboItemsOf(*kept), ComboItemsOf(*plain)) << c.what;
         EXPECT_EQ(kept->GetSelectedIndex(), plain->GetSelectedIndex()) << c.what;
         EXPECT_EQ(kept->GetText(), plain->GetText()) << c.what;
         EXPECT_EQ(keptLog->entries, plainLog->entries) << c.what;
@@ -92,15 +92,15 @@ TEST_F(ComboItemsTest, EndsAsSetItemsLeavesTheCombo)
 
 TEST_F(ComboItemsTest, AnItemWithoutTextIsNotHeld)
 {
-    Build({ComboOf(u"combo", 20)});
+    Build({ComboAt(u"combo", 20)});
     const RCPtr<LComboBox> combo = Child<LComboBox>(u"combo");
     ASSERT_TRUE(combo && combo->GetListBox());
     combo->SetItemCount(2);
     // Two items without text objects read as empty texts, yet only items of their own count.
-    EXPECT_FALSE(ComboItems::HoldsTexts(combo->GetListBox(), Texts({u"", u""})));
+    EXPECT_FALSE(ComboItems::HoldsTexts(combo->GetListBox(), ComboTexts({u"", u""})));
     EXPECT_FALSE(ComboItems::HoldsTexts(RCPtr<LListBox>(), {}));
-    ComboItems::SetItems(*combo, Texts({u"", u""}));
-    EXPECT_TRUE(ComboItems::HoldsTexts(combo->GetListBox(), Texts({u"", u""})));
+    ComboItems::SetItems(*combo, ComboTexts({u"", u""}));
+    EXPECT_TRUE(ComboItems::HoldsTexts(combo->GetListBox(), ComboTexts({u"", u""})));
     EXPECT_EQ(combo->GetSelectedIndex(), 0) << "new items select their first empty one";
 }
 

@@ -50,7 +50,7 @@ using Strings = LControlEditDlg::Strings;
 
 // The editor windows are real; the small dialogs run in scripted windows whose modal loop calls
 // the test's step and returns the result the dialog was ended with.
-class LiveEditorApp : public testing::ScriptedModalApp<SkinEditorWindowApp> {
+class LiveEditorApp : public ControlTesting::ScriptedModalApp<SkinEditorWindowApp> {
 public:
     HRESULT CreateRootWindowByName(const WideString& name, const RCPtr<LAppSkin>& skin, uint32_t options,
                                    RCPtr<LRootWindow>& window) override
@@ -92,7 +92,7 @@ public:
 };
 
 template <class T>
-RCPtr<T> Child(const RCPtr<LControl>& parent, std::initializer_list<const char16_t*> names)
+RCPtr<T> LiveChild(const RCPtr<LControl>& parent, std::initializer_list<const char16_t*> names)
 {
     RCPtr<LControl> control = parent;
     for (const char16_t* name : names) {
@@ -105,15 +105,15 @@ RCPtr<T> Child(const RCPtr<LControl>& parent, std::initializer_list<const char16
     return RCPtr<T>(dynamic_cast<T*>(control.Get()));
 }
 
-RCPtr<LControl> Page(const RCPtr<LControlEditDlg>& editor, const char16_t* page)
+RCPtr<LControl> LivePage(const RCPtr<LControlEditDlg>& editor, const char16_t* page)
 {
-    return Child<LControl>(RCPtr<LControl>(editor), {u"tabControl", page});
+    return LiveChild<LControl>(RCPtr<LControl>(editor), {u"tabControl", page});
 }
 
 template <class T>
 RCPtr<T> LookListChild(const RCPtr<LControlEditDlg>& editor, std::initializer_list<const char16_t*> names)
 {
-    return Child<T>(Page(editor, u"looklist"), names);
+    return LiveChild<T>(LivePage(editor, u"looklist"), names);
 }
 
 RCPtr<LComboBox> SelectedLook(const RCPtr<LControlEditDlg>& editor)
@@ -126,7 +126,7 @@ RCPtr<LComboBox> LookName(const RCPtr<LControlEditDlg>& editor)
     return LookListChild<LComboBox>(editor, {u"panelAddRemoveSelectLook", u"comboBoxLookName"});
 }
 
-std::vector<std::string> Items(const RCPtr<LComboBox>& combo)
+std::vector<std::string> LiveItems(const RCPtr<LComboBox>& combo)
 {
     std::vector<std::string> items;
     if (const RCPtr<LListBox> list = combo ? combo->GetListBox() : RCPtr<LListBox>())
@@ -135,7 +135,7 @@ std::vector<std::string> Items(const RCPtr<LComboBox>& combo)
     return items;
 }
 
-RCPtr<LControlDescriptor> Mutable(const ConstRCPtr<LControlDescriptor>& descriptor)
+RCPtr<LControlDescriptor> LiveMutable(const ConstRCPtr<LControlDescriptor>& descriptor)
 {
     return RCPtr<LControlDescriptor>(const_cast<LControlDescriptor*>(descriptor.Get()));
 }
@@ -148,9 +148,9 @@ void MakeAnEdit(const RCPtr<LControlEditDlg>& editor)
     editor->GetEditedDescriptor()->SetLayout(moved);
 }
 
-struct SkinSourceFolder {
-    SkinSourceFolder() { SkinUtils::SetSkinFolder(FromUtf8(folder.Path().string())); }
-    ~SkinSourceFolder() { SkinUtils::SetSkinFolder(WideString()); }
+struct LiveSkinFolder {
+    LiveSkinFolder() { SkinUtils::SetSkinFolder(FromUtf8(folder.Path().string())); }
+    ~LiveSkinFolder() { SkinUtils::SetSkinFolder(WideString()); }
     KXTest::TempFolder folder;
 };
 
@@ -273,12 +273,12 @@ protected:
     void SetAbsoluteOffset(const RCPtr<LControlEditDlg>& editor, const char16_t* panel, double value)
     {
         const RCPtr<LNumericUpDown> box =
-            Child<LNumericUpDown>(Page(editor, u"layout"), {panel, u"relativeAbsolutePanel", u"numericUpDownAbsSize"});
+            LiveChild<LNumericUpDown>(LivePage(editor, u"layout"), {panel, u"relativeAbsolutePanel", u"numericUpDownAbsSize"});
         ASSERT_TRUE(box) << ToUtf8(WideString(panel));
         box->SetNormalizedValue(box->ValueToNormalized(value));
     }
 
-    SkinSourceFolder source;
+    LiveSkinFolder source;
     LiveEditorApp* app = new LiveEditorApp();
     RCPtr<LFrameworkApp> appHolder{app};
     RCPtr<LAppSkin> programSkin;
@@ -293,7 +293,7 @@ TEST_F(ControlEditLiveTest, AnXPositionEditMovesTheKnobOnScreenAndTheCommitReach
     ASSERT_TRUE(knob);
     const RCPtr<LControlEditDlg> editor = LControlEditDlg::ShowDialog(knob);
     ASSERT_TRUE(editor);
-    const RCPtr<LControlDescriptor> registered = Mutable(knob->GetDescriptor())->FindStoredDescriptor();
+    const RCPtr<LControlDescriptor> registered = LiveMutable(knob->GetDescriptor())->FindStoredDescriptor();
     ASSERT_TRUE(registered);
     const double before = knob->GetPosition().x;
     const double offset = registered->GetLayout()->xPosition.absOffset;
@@ -312,7 +312,7 @@ TEST_F(ControlEditLiveTest, AnXPositionEditMovesTheKnobOnScreenAndTheCommitReach
     MixerScreenshot("skined-live-after");
 
     // A flag: the knob hides.
-    const RCPtr<LButton> visible = Child<LButton>(Page(editor, u"layout"), {u"appearance", u"buttonIsVisible"});
+    const RCPtr<LButton> visible = LiveChild<LButton>(LivePage(editor, u"layout"), {u"appearance", u"buttonIsVisible"});
     ASSERT_TRUE(visible);
     ASSERT_TRUE(visible->IsChecked());
     visible->SetChecked(false);
@@ -329,12 +329,12 @@ TEST_F(ControlEditLiveTest, TheScaledBoxShowsAndEditsTheLayoutsScalesFlag)
 {
     const RCPtr<LControl> knob = Knob();
     ASSERT_TRUE(knob);
-    const RCPtr<LControlDescriptor> registered = Mutable(knob->GetDescriptor())->FindStoredDescriptor();
+    const RCPtr<LControlDescriptor> registered = LiveMutable(knob->GetDescriptor())->FindStoredDescriptor();
     ASSERT_TRUE(registered);
     registered->GetLayout()->scales = false;
     const RCPtr<LControlEditDlg> editor = LControlEditDlg::ShowDialog(knob);
     ASSERT_TRUE(editor);
-    const RCPtr<LButton> scaled = Child<LButton>(Page(editor, u"layout"), {u"appearance", u"buttonIsScaled"});
+    const RCPtr<LButton> scaled = LiveChild<LButton>(LivePage(editor, u"layout"), {u"appearance", u"buttonIsScaled"});
     ASSERT_TRUE(scaled);
     EXPECT_FALSE(scaled->IsChecked()) << "the descriptor's flag";
 
@@ -414,7 +414,7 @@ TEST_F(ControlEditLiveTest, TheSkinPageListsTheClassSkinsTheLooksAndNoSuffixes)
     };
     const RCPtr<LComboBox> skins = LookListChild<LComboBox>(editor, {u"comboTextBoxSkin"});
     ASSERT_TRUE(skins);
-    EXPECT_EQ(Items(skins), skinNames(edited->GetClassName()));
+    EXPECT_EQ(LiveItems(skins), skinNames(edited->GetClassName()));
     EXPECT_EQ(ToUtf8(skins->GetText()), ToUtf8(edited->GetSkinDescriptor()->GetSkinName()));
     // A class with one skin lists that one.
     bool single = false;
@@ -423,7 +423,7 @@ TEST_F(ControlEditLiveTest, TheSkinPageListsTheClassSkinsTheLooksAndNoSuffixes)
         if (!one || skinNames(one->GetEditedDescriptor()->GetClassName()).size() != 1)
             continue;
         single = true;
-        EXPECT_EQ(Items(LookListChild<LComboBox>(one, {u"comboTextBoxSkin"})),
+        EXPECT_EQ(LiveItems(LookListChild<LComboBox>(one, {u"comboTextBoxSkin"})),
             std::vector<std::string>{ToUtf8(one->GetEditedDescriptor()->GetSkinDescriptor()->GetSkinName())});
         break;
     }
@@ -443,7 +443,7 @@ TEST_F(ControlEditLiveTest, TheSkinPageListsTheClassSkinsTheLooksAndNoSuffixes)
     std::vector<std::string> lookNames;
     for (uint32_t index = 0; index < count; ++index)
         lookNames.push_back(ToUtf8(knob->GetLookName(index)));
-    EXPECT_EQ(Items(SelectedLook(editor)), lookNames) << "the live control names its looks";
+    EXPECT_EQ(LiveItems(SelectedLook(editor)), lookNames) << "the live control names its looks";
     EXPECT_EQ(SelectedLook(editor)->GetSelectedIndex(), 0);
 
     // By descriptor, the looks are numbered.
@@ -451,9 +451,9 @@ TEST_F(ControlEditLiveTest, TheSkinPageListsTheClassSkinsTheLooksAndNoSuffixes)
     LControlEditDlg::GetControlPath(knob, path);
     LControlEditDlg::CloseAllEditors();
     Drain();
-    const RCPtr<LControlEditDlg> byDescriptor = LControlEditDlg::ShowDialog(Mutable(knob->GetDescriptor()), path);
+    const RCPtr<LControlEditDlg> byDescriptor = LControlEditDlg::ShowDialog(LiveMutable(knob->GetDescriptor()), path);
     ASSERT_TRUE(byDescriptor);
-    const std::vector<std::string> items = Items(SelectedLook(byDescriptor));
+    const std::vector<std::string> items = LiveItems(SelectedLook(byDescriptor));
     ASSERT_FALSE(items.empty());
     EXPECT_EQ(items[0], "Look Index 00:");
     if (items.size() > 1) {
@@ -486,7 +486,7 @@ TEST_F(ControlEditLiveTest, AnActiveSkinWithSuffixesListsThemInTheSuffixBox)
     ASSERT_TRUE(editor);
     const RCPtr<LComboBox> suffixes = LookListChild<LComboBox>(editor, {u"comboBoxShowActiveSuffixes"});
     EXPECT_TRUE(suffixes->IsEnabled(false));
-    EXPECT_EQ(Items(suffixes), (std::vector<std::string>{"LARGE", "HC"}));
+    EXPECT_EQ(LiveItems(suffixes), (std::vector<std::string>{"LARGE", "HC"}));
     EXPECT_EQ(ToUtf8(suffixes->GetText()), ToUtf8(suffixes->GetStringProperty(LControl::Text(u"LABEL"))));
     app->currentSkin = previous;
     RCPtr<LAppSkin> removed;
@@ -503,7 +503,7 @@ TEST_F(ControlEditLiveTest, ALookListShrunkByItsDialogSelectsTheLastLookAndTheTi
     const uint32_t count = skin->GetLookList()->GetCount();
     ASSERT_GE(count, 3u) << "a button has a look per state";
     SelectedLook(editor)->SetSelectedIndex(int32_t(count - 1));
-    const RCPtr<LTabControl> pages = Child<LTabControl>(RCPtr<LControl>(editor), {u"tabControl"});
+    const RCPtr<LTabControl> pages = LiveChild<LTabControl>(RCPtr<LControl>(editor), {u"tabControl"});
     ASSERT_TRUE(pages);
     ASSERT_EQ(pages->SelectTab(LControl::Text(u"looklist")), S_OK);
     if (auto* tab = dynamic_cast<LButton*>(pages->GetTabButton(LControl::Text(u"looklist")).Get()))
@@ -531,7 +531,7 @@ TEST_F(ControlEditLiveTest, ALookListShrunkByItsDialogSelectsTheLastLookAndTheTi
     EXPECT_EQ(title.find('%'), std::string::npos) << title;
     EXPECT_EQ(editor->GetEditedDescriptor()->GetSkinDescriptor()->GetLookList()->GetCount(), count - 2);
     EXPECT_EQ(SelectedLook(editor)->GetSelectedIndex(), int32_t(count - 3)) << "the last look";
-    EXPECT_EQ(Items(SelectedLook(editor)).size(), size_t(count - 2));
+    EXPECT_EQ(LiveItems(SelectedLook(editor)).size(), size_t(count - 2));
 
     // Refilling after the list lost the selected look selects look 0.
     const RCPtr<LookList> shorter = LookList::Create();
@@ -540,7 +540,7 @@ TEST_F(ControlEditLiveTest, ALookListShrunkByItsDialogSelectsTheLastLookAndTheTi
     editor->GetEditedDescriptor()->GetSkinDescriptor()->SetLookList(shorter);
     editor->UpdateSkinAndLookControls();
     EXPECT_EQ(SelectedLook(editor)->GetSelectedIndex(), 0);
-    EXPECT_EQ(Items(SelectedLook(editor)).size(), 2u);
+    EXPECT_EQ(LiveItems(SelectedLook(editor)).size(), 2u);
 
     // Cancel leaves the list alone.
     app->onModal = [](const std::string&, LDialog& dialog) { dialog.EndDialog(DialogResults::kCancel); };
@@ -606,7 +606,7 @@ TEST_F(ControlEditLiveTest, ABaseChosenByNameLoadsAFreshLookAndTheOverrideTabLoc
     ASSERT_NE(overrides, nullptr);
     const RCPtr<LComboBox> names = LookName(editor);
     ASSERT_TRUE(names);
-    const std::vector<std::string> lookNames = Items(names);
+    const std::vector<std::string> lookNames = LiveItems(names);
     ASSERT_GE(lookNames.size(), 2u);
     for (const std::string& name : lookNames)
         EXPECT_NE(name[0], '*') << "named looks only";
@@ -799,7 +799,7 @@ TEST_F(ControlEditLiveTest, ASkinWithSuffixesSavedByTheEditorIsFoundAgainByTheFa
     const RCPtr<LControlFactory> factory = app->GetControlFactory();
     const std::initializer_list<const char16_t*> buttonPath{u"viewDevice", u"topPanel", u"settingsButton"};
     const WideString programName = programSkin->GetName().name;
-    const RCPtr<LSkinDescriptor> shipped = Mutable(Live(buttonPath)->GetDescriptor())->FindStoredDescriptor()->GetSkinDescriptor();
+    const RCPtr<LSkinDescriptor> shipped = LiveMutable(Live(buttonPath)->GetDescriptor())->FindStoredDescriptor()->GetSkinDescriptor();
     const WideString skinName = shipped->GetSkinName();
     shipped->SetStoredSeparately(true);
     shipped->GetSuffixes().Add(WideString(u"HighDef"));
@@ -868,7 +868,7 @@ TEST_F(ControlEditLiveTest, ASkinWithSuffixesSavedByTheEditorIsFoundAgainByTheFa
     const RCPtr<LComboBox> names = LookName(editor);
     ASSERT_TRUE(names);
     SelectedLook(editor)->SetSelectedIndex(0);
-    const std::vector<std::string> lookNames = Items(names);
+    const std::vector<std::string> lookNames = LiveItems(names);
     const std::string before = ToUtf8(names->GetText());
     // The help button's face: the settings button shows a question mark instead of its wheel.
     size_t chosen = 0;

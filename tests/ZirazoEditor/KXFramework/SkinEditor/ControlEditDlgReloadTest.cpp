@@ -33,7 +33,7 @@ std::string Utf8(const WideString& text) { return ToUtf8(text); }
 
 // One line per control under the root: its path, text, enabled and displayed state, and what its
 // kind shows (a button's check, a number box's value, a list's items and selection).
-void Describe(const LControl& control, const std::string& path, std::vector<std::string>& lines)
+void DescribeShown(const LControl& control, const std::string& path, std::vector<std::string>& lines)
 {
     std::string line = path + " text=\"" + Utf8(WideString(control.GetText())) + "\"" +
                        (control.IsEnabled(false) ? "" : " disabled") + (control.IsDisplayed(false) ? "" : " hidden");
@@ -52,13 +52,13 @@ void Describe(const LControl& control, const std::string& path, std::vector<std:
     lines.push_back(line);
     for (uint32_t index = 0; index < control.GetChildCount(); ++index)
         if (const RCPtr<LControl>& child = control.GetChildAt(index))
-            Describe(*child, path + "/" + Utf8(WideString(child->GetName())), lines);
+            DescribeShown(*child, path + "/" + Utf8(WideString(child->GetName())), lines);
 }
 
-std::vector<std::string> Shown(const LControl& root)
+std::vector<std::string> ShownLines(const LControl& root)
 {
     std::vector<std::string> lines;
-    Describe(root, Utf8(WideString(root.GetName())), lines);
+    DescribeShown(root, Utf8(WideString(root.GetName())), lines);
     return lines;
 }
 
@@ -106,7 +106,7 @@ std::vector<std::string> ChildrenOf(const RCPtr<LControlDescriptor>& descriptor)
     return labels;
 }
 
-RCPtr<LControlDescriptor> Mutable(const ConstRCPtr<LControlDescriptor>& descriptor)
+RCPtr<LControlDescriptor> ReloadMutable(const ConstRCPtr<LControlDescriptor>& descriptor)
 {
     return RCPtr<LControlDescriptor>(const_cast<LControlDescriptor*>(descriptor.Get()));
 }
@@ -184,13 +184,13 @@ TEST_F(ControlEditReloadTest, AnotherEditorsCommitLeavesEveryControlAsItWas)
         Drain();
         const LControlDescriptor* loaded = reloading->GetEditedDescriptor().Get();
         const RCPtr<LMenuDescriptor> menu = MainMenuOf(reloading)->GetSubMenu(1);
-        const std::vector<std::string> before = Shown(*reloading);
+        const std::vector<std::string> before = ShownLines(*reloading);
         ASSERT_GT(before.size(), 100u) << c.what << ": the pages are there";
 
         EXPECT_EQ(committing->RequestUpdate(false), 0) << c.what;
         Drain();
         ASSERT_NE(reloading->GetEditedDescriptor().Get(), loaded) << c.what << ": loaded again";
-        const std::vector<std::string> after = Shown(*reloading);
+        const std::vector<std::string> after = ShownLines(*reloading);
         EXPECT_EQ(after, before) << c.what << ": " << FirstDifference(before, after);
         EXPECT_EQ(looks->GetSelectedIndex(), c.look) << c.what;
         EXPECT_EQ(MainMenuOf(reloading)->GetSubMenu(1).Get(), menu.Get()) << c.what << ": the same children keep the menu";
@@ -212,7 +212,7 @@ TEST_F(ControlEditReloadTest, ALookListShrunkElsewhereShowsAsInANewEditor)
     const uint32_t count = skin->GetLookList()->GetCount();
     ASSERT_GT(count, 2u);
     Drain();
-    const std::vector<std::string> unchanged = Shown(*second);
+    const std::vector<std::string> unchanged = ShownLines(*second);
 
     // Two looks fewer in the first editor's skin, committed to every descriptor of that skin.
     RCPtr<LookList> fewer = LookList::Create();
@@ -222,21 +222,21 @@ TEST_F(ControlEditReloadTest, ALookListShrunkElsewhereShowsAsInANewEditor)
     EXPECT_EQ(first->RequestUpdate(false), 0);
     Drain();
     EXPECT_EQ(second->GetEditedDescriptor()->GetSkinDescriptor()->GetLookList()->GetCount(), count - 2);
-    const std::vector<std::string> reloaded = Shown(*second);
+    const std::vector<std::string> reloaded = ShownLines(*second);
     EXPECT_NE(reloaded, unchanged);
     const RCPtr<LComboBox> looks = SelectedLook(second);
     ASSERT_TRUE(looks && looks->GetListBox());
     EXPECT_EQ(looks->GetListBox()->GetItemCount(), int32_t(count - 2));
 
     // The same editor opened anew shows the same.
-    const RCPtr<LControlDescriptor> registered = Mutable(Knob(u"noiseKnob")->GetDescriptor())->FindStoredDescriptor();
+    const RCPtr<LControlDescriptor> registered = ReloadMutable(Knob(u"noiseKnob")->GetDescriptor())->FindStoredDescriptor();
     ASSERT_TRUE(registered);
     LControlEditDlg::CloseAllEditors();
     Drain();
     const RCPtr<LControlEditDlg> fresh = LControlEditDlg::ShowDialog(Knob(u"noiseKnob"));
     ASSERT_TRUE(fresh);
     Drain();
-    const std::vector<std::string> opened = Shown(*fresh);
+    const std::vector<std::string> opened = ShownLines(*fresh);
     EXPECT_EQ(reloaded, opened) << FirstDifference(reloaded, opened);
 }
 
@@ -252,7 +252,7 @@ TEST_F(ControlEditReloadTest, TheGoToChildMenuIsMadeAgainWhenTheChildrenOrTheEnt
     EXPECT_EQ(children, ChildrenOf(mainDescriptor));
 
     // Another descriptor's children, then the main control's again.
-    const RCPtr<LControlDescriptor> knob = Mutable(Knob()->GetDescriptor());
+    const RCPtr<LControlDescriptor> knob = ReloadMutable(Knob()->GetDescriptor());
     ASSERT_EQ(editor->SetDescriptor(knob), S_OK);
     EXPECT_EQ(ChildrenMenu(editor), ChildrenOf(editor->GetEditedDescriptor()));
     EXPECT_NE(ChildrenMenu(editor), children);

@@ -48,14 +48,14 @@ public:
     std::vector<std::string> questions;
 };
 
-struct SkinSourceFolder {
-    SkinSourceFolder() { SkinUtils::SetSkinFolder(FromUtf8(folder.Path().string())); }
-    ~SkinSourceFolder() { SkinUtils::SetSkinFolder(WideString()); }
+struct EditorSkinFolder {
+    EditorSkinFolder() { SkinUtils::SetSkinFolder(FromUtf8(folder.Path().string())); }
+    ~EditorSkinFolder() { SkinUtils::SetSkinFolder(WideString()); }
     KXTest::TempFolder folder;
 };
 
 // A modal window over an owner whose loop runs one step of the test.
-class ModalOver : public testing::FakeWindowOSServices {
+class ModalOver : public ControlTesting::FakeWindowOSServices {
 public:
     int32_t RunModal() override
     {
@@ -68,7 +68,7 @@ public:
 
 using Strings = LControlEditDlg::Strings;
 
-std::vector<std::string> Texts(const Strings& strings)
+std::vector<std::string> StringsTexts(const Strings& strings)
 {
     std::vector<std::string> texts;
     for (uint32_t index = 0; index < strings.GetCount(); ++index)
@@ -76,7 +76,7 @@ std::vector<std::string> Texts(const Strings& strings)
     return texts;
 }
 
-RCPtr<LControlDescriptor> Declared(const char16_t* ownerClass, const char16_t* ownerSkin, const char16_t* name)
+RCPtr<LControlDescriptor> DeclaredDescriptor(const char16_t* ownerClass, const char16_t* ownerSkin, const char16_t* name)
 {
     return RCPtr<LControlDescriptor>(new LControlDescriptor(WideString(u"Framework.Panel"), WideString(name),
         WideString(ownerClass), WideString(ownerSkin)));
@@ -96,7 +96,7 @@ TEST(ControlEditorKey, NamesTheDeclaringSkinAndTheControlWithSeparators)
         {u"AB", u"C", u"C", "AB|C|C"},
     };
     for (const auto& one : cases)
-        EXPECT_EQ(ToUtf8(LControlEditDlg::GetEditorKey(Declared(one.ownerClass, one.ownerSkin, one.name))), one.key);
+        EXPECT_EQ(ToUtf8(LControlEditDlg::GetEditorKey(DeclaredDescriptor(one.ownerClass, one.ownerSkin, one.name))), one.key);
     EXPECT_TRUE(LControlEditDlg::GetEditorKey(RCPtr<LControlDescriptor>()).IsEmpty());
 }
 
@@ -235,7 +235,7 @@ protected:
                         "skined-2");
     }
 
-    SkinSourceFolder source;
+    EditorSkinFolder source;
     ControlEditorApp* app = new ControlEditorApp();
     RCPtr<LFrameworkApp> appHolder{app};
     RCPtr<LAppSkin> programSkin;
@@ -277,13 +277,13 @@ TEST_F(ControlEditDlgTest, ALiveControlTwiceAndItsDescriptorShareOneEditor)
 TEST_F(ControlEditDlgTest, TheOldCollisionPairGivesTwoEditors)
 {
     const Strings path;
-    const RCPtr<LControlEditDlg> first = LControlEditDlg::ShowDialog(Declared(u"A", u"BC", u"C"), path);
-    const RCPtr<LControlEditDlg> second = LControlEditDlg::ShowDialog(Declared(u"AB", u"C", u"C"), path);
+    const RCPtr<LControlEditDlg> first = LControlEditDlg::ShowDialog(DeclaredDescriptor(u"A", u"BC", u"C"), path);
+    const RCPtr<LControlEditDlg> second = LControlEditDlg::ShowDialog(DeclaredDescriptor(u"AB", u"C", u"C"), path);
     ASSERT_TRUE(first);
     ASSERT_TRUE(second);
     EXPECT_NE(first, second);
     EXPECT_EQ(LControlEditDlg::GetEditorCount(), 2u);
-    EXPECT_EQ(LControlEditDlg::ShowDialog(Declared(u"A", u"BC", u"C"), path), first) << "the same key again";
+    EXPECT_EQ(LControlEditDlg::ShowDialog(DeclaredDescriptor(u"A", u"BC", u"C"), path), first) << "the same key again";
     EXPECT_FALSE(LControlEditDlg::ShowDialog(RCPtr<LControlDescriptor>(), path));
     EXPECT_FALSE(LControlEditDlg::ShowDialog(RCPtr<LControl>()));
     EXPECT_EQ(LControlEditDlg::GetEditorCount(), 2u);
@@ -296,9 +296,9 @@ TEST_F(ControlEditDlgTest, PathsOfLiveControlsAndTheDescriptorRouteToAMissingChi
     const std::string skin = ToUtf8(programSkin->GetFullName());
     Strings path;
     LControlEditDlg::GetControlPath(knob, path);
-    EXPECT_EQ(Texts(path), (std::vector<std::string>{skin, "mainControl", "viewDevice", "editorPanel", "mixerSettings"}));
+    EXPECT_EQ(StringsTexts(path), (std::vector<std::string>{skin, "mainControl", "viewDevice", "editorPanel", "mixerSettings"}));
     LControlEditDlg::GetControlPath(MainControl(), path);
-    EXPECT_EQ(Texts(path), (std::vector<std::string>{skin})) << "a top-level control: its skin alone";
+    EXPECT_EQ(StringsTexts(path), (std::vector<std::string>{skin})) << "a top-level control: its skin alone";
 
     const RCPtr<LControl> mixer = Mixer();
     const RCPtr<LControlEditDlg> mixerEditor = LControlEditDlg::ShowDialog(mixer);
@@ -313,8 +313,8 @@ TEST_F(ControlEditDlgTest, PathsOfLiveControlsAndTheDescriptorRouteToAMissingChi
     const RCPtr<LControlEditDlg> noiseEditor = mixerEditor->ShowChildEditor(WideString(u"noiseKnob"));
     ASSERT_TRUE(noiseEditor);
     EXPECT_FALSE(noiseEditor->GetEditedControl()) << "opened by descriptor";
-    EXPECT_EQ(Texts(mixerEditor->GetDescriptorPath()), (std::vector<std::string>{skin, "mainControl", "viewDevice", "editorPanel"}));
-    EXPECT_EQ(Texts(noiseEditor->GetDescriptorPath()),
+    EXPECT_EQ(StringsTexts(mixerEditor->GetDescriptorPath()), (std::vector<std::string>{skin, "mainControl", "viewDevice", "editorPanel"}));
+    EXPECT_EQ(StringsTexts(noiseEditor->GetDescriptorPath()),
         (std::vector<std::string>{skin, "mainControl", "viewDevice", "editorPanel", "mixerSettings"}));
     EXPECT_NE(Label(noiseEditor).find("{<No Runtime Control Being Edited>}"), std::string::npos) << Label(noiseEditor);
     EXPECT_FALSE(mixerEditor->ShowChildEditor(WideString(u"noSuchChild")));
@@ -357,7 +357,7 @@ TEST_F(ControlEditDlgTest, GoToChildFollowsNestedLabelsLiveAndByDescriptor)
     ASSERT_TRUE(knobEditor);
     EXPECT_FALSE(knobEditor->GetEditedControl());
     const std::string skin = ToUtf8(programSkin->GetFullName());
-    EXPECT_EQ(Texts(knobEditor->GetDescriptorPath()),
+    EXPECT_EQ(StringsTexts(knobEditor->GetDescriptorPath()),
         (std::vector<std::string>{skin, "mainControl", "viewDevice", "editorPanel", "mixerSettings"}));
     EXPECT_EQ(ToUtf8(knobEditor->GetEditedDescriptor()->GetControlName()), "osc1Knob");
 }
@@ -474,7 +474,7 @@ TEST_F(ControlEditDlgTest, GoToChildIsDisabledWithoutChildrenAndGoToParentOfATop
     const RCPtr<LControlEditDlg> topEditor = LControlEditDlg::ShowDialog(top, path);
     ASSERT_TRUE(topEditor);
     // A descriptor without sub-controls has nothing to go to.
-    const RCPtr<LControlEditDlg> leaf = LControlEditDlg::ShowDialog(Declared(u"A", u"BC", u"C"), Strings());
+    const RCPtr<LControlEditDlg> leaf = LControlEditDlg::ShowDialog(DeclaredDescriptor(u"A", u"BC", u"C"), Strings());
     info.enabled = true;
     leaf->IsCommandEnabled(RCPtr<LMenuDescriptor>(), 0, LControl::Text(u"NID_MENU_GOTO_CHILD"), info);
     EXPECT_FALSE(info.enabled);

@@ -17,9 +17,9 @@
 namespace KX::Testing {
 namespace {
 
-using Panel = LControlEditStringPropertyPanel;
+using StringsPanel = LControlEditStringPropertyPanel;
 
-std::vector<std::string> Column(const LMultiColumnListBox& list, int32_t column)
+std::vector<std::string> ColumnTexts(const LMultiColumnListBox& list, int32_t column)
 {
     std::vector<std::string> texts;
     for (int32_t row = 0; row < list.GetItemCount(); ++row)
@@ -36,7 +36,7 @@ std::vector<std::string> Languages(const LCheckedComboBox& combo)
     return items;
 }
 
-RCPtr<LStringTable> Texts()
+RCPtr<LStringTable> StringTexts()
 {
     StringTableEntries entries;
     entries[WideString(u"TITLE")].strings[9] = WideString(u"Title");
@@ -74,11 +74,11 @@ class ControlEditStringPropertyPanelTest : public ControlEditorPanelsFixture {
 protected:
     void TearDown() override
     {
-        Panel::SetEntryDialogs(Panel::EntryDialogs());
-        Panel::SetGoToChildHook(Panel::GoToChildHook());
+        StringsPanel::SetEntryDialogs(StringsPanel::EntryDialogs());
+        StringsPanel::SetGoToChildHook(StringsPanel::GoToChildHook());
         ControlEditorPanelsFixture::TearDown();
     }
-    void Click(Panel& panel, const RCPtr<LButton>& button)
+    void Click(StringsPanel& panel, const RCPtr<LButton>& button)
     {
         panel.OnButtonClick(RCPtr<LNotificationDistributor>(button.Get()), RCPtr<LNotification>());
     }
@@ -99,32 +99,32 @@ TEST_F(ControlEditStringPropertyPanelTest, TheModeFollowsTheChildren)
         int32_t mode;
         const char* leftHeader;
     };
-    for (const Case& c : {Case{u"createParamsEditPanel", Panel::kModeCreateParams, "CREATE PARAM ID"},
-                          Case{u"strings", Panel::kModeStrings, "STRING ID"},
-                          Case{u"panelViewChildren", Panel::kModeChildren, "CHILD CLASS"}}) {
-        const RCPtr<Panel> panel = Make<Panel>(c.placement);
+    for (const Case& c : {Case{u"createParamsEditPanel", StringsPanel::kModeCreateParams, "CREATE PARAM ID"},
+                          Case{u"strings", StringsPanel::kModeStrings, "STRING ID"},
+                          Case{u"panelViewChildren", StringsPanel::kModeChildren, "CHILD CLASS"}}) {
+        const RCPtr<StringsPanel> panel = Make<StringsPanel>(c.placement);
         ASSERT_TRUE(panel) << Narrow(WideString(c.placement));
         EXPECT_EQ(panel->GetMode(), c.mode);
         ASSERT_TRUE(panel->GetList() && panel->GetAddButton() && panel->GetEditButton() && panel->GetRemoveButton());
         EXPECT_EQ(Narrow(panel->GetList()->GetColumnHeader(0)->GetText()), c.leftHeader);
-        EXPECT_EQ(c.mode == Panel::kModeStrings, static_cast<bool>(panel->GetLanguageCombo()));
+        EXPECT_EQ(c.mode == StringsPanel::kModeStrings, static_cast<bool>(panel->GetLanguageCombo()));
         panel->AttachToParent(RCPtr<LControl>());
     }
 }
 
 TEST_F(ControlEditStringPropertyPanelTest, SettersCheckTheirArgumentAndMode)
 {
-    const RCPtr<Panel> panel = Make<Panel>(u"createParamsEditPanel");
+    const RCPtr<StringsPanel> panel = Make<StringsPanel>(u"createParamsEditPanel");
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->SetCreateParamTable(RCPtr<LCreateParamTable>()), E_INVALIDARG);
-    EXPECT_EQ(panel->SetStringTable(Texts()), E_FAIL);
+    EXPECT_EQ(panel->SetStringTable(StringTexts()), E_FAIL);
     EXPECT_EQ(panel->SetControlDescriptor(Edited({})), E_FAIL);
     EXPECT_EQ(panel->SetControlDescriptor(RCPtr<LControlDescriptor>()), E_INVALIDARG);
 }
 
 TEST_F(ControlEditStringPropertyPanelTest, CreateParametersSortByCodeUnitAndRemoveTheLastRow)
 {
-    const RCPtr<Panel> panel = Make<Panel>(u"createParamsEditPanel");
+    const RCPtr<StringsPanel> panel = Make<StringsPanel>(u"createParamsEditPanel");
     ASSERT_TRUE(panel);
     CreateParamEntries entries;
     entries[WideString(u"b")] = {WideString(u"2"), WideString(u"Integer")};
@@ -133,8 +133,8 @@ TEST_F(ControlEditStringPropertyPanelTest, CreateParametersSortByCodeUnitAndRemo
     entries[WideString(u"B")] = {WideString(u"1.5"), WideString(u"Real")};
     RCPtr<LCreateParamTable> table(new LCreateParamTable(entries));
     ASSERT_EQ(panel->SetCreateParamTable(table), S_OK);
-    EXPECT_EQ(Column(*panel->GetList(), 0), (std::vector<std::string>{"B", "Zed", "a", "b"}));
-    EXPECT_EQ(Column(*panel->GetList(), 1), (std::vector<std::string>{"1.5", "x", "true", "2"}));
+    EXPECT_EQ(ColumnTexts(*panel->GetList(), 0), (std::vector<std::string>{"B", "Zed", "a", "b"}));
+    EXPECT_EQ(ColumnTexts(*panel->GetList(), 1), (std::vector<std::string>{"1.5", "x", "true", "2"}));
     EXPECT_EQ(panel->GetList()->GetSelectedIndex(), 0);
     EXPECT_TRUE(panel->GetEditButton()->IsEnabled(false));
 
@@ -143,7 +143,7 @@ TEST_F(ControlEditStringPropertyPanelTest, CreateParametersSortByCodeUnitAndRemo
     Click(*panel, panel->GetRemoveButton());
     ASSERT_EQ(app->questions.size(), 1u);
     EXPECT_EQ(app->questions[0], "Remove Create Param Entry: Are you sure you want to remove Create Param ID: b (4)");
-    EXPECT_EQ(Column(*panel->GetList(), 0), (std::vector<std::string>{"B", "Zed", "a"}));
+    EXPECT_EQ(ColumnTexts(*panel->GetList(), 0), (std::vector<std::string>{"B", "Zed", "a"}));
     EXPECT_EQ(panel->GetList()->GetSelectedIndex(), 2) << "the new last row";
     EXPECT_EQ(log->entries.size(), 1u);
 
@@ -154,14 +154,14 @@ TEST_F(ControlEditStringPropertyPanelTest, CreateParametersSortByCodeUnitAndRemo
 
 TEST_F(ControlEditStringPropertyPanelTest, EditingACreateParameterUnderANewIdKeepsTheOld)
 {
-    const RCPtr<Panel> panel = Make<Panel>(u"createParamsEditPanel");
+    const RCPtr<StringsPanel> panel = Make<StringsPanel>(u"createParamsEditPanel");
     ASSERT_TRUE(panel);
     CreateParamEntries entries;
     entries[WideString(u"A")] = {WideString(u"1"), WideString(u"Integer")};
     RCPtr<LCreateParamTable> table(new LCreateParamTable(entries));
     panel->SetCreateParamTable(table);
     int32_t presetType = -2;
-    Panel::EntryDialogs dialogs;
+    StringsPanel::EntryDialogs dialogs;
     dialogs.createParam = [&](WideString& id, WideString& value, int32_t& type, bool) {
         presetType = type;
         EXPECT_EQ(Narrow(value), "1");
@@ -170,32 +170,32 @@ TEST_F(ControlEditStringPropertyPanelTest, EditingACreateParameterUnderANewIdKee
         type = LCreateParamTable::kInteger;
         return true;
     };
-    Panel::SetEntryDialogs(dialogs);
+    StringsPanel::SetEntryDialogs(dialogs);
     Click(*panel, panel->GetEditButton());
     EXPECT_EQ(presetType, int32_t(LCreateParamTable::kInteger));
-    EXPECT_EQ(Column(*panel->GetList(), 0), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(ColumnTexts(*panel->GetList(), 0), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(panel->GetList()->GetSelectedIndex(), 1);
 }
 
 TEST_F(ControlEditStringPropertyPanelTest, LanguagesOfTheFactoryApplicationAndOfTheEditedApplication)
 {
     SetFactoryLanguages(16, {9, 16});
-    const RCPtr<Panel> panel = Make<Panel>(u"strings");
+    const RCPtr<StringsPanel> panel = Make<StringsPanel>(u"strings");
     ASSERT_TRUE(panel);
-    const RCPtr<LStringTable> table = Texts();
+    const RCPtr<LStringTable> table = StringTexts();
     ASSERT_EQ(panel->SetStringTable(table), S_OK);
     EXPECT_EQ(Languages(*panel->GetLanguageCombo()), (std::vector<std::string>{"English+", "Italian+"}));
     EXPECT_EQ(Narrow(panel->GetLanguageCombo()->GetText()), "Italian");
-    EXPECT_EQ(Column(*panel->GetList(), 0), (std::vector<std::string>{"OK", "TITLE"}));
-    EXPECT_EQ(Column(*panel->GetList(), 1), (std::vector<std::string>{"OK", "Titolo"})) << "English is the fallback";
+    EXPECT_EQ(ColumnTexts(*panel->GetList(), 0), (std::vector<std::string>{"OK", "TITLE"}));
+    EXPECT_EQ(ColumnTexts(*panel->GetList(), 1), (std::vector<std::string>{"OK", "Titolo"})) << "English is the fallback";
 
-    const RCPtr<Panel> appPanel = Make<Panel>(u"strings", MakeHost(u"appHost"));
+    const RCPtr<StringsPanel> appPanel = Make<StringsPanel>(u"strings", MakeHost(u"appHost"));
     ASSERT_TRUE(appPanel);
     Array<uint32_t> locales;
     locales.Add(9);
     locales.Add(16);
     const RCPtr<LAppSkin> skin = LAppSkin::Create(AppSkinName(WideString(u"Edited")), ConstRCPtr<LFontDescriptor>(),
-                                                  Texts(), RCPtrArray<LControlDescriptor>());
+                                                  StringTexts(), RCPtrArray<LControlDescriptor>());
     RCPtrArray<LAppSkin> skins;
     skins.Add(skin);
     const RCPtr<LApplicationDescriptor> edited = LApplicationDescriptor::Create(WideString(u"Edited"), skins);
@@ -223,12 +223,12 @@ TEST_F(ControlEditStringPropertyPanelTest, LanguagesOfTheFactoryApplicationAndOf
 TEST_F(ControlEditStringPropertyPanelTest, ATextWithNoLanguageSelectedGoesUnderEnglishAndAnEditKeepsTheOthers)
 {
     SetFactoryLanguages(7, {16, 12});
-    const RCPtr<Panel> panel = Make<Panel>(u"strings");
+    const RCPtr<StringsPanel> panel = Make<StringsPanel>(u"strings");
     ASSERT_TRUE(panel);
-    const RCPtr<LStringTable> table = Texts();
+    const RCPtr<LStringTable> table = StringTexts();
     panel->SetStringTable(table);
     EXPECT_LT(panel->GetLanguageCombo()->GetSelectedIndex(), 0) << "English, where an unlisted language falls, is not listed either";
-    Panel::EntryDialogs dialogs;
+    StringsPanel::EntryDialogs dialogs;
     std::vector<std::string> presets;
     dialogs.stringEntry = [&](WideString& id, WideString& value, WideString& help) {
         presets.push_back(Narrow(id) + "=" + Narrow(value));
@@ -238,7 +238,7 @@ TEST_F(ControlEditStringPropertyPanelTest, ATextWithNoLanguageSelectedGoesUnderE
         help = WideString(u"a help text");
         return true;
     };
-    Panel::SetEntryDialogs(dialogs);
+    StringsPanel::SetEntryDialogs(dialogs);
     Click(*panel, panel->GetAddButton());
     LocalizedStringEntry entry;
     ASSERT_TRUE(table->GetEntry(WideString(u"NEW"), entry));
@@ -272,13 +272,13 @@ TEST_F(ControlEditStringPropertyPanelTest, ANewChildTakesTheNextOrders)
          {"6", "1", "4"}},
     };
     for (const Case& c : cases) {
-        const RCPtr<Panel> panel = Make<Panel>(u"panelViewChildren", MakeHost(u"childHost"));
+        const RCPtr<StringsPanel> panel = Make<StringsPanel>(u"panelViewChildren", MakeHost(u"childHost"));
         ASSERT_TRUE(panel);
         RCPtr<LControlDescriptor> edited = Edited({});
         for (const RCPtr<LControlDescriptor>& child : c.children)
             edited->InsertSubControl(child);
         panel->SetControlDescriptor(edited);
-        Panel::EntryDialogs dialogs;
+        StringsPanel::EntryDialogs dialogs;
         dialogs.childControl = [](WideString& className, WideString& name, WideString& skin,
                                   const StringArrayT<char16_t, char>&, bool) {
             className = WideString(u"Framework.Button");
@@ -286,7 +286,7 @@ TEST_F(ControlEditStringPropertyPanelTest, ANewChildTakesTheNextOrders)
             skin = WideString();
             return true;
         };
-        Panel::SetEntryDialogs(dialogs);
+        StringsPanel::SetEntryDialogs(dialogs);
         const RCPtr<NotificationLog> log = Listen(RCPtr<LControl>(panel.Get()));
         Click(*panel, panel->GetAddButton());
         const int32_t row = panel->GetList()->FindItem(WideString(u"added"), 1, true);
@@ -301,29 +301,29 @@ TEST_F(ControlEditStringPropertyPanelTest, ANewChildTakesTheNextOrders)
 
 TEST_F(ControlEditStringPropertyPanelTest, ARefillKeepsTheSortColumnAndReselectsByName)
 {
-    const RCPtr<Panel> panel = Make<Panel>(u"panelViewChildren");
+    const RCPtr<StringsPanel> panel = Make<StringsPanel>(u"panelViewChildren");
     ASSERT_TRUE(panel);
     RCPtr<LControlDescriptor> edited = Edited({Child(u"Framework.Button", u"alpha", 1, 1, 1),
         Child(u"Framework.Label", u"beta", 2, 2, 2), Child(u"Framework.Panel", u"gamma", 3, 3, 3)});
     panel->SetControlDescriptor(edited);
     panel->GetList()->SortByColumn(1, false);
-    EXPECT_EQ(Column(*panel->GetList(), 1), (std::vector<std::string>{"gamma", "beta", "alpha"}));
+    EXPECT_EQ(ColumnTexts(*panel->GetList(), 1), (std::vector<std::string>{"gamma", "beta", "alpha"}));
     panel->GetList()->SetSelectedIndex(1, -1, true);
     edited->InsertSubControl(Child(u"Framework.Label", u"delta", 4, 4, 4));
     panel->SetControlDescriptor(edited);
-    EXPECT_EQ(Column(*panel->GetList(), 1), (std::vector<std::string>{"gamma", "delta", "beta", "alpha"}));
+    EXPECT_EQ(ColumnTexts(*panel->GetList(), 1), (std::vector<std::string>{"gamma", "delta", "beta", "alpha"}));
     EXPECT_EQ(Narrow(panel->GetList()->GetItemText(1, panel->GetList()->GetSelectedIndex())), "beta");
 
     // Its name gone, the selection keeps the row's place.
     app->answer = 6;
     Click(*panel, panel->GetRemoveButton());
-    EXPECT_EQ(Column(*panel->GetList(), 1), (std::vector<std::string>{"gamma", "delta", "alpha"}));
+    EXPECT_EQ(ColumnTexts(*panel->GetList(), 1), (std::vector<std::string>{"gamma", "delta", "alpha"}));
     EXPECT_EQ(panel->GetList()->GetSelectedIndex(), 2);
 }
 
 TEST_F(ControlEditStringPropertyPanelTest, EditedOrdersReachTheDescriptor)
 {
-    const RCPtr<Panel> panel = Make<Panel>(u"panelViewChildren");
+    const RCPtr<StringsPanel> panel = Make<StringsPanel>(u"panelViewChildren");
     ASSERT_TRUE(panel);
     RCPtr<LControlDescriptor> edited = Edited({Child(u"Framework.Button", u"alpha", 1, 1, 1)});
     panel->SetControlDescriptor(edited);
@@ -345,7 +345,7 @@ TEST_F(ControlEditStringPropertyPanelTest, EditedOrdersReachTheDescriptor)
 // its buttons' auto-repeat off, and a value set in one writes the row's orders.
 TEST_F(ControlEditStringPropertyPanelTest, TheOrderCellsAreNumberFieldsThatWriteTheOrders)
 {
-    const RCPtr<Panel> panel = Make<Panel>(u"panelViewChildren");
+    const RCPtr<StringsPanel> panel = Make<StringsPanel>(u"panelViewChildren");
     ASSERT_TRUE(panel);
     RCPtr<LControlDescriptor> edited = Edited({Child(u"Framework.Button", u"alpha", 1, 1, 1), Child(u"Framework.Label", u"beta", 2, -1, 2)});
     panel->SetControlDescriptor(edited);
@@ -385,11 +385,11 @@ TEST_F(ControlEditStringPropertyPanelTest, TheOrderCellsAreNumberFieldsThatWrite
 
 TEST_F(ControlEditStringPropertyPanelTest, TheGoToChildItemOpensTheSelectedChild)
 {
-    const RCPtr<Panel> panel = Make<Panel>(u"panelViewChildren");
+    const RCPtr<StringsPanel> panel = Make<StringsPanel>(u"panelViewChildren");
     ASSERT_TRUE(panel);
     ASSERT_TRUE(panel->GetContextMenu()) << "the skin's CONTEXT_MENU";
     std::vector<std::string> opened;
-    Panel::SetGoToChildHook([&](LControl& root, const WideString& name) {
+    StringsPanel::SetGoToChildHook([&](LControl& root, const WideString& name) {
         opened.push_back(Narrow(root.GetName()) + "/" + Narrow(name));
     });
     panel->SetControlDescriptor(Edited({Child(u"Framework.Button", u"alpha", 1, 1, 1), Child(u"Framework.Label", u"beta", 2, 2, 2)}));
@@ -397,7 +397,7 @@ TEST_F(ControlEditStringPropertyPanelTest, TheGoToChildItemOpensTheSelectedChild
     const RCPtr<LMenuDescriptor> menu = panel->GetContextMenu();
     ASSERT_EQ(Narrow(menu->GetItem(0)->GetNotificationName()), "NID_MENU_GOTO_CHILD");
     RCPtr<LNotification> chosen;
-    LNotification::Create(chosen, Panel::kGoToChildNotification, ConstRCPtr<LRefCountedObject>(LMenuActivationParam::Create(menu, 0).Get()));
+    LNotification::Create(chosen, StringsPanel::kGoToChildNotification, ConstRCPtr<LRefCountedObject>(LMenuActivationParam::Create(menu, 0).Get()));
     panel->ReceiveNotification(RCPtr<LNotificationDistributor>(), chosen);
     EXPECT_EQ(opened, (std::vector<std::string>{"host/beta"}));
 
@@ -408,7 +408,7 @@ TEST_F(ControlEditStringPropertyPanelTest, TheGoToChildItemOpensTheSelectedChild
 
 TEST_F(ControlEditStringPropertyPanelTest, ARightClickOnARowSelectsItAndOnTheEmptyAreaKeepsTheSelection)
 {
-    const RCPtr<Panel> panel = Make<Panel>(u"panelViewChildren");
+    const RCPtr<StringsPanel> panel = Make<StringsPanel>(u"panelViewChildren");
     ASSERT_TRUE(panel);
     panel->SetControlDescriptor(Edited({Child(u"Framework.Button", u"alpha", 1, 1, 1), Child(u"Framework.Label", u"beta", 2, 2, 2)}));
     ASSERT_EQ(panel->GetList()->GetSelectedIndex(), 0);
@@ -423,15 +423,15 @@ TEST_F(ControlEditStringPropertyPanelTest, ARightClickOnARowSelectsItAndOnTheEmp
 TEST_F(ControlEditStringPropertyPanelTest, Screenshots)
 {
     SetFactoryLanguages(16, {9, 16, 12});
-    const RCPtr<Panel> children = Make<Panel>(u"panelViewChildren");
+    const RCPtr<StringsPanel> children = Make<StringsPanel>(u"panelViewChildren");
     ASSERT_TRUE(children);
     children->SetControlDescriptor(Edited({Child(u"Framework.Button", u"buttonOk", 1, 1, 2),
         Child(u"Framework.Label", u"labelTitle", 2, -1, 1), Child(u"Framework.ComboBox", u"comboBoxKind", 3, 2, 3)}));
     Paint("string-panel-children", *children);
     children->AttachToParent(RCPtr<LControl>());
-    const RCPtr<Panel> strings = Make<Panel>(u"strings");
+    const RCPtr<StringsPanel> strings = Make<StringsPanel>(u"strings");
     ASSERT_TRUE(strings);
-    strings->SetStringTable(Texts());
+    strings->SetStringTable(StringTexts());
     Paint("string-panel-strings", *strings);
 }
 

@@ -15,16 +15,16 @@
 namespace KX::Testing {
 namespace {
 
-using Panel = LLookEditPanel;
+using LookPanel = LLookEditPanel;
 
-ConstRCPtr<LVisualPartDescriptor> ColorPart(const char16_t* name, uint32_t argb)
+ConstRCPtr<LVisualPartDescriptor> LookColorPart(const char16_t* name, uint32_t argb)
 {
     const ConstRCPtr<LColorizer> colorizer = LColorizer::GetAnonymousColorizer(ColorF().SetARGB(argb), 0);
     return LVisualPartDescriptor::CreateColorPart(WideString(name), colorizer, BitmapSize{20, 20}, ResizeType::Tile,
                                                   1.0f, ImageReference());
 }
 
-TextPlacement Placement(float relLeft, int32_t absLeft, float relRight, int32_t absRight, float hAlign)
+TextPlacement LookPlacement(float relLeft, int32_t absLeft, float relRight, int32_t absRight, float hAlign)
 {
     TextPlacement placement;
     placement.x = {relLeft, absLeft, relRight, absRight, hAlign};
@@ -38,23 +38,23 @@ protected:
     {
         LookPanelsFixture::SetUp();
         shotFolder = "appedit-2";
-        face = ColorPart(u"LookTest.Face", 0xFF202830u);
+        face = LookColorPart(u"LookTest.Face", 0xFF202830u);
         clientPart = LDockedPart::Create(face, DockedPartPlacement::AllEdges(3, 4, -5, -6));
-        const ConstRCPtr<LVisualPartDescriptor> rim = ColorPart(u"LookTest.Rim", 0xFF8090A0u);
+        const ConstRCPtr<LVisualPartDescriptor> rim = LookColorPart(u"LookTest.Rim", 0xFF8090A0u);
         DockedPartPlacement top;
         top.anchors = 1 | 2 | 4;
         list = LNonClientList::Create(WideString(u"LookTest.Rims"), {LDockedPart::Create(rim, top)});
         const ConstRCPtr<LColorizer> red = LColorizer::GetAnonymousColorizer(ColorF().SetARGB(0xFFFF0000u), 0);
         text = ConstRCPtr<LLookTextDescriptor>(new LLookTextDescriptor(
-            Placement(0.1f, 7, 0.9f, -7, 0.5f),
+            LookPlacement(0.1f, 7, 0.9f, -7, 0.5f),
             LVisualPartDescriptor::GetAnonymousColorPart(red, BitmapSize{4, 4}, ResizeType::Stretch, 1.0f, {}),
             ConstRCPtr<LFontDescriptor>()));
         base = LLookDescriptorBase::Create(WideString(u"LookTest.Look"), clientPart, list, text);
         bare = LLookDescriptorBase::Create(WideString(u"LookTest.Bare"), clientPart, ConstRCPtr<LNonClientList>(),
                                            ConstRCPtr<LLookTextDescriptor>());
         ASSERT_TRUE(base && bare);
-        original = Make<Panel>(u"lookEditPanel");
-        overrides = Make<Panel>(u"overrideLookEditPanel");
+        original = Make<LookPanel>(u"lookEditPanel");
+        overrides = Make<LookPanel>(u"overrideLookEditPanel");
         ASSERT_TRUE(original && overrides);
         originalLog = Listen(RCPtr<LControl>(original.Get()));
         overrideLog = Listen(RCPtr<LControl>(overrides.Get()));
@@ -73,7 +73,7 @@ protected:
     ConstRCPtr<LNonClientList> list;
     ConstRCPtr<LLookTextDescriptor> text;
     ConstRCPtr<LLookDescriptorBase> base, bare;
-    RCPtr<Panel> original, overrides;
+    RCPtr<LookPanel> original, overrides;
     RCPtr<NotificationLog> originalLog, overrideLog;
 };
 
@@ -97,9 +97,9 @@ TEST_F(LookEditPanelTest, ALookWithoutTextShowsTheDefaults)
     EXPECT_EQ(original->SetLook(Entry(bare), false, ConstRCPtr<LFontDescriptor>()), 0);
     Settle();
     const double absolute[] = {2, -2, 2, -2}, relative[] = {0, 1, 0, 1}; // left, right, top, bottom
-    for (int32_t edge = 0; edge < Panel::kTextEdgeCount; ++edge) {
-        EXPECT_NEAR(original->GetTextAbsolute(Panel::TextEdge(edge))->GetCurrentValue(), absolute[edge], 1e-9) << edge;
-        EXPECT_NEAR(original->GetTextRelative(Panel::TextEdge(edge))->GetCurrentValue(), relative[edge], 1e-9) << edge;
+    for (int32_t edge = 0; edge < LookPanel::kTextEdgeCount; ++edge) {
+        EXPECT_NEAR(original->GetTextAbsolute(LookPanel::TextEdge(edge))->GetCurrentValue(), absolute[edge], 1e-9) << edge;
+        EXPECT_NEAR(original->GetTextRelative(LookPanel::TextEdge(edge))->GetCurrentValue(), relative[edge], 1e-9) << edge;
     }
     EXPECT_EQ(original->GetHAlignment()->GetCurrentValue(), 0.0);
     EXPECT_EQ(original->GetVAlignment()->GetCurrentValue(), 0.0);
@@ -165,11 +165,11 @@ TEST_F(LookEditPanelTest, ALooksTextClientOffsetsAndListAreOnShow)
 {
     original->SetLook(Entry(base), false, ConstRCPtr<LFontDescriptor>());
     EXPECT_TRUE(original->GetTextEnabledButton()->IsChecked());
-    EXPECT_FLOAT_EQ(float(original->GetTextRelative(Panel::kTextLeft)->GetCurrentValue()), 0.1f);
-    EXPECT_EQ(original->GetTextAbsolute(Panel::kTextRight)->GetWholeValue(), -7);
+    EXPECT_FLOAT_EQ(float(original->GetTextRelative(LookPanel::kTextLeft)->GetCurrentValue()), 0.1f);
+    EXPECT_EQ(original->GetTextAbsolute(LookPanel::kTextRight)->GetWholeValue(), -7);
     EXPECT_EQ(original->GetHAlignment()->GetCurrentValue(), 0.5);
-    EXPECT_EQ(original->GetClientOffset(Panel::kClientLeft)->GetWholeValue(), 3);
-    EXPECT_EQ(original->GetClientOffset(Panel::kClientBottom)->GetWholeValue(), -6);
+    EXPECT_EQ(original->GetClientOffset(LookPanel::kClientLeft)->GetWholeValue(), 3);
+    EXPECT_EQ(original->GetClientOffset(LookPanel::kClientBottom)->GetWholeValue(), -6);
     EXPECT_EQ(Narrow(original->GetNonClientListPanel()->GetCurrentList()->GetName()), "LookTest.Rims");
     EXPECT_EQ(original->GetText(), text);
     EXPECT_TRUE(original->GetCopyButton()->IsDisplayed(false));
@@ -185,7 +185,7 @@ class LookTextOff : public LookEditPanelTest, public ::testing::WithParamInterfa
 
 TEST_P(LookTextOff, SwitchingTheTextOffGivesNoneOrTheNoTextDescriptor)
 {
-    const RCPtr<Panel>& panel = GetParam().overrideMode ? overrides : original;
+    const RCPtr<LookPanel>& panel = GetParam().overrideMode ? overrides : original;
     RCPtr<LLookDescriptor> entry(new LLookDescriptor(base));
     if (GetParam().overrideMode)
         entry->SetOverrides(ConstRCPtr<LDockedPart>(), ConstRCPtr<LNonClientList>(), text);
@@ -218,7 +218,7 @@ TEST_F(LookEditPanelTest, AnOverrideLookWithoutOverridesShowsTheBaseAndWritesThr
     EXPECT_FALSE(overrides->GetTextOverrideButton()->IsChecked());
     EXPECT_FALSE(overrides->GetNonClientListPanel()->GetOverrideButton()->IsChecked());
     EXPECT_EQ(overrides->GetNonClientListPanel()->GetCurrentList(), list) << "the base list stays visible";
-    EXPECT_EQ(overrides->GetClientOffset(Panel::kClientTop)->GetWholeValue(), 4);
+    EXPECT_EQ(overrides->GetClientOffset(LookPanel::kClientTop)->GetWholeValue(), 4);
     RCPtr<LLookDescriptor> target(new LLookDescriptor(bare));
     target->SetOverrides(clientPart, list, text);
     ASSERT_EQ(overrides->ApplyOverrides(target), S_OK);
@@ -258,14 +258,14 @@ TEST_F(LookEditPanelTest, EachModeRefusesTheOthersOperation)
 TEST_F(LookEditPanelTest, TheOriginalLookPanelBuildsTheSharedLookOfItsParts)
 {
     original->SetLook(Entry(bare), false, ConstRCPtr<LFontDescriptor>());
-    Type(original->GetClientOffset(Panel::kClientLeft), 9);
+    Type(original->GetClientOffset(LookPanel::kClientLeft), 9);
     EXPECT_EQ(originalLog->entries.size(), 1u);
     RCPtr<LLookDescriptor> built;
     ASSERT_EQ(original->GetLookDescriptor(built), S_OK);
     ASSERT_TRUE(built && built->GetContent());
     EXPECT_EQ(built->GetContent()->GetClientPart()->GetPlacement().offsetLeft, 9);
     EXPECT_FALSE(built->GetClientPartOverride() || built->GetNonClientListOverride() || built->GetTextOverride());
-    Type(original->GetClientOffset(Panel::kClientLeft), 3);
+    Type(original->GetClientOffset(LookPanel::kClientLeft), 3);
     ASSERT_EQ(original->GetLookDescriptor(built), S_OK);
     EXPECT_EQ(built->GetContent(), bare) << "back to the named look's values";
 }
@@ -283,7 +283,7 @@ TEST_P(LookTextValues, RelativeOffsetsStayAndAbsoluteOnesRoundHalfAwayFromZero)
 {
     original->SetLook(Entry(base), false, ConstRCPtr<LFontDescriptor>());
     const TextValueCase& value = GetParam();
-    Type(value.relative ? original->GetTextRelative(Panel::kTextLeft) : original->GetTextAbsolute(Panel::kTextLeft),
+    Type(value.relative ? original->GetTextRelative(LookPanel::kTextLeft) : original->GetTextAbsolute(LookPanel::kTextLeft),
          value.typed);
     ASSERT_TRUE(original->GetText());
     const TextPlacementAxis& x = original->GetText()->GetPlacement().x;
@@ -304,12 +304,12 @@ TEST_F(LookEditPanelTest, RangesDecimalsAndTheAlignmentStep)
         RCPtr<LNumericUpDown> box;
         double minimum, maximum;
         int32_t decimals;
-    } boxes[] = {{original->GetClientOffset(Panel::kClientLeft), 0, 9999, 0},
-                 {original->GetClientOffset(Panel::kClientTop), 0, 9999, 0},
-                 {original->GetClientOffset(Panel::kClientRight), -9999, 0, 0},
-                 {original->GetClientOffset(Panel::kClientBottom), -9999, 0, 0},
-                 {original->GetTextAbsolute(Panel::kTextTop), -9999, 9999, 0},
-                 {original->GetTextRelative(Panel::kTextBottom), -1, 1, 4},
+    } boxes[] = {{original->GetClientOffset(LookPanel::kClientLeft), 0, 9999, 0},
+                 {original->GetClientOffset(LookPanel::kClientTop), 0, 9999, 0},
+                 {original->GetClientOffset(LookPanel::kClientRight), -9999, 0, 0},
+                 {original->GetClientOffset(LookPanel::kClientBottom), -9999, 0, 0},
+                 {original->GetTextAbsolute(LookPanel::kTextTop), -9999, 9999, 0},
+                 {original->GetTextRelative(LookPanel::kTextBottom), -1, 1, 4},
                  {original->GetHAlignment(), 0, 1, 3},
                  {original->GetVAlignment(), 0, 1, 3}};
     for (const auto& entry : boxes) {
@@ -330,7 +330,7 @@ TEST_F(LookEditPanelTest, TheClientSwitchAloneOpensTheOffsetsWithoutAChange)
     Settle();
     EXPECT_GT(overrides->GetClientPositionPanel()->GetSize().y, 0.0);
     EXPECT_EQ(overrideLog->entries.size(), 0u);
-    Type(overrides->GetClientOffset(Panel::kClientLeft), 5);
+    Type(overrides->GetClientOffset(LookPanel::kClientLeft), 5);
     RCPtr<LLookDescriptor> target(new LLookDescriptor(base));
     overrides->ApplyOverrides(target);
     ASSERT_TRUE(target->GetClientPartOverride());
@@ -341,7 +341,7 @@ TEST_F(LookEditPanelTest, TheCopyButtonAsksTheOwnerToCopyTheText)
 {
     original->SetLook(Entry(base), false, ConstRCPtr<LFontDescriptor>());
     RCPtr<NotificationLog> copies = MakeLog();
-    copies->Watch(RCPtr<LControl>(original.Get()), {Panel::kCopyTextNotification});
+    copies->Watch(RCPtr<LControl>(original.Get()), {LookPanel::kCopyTextNotification});
     Click(original->GetCopyButton());
     EXPECT_EQ(copies->entries.size(), 1u);
     EXPECT_EQ(original->GetText(), text);

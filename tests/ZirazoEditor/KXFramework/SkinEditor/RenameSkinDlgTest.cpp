@@ -14,13 +14,13 @@
 namespace KX::Testing {
 namespace {
 
-void Type(LTextBox& box, const std::u16string& characters)
+void TypeInto(LTextBox& box, const std::u16string& characters)
 {
     for (const char16_t character : characters)
         box.OnKeyHook(KeyEvent(KeyCode::FromCharacter(character, 0)));
 }
 
-WideStringArray Names(std::initializer_list<const char16_t*> names)
+WideStringArray RenameNames(std::initializer_list<const char16_t*> names)
 {
     WideStringArray array;
     for (const char16_t* name : names)
@@ -30,7 +30,7 @@ WideStringArray Names(std::initializer_list<const char16_t*> names)
 
 TEST(FindExactString, ComparesCodeUnitForCodeUnit)
 {
-    const WideStringArray names = Names({u"Panel", u"panelB", u"", u"Panel"});
+    const WideStringArray names = RenameNames({u"Panel", u"panelB", u"", u"Panel"});
     EXPECT_EQ(FindExactString(names, WideString(u"Panel")), 0) << "the first of two equal strings";
     EXPECT_EQ(FindExactString(names, WideString(u"panel")), -1) << "case matters";
     EXPECT_EQ(FindExactString(names, WideString(u"panelB")), 1);
@@ -77,11 +77,11 @@ TEST_F(RenameSkinDlgTest, StartsWithRenameAllCheckedOkDisabledAndTheCurrentNameR
     EXPECT_TRUE(ModeButtonsShown()) << "as the descriptor shows them";
     EXPECT_EQ(Title(), "Rename/Branch Skin") << "set when the dialog joined its window";
 
-    EXPECT_EQ(dialog->PrepareComponentRename(WideString(u"Look"), WideString(u"knobLook"), Names({u"knobLook"})), S_OK);
+    EXPECT_EQ(dialog->PrepareComponentRename(WideString(u"Look"), WideString(u"knobLook"), RenameNames({u"knobLook"})), S_OK);
     LTextBox& current = *dialog->GetCurrentNameBox();
     EXPECT_EQ(ToUtf8(current.GetText()), "knobLook");
     current.SetCaretPosition(current.GetTextLength(), true);
-    Type(current, u"X");
+    TypeInto(current, u"X");
     EXPECT_EQ(ToUtf8(current.GetText()), "knobLook") << "the current name cannot be edited";
 }
 
@@ -120,7 +120,7 @@ TEST_F(RenameSkinDlgTest, TheTitleNamesTheKindOrTheBranch)
 
 TEST_F(RenameSkinDlgTest, OkNeedsANameThatIsNotInUseCaseMatters)
 {
-    dialog->PrepareComponentRename(WideString(u"Skin"), WideString(u"Panel"), Names({u"Panel", u"panelB"}));
+    dialog->PrepareComponentRename(WideString(u"Skin"), WideString(u"Panel"), RenameNames({u"Panel", u"panelB"}));
     struct Row {
         const char16_t* typed;
         bool ok;
@@ -131,15 +131,15 @@ TEST_F(RenameSkinDlgTest, OkNeedsANameThatIsNotInUseCaseMatters)
     }
     // Keys typed into the box count as well.
     TypeName(u"");
-    Type(*dialog->GetNewNameBox(), u"Pane");
+    TypeInto(*dialog->GetNewNameBox(), u"Pane");
     EXPECT_TRUE(OkEnabled());
-    Type(*dialog->GetNewNameBox(), u"l");
+    TypeInto(*dialog->GetNewNameBox(), u"l");
     EXPECT_FALSE(OkEnabled()) << "typing the current name back";
 }
 
 TEST_F(RenameSkinDlgTest, TheAnswersKeepANameInUseOut)
 {
-    dialog->PrepareComponentRename(WideString(u"Visual Part"), WideString(u"Panel"), Names({u"Panel", u"panelB"}));
+    dialog->PrepareComponentRename(WideString(u"Visual Part"), WideString(u"Panel"), RenameNames({u"Panel", u"panelB"}));
     WideString name(u"before");
     TypeName(u"Panel");
     EXPECT_EQ(dialog->GetNewName(name), E_FAIL);
@@ -162,7 +162,7 @@ TEST_F(RenameSkinDlgTest, TheAnswersKeepANameInUseOut)
     EXPECT_EQ(ToUtf8(name), "Fresh");
 
     // The empty string itself in use.
-    dialog->PrepareComponentRename(WideString(u"Skin"), WideString(u"x"), Names({u""}));
+    dialog->PrepareComponentRename(WideString(u"Skin"), WideString(u"x"), RenameNames({u""}));
     TypeName(u"");
     EXPECT_EQ(dialog->GetNewName(name), E_FAIL);
 }
@@ -174,7 +174,7 @@ struct ModeCase {
 
 TEST_F(RenameSkinDlgTest, TheModeFollowsTheCheckedButton)
 {
-    dialog->PrepareComponentRename(WideString(u"Skin"), WideString(u"Panel"), Names({u"Panel"}));
+    dialog->PrepareComponentRename(WideString(u"Skin"), WideString(u"Panel"), RenameNames({u"Panel"}));
     dialog->ShowModeButtons(true);
     TypeName(u"Other");
     const ModeCase cases[] = {
@@ -212,7 +212,7 @@ TEST_F(RenameSkinDlgTest, TheModeFollowsTheCheckedButton)
 
 TEST_F(RenameSkinDlgTest, Screenshot)
 {
-    dialog->PrepareComponentRename(WideString(u"Skin"), WideString(u"Panel"), Names({u"Panel", u"panelB"}));
+    dialog->PrepareComponentRename(WideString(u"Skin"), WideString(u"Panel"), RenameNames({u"Panel", u"panelB"}));
     dialog->ShowModeButtons(true);
     TypeName(u"PanelDark");
     dialog->GetBranchButton()->SetChecked(true);

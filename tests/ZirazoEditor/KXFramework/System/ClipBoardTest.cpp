@@ -12,7 +12,7 @@
 
 namespace {
 
-class RecordingTarget : public KX::IEditTarget {
+class RecordingEditTarget : public KX::IEditTarget {
 public:
     bool CanPerformEdit(int command) override { return command != 3 || m_canPaste; }
     int PerformEdit(int command) override
@@ -24,12 +24,12 @@ public:
     std::vector<int> m_performed;
 };
 
-KX::RCPtr<KX::LRefCountedObject> Text(const char16_t* text)
+KX::RCPtr<KX::LRefCountedObject> ClipText(const char16_t* text)
 {
     return KX::RCPtr<KX::LRefCountedObject>(new KX::WrappedString(KX::WideString(text)));
 }
 
-KX::WideString TextOf(const KX::RCPtr<KX::LRefCountedObject>& object)
+KX::WideString ClipTextOf(const KX::RCPtr<KX::LRefCountedObject>& object)
 {
     const auto* text = dynamic_cast<const KX::WrappedString*>(object.Get());
     return text ? KX::WideString(*text) : KX::WideString(u"<not text>");
@@ -45,7 +45,7 @@ void SendOnApplicationCenter(const char16_t* name)
 
 void SetThenGetReturnsTheSameText(KX::LClipboard& clipboard)
 {
-    const auto text = Text(u"Init Zirazo \u00e9\u20ac");
+    const auto text = ClipText(u"Init Zirazo \u00e9\u20ac");
     ASSERT_EQ(clipboard.SetText(text), KX::S_OK);
     EXPECT_EQ(clipboard.GetText().Get(), text.Get());  // unchanged sequence: no read
     std::string raw;
@@ -55,13 +55,13 @@ void SetThenGetReturnsTheSameText(KX::LClipboard& clipboard)
 
 void AnotherWriterChangesTheSequenceAndTheText(KX::LClipboard& clipboard)
 {
-    clipboard.SetText(Text(u"ours"));
+    clipboard.SetText(ClipText(u"ours"));
     KX::Platform::IClipboard& system = KX::Platform::GetClipboard();
     const uint32_t before = system.GetSequenceNumber();
     system.Empty();
     system.SetText("theirs");
     EXPECT_NE(system.GetSequenceNumber(), before);
-    EXPECT_EQ(TextOf(clipboard.GetText()), u"theirs");
+    EXPECT_EQ(ClipTextOf(clipboard.GetText()), u"theirs");
 }
 
 void ObjectsTravelAsAPrivateMarker(KX::LClipboard& clipboard)
@@ -71,8 +71,8 @@ void ObjectsTravelAsAPrivateMarker(KX::LClipboard& clipboard)
     EXPECT_TRUE(KX::Platform::GetClipboard().HasPrivateMarker());
     EXPECT_EQ(clipboard.GetText().Get(), object.Get());
     EXPECT_EQ(clipboard.SetText(nullptr), KX::S_OK);
-    EXPECT_EQ(clipboard.SetText(Text(u"after")), KX::S_OK);
-    EXPECT_EQ(TextOf(clipboard.GetText()), u"after");
+    EXPECT_EQ(clipboard.SetText(ClipText(u"after")), KX::S_OK);
+    EXPECT_EQ(ClipTextOf(clipboard.GetText()), u"after");
 }
 
 KX::RCPtr<KX::LClipboard> NewClipboard() { return KX::RCPtr<KX::LClipboard>(new KX::LClipboard()); }
@@ -98,7 +98,7 @@ TEST(Clipboard, SdlBackendUnderTheXServer)
 TEST(ClipboardEditRequests, ReachTheFocusedEditTarget)
 {
     KX::RCPtr<KX::LClipboard> clipboard(new KX::LClipboard());
-    RecordingTarget target;
+    RecordingEditTarget target;
     clipboard->SetEditTargetFinder([&target] { return &target; });
     SendOnApplicationCenter(KX::NID_EDIT_COPY_REQ);  // not yet initialised: ignored
     EXPECT_TRUE(target.m_performed.empty());

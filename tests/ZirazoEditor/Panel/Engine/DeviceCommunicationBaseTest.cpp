@@ -16,7 +16,7 @@ public:
     int32_t GetCommunicationType() override { return 0; }
 };
 
-class RecordingReceiver : public DeviceCommunicationReceiver {
+class RecordingBaseReceiver : public DeviceCommunicationReceiver {
 public:
     void OnDeviceData(const KX::ParamValuesT<VariantFast>& values) override
     {
@@ -78,7 +78,7 @@ TEST(DeviceLink, FixedAnswersOfTheBase)
 TEST(DeviceLink, EveryOperationNotOfferedFailsAndDeliversNothing)
 {
     KX::RCPtr<PlainLink> link(new PlainLink);
-    RecordingReceiver receiver;
+    RecordingBaseReceiver receiver;
     link->SetReceiver(&receiver);
     KX::Array<KX::VariantBase> devices;
     KX::Array<KX::DeviceTypeGuid> types;
@@ -126,7 +126,7 @@ TEST(DeviceLink, ConnectionReportNeedsAReceiver)
     EXPECT_FALSE(link->ReportConnectionStatus(7));
     EXPECT_EQ(link->SendParameterChange(Key(-4), VariantFast(7)), KX::E_FAIL);
 
-    RecordingReceiver receiver;
+    RecordingBaseReceiver receiver;
     link->SetReceiver(&receiver);
     EXPECT_TRUE(link->ReportConnectionStatus(7));
     ASSERT_EQ(receiver.m_calls.load(), 1);
@@ -142,7 +142,7 @@ TEST(DeviceLink, ConnectionReportNeedsAReceiver)
 TEST(DeviceLink, SynchronizeWaitsForAReportInProgress)
 {
     KX::RCPtr<PlainLink> link(new PlainLink);
-    RecordingReceiver receiver;
+    RecordingBaseReceiver receiver;
     receiver.m_holdMs = 50;
     link->SetReceiver(&receiver);
     std::thread reporter([&] { link->ReportConnectionStatus(1); });

@@ -18,7 +18,7 @@ using namespace DeviceLinkTesting;
 
 namespace {
 
-Bytes ParameterValue(uint8_t keyHigh, uint8_t keyLow, uint16_t value)
+Bytes CapturedParameterValue(uint8_t keyHigh, uint8_t keyLow, uint16_t value)
 {
     Bytes m{0xF0, 0x04, 0x31, 0x12, keyHigh, keyLow, 0, 0, 0};
     VX21::SplitSysexParamValue(value, &m[6]);
@@ -28,7 +28,7 @@ Bytes ParameterValue(uint8_t keyHigh, uint8_t keyLow, uint16_t value)
 }
 
 // Records whose every field survives a round trip through the codec.
-void FillRecords(PatchMainRecord& main, PatchSequenceRecord& sequence)
+void FillCapturedRecords(PatchMainRecord& main, PatchSequenceRecord& sequence)
 {
     main.name[0] = 'A' | ('b' << 8);
     main.flags[0] = 1;
@@ -184,7 +184,7 @@ TEST_F(MidiDeviceLinkParser, ShortUnknownAndMalformedMessagesAreDroppedWithoutEf
         {0xE0},                                // a pitch bend cut short
         {0xF0, 0x04, 0x31, 0x12, 0x1C, 0x1B, 0xF7}, // a parameter value cut short
         {0xF8},                                // clock
-        ParameterValue(0x2C, 0x28, 100),       // key 5672: no parameter
+        CapturedParameterValue(0x2C, 0x28, 100),       // key 5672: no parameter
         {0xF0, 0x04, 0x31, 0x11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF7}, // a type the editor ignores
         {0xF0, 0x04, 0x31, 0x55, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF7}, // no such command
     };
@@ -204,8 +204,8 @@ TEST_F(MidiDeviceLinkParser, ShortUnknownAndMalformedMessagesAreDroppedWithoutEf
 
 TEST_F(MidiDeviceLinkParser, ParameterValueReachesTheReceiverById)
 {
-    EXPECT_TRUE(Feed(ParameterValue(0x1C, 0x1B, 8191)).empty()) << "nothing is posted for a value";
-    EXPECT_TRUE(Feed(ParameterValue(0x1C, 0x1B, static_cast<uint16_t>(-8191))).empty());
+    EXPECT_TRUE(Feed(CapturedParameterValue(0x1C, 0x1B, 8191)).empty()) << "nothing is posted for a value";
+    EXPECT_TRUE(Feed(CapturedParameterValue(0x1C, 0x1B, static_cast<uint16_t>(-8191))).empty());
     const auto values = m_receiver.Values();
     ASSERT_EQ(values.size(), 2u);
     EXPECT_EQ(values[0], (std::pair<int32_t, int16_t>{6, 8191}));
@@ -216,7 +216,7 @@ TEST_F(MidiDeviceLinkParser, DumpsAreDecodedAndPosted)
 {
     PatchMainRecord main;
     PatchSequenceRecord sequence;
-    FillRecords(main, sequence);
+    FillCapturedRecords(main, sequence);
 
     const Bytes current = CurrentPatchDump(main, sequence);
     ASSERT_EQ(current.size(), 978u);
@@ -243,7 +243,7 @@ TEST_F(MidiDeviceLinkParser, RejectedDumpsPostOnlyTheirRefusal)
 {
     PatchMainRecord main;
     PatchSequenceRecord sequence;
-    FillRecords(main, sequence);
+    FillCapturedRecords(main, sequence);
     Bytes badChecksum = CurrentPatchDump(main, sequence);
     badChecksum[23 + 3 * 10 + 2] ^= 0x01; // a word of the main block's body
     Bytes shortDump = CurrentPatchDump(main, sequence);
@@ -274,7 +274,7 @@ TEST_F(MidiDeviceLinkParser, NothingIsHandledWithoutAReceiver)
     PatchSequenceRecord sequence;
     EXPECT_TRUE(Feed({0x90, 0x3C, 0x64}).empty());
     EXPECT_TRUE(Feed(CurrentPatchDump(main, sequence)).empty());
-    EXPECT_TRUE(Feed(ParameterValue(0x1C, 0x1B, 1)).empty());
+    EXPECT_TRUE(Feed(CapturedParameterValue(0x1C, 0x1B, 1)).empty());
     EXPECT_TRUE(m_receiver.Values().empty());
 }
 
@@ -333,11 +333,11 @@ TEST_F(MidiDeviceLinkParser, OverTheLoopbackValuesAndDumpsArrive)
     ScriptedPeer instrument;
     PatchMainRecord main;
     PatchSequenceRecord sequence;
-    FillRecords(main, sequence);
+    FillCapturedRecords(main, sequence);
     instrument.SetAnswer(0x00, CurrentPatchDump(main, sequence));
     instrument.SetAnswer(0x04, GlobalsDump(4));
     ASSERT_EQ(m_link->RequestDeviceData(VariantBase()), S_OK);
-    instrument.Send(ParameterValue(0x1C, 0x1B, 1000));
+    instrument.Send(CapturedParameterValue(0x1C, 0x1B, 1000));
     instrument.Send({0x93, 0x40, 0x50});
     ASSERT_TRUE(WaitUntil([&] { return m_receiver.Values().size() == 1; }));
     EXPECT_EQ(m_receiver.Values()[0], (std::pair<int32_t, int16_t>{6, 1000}));

@@ -17,19 +17,19 @@ using namespace DeviceLinkTesting;
 
 namespace {
 
-VariantFast Entry(int32_t id, int16_t value)
+VariantFast ValueEntry(int32_t id, int16_t value)
 {
     const VariantFast parts[] = {VariantFast(value), VariantFast(id), VariantFast()};
     return VariantFast(parts, 3);
 }
 
-ParamKey Key(uint32_t id)
+ParamKey KeyOf(uint32_t id)
 {
     return ParamKey{id, VariantFast()};
 }
 
 template <class Record>
-void PostRequest(const WideChar* name, const Record& record)
+void PostLinkRequest(const WideChar* name, const Record& record)
 {
     RCPtr<VX21Payload<Record>> payload(new VX21Payload<Record>());
     static_cast<Record&>(*payload) = record;
@@ -67,9 +67,9 @@ protected:
 };
 
 // A settings document with the two port names, in a folder of its own.
-class UserSettings {
+class LinkUserSettings {
 public:
-    UserSettings(const char16_t* input, const char16_t* output)
+    LinkUserSettings(const char16_t* input, const char16_t* output)
     {
         const std::string path = m_folder / "UserSettings.ini";
         m_manager->OpenSettingsFile(IIniFileManager::WString(path.c_str()), u"1.0", u"Velmora", m_handle);
@@ -79,7 +79,7 @@ public:
             m_manager->SetString(m_handle, u"OutputPortName", output);
         KXTest::TestEngineApplication::Instance().SetUserSettingsFile(m_handle);
     }
-    ~UserSettings()
+    ~LinkUserSettings()
     {
         KXTest::TestEngineApplication::Instance().SetUserSettingsFile(nullptr);
         m_manager->CloseSettingsFile(m_handle, false);
@@ -138,7 +138,7 @@ TEST_F(MidiDeviceLink, OpensByStoredNameAndFallsBackToTheDefault)
         {u"other synth", u"Varn Brevandel", u"other synth", u"Varn Brevandel"},
     };
     for (const Case& c : cases) {
-        UserSettings settings(c.input, c.output);
+        LinkUserSettings settings(c.input, c.output);
         EXPECT_TRUE(Data().OpenDevicePorts());
         EXPECT_TRUE(m_link->IsConnected());
         const auto inUse = Data().GetCapturePortNameInUse();
@@ -194,9 +194,9 @@ TEST_F(MidiDeviceLink, SingleChangesSkipTheNameAndRefuseKeylessIds)
     ASSERT_EQ(m_link->RequestDeviceData(VariantBase()), S_OK);
     ASSERT_TRUE(instrument.WaitForMessages(3));
     instrument.Clear();
-    EXPECT_EQ(m_link->SendParameterChange(Key(0), VariantFast(static_cast<int16_t>(5))), 1);
-    EXPECT_EQ(m_link->SendParameterChange(Key(158), VariantFast(static_cast<int16_t>(5))), E_INVALIDARG);
-    EXPECT_EQ(m_link->SendParameterChange(Key(6), VariantFast(static_cast<int16_t>(8191))), 17);
+    EXPECT_EQ(m_link->SendParameterChange(KeyOf(0), VariantFast(static_cast<int16_t>(5))), 1);
+    EXPECT_EQ(m_link->SendParameterChange(KeyOf(158), VariantFast(static_cast<int16_t>(5))), E_INVALIDARG);
+    EXPECT_EQ(m_link->SendParameterChange(KeyOf(6), VariantFast(static_cast<int16_t>(8191))), 17);
     ASSERT_TRUE(instrument.WaitForMessages(1));
     EXPECT_EQ(instrument.Messages()[0].bytes, ToBytes(BuildParameterChangeMessage(3611, 8191)));
     EXPECT_EQ(instrument.Messages().size(), 1u);
@@ -210,7 +210,7 @@ TEST_F(MidiDeviceLink, BatchStopsAtAnIdWithoutKeyAndPacesItsEntries)
     instrument.Clear();
 
     EXPECT_EQ(m_link->SendParameterChanges(ParamValuesT<VariantFast>()), E_FAIL);
-    const VariantFast stopping[] = {Entry(6, 100), Entry(4, 1), Entry(7, 2)};
+    const VariantFast stopping[] = {ValueEntry(6, 100), ValueEntry(4, 1), ValueEntry(7, 2)};
     EXPECT_EQ(m_link->SendParameterChanges(ParamValuesT<VariantFast>(VariantFast(stopping, 3))), E_INVALIDARG);
     ASSERT_TRUE(instrument.WaitForMessages(1));
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -218,7 +218,7 @@ TEST_F(MidiDeviceLink, BatchStopsAtAnIdWithoutKeyAndPacesItsEntries)
     EXPECT_EQ(instrument.Messages()[0].bytes, ToBytes(BuildParameterChangeMessage(3611, 100)));
 
     instrument.Clear();
-    const VariantFast paced[] = {Entry(0, 0), Entry(6, 1), Entry(7, 2), Entry(8, 3), Entry(9, 4)};
+    const VariantFast paced[] = {ValueEntry(0, 0), ValueEntry(6, 1), ValueEntry(7, 2), ValueEntry(8, 3), ValueEntry(9, 4)};
     const auto start = Clock::now();
     EXPECT_EQ(m_link->SendParameterChanges(ParamValuesT<VariantFast>(VariantFast(paced, 5))), 17);
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(25)) << "5 ms after each of five entries";
@@ -244,22 +244,22 @@ TEST_F(MidiDeviceLink, RequestHandlersSendTheirMessagesByteForByte)
     main.bytes[2] = 17;
     sequence.bytes[5] = 9;
 
-    PostRequest(NID_TRIGGER_PITCH_BEND_ON_DEVICE_REQ, TriggerPitchBendOnDeviceNotificationData{0.5});
-    PostRequest(NID_TRIGGER_HOLD_BUTTON_ON_DEVICE_REQ, TriggerHoldOnDeviceNotificationData{true});
-    PostRequest(NID_TRIGGER_NOTE_ON_DEVICE_REQ, TriggerNoteOnDeviceNotificationData{60, 100, true});
-    PostRequest(NID_TRIGGER_NOTE_ON_DEVICE_REQ, TriggerNoteOnDeviceNotificationData{60, 0, false});
-    PostRequest(VX21_LOAD_ZIRAZO_ON_DEVICE_REQUEST, VX21LoadPatchOnDeviceRequestNotificationData{16, 0});
-    PostRequest(VX21_LOAD_ZIRAZO_ON_DEVICE_REQUEST, VX21LoadPatchOnDeviceRequestNotificationData{15, 15});
-    PostRequest(VX21_REMOTE_PATCH_REQUEST, VX21RemotePatchRequestNotificationData{2, 5});
+    PostLinkRequest(NID_TRIGGER_PITCH_BEND_ON_DEVICE_REQ, TriggerPitchBendOnDeviceNotificationData{0.5});
+    PostLinkRequest(NID_TRIGGER_HOLD_BUTTON_ON_DEVICE_REQ, TriggerHoldOnDeviceNotificationData{true});
+    PostLinkRequest(NID_TRIGGER_NOTE_ON_DEVICE_REQ, TriggerNoteOnDeviceNotificationData{60, 100, true});
+    PostLinkRequest(NID_TRIGGER_NOTE_ON_DEVICE_REQ, TriggerNoteOnDeviceNotificationData{60, 0, false});
+    PostLinkRequest(VX21_LOAD_ZIRAZO_ON_DEVICE_REQUEST, VX21LoadPatchOnDeviceRequestNotificationData{16, 0});
+    PostLinkRequest(VX21_LOAD_ZIRAZO_ON_DEVICE_REQUEST, VX21LoadPatchOnDeviceRequestNotificationData{15, 15});
+    PostLinkRequest(VX21_REMOTE_PATCH_REQUEST, VX21RemotePatchRequestNotificationData{2, 5});
     VX21ImportPatchRequestNotificationData store{3, 9, main, sequence};
-    PostRequest(VX21_IMPORT_PATCH_MESSAGE_NOTIFICATION, store);
+    PostLinkRequest(VX21_IMPORT_PATCH_MESSAGE_NOTIFICATION, store);
     VX21ImportPatchRequestNotificationData edit{0x80, 0, main, sequence};
-    PostRequest(VX21_IMPORT_PATCH_MESSAGE_NOTIFICATION, edit);
+    PostLinkRequest(VX21_IMPORT_PATCH_MESSAGE_NOTIFICATION, edit);
     // A request of a known name with a payload of another type does nothing.
-    PostRequest(NID_TRIGGER_HOLD_BUTTON_ON_DEVICE_REQ, TriggerNoteOnDeviceNotificationData{1, 1, true});
+    PostLinkRequest(NID_TRIGGER_HOLD_BUTTON_ON_DEVICE_REQ, TriggerNoteOnDeviceNotificationData{1, 1, true});
     recorder->Drain(); // the handlers run here and post their results
     m_engine->channel = 0;
-    PostRequest(NID_TRIGGER_HOLD_BUTTON_ON_DEVICE_REQ, TriggerHoldOnDeviceNotificationData{false});
+    PostLinkRequest(NID_TRIGGER_HOLD_BUTTON_ON_DEVICE_REQ, TriggerHoldOnDeviceNotificationData{false});
     const auto results = recorder->Drain();
     Array<VariantFast> place;
     place.Add(VariantFast(static_cast<int32_t>(2)));
@@ -296,7 +296,7 @@ TEST_F(MidiDeviceLink, RequestHandlersSendTheirMessagesByteForByte)
 TEST_F(MidiDeviceLink, ImportRequestWhileDisconnectedReportsTheFailure)
 {
     auto recorder = CenterRecorder::Create({VX21_IMPORT_PATCH_RESULT_NOTIFICATION});
-    PostRequest(VX21_IMPORT_PATCH_MESSAGE_NOTIFICATION, VX21ImportPatchRequestNotificationData{});
+    PostLinkRequest(VX21_IMPORT_PATCH_MESSAGE_NOTIFICATION, VX21ImportPatchRequestNotificationData{});
     recorder->Drain();
     const auto results = recorder->Drain();
     ASSERT_EQ(results.size(), 1u);

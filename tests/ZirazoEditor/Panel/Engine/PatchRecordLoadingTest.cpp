@@ -23,23 +23,23 @@ struct EngineSets {
     };
     std::vector<Set> sets;
 };
-EngineSets* g_engineSets = nullptr;
+EngineSets* g_loadedEngineSets = nullptr;
 HRESULT RecordingSetter(const ParamDescriptorT<VariantFast>& param, const VariantFast& value)
 {
-    g_engineSets->sets.push_back({param.m_id, value});
+    g_loadedEngineSets->sets.push_back({param.m_id, value});
     return S_OK;
 }
 class ScopedEngineSets {
 public:
     ScopedEngineSets()
     {
-        g_engineSets = &recorded;
+        g_loadedEngineSets = &recorded;
         VX21::SetEngineParamSetter(&RecordingSetter);
     }
     ~ScopedEngineSets()
     {
         VX21::SetEngineParamSetter(nullptr);
-        g_engineSets = nullptr;
+        g_loadedEngineSets = nullptr;
     }
     EngineSets recorded;
 };
@@ -70,14 +70,14 @@ public:
     std::vector<Entry> entries;
 };
 
-void SetName(PatchMainRecord& patch, const std::string& bytes)
+void SetPatchName(PatchMainRecord& patch, const std::string& bytes)
 {
     std::fill(std::begin(patch.name), std::end(patch.name), 0);
     for (size_t i = 0; i < bytes.size() && i < 24; ++i)
         patch.name[i / 2] |= static_cast<uint16_t>(static_cast<uint8_t>(bytes[i]) << (i % 2 ? 8 : 0));
 }
 
-std::u16string NameOf(const EngineSets& recorded)
+std::u16string LoadedNameOf(const EngineSets& recorded)
 {
     for (const auto& set : recorded.sets)
         if (set.id == 0)
@@ -127,11 +127,11 @@ TEST(PatchRecordLoading, TheNameLeavesOutZeroBytesAndKeepsHighBytesAsCodePoints)
     };
     for (const auto& c : cases) {
         PatchMainRecord patch;
-        SetName(patch, c.bytes);
+        SetPatchName(patch, c.bytes);
         ScopedEngineSets engine;
         OrderedValues collector;
         LoadPatchIntoEngine(patch, PatchSequenceRecord{}, &collector);
-        EXPECT_EQ(NameOf(engine.recorded), c.name) << c.bytes;
+        EXPECT_EQ(LoadedNameOf(engine.recorded), c.name) << c.bytes;
         if (!c.storesBack)
             continue;
         // And back: storing the name gives the same words.
@@ -146,7 +146,7 @@ TEST(PatchRecordLoading, TheNameLeavesOutZeroBytesAndKeepsHighBytesAsCodePoints)
 TEST(PatchRecordLoading, WithoutCollectorEveryValueGoesToTheEngine)
 {
     PatchMainRecord patch;
-    SetName(patch, "Pad");
+    SetPatchName(patch, "Pad");
     patch.values[VX21::PatchValueOffsets().at(51)] = 0.5f;
     ScopedEngineSets engine;
     LoadPatchIntoEngine(patch, PatchSequenceRecord{}, nullptr);
@@ -157,7 +157,7 @@ TEST(PatchRecordLoading, WithoutCollectorEveryValueGoesToTheEngine)
         }
     EXPECT_EQ(engine.recorded.sets.front().value.GetInt16(), 0) << "the first value field is 38's";
     EXPECT_EQ(engine.recorded.sets.back().id, 0u) << "the name comes last";
-    EXPECT_EQ(NameOf(engine.recorded), u"Pad");
+    EXPECT_EQ(LoadedNameOf(engine.recorded), u"Pad");
 }
 
 TEST(PatchRecordLoading, GlobalSettingsGoInTheInstrumentsOrderWithTheirTypes)

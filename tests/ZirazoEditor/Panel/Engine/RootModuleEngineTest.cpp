@@ -18,7 +18,7 @@ using KX::VariantFast;
 
 namespace {
 
-using State = LRootModuleEngine::DeviceConnectionState;
+using ConnectionState = LRootModuleEngine::DeviceConnectionState;
 
 class EngineFixture : public EngineTest::CenterFixture {
 protected:
@@ -41,11 +41,11 @@ protected:
     {
         std::vector<int32_t> states;
         for (const auto& n : Take(NID_DEVICE_CONNECTION_STATE_CHANGE))
-            states.push_back(**dynamic_cast<const KX::LHolder<State>*>(n->m_payload.Get()));
+            states.push_back(**dynamic_cast<const KX::LHolder<ConnectionState>*>(n->m_payload.Get()));
         return states;
     }
     // Drains while waiting, as the UI thread would.
-    bool WaitForState(State state)
+    bool WaitForState(ConnectionState state)
     {
         for (int i = 0; i < 2000; ++i) {
             if (m_engine->GetConnectionState() == state)

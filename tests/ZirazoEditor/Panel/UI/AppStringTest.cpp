@@ -18,7 +18,7 @@ public:
     }
 };
 
-std::string Narrow(const WideString& text)
+std::string AppNarrow(const WideString& text)
 {
     return text.ToNarrow().GetConstBuffer();
 }
@@ -28,14 +28,14 @@ TEST(AppString, TheFrameworksOwnTableAnswersWhatNoSkinHolds)
     StringTableEntries entries;
     entries[WideString(u"STARTUP_ERROR")].strings[kLanguageEnglish] = WideString(u"It could not start.");
     const RCPtr<AppWithOwnTexts> app(new AppWithOwnTexts(ConstRCPtr<LStringTable>(LStringTable::Create(entries))));
-    EXPECT_EQ(Narrow(GetAppString(WideString(u"STARTUP_ERROR"))), "It could not start.");
-    EXPECT_EQ(Narrow(GetAppString(WideString(u"URL_SUPPORT"))), "") << "no skin is loaded";
+    EXPECT_EQ(AppNarrow(GetAppString(WideString(u"STARTUP_ERROR"))), "It could not start.");
+    EXPECT_EQ(AppNarrow(GetAppString(WideString(u"URL_SUPPORT"))), "") << "no skin is loaded";
 }
 
 TEST(AppString, WithoutAnApplicationEveryTextIsEmpty)
 {
     ASSERT_EQ(LFrameworkApp::GetFrameworkApp(), nullptr);
-    EXPECT_EQ(Narrow(GetAppString(WideString(u"STARTUP_ERROR"))), "");
+    EXPECT_EQ(AppNarrow(GetAppString(WideString(u"STARTUP_ERROR"))), "");
 }
 
 } // namespace

@@ -29,7 +29,7 @@ struct ShownText {
 };
 
 template <class S>
-std::string Narrow(const S& text)
+std::string LayoutNarrow(const S& text)
 {
     return std::string(text.ToNarrow().GetConstBuffer());
 }
@@ -45,9 +45,9 @@ bool Blank(const S& text)
 
 std::string PathOf(const LControl& control, const LControl& top)
 {
-    std::string path = Narrow(control.GetName());
+    std::string path = LayoutNarrow(control.GetName());
     for (const LControl* parent = control.GetParent(); parent && parent != &top; parent = parent->GetParent())
-        path = Narrow(parent->GetName()) + "/" + path;
+        path = LayoutNarrow(parent->GetName()) + "/" + path;
     return path;
 }
 
@@ -89,7 +89,7 @@ protected:
                 const LFontText::ParsedLine& line = text.GetLine(index);
                 if (line.width <= 0.0f || Blank(line.text))
                     continue;
-                shown.push_back({PathOf(control, top), Narrow(line.text),
+                shown.push_back({PathOf(control, top), LayoutNarrow(line.text),
                     {box.x + line.x, box.y + line.y, line.width, line.height}, box});
             }
         }
@@ -114,7 +114,7 @@ protected:
         std::vector<std::pair<std::string, RectT<double>>> sections;
         for (uint32_t index = 0; index < panel.GetChildCount(); ++index) {
             const LControl& child = *panel.GetChildAt(index);
-            const std::string name = Narrow(child.GetName());
+            const std::string name = LayoutNarrow(child.GetName());
             if (!child.IsDisplayed(false) || name == "productImage" || name == "blockEditorLabel" || name == "vBar")
                 continue;
             const PointT<double> at = child.GetRootPosition();

@@ -14,17 +14,17 @@
 namespace KX::Testing {
 namespace {
 
-constexpr int32_t kWidth = 1480;
-constexpr int32_t kHeight = 760;
+constexpr int32_t kPacksTabWidth = 1480;
+constexpr int32_t kPacksTabHeight = 760;
 
 class LibrarianPacksTabScreenshot : public PanelsScreenshot<LibraryPacksFixture> {
 protected:
     void SetUp() override
     {
         PanelsScreenshot::SetUp();
-        services.client = {0, 0, kWidth, kHeight};
+        services.client = {0, 0, kPacksTabWidth, kPacksTabHeight};
         window->SetRootControl(RCPtr<LControl>(root.Get()));
-        root->SetRect({0, 0, double(kWidth), double(kHeight)});
+        root->SetRect({0, 0, double(kPacksTabWidth), double(kPacksTabHeight)});
         WideStringArray names;
         for (uint32_t k = 0; k < kPackZirazoCount; ++k)
             names.Add(k % 16 == 15 ? WideString() : WideString::Format(u"%s %d", BankNames[(k / 16) % 24], int32_t(k % 16 + 1)));
@@ -37,11 +37,11 @@ protected:
         RCPtr<LControlDescriptor> descriptor(new LControlDescriptor(WideString(LLibrarianPanel::kSkinClassName),
             WideString(u"libarian"), WideString(u"Test.Owner"), WideString(u"Plain")));
         descriptor->SetSkinDescriptor(skin);
-        descriptor->SetLayout(FixedLayout(0, 0, kWidth, kHeight));
+        descriptor->SetLayout(FixedLayout(0, 0, kPacksTabWidth, kPacksTabHeight));
         librarian = RCPtr<LLibrarianPanel>(dynamic_cast<LLibrarianPanel*>(
             factory->CreateControl(ConstRCPtr<LControlDescriptor>(descriptor), RCPtr<LControl>(root.Get())).Get()));
         ASSERT_TRUE(librarian);
-        librarian->SetRect({0, 0, double(kWidth), double(kHeight)});
+        librarian->SetRect({0, 0, double(kPacksTabWidth), double(kPacksTabHeight)});
         // The packs tab chosen as the player chooses it: a click on its tab.
         const RCPtr<LControl> tab = librarian->GetTabControl()->GetTabButton(LControl::Text(u"libraries"));
         ASSERT_TRUE(tab);
@@ -71,7 +71,7 @@ TEST_F(LibrarianPacksTabScreenshot, ThePacksTab)
 {
     EXPECT_TRUE(packsTab->IsDisplayed(false));
     EXPECT_TRUE(packsTab->GetExportButton()->IsEnabled(false)) << "the list selected its first pack";
-    Shoot("libui-3", "librarian-packs-tab", kWidth, kHeight);
+    Shoot("libui-3", "librarian-packs-tab", kPacksTabWidth, kPacksTabHeight);
 }
 
 TEST_F(LibrarianPacksTabScreenshot, TheAddMenuOpen)
@@ -84,7 +84,7 @@ TEST_F(LibrarianPacksTabScreenshot, TheAddMenuOpen)
     EXPECT_TRUE(popup->IsDisplayed(false));
     EXPECT_EQ(popup->GetItemCount(), 2);
     SizeLooks(*root);
-    Shoot("libui-3", "add-pack-menu", kWidth, kHeight);
+    Shoot("libui-3", "add-pack-menu", kPacksTabWidth, kPacksTabHeight);
     menu->ShowDropDown(false);
 }
 

@@ -106,7 +106,7 @@ inline RCPtr<LControlDescriptor> PackConflictsDialogDescriptor()
 // The application of the librarian's tests. A dialog whose descriptor the test gave (by its
 // descriptor name) is made in a window without an OS window; its modal loop runs the test's step
 // for it, which should end it, and gives the dialog's result.
-class LibrarianTestApp : public testing::ScriptedModalApp<ClockDrivenApp> {
+class LibrarianTestApp : public ControlTesting::ScriptedModalApp<ClockDrivenApp> {
 public:
     HRESULT CreateRootWindowByName(const WideString& name, const RCPtr<LAppSkin>& skin, uint32_t options,
                                    RCPtr<LRootWindow>& window) override

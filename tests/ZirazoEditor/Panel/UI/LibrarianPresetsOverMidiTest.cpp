@@ -18,7 +18,7 @@
 namespace KX::Testing {
 namespace {
 
-class LoadRequests : public LNotificationClient {
+class PresetLoadRequests : public LNotificationClient {
 public:
     void ReceiveNotification(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification) override
     {
@@ -59,7 +59,7 @@ protected:
     }
     void ListenToLoads()
     {
-        loads = RCPtr<LoadRequests>(new LoadRequests());
+        loads = RCPtr<PresetLoadRequests>(new PresetLoadRequests());
         loads->RegisterNotification(RCPtr<LNotificationDistributor>(
             LNotificationCenterManager::GetInstance()->GetCenter(NotificationNameString(ApplicationCenterName)).Get()),
             VX21_LOAD_ZIRAZO_FILE_IN_LIVE_EDITOR_NOTIFICATION);
@@ -73,7 +73,7 @@ protected:
 
     RCPtr<LLibrarianZirazosPanel> page;
     RCPtr<LZirazoLibrary> library;
-    RCPtr<LoadRequests> loads;
+    RCPtr<PresetLoadRequests> loads;
 };
 
 TEST_F(PresetsTabOverMidi, ADoubleClickedPresetAsksForItsFileInTheLiveEditor)

@@ -8,7 +8,7 @@
 namespace KX::Testing {
 namespace {
 
-constexpr int32_t kWidth = 1140, kHeight = 640;
+constexpr int32_t kTransfersWidth = 1140, kTransfersHeight = 640;
 
 class PackTransfersScreenshot : public PanelsScreenshot<PackTransfers> {
 protected:
@@ -35,11 +35,11 @@ TEST_F(PackTransfersScreenshot, SendUnderWayAndFailed)
     ASSERT_EQ(send->Start(pack), S_OK);
     ASSERT_TRUE(Run([&] { return send->GetProgressBar()->GetNormalizedValue() >= 0.4 || !send->IsSending(); }));
     ASSERT_TRUE(send->IsSending());
-    Shoot("libui-2", "send-pack-progress", kWidth, kHeight);
+    Shoot("libui-2", "send-pack-progress", kTransfersWidth, kTransfersHeight);
 
     ASSERT_TRUE(cable->Unplug());
     ASSERT_TRUE(Run([&] { return !send->IsSending(); }, 5000));
-    Shoot("libui-2", "send-pack-error", kWidth, kHeight);
+    Shoot("libui-2", "send-pack-error", kTransfersWidth, kTransfersHeight);
 }
 
 TEST_F(PackTransfersScreenshot, BuildSetupAndUnderWay)
@@ -47,11 +47,11 @@ TEST_F(PackTransfersScreenshot, BuildSetupAndUnderWay)
     ASSERT_EQ(build->Start(WideString(u"From Device")), S_OK);
     build->GetPrefixTextBox()->SetText(WideString(u"Oct"));
     ASSERT_TRUE(build->GetNextButton()->IsEnabled(false));
-    Shoot("libui-2", "build-pack-setup", kWidth, kHeight);
+    Shoot("libui-2", "build-pack-setup", kTransfersWidth, kTransfersHeight);
 
     build->GetNextButton()->OnLeftClick(Click(0));
     ASSERT_TRUE(Run([&] { return build->GetReceivedCount() >= 100; }));
-    Shoot("libui-2", "build-pack-progress", kWidth, kHeight);
+    Shoot("libui-2", "build-pack-progress", kTransfersWidth, kTransfersHeight);
     ASSERT_TRUE(Run([&] { return !build->IsReceiving(); }));
 }
 

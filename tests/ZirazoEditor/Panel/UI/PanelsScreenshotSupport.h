@@ -56,7 +56,7 @@ protected:
     }
 
     RCPtr<LGDIRenderer> gdi{new LGDIRenderer()};
-    KX::testing::FakeWindowOSServices services;
+    KX::ControlTesting::FakeWindowOSServices services;
     RCPtr<LRootWindow> window{new LRootWindow(RCPtr<LRenderer>(gdi.Get()), &services)};
 };
 

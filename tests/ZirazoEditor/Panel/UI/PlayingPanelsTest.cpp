@@ -21,10 +21,10 @@ namespace {
 
 using Request = KXTest::TestRootControl::Request;
 
-Request Sent(uint32_t id, int16_t value) { return {id, value, false, S_FALSE}; }
+Request SentRequest(uint32_t id, int16_t value) { return {id, value, false, S_FALSE}; }
 
 // An engine that answers one keyboard octave.
-class OctaveEngine : public LRootModuleEngine {
+class PlayingOctaveEngine : public LRootModuleEngine {
 public:
     HRESULT GetParamValue(const ParamKey& key, VariantFast& out) override
     {
@@ -37,7 +37,7 @@ public:
 };
 
 // Records what the application center delivers of one notification.
-class Listener : public LNotificationClient {
+class PlayingListener : public LNotificationClient {
 public:
     void ReceiveNotification(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification) override
     {
@@ -51,7 +51,7 @@ protected:
     void SetUp() override
     {
         EditorPanelsFixture::SetUp();
-        engine = RCPtr<OctaveEngine>(new OctaveEngine());
+        engine = RCPtr<PlayingOctaveEngine>(new PlayingOctaveEngine());
         KXTest::TestEngineApplication::Instance().SetEngine(engine.Get());
         octave = MakeSection<LEditorKBOctavePanel>(u"kbOctave");
         arp = MakeSection<LEditorArpPanel>(u"arp");
@@ -60,7 +60,7 @@ protected:
         root->AddView(*octave, 156);
         root->AddView(*arp, 82);
         center = LFrameworkApp::GetApplicationNotificationCenter();
-        listener = RCPtr<Listener>(new Listener());
+        listener = RCPtr<PlayingListener>(new PlayingListener());
         Requests();
     }
     void TearDown() override
@@ -99,12 +99,12 @@ protected:
     static void ClickOctave(const RCPtr<LMultiStateButton>& button) { button->OnLeftClick(Click(0)); }
     static bool Shown(const RCPtr<LComboBox>& box) { return box->GetLayout()->visible; }
 
-    RCPtr<OctaveEngine> engine;
+    RCPtr<PlayingOctaveEngine> engine;
     RCPtr<LEditorKBOctavePanel> octave;
     RCPtr<LEditorArpPanel> arp;
     RCPtr<LVirtualKeyboardPanel> keyboard;
     RCPtr<LNotificationCenter> center;
-    RCPtr<Listener> listener;
+    RCPtr<PlayingListener> listener;
     const WideChar* listenedName = NID_VIRTUAL_MIDI_KEYBOARD_PRESS_NOTIFICATION;
 };
 
@@ -118,8 +118,8 @@ TEST_F(PlayingPanelsTest, OctaveButtonsStepTheEnginesOctaveWithinItsRange)
         std::vector<Request> sent;
     };
     const Case cases[] = {
-        {0, false, {}}, {0, true, {Sent(156, 1)}}, {2, false, {Sent(156, 1)}}, {2, true, {Sent(156, 3)}},
-        {4, true, {}}, {4, false, {Sent(156, 3)}}, {std::nullopt, true, {Sent(156, 1)}},
+        {0, false, {}}, {0, true, {SentRequest(156, 1)}}, {2, false, {SentRequest(156, 1)}}, {2, true, {SentRequest(156, 3)}},
+        {4, true, {}}, {4, false, {SentRequest(156, 3)}}, {std::nullopt, true, {SentRequest(156, 1)}},
     };
     for (const Case& c : cases) {
         engine->octave = c.octave;
@@ -146,7 +146,7 @@ TEST_F(PlayingPanelsTest, ReceivedOctavesShowOnBothButtons)
 TEST_F(PlayingPanelsTest, GlideIsContinuousAndTheHoldButtonIsHandedOut)
 {
     octave->GetGlideKnob()->SetNormalizedValue(1.0);
-    EXPECT_EQ(Requests(), std::vector<Request>{Sent(157, 8191)});
+    EXPECT_EQ(Requests(), std::vector<Request>{SentRequest(157, 8191)});
     EXPECT_TRUE(octave->GetHoldButton());
     const float one[] = {0.25f};
     const float two[] = {0.25f, 0.5f};
@@ -164,19 +164,19 @@ TEST_F(PlayingPanelsTest, ArpeggiatorEditsSendTheirParameters)
         std::vector<Request> sent;
     };
     const Case cases[] = {
-        {"enabled on", [&] { arp->GetEnabledButton()->SetNormalizedValue(1.0); }, {Sent(83, 1)}},
-        {"fw/bk on", [&] { arp->GetFwBwButton()->SetNormalizedValue(1.0); }, {Sent(82, 1)}},
-        {"pattern 11", [&] { arp->GetPatternComboBox()->SetSelectedIndex(11); }, {Sent(84, 11)}},
-        {"octave 3", [&] { arp->GetOctaveComboBox()->SetSelectedIndex(3); }, {Sent(85, 3)}},
-        {"division 15", [&] { arp->GetTimeDivisionComboBox()->SetSelectedIndex(15); }, {Sent(86, 15)}},
-        {"rest style 1", [&] { arp->GetRestStyleComboBox()->SetSelectedIndex(1); }, {Sent(87, 1)}},
-        {"direction 2", [&] { arp->GetDirectionSelector()->SetSelectedIndex(2); }, {Sent(88, 2)}},
-        {"gate 0.5", [&] { arp->GetGateKnob()->SetNormalizedValue(0.5); }, {Sent(89, 4095)}},
-        {"tempo 1.0", [&] { arp->GetTempoKnob()->SetNormalizedValue(1.0); }, {Sent(90, 8191)}},
-        {"swing centre", [&] { arp->GetSwingKnob()->SetNormalizedValue(0.5); }, {Sent(91, 0)}},
-        {"swing left", [&] { arp->GetSwingKnob()->SetNormalizedValue(0.0); }, {Sent(91, -8191)}},
-        {"rest 5", [&] { arp->GetRestButton(4)->SetChecked(true); }, {Sent(96, 1)}},
-        {"rest 16 off", [&] { arp->GetRestButton(15)->SetChecked(true); Requests(); arp->GetRestButton(15)->SetChecked(false); }, {Sent(107, 0)}},
+        {"enabled on", [&] { arp->GetEnabledButton()->SetNormalizedValue(1.0); }, {SentRequest(83, 1)}},
+        {"fw/bk on", [&] { arp->GetFwBwButton()->SetNormalizedValue(1.0); }, {SentRequest(82, 1)}},
+        {"pattern 11", [&] { arp->GetPatternComboBox()->SetSelectedIndex(11); }, {SentRequest(84, 11)}},
+        {"octave 3", [&] { arp->GetOctaveComboBox()->SetSelectedIndex(3); }, {SentRequest(85, 3)}},
+        {"division 15", [&] { arp->GetTimeDivisionComboBox()->SetSelectedIndex(15); }, {SentRequest(86, 15)}},
+        {"rest style 1", [&] { arp->GetRestStyleComboBox()->SetSelectedIndex(1); }, {SentRequest(87, 1)}},
+        {"direction 2", [&] { arp->GetDirectionSelector()->SetSelectedIndex(2); }, {SentRequest(88, 2)}},
+        {"gate 0.5", [&] { arp->GetGateKnob()->SetNormalizedValue(0.5); }, {SentRequest(89, 4095)}},
+        {"tempo 1.0", [&] { arp->GetTempoKnob()->SetNormalizedValue(1.0); }, {SentRequest(90, 8191)}},
+        {"swing centre", [&] { arp->GetSwingKnob()->SetNormalizedValue(0.5); }, {SentRequest(91, 0)}},
+        {"swing left", [&] { arp->GetSwingKnob()->SetNormalizedValue(0.0); }, {SentRequest(91, -8191)}},
+        {"rest 5", [&] { arp->GetRestButton(4)->SetChecked(true); }, {SentRequest(96, 1)}},
+        {"rest 16 off", [&] { arp->GetRestButton(15)->SetChecked(true); Requests(); arp->GetRestButton(15)->SetChecked(false); }, {SentRequest(107, 0)}},
     };
     for (const Case& c : cases) {
         c.edit();

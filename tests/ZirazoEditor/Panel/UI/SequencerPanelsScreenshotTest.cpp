@@ -13,7 +13,7 @@
 namespace KX::Testing {
 namespace {
 
-constexpr uint32_t kSequenceFirstID = 160;
+constexpr uint32_t kShotSequenceFirstID = 160;
 
 class SequencerPanelsScreenshot : public PanelsScreenshot<EditorPanelsFixture> {
 protected:
@@ -26,7 +26,7 @@ protected:
         ASSERT_TRUE(sequence);
         sequence->SetVisible(true);
         sequence->RegisterNotifications();
-        root->AddView(*sequence, kSequenceFirstID);
+        root->AddView(*sequence, kShotSequenceFirstID);
         Place(*sequence, 10, 10);
         PostPage(2);
         ReceiveSteps();
@@ -43,11 +43,11 @@ protected:
     // Steps 33 to 48: a rising line of notes, every fourth a rest, ties and flags here and there.
     void ReceiveSteps()
     {
-        root->ApplyParamValue(kSequenceFirstID, 48);
+        root->ApplyParamValue(kShotSequenceFirstID, 48);
         root->ApplyParamValue(161, 6000);
         root->ApplyParamValue(162, 2500);
         for (uint32_t e = 0; e < 16; ++e) {
-            const uint32_t first = kSequenceFirstID + 3 + 9 * (32 + e);
+            const uint32_t first = kShotSequenceFirstID + 3 + 9 * (32 + e);
             root->ApplyParamValue(first + 0, e % 4 == 3 ? 0 : 1);
             root->ApplyParamValue(first + 1, e % 5 == 1);
             root->ApplyParamValue(first + 2, e % 3 == 0);

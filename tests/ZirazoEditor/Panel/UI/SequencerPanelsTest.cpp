@@ -18,12 +18,12 @@
 namespace KX::Testing {
 namespace {
 
-constexpr uint32_t kSequenceFirstID = 160;
-constexpr uint32_t kNotePoolFirstID = 739;
+constexpr uint32_t kPanelSequenceFirstID = 160;
+constexpr uint32_t kPanelNotePoolFirstID = 739;
 
-uint32_t StepId(uint32_t step, uint32_t offset) { return kSequenceFirstID + 3 + 9 * step + offset; }
-uint32_t FlagId(uint32_t entry) { return kNotePoolFirstID + 2 * entry; }
-uint32_t NoteId(uint32_t entry) { return kNotePoolFirstID + 2 * entry + 1; }
+uint32_t StepId(uint32_t step, uint32_t offset) { return kPanelSequenceFirstID + 3 + 9 * step + offset; }
+uint32_t FlagId(uint32_t entry) { return kPanelNotePoolFirstID + 2 * entry; }
+uint32_t NoteId(uint32_t entry) { return kPanelNotePoolFirstID + 2 * entry + 1; }
 
 class SequencerPanelsTest : public EditorPanelsFixture {
 protected:
@@ -39,7 +39,7 @@ protected:
         ASSERT_EQ(sequence->GetPageButtonCount(), 4u);
         sequence->SetVisible(true);
         sequence->RegisterNotifications();
-        root->AddView(*sequence, kSequenceFirstID);
+        root->AddView(*sequence, kPanelSequenceFirstID);
         center = LFrameworkApp::GetApplicationNotificationCenter();
         Requests();
         engine->writes.clear();
@@ -192,7 +192,7 @@ TEST_F(SequencerPanelsTest, EditorsCarryTheirStepNumberAndStartOnE2)
     EXPECT_EQ(Text8(notes->GetListBox()->GetItemText(4)), "E-2");
     sequence->GetPageButton(3)->SetChecked(true);
     EXPECT_EQ(Text8(Editor(15)->GetRestButton()->GetText()), "Step 64");
-    EXPECT_EQ(Editor(15)->GetFirstParamID(), kSequenceFirstID + 3 + 9 * 63);
+    EXPECT_EQ(Editor(15)->GetFirstParamID(), kPanelSequenceFirstID + 3 + 9 * 63);
 }
 
 // The names go in as one fill; the list ends as it would with one name added at a time.
@@ -236,7 +236,7 @@ TEST_F(SequencerPanelsTest, APanelGivenItsIdsWithNoPageCheckedShowsTheFirstPage)
     const RCPtr<LSequenceEditPanel> nested = MakeSecondPage();
     ASSERT_TRUE(nested);
     EXPECT_EQ(nested->GetShownPage(), -1);
-    nested->SetFirstParamID(root.Get(), kSequenceFirstID, 0); // as the view tree assigns the ids
+    nested->SetFirstParamID(root.Get(), kPanelSequenceFirstID, 0); // as the view tree assigns the ids
     EXPECT_EQ(nested->GetShownPage(), 0);
     EXPECT_TRUE(nested->GetStepEditor(0)->IsBound());
     EXPECT_EQ(nested->GetStepEditor(15)->GetFirstParamID(), StepId(15, 0));
@@ -335,7 +335,7 @@ TEST_F(SequencerPanelsTest, ThePageFromTheArpeggiatorRebindsTheEditorsAndAnnounc
     EXPECT_TRUE(sequence->GetPageButton(2)->IsChecked());
     EXPECT_FALSE(sequence->GetPageButton(0)->IsChecked());
     for (uint32_t e = 0; e < 16; ++e) {
-        EXPECT_EQ(Editor(e)->GetFirstParamID(), kSequenceFirstID + 3 + 9 * (32 + e)) << e;
+        EXPECT_EQ(Editor(e)->GetFirstParamID(), kPanelSequenceFirstID + 3 + 9 * (32 + e)) << e;
         EXPECT_EQ(Editor(e)->GetInstanceIndex(), 32 + e);
     }
     EXPECT_EQ(Text8(Editor(0)->GetRestButton()->GetText()), "Step 33");
@@ -371,11 +371,11 @@ TEST_F(SequencerPanelsTest, APageButtonSwitchedOffRebindsNothing)
 
 TEST_F(SequencerPanelsTest, SequenceParametersBothWays)
 {
-    root->ApplyParamValue(kSequenceFirstID, 16);
+    root->ApplyParamValue(kPanelSequenceFirstID, 16);
     EXPECT_NEAR(sequence->GetNumStepsNumUpDown()->GetNormalizedValue() * 63.0 + 1.0, 16.0, 1e-9);
     Requests();
     sequence->GetNumStepsNumUpDown()->SetValue(17.0);
-    EXPECT_EQ(Requests(), std::vector<Request>{Sent(kSequenceFirstID, 17)});
+    EXPECT_EQ(Requests(), std::vector<Request>{Sent(kPanelSequenceFirstID, 17)});
     sequence->GetGateProbabilityKnob()->SetNormalizedValue(0.5);
     sequence->GetNoteProbKnob()->SetNormalizedValue(1.0);
     EXPECT_EQ(Requests(), (std::vector<Request>{Sent(161, 4095), Sent(162, 8191)}));

@@ -18,16 +18,6 @@
 namespace KX::Testing {
 namespace {
 
-// Every control of the tree re-sized once, so its looks take the control's size.
-void SizeLooks(LControl& control)
-{
-    const RectT<double> rect = control.GetRect();
-    control.SetRect({rect.x, rect.y, rect.width + 1, rect.height});
-    control.SetRect(rect);
-    for (uint32_t index = 0; index < control.GetChildCount(); ++index)
-        SizeLooks(*control.GetChildAt(index));
-}
-
 class MenuScreenshot : public MenuWindowFixture {
 protected:
     MenuScreenshot() { window = RCPtr<LRootWindow>(new LRootWindow(RCPtr<LRenderer>(gdi.Get()), &services)); }

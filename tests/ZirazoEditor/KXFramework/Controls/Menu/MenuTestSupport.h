@@ -188,7 +188,7 @@ protected:
 
     KXTest::ScopedApplicationRenderer renderer;
     RCPtr<MenuClockApp> app{new MenuClockApp()};
-    KX::testing::FakeWindowOSServices services;
+    KX::ControlTesting::FakeWindowOSServices services;
     RCPtr<LRootWindow> window{new LRootWindow(RCPtr<LRenderer>(), &services)};
     RCPtr<LControl> main_;
 };

@@ -16,7 +16,7 @@ using namespace KX;
 
 namespace {
 
-ColorF Argb(uint32_t argb) { return ColorF().SetARGB(argb); }
+ColorF GdiArgb(uint32_t argb) { return ColorF().SetARGB(argb); }
 
 using Testing::ErrorText;
 
@@ -47,7 +47,7 @@ struct GdiFrame {
     RCPtr<LRenderContextInfo> context;
 };
 
-constexpr uint32_t kRed = 0xFFFF0000;
+constexpr uint32_t kGdiRed = 0xFFFF0000;
 
 } // namespace
 
@@ -65,11 +65,11 @@ TEST(GDIRenderer, CreateWithTypeOneMakesIt)
 TEST(GDIRenderer, FrameRectCoversWholePixelsOfItsOutline)
 {
     GdiFrame frame;
-    frame.renderer->FrameRect({2, 3, 10, 5}, Argb(kRed), 1.0f);
-    EXPECT_EQ(frame.Pixel(2, 3), kRed);
-    EXPECT_EQ(frame.Pixel(12, 8), kRed);
-    EXPECT_EQ(frame.Pixel(7, 3), kRed);
-    EXPECT_EQ(frame.Pixel(7, 8), kRed);
+    frame.renderer->FrameRect({2, 3, 10, 5}, GdiArgb(kGdiRed), 1.0f);
+    EXPECT_EQ(frame.Pixel(2, 3), kGdiRed);
+    EXPECT_EQ(frame.Pixel(12, 8), kGdiRed);
+    EXPECT_EQ(frame.Pixel(7, 3), kGdiRed);
+    EXPECT_EQ(frame.Pixel(7, 8), kGdiRed);
     EXPECT_EQ(frame.Pixel(7, 5), 0u);
     EXPECT_EQ(frame.Pixel(13, 8), 0u);
     EXPECT_EQ(frame.Pixel(7, 2), 0u);
@@ -78,22 +78,22 @@ TEST(GDIRenderer, FrameRectCoversWholePixelsOfItsOutline)
 TEST(GDIRenderer, FillRectBlendsOrReplacesAtSurfaceCoordinates)
 {
     GdiFrame frame;
-    frame.renderer->FillRect({0, 0, 20, 20}, Argb(0xFF0000FF), false);
+    frame.renderer->FillRect({0, 0, 20, 20}, GdiArgb(0xFF0000FF), false);
     frame.renderer->Translate({5, 5});
     // Blended: the origin applies and half red over blue mixes.
-    frame.renderer->FillRect({0, 0, 2, 2}, Argb(0x80FF0000), true);
+    frame.renderer->FillRect({0, 0, 2, 2}, GdiArgb(0x80FF0000), true);
     const uint32_t mixed = frame.Pixel(5, 5);
     EXPECT_EQ(mixed >> 24, 0xFFu);
     EXPECT_NEAR(int((mixed >> 16) & 0xFF), 128, 2);
     EXPECT_NEAR(int(mixed & 0xFF), 127, 2);
     EXPECT_EQ(frame.Pixel(4, 4), 0xFF0000FFu);
     // Not blended: alpha 0 replaces, at surface coordinates although the origin moved.
-    frame.renderer->FillRect({0, 0, 3, 3}, Argb(0x00000000), false);
+    frame.renderer->FillRect({0, 0, 3, 3}, GdiArgb(0x00000000), false);
     EXPECT_EQ(frame.Pixel(0, 0), 0u);
     EXPECT_EQ(frame.Pixel(2, 2), 0u);
     EXPECT_EQ(frame.Pixel(3, 3), 0xFF0000FFu);
     // Pixels off the surface are ignored.
-    frame.renderer->FillRect({-5, -5, 1000, 2}, Argb(kRed), false);
+    frame.renderer->FillRect({-5, -5, 1000, 2}, GdiArgb(kGdiRed), false);
     EXPECT_EQ(frame.Pixel(0, 0), 0u);
 }
 
@@ -102,9 +102,9 @@ TEST(GDIRenderer, ClipGoesThroughTheTranslation)
     GdiFrame frame;
     frame.renderer->Translate({10, 10});
     frame.renderer->SetClipRect({0, 0, 5, 5});
-    frame.renderer->FillRect({-10, -10, 40, 40}, Argb(kRed), true);
-    EXPECT_EQ(frame.Pixel(10, 10), kRed);
-    EXPECT_EQ(frame.Pixel(14, 14), kRed);
+    frame.renderer->FillRect({-10, -10, 40, 40}, GdiArgb(kGdiRed), true);
+    EXPECT_EQ(frame.Pixel(10, 10), kGdiRed);
+    EXPECT_EQ(frame.Pixel(14, 14), kGdiRed);
     EXPECT_EQ(frame.Pixel(15, 15), 0u);
     EXPECT_EQ(frame.Pixel(9, 9), 0u);
 }
@@ -114,11 +114,11 @@ TEST(GDIRenderer, ColorRectListDrawsItsFirstRectangleOnTop)
     GdiFrame frame;
     ColorRectListT<float> list;
     list.rects = {{0, 0, 4, 4}, {0, 0, 8, 8}};
-    list.colors = {kRed, 0xFF00FF00};
+    list.colors = {kGdiRed, 0xFF00FF00};
     list.scale = {2, 1};
     frame.renderer->DrawColorRectList(list, {1, 1}, true);
-    EXPECT_EQ(frame.Pixel(1, 1), kRed);
-    EXPECT_EQ(frame.Pixel(8, 1), kRed);
+    EXPECT_EQ(frame.Pixel(1, 1), kGdiRed);
+    EXPECT_EQ(frame.Pixel(8, 1), kGdiRed);
     EXPECT_EQ(frame.Pixel(9, 1), 0xFF00FF00u);
     EXPECT_EQ(frame.Pixel(16, 8), 0xFF00FF00u);
     EXPECT_EQ(frame.renderer->GetCurrentContext()->state.origin.x, 0.0);
@@ -129,7 +129,7 @@ TEST(GDIRenderer, FivePointsAsSegmentsDrawTwoSegments)
     GdiFrame frame;
     PolylineT<float> polyline;
     polyline.points = {{0, 2}, {9, 2}, {0, 6}, {9, 6}, {0, 10}};
-    frame.renderer->DrawLineSegments(polyline, Argb(kRed), {0, 0}, {1, 1}, true);
+    frame.renderer->DrawLineSegments(polyline, GdiArgb(kGdiRed), {0, 0}, {1, 1}, true);
     // A 1-px pen covers whole pixels, from the start up to the end point.
     EXPECT_EQ(frame.CountRow(2), 9);
     EXPECT_EQ(frame.CountRow(6), 9);
@@ -142,18 +142,18 @@ TEST(GDIRenderer, PathsAreCachedAndScaledOnACopy)
     GdiFrame frame;
     PolylineT<float> polyline;
     polyline.points = {{0, 3}, {10, 3}};
-    frame.renderer->DrawPolyline(polyline, Argb(kRed), {0, 0}, {1.5f, 1}, true);
+    frame.renderer->DrawPolyline(polyline, GdiArgb(kGdiRed), {0, 0}, {1.5f, 1}, true);
     EXPECT_EQ(frame.CountRow(3), 15);
     EXPECT_EQ(frame.renderer->GetPathBuildCount(), 1u);
-    frame.renderer->FillRect({0, 0, 40, 30}, Argb(0), false);
+    frame.renderer->FillRect({0, 0, 40, 30}, GdiArgb(0), false);
     // Within the epsilon of 1 the cached path is drawn unscaled.
-    frame.renderer->DrawPolyline(polyline, Argb(kRed), {0, 0}, {1.0000005f, 1}, true);
+    frame.renderer->DrawPolyline(polyline, GdiArgb(kGdiRed), {0, 0}, {1.0000005f, 1}, true);
     EXPECT_EQ(frame.CountRow(3), 10);
     EXPECT_EQ(frame.renderer->GetPathBuildCount(), 1u);
     // A changed polyline rebuilds; without the cache each call rebuilds.
     polyline.MarkChanged();
-    frame.renderer->DrawPolyline(polyline, Argb(kRed), {0, 0}, {1, 1}, false);
-    frame.renderer->DrawPolyline(polyline, Argb(kRed), {0, 0}, {1, 1}, false);
+    frame.renderer->DrawPolyline(polyline, GdiArgb(kGdiRed), {0, 0}, {1, 1}, false);
+    frame.renderer->DrawPolyline(polyline, GdiArgb(kGdiRed), {0, 0}, {1, 1}, false);
     EXPECT_EQ(frame.renderer->GetPathBuildCount(), 3u);
 }
 
@@ -162,8 +162,8 @@ TEST(GDIRenderer, FillPolygonFillsAndOffsetsMoveIt)
     GdiFrame frame;
     PolylineT<float> polyline;
     polyline.points = {{0, 0}, {6, 0}, {6, 6}, {0, 6}};
-    frame.renderer->FillPolygon(polyline, Argb(kRed), {10, 10}, {1, 1}, true);
-    EXPECT_EQ(frame.Pixel(12, 12), kRed);
+    frame.renderer->FillPolygon(polyline, GdiArgb(kGdiRed), {10, 10}, {1, 1}, true);
+    EXPECT_EQ(frame.Pixel(12, 12), kGdiRed);
     EXPECT_EQ(frame.Pixel(9, 12), 0u);
     EXPECT_EQ(frame.Pixel(17, 12), 0u);
     EXPECT_EQ(frame.renderer->GetCurrentContext()->state.origin.y, 0.0);
@@ -227,7 +227,7 @@ TEST(GDIRenderer, DrawTextLaysOutFromOnePixelAbove)
         return -1;
     };
     GdiFrame frame(60, 60);
-    frame.renderer->DrawText(FromUtf8("H"), font, {10, 20}, Argb(0xFF000000));
+    frame.renderer->DrawText(FromUtf8("H"), font, {10, 20}, GdiArgb(0xFF000000));
     // The same glyph laid out straight from (10, 19) on a surface of its own.
     Platform::DrawingSurface direct(60, 60);
     direct.DrawText("H", frame.renderer->GetFontEntry(font, LGDIRenderer::kUnitPoint, 1.0f).face, 10, 19, 0xFF000000);
@@ -244,7 +244,7 @@ TEST(GDIRenderContext, EmptyViewportGivesOnePixelSurfacesRemadeAtTheNextStart)
     auto& gdi = *static_cast<LGDIRenderContextInfo*>(context.Get());
     EXPECT_EQ(gdi.GetCurrentSurface()->GetSize().x, 1);
     EXPECT_EQ(gdi.GetCurrentSurface()->GetSize().y, 1);
-    gdi.GetGraphics().SetPixel(0, 0, kRed);
+    gdi.GetGraphics().SetPixel(0, 0, kGdiRed);
     renderer->RenderStart(context);
     EXPECT_EQ(gdi.GetGraphics().GetPixel(0, 0), 0u);
     renderer->RenderFinish(context);
@@ -261,10 +261,10 @@ TEST(GDIRenderContext, OnlyOneFullViewportRectangleRemakesTheSurfaces)
         for (const PixelRect& r : rects)
             gdi.updateRegion.AddRect(r);
         renderer->RenderStart(context);
-        renderer->FillRect({0, 0, 1, 1}, Argb(kRed), false);
+        renderer->FillRect({0, 0, 1, 1}, GdiArgb(kGdiRed), false);
         renderer->RenderFinish(context);
         renderer->RenderStart(context);
-        const bool kept = gdi.GetGraphics().GetPixel(0, 0) == kRed;
+        const bool kept = gdi.GetGraphics().GetPixel(0, 0) == kGdiRed;
         renderer->RenderFinish(context);
         return kept;
     };
@@ -282,13 +282,13 @@ TEST(GDIRenderContext, OriginAppliesAtTheOutermostStartOnly)
     window->state.origin = {5, 5};
     inner->state.origin = {5, 5};
     renderer->RenderStart(window);
-    renderer->FillRect({0, 0, 1, 1}, Argb(kRed), true);
+    renderer->FillRect({0, 0, 1, 1}, GdiArgb(kGdiRed), true);
     renderer->RenderStart(inner);
-    renderer->FillRect({0, 0, 1, 1}, Argb(kRed), true);
+    renderer->FillRect({0, 0, 1, 1}, GdiArgb(kGdiRed), true);
     renderer->RenderFinish(inner);
     renderer->RenderFinish(window);
-    EXPECT_EQ(static_cast<LGDIRenderContextInfo*>(window.Get())->GetGraphics().GetPixel(5, 5), kRed);
-    EXPECT_EQ(static_cast<LGDIRenderContextInfo*>(inner.Get())->GetGraphics().GetPixel(0, 0), kRed);
+    EXPECT_EQ(static_cast<LGDIRenderContextInfo*>(window.Get())->GetGraphics().GetPixel(5, 5), kGdiRed);
+    EXPECT_EQ(static_cast<LGDIRenderContextInfo*>(inner.Get())->GetGraphics().GetPixel(0, 0), kGdiRed);
     EXPECT_EQ(static_cast<LGDIRenderContextInfo*>(inner.Get())->GetGraphics().GetPixel(5, 5), 0u);
 }
 
@@ -300,14 +300,14 @@ TEST(GDIRenderContext, OffscreenFrameInsideAWindowFrameHandsBack)
     renderer->InitRenderContextInfo({0, 0, 4, 4}, nullptr, true, cache);
     renderer->RenderStart(window);
     renderer->RenderStart(cache);
-    renderer->FillRect({0, 0, 4, 4}, Argb(kRed), false);
+    renderer->FillRect({0, 0, 4, 4}, GdiArgb(kGdiRed), false);
     renderer->RenderFinish(cache);
     EXPECT_EQ(renderer->GetCurrentContext(), window.Get());
     EXPECT_EQ(renderer->DrawOffscreenContext(cache, {10, 10}, {0, 0, 2, 2}), S_OK);
     EXPECT_EQ(renderer->DrawOffscreenContext(window, {10, 10}, {0, 0, 2, 2}), E_INVALIDARG);
     renderer->RenderFinish(window);
     auto& windowSurface = static_cast<LGDIRenderContextInfo*>(window.Get())->GetGraphics();
-    EXPECT_EQ(windowSurface.GetPixel(11, 11), kRed);
+    EXPECT_EQ(windowSurface.GetPixel(11, 11), kGdiRed);
     EXPECT_EQ(windowSurface.GetPixel(12, 12), 0u);
     EXPECT_EQ(windowSurface.GetPixel(0, 0), 0u);
 }
@@ -318,13 +318,13 @@ TEST(GDIRenderContext, ScrollMovesTheContentAndLeavesTransparentRows)
     RCPtr<LRenderContextInfo> cache;
     renderer->InitRenderContextInfo({0, 0, 4, 20}, nullptr, true, cache);
     renderer->RenderStart(cache);
-    renderer->FillRect({0, 0, 4, 20}, Argb(kRed), false);
-    renderer->FillRect({0, 15, 4, 1}, Argb(0xFF00FF00), false);
+    renderer->FillRect({0, 0, 4, 20}, GdiArgb(kGdiRed), false);
+    renderer->FillRect({0, 15, 4, 1}, GdiArgb(0xFF00FF00), false);
     renderer->RenderFinish(cache);
     EXPECT_EQ(renderer->ScrollOffscreenContext(cache, {0, -10}), S_OK);
     auto& surface = static_cast<LGDIRenderContextInfo*>(cache.Get())->GetGraphics();
     EXPECT_EQ(surface.GetPixel(0, 5), 0xFF00FF00u);
-    EXPECT_EQ(surface.GetPixel(0, 9), kRed);
+    EXPECT_EQ(surface.GetPixel(0, 9), kGdiRed);
     EXPECT_EQ(surface.GetPixel(0, 10), 0u);
     EXPECT_EQ(surface.GetPixel(3, 19), 0u);
 }
@@ -344,13 +344,13 @@ TEST(GDIRenderContext, MismatchedFinishStillPresentsAndKeepsTheStack)
 namespace {
 
 // A bitmap with a red left half and a blue right half, so copies and placement show.
-ConstRCPtr<LBitmap> TwoColourBitmap(int32_t width, int32_t height)
+ConstRCPtr<LBitmap> GdiTwoColourBitmap(int32_t width, int32_t height)
 {
-    ConstRCPtr<LBitmap> red = LBitmap::CreateFilledBitmap({width, height}, Argb(kRed));
+    ConstRCPtr<LBitmap> red = LBitmap::CreateFilledBitmap({width, height}, GdiArgb(kGdiRed));
     return red;
 }
 
-uint32_t InkedColumns(const GdiFrame& frame, int32_t y)
+uint32_t GdiInkedColumns(const GdiFrame& frame, int32_t y)
 {
     return uint32_t(frame.CountRow(y));
 }
@@ -360,7 +360,7 @@ uint32_t InkedColumns(const GdiFrame& frame, int32_t y)
 TEST(GDIRendererBitmap, OutsideAFrameAndUnknownResizeTypesThrow)
 {
     RCPtr<LGDIRenderer> renderer(new LGDIRenderer());
-    const ConstRCPtr<LBitmap> bitmap = TwoColourBitmap(10, 10);
+    const ConstRCPtr<LBitmap> bitmap = GdiTwoColourBitmap(10, 10);
     EXPECT_EQ(ErrorText([&] { renderer->DrawBitmap(bitmap, {0, 0, 1, 1}, ResizeType::Stretch); }),
         "Runtime Error : KX::LGDIRenderer::DrawBitmap : ZirazoEditor/KXFramework/Renderer/Gdi/GDIRenderer : Line 595");
     GdiFrame frame;
@@ -375,39 +375,40 @@ TEST(GDIRendererBitmap, OutsideAFrameAndUnknownResizeTypesThrow)
 TEST(GDIRendererBitmap, FitKeepsTheAspectAndCentres)
 {
     GdiFrame frame(100, 100);
-    frame.renderer->DrawBitmap(TwoColourBitmap(100, 50), {0, 0, 100, 100}, ResizeType(3));
+    frame.renderer->DrawBitmap(GdiTwoColourBitmap(100, 50), {0, 0, 100, 100}, ResizeType(3));
     EXPECT_EQ(frame.Pixel(50, 24), 0u);
-    EXPECT_EQ(frame.Pixel(50, 25), kRed);
-    EXPECT_EQ(frame.Pixel(0, 74), kRed);
-    EXPECT_EQ(frame.Pixel(99, 74), kRed);
+    EXPECT_EQ(frame.Pixel(50, 25), kGdiRed);
+    EXPECT_EQ(frame.Pixel(0, 74), kGdiRed);
+    EXPECT_EQ(frame.Pixel(99, 74), kGdiRed);
     EXPECT_EQ(frame.Pixel(50, 75), 0u);
 }
 
 TEST(GDIRendererBitmap, TileBelowAndAtThreeTimesDrawTheSamePixels)
 {
-    const ConstRCPtr<LBitmap> bitmap = LBitmap::CreateGradientFilledBitmap({10, 4}, Argb(kRed), Argb(0xFF0000FF), {0, 0}, {10, 0}, false);
+    const ConstRCPtr<LBitmap> bitmap =
+        LBitmap::CreateGradientFilledBitmap({10, 4}, GdiArgb(kGdiRed), GdiArgb(0xFF0000FF), {0, 0}, {10, 0}, false);
     GdiFrame copies(40, 4), brush(40, 4);
     copies.renderer->DrawBitmap(bitmap, {0, 0, 29, 4}, ResizeType::Tile);
     brush.renderer->DrawBitmap(bitmap, {0, 0, 30, 4}, ResizeType::Tile);
     for (int32_t x = 0; x < 29; ++x)
         EXPECT_EQ(copies.Pixel(x, 2), brush.Pixel(x, 2)) << x;
     EXPECT_EQ(copies.Pixel(3, 2), copies.Pixel(23, 2));
-    EXPECT_EQ(InkedColumns(copies, 1), 29u);
-    EXPECT_EQ(InkedColumns(brush, 1), 30u);
+    EXPECT_EQ(GdiInkedColumns(copies, 1), 29u);
+    EXPECT_EQ(GdiInkedColumns(brush, 1), 30u);
 }
 
 TEST(GDIRendererBitmap, OneEntryPerSizeAndTheFirstRenderingStays)
 {
     GdiFrame frame(100, 100);
-    const ConstRCPtr<LBitmap> bitmap = TwoColourBitmap(50, 10);
+    const ConstRCPtr<LBitmap> bitmap = GdiTwoColourBitmap(50, 10);
     frame.renderer->DrawBitmap(bitmap, {0, 0, 100, 20}, ResizeType::Stretch);
     frame.renderer->DrawBitmap(bitmap, {0, 0, 100, 40}, ResizeType::Stretch);
     EXPECT_EQ(frame.renderer->GetCachedBitmapCount(), 2);
-    frame.renderer->FillRect({0, 0, 100, 100}, Argb(0), false);
+    frame.renderer->FillRect({0, 0, 100, 100}, GdiArgb(0), false);
     // Centre would leave the edges empty; the cached stretch fills them.
     frame.renderer->DrawBitmap(bitmap, {0, 0, 100, 20}, ResizeType::Center);
-    EXPECT_EQ(frame.Pixel(0, 0), kRed);
-    EXPECT_EQ(frame.Pixel(99, 19), kRed);
+    EXPECT_EQ(frame.Pixel(0, 0), kGdiRed);
+    EXPECT_EQ(frame.Pixel(99, 19), kGdiRed);
     EXPECT_EQ(frame.renderer->GetCachedBitmapCount(), 2);
 }
 

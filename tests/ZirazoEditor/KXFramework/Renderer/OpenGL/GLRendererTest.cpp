@@ -26,21 +26,21 @@ using KX::Testing::GLFrame;
 
 namespace {
 
-ColorF Argb(uint32_t argb) { return ColorF().SetARGB(argb); }
+ColorF GlArgb(uint32_t argb) { return ColorF().SetARGB(argb); }
 
 using Testing::ErrorText;
 
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
+constexpr uint32_t kGlRed = 0xFFFF0000;
+constexpr uint32_t kGlOpaqueWhite = 0xFFFFFFFF;
 
 // A bitmap of one colour.
-ConstRCPtr<LBitmap> Filled(int32_t width, int32_t height, uint32_t argb)
+ConstRCPtr<LBitmap> GlFilled(int32_t width, int32_t height, uint32_t argb)
 {
-    return LBitmap::CreateFilledBitmap({width, height}, Argb(argb));
+    return LBitmap::CreateFilledBitmap({width, height}, GlArgb(argb));
 }
 
 // The columns (or rows) of a row (or column) that hold ink.
-std::vector<int32_t> InkedAlongRow(const GLFrame& frame, int32_t y)
+std::vector<int32_t> GlInkedAlongRow(const GLFrame& frame, int32_t y)
 {
     std::vector<int32_t> inked;
     for (int32_t x = 0; x < frame.width; ++x)
@@ -161,13 +161,13 @@ TEST(GLRenderer, FillRectWithoutBlendClearsToTransparentWhateverTheColour)
 {
     KX_REQUIRE_GL_DISPLAY();
     GLFrame frame;
-    frame.renderer->FillRect({0, 0, 40, 30}, Argb(kRed), true);
+    frame.renderer->FillRect({0, 0, 40, 30}, GlArgb(kGlRed), true);
     frame.renderer->Translate({5, 5});
-    frame.renderer->FillRect({0, 0, 10, 10}, Argb(0xFF00FF00), false);
+    frame.renderer->FillRect({0, 0, 10, 10}, GlArgb(0xFF00FF00), false);
     EXPECT_EQ(frame.Pixel(5, 5), 0u);
     EXPECT_EQ(frame.Pixel(14, 14), 0u);
-    EXPECT_EQ(frame.Pixel(15, 15), kRed);
-    EXPECT_EQ(frame.Pixel(4, 4), kRed);
+    EXPECT_EQ(frame.Pixel(15, 15), kGlRed);
+    EXPECT_EQ(frame.Pixel(4, 4), kGlRed);
 }
 
 TEST(GLRenderer, AZeroHeightClipScissorsToABoxOutsideTheViewport)
@@ -181,7 +181,7 @@ TEST(GLRenderer, AZeroHeightClipScissorsToABoxOutsideTheViewport)
     EXPECT_EQ(box[1], 0);
     EXPECT_EQ(box[2], 1);
     EXPECT_EQ(box[3], 1);
-    frame.renderer->FillRect({0, 0, 40, 30}, Argb(kRed), true);
+    frame.renderer->FillRect({0, 0, 40, 30}, GlArgb(kGlRed), true);
     EXPECT_EQ(frame.CountInked(), 0);
 }
 
@@ -217,11 +217,11 @@ TEST(GLRenderer, CenterPlacesTheSourceAtHalfTheDifferenceTruncated)
     // +2 into 15 (2.5 truncated), -2 into 5 (-2.5 truncated), from x 10.
     for (const Case c : {Case{15, 12}, Case{5, 8}}) {
         GLFrame frame;
-        frame.renderer->DrawBitmap(Filled(10, 10, kRed), {10, 0, c.destinationWidth, 10}, ResizeType::Center);
-        const std::vector<int32_t> inked = InkedAlongRow(frame, 5);
+        frame.renderer->DrawBitmap(GlFilled(10, 10, kGlRed), {10, 0, c.destinationWidth, 10}, ResizeType::Center);
+        const std::vector<int32_t> inked = GlInkedAlongRow(frame, 5);
         ASSERT_EQ(inked.size(), 10u) << c.destinationWidth;
         EXPECT_EQ(inked.front(), c.firstInked);
-        EXPECT_EQ(frame.Pixel(c.firstInked, 5), kRed);
+        EXPECT_EQ(frame.Pixel(c.firstInked, 5), kGlRed);
     }
 }
 
@@ -230,14 +230,14 @@ TEST(GLRenderer, TileStepsBySourceAndLeavesTheLastTilesUncut)
     KX_REQUIRE_GL_DISPLAY();
     GLFrame frame(40, 30);
     // Two colours a tile, so each tile's start shows: red left half, white right half.
-    const ConstRCPtr<LBitmap> image = Filled(10, 10, kRed);
+    const ConstRCPtr<LBitmap> image = GlFilled(10, 10, kGlRed);
     frame.renderer->SetClipRect({0, 0, 40, 30});
     frame.renderer->DrawBitmap(image, {0, 0, 25, 15}, ResizeType::Tile);
     // Six tiles: x 0, 10, 20 and y 0, 10, the last column and row drawn whole (to 30 and 20).
-    EXPECT_EQ(InkedAlongRow(frame, 0).size(), 30u);
-    EXPECT_EQ(InkedAlongRow(frame, 19).size(), 30u);
-    EXPECT_EQ(InkedAlongRow(frame, 20).size(), 0u);
-    EXPECT_EQ(frame.Pixel(29, 19), kRed);
+    EXPECT_EQ(GlInkedAlongRow(frame, 0).size(), 30u);
+    EXPECT_EQ(GlInkedAlongRow(frame, 19).size(), 30u);
+    EXPECT_EQ(GlInkedAlongRow(frame, 20).size(), 0u);
+    EXPECT_EQ(frame.Pixel(29, 19), kGlRed);
 }
 
 TEST(GLRendererTiles, PositionsStepBySourceWhileInsideTheDestination)
@@ -268,13 +268,13 @@ TEST(GLRenderer, BitmapsCutFromOneImageShareOneTexture)
 {
     KX_REQUIRE_GL_DISPLAY();
     GLFrame frame;
-    const ConstRCPtr<LBitmap> strip = Filled(20, 10, kRed);
+    const ConstRCPtr<LBitmap> strip = GlFilled(20, 10, kGlRed);
     frame.renderer->DrawBitmap(strip->GetSubBitmap(0, 0, 10, 10), {0, 0, 10, 10}, ResizeType::Stretch);
     frame.renderer->DrawBitmap(strip->GetSubBitmap(10, 0, 10, 10), {10, 0, 10, 10}, ResizeType::Stretch);
     EXPECT_EQ(frame.renderer->GetBitmapTextureCount(), 1);
-    frame.renderer->DrawBitmap(Filled(10, 10, kRed), {20, 0, 10, 10}, ResizeType::Stretch);
+    frame.renderer->DrawBitmap(GlFilled(10, 10, kGlRed), {20, 0, 10, 10}, ResizeType::Stretch);
     EXPECT_EQ(frame.renderer->GetBitmapTextureCount(), 2);
-    EXPECT_EQ(frame.Pixel(15, 5), kRed);
+    EXPECT_EQ(frame.Pixel(15, 5), kGlRed);
 }
 
 TEST(GLRenderer, DrawBitmapErrors)
@@ -284,7 +284,7 @@ TEST(GLRenderer, DrawBitmapErrors)
     EXPECT_EQ(ErrorText([&] { frame.renderer->DrawBitmap(ConstRCPtr<LBitmap>(), {0, 0, 5, 5}, ResizeType::Stretch); }),
         "Failed Result : KXRESULT = 80070057 : KX::LGLRenderer::DrawBitmap : "
         "ZirazoEditor/KXFramework/Renderer/OpenGL/GLRenderer : Line 1104");
-    const ConstRCPtr<LBitmap> image = Filled(10, 10, kRed);
+    const ConstRCPtr<LBitmap> image = GlFilled(10, 10, kGlRed);
     // The source's own size is a stretch, whatever the type.
     EXPECT_EQ(ErrorText([&] { frame.renderer->DrawBitmap(image, {0, 0, 10, 10}, ResizeType(7)); }), "");
     EXPECT_EQ(ErrorText([&] { frame.renderer->DrawBitmap(image, {0, 0, 12, 10}, ResizeType(7)); }),
@@ -323,7 +323,7 @@ TEST(GLRenderer, APurgeReleasesTexturesNotUsedSinceThePreviousOne)
     RCPtr<ClockedGLRenderer> renderer(new ClockedGLRenderer(RCPtr<LFontRenderer>(new LFreetypeFontRenderer(glyphs)), &clock));
     RCPtr<LRenderContextInfo> context;
     renderer->InitRenderContextInfo({0, 0, 20, 20}, nullptr, true, context);
-    const ConstRCPtr<LBitmap> image = Filled(4, 4, kRed);
+    const ConstRCPtr<LBitmap> image = GlFilled(4, 4, kGlRed);
     for (int32_t i = 0; i < 3; ++i) {
         renderer->RenderStart(context);
         if (i == 0)
@@ -361,19 +361,19 @@ TEST(GLRenderer, CachedGeometryReplaysUntilThePolylineChanges)
     GLFrame frame(30, 30);
     PolylineT<float> square;
     square.points = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
-    frame.renderer->FillPolygon(square, Argb(kRed), {0, 0}, {1, 1}, true);
-    EXPECT_EQ(frame.Pixel(5, 5), kRed);
+    frame.renderer->FillPolygon(square, GlArgb(kGlRed), {0, 0}, {1, 1}, true);
+    EXPECT_EQ(frame.Pixel(5, 5), kGlRed);
     // The points move without the flag: the recorded list is replayed, in this call's colour.
     square.points = {{20, 20}, {30, 20}, {30, 30}, {20, 30}};
-    frame.renderer->FillRect({0, 0, 30, 30}, Argb(0), false);
-    frame.renderer->FillPolygon(square, Argb(0xFF0000FF), {0, 0}, {1, 1}, true);
+    frame.renderer->FillRect({0, 0, 30, 30}, GlArgb(0), false);
+    frame.renderer->FillPolygon(square, GlArgb(0xFF0000FF), {0, 0}, {1, 1}, true);
     EXPECT_EQ(frame.Pixel(5, 5), 0xFF0000FFu);
     EXPECT_EQ(frame.Pixel(25, 25), 0u);
     square.MarkChanged();
-    frame.renderer->FillRect({0, 0, 30, 30}, Argb(0), false);
-    frame.renderer->FillPolygon(square, Argb(kRed), {0, 0}, {1, 1}, true);
+    frame.renderer->FillRect({0, 0, 30, 30}, GlArgb(0), false);
+    frame.renderer->FillPolygon(square, GlArgb(kGlRed), {0, 0}, {1, 1}, true);
     EXPECT_EQ(frame.Pixel(5, 5), 0u);
-    EXPECT_EQ(frame.Pixel(25, 25), kRed);
+    EXPECT_EQ(frame.Pixel(25, 25), kGlRed);
 }
 
 TEST(GLRenderer, ColourRectanglesDrawFromTheLastSoTheFirstIsOnTop)
@@ -382,11 +382,11 @@ TEST(GLRenderer, ColourRectanglesDrawFromTheLastSoTheFirstIsOnTop)
     GLFrame frame(30, 30);
     ColorRectListT<float> list;
     list.rects = {{0, 0, 10, 10}, {5, 5, 10, 10}};
-    list.colors = {kRed, 0xFF00FF00};
+    list.colors = {kGlRed, 0xFF00FF00};
     list.scale = {1.5f, 1.5f};
     frame.renderer->DrawColorRectList(list, {2, 2}, true);
     // Scaled to (0, 0, 15, 15) and (8, 8, 15, 15) (7.5 rounds away from zero), moved by 2.
-    EXPECT_EQ(frame.Pixel(12, 12), kRed);
+    EXPECT_EQ(frame.Pixel(12, 12), kGlRed);
     EXPECT_EQ(frame.Pixel(20, 20), 0xFF00FF00u);
     EXPECT_EQ(frame.Pixel(1, 1), 0u);
 }
@@ -396,10 +396,10 @@ TEST(GLRenderer, TextIsDrawnFromTheTopOfItsLineAndMeasuredWhole)
     KX_REQUIRE_GL_DISPLAY();
     GLFrame frame(120, 30);
     const ConstRCPtr<LFont> font = LFont::GetFont(FromUtf8("DejaVu Sans"), 12.0f, 0);
-    frame.renderer->DrawText(WideString(), font, {0, 0}, Argb(kRed));
+    frame.renderer->DrawText(WideString(), font, {0, 0}, GlArgb(kGlRed));
     EXPECT_EQ(frame.CountInked(), 0);
     const WideString text = FromUtf8("Brevandel");
-    frame.renderer->DrawText(text, font, {4, 2}, Argb(0xFF000000));
+    frame.renderer->DrawText(text, font, {4, 2}, GlArgb(0xFF000000));
     int32_t top = 30, bottom = -1, left = 120;
     const std::vector<uint32_t> pixels = frame.Pixels();
     for (int32_t y = 0; y < 30; ++y)
@@ -424,15 +424,15 @@ TEST(GLRenderer, ScrollOffscreenMovesTheImage)
 {
     KX_REQUIRE_GL_DISPLAY();
     GLFrame frame(20, 20);
-    frame.renderer->FillRect({0, 0, 5, 5}, Argb(kRed), true);
-    frame.renderer->FillRect({10, 10, 5, 5}, Argb(0xFF0000FF), true);
+    frame.renderer->FillRect({0, 0, 5, 5}, GlArgb(kGlRed), true);
+    frame.renderer->FillRect({10, 10, 5, 5}, GlArgb(0xFF0000FF), true);
     frame.renderer->RenderFinish(frame.context);
     EXPECT_EQ(frame.renderer->ScrollOffscreenContext(frame.context, {10, 10}), S_OK);
     frame.renderer->RenderStart(frame.context);
     // Copied, not blended: the moved red replaces the blue, and the moved transparency the rest.
-    EXPECT_EQ(frame.Pixel(12, 12), kRed);
+    EXPECT_EQ(frame.Pixel(12, 12), kGlRed);
     EXPECT_EQ(frame.Pixel(17, 17), 0u);
-    EXPECT_EQ(frame.Pixel(2, 2), kRed) << "what the moved image does not cover stays";
+    EXPECT_EQ(frame.Pixel(2, 2), kGlRed) << "what the moved image does not cover stays";
     RCPtr<LRenderContextInfo> window;
     EXPECT_EQ(frame.renderer->ScrollOffscreenContext(window, {1, 1}), E_INVALIDARG);
 }
@@ -444,7 +444,7 @@ TEST(GLRenderer, AnOffscreenContextDrawsIntoTheFrameOfAnother)
     RCPtr<LRenderContextInfo> offscreen;
     frame.renderer->InitRenderContextInfo({0, 0, 8, 8}, nullptr, true, offscreen);
     frame.renderer->RenderStart(offscreen);
-    frame.renderer->FillRect({0, 0, 8, 8}, Argb(0xFF0000FF), true);
+    frame.renderer->FillRect({0, 0, 8, 8}, GlArgb(0xFF0000FF), true);
     frame.renderer->RenderFinish(offscreen);
     EXPECT_EQ(frame.renderer->DrawOffscreenContext(offscreen, {10, 10}, {0, 0, 8, 8}), S_OK);
     EXPECT_EQ(frame.Pixel(13, 13), 0xFF0000FFu);
@@ -459,7 +459,7 @@ TEST(GLRendererScreenshot, Sampler)
     {
         GLFrame frame(Testing::kSamplerWidth, Testing::kSamplerHeight);
         // On white, as a window shows it: a clear cannot paint white (it clears to transparent).
-        frame.renderer->FillRect({0, 0, Testing::kSamplerWidth, Testing::kSamplerHeight}, Argb(kOpaqueWhite), true);
+        frame.renderer->FillRect({0, 0, Testing::kSamplerWidth, Testing::kSamplerHeight}, GlArgb(kGlOpaqueWhite), true);
         Testing::PaintSamplerScene(*frame.renderer);
         pixels = frame.Pixels();
     }
@@ -479,10 +479,10 @@ TEST(GLRenderer, AContourThatCrossesItselfFillsByTheOddRule)
     GLFrame frame(60, 40);
     PolylineT<float> star;
     star.points = {{30, 0}, {40, 40}, {0, 15}, {60, 15}, {20, 40}};
-    frame.renderer->FillPolygon(star, Argb(kRed), {0, 0}, {1, 1}, false);
-    EXPECT_EQ(frame.Pixel(30, 8), kRed) << "a point of the star";
+    frame.renderer->FillPolygon(star, GlArgb(kGlRed), {0, 0}, {1, 1}, false);
+    EXPECT_EQ(frame.Pixel(30, 8), kGlRed) << "a point of the star";
     EXPECT_EQ(frame.Pixel(30, 22), 0u) << "the centre is covered twice: odd rule leaves it empty";
-    EXPECT_EQ(frame.Pixel(8, 17), kRed);
+    EXPECT_EQ(frame.Pixel(8, 17), kGlRed);
 }
 
 TEST(GLRenderer, AContextThatCannotTakeThePixelFormatIsReportedThenThrows)
@@ -516,7 +516,7 @@ TEST(GLRenderer, AWindowFrameDrawsIntoTheWindowAndReleasesTheContextAfterPresent
         RCPtr<LRenderContextInfo> context;
         made->InitRenderContextInfo({0, 0, 40, 30}, window, false, context);
         made->RenderStart(context);
-        made->FillRect({0, 0, 40, 30}, Argb(kRed), true);
+        made->FillRect({0, 0, 40, 30}, GlArgb(kGlRed), true);
         glFinish();
         uint8_t back[4] = {};
         glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -8,14 +8,14 @@ using namespace KX;
 
 namespace {
 
-VariantBase Text(const char* s)
+VariantBase BaseText(const char* s)
 {
     VariantBase v;
     v.Set(s);
     return v;
 }
 
-VariantBase Int32(int32_t n)
+VariantBase BaseInt32(int32_t n)
 {
     VariantBase v;
     v.Set(n);
@@ -66,7 +66,7 @@ TEST(VariantBase, RealsRoundHalfAwayFromZero)
 
 TEST(VariantBase, TextReadsItsLength)
 {
-    VariantBase v = Text("abc");
+    VariantBase v = BaseText("abc");
     EXPECT_EQ(v.GetType(), VariantString);
     uint32_t size = 0;
     v.GetData(size);
@@ -75,7 +75,7 @@ TEST(VariantBase, TextReadsItsLength)
     EXPECT_TRUE(v.GetBool());
     EXPECT_EQ(v.GetInt32(), 3);
     EXPECT_EQ(v.GetDouble(), 3.0);
-    EXPECT_FALSE(Text("").GetBool());
+    EXPECT_FALSE(BaseText("").GetBool());
 }
 
 TEST(VariantBase, ShortBufferReadsNoFurtherThanItsData)
@@ -93,7 +93,7 @@ TEST(VariantBase, ShortBufferReadsNoFurtherThanItsData)
 
 TEST(VariantBase, ArraysHoldTheirElementsBlobs)
 {
-    VariantBase t, five = Int32(5), x = Text("x");
+    VariantBase t, five = BaseInt32(5), x = BaseText("x");
     t.Set(true);
     const VariantBase* items[] = {&t, &five, &x};
     VariantBase a;
@@ -118,10 +118,10 @@ TEST(VariantBase, ArraysHoldTheirElementsBlobs)
 
 TEST(VariantBase, EqualityNeedsSameTag)
 {
-    EXPECT_EQ(Text("ab"), Text("ab"));
+    EXPECT_EQ(BaseText("ab"), BaseText("ab"));
     VariantBase u;
     u.Set(uint32_t(1));
-    EXPECT_FALSE(Int32(1) == u);
+    EXPECT_FALSE(BaseInt32(1) == u);
     VariantBase a, b;
     a.SetBuffer(nullptr, 0);
     b.SetBuffer("zz", 0);
@@ -134,13 +134,13 @@ TEST(VariantBase, Ordering)
     real.Set(2.5f);
     m1.Set(int64_t(-1));
     zero.Set(uint64_t(0));
-    EXPECT_TRUE(empty < Int32(0));
-    EXPECT_TRUE(Text("b") < Text("aa"));
-    EXPECT_TRUE(Int32(2) < real);
+    EXPECT_TRUE(empty < BaseInt32(0));
+    EXPECT_TRUE(BaseText("b") < BaseText("aa"));
+    EXPECT_TRUE(BaseInt32(2) < real);
     EXPECT_TRUE(m1 < zero);
     EXPECT_FALSE(zero < m1);
 
-    VariantBase one = Int32(1), two = Int32(2), three = Int32(3);
+    VariantBase one = BaseInt32(1), two = BaseInt32(2), three = BaseInt32(3);
     const VariantBase* items[] = {&one, &two, &three};
     VariantBase shortArray, longArray;
     shortArray.SetArray(items, 2);
@@ -148,7 +148,7 @@ TEST(VariantBase, Ordering)
     EXPECT_TRUE(shortArray < longArray);
     EXPECT_EQ(shortArray.Compare(longArray), -1);
     EXPECT_EQ(longArray.Compare(shortArray), 1);
-    EXPECT_EQ(Int32(4).Compare(Int32(4)), 0);
+    EXPECT_EQ(BaseInt32(4).Compare(BaseInt32(4)), 0);
 }
 
 TEST(VariantBase, WideIntegersCompareExactlyAgainstOtherKinds)
@@ -165,7 +165,7 @@ TEST(VariantBase, WideIntegersCompareExactlyAgainstOtherKinds)
 
 TEST(VariantBase, CopyOwnsItsText)
 {
-    VariantBase source = Text("keep");
+    VariantBase source = BaseText("keep");
     VariantBase copy;
     copy.Set(source);
     source.Clear();

@@ -12,7 +12,7 @@ using namespace KX;
 
 namespace {
 
-VariantEx Make(auto value)
+VariantEx MakeEx(auto value)
 {
     VariantEx v;
     v.Set(value);
@@ -26,19 +26,19 @@ TEST(VariantEx, TextForms)
     VariantEx empty, none;
     none.SetArray(static_cast<const VariantEx*>(nullptr), 0);
     struct Case { VariantEx value; const char* text; } cases[] = {
-        {Make(int32_t(255)), "255 (0x000000FF)"},
-        {Make(int8_t(-1)), "-1 (0xFFFFFFFF)"},
-        {Make(uint8_t(200)), "200 (0xC8)"},
-        {Make(int16_t(-2)), "-2 (0xFFFFFFFE)"},
-        {Make(uint16_t(513)), "513 (0x0201)"},
-        {Make(uint32_t(7)), "7 (0x00000007)"},
-        {Make(2.5), "2.500000"},
-        {Make(0.25f), "0.250000"},
-        {Make(true), "true"},
-        {Make(false), "false"},
-        {Make(uint64_t(255)), "FF"},
-        {Make(int64_t(-5)), "-5 (0xFFFFFFFFFFFFFFFB)"},
-        {Make("abc"), "abc"},
+        {MakeEx(int32_t(255)), "255 (0x000000FF)"},
+        {MakeEx(int8_t(-1)), "-1 (0xFFFFFFFF)"},
+        {MakeEx(uint8_t(200)), "200 (0xC8)"},
+        {MakeEx(int16_t(-2)), "-2 (0xFFFFFFFE)"},
+        {MakeEx(uint16_t(513)), "513 (0x0201)"},
+        {MakeEx(uint32_t(7)), "7 (0x00000007)"},
+        {MakeEx(2.5), "2.500000"},
+        {MakeEx(0.25f), "0.250000"},
+        {MakeEx(true), "true"},
+        {MakeEx(false), "false"},
+        {MakeEx(uint64_t(255)), "FF"},
+        {MakeEx(int64_t(-5)), "-5 (0xFFFFFFFFFFFFFFFB)"},
+        {MakeEx("abc"), "abc"},
         {empty, "<empty>"},
         {none, "<empty array>"},
     };
@@ -48,7 +48,7 @@ TEST(VariantEx, TextForms)
 
 TEST(VariantEx, NestedArrayText)
 {
-    VariantEx one = Make(int32_t(1)), t = Make(true), inner;
+    VariantEx one = MakeEx(int32_t(1)), t = MakeEx(true), inner;
     inner.SetArray(&t, 1);
     const VariantEx* items[] = {&one, &inner};
     VariantEx outer;
@@ -58,18 +58,18 @@ TEST(VariantEx, NestedArrayText)
 
 TEST(VariantEx, TextsReadAsNumbers)
 {
-    EXPECT_EQ(Make("12").GetInt32(), 12);
-    EXPECT_EQ(Make("12").GetDouble(), 12.0);
-    EXPECT_EQ(Make(" -7x").GetInt32(), -7);
-    EXPECT_EQ(Make("abc").GetInt32(), 0);
-    EXPECT_EQ(Make("-2.5e1z").GetDouble(), -25.0);
-    EXPECT_EQ(Make("9999999999").GetInt64(), 9999999999);
-    EXPECT_EQ(Make("9999999999").GetUInt32(), uint32_t(9999999999ull));
-    EXPECT_EQ(Make("99999999999999999999999").GetInt64(), INT64_MAX);
-    EXPECT_TRUE(Make("TRUE").GetBool());
-    EXPECT_TRUE(Make("true").GetBool());
-    EXPECT_FALSE(Make("1").GetBool());
-    EXPECT_FALSE(Make("trueish").GetBool());
+    EXPECT_EQ(MakeEx("12").GetInt32(), 12);
+    EXPECT_EQ(MakeEx("12").GetDouble(), 12.0);
+    EXPECT_EQ(MakeEx(" -7x").GetInt32(), -7);
+    EXPECT_EQ(MakeEx("abc").GetInt32(), 0);
+    EXPECT_EQ(MakeEx("-2.5e1z").GetDouble(), -25.0);
+    EXPECT_EQ(MakeEx("9999999999").GetInt64(), 9999999999);
+    EXPECT_EQ(MakeEx("9999999999").GetUInt32(), uint32_t(9999999999ull));
+    EXPECT_EQ(MakeEx("99999999999999999999999").GetInt64(), INT64_MAX);
+    EXPECT_TRUE(MakeEx("TRUE").GetBool());
+    EXPECT_TRUE(MakeEx("true").GetBool());
+    EXPECT_FALSE(MakeEx("1").GetBool());
+    EXPECT_FALSE(MakeEx("trueish").GetBool());
 }
 
 TEST(VariantEx, CopiesShareTheBuffer)
@@ -87,7 +87,7 @@ TEST(VariantEx, CopiesShareTheBuffer)
 TEST(VariantEx, GetBufferOfAScalarThrows)
 {
     try {
-        Make(int32_t(6)).GetBuffer();
+        MakeEx(int32_t(6)).GetBuffer();
         FAIL();
     } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(), "Runtime Error : KX::VariantEx::GetBuffer : "
@@ -97,17 +97,17 @@ TEST(VariantEx, GetBufferOfAScalarThrows)
 
 TEST(VariantEx, Ordering)
 {
-    EXPECT_FALSE(Make("10") < Make(int32_t(9)));
-    EXPECT_TRUE(Make(int32_t(9)) < Make("10"));
-    EXPECT_TRUE(Make("ab") < Make("b"));
-    EXPECT_TRUE(Make("ab") < Make("abc"));
-    EXPECT_EQ(Make(int16_t(-3)).Compare(Make(int16_t(2))), -1);
-    EXPECT_EQ(Make(uint32_t(3)).Compare(Make(uint32_t(3))), 0);
+    EXPECT_FALSE(MakeEx("10") < MakeEx(int32_t(9)));
+    EXPECT_TRUE(MakeEx(int32_t(9)) < MakeEx("10"));
+    EXPECT_TRUE(MakeEx("ab") < MakeEx("b"));
+    EXPECT_TRUE(MakeEx("ab") < MakeEx("abc"));
+    EXPECT_EQ(MakeEx(int16_t(-3)).Compare(MakeEx(int16_t(2))), -1);
+    EXPECT_EQ(MakeEx(uint32_t(3)).Compare(MakeEx(uint32_t(3))), 0);
 }
 
 TEST(VariantEx, BlobMatchesVariantBase)
 {
-    VariantEx text = Make("abc");
+    VariantEx text = MakeEx("abc");
     VariantBase base;
     base.Set("abc");
     uint8_t a[16], b[16];

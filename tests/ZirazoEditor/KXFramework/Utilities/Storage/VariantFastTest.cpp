@@ -13,14 +13,14 @@ using namespace KX;
 
 namespace {
 
-VariantFast Make(auto value)
+VariantFast MakeFast(auto value)
 {
     VariantFast v;
     v.Set(value);
     return v;
 }
 
-std::vector<uint8_t> Blob(const IVariant& v)
+std::vector<uint8_t> BlobOf(const IVariant& v)
 {
     std::vector<uint8_t> bytes(v.GetSerializedSize());
     EXPECT_EQ(v.Serialize(bytes.data(), static_cast<uint32_t>(bytes.size())), static_cast<int32_t>(bytes.size()));
@@ -40,7 +40,7 @@ TEST(VariantFast, NewIsEmpty)
 
 TEST(VariantFast, CopiesShareUntilChanged)
 {
-    VariantFast first = Make(int32_t(5));
+    VariantFast first = MakeFast(int32_t(5));
     VariantFast copy(first);
     EXPECT_EQ(copy.Contents(), first.Contents());
     EXPECT_EQ(copy, first);
@@ -51,11 +51,11 @@ TEST(VariantFast, CopiesShareUntilChanged)
 
 TEST(VariantFast, SetElementMakesAnArray)
 {
-    VariantFast v = Make(int32_t(5));
-    v.SetElement(3, Make(int32_t(9)));
+    VariantFast v = MakeFast(int32_t(5));
+    v.SetElement(3, MakeFast(int32_t(9)));
     EXPECT_TRUE(v.IsArray());
     EXPECT_EQ(v.GetElementCount(), 4u);
-    VariantFast e = Make(true);
+    VariantFast e = MakeFast(true);
     EXPECT_EQ(v.GetElement(0, e), E_INVALIDARG);
     EXPECT_TRUE(e.IsEmpty());
     EXPECT_EQ(v.GetElement(3, e), 0);
@@ -65,17 +65,17 @@ TEST(VariantFast, SetElementMakesAnArray)
 
 TEST(VariantFast, SetElementLeavesASharingCopyAlone)
 {
-    VariantFast items[] = {Make(int32_t(1)), Make(int32_t(2))};
+    VariantFast items[] = {MakeFast(int32_t(1)), MakeFast(int32_t(2))};
     VariantFast array(items, 2);
     VariantFast copy(array);
-    array.SetElement(0, Make("changed"));
+    array.SetElement(0, MakeFast("changed"));
     EXPECT_EQ(copy.GetElement(0).GetInt32(), 1);
     EXPECT_STREQ(array.GetElement(0).GetStringA(), "changed");
 }
 
 TEST(VariantFast, SetArrayOfIVariantReplacesTheWholeArray)
 {
-    VariantFast five[] = {Make(1), Make(2), Make(3), Make(4), Make(5)};
+    VariantFast five[] = {MakeFast(1), MakeFast(2), MakeFast(3), MakeFast(4), MakeFast(5)};
     VariantFast v(five, 5);
     VariantBase a, b;
     a.Set(true);
@@ -103,39 +103,39 @@ TEST(VariantFast, NestedArraysRoundTripAsBlobs)
     EXPECT_EQ(v.GetElement(1).GetElementCount(), 2u);
     VariantBase back;
     v.CopyTo(back);
-    EXPECT_EQ(Blob(back), Blob(outer));
-    EXPECT_EQ(Blob(v), Blob(outer));
+    EXPECT_EQ(BlobOf(back), BlobOf(outer));
+    EXPECT_EQ(BlobOf(v), BlobOf(outer));
     EXPECT_EQ(v.GetSerializedSize(), outer.GetSerializedSize());
 
     VariantFast read;
-    const auto bytes = Blob(outer);
+    const auto bytes = BlobOf(outer);
     ASSERT_EQ(read.Deserialize(bytes.data(), static_cast<uint32_t>(bytes.size())), S_OK);
     EXPECT_EQ(read, v);
 }
 
 TEST(VariantFast, Compare)
 {
-    VariantFast empty, two[] = {Make(9), Make(9)}, three[] = {Make(1), Make(1), Make(1)};
+    VariantFast empty, two[] = {MakeFast(9), MakeFast(9)}, three[] = {MakeFast(1), MakeFast(1), MakeFast(1)};
     VariantFast a2(two, 2), a3(three, 3);
-    EXPECT_EQ(empty.Compare(Make(0)), -1);
-    EXPECT_EQ(Make(5).Compare(a2), -1);
+    EXPECT_EQ(empty.Compare(MakeFast(0)), -1);
+    EXPECT_EQ(MakeFast(5).Compare(a2), -1);
     EXPECT_EQ(a2.Compare(a3), -1);
     EXPECT_EQ(a3.Compare(a2), 1);
-    VariantFast b2[] = {Make(9), Make(10)};
+    VariantFast b2[] = {MakeFast(9), MakeFast(10)};
     EXPECT_EQ(a2.Compare(VariantFast(b2, 2)), -1);
     EXPECT_EQ(a2.Compare(VariantFast(two, 2)), 0);
 }
 
 TEST(VariantFast, IsNegativeRoundsFirst)
 {
-    EXPECT_FALSE(Make(-0.4).IsNegative());
-    EXPECT_TRUE(Make(-0.6).IsNegative());
-    EXPECT_FALSE(Make(uint64_t(~0ull)).IsNegative());
+    EXPECT_FALSE(MakeFast(-0.4).IsNegative());
+    EXPECT_TRUE(MakeFast(-0.6).IsNegative());
+    EXPECT_FALSE(MakeFast(uint64_t(~0ull)).IsNegative());
 }
 
 TEST(VariantFast, FailedReadEmpties)
 {
-    VariantFast v = Make(int32_t(3));
+    VariantFast v = MakeFast(int32_t(3));
     const uint8_t bad[] = {0x0F, 0, 0, 0, 1, 0, 0, 0, 6, 0, 0, 0, 1, 2, 3};
     EXPECT_EQ(v.Deserialize(bad, sizeof bad), E_FAIL);
     EXPECT_TRUE(v.IsEmpty());
@@ -148,35 +148,35 @@ TEST(VariantFast, NestingBeyondTheLimitIsDamaged)
         VariantBase inner(nested);
         nested.SetArray(&inner, 1);
     }
-    const auto bytes = Blob(nested);
-    VariantFast v = Make(1);
+    const auto bytes = BlobOf(nested);
+    VariantFast v = MakeFast(1);
     EXPECT_EQ(v.Deserialize(bytes.data(), static_cast<uint32_t>(bytes.size())), E_FAIL);
     EXPECT_TRUE(v.IsEmpty());
 }
 
 TEST(VariantFast, TextsAndArrayText)
 {
-    EXPECT_EQ(Make("42").GetInt32(), 42);
+    EXPECT_EQ(MakeFast("42").GetInt32(), 42);
     EXPECT_STREQ(VariantFast(u"wide").GetStringA(), "wide");
-    VariantFast items[] = {Make(int32_t(1)), VariantFast()};
+    VariantFast items[] = {MakeFast(int32_t(1)), VariantFast()};
     EXPECT_EQ(VariantFast(items, 2).ToText(), "array(2):\n  [0] 1 (0x00000001)\n  [1] <empty>");
 }
 
 TEST(VariantFast, AppendElements)
 {
     VariantFast v;
-    std::vector<VariantFast> more = {Make(1), Make(2)};
+    std::vector<VariantFast> more = {MakeFast(1), MakeFast(2)};
     EXPECT_EQ(v.AppendElements(more.begin(), more.end()), 1);
     EXPECT_EQ(v.GetElementCount(), 2u);
     EXPECT_EQ(v.AppendElements(more.begin(), more.begin()), 1);
-    VariantFast scalar = Make(3);
+    VariantFast scalar = MakeFast(3);
     EXPECT_EQ(scalar.AppendElements(more.begin(), more.end()), E_INVALIDARG);
     EXPECT_EQ(scalar.GetInt32(), 3);
 }
 
 TEST(VariantFast, SerializeIntoCreatesOrGrowsTheBuffer)
 {
-    const VariantFast text = Make("abc");
+    const VariantFast text = MakeFast("abc");
     ConstRCPtr<LIBuffer> buffer;
     EXPECT_EQ(text.SerializeInto(buffer, 0), 16);
     ASSERT_TRUE(buffer);
@@ -191,7 +191,7 @@ TEST(VariantFast, SerializeIntoCreatesOrGrowsTheBuffer)
 
 TEST(VariantFast, GetElementsTakesARange)
 {
-    VariantFast four[] = {Make(1), Make(2), Make(3), Make(4)};
+    VariantFast four[] = {MakeFast(1), MakeFast(2), MakeFast(3), MakeFast(4)};
     const VariantFast array(four, 4);
     Array<VariantFast> out;
     EXPECT_EQ(array.GetElements(out, 1, -1), 0);
@@ -204,6 +204,6 @@ TEST(VariantFast, GetElementsTakesARange)
 
 TEST(VariantFast, WideTextForm)
 {
-    EXPECT_EQ(Make("abc").ToString(), u"abc");
-    EXPECT_EQ(VariantEx(VariantBase(Make(int32_t(255)))).ToString(), u"255 (0x000000FF)");
+    EXPECT_EQ(MakeFast("abc").ToString(), u"abc");
+    EXPECT_EQ(VariantEx(VariantBase(MakeFast(int32_t(255)))).ToString(), u"255 (0x000000FF)");
 }

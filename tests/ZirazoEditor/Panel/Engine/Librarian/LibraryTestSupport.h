@@ -40,7 +40,7 @@ inline KX::VariantFast Text(const char* text)
     return value;
 }
 
-inline KX::VariantFast Byte(uint8_t byte)
+inline KX::VariantFast ByteValue(uint8_t byte)
 {
     KX::VariantFast value;
     value.Set(byte);
@@ -52,7 +52,7 @@ inline ValueArray MakePreset(const char* name, const char* author, const char* n
                              uint8_t tag2 = 0, uint8_t tag3 = 0)
 {
     ValueArray values;
-    const KX::VariantFast info[] = {Text(name), Byte(tag1), Byte(tag2), Byte(tag3), Text(author), Text(notes)};
+    const KX::VariantFast info[] = {Text(name), ByteValue(tag1), ByteValue(tag2), ByteValue(tag3), Text(author), Text(notes)};
     static_assert(std::size(info) == KX::kZirazoLibraryInfoIdCount);
     for (uint32_t id = 0; id < KX::kZirazoLibraryInfoIdCount; ++id)
         values.Add({id, KX::VariantFast(), info[id]});

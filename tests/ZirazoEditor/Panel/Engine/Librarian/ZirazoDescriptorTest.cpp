@@ -7,7 +7,7 @@ using namespace KXTest;
 
 namespace {
 
-ZirazoTags Tags(std::initializer_list<uint8_t> bytes)
+ZirazoTags TagsOf(std::initializer_list<uint8_t> bytes)
 {
     ZirazoTags tags;
     for (uint8_t b : bytes)
@@ -18,7 +18,7 @@ ZirazoTags Tags(std::initializer_list<uint8_t> bytes)
 RCPtr<LZirazoDescriptor> Make(const char* path, const char* author = "A", const char* notes = "N",
                               std::initializer_list<uint8_t> tags = {}, bool favourite = false)
 {
-    return LZirazoDescriptor::Create(Wide(path), Wide(author), Wide(notes), Tags(tags), favourite);
+    return LZirazoDescriptor::Create(Wide(path), Wide(author), Wide(notes), TagsOf(tags), favourite);
 }
 
 using ZirazoDescriptorTest = LibraryFolderTest;
@@ -56,7 +56,7 @@ TEST_F(ZirazoDescriptorTest, VariantFormRoundTrips)
     EXPECT_TRUE(back->IsFavourite());
 
     VariantFast five[6];
-    const VariantFast tags[] = {Byte(1), Byte(2), Byte(3), Byte(4), Byte(5)};
+    const VariantFast tags[] = {ByteValue(1), ByteValue(2), ByteValue(3), ByteValue(4), ByteValue(5)};
     five[4].SetArray(tags, 5);
     VariantFast stored;
     stored.SetArray(five, 6);
@@ -68,7 +68,7 @@ TEST_F(ZirazoDescriptorTest, VariantFormRoundTrips)
 TEST_F(ZirazoDescriptorTest, ReadersOfPresetValues)
 {
     ValueArray values = MakePreset("P", "Ann", "soft", 0, 7, 0);
-    ZirazoTags tags = Tags({9});
+    ZirazoTags tags = TagsOf({9});
     ASSERT_EQ(ReadZirazoTags(values, tags), S_OK);
     ASSERT_EQ(tags.GetCount(), 1u);
     EXPECT_EQ(*tags.GetAt(0), 7);
@@ -83,9 +83,9 @@ TEST_F(ZirazoDescriptorTest, ReadersOfPresetValues)
     EXPECT_TRUE(author.IsEmpty());
 
     ValueArray noTag3;
-    noTag3.Add({kZirazoFirstTagId, VariantFast(), Byte(4)});
-    noTag3.Add({kZirazoFirstTagId + 1, VariantFast(), Byte(4)});
-    tags = Tags({9});
+    noTag3.Add({kZirazoFirstTagId, VariantFast(), ByteValue(4)});
+    noTag3.Add({kZirazoFirstTagId + 1, VariantFast(), ByteValue(4)});
+    tags = TagsOf({9});
     EXPECT_EQ(ReadZirazoTags(noTag3, tags), E_INVALIDARG);
     EXPECT_EQ(*tags.GetAt(0), 9);
     EXPECT_EQ(ReadZirazoAuthor(ValueArray(), author), E_INVALIDARG);

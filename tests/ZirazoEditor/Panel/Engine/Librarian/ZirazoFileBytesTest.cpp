@@ -105,7 +105,7 @@ TEST_F(ZirazoFileBytesTest, EveryKindOfValueRewritesAsReadAndWritten)
     array.SetArray(items, 3);
     const VariantFast inner[] = {array, Text("")};
     nested.SetArray(inner, 2);
-    const VariantFast kinds[] = {Text("Name"), Byte(3),        Text(""), VariantFast(),     bytes,  emptyBuffer,
+    const VariantFast kinds[] = {Text("Name"), ByteValue(3),   Text(""), VariantFast(),     bytes,  emptyBuffer,
                                  flag,         large,          real,     array,             nested, VariantFast(int16_t(-1))};
     ValueArray values;
     uint32_t id = 0;

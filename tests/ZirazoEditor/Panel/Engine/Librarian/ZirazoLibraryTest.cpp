@@ -193,7 +193,7 @@ TEST_F(ZirazoLibraryTest, SaveCurrentZirazoOfflineKeepsTheGivenNameAndAuthor)
     m_engine.m_values[0] = Text("Live");
     m_engine.m_values[4] = Text("Old Author");
     m_engine.m_values[5] = Text("live notes");
-    m_engine.m_values[2] = Byte(6);
+    m_engine.m_values[2] = ByteValue(6);
     m_engine.m_connected = false;
     const int32_t index = m_library->SaveCurrentZirazo(u"My Lead", u"Zoe");
     ASSERT_EQ(index, 24);

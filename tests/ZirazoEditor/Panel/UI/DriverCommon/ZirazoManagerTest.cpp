@@ -45,14 +45,14 @@ WideString Wide(const std::string& text)
     return wide;
 }
 
-RCPtr<LZirazoManager> MakeManager()
+RCPtr<LZirazoManager> MakeZirazoManager()
 {
     RCPtr<LZirazoManager> manager;
     LZirazoManager::Create(manager);
     return manager;
 }
 
-VariantFast Text(const char* text)
+VariantFast TextValue(const char* text)
 {
     VariantFast value;
     value.Set(text);
@@ -70,7 +70,7 @@ protected:
 
     KXTest::TempFolder m_folder;
     KXTest::FakeParamEngine m_engine;
-    RCPtr<LZirazoManager> m_manager = MakeManager();
+    RCPtr<LZirazoManager> m_manager = MakeZirazoManager();
 };
 
 } // namespace
@@ -150,7 +150,7 @@ TEST_F(ZirazoFileTest, FullFileRoundTrips)
 {
     ValueArray written;
     for (uint32_t id = 0; id < kParamIDCount; ++id) {
-        VariantFast value = id == 0 ? Text("Name") : id == 158 ? VariantFast() : VariantFast(int16_t(id * 7 - 900));
+        VariantFast value = id == 0 ? TextValue("Name") : id == 158 ? VariantFast() : VariantFast(int16_t(id * 7 - 900));
         if (id == 158)
             value.Set(uint16_t{0});
         written.Add(LZirazoManager::ParamValue{id, VariantFast(), value});
@@ -220,7 +220,7 @@ TEST_F(ZirazoFileTest, CurrentValuesOfTheWriteRanges)
 TEST_F(ZirazoFileTest, FailedWriteIsReportedAndKeepsTheOldFile)
 {
     ValueArray values;
-    values.Add(LZirazoManager::ParamValue{0, VariantFast(), Text("x")});
+    values.Add(LZirazoManager::ParamValue{0, VariantFast(), TextValue("x")});
     EXPECT_EQ(m_manager->WriteZirazoFile(Path("no/such/folder.varnbrevandel"), values), E_FAIL);
 
     // A folder in the way of the rename: the write fails and leaves nothing behind.
