@@ -1,6 +1,11 @@
 // Painting a control and its subtree for a dirty region: its looks' layers, its own content,
 // its children in paint order under the clip of the look they sit in, its overlay; controls that
 // their parents do not clip are gathered for a second pass on top of everything.
+//
+// A full repaint walks every control of a window, so the walk touches the renderer's state only
+// where something is drawn: a control decides that it draws nothing before it pushes a state, and
+// a group of children shares one pushed state (each child's paint leaves the state as it found
+// it, all its own changes being inside the state it pushes).
 
 #include "KXFramework/ControlBase/Control.h"
 #include "KXFramework/ControlBase/DirtyRectReach.h"
@@ -51,6 +56,63 @@ PushClipParams ClipTo(const RectT<double>& bounds, const RectT<double>& clip)
     return params;
 }
 
+// A relative clip pushed for one scope. The paint pass holds the renderer throughout, so unlike
+// CAutoClip it takes no reference of its own.
+class ScopedRelativeClip {
+public:
+    ScopedRelativeClip(LRenderer& renderer, const RectT<double>& bounds, const RectT<double>& clip) : m_renderer(renderer)
+    {
+        renderer.PushClipStencil(bounds, clip, ConstRCPtr<LStencil>(), true);
+    }
+    ~ScopedRelativeClip() { m_renderer.PopClip(); }
+    ScopedRelativeClip(const ScopedRelativeClip&) = delete;
+    ScopedRelativeClip& operator=(const ScopedRelativeClip&) = delete;
+
+private:
+    LRenderer& m_renderer;
+};
+
+// The state saved for one scope, to change the alpha inside it.
+class ScopedSavedState {
+public:
+    explicit ScopedSavedState(LRenderer& renderer) : m_renderer(renderer) { renderer.PushClip(); }
+    ~ScopedSavedState() { m_renderer.PopClip(); }
+    ScopedSavedState(const ScopedSavedState&) = delete;
+    ScopedSavedState& operator=(const ScopedSavedState&) = delete;
+
+private:
+    LRenderer& m_renderer;
+};
+
+// Where a relative push of bounds at position moves the origin: by the position's whole pixels.
+PointT<double> OriginAfterPush(const RenderState* state, PointT<double> position)
+{
+    if (!state)
+        return {};
+    const PointT<double> step = RoundPixels(position);
+    return {state->origin.x + step.x, state->origin.y + step.y};
+}
+
+// Decided before the control's state is pushed, from what the push would make of the state: the
+// control's area (in its parent's coordinates) meets the clip, which a control of the pass of
+// unclipped controls ignores, and the dirty region meets the control at the origin the push
+// moves to.
+bool MeetsDirtyPart(const LRenderer& renderer, const RectList& dirty, const RectT<double>& area, bool unclippedPass)
+{
+    const RenderState* state = CurrentState(renderer);
+    if (IsEmptyArea(!unclippedPass && state ? Intersection(area, state->clip) : area))
+        return false;
+    return dirty.Intersects({0.0, 0.0, area.width, area.height}, OriginAfterPush(state, {area.x, area.y}));
+}
+
+// A look's clip for children that leaves nothing of the current clip draws nothing.
+bool LeavesSomethingToDraw(const LRenderer& renderer, const PushClipParams& description)
+{
+    const RenderState* state = CurrentState(renderer);
+    return description.flavor != 1
+        || (!IsEmptyArea(description.clip) && (!state || !IsEmptyArea(Intersection(description.clip, state->clip))));
+}
+
 int32_t DockedAxes(const LControl& child)
 {
     const LLayoutDescriptor* layout = child.GetLayout().Get();
@@ -60,6 +122,11 @@ int32_t DockedAxes(const LControl& child)
 bool ClipsToItsParent(const LControl& control)
 {
     return !control.GetLayout() || control.GetLayout()->clip;
+}
+
+bool IsOfGroup(const LControl& child, int32_t group)
+{
+    return ClipsToItsParent(child) && DockedAxes(child) == group;
 }
 
 } // namespace
@@ -87,30 +154,23 @@ HRESULT LControl::Paint(LRenderer& renderer, const RectList& dirty, RCPtrArray<L
         return E_INVALIDARG;
     if (!IsDisplayed(false))
         return S_OK;
-    RCPtrArray<LControl> scratch;
-    RCPtrArray<LControl>& gathered = unclipped ? *unclipped : scratch;
-    const PointT<double> position = GetPositionInParent();
-    RectT<double> rect{position.x, position.y, m_size.x, m_size.y};
-    const RenderState* state = CurrentState(renderer);
-    if (!unclippedPass && state)
-        rect = Intersection(rect, state->clip);
-    if (IsEmptyArea(rect)) {
-        if (m_unclippedDescendants > 0)
-            CollectUnclipped(gathered, true, false);
-        return S_OK;
+    if (!unclipped) {
+        RCPtrArray<LControl> scratch;
+        return Paint(renderer, dirty, &scratch, unclippedPass);
     }
-    const RCPtr<LRenderer> renderers(&renderer);
+    RCPtrArray<LControl>& gathered = *unclipped;
+    const PointT<double> position = GetPositionInParent();
     // Both rectangles are in the parent's coordinates; the origin moves to the control's corner.
     const RectT<double> area{position.x, position.y, m_size.x, m_size.y};
-    CAutoClip controlClip(renderers, ClipTo(area, area));
-    MultiplyAlpha(renderer, m_opacity);
-    state = CurrentState(renderer);
-    const PointT<double> origin = state ? state->origin : PointT<double>{};
-    if (!dirty.Intersects({0.0, 0.0, m_size.x, m_size.y}, origin)) {
+    if (!MeetsDirtyPart(renderer, dirty, area, unclippedPass)) {
         if (m_unclippedDescendants > 0)
             CollectUnclipped(gathered, true, false);
         return S_OK;
     }
+    const ScopedRelativeClip controlClip(renderer, area, area);
+    MultiplyAlpha(renderer, m_opacity);
+    const RenderState* state = CurrentState(renderer);
+    const PointT<double> origin = state ? state->origin : PointT<double>{};
     PaintLookLayers(renderer, dirty);
     PaintPerDirtyRect(renderer, dirty, origin, &LControl::DrawContent);
     PaintLabelsAndChildren(renderer, dirty, gathered);
@@ -123,28 +183,43 @@ HRESULT LControl::Paint(LRenderer& renderer, const RectList& dirty, RCPtrArray<L
     return S_OK;
 }
 
-// Every showing look's first layer before any look's second layer.
+// Every showing look's first layer before any look's second layer. A control holds a look for
+// each of its conditions and shows one or two: the second layer goes over those the first found.
 void LControl::PaintLookLayers(LRenderer& renderer, const RectList& dirty)
 {
-    for (int32_t layer = 0; layer < 2; ++layer)
-        for (uint32_t index = 0; index < m_looks.GetCount(); ++index) {
-            const RCPtr<LLook>& look = *m_looks.GetAt(index);
-            if (!look || !(GetLookWeight(index) > 0.0f))
-                continue;
-            renderer.PushClip();
-            MultiplyAlpha(renderer, GetLookWeight(index));
-            if (layer == 0)
-                look->DrawClientPart(renderer, dirty);
-            else
-                look->DrawNonClientParts(renderer, dirty);
-            renderer.PopClip();
+    const auto paintLayer = [&](uint32_t index, bool nonClient) {
+        const RCPtr<LLook>& look = *m_looks.GetAt(index);
+        renderer.PushClip();
+        MultiplyAlpha(renderer, GetLookWeight(index));
+        if (nonClient)
+            look->DrawNonClientParts(renderer, dirty);
+        else
+            look->DrawClientPart(renderer, dirty);
+        renderer.PopClip();
+    };
+    const auto isShowing = [&](uint32_t index) { return *m_looks.GetAt(index) && GetLookWeight(index) > 0.0f; };
+    constexpr uint32_t kMostRemembered = 8;
+    uint32_t showing[kMostRemembered];
+    uint32_t found = 0;
+    for (uint32_t index = 0; index < m_looks.GetCount(); ++index)
+        if (isShowing(index)) {
+            paintLayer(index, false);
+            showing[std::min(found, kMostRemembered - 1)] = index;
+            ++found;
         }
+    if (found <= kMostRemembered) {
+        for (uint32_t slot = 0; slot < found; ++slot)
+            paintLayer(showing[slot], true);
+        return;
+    }
+    for (uint32_t index = 0; index < m_looks.GetCount(); ++index)
+        if (isShowing(index))
+            paintLayer(index, true);
 }
 
 void LControl::PaintPerDirtyRect(LRenderer& renderer, const RectList& dirty, PointT<double> origin,
     HRESULT (LControl::*draw)(LRenderer&))
 {
-    const RCPtr<LRenderer> renderers(&renderer);
     const DirtyRectReach reach(origin, {0.0, 0.0, m_size.x, m_size.y});
     for (const RectList::Node* node = dirty.GetFirst(); node; node = node->next) {
         const PixelRect& r = node->rect;
@@ -155,56 +230,69 @@ void LControl::PaintPerDirtyRect(LRenderer& renderer, const RectList& dirty, Poi
             {0.0, 0.0, m_size.x, m_size.y});
         if (IsEmptyArea(part))
             continue;
-        CAutoClip clip(renderers, ClipTo({0.0, 0.0, m_size.x, m_size.y}, part));
+        const ScopedRelativeClip clip(renderer, {0.0, 0.0, m_size.x, m_size.y}, part);
         (this->*draw)(renderer);
     }
 }
 
-// A control that shows no look still paints its children once, in its whole area.
+// A control that shows no look still paints its children once, in its whole area; only a look's
+// alpha and label text need a state of their own around them.
 void LControl::PaintLabelsAndChildren(LRenderer& renderer, const RectList& dirty, RCPtrArray<LControl>& gathered)
 {
-    const RCPtr<LRenderer> renderers(&renderer);
-    const bool anyShowing = GetActiveLookIndex() >= 0;
-    for (int32_t index = anyShowing ? 0 : -1; index < int32_t(m_looks.GetCount()); ++index) {
-        if (index >= 0 && (!*m_looks.GetAt(uint32_t(index)) || !(GetLookWeight(uint32_t(index)) > 0.0f)))
-            continue;
-        PushClipParams copy;
-        CAutoClip saved(renderers, copy);
-        if (index >= 0) {
-            MultiplyAlpha(renderer, GetLookWeight(uint32_t(index)));
-            (*m_looks.GetAt(uint32_t(index)))->DrawLabelText(renderer, dirty, m_labelTextScrolls ? m_scrollOffset : PointT<double>{});
-        }
+    if (GetActiveLookIndex() < 0) {
         if (m_children.GetCount() != 0)
-            PaintChildGroups(renderer, dirty, gathered, index);
-        if (index < 0)
-            break;
+            PaintChildGroups(renderer, dirty, gathered, -1);
+        return;
+    }
+    for (uint32_t index = 0; index < m_looks.GetCount(); ++index) {
+        const RCPtr<LLook>& look = *m_looks.GetAt(index);
+        if (!look || !(GetLookWeight(index) > 0.0f))
+            continue;
+        const ScopedSavedState saved(renderer);
+        MultiplyAlpha(renderer, GetLookWeight(index));
+        look->DrawLabelText(renderer, dirty, m_labelTextScrolls ? m_scrollOffset : PointT<double>{});
+        if (m_children.GetCount() != 0)
+            PaintChildGroups(renderer, dirty, gathered, int32_t(index));
     }
 }
 
 // The clipping children come first in paint order: those docked on no axis, then on one axis,
-// under the look's client clip; then those docked on both axes, moved but not clipped.
+// under the look's client clip; then those docked on both axes, moved but not clipped. Each
+// group's children are painted under one pushed state.
 void LControl::PaintChildGroups(LRenderer& renderer, const RectList& dirty, RCPtrArray<LControl>& gathered, int32_t lookIndex)
 {
-    const RCPtr<LRenderer> renderers(&renderer);
     uint32_t next = 0;
     const uint32_t count = m_children.GetCount();
-    for (int32_t group = 0; group < 3; ++group) {
+    // A full repaint finds the children's fields evicted by the pixels of the last frame: asked
+    // for all at once, before the first child is painted, their waits overlap instead of adding up.
+    for (uint32_t index = 0; index < count; ++index) {
+        const LControl& child = *m_children.GetAt(index, kPaintOrder);
+        for (const void* field : {static_cast<const void*>(&child), static_cast<const void*>(&child.m_layout),
+                 static_cast<const void*>(&child.m_unclippedDescendants), static_cast<const void*>(&child.m_looks),
+                 static_cast<const void*>(&child.m_opacity), static_cast<const void*>(&child.m_children),
+                 static_cast<const void*>(&child.m_labelTextScrolls)})
+            __builtin_prefetch(field);
+    }
+    for (uint32_t index = 0; index < count; ++index)
+        __builtin_prefetch(m_children.GetAt(index, kPaintOrder)->m_layout.Get());
+    for (int32_t group = 0; group < 3 && next < count; ++group) {
+        const uint32_t first = next;
+        while (next < count && IsOfGroup(*m_children.GetAt(next, kPaintOrder), group))
+            ++next;
+        if (next == first)
+            continue;
         const PushClipParams description = MakeLookClip(group < 2, lookIndex);
-        const RenderState* state = CurrentState(renderer);
-        const bool visible = description.flavor != 1
-            || (!IsEmptyArea(description.clip) && (!state || !IsEmptyArea(Intersection(description.clip, state->clip))));
-        for (; next < count; ++next) {
-            const RCPtr<LControl>& child = m_children.GetAt(next, kPaintOrder);
-            if (!ClipsToItsParent(*child) || DockedAxes(*child) != group)
-                break;
-            if (!visible) {
-                if (child->m_unclippedDescendants > 0)
-                    child->CollectUnclipped(gathered, true, false);
-                continue;
+        if (!LeavesSomethingToDraw(renderer, description)) {
+            for (uint32_t index = first; index < next; ++index) {
+                const LControl& child = *m_children.GetAt(index, kPaintOrder);
+                if (child.m_unclippedDescendants > 0)
+                    child.CollectUnclipped(gathered, true, false);
             }
-            CAutoClip clip(renderers, description);
-            child->Paint(renderer, dirty, &gathered, false);
+            continue;
         }
+        const CAutoClip clip(RCPtr<LRenderer>(&renderer), description);
+        for (uint32_t index = first; index < next; ++index)
+            m_children.GetAt(index, kPaintOrder)->Paint(renderer, dirty, &gathered, false);
     }
 }
 

@@ -295,6 +295,13 @@ struct DrawingSurface::Impl {
     // fill often replaces every pixel, and clearing a window's surface first costs as much.
     bool clearPending = false;
     ClipRect clip, applied;
+    // The arguments of the latest SetClip and the translation of its call, not yet settled into
+    // `clip`: most clips of a paint are replaced before anything is drawn under them.
+    struct RequestedClip {
+        double x = 0, y = 0, width = 0, height = 0;
+        double tx = 0, ty = 0;
+    } requested;
+    bool clipRequested = false;
 
     uint32_t* Row(int32_t y) const { return reinterpret_cast<uint32_t*>(pixels + size_t(y) * stride); }
     // The pixels as Reset left them, made clear before anything reads or draws over them.
@@ -314,7 +321,25 @@ struct DrawingSurface::Impl {
         pixels = cairo_image_surface_get_data(surface);
         stride = size_t(cairo_image_surface_get_stride(surface));
         tx = ty = cairoTx = cairoTy = 0;
-        highSpeed = clipped = clipPending = cairoClipped = false;
+        highSpeed = clipped = clipPending = cairoClipped = clipRequested = false;
+    }
+    // The requested clip as SetClip's call would have made it. Nothing between the call and now
+    // changed what it depends on: cairo's quality and the clip cairo holds change only after
+    // settling.
+    void SettleClip()
+    {
+        if (!clipRequested)
+            return;
+        clipRequested = false;
+        const RequestedClip& r = requested;
+        // Clip rectangles beyond the surface are cut so cairo's fixed-point range is never exceeded.
+        const double left = std::clamp(r.x + r.tx, -1.0, width + 1.0) - r.tx;
+        const double top = std::clamp(r.y + r.ty, -1.0, height + 1.0) - r.ty;
+        const double right = std::clamp(r.x + r.width + r.tx, -1.0, width + 1.0) - r.tx;
+        const double bottom = std::clamp(r.y + r.height + r.ty, -1.0, height + 1.0) - r.ty;
+        clip = {left, top, std::max(0.0, right - left), std::max(0.0, bottom - top), r.tx, r.ty, cairo_get_antialias(cr)};
+        clipped = true;
+        clipPending = !(cairoClipped && applied == clip);
     }
     void ApplyTranslation(double x, double y)
     {
@@ -327,6 +352,7 @@ struct DrawingSurface::Impl {
     }
     void ApplyClip()
     {
+        SettleClip();
         if (!clipPending)
             return;
         clipPending = false;
@@ -353,8 +379,9 @@ struct DrawingSurface::Impl {
     }
     // The pixels [left, right) x [top, bottom) that a whole-pixel clip lets through; false when
     // the clip has fractional edges.
-    bool WholeClip(int64_t& left, int64_t& top, int64_t& right, int64_t& bottom) const
+    bool WholeClip(int64_t& left, int64_t& top, int64_t& right, int64_t& bottom)
     {
+        SettleClip();
         left = 0;
         top = 0;
         right = width;
@@ -467,24 +494,21 @@ void DrawingSurface::SetTranslation(double x, double y)
 void DrawingSurface::SetClip(double x, double y, double width, double height)
 {
     Impl& s = *m_impl;
-    // Clip rectangles beyond the surface are cut so cairo's fixed-point range is never exceeded.
-    const double left = std::clamp(x + s.tx, -1.0, s.width + 1.0) - s.tx;
-    const double top = std::clamp(y + s.ty, -1.0, s.height + 1.0) - s.ty;
-    const double right = std::clamp(x + width + s.tx, -1.0, s.width + 1.0) - s.tx;
-    const double bottom = std::clamp(y + height + s.ty, -1.0, s.height + 1.0) - s.ty;
-    s.clip = {left, top, std::max(0.0, right - left), std::max(0.0, bottom - top), s.tx, s.ty, cairo_get_antialias(s.cr)};
-    s.clipped = true;
-    s.clipPending = !(s.cairoClipped && s.applied == s.clip);
+    s.requested = {x, y, width, height, s.tx, s.ty};
+    s.clipRequested = true;
 }
 
 void DrawingSurface::ResetClip()
 {
+    m_impl->clipRequested = false;
     m_impl->clipped = false;
     m_impl->clipPending = m_impl->cairoClipped;
 }
 
 void DrawingSurface::SetHighSpeedQuality()
 {
+    // The clip keeps the quality that was in force when it was set.
+    m_impl->SettleClip();
     m_impl->highSpeed = true;
     cairo_set_antialias(m_impl->cr, CAIRO_ANTIALIAS_NONE);
     cairo_set_operator(m_impl->cr, CAIRO_OPERATOR_OVER);

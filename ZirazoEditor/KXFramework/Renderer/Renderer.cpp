@@ -148,8 +148,9 @@ void LRenderer::PopClip()
     LRenderContextInfo* context = CurrentContext();
     if (!context || context->savedStates.empty())
         return;
-    const RenderState saved = context->savedStates.back();
-    context->savedStates.pop_back();
+    // Restored from its place on the stack, which the renderers' state operations leave alone:
+    // every control of a paint pops a few states, and a copy of each would cost more than the rest.
+    const RenderState& saved = context->savedStates.back();
     Translate(Difference(saved.origin, context->state.origin));
     // The difference can lose the last bit of a fractional origin; the saved one is exact.
     context->state.origin = saved.origin;
@@ -157,6 +158,7 @@ void LRenderer::PopClip()
     SetClipRect(saved.clip);
     SetStencil(saved.stencil);
     context->state.stencilSet = saved.stencilSet;
+    context->savedStates.pop_back();
 }
 
 void LRenderer::SetClipRect(const RectT<double>& clip)

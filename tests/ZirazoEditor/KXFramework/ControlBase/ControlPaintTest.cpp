@@ -172,6 +172,43 @@ TEST_F(PaintTest, ContentIsDrawnOncePerDirtyRectangle)
     EXPECT_EQ(control->contents, 2) << "the rectangle outside the control draws nothing";
 }
 
+// A control that writes the origin and clip it draws its content under into the trace.
+class StateTracingControl : public PaintedControl {
+public:
+    using PaintedControl::PaintedControl;
+    HRESULT DrawContent(LRenderer& renderer) override
+    {
+        const RenderState& state = renderer.GetCurrentContext()->state;
+        Trace().push_back(GetName().ToNarrow().GetConstBuffer() + (" at " + std::to_string(int(state.origin.x))) + ","
+            + std::to_string(int(state.origin.y)) + " clip " + std::to_string(int(state.clip.x)) + ","
+            + std::to_string(int(state.clip.y)) + " " + std::to_string(int(state.clip.width)) + "x"
+            + std::to_string(int(state.clip.height)));
+        return PaintedControl::DrawContent(renderer);
+    }
+};
+
+TEST_F(PaintTest, SiblingsDrawAtTheirCornersUnderTheParentsClipAndLeaveTheStateAsFound)
+{
+    const RCPtr<StateTracingControl> panel(new StateTracingControl("panel", {5, 5, 100, 50}, nullptr));
+    const RCPtr<StateTracingControl> inside(new StateTracingControl("inside", {10, 10, 20, 20}, panel.Get()));
+    const RCPtr<StateTracingControl> cut(new StateTracingControl("cut", {90, 10, 20, 20}, panel.Get()));
+    const RCPtr<StateTracingControl> outside(new StateTracingControl("outside", {40, 60, 10, 10}, panel.Get()));
+    const RCPtr<StateTracingControl> last(new StateTracingControl("last", {0, 0, 8, 8}, panel.Get()));
+    RectList dirty;
+    Whole(dirty);
+    const RenderState before = context->state;
+    RCPtrArray<LControl> unclipped;
+    EXPECT_EQ(panel->Paint(*renderer, dirty, &unclipped, false), S_OK);
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"panel at 5,5 clip 0,0 100x50", "inside at 15,15 clip 0,0 20x20",
+                           "cut at 95,15 clip 0,0 10x20", "last at 5,5 clip 0,0 8x8"}));
+    EXPECT_EQ(outside->contents, 0);
+    EXPECT_TRUE(context->savedStates.empty());
+    EXPECT_EQ(context->state.origin.x, before.origin.x);
+    EXPECT_EQ(context->state.origin.y, before.origin.y);
+    EXPECT_EQ(context->state.clip.width, before.clip.width);
+    EXPECT_EQ(context->state.opacity, before.opacity);
+}
+
 TEST_F(PaintTest, AnUnknownClipFlavourThrows)
 {
     PushClipParams broken;

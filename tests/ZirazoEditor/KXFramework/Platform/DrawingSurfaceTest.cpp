@@ -122,6 +122,48 @@ TEST(DrawingSurface, ClipsSetInTurnEachHoldForWhatIsDrawnUnderThem)
     EXPECT_EQ(surface.GetPixel(21, 21) >> 24, 0x80u);
 }
 
+// A clip is handed on only when something is drawn under it; what comes between its call and the
+// drawing must leave it as the call made it, or not at all.
+struct ClipSettlingCase {
+    const char* name;
+    std::function<void(DrawingSurface&)> steps;
+    // The alpha of (0, 5) and (9, 5) after an opaque path over the whole surface.
+    uint32_t leftAlpha, rightAlpha;
+};
+
+TEST(DrawingSurface, AClipCountsAsItsCallLeftIt)
+{
+    const ClipSettlingCase cases[] = {
+        {"a clip replaced before anything is drawn holds no more",
+            [](DrawingSurface& s) {
+                s.SetHighSpeedQuality();
+                s.SetClip(0, 0, 4, kSize);
+                s.SetClip(8, 0, 4, kSize);
+            },
+            0x00, 0xFF},
+        {"a clip reset before anything is drawn holds no more",
+            [](DrawingSurface& s) {
+                s.SetHighSpeedQuality();
+                s.SetClip(0, 0, 4, kSize);
+                s.ResetClip();
+            },
+            0xFF, 0xFF},
+        {"a clip keeps the smoothing in force at its call",
+            [](DrawingSurface& s) {
+                s.SetClip(0.5, 0, 4, kSize);
+                s.SetHighSpeedQuality();
+            },
+            0x80, 0x00},
+    };
+    for (const ClipSettlingCase& c : cases) {
+        DrawingSurface surface(kSize, kSize);
+        c.steps(surface);
+        surface.FillPath(RectanglePath({0, 0, kSize, kSize}), 0xFF00FF00, 1.0f, 1.0f);
+        EXPECT_EQ(surface.GetPixel(0, 5) >> 24, c.leftAlpha) << c.name;
+        EXPECT_EQ(surface.GetPixel(9, 5) >> 24, c.rightAlpha) << c.name;
+    }
+}
+
 TEST(DrawingSurface, ResetGivesANewSurfacesPixelsAndState)
 {
     DrawingSurface surface(kSize, kSize);
