@@ -48,7 +48,7 @@ protected:
     ~RectsApplication() override = default;
 };
 
-std::string FormatNumber(double value)
+std::string RectNumberText(double value)
 {
     char text[64];
     std::snprintf(text, sizeof text, "%.17g", value);
@@ -57,24 +57,24 @@ std::string FormatNumber(double value)
 
 // One line per control, parents before children, children in their insertion order: the path of
 // names from the root, the position in the parent and the size.
-void WriteRects(const LControl& control, const std::string& parentPath, std::ostringstream& out)
+void WriteControlRects(const LControl& control, const std::string& parentPath, std::ostringstream& out)
 {
     const std::string path = parentPath + "/" + ToUtf8(control.GetName());
-    out << path << ' ' << FormatNumber(control.GetPosition().x) << ' ' << FormatNumber(control.GetPosition().y) << ' '
-        << FormatNumber(control.GetSize().x) << ' ' << FormatNumber(control.GetSize().y) << '\n';
+    out << path << ' ' << RectNumberText(control.GetPosition().x) << ' ' << RectNumberText(control.GetPosition().y) << ' '
+        << RectNumberText(control.GetSize().x) << ' ' << RectNumberText(control.GetSize().y) << '\n';
     for (uint32_t index = 0; index < control.GetChildCount(); ++index)
         if (const RCPtr<LControl>& child = control.GetChildAt(index))
-            WriteRects(*child, path, out);
+            WriteControlRects(*child, path, out);
 }
 
 // The window's client size first: the rectangles hold for that size only.
-std::string DescribeWindow(LRootWindow& window)
+std::string DescribeMainWindowRects(LRootWindow& window)
 {
     std::ostringstream out;
     const RectT<int32_t> client = window.GetWindowRect();
     out << "window " << client.width << ' ' << client.height << '\n';
     if (const RCPtr<LControl>& root = window.GetRootControl())
-        WriteRects(*root, "", out);
+        WriteControlRects(*root, "", out);
     return out.str();
 }
 
@@ -86,7 +86,7 @@ std::string RectsAfterFirstFrame()
     RectsDrainHook() = [&](LApplication& app) {
         if (exiting || app.GetMainWindow() == nullptr || app.GetRootWindowCount() == 0)
             return;
-        rects = DescribeWindow(*app.GetRootWindowAt(0));
+        rects = DescribeMainWindowRects(*app.GetRootWindowAt(0));
         exiting = true;
         LApplicationBase<LApplication>::PostExitRequest();
     };
@@ -99,7 +99,7 @@ std::string RectsAfterFirstFrame()
     return rects;
 }
 
-std::string ReadWhole(const fs::path& file)
+std::string ReadRecordedRects(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
@@ -108,7 +108,7 @@ std::string ReadWhole(const fs::path& file)
 }
 
 // The first line that differs, with its number, for a failure that says where to look.
-std::string FirstDifference(const std::string& expected, const std::string& actual)
+std::string FirstDifferingRectLine(const std::string& expected, const std::string& actual)
 {
     std::istringstream a(expected), b(actual);
     std::string lineA, lineB;
@@ -145,9 +145,9 @@ TEST(MainWindowRects, EveryControlKeepsItsRecordedRectangle)
         std::ofstream(recorded, std::ios::binary) << rects;
         GTEST_SKIP() << "recorded " << recorded;
     }
-    const std::string expected = ReadWhole(recorded);
+    const std::string expected = ReadRecordedRects(recorded);
     ASSERT_FALSE(expected.empty()) << "no rectangles recorded in " << recorded;
-    EXPECT_TRUE(expected == rects) << "first difference: " << FirstDifference(expected, rects);
+    EXPECT_TRUE(expected == rects) << "first difference: " << FirstDifferingRectLine(expected, rects);
     EXPECT_TRUE(boxes.boxes.empty()) << "the start showed a message box";
 }
 
