@@ -171,6 +171,10 @@ bool LFrameworkApp::RunApplication()
             RootWindowCalls::RedrawNow(*main.Get());
     PrepareMessageLoop();
     ProcessQueuedEvents(true);
+    // Once the first frame is shown and the first queued work done, the documents the skin was
+    // read from can go.
+    if (m_controlFactory)
+        m_controlFactory->ReleaseParsedDocuments();
     try {
         RunMessageLoop();
     } catch (...) {

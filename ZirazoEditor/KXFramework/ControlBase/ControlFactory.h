@@ -40,6 +40,8 @@ public:
     // Loads the application descriptor from a folder or "::" (the program's resources), the JSON
     // storage first, then the XML one; the active skin becomes 0 whatever happens.
     HRESULT Load(const StringT<char16_t, char>& location, uint32_t language);
+    // Frees the parsed documents the last load kept (JsonSkinStorageBackend::ReleaseParsedDocument).
+    void ReleaseParsedDocuments() { m_jsonStorage.ReleaseParsedDocument(); }
     // E_FAIL while the skin source folder is empty.
     HRESULT Save(const RCPtr<LApplicationDescriptor>& descriptor);
     RCPtr<LApplicationDescriptor> GetApplicationDescriptor() const;

@@ -61,6 +61,9 @@ PointT<double> LControl::GetPositionInParent() const
 
 HRESULT LControl::Invalidate(const RectT<double>& rect, bool clip)
 {
+    // InvalidateInParent refuses a control that is not displayed; its root position is not needed.
+    if (!IsDisplayed(false))
+        return S_FALSE;
     const RectT<double> grown{rect.x - 1.0, rect.y - 1.0, rect.width + 2.0, rect.height + 2.0};
     PointT<double> rootPosition = GetPositionInParent();
     if (m_parent) {

@@ -518,15 +518,22 @@ bool LControl::IsScalable(bool recursive) const
     return true;
 }
 
+// Every layout asks this several times: one walk to the root gathers the flags, the factors
+// (multiplied from this control up) and the root window.
 double LControl::GetScaleFactor() const
 {
-    const RCPtr<LRootWindow> rootWindow = GetRootWindowRef();
-    if (!rootWindow || !IsScalable(true))
+    if (!IsScalable(false))
         return 1.0;
     double factor = m_scaleFactor;
-    for (const LControl* ancestor = m_parent.Get(); ancestor; ancestor = ancestor->m_parent.Get())
+    const LControl* root = this;
+    for (const LControl* ancestor = m_parent.Get(); ancestor; ancestor = ancestor->m_parent.Get()) {
+        if (!ancestor->IsScalable(false))
+            return 1.0;
         factor *= ancestor->m_scaleFactor;
-    return factor * rootWindow->GetScaleFactor();
+        root = ancestor;
+    }
+    const LRootWindow* rootWindow = root->m_rootWindow.Get();
+    return rootWindow ? factor * rootWindow->GetScaleFactor() : 1.0;
 }
 
 HRESULT LControl::SetScale(double x, double y, double factor)

@@ -302,10 +302,8 @@ void LControl::ResizeLooks()
     const float scale = float(GetScaleFactor());
     const PointT<int32_t> size = m_size.Round();
     for (uint32_t look = 0; look < m_looks.GetCount(); ++look)
-        if (const RCPtr<LLook>& entry = *m_looks.GetAt(look)) {
-            entry->SetScale(scale);
-            entry->SetSize(size.x, size.y);
-        }
+        if (const RCPtr<LLook>& entry = *m_looks.GetAt(look))
+            entry->SetScaleAndSize(scale, size.x, size.y);
 }
 
 void LControl::GiveLooksText()

@@ -66,13 +66,14 @@ ConstRCPtr<Object> LoadComponent(std::map<WideString, ConstRCPtr<Object>>& cache
 HRESULT JsonSkinStorageBackend::LoadApplication(RCPtr<LApplicationDescriptor>& application, const WideString& documentName)
 {
     ControlSkinTable table;
-    const HRESULT result = ReadApplicationResource(application, table, *this, documentName);
+    const HRESULT result = ReadApplicationResource(application, table, *this, documentName, &m_parsedApplication);
     m_controlSkins = std::move(table);
     return result;
 }
 
 HRESULT JsonSkinStorageBackend::ReadApplicationResource(RCPtr<LApplicationDescriptor>& application,
-    ControlSkinTable& controlSkins, const JsonSkinStorageBackend& backend, const WideString& documentName)
+    ControlSkinTable& controlSkins, const JsonSkinStorageBackend& backend, const WideString& documentName,
+    JsonValues::Json* parsedDocument)
 {
     try {
         ControlSkinTable noTable;
@@ -83,13 +84,17 @@ HRESULT JsonSkinStorageBackend::ReadApplicationResource(RCPtr<LApplicationDescri
         std::vector<uint8_t> bytes;
         if (location.IsEmpty() || Failed(LoadResourceOrFileBytes(location, WideString("KXJSON"), bytes)))
             return E_FAIL;
-        const JsonValues::Json document = Parse(bytes);
-        ControlSkinTable separateDocuments;
-        ControlSkinsInProgress inProgress;
-        JsonDescriptorReader reader(backend.GetRootPath(), document, separateDocuments, inProgress);
-        RCPtr<LApplicationDescriptor> read = reader.ReadApplication();
-        application = read;
-        controlSkins = std::move(reader.GetControlSkins());
+        JsonValues::Json document = Parse(bytes);
+        {
+            ControlSkinTable separateDocuments;
+            ControlSkinsInProgress inProgress;
+            JsonDescriptorReader reader(backend.GetRootPath(), document, separateDocuments, inProgress);
+            RCPtr<LApplicationDescriptor> read = reader.ReadApplication();
+            application = read;
+            controlSkins = std::move(reader.GetControlSkins());
+        }
+        if (parsedDocument)
+            *parsedDocument = std::move(document);
         return S_OK;
     } catch (...) {
         return E_FAIL;

@@ -37,8 +37,11 @@ public:
 
     void SetRootPath(const WideString& path) { m_rootPath = path; }
     const WideString& GetRootPath() const noexcept { return m_rootPath; }
-    // The control-skin table is replaced whatever the result (empty after a failure).
+    // The control-skin table is replaced whatever the result (empty after a failure). The parsed
+    // document is kept until ReleaseParsedDocument: freeing its nodes costs a start several
+    // milliseconds, which the program spends once its first frame is on the screen.
     HRESULT LoadApplication(RCPtr<LApplicationDescriptor>& application, const WideString& documentName);
+    void ReleaseParsedDocument() { m_parsedApplication = JsonValues::Json(); }
     const ControlSkinTable& GetControlSkins() const noexcept { return m_controlSkins; }
 
     // The component of that name from its file in the skin folder; null when there is no file or
@@ -60,9 +63,10 @@ public:
     JsonImageReference MakeImagePath(const JsonImageReference& reference) const;
 
     // The readers of the three documents. Each catches every error and gives E_FAIL with its
-    // outputs untouched.
+    // outputs untouched. Given a place for it, the application reader leaves the parsed document
+    // there instead of freeing it.
     static HRESULT ReadApplicationResource(RCPtr<LApplicationDescriptor>& application, ControlSkinTable& controlSkins,
-        const JsonSkinStorageBackend& backend, const WideString& documentName);
+        const JsonSkinStorageBackend& backend, const WideString& documentName, JsonValues::Json* parsedDocument = nullptr);
     // With an application reader, the document may name its looks and control records.
     static HRESULT ReadSkinResource(RCPtr<LAppSkin>& skin, const WideString& baseLocation, const WideString& documentName,
         const JsonDescriptorReader* application = nullptr);
@@ -86,6 +90,7 @@ private:
 
     WideString m_rootPath;
     ControlSkinTable m_controlSkins;
+    JsonValues::Json m_parsedApplication;
     // The caches only grow: the editors ask for the same components again and again.
     mutable ComponentCache<LVisualPartDescriptor> m_parts;
     mutable ComponentCache<LNonClientList> m_nonClientLists;

@@ -135,12 +135,17 @@ bool LLook::SetSize(int32_t width, int32_t height)
     if (width == m_size.x && height == m_size.y)
         return true;
     m_size = {width, height};
+    LayOut();
+    return true;
+}
+
+void LLook::LayOut()
+{
     LayOutClientRect();
     LayOutNonClientParts();
     LayOutText();
     m_layoutClientRect = m_clientRect;
     m_stencil = ConstRCPtr<LStencil>();
-    return true;
 }
 
 // Unlike the non-client rectangles, the client rectangle always lies inside the control.
@@ -174,6 +179,21 @@ void LLook::LayOutText()
     const RectT<float> box = GetTextRect(static_cast<float>(m_size.x), static_cast<float>(m_size.y));
     m_text->SetBoxSize(LookRounding::Round(box.width), LookRounding::Round(box.height));
     m_textOrigin = {Truncate(box.x), Truncate(box.y)};
+}
+
+// A layout follows from the size and the scale alone, and the text keeps its measured lines only
+// while its box stays the same, so the layout SetScale makes at the old size is not needed when
+// a new size follows.
+void LLook::SetScaleAndSize(float scale, int32_t width, int32_t height)
+{
+    const bool relaid = scale != m_scale && (m_size.x != 0 || m_size.y != 0);
+    m_scale = scale;
+    if (!relaid) {
+        SetSize(width, height);
+        return;
+    }
+    m_size = {width, height};
+    LayOut();
 }
 
 int32_t LLook::SetScale(float scale)

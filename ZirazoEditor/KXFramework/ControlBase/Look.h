@@ -48,6 +48,8 @@ public:
     bool SetSize(int32_t width, int32_t height);
     // 1 when the scale is the current one; else stores it, lays out again and gives 0.
     int32_t SetScale(float scale);
+    // What SetScale and then SetSize leave, laid out at most once.
+    void SetScaleAndSize(float scale, int32_t width, int32_t height);
     // The text's answer (whether anything changed); true for a look without text.
     bool SetFont(const ConstRCPtr<LFont>& font);
     bool SetText(const WideString& text);
@@ -117,6 +119,8 @@ protected:
 
 private:
     void TakeText(bool wrap);
+    // Every rectangle and the text box for the current size and scale.
+    void LayOut();
     void LayOutClientRect();
     void LayOutNonClientParts();
     void LayOutText();

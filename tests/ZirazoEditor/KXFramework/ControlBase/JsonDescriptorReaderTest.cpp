@@ -95,6 +95,8 @@ TEST(JsonDescriptorReader, InlineAndReferencedApplicationSkins)
     backend.SetRootPath(folder.Wide());
     RCPtr<LApplicationDescriptor> application;
     ASSERT_EQ(backend.LoadApplication(application, WideString("Application.dsc")), S_OK);
+    // What was read owns its values: it outlives the parsed document the storage kept.
+    backend.ReleaseParsedDocument();
     const RCPtrArray<LAppSkin>& skins = application->GetAppSkins();
     ASSERT_EQ(skins.GetCount(), 3u);
     EXPECT_EQ((*skins.GetAt(0))->GetFullName(), WideString("ZirazoEditor")); // the document's suffixes stay out
