@@ -66,7 +66,9 @@ ConstRCPtr<Object> LoadComponent(std::map<WideString, ConstRCPtr<Object>>& cache
 HRESULT JsonSkinStorageBackend::LoadApplication(RCPtr<LApplicationDescriptor>& application, const WideString& documentName)
 {
     ControlSkinTable table;
-    const HRESULT result = ReadApplicationResource(application, table, *this, documentName, &m_parsedApplication);
+    JsonValues::Json parsed;
+    const HRESULT result = ReadApplicationResource(application, table, *this, documentName, &parsed);
+    m_parsedApplication = std::make_shared<JsonValues::Json>(std::move(parsed));
     m_controlSkins = std::move(table);
     return result;
 }

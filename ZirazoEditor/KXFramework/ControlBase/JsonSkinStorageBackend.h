@@ -15,8 +15,11 @@
 #include "KXFramework/Utilities/Storage/StringArrayT.h"
 #include "KXFramework/Utilities/Storage/StringT.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace KX {
@@ -41,7 +44,7 @@ public:
     // document is kept until ReleaseParsedDocument: freeing its nodes costs a start several
     // milliseconds, which the program spends once its first frame is on the screen.
     HRESULT LoadApplication(RCPtr<LApplicationDescriptor>& application, const WideString& documentName);
-    void ReleaseParsedDocument() { m_parsedApplication = JsonValues::Json(); }
+    void ReleaseParsedDocument() { m_parsedApplication.reset(); }
     const ControlSkinTable& GetControlSkins() const noexcept { return m_controlSkins; }
 
     // The component of that name from its file in the skin folder; null when there is no file or
@@ -66,7 +69,7 @@ public:
     // outputs untouched. Given a place for it, the application reader leaves the parsed document
     // there instead of freeing it.
     static HRESULT ReadApplicationResource(RCPtr<LApplicationDescriptor>& application, ControlSkinTable& controlSkins,
-        const JsonSkinStorageBackend& backend, const WideString& documentName, JsonValues::Json* parsedDocument = nullptr);
+        const JsonSkinStorageBackend& backend, const WideString& documentName, nlohmann::json* parsedDocument = nullptr);
     // With an application reader, the document may name its looks and control records.
     static HRESULT ReadSkinResource(RCPtr<LAppSkin>& skin, const WideString& baseLocation, const WideString& documentName,
         const JsonDescriptorReader* application = nullptr);
@@ -90,7 +93,9 @@ private:
 
     WideString m_rootPath;
     ControlSkinTable m_controlSkins;
-    JsonValues::Json m_parsedApplication;
+    // Shared, not held by value: its deleter is made where the type is whole, so this header needs
+    // only nlohmann-json's declarations.
+    std::shared_ptr<nlohmann::json> m_parsedApplication;
     // The caches only grow: the editors ask for the same components again and again.
     mutable ComponentCache<LVisualPartDescriptor> m_parts;
     mutable ComponentCache<LNonClientList> m_nonClientLists;
