@@ -25,7 +25,7 @@ constexpr int kEntriesPerControl = 100;
 RCPtr<LApplicationDescriptor> Generated()
 {
     RCPtrArray<LAppSkin> skins;
-    const RCPtr<LAppSkin> skin = LAppSkin::Create(AppSkinName(WideString(u"Main")), {}, {}, {});
+    const RCPtr<LAppSkin> skin = LAppSkin::Create(AppSkinName(WideString(u"Main")), {}, {}, RCPtrArray<LControlDescriptor>());
     for (int control = 0; control < kControls; ++control) {
         const WideString name = WideString(u"control") + WideString::FromInt(control);
         RCPtr<LControlDescriptor> descriptor(new LControlDescriptor(WideString(u"Bench.Panel"), name, *skin));
