@@ -11,6 +11,7 @@
 #include <fstream>
 #include <set>
 #include <stdexcept>
+#include <thread>
 
 namespace KX {
 
@@ -71,6 +72,14 @@ HRESULT JsonSkinStorageBackend::LoadApplication(RCPtr<LApplicationDescriptor>& a
     m_parsedApplication = std::make_shared<JsonValues::Json>(std::move(parsed));
     m_controlSkins = std::move(table);
     return result;
+}
+
+void JsonSkinStorageBackend::ReleaseParsedDocument()
+{
+    if (!m_parsedApplication)
+        return;
+    m_releasing.reset();
+    m_releasing = std::make_shared<std::jthread>([document = std::move(m_parsedApplication)]() mutable { document.reset(); });
 }
 
 HRESULT JsonSkinStorageBackend::ReadApplicationResource(RCPtr<LApplicationDescriptor>& application,

@@ -44,7 +44,9 @@ public:
     // document is kept until ReleaseParsedDocument: freeing its nodes costs a start several
     // milliseconds, which the program spends once its first frame is on the screen.
     HRESULT LoadApplication(RCPtr<LApplicationDescriptor>& application, const WideString& documentName);
-    void ReleaseParsedDocument() { m_parsedApplication.reset(); }
+    // The nodes are freed on a thread of their own: on the UI thread they kept the instrument's
+    // first answers waiting. The next release and the storage's end wait for that thread.
+    void ReleaseParsedDocument();
     const ControlSkinTable& GetControlSkins() const noexcept { return m_controlSkins; }
 
     // The component of that name from its file in the skin folder; null when there is no file or
@@ -96,6 +98,9 @@ private:
     // Shared, not held by value: its deleter is made where the type is whole, so this header needs
     // only nlohmann-json's declarations.
     std::shared_ptr<nlohmann::json> m_parsedApplication;
+    // The thread freeing the last released document (a std::jthread, which joins when dropped),
+    // held untyped so that this header needs no <thread>.
+    std::shared_ptr<void> m_releasing;
     // The caches only grow: the editors ask for the same components again and again.
     mutable ComponentCache<LVisualPartDescriptor> m_parts;
     mutable ComponentCache<LNonClientList> m_nonClientLists;
