@@ -39,7 +39,7 @@ ConstRCPtr<LLookDescriptorBase> LLookDescriptorBase::CreateAllowingNoClientPart(
     const ConstRCPtr<LDockedPart>& clientPart, const ConstRCPtr<LNonClientList>& nonClientList,
     const ConstRCPtr<LLookTextDescriptor>& text)
 {
-    if (name.IsEmpty() || name.StartsWith(u"*"))
+    if (name.IsEmpty() || IsAnonymousEntryName(name))
         return {};
     RCPtr<LLookDescriptorBase> candidate(new LLookDescriptorBase(name, clientPart, nonClientList, text));
     return InternNamed(LookDescriptorTable(), candidate, LookAtMost, EqualValues);

@@ -53,7 +53,7 @@ LNonClientList::LNonClientList(const WideString& name, const DockedPartList& par
 
 ConstRCPtr<LNonClientList> LNonClientList::Create(const WideString& name, const DockedPartList& parts)
 {
-    if (name.StartsWith(u"*"))
+    if (IsAnonymousEntryName(name))
         return {};
     RCPtr<LNonClientList> candidate(new LNonClientList(name, parts));
     if (name.IsEmpty())

@@ -170,7 +170,7 @@ ConstRCPtr<LVisualPartDescriptor> LVisualPartDescriptor::CreateImagePart(const W
     const ImageReference& image, ResizeType resize, const ConstRCPtr<LColorizer>& colorizer, float alphaModulation,
     const ImageReference& mask)
 {
-    if (name.IsEmpty() || name.StartsWith(u"*") || image.fileName.IsEmpty())
+    if (name.IsEmpty() || IsAnonymousEntryName(name) || image.fileName.IsEmpty())
         return {};
     return InternNamedPart(RCPtr<LVisualPartDescriptor>(
         new LVisualPartDescriptor(name, image, resize, colorizer, {}, alphaModulation, mask)));
@@ -180,7 +180,7 @@ ConstRCPtr<LVisualPartDescriptor> LVisualPartDescriptor::CreateColorPart(const W
     const ConstRCPtr<LColorizer>& colorizer, BitmapSize size, ResizeType resize, float alphaModulation,
     const ImageReference& mask)
 {
-    if (name.IsEmpty() || name.StartsWith(u"*") || !colorizer)
+    if (name.IsEmpty() || IsAnonymousEntryName(name) || !colorizer)
         return {};
     return InternNamedPart(RCPtr<LVisualPartDescriptor>(
         new LVisualPartDescriptor(name, {}, resize, colorizer, size, alphaModulation, mask)));

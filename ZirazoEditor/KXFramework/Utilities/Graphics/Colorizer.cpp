@@ -47,7 +47,7 @@ LColorizer::LColorizer(const WideString& name, int32_t type, const ColorF& color
 ConstRCPtr<LColorizer> LColorizer::GetColorizer(const WideString& name, const ColorF& color, int32_t type,
     const ColorF& endColor, float startX, float startY, float endX, float endY)
 {
-    if (name.IsEmpty() || name.StartsWith(u"*"))
+    if (name.IsEmpty() || IsAnonymousEntryName(name))
         return {};
     RCPtr<LColorizer> candidate(new LColorizer(name, type, color, endColor, startX, startY, endX, endY));
     return InternNamed(ColorizerTable(), candidate, ColorizerAtMost, ColorizerEqual);

@@ -12,7 +12,6 @@
 #include <functional>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace KX {
@@ -32,6 +31,13 @@ struct NameHash {
     }
 };
 
+// Whether a name is an anonymous entry's ("*" and the entry's text); without the temporary
+// string that StartsWith would make of the "*".
+inline bool IsAnonymousEntryName(const WideString& name) noexcept
+{
+    return name.GetConstBuffer()[0] == u'*';
+}
+
 template <class T>
 class ValueTable {
 public:
@@ -39,7 +45,7 @@ public:
     static constexpr bool kNamed = requires(const T& object) { object.GetName(); };
 
     uint32_t GetCount() const { return static_cast<uint32_t>(m_entries.size()); }
-    const RCPtr<T>& Entry(uint32_t index) const { return m_entries[index]; }
+    const RCPtr<T>& Entry(uint32_t index) const { return *m_entries[index]; }
 
     // The number of leading entries e with atMost(e, key): the upper bound of the key.
     template <class AtMost>
@@ -48,7 +54,7 @@ public:
         uint32_t low = 0, high = GetCount();
         while (low < high) {
             const uint32_t middle = low + (high - low) / 2;
-            if (atMost(*m_entries[middle], key))
+            if (atMost(**m_entries[middle], key))
                 low = middle + 1;
             else
                 high = middle;
@@ -66,16 +72,17 @@ public:
         if (holders->second.size() == 1)
             return RCPtr<T>(holders->second.front());
         // Several entries share the name: the first in table order.
-        for (const RCPtr<T>& entry : m_entries)
-            if (entry->GetName() == name)
-                return entry;
+        for (const RCPtr<T>* entry : m_entries)
+            if ((*entry)->GetName() == name)
+                return *entry;
         return {};
     }
 
+    // The object must not be in the table yet.
     void Insert(uint32_t position, const RCPtr<T>& object)
     {
-        m_entries.insert(m_entries.begin() + position, object);
-        m_members.insert(object.Get());
+        const RCPtr<T>& held = m_members.emplace(object.Get(), object).first->second;
+        m_entries.insert(m_entries.begin() + position, &held);
         if constexpr (kNamed)
             m_byName[object->GetName()].push_back(object.Get());
         object->IncrementInternalReferences();
@@ -84,18 +91,15 @@ public:
     // Takes that very object out of the table and drops its internal reference.
     void Remove(const T* object)
     {
-        if (!m_members.erase(object))
+        const auto member = m_members.find(object);
+        if (member == m_members.end())
             return;
         if constexpr (kNamed)
             Unname(object, object->GetName());
-        for (auto entry = m_entries.begin(); entry != m_entries.end(); ++entry) {
-            if (entry->Get() != object)
-                continue;
-            (*entry)->DecrementInternalReferences();
-            RCPtr<T> removed = std::move(*entry);
-            m_entries.erase(entry);
-            return;
-        }
+        m_entries.erase(std::find(m_entries.begin(), m_entries.end(), &member->second));
+        member->second->DecrementInternalReferences();
+        RCPtr<T> removed = std::move(member->second);
+        m_members.erase(member);
     }
 
     // Gives the object its new name; an entry is then found by it.
@@ -122,8 +126,10 @@ private:
             m_byName.erase(holders);
     }
 
-    std::vector<RCPtr<T>> m_entries;
-    std::unordered_set<const T*> m_members;
+    // The table's references, one per member; the sorted entries point at them, so that filing
+    // an object among thousands moves plain pointers, not counted ones.
+    std::unordered_map<const T*, RCPtr<T>> m_members;
+    std::vector<const RCPtr<T>*> m_entries;
     // The entries holding each name, in no order.
     std::unordered_map<WideString, std::vector<T*>, NameHash> m_byName;
 };
@@ -137,7 +143,7 @@ uint32_t GatherNames(const ValueTable<T>& table, StringArrayT<char16_t, char>& n
     std::vector<WideString> found;
     for (uint32_t index = 0; index < table.GetCount(); ++index) {
         const WideString& name = table.Entry(index)->GetName();
-        if (includeAnonymous || !name.StartsWith(u"*"))
+        if (includeAnonymous || !IsAnonymousEntryName(name))
             found.push_back(name);
     }
     for (uint32_t index = 0; index < storageNames.GetCount(); ++index) {
@@ -158,7 +164,7 @@ template <class T, class Find>
 HRESULT RenameEntry(ValueTable<T>& table, const StringArrayT<char16_t, char>& takenNames, const WideString& oldName,
     const WideString& newName, Find find)
 {
-    if (newName.IsEmpty() || newName.StartsWith(u"*"))
+    if (newName.IsEmpty() || IsAnonymousEntryName(newName))
         return E_INVALIDARG;
     for (uint32_t index = 0; index < takenNames.GetCount(); ++index)
         if (*takenNames.GetAt(index) == newName)
@@ -202,7 +208,7 @@ RCPtr<T> InternNamed(ValueTable<T>& table, const RCPtr<T>& candidate, AtMost atM
         if (index >= table.GetCount())
             continue;
         const RCPtr<T>& entry = table.Entry(index);
-        if (entry->GetName().StartsWith(u"*") && equal(*entry, *candidate)) {
+        if (IsAnonymousEntryName(entry->GetName()) && equal(*entry, *candidate)) {
             table.Rename(*entry, candidate->GetName());
             return entry;
         }

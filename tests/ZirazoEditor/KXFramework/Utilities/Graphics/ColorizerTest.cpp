@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using KX::ColorF;
 using KX::LColorizer;
 
@@ -66,4 +68,33 @@ TEST(Colorizer, OrdersPackedColoursAsSigned)
     // Equal colours with a different name order by name.
     const auto named = LColorizer::GetColorizer(u"Faint", Argb(0x01000000), LColorizer::kSolid);
     EXPECT_EQ(faint.Get(), named.Get());
+}
+
+// A skin files thousands of objects in value order and drops them in any order: every request
+// finds the very entry of its value, however many were filed or dropped around it.
+TEST(Colorizer, EntriesFiledAndDroppedOutOfOrderStayFindable)
+{
+    constexpr uint32_t kCount = 211;
+    const auto colour = [](uint32_t index) { return Argb(0x7F000000u | (index * 2654435761u >> 8)); };
+    std::vector<KX::ConstRCPtr<LColorizer>> filed(kCount);
+    for (uint32_t step = 0; step < kCount; ++step) {
+        const uint32_t index = step * 97 % kCount;
+        filed[index] = LColorizer::GetAnonymousColorizer(colour(index), LColorizer::kSolid);
+    }
+    for (uint32_t index = 0; index < kCount; ++index)
+        EXPECT_EQ(filed[index].Get(), LColorizer::GetAnonymousColorizer(colour(index), LColorizer::kSolid).Get());
+    for (uint32_t step = 0; step < kCount; ++step) {
+        const uint32_t index = step * 53 % kCount;
+        if (index % 3 == 0)
+            filed[index] = nullptr;
+    }
+    for (uint32_t index = 0; index < kCount; ++index) {
+        const auto again = LColorizer::GetAnonymousColorizer(colour(index), LColorizer::kSolid);
+        if (index % 3 == 0) {
+            EXPECT_EQ(1, again->GetReferenceCount() - again->GetInternalReferenceCount()) << index;
+        } else {
+            EXPECT_EQ(filed[index].Get(), again.Get()) << index;
+        }
+        EXPECT_EQ(colour(index).ToARGB(), again->GetColor().ToARGB()) << index;
+    }
 }
