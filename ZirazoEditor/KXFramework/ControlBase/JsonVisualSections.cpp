@@ -3,6 +3,7 @@
 // when the name gives none (a "*" name, or a name the process already holds for other values).
 // Either way the document knows the object by the record's name.
 #include "KXFramework/ControlBase/JsonDescriptorReader.h"
+#include "KXFramework/Utilities/Graphics/ValueTable.h"
 
 namespace KX {
 
@@ -10,15 +11,10 @@ using namespace JsonValues;
 
 namespace {
 
-bool IsAnonymousName(const WideString& name)
-{
-    return name.StartsWith(u"*");
-}
-
 template <class Named, class Anonymous>
 auto NamedOrAnonymous(const WideString& name, Named named, Anonymous anonymous) -> decltype(anonymous())
 {
-    if (!IsAnonymousName(name))
+    if (!IsAnonymousEntryName(name))
         if (auto object = named())
             return object;
     return anonymous();
@@ -163,16 +159,19 @@ void JsonDescriptorReader::ReadLooks(const Json& records)
 
 RCPtr<LookList> JsonDescriptorReader::ReadLookList(const Json& list)
 {
-    RCPtr<LookList> looks = LookList::Create(0, static_cast<uint32_t>(ExpectArray(list).size()));
+    // Made at its full length: its buffer grows by one slot at a time.
+    RCPtr<LookList> looks = LookList::Create(static_cast<uint32_t>(ExpectArray(list).size()));
+    uint32_t index = 0;
     for (const Json& element : ExpectArray(list)) {
+        RCPtr<LLookDescriptor>& entry = *looks->GetAt(index++);
         if (element.is_null()) {
-            looks->Add(RCPtr<LLookDescriptor>(new LLookDescriptor(ConstRCPtr<LLookDescriptorBase>())));
+            entry = RCPtr<LLookDescriptor>(new LLookDescriptor(ConstRCPtr<LLookDescriptorBase>()));
             continue;
         }
         const auto found = m_looks.find(ToWide(element));
         if (found == m_looks.end())
             ThrowReaderError("look not found");
-        looks->Add(found->second);
+        entry = found->second;
     }
     return looks;
 }

@@ -53,10 +53,13 @@ RCPtr<LSkinDescriptor> LSkinDescriptor::Duplicate(const WideString& skinName, bo
 {
     RCPtr<LSkinDescriptor> copy(
         new LSkinDescriptor(skinName.IsEmpty() ? GetSkinName() : skinName, GetClassName(), m_controlIdentifier));
-    RCPtr<LookList> looks = LookList::Create(0, m_lookList ? m_lookList->GetCount() : 0);
-    for (uint32_t index = 0; m_lookList && index < m_lookList->GetCount(); ++index) {
+    // Made at its full length: the list's buffer grows by one slot at a time, so adding the
+    // entries one by one would move the whole list for each.
+    RCPtr<LookList> looks = LookList::Create(m_lookList ? m_lookList->GetCount() : 0);
+    for (uint32_t index = 0; index < looks->GetCount(); ++index) {
         const RCPtr<LLookDescriptor>& entry = *m_lookList->GetAt(index);
-        looks->Add(entry ? entry->Duplicate(withoutOverrides) : RCPtr<LLookDescriptor>());
+        if (entry)
+            *looks->GetAt(index) = entry->Duplicate(withoutOverrides);
     }
     copy->m_lookList = looks;
     copy->m_subControls = m_subControls;
