@@ -30,7 +30,12 @@ uint32_t ClockMs()
 // UTF-8 of the text, with the byte offset of each code unit (and one past the end).
 std::string ToUtf8(const char16_t* text, uint32_t length, std::vector<size_t>* offsets = nullptr)
 {
+    // Mostly one byte a unit: growing the buffers one unit at a time reallocated them several
+    // times for each text measured or drawn.
     std::string out;
+    out.reserve(length);
+    if (offsets)
+        offsets->reserve(offsets->size() + length + 1);
     for (uint32_t i = 0; i < length; ++i) {
         if (offsets)
             offsets->push_back(out.size());
@@ -74,7 +79,17 @@ int CompareNames(const WideString& a, const WideString& b)
     return int(uint16_t(*x)) - int(uint16_t(*y));
 }
 
-bool SortsBefore(const LGDIRenderer::SFontEntry& e, const LGDIRenderer::SFontEntry& probe)
+// What a font entry is found by. It refers to the font's own face name: every text measured or
+// drawn looks its entry up, and only a new entry needs a copy of the name.
+struct FontEntryKey {
+    const WideString& name;
+    float emSize;
+    int32_t style;
+    int32_t unit;
+};
+
+template <class A, class B>
+bool SortsBefore(const A& e, const B& probe)
 {
     if (e.emSize != probe.emSize)
         return e.emSize < probe.emSize;
@@ -103,14 +118,15 @@ LGDIRenderer::LGDIRenderer() : m_lastPurge(ClockMs()) {}
 
 const LGDIRenderer::SFontEntry& LGDIRenderer::GetFontEntry(const ConstRCPtr<LFont>& font, int32_t unit, float scale)
 {
-    SFontEntry probe;
-    probe.name = font->GetFace();
-    probe.emSize = scale * font->GetSize();
-    probe.style = font->GetStyle();
-    probe.unit = unit;
-    auto found = std::lower_bound(m_fonts.begin(), m_fonts.end(), probe, SortsBefore);
-    if (found != m_fonts.end() && !SortsBefore(probe, *found))
+    const FontEntryKey key{font->GetFace(), scale * font->GetSize(), font->GetStyle(), unit};
+    auto found = std::lower_bound(m_fonts.begin(), m_fonts.end(), key, SortsBefore<SFontEntry, FontEntryKey>);
+    if (found != m_fonts.end() && !SortsBefore(key, *found))
         return *found;
+    SFontEntry probe;
+    probe.name = key.name;
+    probe.emSize = key.emSize;
+    probe.style = key.style;
+    probe.unit = unit;
     // A point is 96 / 72 pixels on the 96 dots-per-inch surfaces.
     const float pixels = unit == kUnitPoint ? probe.emSize * 96.0f / 72.0f : probe.emSize;
     probe.face.name = ToUtf8(probe.name.GetConstBuffer(), probe.name.GetLength());
@@ -147,9 +163,14 @@ RectT<float> LGDIRenderer::MeasureText(const WideString& text, const ConstRCPtr<
         first = 0;
     }
     const SFontEntry& entry = GetFontEntry(font, kUnitPoint, 1.0f);
+    // A whole text, as the lists and labels measure, runs from the first byte to the last and
+    // needs no offset of each unit.
+    const bool whole = first == 0 && n == length;
     std::vector<size_t> offsets;
-    const std::string utf8 = ToUtf8(text.GetConstBuffer(), length, &offsets);
-    const Platform::TextRangeBounds bounds = Platform::MeasureTextRange(utf8, offsets[first], offsets[first + n] - offsets[first], entry.face);
+    const std::string utf8 = ToUtf8(text.GetConstBuffer(), length, whole ? nullptr : &offsets);
+    const size_t byteStart = whole ? 0 : offsets[first];
+    const size_t byteCount = whole ? utf8.size() : offsets[first + n] - offsets[first];
+    const Platform::TextRangeBounds bounds = Platform::MeasureTextRange(utf8, byteStart, byteCount, entry.face);
     const float k = 96.0f / float(m_screenResolution);
     if (edge)
         return {k * float(bounds.x + bounds.width), k * float(bounds.y), 0.0f, k * float(bounds.height)};
