@@ -45,10 +45,15 @@ const RCPtr<LLook>& LControl::GetLook(int32_t index) const
     return NoLook();
 }
 
+// Asked for every child's position and every look clip of a paint, of knobs that hold a look for
+// each frame: the plain slots and weights are walked.
 int32_t LControl::GetActiveLookIndex() const
 {
-    for (uint32_t look = 0; look < m_looks.GetCount(); ++look)
-        if (*m_looks.GetAt(look) && GetLookWeight(look) > 0.0f)
+    const RCPtr<LLook>* looks = m_looks.GetData();
+    const float* weights = m_lookWeights.GetData();
+    const uint32_t weighted = looks && weights ? std::min(m_looks.GetCount(), m_lookWeights.GetCount()) : 0;
+    for (uint32_t look = 0; look < weighted; ++look)
+        if (weights[look] > 0.0f && looks[look])
             return int32_t(look);
     return -1;
 }
@@ -123,9 +128,12 @@ HRESULT LControl::SetLookOpacity(uint32_t index, float weight, bool exclusive)
         *m_lookWeights.GetAt(index) = weight;
         changed = true;
     }
-    for (uint32_t other = 0; exclusive && other < m_lookWeights.GetCount(); ++other)
-        if (other != index && *m_lookWeights.GetAt(other) != 0.0f) {
-            *m_lookWeights.GetAt(other) = 0.0f;
+    // A knob shows one look of one per frame: the others are cleared over the plain weights.
+    float* weights = m_lookWeights.GetData();
+    const uint32_t weightCount = m_lookWeights.GetCount();
+    for (uint32_t other = 0; exclusive && other < weightCount; ++other)
+        if (other != index && weights[other] != 0.0f) {
+            weights[other] = 0.0f;
             changed = true;
         }
     if (changed)

@@ -129,6 +129,32 @@ bool IsOfGroup(const LControl& child, int32_t group)
     return ClipsToItsParent(child) && DockedAxes(child) == group;
 }
 
+// A knob holds a look for each of its frames and shows one or two of them: the looks that show
+// are found in one pass over the slots and the weights, before anything is drawn.
+class ShowingLooks {
+public:
+    static constexpr uint32_t kMostRemembered = 8;
+
+    ShowingLooks(const RCPtr<LLook>* looks, uint32_t lookCount, const float* weights, uint32_t weightCount)
+    {
+        const uint32_t weighted = weights ? std::min(lookCount, weightCount) : 0;
+        for (uint32_t index = 0; index < weighted; ++index)
+            if (weights[index] > 0.0f && looks[index]) {
+                if (m_count < kMostRemembered)
+                    m_indices[m_count] = index;
+                ++m_count;
+            }
+    }
+    // Past kMostRemembered the indices are not all held: the caller walks the looks itself.
+    bool AllHeld() const { return m_count <= kMostRemembered; }
+    uint32_t GetCount() const { return std::min(m_count, kMostRemembered); }
+    uint32_t operator[](uint32_t slot) const { return m_indices[slot]; }
+
+private:
+    uint32_t m_indices[kMostRemembered] = {};
+    uint32_t m_count = 0;
+};
+
 } // namespace
 
 // Children's positions in their parent already hold the client origin and the scroll offset, so
@@ -197,24 +223,19 @@ void LControl::PaintLookLayers(LRenderer& renderer, const RectList& dirty)
             look->DrawClientPart(renderer, dirty);
         renderer.PopClip();
     };
-    const auto isShowing = [&](uint32_t index) { return *m_looks.GetAt(index) && GetLookWeight(index) > 0.0f; };
-    constexpr uint32_t kMostRemembered = 8;
-    uint32_t showing[kMostRemembered];
-    uint32_t found = 0;
-    for (uint32_t index = 0; index < m_looks.GetCount(); ++index)
-        if (isShowing(index)) {
-            paintLayer(index, false);
-            showing[std::min(found, kMostRemembered - 1)] = index;
-            ++found;
-        }
-    if (found <= kMostRemembered) {
-        for (uint32_t slot = 0; slot < found; ++slot)
+    const ShowingLooks showing(m_looks.GetData(), m_looks.GetCount(), m_lookWeights.GetData(), m_lookWeights.GetCount());
+    if (showing.AllHeld()) {
+        for (uint32_t slot = 0; slot < showing.GetCount(); ++slot)
+            paintLayer(showing[slot], false);
+        for (uint32_t slot = 0; slot < showing.GetCount(); ++slot)
             paintLayer(showing[slot], true);
         return;
     }
-    for (uint32_t index = 0; index < m_looks.GetCount(); ++index)
-        if (isShowing(index))
-            paintLayer(index, true);
+    const auto isShowing = [&](uint32_t index) { return *m_looks.GetAt(index) && GetLookWeight(index) > 0.0f; };
+    for (bool nonClient : {false, true})
+        for (uint32_t index = 0; index < m_looks.GetCount(); ++index)
+            if (isShowing(index))
+                paintLayer(index, nonClient);
 }
 
 void LControl::PaintPerDirtyRect(LRenderer& renderer, const RectList& dirty, PointT<double> origin,
@@ -239,21 +260,28 @@ void LControl::PaintPerDirtyRect(LRenderer& renderer, const RectList& dirty, Poi
 // alpha and label text need a state of their own around them.
 void LControl::PaintLabelsAndChildren(LRenderer& renderer, const RectList& dirty, RCPtrArray<LControl>& gathered)
 {
-    if (GetActiveLookIndex() < 0) {
+    const ShowingLooks showing(m_looks.GetData(), m_looks.GetCount(), m_lookWeights.GetData(), m_lookWeights.GetCount());
+    if (showing.GetCount() == 0) {
         if (m_children.GetCount() != 0)
             PaintChildGroups(renderer, dirty, gathered, -1);
         return;
     }
-    for (uint32_t index = 0; index < m_looks.GetCount(); ++index) {
+    const auto paintLook = [&](uint32_t index) {
         const RCPtr<LLook>& look = *m_looks.GetAt(index);
-        if (!look || !(GetLookWeight(index) > 0.0f))
-            continue;
         const ScopedSavedState saved(renderer);
         MultiplyAlpha(renderer, GetLookWeight(index));
         look->DrawLabelText(renderer, dirty, m_labelTextScrolls ? m_scrollOffset : PointT<double>{});
         if (m_children.GetCount() != 0)
             PaintChildGroups(renderer, dirty, gathered, int32_t(index));
+    };
+    if (showing.AllHeld()) {
+        for (uint32_t slot = 0; slot < showing.GetCount(); ++slot)
+            paintLook(showing[slot]);
+        return;
     }
+    for (uint32_t index = 0; index < m_looks.GetCount(); ++index)
+        if (*m_looks.GetAt(index) && GetLookWeight(index) > 0.0f)
+            paintLook(index);
 }
 
 // The clipping children come first in paint order: those docked on no axis, then on one axis,

@@ -127,6 +127,39 @@ TEST_F(PaintTest, TwoHalfLooksDrawTheirFirstLayersBeforeTheirSecond)
     EXPECT_EQ(control->GetActiveLookIndex(), 0) << "the lower index shows";
 }
 
+TEST_F(PaintTest, AKnobOfManyFrameLooksDrawsOnlyTheFramesThatShow)
+{
+    const RCPtr<PaintedControl> knob = Painted("knob", {10, 10, 40, 40});
+    std::vector<std::string> names;
+    for (int frame = 0; frame < 40; ++frame)
+        names.push_back("f" + std::to_string(frame));
+    for (int frame = 0; frame < 40; ++frame)
+        knob->AddTraceLook(names[size_t(frame)].c_str(), 0xFF3060C0, frame == 29 ? 0.75f : frame == 37 ? 0.25f : 0.0f);
+    RectList dirty;
+    Whole(dirty);
+    RCPtrArray<LControl> unclipped;
+    EXPECT_EQ(knob->Paint(*renderer, dirty, &unclipped, false), S_OK);
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"client f29 0.75", "client f37 0.25", "frame f29 0.75", "frame f37 0.25"}));
+}
+
+TEST_F(PaintTest, MoreShowingLooksThanAreRememberedStillDrawAllFirstLayersFirst)
+{
+    const RCPtr<PaintedControl> control = Painted("crowd", {10, 10, 40, 40});
+    const char* names[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"};
+    for (const char* name : names)
+        control->AddTraceLook(name, 0xFF3060C0, name[0] == 'c' ? 0.0f : 0.5f);
+    RectList dirty;
+    Whole(dirty);
+    RCPtrArray<LControl> unclipped;
+    EXPECT_EQ(control->Paint(*renderer, dirty, &unclipped, false), S_OK);
+    std::vector<std::string> expected;
+    for (const char* layer : {"client ", "frame "})
+        for (const char* name : names)
+            if (name[0] != 'c')
+                expected.push_back(std::string(layer) + name + " 0.50");
+    EXPECT_EQ(Trace(), expected);
+}
+
 TEST_F(PaintTest, HiddenOrEmptyControlsPaintAndGatherNothing)
 {
     const RCPtr<PaintedControl> hidden = Painted("hidden", {0, 0, 50, 50});
