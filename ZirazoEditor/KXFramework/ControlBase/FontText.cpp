@@ -74,16 +74,27 @@ bool LFontText::SetTextFrom(const WideString& text, const LFontText& laidOut)
 {
     if (SameText(text, m_rawText))
         return false;
-    const bool alike = &laidOut != this && SameText(text, laidOut.m_rawText) && laidOut.m_font.Get() == m_font.Get() &&
-                       laidOut.m_defaultColor == m_defaultColor;
-    if (!alike) {
+    const bool sameLayout = &laidOut != this && SameText(text, laidOut.m_rawText) && laidOut.m_font.Get() == m_font.Get();
+    const bool alike = sameLayout && laidOut.m_defaultColor == m_defaultColor;
+    if (!alike && !(sameLayout && laidOut.IsPlainInDefaultColor())) {
         ParseText(text);
         return true;
     }
     m_wholeText = laidOut.m_wholeText;
+    // Text without escapes is one run in the default colour, and the colour plays no part in its
+    // measure: a look of another colour takes the line over with its own colour.
+    if (!alike)
+        m_wholeText.runs.GetAt(0)->color = m_defaultColor;
     DiscardLines();
     m_rawText = text;
     return true;
+}
+
+bool LFontText::IsPlainInDefaultColor() const
+{
+    // Every escape, finished or not, leaves the plain text shorter than the raw text.
+    return m_wholeText.runs.GetCount() == 1 && m_wholeText.runs.GetAt(0)->color == m_defaultColor &&
+           m_wholeText.text.GetLength() == m_rawText.GetLength();
 }
 
 bool LFontText::SetDefaultColor(uint32_t color)

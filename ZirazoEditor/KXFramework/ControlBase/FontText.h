@@ -55,8 +55,9 @@ public:
 
     // False when the text is the one set (same characters); else parses it anew.
     bool SetText(const WideString& text);
-    // As SetText; when laidOut has just taken the same text in the same font and default colour,
-    // its parsed and measured line is taken over instead of parsing and measuring again.
+    // As SetText; when laidOut has just taken the same text in the same font and default colour
+    // (or in another default colour, for text without escapes), its parsed and measured line is
+    // taken over instead of parsing and measuring again.
     bool SetTextFrom(const WideString& text, const LFontText& laidOut);
     // True when the font changed.
     bool SetFont(const ConstRCPtr<LFont>& font);
@@ -121,6 +122,8 @@ protected:
 
 private:
     void ParseText(const WideString& text);
+    // Whether the line is the one run a text without escapes parses to.
+    bool IsPlainInDefaultColor() const;
     FontStyleChange GetDefaultStyle() const;
     ConstRCPtr<LFont> GetRunFont(const FontStyleChange& style) const;
     void MakeRuns(const Array<FontStyleChange>& changes);

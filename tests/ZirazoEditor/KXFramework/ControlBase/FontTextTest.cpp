@@ -339,6 +339,36 @@ TEST_F(FontTextTest, TextTakenFromOneLaidOutAlikeEqualsItsOwnParse)
     }
 }
 
+// A look of another colour takes over the line of a text without escapes, in its own colour; a
+// text with an escape, finished or not, is parsed and measured in that colour, its escaped colour
+// staying.
+TEST_F(FontTextTest, TextWithoutEscapesTakenFromAnotherColourEqualsItsOwnParse)
+{
+    struct Case {
+        const char* name;
+        std::string raw;
+        bool measuresAgain;
+    };
+    const Case cases[] = {
+        {"plain", "plain tail", false},
+        {"escaped colour", "pl\x1b[31main tail", true},
+        {"unfinished escape", "plain\x1b[3", true},
+    };
+    for (const Case& c : cases) {
+        const RCPtr<LFontText> laidOut = LFontText::Create(Wide("start"), font, kFontDefault);
+        ASSERT_TRUE(laidOut->SetText(Wide(c.raw)));
+        const RCPtr<LFontText> own = LFontText::Create(Wide("start"), font, kFontRed);
+        ASSERT_TRUE(own->SetText(Wide(c.raw)));
+        const RCPtr<LFontText> taken = LFontText::Create(Wide("start"), font, kFontRed);
+        const size_t before = app.renderer->measured.size();
+        EXPECT_TRUE(taken->SetTextFrom(Wide(c.raw), *laidOut)) << c.name;
+        EXPECT_EQ(app.renderer->measured.size() > before, c.measuresAgain) << c.name;
+
+        ExpectSameLayout(*taken, *own, c.name);
+        EXPECT_EQ(laidOut->GetWholeText().runs.GetAt(0)->color, kFontDefault) << c.name;
+    }
+}
+
 // A font taken over from a text laid out alike in it is the text parsed anew in that font, without
 // measuring again; a text laid out in another font, another colour or another text is parsed and
 // measured.
