@@ -26,6 +26,8 @@
 #include "Panel/UI/VirtualKeyboardPanel.h"
 #include "Panel/UI/ZirazoMenu.h"
 
+#include <typeinfo>
+
 namespace KX {
 
 namespace {
@@ -49,6 +51,16 @@ LRootModuleEngine* Engine()
 {
     IEngineApplication* application = GetEngineApplication();
     return application != nullptr ? application->GetEngine() : nullptr;
+}
+
+// The skins' sequence panel is an LSequenceEditPanel, whose face is a plain conversion away; the
+// cross cast from the control base, left for any other class, walks the class tree for each of
+// the ~400 sequence values a received preset brings.
+ISequence* SequenceFaceOf(LControl* panel)
+{
+    if (panel != nullptr && typeid(*panel) == typeid(LSequenceEditPanel))
+        return static_cast<LSequenceEditPanel*>(panel);
+    return dynamic_cast<ISequence*>(panel);
 }
 
 RCPtr<LControl> ChildOf(const RCPtr<LControl>& parent, const char16_t* name)
@@ -459,7 +471,7 @@ void LDeviceView::ReleaseZirazoMenuTrees()
 // ---------------------------------------------------------------- the module face
 
 RCPtr<IZirazo> LDeviceView::GetZirazo() { return RCPtr<IZirazo>(dynamic_cast<IZirazo*>(m_editorPanel.Get())); }
-RCPtr<ISequence> LDeviceView::GetSequence() { return RCPtr<ISequence>(dynamic_cast<ISequence*>(m_sequencePanel.Get())); }
+RCPtr<ISequence> LDeviceView::GetSequence() { return RCPtr<ISequence>(SequenceFaceOf(m_sequencePanel.Get())); }
 RCPtr<IGlobals> LDeviceView::GetGlobals() { return RCPtr<IGlobals>(static_cast<IGlobals*>(m_globalSettingsPanel.Get())); }
 
 // ---------------------------------------------------------------- the instrument's patches and settings

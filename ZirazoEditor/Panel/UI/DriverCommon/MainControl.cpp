@@ -145,7 +145,7 @@ void LMainControl::ApplyParamState(const ParamDescriptorEx& descriptor, const Va
             ReportHardwareConfigurationError();
     } else if (id != kDevicePropertyParamID && id != kDeviceTextParamID && !value.IsEmpty()) {
         if (const RCPtr<LParameterizedModule> module = GetParamModule(id))
-            module->SetParamValueLocal(ParamKey{id, m_applying.GetElement(1)}, VariantFast(value), true);
+            module->SetParamValueLocal(ParamKey{id, m_applying.GetElement(1)}, value, true);
     }
     m_applying = NotApplying();
 }
