@@ -258,4 +258,27 @@ TEST_F(EditorPagesScenarios, TheSensitivitySlidersFollowTheInstrumentAndADragRea
 }
 
 } // namespace
+// A knob the instrument turns follows it on the screen: each value shows its own frame of the knob,
+// and the value turned back shows the very picture it showed before.
+TEST_F(EditorPagesScenarios, AKnobTheInstrumentTurnsShowsTheFrameOfEachValue)
+{
+    ShowView(kEditorButton);
+    const WindowRect knob = OnEditorPage("mainControl/viewDevice/editorPanel/filter/cutoffKnob");
+    const auto turnTo = [](int value) {
+        SimCommand("knob 6 " + std::to_string(value));
+        ASSERT_TRUE(WaitUntil([&] { return Held(6) == value; }));
+        ASSERT_TRUE(WaitForStillScreen());
+    };
+    turnTo(0);
+    const KXTest::RgbImage closed = Capture();
+    turnTo(8191);
+    const KXTest::RgbImage open = Capture();
+    EXPECT_GT(ChangedPixels(closed, open, knob), size_t(knob.width)) << "the knob did not move for the instrument's full value";
+    Screenshot("knob-turned-by-the-instrument");
+    turnTo(4096);
+    EXPECT_GT(ChangedPixels(open, Capture(), knob), size_t(knob.width)) << "the knob stayed at the full value";
+    turnTo(0);
+    EXPECT_EQ(ChangedPixels(closed, Capture(), knob), 0u) << "turned back, the knob is drawn unlike before";
+}
+
 } // namespace KXAcceptance
