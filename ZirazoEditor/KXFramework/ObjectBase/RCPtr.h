@@ -24,14 +24,14 @@ class ConstRCPtr {
 public:
     ConstRCPtr() noexcept = default;
     ConstRCPtr(std::nullptr_t) noexcept {}
-    ConstRCPtr(const T* pointee) { Exchange(MakeOwned(Referenced(const_cast<T*>(pointee)))); }
-    ConstRCPtr(const ConstRCPtr& other) { Exchange(MakeOwned(other.AcquirePointee())); }
-    ConstRCPtr(ConstRCPtr&& other) noexcept { Exchange(other.Exchange(nullptr)); }
+    ConstRCPtr(const T* pointee) { Adopt(MakeOwned(Referenced(const_cast<T*>(pointee)))); }
+    ConstRCPtr(const ConstRCPtr& other) { Adopt(MakeOwned(other.AcquirePointee())); }
+    ConstRCPtr(ConstRCPtr&& other) noexcept { Adopt(other.Exchange(nullptr)); }
     // From a pointer to another type: a dynamic cast, so a pointee that is no T gives null.
     template <class U, class Q>
     explicit(!std::is_convertible_v<U*, T*>) ConstRCPtr(const ConstRCPtr<U, Q>& other)
     {
-        Exchange(MakeOwned(CastAcquired(other.AcquirePointee())));
+        Adopt(MakeOwned(CastAcquired(other.AcquirePointee())));
     }
     ~ConstRCPtr() { ReleasePointee(Exchange(nullptr)); }
 
@@ -121,6 +121,15 @@ private:
         } else {
             return std::exchange(m_pointee, pointee);
         }
+    }
+    // The first value of a pointer being constructed: no other thread can see the variable yet,
+    // so it is stored without the slot lock that every copy of a shared variant would take.
+    void Adopt(T* owned)
+    {
+        if constexpr (kShared)
+            m_pointee.store(owned, std::memory_order_release);
+        else
+            m_pointee = owned;
     }
     void Replace(T* owned) { ReleasePointee(Exchange(owned)); }
     // A store whose copy-on-write fails leaves this pointer null and its old pointee released
