@@ -184,6 +184,17 @@ VariantFast& VariantFast::operator=(const VariantFast& other)
     return *this;
 }
 
+VariantFast::VariantFast(VariantFast&& other) noexcept
+    : IVariant(), IVariantT<VariantFast>(), m_contents(std::move(other.m_contents))
+{
+}
+
+VariantFast& VariantFast::operator=(VariantFast&& other) noexcept
+{
+    m_contents = std::move(other.m_contents);
+    return *this;
+}
+
 VariantFast::VariantFast(const char16_t* text)
 {
     std::u16string_view wide(text ? text : u"");

@@ -17,6 +17,10 @@ public:
     VariantFast() noexcept = default;
     VariantFast(const VariantFast& other);
     VariantFast& operator=(const VariantFast& other);
+    // Hands the contents over without counting them up and down; the source is left empty.
+    // Values returned and lists that grow move this way.
+    VariantFast(VariantFast&& other) noexcept;
+    VariantFast& operator=(VariantFast&& other) noexcept;
     explicit VariantFast(int32_t value) { Set(value); }
     explicit VariantFast(int16_t value) { Set(value); }
     explicit VariantFast(const char16_t* text);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "KXFramework/Utilities/Storage/Array.h"
@@ -47,6 +48,28 @@ TEST(VariantFast, CopiesShareUntilChanged)
     copy.Set(int32_t(7));
     EXPECT_EQ(first.GetInt32(), 5);
     EXPECT_EQ(copy.GetInt32(), 7);
+}
+
+// A move takes the contents over: the moved value reads the same, a copy made before keeps
+// sharing them, and the source is left empty and usable.
+TEST(VariantFast, MovesHandTheContentsOver)
+{
+    VariantFast first = MakeFast("text");
+    const VariantFast copy(first);
+    VariantFast moved(std::move(first));
+    EXPECT_EQ(moved.Contents(), copy.Contents());
+    EXPECT_TRUE(first.IsEmpty());
+    VariantFast assigned = MakeFast(int32_t(3));
+    assigned = std::move(moved);
+    EXPECT_STREQ(assigned.GetStringA(), "text");
+    EXPECT_TRUE(moved.IsEmpty());
+    first.Set(int32_t(4));
+    EXPECT_EQ(first.GetInt32(), 4);
+    std::vector<VariantFast> grown;
+    for (int32_t i = 0; i < 100; ++i)
+        grown.push_back(MakeFast(i));
+    EXPECT_EQ(grown[0].GetInt32(), 0);
+    EXPECT_EQ(grown[99].GetInt32(), 99);
 }
 
 TEST(VariantFast, SetElementMakesAnArray)
