@@ -69,6 +69,9 @@ KX::ParamValuesT<KX::VariantFast> ValueSetOf(const KX::Array<LRootModuleEngine::
 // Gathers what a loader gives it, in order, and hands it to the root module as received data.
 class ReceivedValues final : public ParamValueCollector {
 public:
+    // Room for a whole preset: grown an entry at a time, the list copied its entries several
+    // times over for each preset received.
+    ReceivedValues() { m_entries.reserve(kPresetParamCount); }
     void CollectParamValues(const KX::ParamValuesT<KX::VariantFast>& values) override
     {
         for (uint32_t i = 0; i < values.GetElementCount(); ++i) {
