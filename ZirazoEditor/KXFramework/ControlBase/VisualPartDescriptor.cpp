@@ -60,12 +60,13 @@ auto PartEqual = [](const LVisualPartDescriptor& entry, const LVisualPartDescrip
 
 } // namespace
 
+// The whole numbers first: the parts filed at a start are cut from a few images, and most
+// comparisons end there without comparing the names letter by letter.
 bool ImageReference::operator==(const ImageReference& other) const
 {
-    if (fileName.Compare(other.fileName, false) != 0)
+    if (!fileName.IsEmpty() && (x != other.x || y != other.y || width != other.width || height != other.height))
         return false;
-    return fileName.IsEmpty()
-        || (x == other.x && y == other.y && width == other.width && height == other.height);
+    return fileName.Compare(other.fileName, false) == 0;
 }
 
 bool ImageReference::operator<(const ImageReference& other) const
@@ -136,7 +137,8 @@ bool LVisualPartDescriptor::operator<(const LVisualPartDescriptor* other) const
 
 bool LVisualPartDescriptor::IsAtMost(const LVisualPartDescriptor& other) const
 {
-    return (IsEqual(&other) && m_name.Compare(other.m_name, false) == 0) || *this < &other;
+    // Filing walks the table by this test: the order alone settles half its steps.
+    return *this < &other || (IsEqual(&other) && m_name.Compare(other.m_name, false) == 0);
 }
 
 WideString LVisualPartDescriptor::ToString() const
