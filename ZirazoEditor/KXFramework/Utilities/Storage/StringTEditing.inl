@@ -7,6 +7,8 @@
 #include "KXFramework/Utilities/Storage/FormatOutput.h"
 #include "KXFramework/Utilities/Storage/StringT.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -76,6 +78,28 @@ int32_t CompareUnits(const C* a, const C* b, bool ignoreCase)
         if (x != y || x == 0)
             return x - y;
     }
+}
+
+// How many leading units of a and b are the same and none of them the terminator, found eight
+// bytes at a time within the first `readable` units of both: names that share a long stem ("UI_"
+// and the section, as the skins' are) order the maps and tables keyed by them. The comparison
+// goes on unit by unit from there, which is where it would have gone on anyway.
+template <class C>
+uint32_t SameLeadingWords(const C* a, const C* b, uint32_t readable)
+{
+    constexpr uint32_t kUnits = sizeof(uint64_t) / sizeof(C);
+    constexpr uint64_t kLanesLow = sizeof(C) == 2 ? 0x0001000100010001ull : 0x0101010101010101ull;
+    constexpr uint64_t kLanesHigh = kLanesLow << (8 * sizeof(C) - 1);
+    uint32_t same = 0;
+    for (; same + kUnits <= readable; same += kUnits) {
+        uint64_t x, y;
+        std::memcpy(&x, a + same, sizeof x);
+        std::memcpy(&y, b + same, sizeof y);
+        // A word with a zero unit ends the fast part: the terminator is among its units.
+        if (x != y || ((x - kLanesLow) & ~x & kLanesHigh) != 0)
+            break;
+    }
+    return same;
 }
 
 // Each occurrence of a pattern, found left to right without overlaps in the original text, is
@@ -326,17 +350,26 @@ bool StringT<C, O>::operator==(const C* text) const noexcept
 template <class C, class O>
 bool StringT<C, O>::operator<(const StringT& other) const noexcept
 {
-    if (GetConstBuffer() == other.GetConstBuffer())
+    const C* mine = GetConstBuffer();
+    const C* theirs = other.GetConstBuffer();
+    if (mine == theirs)
         return false;
-    return CompareUnits(GetConstBuffer(), other.GetConstBuffer(), false) < 0;
+    const uint32_t readable = std::min(m_buffer.GetSize(), other.m_buffer.GetSize()) / uint32_t(sizeof(C));
+    const uint32_t same = SameLeadingWords(mine, theirs, readable);
+    return CompareUnits(mine + same, theirs + same, false) < 0;
 }
 
 template <class C, class O>
 int32_t StringT<C, O>::Compare(const StringT& other, bool exact) const noexcept
 {
-    if (GetConstBuffer() == other.GetConstBuffer())
+    const C* mine = GetConstBuffer();
+    const C* theirs = other.GetConstBuffer();
+    if (mine == theirs)
         return 0;
-    const int32_t difference = CompareUnits(GetConstBuffer(), other.GetConstBuffer(), !exact);
+    // Units the same exactly are the same ignoring case too.
+    const uint32_t readable = std::min(m_buffer.GetSize(), other.m_buffer.GetSize()) / uint32_t(sizeof(C));
+    const uint32_t same = SameLeadingWords(mine, theirs, readable);
+    const int32_t difference = CompareUnits(mine + same, theirs + same, !exact);
     if (!exact)
         return difference;
     return difference < 0 ? -1 : (difference > 0 ? 1 : 0);

@@ -272,6 +272,46 @@ TYPED_TEST(StringTTyped, FormatFromManyThreads)
     EXPECT_EQ(wrong.load(), 0);
 }
 
+// Names that share a long stem differ at any unit, before, on and after each eight-byte word,
+// or end there: the order and both comparisons must be those of the units, the case-blind one
+// folding only the letters.
+template <class S, class C>
+void ExpectOrderOfEveryDifference()
+{
+    const std::basic_string<C> stem = {'U', 'I', '_', 'K', 'n', 'o', 'b', '_', 'F', 'r', 'a', 'm', 'e', '_', '0', '7', 'x'};
+    const auto sign = [](auto value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); };
+    const auto folded = [](std::basic_string<C> text) {
+        for (C& unit : text)
+            if (unit >= 'A' && unit <= 'Z')
+                unit = C(unit + 32);
+        return text;
+    };
+    for (size_t length = 0; length <= stem.size(); ++length) {
+        const std::basic_string<C> base = stem.substr(0, length);
+        std::vector<std::basic_string<C>> others = {base, stem.substr(0, length / 2), stem};
+        for (size_t at = 0; at < length; ++at)
+            for (const C unit : {C('!'), C('z'), C(base[at] ^ 0x20)}) {
+                std::basic_string<C> changed = base;
+                changed[at] = unit;
+                others.push_back(changed);
+            }
+        const S mine(base.c_str());
+        for (const std::basic_string<C>& other : others) {
+            const S theirs(other.c_str());
+            SCOPED_TRACE(testing::Message() << "length " << length << ", other " << S(other.c_str()).GetLength());
+            EXPECT_EQ(mine < theirs, base < other);
+            EXPECT_EQ(mine.Compare(theirs, true), sign(base.compare(other)));
+            EXPECT_EQ(sign(mine.Compare(theirs, false)), sign(folded(base).compare(folded(other))));
+        }
+    }
+}
+
+TEST(StringT, OrderAndComparisonAtEveryPositionOfASharedStem)
+{
+    ExpectOrderOfEveryDifference<WideString, char16_t>();
+    ExpectOrderOfEveryDifference<NarrowString, char>();
+}
+
 TEST(StringT, WideAndNarrowConvertBothWays)
 {
     const WideString wide(u"Gr\u00FC\u00DFe \U0001F3B9");
