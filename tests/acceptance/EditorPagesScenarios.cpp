@@ -257,7 +257,6 @@ TEST_F(EditorPagesScenarios, TheSensitivitySlidersFollowTheInstrumentAndADragRea
     ShowView(kSettingsButton);
 }
 
-} // namespace
 // A knob the instrument turns follows it on the screen: each value shows its own frame of the knob,
 // and the value turned back shows the very picture it showed before.
 TEST_F(EditorPagesScenarios, AKnobTheInstrumentTurnsShowsTheFrameOfEachValue)
@@ -280,5 +279,7 @@ TEST_F(EditorPagesScenarios, AKnobTheInstrumentTurnsShowsTheFrameOfEachValue)
     turnTo(0);
     EXPECT_EQ(ChangedPixels(closed, Capture(), knob), 0u) << "turned back, the knob is drawn unlike before";
 }
+
+} // namespace
 
 } // namespace KXAcceptance

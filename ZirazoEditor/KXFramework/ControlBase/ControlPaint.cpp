@@ -133,24 +133,39 @@ bool IsOfGroup(const LControl& child, int32_t group)
 // are found in one pass over the slots and the weights, before anything is drawn.
 class ShowingLooks {
 public:
-    static constexpr uint32_t kMostRemembered = 8;
-
     ShowingLooks(const RCPtr<LLook>* looks, uint32_t lookCount, const float* weights, uint32_t weightCount)
+        : m_looks(looks), m_weights(weights), m_weighted(weights ? std::min(lookCount, weightCount) : 0)
     {
-        const uint32_t weighted = weights ? std::min(lookCount, weightCount) : 0;
-        for (uint32_t index = 0; index < weighted; ++index)
-            if (weights[index] > 0.0f && looks[index]) {
+        for (uint32_t index = 0; index < m_weighted; ++index)
+            if (IsShowing(index)) {
                 if (m_count < kMostRemembered)
                     m_indices[m_count] = index;
                 ++m_count;
             }
     }
-    // Past kMostRemembered the indices are not all held: the caller walks the looks itself.
-    bool AllHeld() const { return m_count <= kMostRemembered; }
-    uint32_t GetCount() const { return std::min(m_count, kMostRemembered); }
-    uint32_t operator[](uint32_t slot) const { return m_indices[slot]; }
+    bool IsEmpty() const { return m_count == 0; }
+    // Each showing look's index, in look order; past kMostRemembered the slots are walked again.
+    template <class Visit>
+    void ForEach(Visit visit) const
+    {
+        if (m_count <= kMostRemembered) {
+            for (uint32_t slot = 0; slot < m_count; ++slot)
+                visit(m_indices[slot]);
+            return;
+        }
+        for (uint32_t index = 0; index < m_weighted; ++index)
+            if (IsShowing(index))
+                visit(index);
+    }
 
 private:
+    static constexpr uint32_t kMostRemembered = 8;
+
+    bool IsShowing(uint32_t index) const { return m_weights[index] > 0.0f && m_looks[index]; }
+
+    const RCPtr<LLook>* m_looks;
+    const float* m_weights;
+    uint32_t m_weighted;
     uint32_t m_indices[kMostRemembered] = {};
     uint32_t m_count = 0;
 };
@@ -224,18 +239,8 @@ void LControl::PaintLookLayers(LRenderer& renderer, const RectList& dirty)
         renderer.PopClip();
     };
     const ShowingLooks showing(m_looks.GetData(), m_looks.GetCount(), m_lookWeights.GetData(), m_lookWeights.GetCount());
-    if (showing.AllHeld()) {
-        for (uint32_t slot = 0; slot < showing.GetCount(); ++slot)
-            paintLayer(showing[slot], false);
-        for (uint32_t slot = 0; slot < showing.GetCount(); ++slot)
-            paintLayer(showing[slot], true);
-        return;
-    }
-    const auto isShowing = [&](uint32_t index) { return *m_looks.GetAt(index) && GetLookWeight(index) > 0.0f; };
-    for (bool nonClient : {false, true})
-        for (uint32_t index = 0; index < m_looks.GetCount(); ++index)
-            if (isShowing(index))
-                paintLayer(index, nonClient);
+    showing.ForEach([&](uint32_t index) { paintLayer(index, false); });
+    showing.ForEach([&](uint32_t index) { paintLayer(index, true); });
 }
 
 void LControl::PaintPerDirtyRect(LRenderer& renderer, const RectList& dirty, PointT<double> origin,
@@ -261,27 +266,19 @@ void LControl::PaintPerDirtyRect(LRenderer& renderer, const RectList& dirty, Poi
 void LControl::PaintLabelsAndChildren(LRenderer& renderer, const RectList& dirty, RCPtrArray<LControl>& gathered)
 {
     const ShowingLooks showing(m_looks.GetData(), m_looks.GetCount(), m_lookWeights.GetData(), m_lookWeights.GetCount());
-    if (showing.GetCount() == 0) {
+    if (showing.IsEmpty()) {
         if (m_children.GetCount() != 0)
             PaintChildGroups(renderer, dirty, gathered, -1);
         return;
     }
-    const auto paintLook = [&](uint32_t index) {
+    showing.ForEach([&](uint32_t index) {
         const RCPtr<LLook>& look = *m_looks.GetAt(index);
         const ScopedSavedState saved(renderer);
         MultiplyAlpha(renderer, GetLookWeight(index));
         look->DrawLabelText(renderer, dirty, m_labelTextScrolls ? m_scrollOffset : PointT<double>{});
         if (m_children.GetCount() != 0)
             PaintChildGroups(renderer, dirty, gathered, int32_t(index));
-    };
-    if (showing.AllHeld()) {
-        for (uint32_t slot = 0; slot < showing.GetCount(); ++slot)
-            paintLook(showing[slot]);
-        return;
-    }
-    for (uint32_t index = 0; index < m_looks.GetCount(); ++index)
-        if (*m_looks.GetAt(index) && GetLookWeight(index) > 0.0f)
-            paintLook(index);
+    });
 }
 
 // The clipping children come first in paint order: those docked on no axis, then on one axis,

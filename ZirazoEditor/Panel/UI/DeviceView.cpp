@@ -26,8 +26,6 @@
 #include "Panel/UI/VirtualKeyboardPanel.h"
 #include "Panel/UI/ZirazoMenu.h"
 
-#include <typeinfo>
-
 namespace KX {
 
 namespace {
@@ -51,16 +49,6 @@ LRootModuleEngine* Engine()
 {
     IEngineApplication* application = GetEngineApplication();
     return application != nullptr ? application->GetEngine() : nullptr;
-}
-
-// The skins' sequence panel is an LSequenceEditPanel, whose face is a plain conversion away; the
-// cross cast from the control base, left for any other class, walks the class tree for each of
-// the ~400 sequence values a received preset brings.
-ISequence* SequenceFaceOf(LControl* panel)
-{
-    if (panel != nullptr && typeid(*panel) == typeid(LSequenceEditPanel))
-        return static_cast<LSequenceEditPanel*>(panel);
-    return dynamic_cast<ISequence*>(panel);
 }
 
 RCPtr<LControl> ChildOf(const RCPtr<LControl>& parent, const char16_t* name)
@@ -110,6 +98,7 @@ LDeviceView::~LDeviceView()
 HRESULT LDeviceView::ReleaseInternalReferences()
 {
     m_sequencePanel = RCPtr<LControl>();
+    m_sequenceFace = nullptr;
     m_editorPanel = RCPtr<LEditorPanel>();
     m_librarianPanel = RCPtr<LControl>();
     m_globalSettingsPanel = RCPtr<LGlobalSettingsPanel>();
@@ -161,7 +150,8 @@ HRESULT LDeviceView::Initialize()
 
     m_editorPanel = RequireChild<LEditorPanel>(self, u"editorPanel", DeviceViewSite(140));
     m_sequencePanel = m_editorPanel->GetSequenceEditPanel();
-    if (!m_sequencePanel || !dynamic_cast<ISequence*>(m_sequencePanel.Get()))
+    m_sequenceFace = dynamic_cast<ISequence*>(m_sequencePanel.Get());
+    if (!m_sequenceFace)
         ThrowChildControlNotFound({kInitializeName, kSourcePath, 141});
     // The librarian is found by name; a descriptor without it leaves the library commands idle.
     m_librarianPanel = ChildOf(self, u"libarian");
@@ -471,7 +461,7 @@ void LDeviceView::ReleaseZirazoMenuTrees()
 // ---------------------------------------------------------------- the module face
 
 RCPtr<IZirazo> LDeviceView::GetZirazo() { return RCPtr<IZirazo>(dynamic_cast<IZirazo*>(m_editorPanel.Get())); }
-RCPtr<ISequence> LDeviceView::GetSequence() { return RCPtr<ISequence>(SequenceFaceOf(m_sequencePanel.Get())); }
+RCPtr<ISequence> LDeviceView::GetSequence() { return RCPtr<ISequence>(m_sequenceFace); }
 RCPtr<IGlobals> LDeviceView::GetGlobals() { return RCPtr<IGlobals>(static_cast<IGlobals*>(m_globalSettingsPanel.Get())); }
 
 // ---------------------------------------------------------------- the instrument's patches and settings

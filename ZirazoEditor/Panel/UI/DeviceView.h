@@ -201,6 +201,9 @@ private:
     RCPtr<LGlobalSettingsPanel> m_globalSettingsPanel;
     RCPtr<LEditorPanel> m_editorPanel;
     RCPtr<LControl> m_sequencePanel;
+    // The panel's sequence face, found once: the engine asks for it for every sequence value a
+    // received preset brings. Held while m_sequencePanel holds the panel.
+    ISequence* m_sequenceFace = nullptr;
     RCPtr<LControl> m_librarianPanel;
     RCPtr<LButton> m_settingsButton;
     RCPtr<LButton> m_editorButton;
