@@ -154,6 +154,54 @@ void AddPath(cairo_t* cr, const SurfacePath& path, double offset)
     }
 }
 
+#if defined(__SSE2__)
+// Four straight words premultiplied as Premultiply does each: (c * a + 127) / 255 is computed as
+// ((c * a + 128) * 257) >> 16, which equals it for every byte pair.
+__m128i PremultiplyFour(__m128i words, __m128i alpha)
+{
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80), byRound = _mm_set1_epi16(0x0101);
+    auto scaled = [&](__m128i channels) {
+        // Each pixel's alpha in its four 16-bit lanes.
+        const __m128i alphas = _mm_shufflehi_epi16(_mm_shufflelo_epi16(channels, 0xFF), 0xFF);
+        return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(channels, alphas), half), byRound);
+    };
+    const __m128i products = _mm_packus_epi16(scaled(_mm_unpacklo_epi8(words, zero)), scaled(_mm_unpackhi_epi8(words, zero)));
+    return _mm_or_si128(_mm_andnot_si128(_mm_set1_epi32(int32_t(0xFF000000u)), products), alpha);
+}
+#endif
+
+// Premultiplies n straight words into n others. The looks' images are mostly opaque or clear
+// pixels: four of those at once are a copy or a clear.
+void PremultiplyWords(const uint32_t* in, uint32_t* out, size_t n)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), alphaMask = _mm_set1_epi32(int32_t(0xFF000000u));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i alpha = _mm_and_si128(words, alphaMask);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), words);
+        } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), zero);
+        } else {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), PremultiplyFour(words, alpha));
+        }
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = Premultiply(in[i]);
+}
+
+// Premultiplies the locked rectangle into rows of the given stride.
+void PremultiplyRows(const PixelLock& lock, uint8_t* data, size_t stride)
+{
+    for (int32_t r = 0; r < lock.height; ++r) {
+        const auto* source = reinterpret_cast<const uint32_t*>(lock.pixels + size_t(r) * lock.stride);
+        PremultiplyWords(source, reinterpret_cast<uint32_t*>(data + size_t(r) * stride), size_t(lock.width));
+    }
+}
+
 // A premultiplied copy of the image's rectangle; null when the rectangle holds no pixels.
 cairo_surface_t* CopyImage(const PixelImage& image, int32_t x, int32_t y, int32_t width, int32_t height)
 {
@@ -161,14 +209,7 @@ cairo_surface_t* CopyImage(const PixelImage& image, int32_t x, int32_t y, int32_
     if (width < 1 || height < 1 || !image.Lock(x, y, width, height, lock))
         return nullptr;
     cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, lock.width, lock.height);
-    uint8_t* data = cairo_image_surface_get_data(copy);
-    const int stride = cairo_image_surface_get_stride(copy);
-    for (int32_t r = 0; r < lock.height; ++r) {
-        const auto* source = reinterpret_cast<const uint32_t*>(lock.pixels + size_t(r) * lock.stride);
-        auto* target = reinterpret_cast<uint32_t*>(data + size_t(r) * stride);
-        for (int32_t c = 0; c < lock.width; ++c)
-            target[c] = Premultiply(source[c]);
-    }
+    PremultiplyRows(lock, cairo_image_surface_get_data(copy), size_t(cairo_image_surface_get_stride(copy)));
     cairo_surface_mark_dirty(copy);
     return copy;
 }
@@ -621,6 +662,53 @@ void DrawingSurface::DrawImage(const PixelImage& image, int32_t sourceX, int32_t
     cairo_paint(cr);
     cairo_restore(cr);
     cairo_surface_destroy(copy);
+}
+
+// Nearest sampling picks source pixels without mixing them, so a shrunk image is sampled from its
+// straight pixels and only the pixels drawn are premultiplied; a grown one is premultiplied
+// before it is sampled, as there are fewer of its own pixels than of the drawn ones.
+bool DrawingSurface::ReplaceWithImage(const PixelImage& image, int32_t sourceX, int32_t sourceY, int32_t sourceWidth,
+    int32_t sourceHeight, int32_t width, int32_t height)
+{
+    PixelLock lock;
+    if (width < 1 || height < 1 || width > m_impl->width || height > m_impl->height
+        || !image.Lock(sourceX, sourceY, sourceWidth, sourceHeight, lock))
+        return false;
+    Impl& target = *m_impl;
+    if (width == lock.width && height == lock.height) {
+        target.ClearIfPending();
+        cairo_surface_flush(target.surface);
+        PremultiplyRows(lock, target.pixels, target.stride);
+        cairo_surface_mark_dirty_rectangle(target.surface, 0, 0, width, height);
+        return true;
+    }
+    const bool sampleStraight = int64_t(width) * height < int64_t(lock.width) * lock.height;
+    cairo_surface_t* source = sampleStraight
+        ? cairo_image_surface_create_for_data(lock.pixels, CAIRO_FORMAT_ARGB32, lock.width, lock.height, lock.stride)
+        : CopyImage(image, sourceX, sourceY, sourceWidth, sourceHeight);
+    if (cairo_surface_status(source) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(source);
+        return false; // pixel memory cairo cannot take as it is
+    }
+    target.ClearIfPending();
+    cairo_t* cr = cairo_create(target.surface);
+    cairo_rectangle(cr, 0, 0, width, height);
+    cairo_clip(cr);
+    cairo_scale(cr, double(width) / lock.width, double(height) / lock.height);
+    cairo_set_source_surface(cr, source, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(source);
+    if (sampleStraight) {
+        cairo_surface_flush(target.surface);
+        for (int32_t r = 0; r < height; ++r)
+            PremultiplyWords(target.Row(r), target.Row(r), size_t(width));
+        cairo_surface_mark_dirty_rectangle(target.surface, 0, 0, width, height);
+    }
+    return true;
 }
 
 void DrawingSurface::FillTiled(const PixelImage& image, int32_t sourceX, int32_t sourceY, int32_t sourceWidth,

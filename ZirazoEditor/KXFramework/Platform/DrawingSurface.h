@@ -98,6 +98,14 @@ public:
     // Draws the source rectangle of an image (straight ARGB) scaled into the destination.
     void DrawImage(const PixelImage& image, int32_t sourceX, int32_t sourceY, int32_t sourceWidth,
         int32_t sourceHeight, double x, double y, double width, double height);
+    // Replaces the pixels of (0, 0, width, height) with the source rectangle of an image (straight
+    // ARGB) scaled to it, sampled nearest and premultiplied: what DrawImage gives at high speed
+    // quality onto a clear surface, without a premultiplied copy of the source to composite.
+    // Neither translation nor clip applies. False, changing nothing, when a rectangle is empty,
+    // the source leaves the image, the destination is larger than the surface or cairo cannot
+    // read the image's memory as it is.
+    bool ReplaceWithImage(const PixelImage& image, int32_t sourceX, int32_t sourceY, int32_t sourceWidth,
+        int32_t sourceHeight, int32_t width, int32_t height);
     // Fills (0, 0, width, height) with tiles of the source rectangle starting at (0, 0).
     void FillTiled(const PixelImage& image, int32_t sourceX, int32_t sourceY, int32_t sourceWidth,
         int32_t sourceHeight, double width, double height);

@@ -368,14 +368,14 @@ RCPtr<LGDIRenderer::LCachedBitmap> LGDIRenderer::MakeCachedBitmap(const LBitmap&
     auto draw = [&](double x, double y, double w, double h) {
         work.DrawImage(*image, bitmap.GetX(), bitmap.GetY(), size.width, size.height, x, y, w, h);
     };
-    if (sw == dw && sh == dh) {
-        draw(0, 0, dw, dh);
+    // Most looks show their images whole, stretched or at their own size: the pixels go straight
+    // into the cache.
+    if ((sw == dw && sh == dh) || static_cast<int32_t>(resize) == 0) {
+        if (!work.ReplaceWithImage(*image, bitmap.GetX(), bitmap.GetY(), size.width, size.height, width, height))
+            draw(0, 0, dw, dh);
         return cached;
     }
     switch (static_cast<int32_t>(resize)) {
-    case 0:
-        draw(0, 0, dw, dh);
-        break;
     case 1:
         if (dw / sw < 3 && dh / sh < 3) {
             for (double x = 0; x < dw; x += sw)

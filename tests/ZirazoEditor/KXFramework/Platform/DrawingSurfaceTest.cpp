@@ -319,6 +319,75 @@ TEST(DrawingSurface, SurfaceDrawnOverAnotherMatchesCairosImageDraw)
     }
 }
 
+// An image put into a surface (the renderer's cache of an image shown whole) holds what drawing it
+// at high speed onto a clear surface gives, at its own size or scaled, and on a surface whose
+// clearing is still pending; a rectangle the image or the surface cannot hold changes nothing.
+TEST(DrawingSurface, ImageReplacingPixelsMatchesDrawingItOntoAClearSurface)
+{
+    std::vector<uint32_t> words = SourceWords();
+    const std::unique_ptr<PixelImage> image = PixelImage::WrapPixels(kSourceWidth, kSourceHeight, kSourceWidth * 4,
+        reinterpret_cast<uint8_t*>(words.data()));
+    ASSERT_TRUE(image);
+    struct ReplaceCase {
+        std::string name;
+        int32_t sourceX, sourceY, sourceWidth, sourceHeight, width, height;
+        bool taken;
+    };
+    const ReplaceCase cases[] = {
+        {"the whole image", 0, 0, kSourceWidth, kSourceHeight, kSourceWidth, kSourceHeight, true},
+        {"a part off its corner", 3, 1, 6, 5, 6, 5, true},
+        {"its last column", kSourceWidth - 1, 0, 1, kSourceHeight, 1, kSourceHeight, true},
+        {"shrunk to two thirds", 0, 0, kSourceWidth, kSourceHeight, 7, 5, true},
+        {"shrunk to a few pixels", 0, 0, kSourceWidth, kSourceHeight, 3, 2, true},
+        {"grown", 0, 0, kSourceWidth, kSourceHeight, 23, 17, true},
+        {"a part stretched one way", 2, 2, 5, 6, 20, 6, true},
+        {"one pixel filling a square", 4, 3, 1, 1, 5, 5, true},
+        {"leaving the image", 4, 0, kSourceWidth, kSourceHeight, kSourceWidth, kSourceHeight, false},
+        {"an empty source", 0, 0, 0, 4, 3, 3, false},
+        {"an empty destination", 0, 0, kSourceWidth, kSourceHeight, 5, 0, false},
+        {"larger than the surface", 0, 0, kSourceWidth, kSourceHeight, kSize + 1, 4, false},
+    };
+    for (const ReplaceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawingSurface replaced(kSize, kSize), reference(kSize, kSize);
+        replaced.FillPixels(0, 0, kSize, kSize, kGround);
+        replaced.Reset(); // the pixels are cleared on their next use
+        EXPECT_EQ(replaced.ReplaceWithImage(*image, c.sourceX, c.sourceY, c.sourceWidth, c.sourceHeight, c.width, c.height),
+            c.taken);
+        reference.SetHighSpeedQuality();
+        if (c.taken)
+            reference.DrawImage(*image, c.sourceX, c.sourceY, c.sourceWidth, c.sourceHeight, 0, 0, c.width, c.height);
+        EXPECT_EQ(replaced.ReadRows(0, 0, kSize, kSize), reference.ReadRows(0, 0, kSize, kSize));
+    }
+    DrawingSurface untouched(4, 4);
+    untouched.FillPixels(0, 0, 4, 4, kGround);
+    EXPECT_FALSE(untouched.ReplaceWithImage(*image, 0, 0, kSourceWidth, kSourceHeight, 5, 4));
+    EXPECT_EQ(untouched.GetPixel(3, 3), kGround) << "a refused image changes nothing";
+}
+
+// Every alpha with every channel value is premultiplied as a pixel set on its own is, whichever
+// way the image reaches the surface (its own pixels taken four at a time, mixed with opaque and
+// clear neighbours).
+TEST(DrawingSurface, ImagePixelsArePremultipliedAsSinglePixelsAre)
+{
+    constexpr int32_t kSide = 256;
+    std::vector<uint32_t> words(size_t(kSide * kSide));
+    for (int32_t a = 0; a < kSide; ++a)
+        for (int32_t c = 0; c < kSide; ++c)
+            words[size_t(a * kSide + c)] = uint32_t(a) << 24 | uint32_t(c) << 16 | uint32_t(255 - c) << 8 | uint32_t(c * 7 & 0xFF);
+    const std::unique_ptr<PixelImage> image = PixelImage::WrapPixels(kSide, kSide, kSide * 4, reinterpret_cast<uint8_t*>(words.data()));
+    ASSERT_TRUE(image);
+    DrawingSurface replaced(kSide, kSide), drawn(kSide, kSide), single(kSide, kSide);
+    ASSERT_TRUE(replaced.ReplaceWithImage(*image, 0, 0, kSide, kSide, kSide, kSide));
+    drawn.DrawImage(*image, 0, 0, kSide, kSide, 0, 0, kSide, kSide);
+    for (int32_t y = 0; y < kSide; ++y)
+        for (int32_t x = 0; x < kSide; ++x)
+            single.SetPixel(x, y, words[size_t(y * kSide + x)]);
+    const std::vector<uint32_t> expected = single.ReadRows(0, 0, kSide, kSide);
+    EXPECT_TRUE(replaced.ReadRows(0, 0, kSide, kSide) == expected);
+    EXPECT_TRUE(drawn.ReadRows(0, 0, kSide, kSide) == expected);
+}
+
 // Pixels beyond the source's edge are clear: they leave the target as it was.
 TEST(DrawingSurface, SurfaceDrawnBeyondItsSourceLeavesTheRestAlone)
 {
