@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <mutex>
@@ -481,12 +482,39 @@ struct DrawingSurface::Impl {
     double LineOffset() const { return highSpeed ? 0.5 : 0.0; }
 };
 
+namespace {
+
+const cairo_user_data_key_t kOwnPixels{};
+
+// An image surface over pixel memory of its own that is not cleared: a new surface is clear to
+// whatever reads or draws on it first, as a reset one is, and most are then covered whole (a
+// cached image, a full repaint). Cairo's own surface, cleared, when the memory cannot be had.
+cairo_surface_t* UnclearedSurface(int32_t width, int32_t height)
+{
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    void* pixels = stride > 0 ? std::malloc(size_t(stride) * size_t(height)) : nullptr;
+    if (pixels == nullptr)
+        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, width, height, stride);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS
+        || cairo_surface_set_user_data(surface, &kOwnPixels, pixels, [](void* memory) { std::free(memory); }) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        std::free(pixels);
+        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    }
+    return surface;
+}
+
+} // namespace
+
 DrawingSurface::DrawingSurface(int32_t width, int32_t height) : m_impl(std::make_unique<Impl>())
 {
     m_impl->width = std::max(width, 1);
     m_impl->height = std::max(height, 1);
-    m_impl->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_impl->width, m_impl->height);
+    m_impl->surface = UnclearedSurface(m_impl->width, m_impl->height);
     m_impl->StartContext();
+    m_impl->clearPending = true;
 }
 
 DrawingSurface::~DrawingSurface()
@@ -675,7 +703,9 @@ bool DrawingSurface::ReplaceWithImage(const PixelImage& image, int32_t sourceX, 
         || !image.Lock(sourceX, sourceY, sourceWidth, sourceHeight, lock))
         return false;
     Impl& target = *m_impl;
+    const bool whole = width == target.width && height == target.height;
     if (width == lock.width && height == lock.height) {
+        target.clearPending = target.clearPending && !whole; // every pixel is replaced
         target.ClearIfPending();
         cairo_surface_flush(target.surface);
         PremultiplyRows(lock, target.pixels, target.stride);
@@ -690,6 +720,7 @@ bool DrawingSurface::ReplaceWithImage(const PixelImage& image, int32_t sourceX, 
         cairo_surface_destroy(source);
         return false; // pixel memory cairo cannot take as it is
     }
+    target.clearPending = target.clearPending && !whole;
     target.ClearIfPending();
     cairo_t* cr = cairo_create(target.surface);
     cairo_rectangle(cr, 0, 0, width, height);
