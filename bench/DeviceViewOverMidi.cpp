@@ -266,7 +266,8 @@ void BM_ReceivedPresetEndToEnd(benchmark::State& state)
     uint32_t echoes = 0;
     scene.longestPass = 0;
     for (auto _ : state) {
-        const uint8_t slot = uint8_t(passes++ % 2);
+        // The instrument starts on slot 0's preset: the first pass loads slot 1, so that it too changes the panels.
+        const uint8_t slot = uint8_t(++passes % 2);
         const uint32_t changesBefore = scene.instrument.Counters().parameterChanges;
         const auto start = Clock::now();
         const PresetPass pass = LoadUntilPainted(scene, slot, uint32_t(passes));

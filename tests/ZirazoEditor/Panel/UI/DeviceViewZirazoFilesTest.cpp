@@ -458,7 +458,9 @@ TEST_F(DeviceViewLibraryTest, ThePresetMenuOffersSaveZirazoForEachNameInTurn)
     const std::pair<WideString, bool> names[] = {
         {library->GetAt(2)->GetName(), true},
         {WideString(u"Not In The Library"), false},
+        {WideString(u"Nor This One"), false},
         {library->GetAt(3)->GetName(), true},
+        {library->GetAt(2)->GetName(), true},
         {library->GetAt(0)->GetName(), false},
         {library->GetAt(2)->GetName(), true},
     };
