@@ -98,6 +98,21 @@ TEST_F(PresetMenuScenarios, SaveToCurrentSlotStoresIntoTheSlotTheInstrumentLoade
     EXPECT_TRUE(EditorDialogs().empty()) << "the editor did not know the slot";
 }
 
+// The menu serves one choice after another with nothing received between them: the preset loaded
+// from bank 1, Zirazo 2 goes back to its slot twice, and the instrument takes each store.
+TEST_F(PresetMenuScenarios, TheMenuServesTwoChoicesInARow)
+{
+    const long loads = Counter("loads");
+    Choose({kReceiveRow, 0, 1});
+    ASSERT_TRUE(WaitUntil([&] { return Counter("loads") > loads; })) << "Receive Zirazo From loaded nothing";
+    for (const char* turn : {"first", "second"}) {
+        const long stores = Counter("stores");
+        Choose({kSendRow, 0});
+        EXPECT_TRUE(WaitUntil([&] { return Counter("stores") == stores + 1; })) << turn << " send: no store";
+        EXPECT_TRUE(EditorDialogs().empty()) << turn << " send: a box";
+    }
+}
+
 // A preset fetched through the menu that arrives damaged is told in a box and asked for once more.
 TEST_F(PresetMenuScenarios, ADamagedFetchedPresetIsToldAndAskedForOnceMore)
 {

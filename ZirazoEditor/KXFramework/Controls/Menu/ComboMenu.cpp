@@ -113,6 +113,9 @@ HRESULT LComboMenu::ShowMenu(bool open)
         ShowRestingLook();
         return S_OK;
     }
+    // The popup is kept between openings: the row chosen last would stay selected, and pointing
+    // at it again, no change of selection, would never open its submenu.
+    popup->ClearSelection();
     PlacePopupInsideRoot();
     PlaceDropDown();
     FitPopupIntoRoom();

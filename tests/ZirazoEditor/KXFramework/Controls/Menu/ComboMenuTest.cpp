@@ -78,6 +78,35 @@ TEST_F(ComboMenuTest, ChoosingAnItemHidesThePopupAndTheCommandGoesToTheReceiver)
     EXPECT_EQ(log->entries, (std::vector<std::string>{"NID_Save 1"}));
 }
 
+// A choice made in a submenu, then the same row again: the popup shown anew has no row chosen,
+// so pointing at the row opens its submenu on the hover delay as the first time.
+TEST_F(ComboMenuTest, TheRowChosenLastOpensItsSubmenuAgain)
+{
+    BuildBar();
+    const RCPtr<LComboMenu> first = Child<LComboMenu>(u"first");
+    const RCPtr<LPopupMenu> popup = first->GetPopupMenu();
+    popup->SetMenuDescriptor(MakeMenu({u"Open", u"Export>"}));
+    const RCPtr<CommandLog> log(new CommandLog());
+    log->Watch(RCPtr<LNotificationDistributor>(window.Get()), {u"NID_X"});
+    for (const char* turn : {"first", "second"}) {
+        SCOPED_TRACE(turn);
+        Press(Centre(0));
+        Release(Centre(0));
+        ASSERT_TRUE(first->IsMenuOpen());
+        EXPECT_EQ(popup->GetCurrentItem(), -1) << "no row chosen in a popup shown anew";
+        Move(RowCentre(*popup, 1));
+        Wait(*popup, 251);
+        const RCPtr<LPopupMenu> submenu = popup->GetOpenSubMenu();
+        ASSERT_TRUE(submenu) << "no submenu on the hover delay";
+        Move(RowCentre(*submenu, 0));
+        Press(RowCentre(*submenu, 0));
+        Release(RowCentre(*submenu, 0));
+        EXPECT_FALSE(first->IsMenuOpen());
+    }
+    window->ProcessQueue(false);
+    EXPECT_EQ(log->entries, (std::vector<std::string>{"NID_X 0", "NID_X 0"}));
+}
+
 TEST_F(ComboMenuTest, EscapeLeavesTheComboMenusPopupOpen)
 {
     BuildBar();
