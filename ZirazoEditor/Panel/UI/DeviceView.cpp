@@ -430,8 +430,15 @@ HRESULT LDeviceView::BuildZirazoMenu()
     const RCPtr<LMenuDescriptor>& menu = ZirazoMenuTree(position >= 1);
     const RCPtr<LComboMenu> combo(dynamic_cast<LComboMenu*>(ChildOf(ChildOf(RCPtr<LControl>(this), kTopPanelName), kComboMenuName).Get()));
     const RCPtr<LPopupMenu> popup = combo ? combo->GetPopupMenu() : RCPtr<LPopupMenu>();
+    // Every received preset names itself: a closed popup that holds this tree's items already
+    // keeps them (the trees never change), instead of cloning and laying them out again.
+    const bool given = popup && popup.Get() == m_zirazoMenuPopup && menu.Get() == m_zirazoMenuGiven && !combo->IsDroppedDown();
     if (popup) {
-        popup->SetMenuDescriptor(menu);
+        if (!given) {
+            popup->SetMenuDescriptor(menu);
+            m_zirazoMenuPopup = popup.Get();
+            m_zirazoMenuGiven = menu.Get();
+        }
         // Every build offers the receiver: a popup that has one refuses the second harmlessly,
         // and the popup of a device view made anew takes its window's queue.
         if (const RCPtr<LRootWindow> window = GetRootWindowRef())
@@ -451,6 +458,8 @@ const RCPtr<LMenuDescriptor>& LDeviceView::ZirazoMenuTree(bool withSaveItem)
 // The items hold their menus: the trees go only once their links are cut.
 void LDeviceView::ReleaseZirazoMenuTrees()
 {
+    m_zirazoMenuPopup = nullptr;
+    m_zirazoMenuGiven = nullptr;
     for (RCPtr<LMenuDescriptor>& tree : m_zirazoMenuTrees) {
         if (tree)
             tree->ReleaseInternalReferences();

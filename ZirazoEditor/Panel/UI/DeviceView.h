@@ -30,6 +30,7 @@ struct VX21DumpRefusedNotificationData;
 
 namespace KX {
 
+class LPopupMenu;
 class LGlobalSettingsPanel;
 class LZirazoManager;
 
@@ -195,6 +196,9 @@ private:
     void ReleaseZirazoMenuTrees();
 
     RCPtr<LMenuDescriptor> m_zirazoMenuTrees[2];
+    // Which tree the preset popup was last given, and which popup: identities only, never followed.
+    const LPopupMenu* m_zirazoMenuPopup = nullptr;
+    const LMenuDescriptor* m_zirazoMenuGiven = nullptr;
     RCPtr<LStatusView> m_statusView;
     RCPtr<LZirazoManager> m_zirazoManager;
     RCPtr<LTextBox> m_zirazoNameTextBox;
