@@ -16,6 +16,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace KX::Platform {
 
@@ -265,11 +268,48 @@ uint32_t OverWord(uint32_t source, uint32_t target)
     return out;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KX_OVER_WORDS_AVX2 1
+// OverWords' first multiple of eight words, eight at a time, on processors that have AVX2; the
+// same sums as four at a time, in each 128-bit half. Returns how many words it took.
+__attribute__((target("avx2"))) size_t OverEightWordsAtATime(const uint32_t* in, uint32_t* out, size_t n)
+{
+    const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(0x80), byRound = _mm256_set1_epi16(0x0101);
+    const __m256i alphaMask = _mm256_set1_epi32(int32_t(0xFF000000u));
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+        const __m256i alpha = _mm256_and_si256(source, alphaMask);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaMask)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), source);
+            continue;
+        }
+        if (_mm256_testz_si256(source, source))
+            continue;
+        const __m256i target = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
+        const __m256i inverse = _mm256_srli_epi32(_mm256_xor_si256(alpha, alphaMask), 24);
+        const __m256i spread = _mm256_or_si256(inverse, _mm256_slli_epi32(inverse, 16));
+        const __m256i inverseLow = _mm256_unpacklo_epi32(spread, spread), inverseHigh = _mm256_unpackhi_epi32(spread, spread);
+        const __m256i low = _mm256_mulhi_epu16(
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(target, zero), inverseLow), half), byRound);
+        const __m256i high = _mm256_mulhi_epu16(
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(target, zero), inverseHigh), half), byRound);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_adds_epu8(_mm256_packus_epi16(low, high), source));
+    }
+    return i;
+}
+#endif
+
 // Puts n premultiplied words over n others. Drawn images are mostly opaque or clear pixels:
-// four of those at once are a store or nothing.
+// four (or eight) of those at once are a store or nothing.
 void OverWords(const uint32_t* in, uint32_t* out, size_t n)
 {
     size_t i = 0;
+#if defined(KX_OVER_WORDS_AVX2)
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    if (hasAvx2)
+        i = OverEightWordsAtATime(in, out, n);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80), byRound = _mm_set1_epi16(0x0101);
     const __m128i alphaMask = _mm_set1_epi32(int32_t(0xFF000000u));

@@ -427,6 +427,29 @@ TEST(DrawingSurface, ImagePixelsArePremultipliedAsSinglePixelsAre)
     EXPECT_TRUE(drawn.ReadRows(0, 0, kSide, kSide) == expected);
 }
 
+// Every alpha over targets of every shade, in rows long enough to be taken many pixels at a time
+// and with a tail: a surface drawn over another gives what cairo gives for the same image.
+TEST(DrawingSurface, EveryAlphaDrawnOverAnotherMatchesCairo)
+{
+    constexpr int32_t kWidth = 67, kHeight = 4; // 268 pixels: every alpha, and a tail of three
+    std::vector<uint32_t> words(size_t(kWidth * kHeight));
+    for (size_t i = 0; i < words.size(); ++i) {
+        const uint32_t alpha = uint32_t(i % 256), shade = uint32_t(i * 37 % 256);
+        words[i] = alpha << 24 | (alpha == 0 ? 0 : shade << 16 | (255 - shade) << 8 | uint32_t(i * 11 % 256));
+    }
+    const std::unique_ptr<PixelImage> image = PixelImage::WrapPixels(kWidth, kHeight, kWidth * 4, reinterpret_cast<uint8_t*>(words.data()));
+    ASSERT_TRUE(image);
+    DrawingSurface source(kWidth, kHeight);
+    ASSERT_TRUE(source.ReplaceWithImage(*image, 0, 0, kWidth, kHeight, kWidth, kHeight));
+    DrawingSurface drawn(kWidth + 2, kHeight), reference(kWidth + 2, kHeight);
+    for (DrawingSurface* target : {&drawn, &reference})
+        for (int32_t x = 0; x < kWidth + 2; ++x)
+            target->FillPixels(x, 0, 1, kHeight, 0xFF000000u | uint32_t(x * 3) << 16 | uint32_t(255 - x) << 8 | uint32_t(x * 7 % 256));
+    drawn.DrawSurface(source, 1, 0, 0, 0, kWidth, kHeight);
+    reference.DrawImage(*image, 0, 0, kWidth, kHeight, 1, 0, kWidth, kHeight);
+    EXPECT_TRUE(drawn.ReadRows(0, 0, kWidth + 2, kHeight) == reference.ReadRows(0, 0, kWidth + 2, kHeight));
+}
+
 // Pixels beyond the source's edge are clear: they leave the target as it was.
 TEST(DrawingSurface, SurfaceDrawnBeyondItsSourceLeavesTheRestAlone)
 {
