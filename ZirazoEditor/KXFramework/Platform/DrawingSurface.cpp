@@ -159,15 +159,20 @@ void AddPath(cairo_t* cr, const SurfacePath& path, double offset)
 }
 
 #if defined(__SSE2__)
-// Four straight words premultiplied as Premultiply does each: (c * a + 127) / 255 is computed as
-// ((c * a + 128) * 257) >> 16, which equals it for every byte pair.
+// Eight 16-bit channels times eight byte factors over 255, rounded: (c * f + 127) / 255 is computed
+// as ((c * f + 128) * 257) >> 16, which equals it for every byte pair.
+__m128i ScaleChannels(__m128i channels, __m128i by)
+{
+    return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(channels, by), _mm_set1_epi16(0x80)), _mm_set1_epi16(0x0101));
+}
+
+// Four straight words premultiplied as Premultiply does each.
 __m128i PremultiplyFour(__m128i words, __m128i alpha)
 {
-    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80), byRound = _mm_set1_epi16(0x0101);
-    auto scaled = [&](__m128i channels) {
+    const __m128i zero = _mm_setzero_si128();
+    auto scaled = [](__m128i channels) {
         // Each pixel's alpha in its four 16-bit lanes.
-        const __m128i alphas = _mm_shufflehi_epi16(_mm_shufflelo_epi16(channels, 0xFF), 0xFF);
-        return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(channels, alphas), half), byRound);
+        return ScaleChannels(channels, _mm_shufflehi_epi16(_mm_shufflelo_epi16(channels, 0xFF), 0xFF));
     };
     const __m128i products = _mm_packus_epi16(scaled(_mm_unpacklo_epi8(words, zero)), scaled(_mm_unpackhi_epi8(words, zero)));
     return _mm_or_si128(_mm_andnot_si128(_mm_set1_epi32(int32_t(0xFF000000u)), products), alpha);
@@ -311,8 +316,7 @@ void OverWords(const uint32_t* in, uint32_t* out, size_t n)
         i = OverEightWordsAtATime(in, out, n);
 #endif
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80), byRound = _mm_set1_epi16(0x0101);
-    const __m128i alphaMask = _mm_set1_epi32(int32_t(0xFF000000u));
+    const __m128i zero = _mm_setzero_si128(), alphaMask = _mm_set1_epi32(int32_t(0xFF000000u));
     for (; i + 4 <= n; i += 4) {
         const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
         const __m128i alpha = _mm_and_si128(source, alphaMask);
@@ -327,11 +331,8 @@ void OverWords(const uint32_t* in, uint32_t* out, size_t n)
         const __m128i inverse = _mm_srli_epi32(_mm_xor_si128(alpha, alphaMask), 24);
         const __m128i spread = _mm_or_si128(inverse, _mm_slli_epi32(inverse, 16));
         const __m128i inverseLow = _mm_unpacklo_epi32(spread, spread), inverseHigh = _mm_unpackhi_epi32(spread, spread);
-        auto scale = [&](__m128i words, __m128i by) {
-            return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(words, by), half), byRound);
-        };
-        const __m128i low = scale(_mm_unpacklo_epi8(target, zero), inverseLow);
-        const __m128i high = scale(_mm_unpackhi_epi8(target, zero), inverseHigh);
+        const __m128i low = ScaleChannels(_mm_unpacklo_epi8(target, zero), inverseLow);
+        const __m128i high = ScaleChannels(_mm_unpackhi_epi8(target, zero), inverseHigh);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_adds_epu8(_mm_packus_epi16(low, high), source));
     }
 #endif
@@ -732,6 +733,27 @@ void DrawingSurface::DrawImage(const PixelImage& image, int32_t sourceX, int32_t
     cairo_surface_destroy(copy);
 }
 
+namespace {
+
+// Replaces (0, 0, width, height) of the target with the whole source scaled to it, sampled nearest;
+// the source is destroyed.
+void PaintScaledNearest(cairo_surface_t* target, cairo_surface_t* source, int32_t width, int32_t height)
+{
+    cairo_t* cr = cairo_create(target);
+    cairo_rectangle(cr, 0, 0, width, height);
+    cairo_clip(cr);
+    cairo_scale(cr, double(width) / cairo_image_surface_get_width(source), double(height) / cairo_image_surface_get_height(source));
+    cairo_set_source_surface(cr, source, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(source);
+}
+
+} // namespace
+
 // Nearest sampling picks source pixels without mixing them, so a shrunk image is sampled from its
 // straight pixels and only the pixels drawn are premultiplied; a grown one is premultiplied
 // before it is sampled, as there are fewer of its own pixels than of the drawn ones.
@@ -742,43 +764,28 @@ bool DrawingSurface::ReplaceWithImage(const PixelImage& image, int32_t sourceX, 
     if (width < 1 || height < 1 || width > m_impl->width || height > m_impl->height
         || !image.Lock(sourceX, sourceY, sourceWidth, sourceHeight, lock))
         return false;
-    Impl& target = *m_impl;
-    const bool whole = width == target.width && height == target.height;
-    if (width == lock.width && height == lock.height) {
-        target.clearPending = target.clearPending && !whole; // every pixel is replaced
-        target.ClearIfPending();
-        cairo_surface_flush(target.surface);
-        PremultiplyRows(lock, target.pixels, target.stride);
-        cairo_surface_mark_dirty_rectangle(target.surface, 0, 0, width, height);
-        return true;
-    }
-    const bool sampleStraight = int64_t(width) * height < int64_t(lock.width) * lock.height;
-    cairo_surface_t* source = sampleStraight
-        ? cairo_image_surface_create_for_data(lock.pixels, CAIRO_FORMAT_ARGB32, lock.width, lock.height, lock.stride)
-        : CopyImage(image, sourceX, sourceY, sourceWidth, sourceHeight);
-    if (cairo_surface_status(source) != CAIRO_STATUS_SUCCESS) {
+    const bool scaled = width != lock.width || height != lock.height;
+    const bool sampleStraight = scaled && int64_t(width) * height < int64_t(lock.width) * lock.height;
+    cairo_surface_t* source = !scaled ? nullptr
+        : sampleStraight ? cairo_image_surface_create_for_data(lock.pixels, CAIRO_FORMAT_ARGB32, lock.width, lock.height, lock.stride)
+                         : CopyImage(image, sourceX, sourceY, sourceWidth, sourceHeight);
+    if (scaled && cairo_surface_status(source) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(source);
         return false; // pixel memory cairo cannot take as it is
     }
-    target.clearPending = target.clearPending && !whole;
+    Impl& target = *m_impl;
+    // A whole surface is replaced pixel for pixel: a pending clear is not needed.
+    target.clearPending = target.clearPending && !(width == target.width && height == target.height);
     target.ClearIfPending();
-    cairo_t* cr = cairo_create(target.surface);
-    cairo_rectangle(cr, 0, 0, width, height);
-    cairo_clip(cr);
-    cairo_scale(cr, double(width) / lock.width, double(height) / lock.height);
-    cairo_set_source_surface(cr, source, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_destroy(source);
-    if (sampleStraight) {
-        cairo_surface_flush(target.surface);
+    if (scaled)
+        PaintScaledNearest(target.surface, source, width, height);
+    cairo_surface_flush(target.surface);
+    if (!scaled)
+        PremultiplyRows(lock, target.pixels, target.stride);
+    else if (sampleStraight)
         for (int32_t r = 0; r < height; ++r)
             PremultiplyWords(target.Row(r), target.Row(r), size_t(width));
-        cairo_surface_mark_dirty_rectangle(target.surface, 0, 0, width, height);
-    }
+    cairo_surface_mark_dirty_rectangle(target.surface, 0, 0, width, height);
     return true;
 }
 

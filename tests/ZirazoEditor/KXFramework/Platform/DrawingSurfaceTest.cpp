@@ -222,38 +222,42 @@ TEST(DrawingSurface, AResetSurfaceIsClearToWhateverComesFirst)
     }
 }
 
+namespace {
+
+// A surface of white pixels made and dropped: the next surface of its size is likely given its
+// memory.
+void LeaveWhiteMemoryBehind()
+{
+    DrawingSurface used(kSize, kSize);
+    used.FillPixels(0, 0, kSize, kSize, 0xFFFFFFFF);
+}
+
+} // namespace
+
 // A new surface is clear to whatever reads it first, even where the memory it was given last held
-// other pixels.
+// other pixels: read itself, drawn over another (on whole pixels and through cairo), or partly
+// replaced by an image.
 TEST(DrawingSurface, ANewSurfaceIsClearOnItsMemoryLastUse)
 {
+    const std::vector<uint32_t> clear(size_t(kSize * kSize), 0);
+    LeaveWhiteMemoryBehind();
+    {
+        DrawingSurface fresh(kSize, kSize);
+        EXPECT_EQ(fresh.ReadRows(0, 0, kSize, kSize), clear);
+    }
     DrawingSurface ground(kSize, kSize);
     ground.FillPixels(0, 0, kSize, kSize, kGround);
     const std::vector<uint32_t> groundRows = ground.ReadRows(0, 0, kSize, kSize);
-    const std::vector<uint32_t> clear(size_t(kSize * kSize), 0);
-    const std::function<std::vector<uint32_t>(DrawingSurface&)> firstReads[] = {
-        [](DrawingSurface& s) { return s.ReadRows(0, 0, kSize, kSize); },
-        [&](DrawingSurface& s) {
-            DrawingSurface target(kSize, kSize);
-            target.FillPixels(0, 0, kSize, kSize, kGround);
-            target.DrawSurface(s, 0, 0, 0, 0, kSize, kSize);
-            target.DrawSurface(s, 0.5, 0.25, 0, 0, kSize, kSize);
-            return target.ReadRows(0, 0, kSize, kSize) == groundRows ? clear : groundRows;
-        },
-    };
-    for (const auto& read : firstReads) {
-        {
-            DrawingSurface used(kSize, kSize);
-            used.FillPixels(0, 0, kSize, kSize, 0xFFFFFFFF); // the memory the next surface is likely given
-        }
+    LeaveWhiteMemoryBehind();
+    {
         DrawingSurface fresh(kSize, kSize);
-        EXPECT_EQ(read(fresh), clear);
+        ground.DrawSurface(fresh, 0, 0, 0, 0, kSize, kSize);
+        ground.DrawSurface(fresh, 0.5, 0.25, 0, 0, kSize, kSize);
+        EXPECT_EQ(ground.ReadRows(0, 0, kSize, kSize), groundRows) << "a new surface drawn over another changes nothing";
     }
     std::vector<uint32_t> words(4, 0xFF102030);
     const std::unique_ptr<PixelImage> image = PixelImage::WrapPixels(2, 2, 8, reinterpret_cast<uint8_t*>(words.data()));
-    {
-        DrawingSurface used(kSize, kSize);
-        used.FillPixels(0, 0, kSize, kSize, 0xFFFFFFFF);
-    }
+    LeaveWhiteMemoryBehind();
     DrawingSurface partly(kSize, kSize);
     ASSERT_TRUE(partly.ReplaceWithImage(*image, 0, 0, 2, 2, 2, 2));
     EXPECT_EQ(partly.GetPixel(1, 1), 0xFF102030u);
