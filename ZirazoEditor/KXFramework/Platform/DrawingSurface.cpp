@@ -1,5 +1,6 @@
 #include "KXFramework/Platform/DrawingSurface.h"
 
+#include "KXFramework/Platform/NearestSampling.h"
 #include "KXFramework/Platform/PixelImage.h"
 
 #include <SDL.h>
@@ -13,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -735,28 +737,30 @@ void DrawingSurface::DrawImage(const PixelImage& image, int32_t sourceX, int32_t
 
 namespace {
 
-// Replaces (0, 0, width, height) of the target with the whole source scaled to it, sampled nearest;
-// the source is destroyed.
-void PaintScaledNearest(cairo_surface_t* target, cairo_surface_t* source, int32_t width, int32_t height)
+// Fills the target's rows with the locked pixels scaled to width x height, sampled nearest, still
+// straight. A row that samples the source row of the one above is a copy of it.
+void SampleNearest(const PixelLock& lock, uint32_t* target, size_t stride, int32_t width, int32_t height)
 {
-    cairo_t* cr = cairo_create(target);
-    cairo_rectangle(cr, 0, 0, width, height);
-    cairo_clip(cr);
-    cairo_scale(cr, double(width) / cairo_image_surface_get_width(source), double(height) / cairo_image_surface_get_height(source));
-    cairo_set_source_surface(cr, source, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_destroy(source);
+    const std::vector<int32_t> columns = NearestSourceIndices(lock.width, width);
+    const std::vector<int32_t> rows = NearestSourceIndices(lock.height, height);
+    auto row = [&](int32_t r) { return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(target) + size_t(r) * stride); };
+    for (int32_t r = 0; r < height; ++r) {
+        if (r > 0 && rows[size_t(r)] == rows[size_t(r - 1)]) {
+            std::memcpy(row(r), row(r - 1), size_t(width) * sizeof(uint32_t));
+            continue;
+        }
+        const auto* source = reinterpret_cast<const uint32_t*>(lock.pixels + size_t(rows[size_t(r)]) * lock.stride);
+        uint32_t* out = row(r);
+        for (int32_t x = 0; x < width; ++x)
+            out[x] = source[columns[size_t(x)]];
+        PremultiplyWords(out, out, size_t(width));
+    }
 }
 
 } // namespace
 
-// Nearest sampling picks source pixels without mixing them, so a shrunk image is sampled from its
-// straight pixels and only the pixels drawn are premultiplied; a grown one is premultiplied
-// before it is sampled, as there are fewer of its own pixels than of the drawn ones.
+// Nearest sampling picks source pixels without mixing them, so the image is sampled from its
+// straight pixels and each drawn pixel is premultiplied once, the same pixels cairo would give.
 bool DrawingSurface::ReplaceWithImage(const PixelImage& image, int32_t sourceX, int32_t sourceY, int32_t sourceWidth,
     int32_t sourceHeight, int32_t width, int32_t height)
 {
@@ -764,27 +768,15 @@ bool DrawingSurface::ReplaceWithImage(const PixelImage& image, int32_t sourceX, 
     if (width < 1 || height < 1 || width > m_impl->width || height > m_impl->height
         || !image.Lock(sourceX, sourceY, sourceWidth, sourceHeight, lock))
         return false;
-    const bool scaled = width != lock.width || height != lock.height;
-    const bool sampleStraight = scaled && int64_t(width) * height < int64_t(lock.width) * lock.height;
-    cairo_surface_t* source = !scaled ? nullptr
-        : sampleStraight ? cairo_image_surface_create_for_data(lock.pixels, CAIRO_FORMAT_ARGB32, lock.width, lock.height, lock.stride)
-                         : CopyImage(image, sourceX, sourceY, sourceWidth, sourceHeight);
-    if (scaled && cairo_surface_status(source) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(source);
-        return false; // pixel memory cairo cannot take as it is
-    }
     Impl& target = *m_impl;
     // A whole surface is replaced pixel for pixel: a pending clear is not needed.
     target.clearPending = target.clearPending && !(width == target.width && height == target.height);
     target.ClearIfPending();
-    if (scaled)
-        PaintScaledNearest(target.surface, source, width, height);
     cairo_surface_flush(target.surface);
-    if (!scaled)
+    if (width == lock.width && height == lock.height)
         PremultiplyRows(lock, target.pixels, target.stride);
-    else if (sampleStraight)
-        for (int32_t r = 0; r < height; ++r)
-            PremultiplyWords(target.Row(r), target.Row(r), size_t(width));
+    else
+        SampleNearest(lock, target.Row(0), target.stride, width, height);
     cairo_surface_mark_dirty_rectangle(target.surface, 0, 0, width, height);
     return true;
 }

@@ -102,8 +102,7 @@ public:
     // ARGB) scaled to it, sampled nearest and premultiplied: what DrawImage gives at high speed
     // quality onto a clear surface, without a premultiplied copy of the source to composite.
     // Neither translation nor clip applies. False, changing nothing, when a rectangle is empty,
-    // the source leaves the image, the destination is larger than the surface or cairo cannot
-    // read the image's memory as it is.
+    // the source leaves the image or the destination is larger than the surface.
     bool ReplaceWithImage(const PixelImage& image, int32_t sourceX, int32_t sourceY, int32_t sourceWidth,
         int32_t sourceHeight, int32_t width, int32_t height);
     // Fills (0, 0, width, height) with tiles of the source rectangle starting at (0, 0).
