@@ -399,6 +399,25 @@ struct DrawingSurface::Impl {
         std::memset(pixels, 0, stride * size_t(height));
         cairo_surface_mark_dirty(surface);
     }
+    // Locks the image's rectangle and readies (0, 0, replacedWidth, replacedHeight) to be written
+    // pixel for pixel; false, changing nothing, when either rectangle is empty, the source leaves
+    // its image or the place leaves the surface. A replacement of the whole surface needs no
+    // pending clear.
+    bool BeginReplacing(const PixelImage& image, int32_t sourceX, int32_t sourceY, int32_t sourceWidth,
+        int32_t sourceHeight, int32_t replacedWidth, int32_t replacedHeight, PixelLock& lock)
+    {
+        if (replacedWidth < 1 || replacedHeight < 1 || replacedWidth > width || replacedHeight > height
+            || !image.Lock(sourceX, sourceY, sourceWidth, sourceHeight, lock))
+            return false;
+        clearPending = clearPending && !(replacedWidth == width && replacedHeight == height);
+        ClearIfPending();
+        cairo_surface_flush(surface);
+        return true;
+    }
+    void EndReplacing(int32_t replacedWidth, int32_t replacedHeight)
+    {
+        cairo_surface_mark_dirty_rectangle(surface, 0, 0, replacedWidth, replacedHeight);
+    }
     // A new cairo context on the pixels: no clip, no translation, default quality.
     void StartContext()
     {
@@ -765,34 +784,39 @@ bool DrawingSurface::ReplaceWithImage(const PixelImage& image, int32_t sourceX, 
     int32_t sourceHeight, int32_t width, int32_t height)
 {
     PixelLock lock;
-    if (width < 1 || height < 1 || width > m_impl->width || height > m_impl->height
-        || !image.Lock(sourceX, sourceY, sourceWidth, sourceHeight, lock))
-        return false;
     Impl& target = *m_impl;
-    // A whole surface is replaced pixel for pixel: a pending clear is not needed.
-    target.clearPending = target.clearPending && !(width == target.width && height == target.height);
-    target.ClearIfPending();
-    cairo_surface_flush(target.surface);
+    if (!target.BeginReplacing(image, sourceX, sourceY, sourceWidth, sourceHeight, width, height, lock))
+        return false;
     if (width == lock.width && height == lock.height)
         PremultiplyRows(lock, target.pixels, target.stride);
     else
         SampleNearest(lock, target.Row(0), target.stride, width, height);
-    cairo_surface_mark_dirty_rectangle(target.surface, 0, 0, width, height);
+    target.EndReplacing(width, height);
     return true;
 }
 
-void DrawingSurface::FillTiled(const PixelImage& image, int32_t sourceX, int32_t sourceY, int32_t sourceWidth,
-    int32_t sourceHeight, double width, double height)
+// The first row of tiles is premultiplied once and copied, each copy doubling the tiles across;
+// every later row is a copy of the row a tile's height above.
+bool DrawingSurface::ReplaceWithTiles(const PixelImage& image, int32_t sourceX, int32_t sourceY, int32_t sourceWidth,
+    int32_t sourceHeight, int32_t width, int32_t height)
 {
-    cairo_surface_t* copy = CopyImage(image, sourceX, sourceY, sourceWidth, sourceHeight);
-    if (copy == nullptr)
-        return;
-    cairo_t* cr = m_impl->Drawing();
-    cairo_set_source_surface(cr, copy, 0, 0);
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_REPEAT);
-    cairo_rectangle(cr, 0, 0, width, height);
-    cairo_fill(cr);
-    cairo_surface_destroy(copy);
+    PixelLock lock;
+    Impl& target = *m_impl;
+    if (!target.BeginReplacing(image, sourceX, sourceY, sourceWidth, sourceHeight, width, height, lock))
+        return false;
+    const size_t rowWidth = size_t(width), tileWidth = std::min(size_t(lock.width), rowWidth);
+    for (int32_t r = 0; r < height; ++r) {
+        uint32_t* row = target.Row(r);
+        if (r >= lock.height) {
+            std::memcpy(row, target.Row(r - lock.height), rowWidth * sizeof(uint32_t));
+            continue;
+        }
+        PremultiplyWords(reinterpret_cast<const uint32_t*>(lock.pixels + size_t(r) * lock.stride), row, tileWidth);
+        for (size_t filled = tileWidth; filled < rowWidth; filled *= 2)
+            std::memcpy(row + filled, row, std::min(filled, rowWidth - filled) * sizeof(uint32_t));
+    }
+    target.EndReplacing(width, height);
+    return true;
 }
 
 void DrawingSurface::DrawText(const std::string& utf8, const TextFace& face, double x, double y, uint32_t argb)

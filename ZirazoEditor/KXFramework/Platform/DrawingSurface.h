@@ -105,9 +105,11 @@ public:
     // the source leaves the image or the destination is larger than the surface.
     bool ReplaceWithImage(const PixelImage& image, int32_t sourceX, int32_t sourceY, int32_t sourceWidth,
         int32_t sourceHeight, int32_t width, int32_t height);
-    // Fills (0, 0, width, height) with tiles of the source rectangle starting at (0, 0).
-    void FillTiled(const PixelImage& image, int32_t sourceX, int32_t sourceY, int32_t sourceWidth,
-        int32_t sourceHeight, double width, double height);
+    // Replaces the pixels of (0, 0, width, height) with tiles of the source rectangle of an image
+    // (straight ARGB), premultiplied, the first at (0, 0): what drawing each tile gives onto a
+    // clear surface. Neither translation nor clip applies; refused as ReplaceWithImage is.
+    bool ReplaceWithTiles(const PixelImage& image, int32_t sourceX, int32_t sourceY, int32_t sourceWidth,
+        int32_t sourceHeight, int32_t width, int32_t height);
     // Grey-antialiased text; (x, y) is the top left of the line box.
     void DrawText(const std::string& utf8, const TextFace& face, double x, double y, uint32_t argb);
 

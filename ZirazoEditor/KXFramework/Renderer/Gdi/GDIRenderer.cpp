@@ -368,22 +368,15 @@ RCPtr<LGDIRenderer::LCachedBitmap> LGDIRenderer::MakeCachedBitmap(const LBitmap&
     auto draw = [&](double x, double y, double w, double h) {
         work.DrawImage(*image, bitmap.GetX(), bitmap.GetY(), size.width, size.height, x, y, w, h);
     };
-    // Most looks show their images whole, stretched or at their own size: the pixels go straight
-    // into the cache.
+    // Most looks show their images whole, stretched or at their own size, or tiled: the pixels go
+    // straight into the cache. A source rectangle that leaves its image leaves the cache clear.
     if ((sw == dw && sh == dh) || static_cast<int32_t>(resize) == 0) {
-        if (!work.ReplaceWithImage(*image, bitmap.GetX(), bitmap.GetY(), size.width, size.height, width, height))
-            draw(0, 0, dw, dh);
+        work.ReplaceWithImage(*image, bitmap.GetX(), bitmap.GetY(), size.width, size.height, width, height);
         return cached;
     }
     switch (static_cast<int32_t>(resize)) {
     case 1:
-        if (dw / sw < 3 && dh / sh < 3) {
-            for (double x = 0; x < dw; x += sw)
-                for (double y = 0; y < dh; y += sh)
-                    draw(x, y, sw, sh);
-        } else {
-            work.FillTiled(*image, bitmap.GetX(), bitmap.GetY(), size.width, size.height, dw, dh);
-        }
+        work.ReplaceWithTiles(*image, bitmap.GetX(), bitmap.GetY(), size.width, size.height, width, height);
         break;
     case 2:
         draw((dw - sw) / 2, (dh - sh) / 2, sw, sh);

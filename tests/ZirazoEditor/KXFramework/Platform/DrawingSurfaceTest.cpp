@@ -408,6 +408,45 @@ TEST(DrawingSurface, ImageReplacingPixelsMatchesDrawingItOntoAClearSurface)
     EXPECT_EQ(untouched.GetPixel(3, 3), kGround) << "a refused image changes nothing";
 }
 
+// Tiles put into a surface are the pixels of each tile drawn at its place onto a clear surface.
+TEST(DrawingSurface, TilesReplacingPixelsMatchDrawingEachTile)
+{
+    std::vector<uint32_t> words = SourceWords();
+    const std::unique_ptr<PixelImage> image = PixelImage::WrapPixels(kSourceWidth, kSourceHeight, kSourceWidth * 4,
+        reinterpret_cast<uint8_t*>(words.data()));
+    ASSERT_TRUE(image);
+    struct TileCase {
+        std::string name;
+        int32_t sourceX, sourceY, sourceWidth, sourceHeight, width, height;
+        bool taken;
+    };
+    const TileCase cases[] = {
+        {"two and a half tiles each way", 0, 0, kSourceWidth, kSourceHeight, 25 * kSourceWidth / 10 - 1, 20, true},
+        {"a part off its corner, many times", 3, 1, 4, 3, kSize, kSize, true},
+        {"one pixel", 5, 4, 1, 1, 9, 7, true},
+        {"a tile larger than the place", 0, 0, kSourceWidth, kSourceHeight, 6, 3, true},
+        {"one column of tiles", 2, 0, 3, kSourceHeight, 3, kSize, true},
+        {"leaving the image", 4, 0, kSourceWidth, kSourceHeight, 12, 12, false},
+        {"an empty destination", 0, 0, 4, 4, 0, 5, false},
+        {"larger than the surface", 0, 0, 4, 4, kSize, kSize + 1, false},
+    };
+    for (const TileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawingSurface replaced(kSize, kSize), reference(kSize, kSize);
+        replaced.FillPixels(0, 0, kSize, kSize, kGround);
+        replaced.Reset(); // the pixels are cleared on their next use
+        EXPECT_EQ(replaced.ReplaceWithTiles(*image, c.sourceX, c.sourceY, c.sourceWidth, c.sourceHeight, c.width, c.height),
+            c.taken);
+        reference.SetHighSpeedQuality();
+        reference.SetClip(0, 0, c.width, c.height);
+        for (int32_t x = 0; c.taken && x < c.width; x += c.sourceWidth)
+            for (int32_t y = 0; y < c.height; y += c.sourceHeight)
+                reference.DrawImage(*image, c.sourceX, c.sourceY, c.sourceWidth, c.sourceHeight, x, y, c.sourceWidth,
+                    c.sourceHeight);
+        EXPECT_EQ(replaced.ReadRows(0, 0, kSize, kSize), reference.ReadRows(0, 0, kSize, kSize));
+    }
+}
+
 // Every alpha with every channel value is premultiplied as a pixel set on its own is, whichever
 // way the image reaches the surface (its own pixels taken four at a time, mixed with opaque and
 // clear neighbours).
