@@ -418,6 +418,24 @@ struct DrawingSurface::Impl {
     {
         cairo_surface_mark_dirty_rectangle(surface, 0, 0, replacedWidth, replacedHeight);
     }
+    // Fills (0, 0, replacedWidth, replacedHeight) with the locked pixels scaled to it, sampled
+    // nearest, then premultiplied. A row that samples the source row of the one above is a copy of it.
+    void SampleNearest(const PixelLock& lock, int32_t replacedWidth, int32_t replacedHeight)
+    {
+        const std::vector<int32_t> columns = NearestSourceIndices(lock.width, replacedWidth);
+        const std::vector<int32_t> rows = NearestSourceIndices(lock.height, replacedHeight);
+        for (int32_t r = 0; r < replacedHeight; ++r) {
+            uint32_t* out = Row(r);
+            if (r > 0 && rows[size_t(r)] == rows[size_t(r - 1)]) {
+                std::memcpy(out, Row(r - 1), size_t(replacedWidth) * sizeof(uint32_t));
+                continue;
+            }
+            const auto* source = reinterpret_cast<const uint32_t*>(lock.pixels + size_t(rows[size_t(r)]) * lock.stride);
+            for (int32_t x = 0; x < replacedWidth; ++x)
+                out[x] = source[columns[size_t(x)]];
+            PremultiplyWords(out, out, size_t(replacedWidth));
+        }
+    }
     // A new cairo context on the pixels: no clip, no translation, default quality.
     void StartContext()
     {
@@ -754,30 +772,6 @@ void DrawingSurface::DrawImage(const PixelImage& image, int32_t sourceX, int32_t
     cairo_surface_destroy(copy);
 }
 
-namespace {
-
-// Fills the target's rows with the locked pixels scaled to width x height, sampled nearest, still
-// straight. A row that samples the source row of the one above is a copy of it.
-void SampleNearest(const PixelLock& lock, uint32_t* target, size_t stride, int32_t width, int32_t height)
-{
-    const std::vector<int32_t> columns = NearestSourceIndices(lock.width, width);
-    const std::vector<int32_t> rows = NearestSourceIndices(lock.height, height);
-    auto row = [&](int32_t r) { return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(target) + size_t(r) * stride); };
-    for (int32_t r = 0; r < height; ++r) {
-        if (r > 0 && rows[size_t(r)] == rows[size_t(r - 1)]) {
-            std::memcpy(row(r), row(r - 1), size_t(width) * sizeof(uint32_t));
-            continue;
-        }
-        const auto* source = reinterpret_cast<const uint32_t*>(lock.pixels + size_t(rows[size_t(r)]) * lock.stride);
-        uint32_t* out = row(r);
-        for (int32_t x = 0; x < width; ++x)
-            out[x] = source[columns[size_t(x)]];
-        PremultiplyWords(out, out, size_t(width));
-    }
-}
-
-} // namespace
-
 // Nearest sampling picks source pixels without mixing them, so the image is sampled from its
 // straight pixels and each drawn pixel is premultiplied once, the same pixels cairo would give.
 bool DrawingSurface::ReplaceWithImage(const PixelImage& image, int32_t sourceX, int32_t sourceY, int32_t sourceWidth,
@@ -790,7 +784,7 @@ bool DrawingSurface::ReplaceWithImage(const PixelImage& image, int32_t sourceX, 
     if (width == lock.width && height == lock.height)
         PremultiplyRows(lock, target.pixels, target.stride);
     else
-        SampleNearest(lock, target.Row(0), target.stride, width, height);
+        target.SampleNearest(lock, width, height);
     target.EndReplacing(width, height);
     return true;
 }

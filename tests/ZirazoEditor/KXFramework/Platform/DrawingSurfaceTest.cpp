@@ -320,6 +320,28 @@ void PrepareTarget(DrawingSurface& surface, const SurfaceDrawCase& c)
         surface.SetClip(c.clip->x, c.clip->y, c.clip->width, c.clip->height);
 }
 
+struct ReplaceCase {
+    std::string name;
+    int32_t sourceX, sourceY, sourceWidth, sourceHeight, width, height;
+    bool taken;
+};
+
+// Replaces pixels of a surface whose clearing is still pending and compares them with the reference
+// drawn at high speed onto a clear surface; a refused replacement leaves the surface clear.
+template <class Replace, class Draw>
+void ExpectReplacedAsDrawn(const ReplaceCase& c, Replace replace, Draw draw)
+{
+    SCOPED_TRACE(c.name);
+    DrawingSurface replaced(kSize, kSize), reference(kSize, kSize);
+    replaced.FillPixels(0, 0, kSize, kSize, kGround);
+    replaced.Reset(); // the pixels are cleared on their next use
+    EXPECT_EQ(replace(replaced), c.taken);
+    reference.SetHighSpeedQuality();
+    if (c.taken)
+        draw(reference);
+    EXPECT_EQ(replaced.ReadRows(0, 0, kSize, kSize), reference.ReadRows(0, 0, kSize, kSize));
+}
+
 } // namespace
 
 // A surface drawn over another (the renderer's cached bitmaps) gives the pixels cairo gives for
@@ -371,11 +393,6 @@ TEST(DrawingSurface, ImageReplacingPixelsMatchesDrawingItOntoAClearSurface)
     const std::unique_ptr<PixelImage> image = PixelImage::WrapPixels(kSourceWidth, kSourceHeight, kSourceWidth * 4,
         reinterpret_cast<uint8_t*>(words.data()));
     ASSERT_TRUE(image);
-    struct ReplaceCase {
-        std::string name;
-        int32_t sourceX, sourceY, sourceWidth, sourceHeight, width, height;
-        bool taken;
-    };
     const ReplaceCase cases[] = {
         {"the whole image", 0, 0, kSourceWidth, kSourceHeight, kSourceWidth, kSourceHeight, true},
         {"a part off its corner", 3, 1, 6, 5, 6, 5, true},
@@ -390,18 +407,15 @@ TEST(DrawingSurface, ImageReplacingPixelsMatchesDrawingItOntoAClearSurface)
         {"an empty destination", 0, 0, kSourceWidth, kSourceHeight, 5, 0, false},
         {"larger than the surface", 0, 0, kSourceWidth, kSourceHeight, kSize + 1, 4, false},
     };
-    for (const ReplaceCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        DrawingSurface replaced(kSize, kSize), reference(kSize, kSize);
-        replaced.FillPixels(0, 0, kSize, kSize, kGround);
-        replaced.Reset(); // the pixels are cleared on their next use
-        EXPECT_EQ(replaced.ReplaceWithImage(*image, c.sourceX, c.sourceY, c.sourceWidth, c.sourceHeight, c.width, c.height),
-            c.taken);
-        reference.SetHighSpeedQuality();
-        if (c.taken)
-            reference.DrawImage(*image, c.sourceX, c.sourceY, c.sourceWidth, c.sourceHeight, 0, 0, c.width, c.height);
-        EXPECT_EQ(replaced.ReadRows(0, 0, kSize, kSize), reference.ReadRows(0, 0, kSize, kSize));
-    }
+    for (const ReplaceCase& c : cases)
+        ExpectReplacedAsDrawn(
+            c,
+            [&](DrawingSurface& replaced) {
+                return replaced.ReplaceWithImage(*image, c.sourceX, c.sourceY, c.sourceWidth, c.sourceHeight, c.width, c.height);
+            },
+            [&](DrawingSurface& reference) {
+                reference.DrawImage(*image, c.sourceX, c.sourceY, c.sourceWidth, c.sourceHeight, 0, 0, c.width, c.height);
+            });
     DrawingSurface untouched(4, 4);
     untouched.FillPixels(0, 0, 4, 4, kGround);
     EXPECT_FALSE(untouched.ReplaceWithImage(*image, 0, 0, kSourceWidth, kSourceHeight, 5, 4));
@@ -415,12 +429,7 @@ TEST(DrawingSurface, TilesReplacingPixelsMatchDrawingEachTile)
     const std::unique_ptr<PixelImage> image = PixelImage::WrapPixels(kSourceWidth, kSourceHeight, kSourceWidth * 4,
         reinterpret_cast<uint8_t*>(words.data()));
     ASSERT_TRUE(image);
-    struct TileCase {
-        std::string name;
-        int32_t sourceX, sourceY, sourceWidth, sourceHeight, width, height;
-        bool taken;
-    };
-    const TileCase cases[] = {
+    const ReplaceCase cases[] = {
         {"two and a half tiles each way", 0, 0, kSourceWidth, kSourceHeight, 25 * kSourceWidth / 10 - 1, 20, true},
         {"a part off its corner, many times", 3, 1, 4, 3, kSize, kSize, true},
         {"one pixel", 5, 4, 1, 1, 9, 7, true},
@@ -430,21 +439,19 @@ TEST(DrawingSurface, TilesReplacingPixelsMatchDrawingEachTile)
         {"an empty destination", 0, 0, 4, 4, 0, 5, false},
         {"larger than the surface", 0, 0, 4, 4, kSize, kSize + 1, false},
     };
-    for (const TileCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        DrawingSurface replaced(kSize, kSize), reference(kSize, kSize);
-        replaced.FillPixels(0, 0, kSize, kSize, kGround);
-        replaced.Reset(); // the pixels are cleared on their next use
-        EXPECT_EQ(replaced.ReplaceWithTiles(*image, c.sourceX, c.sourceY, c.sourceWidth, c.sourceHeight, c.width, c.height),
-            c.taken);
-        reference.SetHighSpeedQuality();
-        reference.SetClip(0, 0, c.width, c.height);
-        for (int32_t x = 0; c.taken && x < c.width; x += c.sourceWidth)
-            for (int32_t y = 0; y < c.height; y += c.sourceHeight)
-                reference.DrawImage(*image, c.sourceX, c.sourceY, c.sourceWidth, c.sourceHeight, x, y, c.sourceWidth,
-                    c.sourceHeight);
-        EXPECT_EQ(replaced.ReadRows(0, 0, kSize, kSize), reference.ReadRows(0, 0, kSize, kSize));
-    }
+    for (const ReplaceCase& c : cases)
+        ExpectReplacedAsDrawn(
+            c,
+            [&](DrawingSurface& replaced) {
+                return replaced.ReplaceWithTiles(*image, c.sourceX, c.sourceY, c.sourceWidth, c.sourceHeight, c.width, c.height);
+            },
+            [&](DrawingSurface& reference) {
+                reference.SetClip(0, 0, c.width, c.height);
+                for (int32_t x = 0; x < c.width; x += c.sourceWidth)
+                    for (int32_t y = 0; y < c.height; y += c.sourceHeight)
+                        reference.DrawImage(*image, c.sourceX, c.sourceY, c.sourceWidth, c.sourceHeight, x, y,
+                            c.sourceWidth, c.sourceHeight);
+            });
 }
 
 // Every alpha with every channel value is premultiplied as a pixel set on its own is, whichever
