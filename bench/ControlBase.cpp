@@ -1,7 +1,7 @@
 // Regions, child lookup and layout at the sizes a skinned window reaches.
-#include "KXFramework/ControlBase/Control.h"
-#include "KXFramework/ControlBase/LayoutDescriptor.h"
-#include "KXFramework/ControlBase/RectList.h"
+#include "KXFramework/ControlBase/Control/Control.h"
+#include "KXFramework/ControlBase/Descriptors/LayoutDescriptor.h"
+#include "KXFramework/ControlBase/Regions/RectList.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // What the control editor's benchmarks share: the shipped descriptor with the program's own
 // classes, the main window it shows, its live controls by path, and closing every open editor.
 // Runs under a display.
-#include "KXFramework/ControlBase/OSWindowRegistry.h"
+#include "KXFramework/ControlBase/Windowing/OSWindowRegistry.h"
 #include "KXFramework/SkinEditor/ControlEditDlg.h"
 
 #include "SkinEditorBench.h"

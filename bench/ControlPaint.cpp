@@ -1,9 +1,9 @@
 // Painting, invalidating and creating from descriptors a control tree of the size of a full
 // panel, with a renderer that draws nothing, so only the tree's own work is measured.
-#include "KXFramework/ControlBase/Control.h"
-#include "KXFramework/ControlBase/SkinDescriptor.h"
-#include "KXFramework/ControlBase/LayoutDescriptor.h"
-#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/Control/Control.h"
+#include "KXFramework/ControlBase/Descriptors/SkinDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/LayoutDescriptor.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
 #include "KXFramework/Renderer/D3D9Renderer.h"
 #include "tests/ZirazoEditor/KXFramework/ControlBase/DescriptorTestSupport.h"
 

@@ -2,12 +2,12 @@
 // reverse; the registry of live descriptors removes by search), interning 10,000 identifiers, the
 // two kinds of sweep over every live descriptor: gathering string tables and renaming a class, and
 // loading the program's own application descriptor from its resources as start-up does.
-#include "KXFramework/ControlBase/AppSkin.h"
-#include "KXFramework/ControlBase/ApplicationDescriptor.h"
-#include "KXFramework/ControlBase/ControlDescriptor.h"
-#include "KXFramework/ControlBase/ControlIdentifier.h"
-#include "KXFramework/ControlBase/JsonSkinStorageBackend.h"
-#include "KXFramework/ControlBase/StringTable.h"
+#include "KXFramework/ControlBase/Descriptors/AppSkin.h"
+#include "KXFramework/ControlBase/Descriptors/ApplicationDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/ControlDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/ControlIdentifier.h"
+#include "KXFramework/ControlBase/SkinStorage/JsonSkinStorageBackend.h"
+#include "KXFramework/ControlBase/Text/StringTable.h"
 
 #include <benchmark/benchmark.h>
 

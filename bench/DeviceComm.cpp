@@ -5,7 +5,7 @@
 #include "KXFramework/Midi/MidiCaptureNotificationData.h"
 #include "KXFramework/Notification/Notification.h"
 #include "KXFramework/Notification/NotificationCenterManager.h"
-#include "KXFramework/Platform/MidiPlatform.h"
+#include "KXFramework/Platform/Midi/MidiPlatform.h"
 #include "Panel/Engine/DeviceCommunicationInterfaceMidiMemberData.h"
 #include "Panel/Engine/DeviceProtocolNotifications.h"
 #include "Panel/Engine/ParamCache.h"

@@ -5,7 +5,7 @@
 // pass flips the values so that each change moves its control.
 
 #include "Application/ApplicationControlClasses.h"
-#include "KXFramework/Application/FrameworkClasses.h"
+#include "KXFramework/Application/ClassRegistry/FrameworkClasses.h"
 #include "KXFramework/Renderer/Gdi/GDIRenderer.h"
 #include "Panel/Engine/RootModuleEngine.h"
 #include "Panel/UI/DeviceView.h"

@@ -5,7 +5,7 @@
 // loaded by the device view: read, written into the engine's values and shown by the panels.
 
 #include "Application/ApplicationControlClasses.h"
-#include "KXFramework/Application/FrameworkClasses.h"
+#include "KXFramework/Application/ClassRegistry/FrameworkClasses.h"
 #include "KXFramework/Renderer/Gdi/GDIRenderer.h"
 #include "Panel/Engine/RootModuleEngine.h"
 #include "Panel/UI/DeviceView.h"

@@ -3,9 +3,9 @@
 // dragged one pixel a step, with the bend requests it posts counted.
 
 #include "Application/ApplicationControlClasses.h"
-#include "KXFramework/Application/FrameworkClasses.h"
-#include "KXFramework/ControlBase/SkinDescriptor.h"
-#include "KXFramework/ControlBase/SkinIdentifier.h"
+#include "KXFramework/Application/ClassRegistry/FrameworkClasses.h"
+#include "KXFramework/ControlBase/Descriptors/SkinDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/SkinIdentifier.h"
 #include "KXFramework/Renderer/Gdi/GDIRenderer.h"
 #include "Panel/Engine/DeviceProtocolNotifications.h"
 #include "Panel/UI/EditorPanel.h"

@@ -1,7 +1,7 @@
 // Frames of the OpenGL renderer on Mesa (llvmpipe under Xvfb): text through the glyph atlas, and
 // bitmaps from the texture cache. Run under scripts/with-display.sh; each frame ends in glFinish,
 // so the figures include the software rasteriser's work.
-#include "KXFramework/Platform/GLContext.h"
+#include "KXFramework/Platform/Drawing/GLContext.h"
 #include "KXFramework/Renderer/FontRenderer/Font.h"
 #include "KXFramework/Renderer/OpenGL/GLRenderer.h"
 #include "KXFramework/Utilities/Graphics/Bitmap.h"

@@ -2,7 +2,7 @@
 // 37 colorizers, 2,255 parts (2,048 filmstrip frames), 54 non-client lists, 2,273 looks, 186
 // control records with 594 sub-controls among them, look lists of up to 512 entries. Every
 // record is built into its shared object, as at start-up.
-#include "KXFramework/ControlBase/JsonSkinStorageBackend.h"
+#include "KXFramework/ControlBase/SkinStorage/JsonSkinStorageBackend.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

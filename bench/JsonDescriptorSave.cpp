@@ -2,9 +2,9 @@
 // 2,255 parts, 54 non-client lists, 2,273 looks, 186 control records with 594 sub-controls,
 // look lists of up to 512 entries, 2,000 string ids), and the string-table header check when
 // nothing changed.
-#include "KXFramework/ControlBase/JsonSkinStorageSave.h"
-#include "KXFramework/ControlBase/StringTableHeader.h"
-#include "KXFramework/ControlBase/SkinUtils.h"
+#include "KXFramework/ControlBase/SkinStorage/JsonSkinStorageSave.h"
+#include "KXFramework/ControlBase/SkinStorage/StringTableHeader.h"
+#include "KXFramework/ControlBase/SkinStorage/SkinUtils.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

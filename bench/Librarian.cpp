@@ -1,9 +1,9 @@
 // The preset library: first start, opening and growing a large library, importing many files,
 // and the presets tab's browser rebuilding its table.
 #include "Application/ApplicationControlClasses.h"
-#include "KXFramework/Application/FrameworkClasses.h"
-#include "KXFramework/ControlBase/SkinDescriptor.h"
-#include "KXFramework/ControlBase/SkinIdentifier.h"
+#include "KXFramework/Application/ClassRegistry/FrameworkClasses.h"
+#include "KXFramework/ControlBase/Descriptors/SkinDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/SkinIdentifier.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"
 #include "KXFramework/Utilities/Storage/StringArrayT.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"

@@ -1,10 +1,10 @@
 // The localisation spreadsheet over a generated application of 5,000 string-table entries (50
 // controls of 100 entries, English, Spanish and French texts, help texts with escapes): writing
 // the sheet into a file, and reading the UTF-16 sheet back into the tables.
-#include "KXFramework/ControlBase/AppSkin.h"
-#include "KXFramework/ControlBase/ApplicationDescriptor.h"
-#include "KXFramework/ControlBase/ControlDescriptor.h"
-#include "KXFramework/ControlBase/StringTable.h"
+#include "KXFramework/ControlBase/Descriptors/AppSkin.h"
+#include "KXFramework/ControlBase/Descriptors/ApplicationDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/ControlDescriptor.h"
+#include "KXFramework/ControlBase/Text/StringTable.h"
 #include "KXFramework/SkinEditor/LocalizationSheet.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 

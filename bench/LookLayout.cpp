@@ -1,8 +1,8 @@
 // Looks and their label texts at the scale of the editor's panels, measured and drawn through the
 // GDI+ renderer: wrapping a long paragraph, repainting labelled looks, laying out knob looks.
-#include "KXFramework/ControlBase/FontText.h"
-#include "KXFramework/ControlBase/Look.h"
-#include "KXFramework/ControlBase/LookDescriptor.h"
+#include "KXFramework/ControlBase/Looks/FontText.h"
+#include "KXFramework/ControlBase/Looks/Look.h"
+#include "KXFramework/ControlBase/Looks/LookDescriptor.h"
 #include "KXFramework/Utilities/Graphics/Colorizer.h"
 #include "KXFramework/Renderer/ApplicationRenderer.h"
 #include "KXFramework/Renderer/FontRenderer/Font.h"

@@ -1,10 +1,10 @@
 // Looks: interning the visual sections of the shipped descriptor as the reader does it (37
 // colorizers, 2,255 parts of which 2,048 are filmstrip frames of one image, 54 non-client lists,
 // 2,273 looks), decoding a PNG per megapixel, and tinting a megapixel image with a solid colorizer.
-#include "KXFramework/ControlBase/LookDescriptorBase.h"
-#include "KXFramework/ControlBase/NonClientList.h"
-#include "KXFramework/ControlBase/VisualPartDescriptor.h"
-#include "KXFramework/Platform/PixelImage.h"
+#include "KXFramework/ControlBase/Looks/LookDescriptorBase.h"
+#include "KXFramework/ControlBase/Looks/NonClientList.h"
+#include "KXFramework/ControlBase/Looks/VisualPartDescriptor.h"
+#include "KXFramework/Platform/Drawing/PixelImage.h"
 #include "KXFramework/Utilities/Graphics/Bitmap.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 
 #include "KXFramework/Midi/WinmmMidiComm.h"
 #include "KXFramework/Notification/NotificationClient.h"
-#include "KXFramework/Platform/MidiLoopback.h"
+#include "KXFramework/Platform/Midi/MidiLoopback.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,9 +4,9 @@
 // values so that each call moves its control.
 
 #include "Application/ApplicationControlClasses.h"
-#include "KXFramework/Application/FrameworkClasses.h"
-#include "KXFramework/ControlBase/SkinDescriptor.h"
-#include "KXFramework/ControlBase/SkinIdentifier.h"
+#include "KXFramework/Application/ClassRegistry/FrameworkClasses.h"
+#include "KXFramework/ControlBase/Descriptors/SkinDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/SkinIdentifier.h"
 #include "Panel/UI/EditorArpPanel.h"
 #include "Panel/UI/EditorKBOctavePanel.h"
 #include "tests/ZirazoEditor/KXFramework/ControlBase/DescriptorTestSupport.h"

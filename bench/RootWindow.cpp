@@ -1,11 +1,11 @@
 // The root window's per-event work at the sizes a skinned window reaches: a mouse move over a tree
 // of a thousand controls, a key passed up through eight levels, an idle step with a hundred
 // layouts queued.
-#include "KXFramework/ControlBase/Control.h"
-#include "KXFramework/ControlBase/KeyCode.h"
-#include "KXFramework/ControlBase/KeyParam.h"
-#include "KXFramework/ControlBase/LayoutDescriptor.h"
-#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/Control/Control.h"
+#include "KXFramework/ControlBase/Windowing/KeyCode.h"
+#include "KXFramework/ControlBase/Windowing/KeyParam.h"
+#include "KXFramework/ControlBase/Descriptors/LayoutDescriptor.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
 #include "tests/support/FakeWindowOSServices.h"
 
 #include <benchmark/benchmark.h>

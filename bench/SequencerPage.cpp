@@ -5,9 +5,9 @@
 
 #include "Application/ApplicationControlClasses.h"
 #include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/Application/FrameworkClasses.h"
-#include "KXFramework/ControlBase/SkinDescriptor.h"
-#include "KXFramework/ControlBase/SkinIdentifier.h"
+#include "KXFramework/Application/ClassRegistry/FrameworkClasses.h"
+#include "KXFramework/ControlBase/Descriptors/SkinDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/SkinIdentifier.h"
 #include "Panel/Engine/ParamValuesExOps.h"
 #include "Panel/Engine/RootModuleEngine.h"
 #include "Panel/UI/SequenceEditPanel.h"

@@ -5,9 +5,9 @@
 #include "Application/MFCFrameworkApp.h"
 #include "KXFramework/Notification/Notification.h"
 #include "KXFramework/Notification/NotificationCenterManager.h"
-#include "KXFramework/Platform/MessageBox.h"
-#include "KXFramework/Platform/MessageLoop.h"
-#include "KXFramework/Platform/MidiPlatform.h"
+#include "KXFramework/Platform/Windows/MessageBox.h"
+#include "KXFramework/Platform/Windows/MessageLoop.h"
+#include "KXFramework/Platform/Midi/MidiPlatform.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
 

@@ -6,8 +6,8 @@
 #include "SimPatchCodec.h"
 #include "SimulatedInstrument.h"
 
-#include "KXFramework/Platform/MidiLoopback.h"
-#include "KXFramework/Platform/MidiPlatform.h"
+#include "KXFramework/Platform/Midi/MidiLoopback.h"
+#include "KXFramework/Platform/Midi/MidiPlatform.h"
 
 #include <benchmark/benchmark.h>
 

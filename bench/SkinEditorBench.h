@@ -3,14 +3,14 @@
 // descriptors as the program does, and the shipped main window behind the editors.
 #include "Application/ApplicationControlClasses.h"
 #include "KXFramework/Application/ApplicationWindows.h"
-#include "KXFramework/Application/FrameworkClasses.h"
-#include "KXFramework/ControlBase/ApplicationDescriptor.h"
-#include "KXFramework/ControlBase/JsonSkinStorageBackend.h"
+#include "KXFramework/Application/ClassRegistry/FrameworkClasses.h"
+#include "KXFramework/ControlBase/Descriptors/ApplicationDescriptor.h"
+#include "KXFramework/ControlBase/SkinStorage/JsonSkinStorageBackend.h"
 #include "KXFramework/Utilities/Storage/FrameworkConstants.h"
 #include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/ControlBase/ControlFactory.h"
-#include "KXFramework/ControlBase/OSWindow.h"
-#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/Control/ControlFactory.h"
+#include "KXFramework/ControlBase/Windowing/OSWindow.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
 
 namespace KX::Bench {
 

@@ -15,8 +15,8 @@
 #include "SimInstrumentState.h"
 #include "SimLoopbackLink.h"
 #include "SimulatedInstrument.h"
-#include "KXFramework/Platform/MessageBox.h"
-#include "KXFramework/Platform/MidiPlatform.h"
+#include "KXFramework/Platform/Windows/MessageBox.h"
+#include "KXFramework/Platform/Midi/MidiPlatform.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
 

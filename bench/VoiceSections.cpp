@@ -3,9 +3,9 @@
 // echo each moved control sends back). Two patches take turns, so every value moves its control.
 
 #include "Application/ApplicationControlClasses.h"
-#include "KXFramework/Application/FrameworkClasses.h"
-#include "KXFramework/ControlBase/SkinDescriptor.h"
-#include "KXFramework/ControlBase/SkinIdentifier.h"
+#include "KXFramework/Application/ClassRegistry/FrameworkClasses.h"
+#include "KXFramework/ControlBase/Descriptors/SkinDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/SkinIdentifier.h"
 #include "Panel/UI/EditorEnvelopesPanel.h"
 #include "Panel/UI/EditorFilterPanel.h"
 #include "Panel/UI/EditorLFOPanels.h"

@@ -4,12 +4,12 @@
 // means the X server has taken the pixels (SDL waits for it); the CPU column counts only this
 // thread, so work handed to other threads or to the server shows as wall time alone. Each also
 // reports its mean wall time per iteration as a counter, for comparing runs.
-#include "KXFramework/ControlBase/WindowStyle.h"
-#include "KXFramework/ControlBase/Control.h"
-#include "KXFramework/ControlBase/ControlConditions.h"
-#include "KXFramework/ControlBase/LayoutDescriptor.h"
-#include "KXFramework/ControlBase/OSWindow.h"
-#include "KXFramework/ControlBase/OSWindowRegistry.h"
+#include "KXFramework/ControlBase/Windowing/WindowStyle.h"
+#include "KXFramework/ControlBase/Control/Control.h"
+#include "KXFramework/ControlBase/Control/ControlConditions.h"
+#include "KXFramework/ControlBase/Descriptors/LayoutDescriptor.h"
+#include "KXFramework/ControlBase/Windowing/OSWindow.h"
+#include "KXFramework/ControlBase/Windowing/OSWindowRegistry.h"
 #include "KXFramework/Renderer/Renderer.h"
 
 #include <benchmark/benchmark.h>

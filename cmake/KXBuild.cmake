@@ -9,6 +9,13 @@ target_include_directories(kx_options INTERFACE
     "${PROJECT_SOURCE_DIR}"
     "${PROJECT_SOURCE_DIR}/ZirazoEditor")
 target_link_libraries(kx_options INTERFACE Threads::Threads)
+# __FILE__ (GoogleTest's failure locations, assert's messages) names a file from the checkout's
+# root. A unity batch includes its files by their absolute paths, which a compiler cache can make
+# relative on the command line but not inside the preprocessed code: without the map, every batch
+# that expands __FILE__ compiled again in each checkout at another path. Every target of the tree
+# takes it, the tools' and the benchmarks' too. The debug information keeps its absolute paths,
+# from which the debugger finds the sources and the .dwo files wherever it is started.
+add_compile_options("-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=")
 if(KX_SANITIZE STREQUAL "address")
     # -O1 and line tables only, as the sanitizer's own advice has it: reports still name file and
     # line, and a unit compiles in about half the time of -O2 -g under both instrumentations.
@@ -34,16 +41,49 @@ endif()
 # uses). Files whose file-local names clash with a neighbour's stay out: cmake/KXUnityBuild.cmake.
 # The test programs are batched too: their file-local helpers need names of their own for the same
 # reason, and a name a test header declares must not meet a C library's (zlib's Byte) where a file
-# opens with "using namespace".
+# opens with "using namespace". A new source joins the batches as it is (the folders are globbed):
+# no list names it. Where one of its file-local names meets a neighbour's, GCC says so on the
+# batch's unit with both places ("redefinition of ...", "previously defined here"); give the name
+# one of its own. A batch holds the next KX_UNITY_BATCH_SIZE files in path order, so a new file
+# moves the files after it into other batches: a file-local name must be its own in its whole
+# program, not only in today's batch.
 option(KX_UNITY_BUILD "Compile the libraries in batches of sources" ON)
 set(KX_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
 function(kx_unity_build target)
     if(KX_UNITY_BUILD)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KX_UNITY_BATCH_SIZE})
+        # Sources are still added after this call (target_sources), so the look comes at the end;
+        # a deferred call reads its variables when it runs, so the name is written into it now.
+        cmake_language(EVAL CODE
+            "cmake_language(DEFER DIRECTORY \"${PROJECT_SOURCE_DIR}\" CALL kx_unity_keep_xlib_alone [[${target}]])")
     endif()
 endfunction()
 
-# kx_test_program(TARGET [ALONE]): the build of a test program's own sources. They are compiled for
+# A source that includes Xlib's headers takes their macros (None, Bool, Status, Success) into
+# every file after it in its batch: such a source, new or old, compiles alone without being listed.
+# The look is made when the build is configured, which adding or removing a file brings about.
+function(kx_unity_keep_xlib_alone target)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(folder ${target} SOURCE_DIR)
+    set(alone "")
+    foreach(source IN LISTS sources)
+        if(source MATCHES "\\$<" OR NOT source MATCHES "\\.(cpp|cc|cxx)$")
+            continue()
+        endif()
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${folder}")
+        if(EXISTS "${source}")
+            file(STRINGS "${source}" xlib REGEX "^[ \t]*#[ \t]*include[ \t]*<X11/" LIMIT_COUNT 1)
+            if(xlib)
+                list(APPEND alone "${source}")
+            endif()
+        endif()
+    endforeach()
+    if(alone)
+        set_source_files_properties(${alone} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+endfunction()
+
+# kx_test_program(TARGET): the build of a test program's own sources. They are compiled for
 # debugging (-Og): the code under test keeps the build type's optimisation in its libraries, and a
 # test unit compiles in about 60 % of the time of -O2 (a sanitizer build's own -O1 still wins).
 # Their debug information is line tables only, as in the sanitizer builds: a failure's backtrace and
@@ -52,19 +92,15 @@ endfunction()
 # gives the tests' own variables to the debugger too.
 set(KX_TEST_DEBUG_INFO "lines" CACHE STRING "Debug information of the test programs' own sources: 'lines' or 'full'")
 set_property(CACHE KX_TEST_DEBUG_INFO PROPERTY STRINGS lines full)
-# They are batched like the libraries' sources unless ALONE. GCC takes every file a batch includes
+# They are batched like the libraries' sources. GCC takes every file a batch includes
 # for a header and warns of each test (a type at namespace scope) whose fixture is file-local: the
 # warning is an effect of the batch, not of the file, which compiled alone draws none.
 function(kx_test_program target)
-    cmake_parse_arguments(ARG "ALONE" "" "" ${ARGN})
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
         target_compile_options(${target} PRIVATE -Og)
     endif()
     if(KX_TEST_DEBUG_INFO STREQUAL "lines" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
         target_compile_options(${target} PRIVATE -g1)
-    endif()
-    if(ARG_ALONE)
-        return()
     endif()
     kx_unity_build(${target})
     if(KX_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -87,7 +123,11 @@ endfunction()
 
 # No precompiled headers: with GCC 12 a precompiled header of the standard library and
 # nlohmann-json (125 MB) takes longer to load than a unit or a batch takes to parse what it includes
-# (ControlBase/ControlSlots.cpp 4.0 -> 7.5 CPU-s, a batch of eight 17.6 -> 23.1 CPU-s).
+# (ControlBase/Control/ControlSlots.cpp 4.0 -> 7.5 CPU-s, a batch of eight 17.6 -> 23.1 CPU-s). One for the
+# test programs (the standard library, GoogleTest, gmock and the control's header, 148 MB) saves a
+# batch of kxui_tests two thirds of its parsing and costs far more system time than it saves
+# (25.9 -> 81.8 CPU-s, 72 of them system time, nearly all while generating code); parsing is only a
+# third of a test batch, the code generated from it the rest.
 
 # Debug information stays beside each object (.dwo) instead of being copied into every library and
 # statically linked program: the programs shrink to their code and link in a fraction of the time;

@@ -6,20 +6,20 @@
 
 # kxplatform: Xlib
 kx_unity_skip(kxplatform
-    ZirazoEditor/KXFramework/Platform/X11VanishedWindows.cpp
-    ZirazoEditor/KXFramework/Platform/SplashWindow.cpp
-    ZirazoEditor/KXFramework/Platform/SurfaceWindow.cpp
-    ZirazoEditor/KXFramework/Platform/X11PixelRead.cpp
-    ZirazoEditor/KXFramework/Platform/ScreenReadBack.cpp
-    ZirazoEditor/KXFramework/Platform/NativeWindow.cpp
-    ZirazoEditor/KXFramework/Platform/WindowMessages.cpp
+    ZirazoEditor/KXFramework/Platform/Windows/X11VanishedWindows.cpp
+    ZirazoEditor/KXFramework/Platform/Windows/SplashWindow.cpp
+    ZirazoEditor/KXFramework/Platform/Windows/SurfaceWindow.cpp
+    ZirazoEditor/KXFramework/Platform/Drawing/X11PixelRead.cpp
+    ZirazoEditor/KXFramework/Platform/Drawing/ScreenReadBack.cpp
+    ZirazoEditor/KXFramework/Platform/Windows/NativeWindow.cpp
+    ZirazoEditor/KXFramework/Platform/Windows/WindowMessages.cpp
 )
 
 # kxplatform: file-local names another file holds too
 kx_unity_skip(kxplatform
-    ZirazoEditor/KXFramework/Platform/FileChooserProcess.cpp
-    ZirazoEditor/KXFramework/Platform/SingleInstance.cpp
-    ZirazoEditor/KXFramework/Platform/VirtualKeys.cpp
+    ZirazoEditor/KXFramework/Platform/Processes/FileChooserProcess.cpp
+    ZirazoEditor/KXFramework/Platform/Processes/SingleInstance.cpp
+    ZirazoEditor/KXFramework/Platform/Windows/VirtualKeys.cpp
 )
 
 # kxcore: file-local names another file holds too
@@ -38,35 +38,35 @@ kx_unity_skip(engine
 
 # kxui: file-local names another file holds too
 kx_unity_skip(kxui
-    ZirazoEditor/KXFramework/ControlBase/ControlCreation.cpp
-    ZirazoEditor/KXFramework/ControlBase/ControlInvalidation.cpp
-    ZirazoEditor/KXFramework/ControlBase/ControlLayout.cpp
-    ZirazoEditor/KXFramework/ControlBase/ControlLooks.cpp
-    ZirazoEditor/KXFramework/ControlBase/ControlPaint.cpp
-    ZirazoEditor/KXFramework/ControlBase/JsonDescriptorWriter.cpp
-    ZirazoEditor/KXFramework/ControlBase/KeyNames.cpp
-    ZirazoEditor/KXFramework/ControlBase/LookDrawing.cpp
-    ZirazoEditor/KXFramework/ControlBase/VisualPart.cpp
-    ZirazoEditor/KXFramework/ControlBase/XmlSkinValues.cpp
+    ZirazoEditor/KXFramework/ControlBase/Control/ControlCreation.cpp
+    ZirazoEditor/KXFramework/ControlBase/Control/ControlInvalidation.cpp
+    ZirazoEditor/KXFramework/ControlBase/Control/ControlLayout.cpp
+    ZirazoEditor/KXFramework/ControlBase/Control/ControlLooks.cpp
+    ZirazoEditor/KXFramework/ControlBase/Control/ControlPaint.cpp
+    ZirazoEditor/KXFramework/ControlBase/SkinStorage/JsonDescriptorWriter.cpp
+    ZirazoEditor/KXFramework/ControlBase/Windowing/KeyNames.cpp
+    ZirazoEditor/KXFramework/ControlBase/Looks/LookDrawing.cpp
+    ZirazoEditor/KXFramework/ControlBase/Looks/VisualPart.cpp
+    ZirazoEditor/KXFramework/ControlBase/SkinStorage/XmlSkinValues.cpp
     ZirazoEditor/KXFramework/SkinEditor/AppChildrenPanel.cpp
     ZirazoEditor/KXFramework/SkinEditor/AppEditDlg.cpp
     ZirazoEditor/KXFramework/Controls/Button.cpp
     ZirazoEditor/KXFramework/Controls/ButtonTiming.cpp
-    ZirazoEditor/KXFramework/Controls/CheckedListBox.cpp
+    ZirazoEditor/KXFramework/Controls/List/CheckedListBox.cpp
     ZirazoEditor/KXFramework/SkinEditor/ColorizerColorSelectorPanel.cpp
     ZirazoEditor/KXFramework/SkinEditor/ColorizerEditPanel.cpp
-    ZirazoEditor/KXFramework/Controls/ComboBox.cpp
+    ZirazoEditor/KXFramework/Controls/List/ComboBox.cpp
     ZirazoEditor/KXFramework/SkinEditor/ControlEditDlgSetUp.cpp
     ZirazoEditor/KXFramework/SkinEditor/ControlEditStringPropertyPanel.cpp
     ZirazoEditor/KXFramework/Controls/EditorButton.cpp
     ZirazoEditor/KXFramework/Controls/FiFoTextPanel.cpp
     ZirazoEditor/KXFramework/SkinEditor/FontSelectionPanel.cpp
-    ZirazoEditor/KXFramework/Controls/ListBoxInput.cpp
-    ZirazoEditor/KXFramework/Controls/ListBoxItem.cpp
-    ZirazoEditor/KXFramework/Controls/ListBoxRows.cpp
+    ZirazoEditor/KXFramework/Controls/List/ListBoxInput.cpp
+    ZirazoEditor/KXFramework/Controls/List/ListBoxItem.cpp
+    ZirazoEditor/KXFramework/Controls/List/ListBoxRows.cpp
     ZirazoEditor/KXFramework/Controls/Menu/MainMenu.cpp
     ZirazoEditor/KXFramework/Controls/Menu/PopupMenu.cpp
-    ZirazoEditor/KXFramework/Controls/MultiColumnListBox.cpp
+    ZirazoEditor/KXFramework/Controls/List/MultiColumnListBox.cpp
     ZirazoEditor/KXFramework/SkinEditor/NonClientListEditPanel.cpp
     ZirazoEditor/KXFramework/SkinEditor/PartEditPanel.cpp
     ZirazoEditor/KXFramework/Controls/ScrollView.cpp

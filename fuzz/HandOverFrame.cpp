@@ -2,7 +2,7 @@
 // real connection: the listener takes exactly the frame the bytes hold (code, length and that many
 // bytes, one terminating NUL dropped) and nothing from bytes that hold no whole frame.
 
-#include "KXFramework/Platform/SingleInstance.h"
+#include "KXFramework/Platform/Processes/SingleInstance.h"
 #include "fuzz/support/FuzzSocket.h"
 
 #include <cstdlib>

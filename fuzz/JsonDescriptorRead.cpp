@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <exception>
 
-#include "KXFramework/ControlBase/JsonDescriptorReader.h"
+#include "KXFramework/ControlBase/SkinStorage/JsonDescriptorReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

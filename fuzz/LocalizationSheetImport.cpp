@@ -3,9 +3,9 @@
 // bytes, the import ends in one of its three answers, a refused sheet says why and changed
 // nothing, and no row adds an entry a table did not hold.
 
-#include "KXFramework/ControlBase/AppSkin.h"
-#include "KXFramework/ControlBase/ApplicationDescriptor.h"
-#include "KXFramework/ControlBase/StringTable.h"
+#include "KXFramework/ControlBase/Descriptors/AppSkin.h"
+#include "KXFramework/ControlBase/Descriptors/ApplicationDescriptor.h"
+#include "KXFramework/ControlBase/Text/StringTable.h"
 #include "KXFramework/SkinEditor/LocalizationSheet.h"
 
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // types, lengths beyond the bytes), the server plugs and unplugs its device without a crash and
 // lets the connection go once the peer has stopped writing.
 
-#include "KXFramework/Platform/MidiLoopback.h"
+#include "KXFramework/Platform/Midi/MidiLoopback.h"
 #include "fuzz/support/FuzzFolder.h"
 #include "fuzz/support/FuzzSocket.h"
 

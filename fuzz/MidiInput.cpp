@@ -2,8 +2,8 @@
 // callback sees starts with a status byte, every SysEx buffer stays within its 256 bytes, and a
 // returned buffer that starts a message starts with F0.
 
-#include "KXFramework/Platform/MidiLoopback.h"
-#include "KXFramework/Platform/MidiPlatform.h"
+#include "KXFramework/Platform/Midi/MidiLoopback.h"
+#include "KXFramework/Platform/Midi/MidiPlatform.h"
 #include "fuzz/support/CheckedMidiInput.h"
 
 #include <memory>

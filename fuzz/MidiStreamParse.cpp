@@ -3,8 +3,8 @@
 // status byte other than F0 and end only with F7 or before an abort, and the messages do not
 // depend on how the stream was cut into reads (the first byte chooses the read size).
 
-#include "KXFramework/Platform/MidiOutDevice.h"
-#include "KXFramework/Platform/MidiStreamParser.h"
+#include "KXFramework/Platform/Midi/MidiOutDevice.h"
+#include "KXFramework/Platform/Midi/MidiStreamParser.h"
 
 #include <algorithm>
 #include <cstdlib>

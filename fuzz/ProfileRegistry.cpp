@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "KXFramework/Platform/Registry.h"
+#include "KXFramework/Platform/Files/Registry.h"
 #include "KXFramework/Utilities/Storage/VariantBase.h"
 #include "Launcher/Common/RegistryText.h"
 

@@ -4,8 +4,8 @@
 // message the callback sees starts with a status byte, every SysEx buffer stays within its 256
 // bytes, and a returned buffer that starts a message starts with F0.
 
-#include "KXFramework/Platform/MidiBackend.h"
-#include "KXFramework/Platform/MidiInDevice.h"
+#include "KXFramework/Platform/Midi/MidiBackend.h"
+#include "KXFramework/Platform/Midi/MidiInDevice.h"
 #include "fuzz/support/CheckedMidiInput.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "KXFramework/ControlBase/XmlSkinStorageBackend.h"
+#include "KXFramework/ControlBase/SkinStorage/XmlSkinStorageBackend.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -11,12 +11,17 @@ PACKAGES=(
     libx11-dev libxtst-dev ccache
     xvfb xauth openbox xdotool
     zenity alsa-utils
-    dpkg-dev file
+    dpkg-dev file lintian appstream desktop-file-utils xdg-utils
 )
 
+# Installed means dpkg's "ii": a package removed with its configuration kept ("rc") is known to
+# dpkg but has no files, and a package dpkg has never heard of is not listed at all. One query
+# answers for every package, so that a machine with everything in place pays for no more.
+installed="$(dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' "${PACKAGES[@]}" 2>/dev/null |
+    awk '$2 == "ii" { print $1 }' || true)"
 missing=()
 for package in "${PACKAGES[@]}"; do
-    if ! dpkg -s "$package" >/dev/null 2>&1; then
+    if ! grep -qxF -- "$package" <<<"$installed"; then
         missing+=("$package")
     fi
 done

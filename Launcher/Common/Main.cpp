@@ -1,5 +1,5 @@
 // The installer launcher's program entry.
-#include "KXFramework/Platform/WindowsCommandLine.h"
+#include "KXFramework/Platform/System/WindowsCommandLine.h"
 #include "Launcher/Common/Stelvane.h"
 
 int main(int argc, char** argv)

@@ -1,6 +1,6 @@
 #include "Launcher/Common/RegistryKey.h"
 
-#include "KXFramework/Platform/Registry.h"
+#include "KXFramework/Platform/Files/Registry.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "Launcher/Common/RegistryText.h"
 

@@ -2,7 +2,7 @@
 // REG_SZ text between UTF-16LE bytes and the launcher's 8-bit text, which is UTF-8 (the
 // framework's conversion, never the process locale).
 
-#include "KXFramework/Platform/Registry.h"
+#include "KXFramework/Platform/Files/Registry.h"
 
 #include <cstdint>
 #include <optional>

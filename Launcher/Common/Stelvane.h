@@ -3,8 +3,8 @@
 // installs the run-time redistributables and the editor's package that it carries in its
 // resources, one after the other, and removes what it extracted.
 
-#include "KXFramework/Platform/ExclusiveFile.h"
-#include "KXFramework/Platform/InstallerRunner.h"
+#include "KXFramework/Platform/Files/ExclusiveFile.h"
+#include "KXFramework/Platform/Processes/InstallerRunner.h"
 #include "KXFramework/Utilities/Storage/StringT.h"
 #include "KXFramework/Utilities/Storage/VariantBase.h"
 #include "Launcher/Common/RegistryKey.h"
@@ -36,12 +36,17 @@ public:
     // Writes a resource into a file; 0 or the failing code. path receives the file's path.
     int ExtractResource(const char16_t* name, const char16_t* type, const KX::WideString& fileName,
         bool useTempFolder, KX::WideString& path);
+    // The same, the file kept open and locked in held: another launcher cannot write it while
+    // this one installs from it.
+    int ExtractResource(const char16_t* name, const char16_t* type, const KX::WideString& fileName,
+        bool useTempFolder, KX::WideString& path, KX::Platform::ExclusiveFile& held);
     // Starts a program or the package through the runner table and waits for it: its exit code,
     // the system error code of a failed start, or -1 for a failed wait.
     int RunProgram(const KX::WideString& file, const KX::WideString& parameters);
     int RunExeResource(const char16_t* name, const KX::WideString& fileName, const KX::WideString& parameters);
     // The result of the last redistributable run, 0 when none ran.
     int InstallVcRedistributables();
+    // Writes the package, installs it and removes it again once the install has ended.
     int RunMsi(const char16_t* name);
     void DeleteExtractFolder();
 
@@ -78,6 +83,10 @@ private:
     bool LoadString(const char16_t* id, KX::WideString& text) const;
     int PrepareTempFolder(KX::WideString& folder);
     int PrepareInstallersFolder(KX::WideString& folder);
+    int InstallPackage(const KX::WideString& path);
+    // The package file and the installers folders this run made, as far as they are empty; the
+    // lock on the file goes last.
+    void RemoveExtractedPackage();
     const KX::Platform::InstallerRunnerTable& GetRunnerTable();
     int Print(const char* format, int code);
 
@@ -87,6 +96,7 @@ private:
 
     KX::WideString m_commandLine;
     KX::WideString m_packagePath;    // the package written by RunMsi
+    KX::Platform::ExclusiveFile m_heldPackage;
     KX::Launcher::StelvaneEnvironment m_environment;
     std::optional<KX::Platform::InstallerRunnerTable> m_runnerTable;
     int m_exitCode = 0;

@@ -1,6 +1,6 @@
 #include "Launcher/Common/StelvaneEnvironment.h"
 
-#include "KXFramework/Platform/InstallerProcess.h"
+#include "KXFramework/Platform/Processes/InstallerProcess.h"
 #include "Launcher/Common/LauncherQuestion.h"
 
 #include <cstdio>
@@ -22,7 +22,7 @@ StelvaneEnvironment StelvaneEnvironment::System()
     StelvaneEnvironment environment;
     environment.findResource = Platform::FindResource;
     environment.runProcess = Platform::RunInstallerProcess;
-    environment.askYesNo = AskYesNo;
+    environment.askYesNo = [](const WideString& text, const WideString& caption) { return AskYesNo(text, caption); };
     environment.queryBitness = QuerySystemBitness;
     environment.printLine = PrintToStandardOutput;
     return environment;

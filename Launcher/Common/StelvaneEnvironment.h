@@ -2,8 +2,8 @@
 // What the launcher takes from the system: its resources, the started programs, the question
 // box, the 64-bit answer and its diagnostic output. Tests replace any of them.
 
-#include "KXFramework/Platform/ChildProcess.h"
-#include "KXFramework/Platform/ResourceTable.h"
+#include "KXFramework/Platform/Processes/ChildProcess.h"
+#include "KXFramework/Platform/Files/ResourceTable.h"
 #include "KXFramework/Utilities/Storage/StringT.h"
 #include "Launcher/Common/WindowsBitness.h"
 

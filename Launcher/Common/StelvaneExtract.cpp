@@ -1,9 +1,9 @@
 #include "Launcher/Common/Stelvane.h"
 
-#include "KXFramework/Platform/InstallerFolders.h"
-#include "KXFramework/Platform/PosixFiles.h"
-#include "KXFramework/Platform/SystemErrorCodes.h"
-#include "KXFramework/Platform/XdgFolders.h"
+#include "KXFramework/Platform/Files/InstallerFolders.h"
+#include "KXFramework/Platform/Files/PosixFiles.h"
+#include "KXFramework/Platform/System/SystemErrorCodes.h"
+#include "KXFramework/Platform/Files/XdgFolders.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "Launcher/Common/StelvaneResources.h"
 
@@ -15,6 +15,14 @@ namespace {
 constexpr int kTempFolderAttempts = 16;
 constexpr unsigned kProgramMode = 0700;
 constexpr unsigned kPackageMode = 0600;
+
+size_t SubfolderLevels(const char16_t* subfolder)
+{
+    size_t levels = 1;
+    for (const char16_t* c = subfolder; *c != 0; ++c)
+        levels += *c == u'/' ? 1 : 0;
+    return levels;
+}
 
 } // namespace
 
@@ -38,8 +46,8 @@ int CStelvane::PrepareTempFolder(WideString& folder)
     return 0;
 }
 
-// The package stays here after the run; the folder must be this user's own real folder, so that
-// nobody else can swap what is installed.
+// The package lies here while it is installed; the folder must be this user's own real folder, so
+// that nobody else can swap what is installed.
 int CStelvane::PrepareInstallersFolder(WideString& folder)
 {
     const std::string dataFolder = KX::Platform::GetDataHome();
@@ -71,18 +79,45 @@ int CStelvane::CreateExtractFile(const WideString& fileName, bool useTempFolder,
 int CStelvane::ExtractResource(const char16_t* name, const char16_t* type, const WideString& fileName,
     bool useTempFolder, WideString& path)
 {
+    KX::Platform::ExclusiveFile file;
+    if (const int result = ExtractResource(name, type, fileName, useTempFolder, path, file))
+        return result;
+    if (const int result = file.Close())
+        return Print("CloseHandle failed (%d)", result);
+    return 0;
+}
+
+int CStelvane::ExtractResource(const char16_t* name, const char16_t* type, const WideString& fileName,
+    bool useTempFolder, WideString& path, KX::Platform::ExclusiveFile& held)
+{
     path = WideString();
     KX::Platform::ResourceEntry resource{};
     if (!m_environment.findResource(type, name, resource) || resource.size == 0 || resource.data == nullptr)
         return Print("LocateResource failed (%d)", KX::Platform::kErrorResourceNameNotFound);
-    KX::Platform::ExclusiveFile file;
-    if (const int result = CreateExtractFile(fileName, useTempFolder, file, path))
+    if (const int result = CreateExtractFile(fileName, useTempFolder, held, path))
         return result;
-    if (const int result = file.WriteAll(resource.data, resource.size))
+    if (const int result = held.WriteAll(resource.data, resource.size))
         return Print("WriteFile failed (%d)", result);
-    if (const int result = file.Close())
-        return Print("CloseHandle failed (%d)", result);
+    if (const int result = held.Flush())
+        return Print("WriteFile failed (%d)", result);
     return 0;
+}
+
+void CStelvane::RemoveExtractedPackage()
+{
+    if (!m_packagePath.IsEmpty()) {
+        // Removed while still locked: a launcher that opened it meanwhile finds it held, one that
+        // comes later makes a new file of its own.
+        std::string file = KX::ToUtf8(m_packagePath);
+        KX::Platform::UnlinkFile(file);
+        std::string folder = file.substr(0, file.find_last_of('/'));
+        for (size_t levels = SubfolderLevels(kInstallersSubfolder); levels > 0; --levels) {
+            if (KX::Platform::RemoveFolder(folder) != 0)
+                break;
+            folder = folder.substr(0, folder.find_last_of('/'));
+        }
+    }
+    m_heldPackage.Close();
 }
 
 // Entries that cannot be deleted, and sub-folders, stay; the folder then stays too.

@@ -1,8 +1,8 @@
 #include "Launcher/Common/Stelvane.h"
 
-#include "KXFramework/Platform/InstallerProcess.h"
-#include "KXFramework/Platform/SystemErrorCodes.h"
-#include "KXFramework/Platform/WindowsCommandLine.h"
+#include "KXFramework/Platform/Processes/InstallerProcess.h"
+#include "KXFramework/Platform/System/SystemErrorCodes.h"
+#include "KXFramework/Platform/System/WindowsCommandLine.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "Launcher/Common/StelvaneResources.h"
 
@@ -66,9 +66,21 @@ int CStelvane::InstallVcRedistributables()
 int CStelvane::RunMsi(const char16_t* name)
 {
     WideString path;
-    if (const int result = ExtractResource(name, kMsiType, kPackageFileName, false, path))
-        return result;
-    m_packagePath = path;
+    const int extracted = ExtractResource(name, kMsiType, kPackageFileName, false, path, m_heldPackage);
+    // Only a file this run holds is its own to remove: one held by another launcher stays.
+    if (m_heldPackage.IsOpen())
+        m_packagePath = path;
+    if (extracted != 0) {
+        RemoveExtractedPackage();
+        return extracted;
+    }
+    const int result = InstallPackage(path);
+    RemoveExtractedPackage();
+    return result;
+}
+
+int CStelvane::InstallPackage(const WideString& path)
+{
     if (m_msiArguments.IsEmpty())
         return RunProgram(path, WideString());
     m_msiArguments.Replace(kPackagePathPlaceholder, WideString(u"\"") + path + WideString(u"\""));

@@ -1,6 +1,6 @@
 #include "Launcher/Common/WindowsBitness.h"
 
-#include "KXFramework/Platform/ChildProcess.h"
+#include "KXFramework/Platform/Processes/ChildProcess.h"
 
 namespace KX::Launcher {
 

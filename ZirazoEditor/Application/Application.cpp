@@ -2,15 +2,16 @@
 #include "Application/ApplicationControlClasses.h"
 #include "Panel/UI/DriverCommon/MainControl.h"
 
-#include "KXFramework/ControlBase/GlobalHotKeyManager.h"
+#include "KXFramework/Application/ClassRegistry/FrameworkClassRegistry.h"
+#include "KXFramework/ControlBase/Windowing/GlobalHotKeyManager.h"
 #include "KXFramework/Controls/Label.h"
 #include "KXFramework/Controls/StatusBar.h"
-#include "KXFramework/Platform/PosixFiles.h"
-#include "KXFramework/Platform/ResourceTable.h"
+#include "KXFramework/Platform/Windows/MessageBox.h"
+#include "KXFramework/Platform/Files/PosixFiles.h"
+#include "KXFramework/Platform/Files/ResourceTable.h"
 #include "KXFramework/System/LIniFileManager.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
-#include "Panel/Engine/ParamValueApply.h"
 
 
 using namespace KX;
@@ -41,13 +42,12 @@ LApplication::LApplication(const RCPtr<LControlFactory>& factory, const RCPtr<LS
                            const WideString& commandLine)
     : LApplicationBase(factory, strings, commandLine)
 {
+    UseFrameworkClasses();
     SetEngineApplication(this);
 }
 
 LApplication::~LApplication()
 {
-    if (m_engine)
-        VX21::SetEngineParamSetter(nullptr);
     m_engine = nullptr;
     if (GetEngineApplication() == this)
         SetEngineApplication(nullptr);
@@ -112,11 +112,31 @@ HRESULT LApplication::RunApplicationStartup()
     if (!Failed(result)) {
         RegisterApplicationControlClasses(GetControlFactory());
         m_engine = MakeEngine();
-        VX21::SetEngineParamSetter(m_engine ? &SetParamValueThroughEngine : nullptr);
         result = m_engine ? m_engine->Initialize(0) : E_FAIL;
     }
     WriteUserGuide();
+    ReportUnusableFolders();
     return result;
+}
+
+void LApplication::ReportUnusableFolders()
+{
+    const struct {
+        int32_t id;
+        const char* what;
+    } folders[] = {
+        {kLocalDataFolder, "The settings folder"},
+        {kCommonDataFolder, "The application settings folder"},
+        {kDocumentsProductFolder, "The library folder"},
+    };
+    for (const auto& folder : folders) {
+        const std::string path = ToUtf8(GetFolder(folder.id));
+        const std::string reason = Platform::DescribeUnusableFolder(path);
+        if (!reason.empty())
+            Platform::ShowMessageBoxAndWriteToStandardError({std::string(folder.what) + " \"" + path + "\" cannot be used (" +
+                                                                 reason + "): what is changed there is not kept.",
+                                                             "Warning", Platform::MessageBoxType::kIconWarning});
+    }
 }
 
 RCPtr<LRootModuleEngine> LApplication::MakeEngine() { return RCPtr<LRootModuleEngine>(new LRootModuleEngine()); }
@@ -135,12 +155,4 @@ void LApplication::WriteUserGuide()
         return;
     if (Platform::RenameWithoutReplacing(ToUtf8(partial), ToUtf8(path)) != 0)
         RemoveFile(partial);
-}
-
-// The engine's own setter, installed for the values of the patch-record converters.
-HRESULT LApplication::SetParamValueThroughEngine(const ParamDescriptorT<VariantFast>& param, const VariantFast& value)
-{
-    const RCPtr<LApplication>& application = GetApplicationPointer();
-    LRootModuleEngine* engine = application ? application->GetEngine() : nullptr;
-    return engine ? engine->SetParamValue(param, value) : E_FAIL;
 }

@@ -74,8 +74,10 @@ private:
     // The root control of the first root window, the main window's, when it is the main control.
     KX::LMainControl* FindMainControl() const;
     void WriteUserGuide();
-    static KX::HRESULT SetParamValueThroughEngine(const KX::ParamDescriptorT<KX::VariantFast>& param,
-                                                  const KX::VariantFast& value);
+    // A folder the editor keeps its settings or library in that it cannot write is told at start
+    // (a box, and the line on standard error): otherwise nothing the user changes is kept, and
+    // nothing says why.
+    void ReportUnusableFolders();
 
     KX::RCPtr<LRootModuleEngine> m_engine;
     KX::IIniFileManager::Handle m_applicationSettings = nullptr;

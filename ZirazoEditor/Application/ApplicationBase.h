@@ -11,17 +11,17 @@
 #include "Application/RunningClock.h"
 #include "KXFramework/Application/ApplicationWindows.h"
 #include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/ControlBase/OSWindowRegistry.h"
+#include "KXFramework/ControlBase/Windowing/OSWindowRegistry.h"
 #include "KXFramework/Application/Version.h"
-#include "KXFramework/ControlBase/KeyNames.h"
+#include "KXFramework/ControlBase/Windowing/KeyNames.h"
 #include "KXFramework/Notification/Notification.h"
 #include "KXFramework/Notification/NotificationCenterManager.h"
-#include "KXFramework/Platform/Desktop.h"
-#include "KXFramework/Platform/MessageBox.h"
-#include "KXFramework/Platform/MessageLoop.h"
-#include "KXFramework/Platform/ProfileStore.h"
-#include "KXFramework/Platform/SingleInstance.h"
-#include "KXFramework/Platform/VirtualKeys.h"
+#include "KXFramework/Platform/Windows/Desktop.h"
+#include "KXFramework/Platform/Windows/MessageBox.h"
+#include "KXFramework/Platform/Windows/MessageLoop.h"
+#include "KXFramework/Platform/Files/ProfileStore.h"
+#include "KXFramework/Platform/Processes/SingleInstance.h"
+#include "KXFramework/Platform/Windows/VirtualKeys.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 
 namespace KX {
@@ -200,6 +200,7 @@ public:
             setup.savePlacement = [key](const std::vector<uint8_t>& bytes) { Platform::ProfileStore().SetBinary(key, kPlacementValue, bytes); };
         }
         setup.icon = GetAppIcon();
+        m_mainWindowShowCommand = ApplicationWindows::GetMainWindowShowCommand(setup.storedPlacement);
         OSWindow* window = nullptr;
         const HRESULT result = ApplicationWindows::CreateMainWindow(*this, rendererType, setup, window);
         const CProgramObject* program = CProgramObject::GetCurrent();
@@ -207,6 +208,13 @@ public:
             program->GetInstanceLock()->HoldsLock())
             window->ListenForHandOver(std::make_unique<Platform::HandOverListener>(*program->GetInstanceLock()));
         return result;
+    }
+    // Shows the main window made by CreateMainWindow, as its stored placement left it; the program
+    // calls it once the main control is on it.
+    void ShowMainWindow()
+    {
+        if (OSWindow* window = GetMainWindow())
+            ApplicationWindows::ShowMainWindow(*window, m_mainWindowShowCommand);
     }
     // Options: RootWindowOptions.
     HRESULT CreateRootWindow(const ConstRCPtr<LControlDescriptor>& descriptor, uint32_t options, RCPtr<LRootWindow>& window) override
@@ -265,6 +273,8 @@ protected:
     void SetClockSource(RunningClock::Source source) { m_clock = RunningClock(source); }
 
 private:
+    int32_t m_mainWindowShowCommand = ShowCommands::kShowNormal;
+
     // The profile section of the placement: the main window class's; empty without a program.
     static std::string GetPlacementKey()
     {

@@ -1,6 +1,6 @@
 #include "Application/ApplicationControlClasses.h"
 
-#include "KXFramework/Application/FrameworkClasses.h"
+#include "KXFramework/Application/ClassRegistry/FrameworkClasses.h"
 #include "KXFramework/Controls/EditorButton.h"
 #include "Panel/UI/AboutPanel.h"
 #include "Panel/UI/DeviceView.h"

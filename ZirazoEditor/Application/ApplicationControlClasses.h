@@ -5,7 +5,7 @@
 // framework classes whose create functions the framework's table holds too.
 
 #include "KXFramework/Application/ControlClassRows.h"
-#include "KXFramework/ControlBase/ControlFactory.h"
+#include "KXFramework/ControlBase/Control/ControlFactory.h"
 #include "KXFramework/ObjectBase/RCPtr.h"
 
 #include <span>

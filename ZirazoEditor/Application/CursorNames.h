@@ -1,7 +1,7 @@
 #pragma once
 // The framework's cursor names and the system cursors they stand for.
 
-#include "KXFramework/Platform/Desktop.h"
+#include "KXFramework/Platform/Windows/Desktop.h"
 #include "KXFramework/Utilities/Storage/StringT.h"
 
 namespace KX {

@@ -5,7 +5,7 @@
 #include "Application/Application.h"
 #include "Application/ProgramObject.h"
 #include "KXFramework/ObjectBase/Exception.h"
-#include "KXFramework/Platform/MidiLoopbackOptIn.h"
+#include "KXFramework/Platform/Midi/MidiLoopbackOptIn.h"
 #include "KXFramework/Utilities/Graphics/ResourceImagePrefetch.h"
 
 #include <exception>
@@ -61,7 +61,9 @@ private:
         CheckRun(application.CreateMainControl(), 362);
         // The looks hold their images now; the images nothing asked for are dropped.
         ResourceImagePrefetch::Stop();
-        // The main window shows itself when it is made; the splash goes once it is there.
+        // Shown only now that its main control is on it, so the player never sees an empty frame;
+        // the splash goes once it is there.
+        application.ShowMainWindow();
         CloseSplash();
         application.RunApplication();
     }

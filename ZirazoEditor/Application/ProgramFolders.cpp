@@ -1,7 +1,7 @@
 #include "Application/ProgramFolders.h"
 
 #include "KXFramework/ObjectBase/Exception.h"
-#include "KXFramework/Platform/XdgFolders.h"
+#include "KXFramework/Platform/Files/XdgFolders.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 

@@ -1,8 +1,8 @@
 #include "Application/ProgramImages.h"
-#include "KXFramework/ControlBase/CursorNameConstants.h"
-#include "KXFramework/Platform/NativeWindow.h"
-#include "KXFramework/Platform/PixelImage.h"
-#include "KXFramework/Platform/ResourceTable.h"
+#include "KXFramework/ControlBase/Windowing/CursorNameConstants.h"
+#include "KXFramework/Platform/Windows/NativeWindow.h"
+#include "KXFramework/Platform/Drawing/PixelImage.h"
+#include "KXFramework/Platform/Files/ResourceTable.h"
 
 #include <map>
 #include <memory>

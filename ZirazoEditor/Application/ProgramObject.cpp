@@ -4,18 +4,20 @@
 #include "KXFramework/Application/FrameworkApp.h"
 #include "KXFramework/Application/Version.h"
 #include "KXFramework/ObjectBase/Exception.h"
-#include "KXFramework/Platform/MessageBox.h"
-#include "KXFramework/Platform/MessageLoop.h"
-#include "KXFramework/Platform/ProfileStore.h"
-#include "KXFramework/Platform/ResourceTable.h"
+#include "KXFramework/Platform/Windows/DisplayReach.h"
+#include "KXFramework/Platform/Windows/MessageBox.h"
+#include "KXFramework/Platform/Windows/MessageLoop.h"
+#include "KXFramework/Platform/Files/ProfileStore.h"
+#include "KXFramework/Platform/Files/ResourceTable.h"
 #include "KXFramework/Utilities/Graphics/ResourceImagePrefetch.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"
-#include "KXFramework/Platform/UserLocale.h"
+#include "KXFramework/Platform/System/UserLocale.h"
 #include "KXFramework/System/DebugLog.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 
 #include <clocale>
 #include <exception>
+#include <iostream>
 #include <string>
 
 namespace KX {
@@ -74,11 +76,18 @@ CProgramObject::~CProgramObject()
 int CProgramObject::RunProgram(int argc, const char* const* argv)
 {
     m_commandLine = JoinCommandLine(argc, argv);
+    // Without a display the editor would run unseen and hold the lock, and every later start
+    // would hand over to it: it ends before it takes the lock.
+    std::string noDisplay;
+    if (!Platform::ReachDisplay(noDisplay)) {
+        std::cerr << "no display: " << noDisplay << std::endl;
+        return kExitStartupFailed;
+    }
     // One editor per user: the lock comes before anything else, and a second editor ends here.
     if (!TakeSingleInstanceLock())
         return m_startupFailed ? kExitStartupFailed : kExitSuccess;
     if (!Platform::MessageLoop::Initialize()) {
-        Platform::WriteMessageBoxToStandardError({"The message loop cannot start.", "Error", 0});
+        ReportStartupFailure("The message loop cannot start.");
         return kExitStartupFailed;
     }
     m_languageId = UserLanguageId();
@@ -140,6 +149,9 @@ bool CProgramObject::TakeSingleInstanceLock()
 {
     m_instanceLock = std::make_unique<Platform::SingleInstanceLock>(ToUtf8(WideString(kMainWindowClassName) + kSingleInstanceSuffix));
     m_isFirstInstance = m_instanceLock->IsFirstInstance();
+    // Without a private folder there is no lock to take: the editor still starts, and says so.
+    if (!m_instanceLock->GetError().empty())
+        ReportStartupFailure("The editor cannot make sure that it runs only once: " + m_instanceLock->GetError() + ".");
     if (m_isFirstInstance)
         return true;
     // The running editor takes the command line and comes to the front itself; one that is still
@@ -153,7 +165,7 @@ bool CProgramObject::TakeSingleInstanceLock()
     case Platform::HandOverOutcome::GaveUp:
         break;
     }
-    Platform::WriteMessageBoxToStandardError({"Another editor is running and does not answer.", "Error", 0});
+    ReportStartupFailure("Another editor is running and does not answer.");
     m_startupFailed = true;
     return false;
 }
@@ -231,7 +243,12 @@ void CProgramObject::ShowStartupErrorBox()
 {
     WideString text, caption;
     LFrameworkApp::GetStartupErrorTexts(ConstRCPtr<LStringTable>(m_stringTable), text, caption);
-    Platform::ShowMessageBox({ToUtf8(text), ToUtf8(caption), LFrameworkApp::kErrorBoxStyle});
+    Platform::ShowMessageBoxAndWriteToStandardError({ToUtf8(text), ToUtf8(caption), Platform::MessageBoxType::kIconError});
+}
+
+void CProgramObject::ReportStartupFailure(const std::string& text)
+{
+    Platform::ShowMessageBoxAndWriteToStandardError({text, "Error", Platform::MessageBoxType::kIconError});
 }
 
 } // namespace KX

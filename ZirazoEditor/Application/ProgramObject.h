@@ -7,15 +7,15 @@
 // application, its start-up, main window and loop, its release), then the release of the factory
 // and the string table.
 //
-// The process exit code is 0 after a normal run and after a hand-over to the running editor,
-// and 1 when start-up failed: the user has seen the error box, and a caller must not take the
-// run for a success.
+// The exit code is 0 after a normal run and after a hand-over to the running editor, and 1 when
+// start-up failed ("no display: ..." before the lock, or the error box, written to standard error
+// too): a caller must not take the run for a success.
 
 #include "Application/SplashThread.h"
-#include "KXFramework/ControlBase/ControlFactory.h"
-#include "KXFramework/ControlBase/StringTable.h"
+#include "KXFramework/ControlBase/Control/ControlFactory.h"
+#include "KXFramework/ControlBase/Text/StringTable.h"
 #include "KXFramework/ObjectBase/RCPtr.h"
-#include "KXFramework/Platform/SingleInstance.h"
+#include "KXFramework/Platform/Processes/SingleInstance.h"
 #include "KXFramework/Utilities/Storage/StringT.h"
 
 #include <memory>
@@ -39,8 +39,9 @@ public:
     static constexpr int kExitSuccess = 0;
     static constexpr int kExitStartupFailed = 1;
     // How long a second editor waits for the running one to take its command line: the running
-    // one may be starting still, and listens only once its main window exists.
-    static constexpr int kHandOverWaitMs = 60000;
+    // one may be starting still, and listens only once its main window exists (well under a
+    // second after its start); a user who started it from the menu waits this long for a word.
+    static constexpr int kHandOverWaitMs = 10000;
 
     // The program object of the process; null while there is none.
     static CProgramObject* GetCurrent();
@@ -79,8 +80,14 @@ public:
     // The single-instance lock this program holds (or waited for); null before RunProgram.
     const Platform::SingleInstanceLock* GetInstanceLock() const noexcept { return m_instanceLock.get(); }
 
-    // The one start-up error box: the string table's texts once it exists, else English.
+    // The one start-up error box: the string table's texts once it exists, else English. Like
+    // every start-up failure it goes to standard error too: a desktop user sees the box, whoever
+    // started the editor from a terminal or a script reads the line.
     void ShowStartupErrorBox();
+    // A start-up failure of the editor's own (no answer from the running editor, no message loop,
+    // no private folder for the lock): an error box with the English text, and the line on
+    // standard error.
+    void ReportStartupFailure(const std::string& text);
 
     // --- the splash ---
     // Where the splash picture is: a file beside the resources when they are a folder, else

@@ -1,7 +1,7 @@
 #include "Application/SplashThread.h"
 
-#include "KXFramework/Platform/DebugOutput.h"
-#include "KXFramework/Platform/PixelImage.h"
+#include "KXFramework/Platform/System/DebugOutput.h"
+#include "KXFramework/Platform/Drawing/PixelImage.h"
 
 #include <algorithm>
 #include <atomic>
@@ -40,11 +40,11 @@ bool SplashProgress::Tick()
     return m_ticks > 0;
 }
 
-SplashRect CentreSplash(const Platform::ScreenRect& workArea, int32_t width, int32_t height)
+Platform::EdgeRect CentreSplash(const Platform::ScreenRect& workArea, int32_t width, int32_t height)
 {
     const int32_t workRight = workArea.x + workArea.width;
     const int32_t workBottom = workArea.y + workArea.height;
-    SplashRect rect;
+    Platform::EdgeRect rect;
     rect.left = (workArea.x + workRight - width) / 2;
     rect.top = (workArea.y + workBottom - height) / 2;
     rect.right = rect.left + width;
@@ -87,7 +87,7 @@ struct SplashThread::Shared {
     SplashState state = SplashState::Pending;
     std::vector<uint32_t> pixels;
     int32_t width = 0, height = 0;
-    SplashRect rect;
+    Platform::EdgeRect rect;
     std::atomic<int32_t> shownPosition{-1};
     // The last capture, for CaptureWindow.
     bool captured = false;
@@ -119,7 +119,7 @@ void RunSplash(std::shared_ptr<SplashThread::Shared> sharedBlock)
         EndThread(shared); // no display: no splash
         return;
     }
-    const SplashRect rect = CentreSplash(window->GetPrimaryWorkArea(), shared.width, shared.height);
+    const Platform::EdgeRect rect = CentreSplash(window->GetPrimaryWorkArea(), shared.width, shared.height);
     if (!window->Show(shared.pixels, shared.width, shared.height, rect.left, rect.top, &error)) {
         Platform::WriteDebuggerOutput("Unable to create SplashWnd\n");
         window.reset();
@@ -273,7 +273,7 @@ bool SplashThread::HasWindow() const
 
 int32_t SplashThread::GetShownPosition() const { return m_shared->shownPosition.load(); }
 
-SplashRect SplashThread::GetWindowRect() const
+Platform::EdgeRect SplashThread::GetWindowRect() const
 {
     std::lock_guard<std::mutex> lock(m_shared->mutex);
     return m_shared->rect;

@@ -6,8 +6,9 @@
 // Everything the thread uses (its copy of the picture's pixels, the queue, the window) lives in
 // a shared block that the thread holds until it ends, so nothing it uses is freed under it.
 
-#include "KXFramework/Platform/Desktop.h"
-#include "KXFramework/Platform/SplashWindow.h"
+#include "KXFramework/Platform/Windows/Desktop.h"
+#include "KXFramework/Platform/Drawing/ScreenGeometry.h"
+#include "KXFramework/Platform/Windows/SplashWindow.h"
 #include "KXFramework/Utilities/Graphics/Bitmap.h"
 
 #include <cstdint>
@@ -49,10 +50,7 @@ private:
 };
 
 // Where the picture goes: centred in the work area (integer halving), as left, top, right, bottom.
-struct SplashRect {
-    int32_t left = 0, top = 0, right = 0, bottom = 0;
-};
-SplashRect CentreSplash(const Platform::ScreenRect& workArea, int32_t width, int32_t height);
+Platform::EdgeRect CentreSplash(const Platform::ScreenRect& workArea, int32_t width, int32_t height);
 // The bar of a window of that size: 16 pixels high, its top 20 above the bottom edge, inset on both
 // sides by width / 25.
 Platform::SplashBar SplashBarFor(int32_t width, int32_t height);
@@ -86,7 +84,7 @@ public:
     // The window's pixels, read by the splash thread; false without a window.
     bool CaptureWindow(std::vector<uint32_t>& argb, int32_t& width, int32_t& height, int32_t timeoutMs = 2000);
     // Where the window was placed.
-    SplashRect GetWindowRect() const;
+    Platform::EdgeRect GetWindowRect() const;
 
     struct Shared;
 

@@ -1,7 +1,7 @@
 // Writes the launcher's 96 MB package out of its resources a few times and reports the
 // throughput and the peak resident size, which must stay under 1.2 times the package: the
 // package goes from the program's image to the file with no copy on the heap.
-#include "KXFramework/Platform/ResourceTable.h"
+#include "KXFramework/Platform/Files/ResourceTable.h"
 #include "Launcher/Common/Stelvane.h"
 
 #include <chrono>

@@ -4,8 +4,8 @@
 // stays within its length, and a returned buffer that starts a message starts with F0. A broken
 // rule aborts, which libFuzzer reports as a crash.
 
-#include "KXFramework/Platform/MidiInDevice.h"
-#include "KXFramework/Platform/MidiPlatform.h"
+#include "KXFramework/Platform/Midi/MidiInDevice.h"
+#include "KXFramework/Platform/Midi/MidiPlatform.h"
 
 #include <array>
 #include <cstdint>

@@ -19,7 +19,6 @@ constexpr int kStart = 1024;
 
 class CaptureScenarios : public PlayerTest {
 protected:
-    static long Cutoff() { return std::strtol(SimCommand("get " + std::to_string(kCutoff)).c_str(), nullptr, 10); }
     // The pointer, its button held, moved up from the point in small steps, as a hand drags.
     static void DragUp(int x, int& y, int pixels)
     {
@@ -28,19 +27,6 @@ protected:
             MoveTo(x, y);
         }
     }
-    // The cutoff the instrument holds, once it stays the same for a moment.
-    static long SettledCutoff()
-    {
-        long last = Cutoff();
-        WaitUntil([&] {
-            WaitForStillScreen();
-            const long now = Cutoff();
-            const bool same = now == last;
-            last = now;
-            return same;
-        });
-        return last;
-    }
 };
 
 TEST_F(CaptureScenarios, AKnobStopsFollowingThePointerWhenAnotherWindowTakesTheFocusMidDrag)
@@ -48,7 +34,7 @@ TEST_F(CaptureScenarios, AKnobStopsFollowingThePointerWhenAnotherWindowTakesTheF
     const WindowRect editorButton = ControlRect(kEditorButton);
     Click(editorButton.CentreX(), editorButton.CentreY());
     SimCommand("knob " + std::to_string(kCutoff) + " " + std::to_string(kStart));
-    ASSERT_TRUE(WaitUntil([] { return Cutoff() == kStart; }));
+    ASSERT_TRUE(WaitUntil([] { return HeldValue(kCutoff) == kStart; }));
     ASSERT_TRUE(WaitForStillScreen());
 
     const WindowRect knob = OnEditorPage(kCutoffKnob);
@@ -56,22 +42,22 @@ TEST_F(CaptureScenarios, AKnobStopsFollowingThePointerWhenAnotherWindowTakesTheF
     int y = knob.CentreY();
     Press(x, y);
     DragUp(x, y, 40);
-    ASSERT_TRUE(WaitUntil([] { return Cutoff() > kStart; })) << "the drag did not turn the knob";
+    ASSERT_TRUE(WaitUntil([] { return HeldValue(kCutoff) > kStart; })) << "the drag did not turn the knob";
     Screenshot("capture-knob-dragged");
 
     // Another program's window comes up beside the editor's and takes the focus.
     ForeignWindow other(Session().GetDisplay(), Session().GetWindow(), WindowRect{900, 560, 240, 120});
     ASSERT_TRUE(other.ComeToTheFront()) << "the other window did not take the focus";
-    const long atTheLoss = SettledCutoff();
+    const long atTheLoss = SettledHeldValue(kCutoff);
     EXPECT_GT(atTheLoss, kStart);
 
     // The button still held, the pointer goes on up over the editor: nothing follows it.
     const KXTest::RgbImage before = Capture();
     DragUp(x, y, 60);
-    EXPECT_EQ(SettledCutoff(), atTheLoss) << "the knob followed the pointer after the focus had gone";
+    EXPECT_EQ(SettledHeldValue(kCutoff), atTheLoss) << "the knob followed the pointer after the focus had gone";
     EXPECT_EQ(ChangedPixels(before, Capture(), knob), 0u) << "the knob moved on the screen";
     Release();
-    EXPECT_EQ(SettledCutoff(), atTheLoss) << "the late release changed the value";
+    EXPECT_EQ(SettledHeldValue(kCutoff), atTheLoss) << "the late release changed the value";
     Screenshot("capture-knob-after-focus-loss");
 
     // Back in the editor a drag turns the knob again.
@@ -80,7 +66,7 @@ TEST_F(CaptureScenarios, AKnobStopsFollowingThePointerWhenAnotherWindowTakesTheF
     Press(x, y);
     DragUp(x, y, 20);
     Release();
-    EXPECT_TRUE(WaitUntil([&] { return Cutoff() > atTheLoss; })) << "the knob no longer takes a drag";
+    EXPECT_TRUE(WaitUntil([&] { return HeldValue(kCutoff) > atTheLoss; })) << "the knob no longer takes a drag";
 }
 
 } // namespace

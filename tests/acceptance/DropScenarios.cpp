@@ -5,6 +5,8 @@
 // the editor answers it does not end the editor. Judged by the instrument's console, the files in
 // HOME and the boxes the editor shows.
 
+#include "DroppedFiles.h"
+#include "PlayerSteps.h"
 #include "PlayerTest.h"
 #include "VanishingDragSource.h"
 #include "tests/support/BuildPaths.h"
@@ -18,8 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kLibraryButton = "mainControl/viewDevice/topPanel/showLibraryButton";
-const char* const kLibrarian = "mainControl/viewDevice/libarian";
 const char* const kPresets = "mainControl/viewDevice/libarian/tabControl/pageHolder/presets";
 const std::string kList = std::string(kPresets) + "/presetsBrowserPanel/presetsMultiColumnListBox";
 const std::string kEntryEditor = std::string(kPresets) + "/zirazoEditPanel";
@@ -30,27 +30,6 @@ constexpr int kCutoff = 6;
 
 class DropScenarios : public PlayerTest {
 protected:
-    static fs::path DropFolder()
-    {
-        const fs::path folder = Home() / "drops";
-        fs::create_directories(folder);
-        return folder;
-    }
-    static fs::path WriteDropFile(const std::string& name, const std::string& bytes)
-    {
-        const fs::path path = DropFolder() / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-    // The bytes of one of the library's own presets, a file the editor wrote.
-    static std::string FactoryPreset()
-    {
-        for (const auto& entry : fs::directory_iterator(Documents() / "Zirazos"))
-            if (entry.path().extension() == ".varnbrevandel")
-                return ReadFile(entry.path());
-        ADD_FAILURE() << "no preset in " << (Documents() / "Zirazos");
-        return {};
-    }
     // A dump as the instrument sends it (cutoff at 2048, named "Dropped Dump"), kept with the tests.
     static std::string ValidDump() { return ReadFile(fs::path(KXTest::BuildPaths::testDataFolder) / "acceptance/Dropped Dump.SYX"); }
     static std::string Cutoff() { return SimCommand("get " + std::to_string(kCutoff)); }
@@ -59,34 +38,6 @@ protected:
     // sections (as the screen shows the page at 1280 x 800).
     static WindowRect LfoSection() { return WindowRect{600, 270, 80, 60}; }
 
-    // The box with the title, answered with a key once it shows; its rectangle.
-    static std::optional<ShownWindow> Answer(const char* title, const char* key)
-    {
-        const std::optional<ShownWindow> box = WaitForWindowTitled(title);
-        if (!box)
-            return box;
-        // The box takes the keys once it has the focus.
-        Click(box->rect.CentreX(), box->rect.y + 12);
-        Key(key);
-        EXPECT_TRUE(WaitUntilClosed(*box)) << title << " stayed open";
-        return box;
-    }
-    static void ShowLibrarian()
-    {
-        static int shownInStart = 0;
-        if (shownInStart == Session().GetEditorStarts())
-            return;
-        ASSERT_TRUE(WaitForStillScreen());
-        const KXTest::RgbImage before = Capture();
-        const WindowRect button = ControlRect(kLibraryButton);
-        Click(button.CentreX(), button.CentreY());
-        const WindowRect librarian = ControlRect(kLibrarian);
-        ASSERT_TRUE(WaitUntil([&] {
-            return ChangedPixels(before, Capture(), librarian) > size_t(librarian.width) * size_t(librarian.height) / 3;
-        })) << "the library button did not change the page";
-        ASSERT_TRUE(WaitForStillScreen());
-        shownInStart = Session().GetEditorStarts();
-    }
     static void ToScreen(int x, int y, int& screenX, int& screenY)
     {
         Window child = 0;
@@ -98,18 +49,28 @@ protected:
 
 // --- the editor page (shown at start)
 
-TEST_F(DropScenarios, ADumpNamedInCapitalsDroppedOnAKnobReachesTheInstrument)
+// The page refuses a dump named in capitals, and the drag source hears so. Were the damaged dump
+// in capitals taken, its question would come first, and answering it would bring its message
+// instead of the valid dump's values.
+TEST_F(DropScenarios, ADumpNamedInCapitalsIsRefusedWhereOneInLowerCaseReachesTheInstrument)
 {
     ASSERT_TRUE(WaitForStillScreen());
     const std::string before = Cutoff();
-    const fs::path dump = WriteDropFile("Dropped Dump.SYX", ValidDump());
     const WindowRect section = LfoSection();
-    const XdndDropResult drop = DropFiles({dump.string()}, section.CentreX(), section.CentreY());
+    const fs::path capitals =
+        WriteDropFile("Damaged.SYX", std::string("\xF0\x00\x20\x32\x01", 5) + std::string(40, '\x11') + "\xF7");
+    const XdndDropResult refused = DropFiles({capitals.string()}, section.CentreX(), section.CentreY());
+    ASSERT_TRUE(refused.targetFound);
+    EXPECT_FALSE(refused.accepted) << "the page said it would take a dump named in capitals";
+    EXPECT_FALSE(refused.taken);
+    const fs::path lower = WriteDropFile("Dropped Dump.syx", ValidDump());
+    const XdndDropResult drop = DropFiles({lower.string()}, section.CentreX(), section.CentreY());
     EXPECT_TRUE(drop.accepted) << "the knob refused the dump";
     ASSERT_TRUE(drop.finished);
-    ASSERT_TRUE(Answer(kOpenQuestion, "Return")) << "no question before the dump is sent";
-    EXPECT_TRUE(WaitUntil([] { return Cutoff().rfind("204", 0) == 0; })) << "cutoff " << Cutoff() << ", was " << before;
-    Screenshot("drop-dump-in-capitals-loaded");
+    ASSERT_TRUE(AnswerWindow(kOpenQuestion, "Return")) << "no question before the dump is sent";
+    EXPECT_TRUE(WaitUntil([] { return Cutoff().rfind("204", 0) == 0; }))
+        << "cutoff " << Cutoff() << ", was " << before << ": the dump in capitals was taken first";
+    Screenshot("drop-dump-in-lower-case-loaded");
 }
 
 TEST_F(DropScenarios, ADamagedDumpDroppedOnTheEditorPageIsSaidToBeSo)
@@ -119,12 +80,12 @@ TEST_F(DropScenarios, ADamagedDumpDroppedOnTheEditorPageIsSaidToBeSo)
     const fs::path dump = WriteDropFile("Damaged.syx", std::string("\xF0\x00\x20\x32\x01", 5) + std::string(40, '\x11') + "\xF7");
     const WindowRect section = LfoSection();
     ASSERT_TRUE(DropFiles({dump.string()}, section.CentreX(), section.CentreY()).accepted);
-    ASSERT_TRUE(Answer(kOpenQuestion, "Return"));
+    ASSERT_TRUE(AnswerWindow(kOpenQuestion, "Return"));
     const std::optional<ShownWindow> message = WaitForWindowTitled(kOpenQuestion, std::chrono::seconds(5));
     EXPECT_TRUE(message) << "the damaged dump was not named in a message";
     ScreenScreenshot("drop-damaged-dump-message");
     if (message)
-        Answer(kOpenQuestion, "Return");
+        AnswerWindow(kOpenQuestion, "Return");
     EXPECT_EQ(SimCounter("changes").value_or(-1), changes) << "the instrument was sent parameters";
 }
 
@@ -138,14 +99,14 @@ TEST_F(DropScenarios, ACutShortPresetSendsNothingBeforeItSaysSo)
     const std::string cutoff = Cutoff();
     const WindowRect section = LfoSection();
     ASSERT_TRUE(DropFiles({cut.string()}, section.CentreX(), section.CentreY()).accepted);
-    ASSERT_TRUE(Answer(kOpenQuestion, "Return"));
+    ASSERT_TRUE(AnswerWindow(kOpenQuestion, "Return"));
     const std::optional<ShownWindow> message = WaitForWindowTitled("Zirazo File Load");
     ASSERT_TRUE(message) << "no message for the damaged file";
     ScreenScreenshot("drop-cut-short-preset-message");
     EXPECT_EQ(SimCounter("changes").value_or(-1), changes) << "parameters of the damaged file were sent";
     EXPECT_EQ(SimCounter("edit dumps").value_or(-1), dumps);
     EXPECT_EQ(Cutoff(), cutoff);
-    Answer("Zirazo File Load", "Return");
+    AnswerWindow("Zirazo File Load", "Return");
 }
 
 TEST_F(DropScenarios, ADropFromASourceThatIsGoneWhileABoxIsOpenDoesNotEndTheEditor)
@@ -163,7 +124,7 @@ TEST_F(DropScenarios, ADropFromASourceThatIsGoneWhileABoxIsOpenDoesNotEndTheEdit
     int screenX = 0, screenY = 0;
     ToScreen(section.CentreX(), section.CentreY(), screenX, screenY);
     DropFromAVanishingSource(Session().GetDisplay(), Session().GetWindow(), screenX, screenY);
-    Answer(kOpenQuestion, "Escape");
+    AnswerWindow(kOpenQuestion, "Escape");
     // The editor reads the late drop now; it must live on and take the next drop.
     WaitUntil([] { return !Session().EditorRuns(); }, std::chrono::seconds(3));
     ASSERT_TRUE(Session().EditorRuns()) << "the editor ended:\n" << Session().LogTail("velmora");
@@ -171,7 +132,7 @@ TEST_F(DropScenarios, ADropFromASourceThatIsGoneWhileABoxIsOpenDoesNotEndTheEdit
     const XdndDropResult next = DropFiles({dump.string()}, section.CentreX(), section.CentreY());
     EXPECT_TRUE(next.accepted && next.finished);
     if (next.accepted)
-        Answer(kOpenQuestion, "Escape");
+        AnswerWindow(kOpenQuestion, "Escape");
 }
 
 // --- the presets tab
@@ -209,7 +170,7 @@ TEST_F(DropScenarios, APresetWhoseNameIsTakenIsImportedUnderTheNameTypedInTheRen
     ASSERT_TRUE(WaitUntil([] { return fs::exists(Imported("Taken Name")); }, std::chrono::seconds(10)));
     ASSERT_TRUE(WaitForStillScreen());
     ASSERT_TRUE(DropFiles({preset.string()}, list.x + 300, list.y + 200).accepted);
-    ASSERT_TRUE(Answer("Import Zirazo Files", "Return")) << "the taken name asked for nothing";
+    ASSERT_TRUE(AnswerWindow("Import Zirazo Files", "Return")) << "the taken name asked for nothing";
     const std::optional<ShownWindow> dialog = WaitForWindowTitled("Zirazo Already Exists");
     ASSERT_TRUE(dialog) << "no rename dialog";
     ASSERT_TRUE(WaitForStillScreen());
@@ -231,7 +192,7 @@ TEST_F(DropScenarios, ABatchWithInvalidFilesNamesThem)
     // One invalid file: its sentence alone.
     const fs::path broken = WriteDropFile("Broken One.syx", "not a dump at all");
     ASSERT_TRUE(DropFiles({broken.string()}, list.x + 300, list.y + 200).accepted);
-    const std::optional<ShownWindow> one = Answer("Import File Error", "Return");
+    const std::optional<ShownWindow> one = AnswerWindow("Import File Error", "Return");
     ASSERT_TRUE(one) << "no message for one invalid file";
     // A batch: a good preset, a broken dump and a cut preset. The good one is imported and the
     // message lists the two others under its sentence.
@@ -243,7 +204,7 @@ TEST_F(DropScenarios, ABatchWithInvalidFilesNamesThem)
     ASSERT_TRUE(batch) << "no message for the invalid files";
     ScreenScreenshot("drop-batch-names-invalid-files");
     EXPECT_GT(batch->rect.height, one->rect.height + 20) << "the message holds no line per invalid file";
-    Answer("Import File Error", "Return");
+    AnswerWindow("Import File Error", "Return");
     EXPECT_TRUE(WaitUntil([] { return fs::exists(Imported("Batch Good")); }, std::chrono::seconds(10)));
     EXPECT_FALSE(fs::exists(Imported("Batch Cut")));
 }

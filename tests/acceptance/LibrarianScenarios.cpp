@@ -2,6 +2,7 @@
 // stars. Driven by the X server's mouse and keys only; judged by the preset files
 // and the library document in HOME and by the screen.
 
+#include "PlayerSteps.h"
 #include "PlayerTest.h"
 
 #include <algorithm>
@@ -17,20 +18,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kLibraryButton = "mainControl/viewDevice/topPanel/showLibraryButton";
 const char* const kLibrarian = "mainControl/viewDevice/libarian";
 const char* const kEditorButton = "mainControl/viewDevice/topPanel/editorViewModePanel/editorButton";
 const std::string kPresetsPage = std::string(kLibrarian) + "/tabControl/pageHolder/presets";
 const std::string kList = kPresetsPage + "/presetsBrowserPanel/presetsMultiColumnListBox";
-const std::string kSearchBox = kPresetsPage + "/presetsBrowserPanel/searchTextBox";
 const std::string kRemoveButton = kPresetsPage + "/zirazoEditPanel/toolbarPanel/removeZirazoButton";
 const std::string kLoadButton = kPresetsPage + "/zirazoEditPanel/toolbarPanel/loadZirazoToEditorButton";
 constexpr int kHeaderHeight = 22;
 constexpr int kRowHeight = 22;
-// The tabs and the packs tab's places, as the shipped layout draws them at 1280 x 800.
-constexpr int kTabsY = 91;
-constexpr int kPresetsTabX = 70;
-constexpr int kPacksTabX = 192;
+// The packs tab's places, as the shipped layout draws them at 1280 x 800.
 const WindowRect kPacksFirstRow{12, 189, 210, 22};
 const WindowRect kPacksSecondRow{12, 211, 210, 22};
 const WindowRect kPackNameBox{346, 164, 300, 24};
@@ -96,24 +92,6 @@ bool LessIgnoringCase(const std::string& a, const std::string& b)
 
 class LibrarianScenarios : public PlayerTest {
 protected:
-    // The start of the editor the librarian was last opened in; -1 once a scenario left it.
-    static inline int shownInStart = -1;
-    // The librarian in view, opened by its button once per started editor.
-    static void ShowLibrarian()
-    {
-        if (shownInStart == Session().GetEditorStarts())
-            return;
-        ASSERT_TRUE(WaitForStillScreen());
-        const KXTest::RgbImage before = Capture();
-        const WindowRect button = ControlRect(kLibraryButton);
-        Click(button.CentreX(), button.CentreY());
-        const WindowRect librarian = ControlRect(kLibrarian);
-        ASSERT_TRUE(WaitUntil([&] {
-            return ChangedPixels(before, Capture(), librarian) > size_t(librarian.width) * size_t(librarian.height) / 3;
-        })) << "the library button did not change the page";
-        ASSERT_TRUE(WaitForStillScreen());
-        shownInStart = Session().GetEditorStarts();
-    }
     // The stems of the preset files, the names the list shows.
     static std::set<std::string> PresetFiles()
     {
@@ -146,21 +124,6 @@ protected:
         const WindowRect list = ControlRect(kList);
         Click(list.x + 120, list.y + kHeaderHeight / 2);
     }
-    // Types into the search box; empty text shows every preset again.
-    static void Search(const std::string& text)
-    {
-        const WindowRect box = ControlRect(kSearchBox);
-        Click(box.CentreX(), box.CentreY());
-        Key("ctrl+a");
-        Key("BackSpace");
-        Type(text);
-        WaitForStillScreen();
-    }
-    static void ShowTab(int x)
-    {
-        Click(x, kTabsY);
-        WaitForStillScreen();
-    }
     // A Yes/No question of that caption answered with the key of its default button (Yes).
     static bool AnswerYes(const std::string& caption)
     {
@@ -178,7 +141,7 @@ TEST_F(LibrarianScenarios, ChoosingAnotherPackAsksToSaveTheEditedOne)
 {
     ShowLibrarian();
     // The Libraries tab; its toolbar's duplicate button makes a second pack to choose.
-    ShowTab(kPacksTabX);
+    ShowLibrarianTab(kPacksTabX);
     const KXTest::RgbImage one = Capture();
     const WindowRect packsList{kPacksFirstRow.x, kPacksFirstRow.y, kPacksFirstRow.width, 10 * kPacksFirstRow.height};
     Click(kDuplicatePackButton.CentreX(), kDuplicatePackButton.CentreY());
@@ -203,7 +166,7 @@ TEST_F(LibrarianScenarios, ChoosingAnotherPackAsksToSaveTheEditedOne)
     EXPECT_GT(ChangedPixels(unedited, Screenshot("librarian-pack-saved"), kPacksSecondRow), 50u)
         << "Yes did not keep the edited name";
     // Back to the presets tab for the scenarios after this one.
-    ShowTab(kPresetsTabX);
+    ShowLibrarianTab(kPresetsTabX);
 }
 
 // A preset removed from the library leaves the packs that held it: their slot takes another
@@ -212,7 +175,7 @@ TEST_F(LibrarianScenarios, ChoosingAnotherPackAsksToSaveTheEditedOne)
 TEST_F(LibrarianScenarios, APresetRemovedFromTheLibraryLeavesThePackOnShowWithoutUnsavedChanges)
 {
     ShowLibrarian();
-    ShowTab(kPacksTabX);
+    ShowLibrarianTab(kPacksTabX);
     // A second pack to choose; the first pack on show.
     Click(kDuplicatePackButton.CentreX(), kDuplicatePackButton.CentreY());
     ASSERT_TRUE(WaitForStillScreen());
@@ -224,8 +187,8 @@ TEST_F(LibrarianScenarios, APresetRemovedFromTheLibraryLeavesThePackOnShowWithou
     const fs::path packsFile = Documents() / "PacksLibrary.xml";
     ASSERT_NE(ReadLibraryDocument(packsFile).find(removed), std::string::npos) << "no pack holds " << removed;
 
-    ShowTab(kPresetsTabX);
-    Search(removed);
+    ShowLibrarianTab(kPresetsTabX);
+    SearchPresets(removed);
     ClickRow(0);
     ASSERT_TRUE(WaitForStillScreen());
     const WindowRect remove = ControlRect(kRemoveButton);
@@ -233,9 +196,9 @@ TEST_F(LibrarianScenarios, APresetRemovedFromTheLibraryLeavesThePackOnShowWithou
     ASSERT_TRUE(AnswerYes("Remove Library Entry")) << "the removal question did not come or go";
     ASSERT_TRUE(WaitUntil([&] { return ReadLibraryDocument(packsFile).find(removed) == std::string::npos; }))
         << "the packs still hold " << removed;
-    Search("");
+    SearchPresets("");
 
-    ShowTab(kPacksTabX);
+    ShowLibrarianTab(kPacksTabX);
     const KXTest::RgbImage afterRemoval = Screenshot("librarian-pack-after-removal");
     EXPECT_GT(ChangedPixels(packShown, afterRemoval, kFirstSlot), 50u) << "the pack on show still shows " << removed;
     Click(kPacksSecondRow.x + 100, kPacksSecondRow.CentreY());
@@ -250,7 +213,7 @@ TEST_F(LibrarianScenarios, APresetRemovedFromTheLibraryLeavesThePackOnShowWithou
     // Its name may differ from the first pack's by a number alone.
     EXPECT_GT(ChangedPixels(afterRemoval, Screenshot("librarian-pack-other-chosen"), kPackNameBox), 10u)
         << "the other pack is not shown";
-    ShowTab(kPresetsTabX);
+    ShowLibrarianTab(kPresetsTabX);
 }
 
 // A pack built from the instrument's 256 presets: the prefix typed into the build's box names
@@ -259,7 +222,7 @@ TEST_F(LibrarianScenarios, APresetRemovedFromTheLibraryLeavesThePackOnShowWithou
 TEST_F(LibrarianScenarios, APackBuiltFromTheInstrumentNamesItsPresetsWithTheTypedPrefix)
 {
     ShowLibrarian();
-    ShowTab(kPacksTabX);
+    ShowLibrarianTab(kPacksTabX);
     Click(kAddPackMenuButton.CentreX(), kAddPackMenuButton.CentreY());
     ASSERT_TRUE(WaitForStillScreen());
     Screenshot("librarian-pack-add-menu");
@@ -298,7 +261,7 @@ TEST_F(LibrarianScenarios, APackBuiltFromTheInstrumentNamesItsPresetsWithTheType
         }
     EXPECT_EQ(missing, 0) << "presets of the build missing from the library, the pack or the Zirazos folder";
     EXPECT_EQ(presets.find("Gig Night Sets Lon"), std::string::npos) << "the prefix kept more than 17 characters";
-    ShowTab(kPresetsTabX);
+    ShowLibrarianTab(kPresetsTabX);
 }
 
 // Sorted by name, the second row is the second name in alphabetical order; removing it removes
@@ -373,7 +336,7 @@ TEST_F(LibrarianScenarios, LoadInLiveEditorSendsThePresetAndShowsTheEditorPage)
     const long sent = SimCounter("changes").value_or(0) + SimCounter("edit dumps").value_or(0);
     const WindowRect load = ControlRect(kLoadButton);
     Click(load.CentreX(), load.CentreY());
-    shownInStart = -1;
+    LeftLibrarian();
     const WindowRect area = ControlRect(kLibrarian);
     EXPECT_TRUE(WaitUntil([&] { return ChangedPixels(librarian, Capture(), area) > size_t(area.width) * size_t(area.height) / 3; }))
         << "the librarian stays in front";
@@ -394,7 +357,7 @@ TEST_F(LibrarianScenarios, LoadInLiveEditorSendsThePresetAndShowsTheEditorPage)
 TEST_F(LibrarianScenarios, EveryBankOfAShownPackIsBroughtIntoViewByItsShortcut)
 {
     ShowLibrarian();
-    ShowTab(kPacksTabX);
+    ShowLibrarianTab(kPacksTabX);
     Click(kPacksFirstRow.x + 100, kPacksFirstRow.CentreY());
     ASSERT_TRUE(WaitForStillScreen());
     const WindowRect grid = ControlRect(kBanksGrid);
@@ -444,7 +407,7 @@ TEST_F(LibrarianScenarios, EveryBankOfAShownPackIsBroughtIntoViewByItsShortcut)
         if (bank == 1 || bank == 8 || bank == kBanks)
             Screenshot(std::string("librarian-banks-grid-bank-") + label);
     }
-    ShowTab(kPresetsTabX);
+    ShowLibrarianTab(kPresetsTabX);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // instrument's console.
 
 #include "PlayerTest.h"
+#include "PresetMenuHands.h"
 
 #include <filesystem>
 #include <initializer_list>
@@ -11,51 +12,12 @@
 namespace KXAcceptance {
 namespace {
 
-const char* const kMenuButton = "mainControl/viewDevice/topPanel/comboMenu";
-// The menu's rows, 20 pixels high: the first one's middle under the button; each submenu opens
-// beside the row it belongs to, its first row level with it.
-constexpr int kRowHeight = 20;
-constexpr int kFirstRowY = 74;
-constexpr int kLevelX[] = {300, 520, 720};
-// The root rows (no "Save Zirazo" row while the preset is not a library entry).
-constexpr int kSendRow = 1, kReceiveRow = 2, kSaveAsNewRow = 3;
+using Rows = std::initializer_list<int>;
+constexpr int kSendRow = kPresetMenuSendRow, kReceiveRow = kPresetMenuReceiveRow, kSaveAsNewRow = kPresetMenuSaveAsNewRow;
 
 class PresetMenuScenarios : public PlayerTest {
 protected:
-    // Opens the menu and walks it, a row of each level in turn; the last row is clicked.
-    static void Choose(std::initializer_list<int> rows)
-    {
-        ASSERT_TRUE(WaitForStillScreen());
-        const WindowRect button = ControlRect(kMenuButton);
-        Click(button.CentreX(), button.CentreY());
-        ASSERT_TRUE(WaitForStillScreen());
-        int y = kFirstRowY;
-        size_t level = 0;
-        for (const int row : rows) {
-            y += row * kRowHeight;
-            const bool last = level + 1 == rows.size();
-            const KXTest::RgbImage before = Capture();
-            MoveTo(kLevelX[level], y);
-            if (!last) {
-                // The row lit, the pointer goes on to the right, where its submenu opens.
-                ASSERT_TRUE(WaitForStillScreen());
-                const WindowRect beside{kLevelX[level + 1] - 40, y - kRowHeight / 2, 160, kRowHeight};
-                int polls = 0;
-                ASSERT_TRUE(WaitUntil([&] {
-                    // Now and then back onto the row and out to the right again, as a hand tries.
-                    if (polls++ % 20 == 0) {
-                        MoveTo(kLevelX[level], y);
-                        MoveTo(kLevelX[level] + 100, y);
-                        MoveTo(kLevelX[level + 1], y);
-                    }
-                    return ChangedPixels(before, Capture(), beside) > 400;
-                })) << "no submenu beside row " << row << " of level " << level;
-            }
-            ASSERT_TRUE(WaitForStillScreen());
-            ++level;
-        }
-        Click(kLevelX[level - 1] + 40, y);
-    }
+    static void Choose(Rows rows) { ChoosePresetMenuRows(rows); }
     static long Counter(const char* name) { return SimCounter(name).value_or(-1); }
 };
 

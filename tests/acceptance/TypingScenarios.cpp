@@ -1,6 +1,7 @@
 // What a player types reaches the box, the list or the menu it is meant for: the editor is driven
 // by the X server's mouse and keys only, and judged by its screen and the files it writes.
 
+#include "PlayerSteps.h"
 #include "PlayerTest.h"
 
 #include <filesystem>
@@ -8,7 +9,6 @@
 namespace KXAcceptance {
 namespace {
 
-const std::string kLibraryButton = "mainControl/viewDevice/topPanel/showLibraryButton";
 const std::string kLibrarian = "mainControl/viewDevice/libarian";
 const std::string kBrowser = kLibrarian + "/tabControl/pageHolder/presets/presetsBrowserPanel";
 const std::string kSearchBox = kBrowser + "/searchTextBox";
@@ -54,24 +54,6 @@ bool FolderMentions(const std::filesystem::path& folder, const std::string& text
 
 class TypingScenarios : public PlayerTest {
 protected:
-    // The librarian in view, opened by its button once per started editor.
-    static void ShowLibrarian()
-    {
-        static int shownInStart = 0;
-        if (shownInStart == Session().GetEditorStarts())
-            return;
-        ASSERT_TRUE(WaitForStillScreen());
-        const KXTest::RgbImage before = Capture();
-        const WindowRect button = ControlRect(kLibraryButton);
-        Click(button.CentreX(), button.CentreY());
-        const WindowRect librarian = ControlRect(kLibrarian);
-        const bool changed = WaitUntil([&] {
-            return ChangedPixels(before, Capture(), librarian) > size_t(librarian.width) * size_t(librarian.height) / 3;
-        });
-        ASSERT_TRUE(changed) << "the library button did not change the page";
-        ASSERT_TRUE(WaitForStillScreen());
-        shownInStart = Session().GetEditorStarts();
-    }
 
     static size_t TextInRowsFrom(int index) { return PixelsBrighterThan(Capture(), RowsFrom(index), kTextLevel); }
 
@@ -157,51 +139,6 @@ TEST_F(TypingScenarios, TypedNameAndAuthorAreStoredInTheLibrary)
     Screenshot("typing-renamed");
     EXPECT_TRUE(stored) << "the typed name and author did not reach the library in HOME";
     ClearSearch();
-}
-
-// The whole path into the chooser's name field (the open chooser's location field, which Ctrl+L
-// opens), replacing what it holds.
-void TypeChosenPath(const char* shortcut, const std::filesystem::path& path)
-{
-    if (std::string(shortcut) == "ctrl+o")
-        PlayerTest::Key("ctrl+l");
-    PlayerTest::Key("ctrl+a");
-    // The field offers completions as the path is typed, and a key typed while that list appears
-    // can be lost to it (on a loaded machine the path came out cut at its first folder): each key
-    // waits until the screen is still, as a player looks at what they type.
-    for (const char key : path.string()) {
-        PlayerTest::Type(std::string(1, key));
-        PlayerTest::WaitForStillWholeScreen(std::chrono::seconds(2));
-    }
-    // The location field completes the name as it is typed: the caret to the end takes the name as it is.
-    PlayerTest::Key("End");
-}
-
-// The file chooser of Ctrl+S and Ctrl+O, answered as a player does: a whole path typed names the
-// folder too (the save chooser's name field has the focus; the open chooser's location field
-// opens with Ctrl+L).
-std::optional<ShownWindow> ChooseFile(const char* shortcut, const std::filesystem::path& path, const std::string& shot)
-{
-    PlayerTest::Key(shortcut);
-    const std::optional<ShownWindow> chooser = PlayerTest::WaitForOtherProgramWindow();
-    if (!chooser)
-        return chooser;
-    EXPECT_TRUE(PlayerTest::WaitUntilFocused(*chooser)) << shortcut << ": the chooser did not get the keyboard";
-    // Keys typed while the chooser still fills its list can be lost to it: the open chooser then
-    // shows the typed path yet keeps its OK button greyed.
-    EXPECT_TRUE(PlayerTest::WaitForStillWholeScreen()) << shortcut << ": the chooser kept changing";
-    TypeChosenPath(shortcut, path);
-    PlayerTest::ScreenScreenshot(shot);
-    PlayerTest::Key("Return");
-    if (!PlayerTest::WaitUntilClosed(*chooser, std::chrono::seconds(10))) {
-        // On a loaded machine keys typed while the field's completion list appears can be lost
-        // to it, and the chooser stays open on a cut path: as a player would, type it again.
-        PlayerTest::ScreenScreenshot(shot + "-stuck");
-        TypeChosenPath(shortcut, path);
-        PlayerTest::Key("Return");
-        EXPECT_TRUE(PlayerTest::WaitUntilClosed(*chooser)) << shortcut << ": the chooser stayed open";
-    }
-    return chooser;
 }
 
 const std::filesystem::path& SavedByCtrlS()

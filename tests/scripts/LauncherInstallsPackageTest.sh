@@ -4,7 +4,8 @@
 # place of the system's package tool: a program that notes when it started and what it was given,
 # then unpacks the package (dpkg-deb -x) into a folder of the test. The check: the launcher ends
 # with 0 and prints nothing, it started the unpacker once with exactly the package it wrote (one
-# argument, blanks and all) and the package is byte for byte the one built; then the unpacked
+# argument, blanks and all), the package is byte for byte the one built and is gone once the
+# install has ended (with the folders made for it); then the unpacked
 # editor runs whole (EditorRunsWholeTest.sh: its window, the simulated instrument, its close).
 #   LauncherInstallsPackageTest.sh SOURCE_FOLDER BUILD_FOLDER LAUNCHER PACKAGE WINDOW_TOOL SCREENSHOT_FOLDER
 set -euo pipefail
@@ -29,6 +30,7 @@ cat >"$work/bin/unpack" <<'UNPACK'
 date +%s%N >"$UNPACK_LOG"
 for argument in "$@"; do printf '%s\n' "$argument" >>"$UNPACK_LOG"; done
 [ "$#" = 2 ] || exit 2
+cp "$1" "$UNPACK_LOG.deb"
 exec dpkg-deb -x "$1" "$2"
 UNPACK
 chmod +x "$work/bin/unpack"
@@ -41,6 +43,8 @@ env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/sha
     "$launcher" >"$work/launcher.out" 2>&1 || status=$?
 ended="$(date +%s%N)"
 [ "$status" = 0 ] || fail "the launcher ended with $status"
+file "$launcher" | grep -q ', stripped' || fail "the shipped launcher is not stripped"
+[ -f "$launcher.debug" ] || fail "the launcher's debug file is not beside it"
 [ ! -s "$work/launcher.out" ] || fail "the launcher reported a failure"
 [ -f "$UNPACK_LOG" ] || fail "the launcher did not start the runner"
 
@@ -49,7 +53,9 @@ mapfile -t logged <"$UNPACK_LOG"
 [ "${#logged[@]}" = 3 ] || fail "the runner got $((${#logged[@]} - 1)) arguments: ${logged[*]:1}"
 [ "${logged[1]}" = "$extracted" ] || fail "the runner got '${logged[1]}', not the package $extracted"
 [ "${logged[2]}" = "$root" ] || fail "the runner got '${logged[2]}' for its folder"
-cmp -s "$package" "$extracted" || fail "the package written is not the one built"
+cmp -s "$package" "$UNPACK_LOG.deb" || fail "the package written is not the one built"
+[ ! -e "$extracted" ] || fail "the launcher left the package $extracted"
+[ ! -e "$home/.local/share/Corvane" ] || fail "the launcher left the folders it made for the package"
 [ -z "$(ls -A "$home/tmp")" ] || fail "the launcher left its temporary folder"
 installed="$root/usr/bin/velmora"
 [ -x "$installed" ] || fail "the package put no program at /usr/bin/velmora"

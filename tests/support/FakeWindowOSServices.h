@@ -3,7 +3,7 @@
 // window asks of it (invalidations, cursors, focus, modal calls, titles, placements) and reports
 // what a test sets (active, focus, DPI, mouse, client rectangle, handles).
 
-#include "KXFramework/ControlBase/WindowOSServices.h"
+#include "KXFramework/ControlBase/Windowing/WindowOSServices.h"
 
 #include <cstdint>
 #include <vector>

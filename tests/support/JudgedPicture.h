@@ -3,8 +3,8 @@
 // window was covered or not yet presented, or nothing was painted), so it fails the running test
 // instead of passing with an empty file.
 
-#include "KXFramework/Platform/DrawingSurface.h"
-#include "KXFramework/Platform/PixelImage.h"
+#include "KXFramework/Platform/Drawing/DrawingSurface.h"
+#include "KXFramework/Platform/Drawing/PixelImage.h"
 
 #include <gtest/gtest.h>
 

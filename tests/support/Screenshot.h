@@ -2,7 +2,7 @@
 // Paints a scene into an offscreen context of the GDI+ renderer and writes it to
 // build/screenshots/<name>.png, so a look at the file shows what a window would.
 
-#include "KXFramework/ControlBase/Control.h"
+#include "KXFramework/ControlBase/Control/Control.h"
 #include "KXFramework/Renderer/Gdi/GDIRenderer.h"
 #include "tests/support/JudgedPicture.h"
 #include "tests/support/BuildPaths.h"

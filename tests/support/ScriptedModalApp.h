@@ -3,9 +3,9 @@
 // root window whose modal loop records the dialog's name, runs the test's step for it (which
 // should end it) and gives the dialog's result. It wraps the test's own application class.
 
-#include "KXFramework/ControlBase/ControlDescriptor.h"
-#include "KXFramework/ControlBase/ControlFactory.h"
-#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/Descriptors/ControlDescriptor.h"
+#include "KXFramework/ControlBase/Control/ControlFactory.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
 #include "KXFramework/Controls/Dialog.h"
 #include "KXFramework/Renderer/Renderer.h"
 #include "tests/support/FakeWindowOSServices.h"

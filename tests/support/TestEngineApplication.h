@@ -6,7 +6,7 @@
 
 #include "KXFramework/Application/Version.h"
 #include "KXFramework/ObjectBase/Exception.h"
-#include "KXFramework/Platform/XdgFolders.h"
+#include "KXFramework/Platform/Files/XdgFolders.h"
 #include "KXFramework/System/LIniFileManager.h"
 #include "Panel/Engine/EngineApplication.h"
 

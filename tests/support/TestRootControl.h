@@ -14,17 +14,19 @@
 //   panel = factory->CreateControl(panelDescriptor, root);        // the panel under the root
 //   root->AddView(*panel, 47);                                     // its first parameter id
 //   root->SetEngine(engine);                                       // optional: the real engine
+//                                  (the views' engine is then this one, else the test application's)
 //   ...edit a control, or DrainApplicationCenter() after the instrument moved something...
 //   root->TakeRequests();                                          // what reached the root
 // Call ReleaseViews() before the engine goes, so nothing is delivered to a root that is going.
 
-#include "KXFramework/ControlBase/ControlFactory.h"
+#include "KXFramework/ControlBase/Control/ControlFactory.h"
 #include "KXFramework/Controls/Panel.h"
 #include "KXFramework/Notification/NotificationCenterManager.h"
 #include "KXFramework/Utilities/Storage/ParamValues.h"
 #include "DeviceControl/GeneratedCode/Engine/Src/Device.h"
 #include "Panel/Engine/IRootModule.h"
 #include "Panel/Engine/RootModuleEngine.h"
+#include "tests/support/TestEngineApplication.h"
 
 #include <ostream>
 #include <utility>
@@ -164,6 +166,12 @@ public:
     KX::HRESULT GetParam(const KX::ParamKey&, KX::VariantFast&) override { return KX::E_NOTIMPL; }
     KX::ConstRCPtr<IDevice> GetConstDevice() override { return {}; }
     KX::RCPtr<IDevice> GetDevice() override { return {}; }
+    // The views' engine: the one the test set, else the test application's, which the main
+    // control would have taken.
+    LRootModuleEngine* GetEngine() override
+    {
+        return m_engine != nullptr ? m_engine : TestEngineApplication::Instance().GetEngine();
+    }
 
 protected:
     ~TestRootControl() override = default;

@@ -4,8 +4,8 @@
 // that run side by side on one display cannot hide each other's pictures. A dialog over its owner
 // is put together from both windows' pixels, the owner first.
 
-#include "KXFramework/Platform/DrawingSurface.h"
-#include "KXFramework/Platform/SurfaceWindow.h"
+#include "KXFramework/Platform/Drawing/DrawingSurface.h"
+#include "KXFramework/Platform/Windows/SurfaceWindow.h"
 #include "KXFramework/Utilities/Storage/RectT.h"
 #include "tests/support/JudgedPicture.h"
 #include "tests/support/BuildPaths.h"

@@ -4,6 +4,8 @@
 #include "StyleTable.h"
 #include "TableText.h"
 
+#include <stdexcept>
+
 namespace ArtGen {
 
 namespace {
@@ -34,6 +36,19 @@ Manifest WriteArt(const std::string& stylePath, const std::string& outputFolder)
     }
     ToolText::WriteFileBytes(outputFolder + "/" + kManifestName, manifest.ToText());
     return manifest;
+}
+
+void WriteIcon(const std::string& stylePath, int side, const std::string& outputFile)
+{
+    const StyleTable style = StyleTable::Read(stylePath);
+    for (ImageRow row : style.Images()) {
+        if (row.kind != "ICON")
+            continue;
+        row.keys["size"] = std::to_string(side) + " x " + std::to_string(side);
+        ToolText::WriteFileBytes(outputFile, PaintImage(style, row).image.ToPng());
+        return;
+    }
+    throw std::runtime_error(stylePath + " has no ICON row");
 }
 
 } // namespace ArtGen

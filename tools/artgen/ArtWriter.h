@@ -13,4 +13,8 @@ constexpr const char* kManifestName = "Art.manifest";
 // manifest. Faults of the table throw, naming its line.
 Manifest WriteArt(const std::string& stylePath, const std::string& outputFolder);
 
+// Draws the table's program icon (its ICON row) at side x side pixels into the file: the icons
+// of the desktop's icon theme, one per size, from the one drawing.
+void WriteIcon(const std::string& stylePath, int side, const std::string& outputFile);
+
 } // namespace ArtGen

@@ -4,7 +4,7 @@
 #include "SimLoopbackLink.h"
 #include "SimulatedInstrument.h"
 
-#include "KXFramework/Platform/MidiLoopback.h"
+#include "KXFramework/Platform/Midi/MidiLoopback.h"
 
 #include <atomic>
 #include <chrono>

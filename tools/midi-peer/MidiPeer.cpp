@@ -3,7 +3,7 @@
 // answers with one SysEx message of SYSEX-LENGTH bytes; it sends back every message it receives
 // until the program hangs up (or 20 s pass).
 
-#include "KXFramework/Platform/MidiLoopback.h"
+#include "KXFramework/Platform/Midi/MidiLoopback.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,7 +1,10 @@
 #include "ModuleEmitter.h"
 
 #include <cctype>
+#include <map>
+#include <set>
 #include <sstream>
+#include <stdexcept>
 
 namespace modulegen {
 namespace {
@@ -89,7 +92,11 @@ private:
 
 void ModuleWriter::InterfaceDecl(std::ostream& o) const
 {
-    o << "class " << I() << " : public LParameterizedModule {\npublic:\n";
+    o << "class " << I() << " : public LParameterizedModule {\npublic:\n"
+      << "    // Global first id" << (m_m.instances > 1 ? " (of instance 0; instance k starts " + std::to_string(m_m.span) + " ids further on)" : "")
+      << " and the count of own ids; the module\n    // and every view of it take them from here.\n"
+      << "    static constexpr uint32_t kFirstParamID = " << m_m.firstId << ";\n"
+      << "    static constexpr uint32_t kParamCount = " << m_m.ownCount << ";\n\n";
     if (m_m.ownCount) {
         o << "    // Local indexes of the module's own parameters.\n    enum Param : uint32_t {\n";
         for (size_t i = 0; i < m_m.params.size(); ++i)
@@ -110,7 +117,7 @@ void ModuleWriter::InterfaceDecl(std::ostream& o) const
         }
         o << "\n";
     }
-    o << "protected:\n    explicit " << I() << "(uint32_t ownParamCount) : LParameterizedModule(ownParamCount) {}\n"
+    o << "protected:\n    " << I() << "() : LParameterizedModule(kParamCount) {}\n"
       << "};\n\n";
 }
 
@@ -118,9 +125,6 @@ void ModuleWriter::ClassDecl(std::ostream& o) const
 {
     o << "namespace KX {\n\n"
       << "class " << L() << " : public " << I() << " {\npublic:\n"
-      << "    // Global first id" << (m_m.instances > 1 ? " of instance 0; instance k starts " + std::to_string(m_m.span) + " ids further on" : "") << ".\n"
-      << "    static constexpr uint32_t kFirstParamID = " << m_m.firstId << ";\n"
-      << "    static constexpr uint32_t kParamCount = " << m_m.ownCount << ";\n"
       << "    static constexpr uint32_t kInstanceCount = " << m_m.instances << ";\n"
       << "    static constexpr uint32_t kInstanceStride = " << m_m.span << ";\n\n"
       << "    static RCPtr<" << L() << "> Create();\n\n"
@@ -272,7 +276,7 @@ void ModuleWriter::ClassDefs(std::ostream& o) const
     o << "namespace KX {\n\n"
       << "// Kept for the layout the module has always had; nothing reads it yet.\n"
       << "struct " << q << "PrivateData {\n    uint32_t m_reserved = 0;\n    " << L() << "* m_owner = nullptr;\n};\n\n"
-      << q << L() << "() : " << I() << "(kParamCount), m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}\n\n"
+      << q << L() << "() : m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}\n\n"
       << q << "~" << L() << "() = default;\n\n"
       << "RCPtr<" << L() << "> " << q << "Create()\n{\n"
       << "    RCPtr<" << L() << "> module(new " << L() << "());\n"
@@ -342,6 +346,52 @@ void Flatten(const ModuleTable& t, const ModuleRow& m, uint32_t first, std::vect
     }
 }
 
+const char* AreaName(const std::string& area)
+{
+    if (area == "name") return "Name";
+    if (area == "value") return "MainValue";
+    if (area == "flag") return "MainFlag";
+    if (area == "byte") return "MainByte";
+    if (area == "seq-value") return "SequenceValue";
+    if (area == "seq-flag") return "SequenceFlag";
+    if (area == "seq-byte") return "SequenceByte";
+    return "None";
+}
+
+// Every key with its id, by key, so that a received key finds its id by a binary search.
+void EmitSysexKeyIDs(std::ostream& o, const std::vector<FlatRow>& rows)
+{
+    std::map<uint32_t, uint32_t> byKey;
+    for (const FlatRow& r : rows) {
+        const ParamRow& p = r.module->params[r.local];
+        if (p.sysexKeys.empty())
+            continue;
+        const uint32_t key = p.SysexKey(r.instance);
+        if (key >= 0xFFFF || !byKey.emplace(key, r.id).second)
+            throw std::runtime_error("SysEx key " + std::to_string(key) + " of id " + std::to_string(r.id)
+                                     + " is no key or is taken");
+    }
+    o << "const ParamSysexKey kSysexKeyParamIDs[" << byKey.size() << "] = {";
+    size_t i = 0;
+    for (const auto& [key, id] : byKey)
+        o << (i++ % 8 ? " " : "\n    ") << "{" << key << ", " << id << "},";
+    o << "\n};\n\n";
+}
+
+// No two ids may share a field of one area: a record field holds one value.
+void CheckPatchFields(const std::vector<FlatRow>& rows)
+{
+    std::set<std::pair<std::string, uint32_t>> taken;
+    for (const FlatRow& r : rows) {
+        const ParamRow& p = r.module->params[r.local];
+        if (p.patchFields.empty())
+            continue;
+        if (!taken.emplace(p.patchArea, p.PatchField(r.instance)).second)
+            throw std::runtime_error("patch field " + p.patchArea + " " + std::to_string(p.PatchField(r.instance))
+                                     + " of id " + std::to_string(r.id) + " is taken");
+    }
+}
+
 std::string ValuesName(const ModuleRow& m, const ParamRow& p) { return "k" + m.name + p.enumerator + "Values"; }
 
 void EmitIdList(std::ostream& o, const char* name, const std::vector<uint32_t>& ids)
@@ -356,7 +406,9 @@ std::string ParamTableSource(const ModuleTable& t, const std::vector<FlatRow>& r
                              const std::vector<uint32_t>& bipolar, const std::vector<uint32_t>& continuous)
 {
     std::ostringstream o;
-    o << kBanner << "#include \"" << kIncludeDir << "ParamTable.h\"\n\nnamespace KX {\nnamespace {\n\n";
+    o << kBanner << "#include \"" << kIncludeDir << "ParamTable.h\"\n\n#include <algorithm>\n#include <iterator>\n\n"
+      << "namespace KX {\nnamespace {\n\n"
+      << "struct ParamSysexKey {\n    uint16_t key;\n    uint16_t id;\n};\n\n";
     for (const auto& m : t.modules)
         for (const auto& p : m.params) {
             if (p.values.empty())
@@ -373,13 +425,23 @@ std::string ParamTableSource(const ModuleTable& t, const std::vector<FlatRow>& r
         o << "    {" << r.id << ", " << Quote(r.module->name) << ", " << r.instance << ", " << r.local << ", "
           << Quote(p.enumerator) << ", " << Quote(control) << ", ParamKind::" << KindName(p.kind) << ", "
           << (p.hasRange ? "true" : "false") << ", " << p.minValue << ", " << p.maxValue << ", "
-          << (p.values.empty() ? "nullptr" : ValuesName(*r.module, p)) << ", " << p.values.size() << "},\n";
+          << (p.values.empty() ? "nullptr" : ValuesName(*r.module, p)) << ", " << p.values.size() << ", "
+          << "PatchArea::" << AreaName(p.patchArea) << ", " << (p.patchFields.empty() ? 0 : p.PatchField(r.instance))
+          << ", " << (p.patchRun ? "true" : "false") << ", "
+          << (p.sysexKeys.empty() ? std::string("kNoParamSysexKey") : std::to_string(p.SysexKey(r.instance))) << "},\n";
     }
-    o << "};\n\n} // namespace\n\n";
+    o << "};\n\n";
+    EmitSysexKeyIDs(o, rows);
+    o << "} // namespace\n\n";
     EmitIdList(o, "kBipolarParamIDs", bipolar);
     EmitIdList(o, "kContinuousParamIDs", continuous);
     o << "const ParamInfo* FindParamInfo(uint32_t paramId)\n{\n"
-      << "    return paramId < kParamIDCount ? &kParamInfos[paramId] : nullptr;\n}\n\n} // namespace KX\n";
+      << "    return paramId < kParamIDCount ? &kParamInfos[paramId] : nullptr;\n}\n\n"
+      << "int32_t FindParamIDForSysexKey(uint16_t key)\n{\n"
+      << "    const auto found = std::lower_bound(std::begin(kSysexKeyParamIDs), std::end(kSysexKeyParamIDs), key,\n"
+      << "        [](const ParamSysexKey& row, uint16_t k) { return row.key < k; });\n"
+      << "    return found != std::end(kSysexKeyParamIDs) && found->key == key ? static_cast<int32_t>(found->id) : -1;\n"
+      << "}\n\n} // namespace KX\n";
     return o.str();
 }
 
@@ -451,6 +513,17 @@ std::string ParamTableHeader(const ModuleTable& t, size_t count, uint32_t preset
       << "    Rest,       // 0 off, any other value on\n"
       << "    Play,       // a sequencer step: 1 plays, 0 rests\n"
       << "};\n\n"
+      << "enum class PatchArea : uint8_t {\n"
+      << "    None,          // not held by a preset's patch records\n"
+      << "    Name,          // the main record's name words\n"
+      << "    MainValue,     // the main record's reals\n"
+      << "    MainFlag,      // the main record's flags\n"
+      << "    MainByte,      // the main record's bytes\n"
+      << "    SequenceValue, // the sequence record's reals\n"
+      << "    SequenceFlag,\n"
+      << "    SequenceByte,\n"
+      << "};\n\n"
+      << "inline constexpr uint16_t kNoParamSysexKey = 0xFFFF;\n\n"
       << "struct ParamInfo {\n"
       << "    uint32_t id;\n"
       << "    const char* moduleName;  // the class is KX::L<moduleName>\n"
@@ -464,6 +537,10 @@ std::string ParamTableHeader(const ModuleTable& t, size_t count, uint32_t preset
       << "    int32_t maxValue;\n"
       << "    const char* const* valueNames; // valueCount names, value = index; null when none\n"
       << "    uint32_t valueCount;\n"
+      << "    PatchArea patchArea;     // where a preset's patch records hold the value\n"
+      << "    uint16_t patchField;     // the field of that area\n"
+      << "    bool patchRun;           // one of a repeated module's run of fields (instance k at field + k)\n"
+      << "    uint16_t sysexKey;       // the key of its value messages; kNoParamSysexKey for none\n"
       << "};\n\n"
       << "inline constexpr uint32_t kParamIDCount = " << count << ";\n"
       << "// A preset holds the ids below the global settings, which stay on the instrument.\n"
@@ -471,7 +548,9 @@ std::string ParamTableHeader(const ModuleTable& t, size_t count, uint32_t preset
       ;
     EmitModuleIDTable(o, t);
     o << "// The record of an id; null for ids at or above kParamIDCount.\n"
-      << "const ParamInfo* FindParamInfo(uint32_t paramId);\n\n"
+      << "const ParamInfo* FindParamInfo(uint32_t paramId);\n"
+      << "// The id whose value messages carry the key; -1 when none does.\n"
+      << "int32_t FindParamIDForSysexKey(uint16_t key);\n\n"
       << "extern const uint32_t kBipolarParamIDs[" << bipolar << "];\n"
       << "// Every continuous id, the bipolar ones included.\n"
       << "extern const uint32_t kContinuousParamIDs[" << continuous << "];\n\n"
@@ -500,6 +579,7 @@ void EmitParamTable(const ModuleTable& t, GeneratedFiles& files)
     for (const auto& m : t.modules)
         if (m.name == "Globals")
             presetCount = m.firstId;
+    CheckPatchFields(byId);
     files["ParamTable.h"] = ParamTableHeader(t, byId.size(), presetCount, bipolar.size(), continuous.size());
     files["ParamTable.cpp"] = ParamTableSource(t, byId, bipolar, continuous);
 }

@@ -88,10 +88,49 @@ void ParseRange(ParamRow& p, const std::string& range, size_t line)
         Fail(line, "empty range");
 }
 
+const std::set<std::string>& PatchAreas()
+{
+    static const std::set<std::string> areas{"value", "flag", "byte", "seq-value", "seq-flag", "seq-byte"};
+    return areas;
+}
+
+// "N+" (a run from N) or "N; M; ..." into numbers; false for a run.
+std::vector<uint32_t> ParseNumbers(const std::string& text, bool& run, size_t line)
+{
+    run = !text.empty() && text.back() == '+';
+    if (run)
+        return {ToCount(Trim(text.substr(0, text.size() - 1)), line)};
+    std::vector<uint32_t> numbers;
+    for (const auto& part : Split(text, ';'))
+        numbers.push_back(ToCount(part, line));
+    return numbers;
+}
+
+void ParsePatchField(ParamRow& p, const std::string& field, size_t line)
+{
+    if (field == "-")
+        return;
+    if (field == "name") {
+        p.patchArea = field;
+        return;
+    }
+    const auto space = field.find(' ');
+    p.patchArea = field.substr(0, space);
+    if (space == std::string::npos || !PatchAreas().count(p.patchArea))
+        Fail(line, "patch field must be -, name or an area and its fields");
+    p.patchFields = ParseNumbers(Trim(field.substr(space + 1)), p.patchRun, line);
+}
+
+void ParseSysexKey(ParamRow& p, const std::string& key, size_t line)
+{
+    if (key != "-")
+        p.sysexKeys = ParseNumbers(key, p.sysexRun, line);
+}
+
 ParamRow ParseParam(const std::vector<std::string>& f, size_t line)
 {
-    if (f.size() != 7)
-        Fail(line, "PARAM needs 6 fields");
+    if (f.size() != 9)
+        Fail(line, "PARAM needs 8 fields");
     ParamRow p;
     p.enumerator = f[1];
     p.control = f[2];
@@ -101,12 +140,24 @@ ParamRow ParseParam(const std::vector<std::string>& f, size_t line)
     ParseRange(p, f[4], line);
     if (f[5] != "empty")
         Fail(line, "every default is the empty variant");
-    if (!f[6].empty())
-        p.values = Split(f[6], ';');
+    ParsePatchField(p, f[6], line);
+    ParseSysexKey(p, f[7], line);
+    if (!f[8].empty())
+        p.values = Split(f[8], ';');
     if (!p.values.empty() && (!p.hasRange || p.minValue != 0 ||
                               p.maxValue + 1 != static_cast<int32_t>(p.values.size())))
         Fail(line, "a value list must name every value of the range 0..n-1");
     return p;
+}
+
+// A list names one field or key for every instance; a run serves any count.
+void CheckPerInstance(const ModuleRow& m, size_t line)
+{
+    const ParamRow& p = m.params.back();
+    if (!p.patchFields.empty() && !p.patchRun && p.patchFields.size() != m.instances)
+        Fail(line, "one patch field per instance, or a run N+");
+    if (!p.sysexKeys.empty() && !p.sysexRun && p.sysexKeys.size() != m.instances)
+        Fail(line, "one SysEx key per instance, or a run N+");
 }
 
 } // namespace
@@ -137,6 +188,7 @@ ModuleTable ParseModuleTable(const std::string& text)
             if (table.modules.empty())
                 Fail(line, "PARAM before any MODULE");
             table.modules.back().params.push_back(ParseParam(fields, line));
+            CheckPerInstance(table.modules.back(), line);
         } else {
             Fail(line, "unknown row '" + fields[0] + "'");
         }

@@ -16,6 +16,17 @@ struct ParamRow {
     int32_t minValue = 0;
     int32_t maxValue = 0;
     std::vector<std::string> values;
+    // Where a preset's patch records hold it ("" nowhere, "name", else an area such as "seq-flag")
+    // and its field per instance; a run gives instance k the field first + k.
+    std::string patchArea;
+    std::vector<uint32_t> patchFields;
+    bool patchRun = false;
+    // The keys of its value messages per instance, none when empty; a run as for the fields.
+    std::vector<uint32_t> sysexKeys;
+    bool sysexRun = false;
+
+    uint32_t PatchField(uint32_t instance) const { return patchRun ? patchFields[0] + instance : patchFields[instance]; }
+    uint32_t SysexKey(uint32_t instance) const { return sysexRun ? sysexKeys[0] + instance : sysexKeys[instance]; }
 };
 
 struct ModuleRow {

@@ -1,11 +1,12 @@
 #include "KXFramework/Application/ApplicationWindows.h"
-#include "KXFramework/ControlBase/WindowPlacement.h"
-#include "KXFramework/ControlBase/WindowStyle.h"
-#include "KXFramework/ControlBase/OSWindowRegistry.h"
-#include "KXFramework/ControlBase/TopLevelWindowPlacement.h"
+#include "KXFramework/ControlBase/Control/Control.h"
+#include "KXFramework/ControlBase/Windowing/WindowPlacement.h"
+#include "KXFramework/ControlBase/Windowing/WindowStyle.h"
+#include "KXFramework/ControlBase/Windowing/OSWindowRegistry.h"
+#include "KXFramework/ControlBase/Windowing/TopLevelWindowPlacement.h"
 #include "KXFramework/ObjectBase/Exception.h"
-#include "KXFramework/Platform/Desktop.h"
-#include "KXFramework/Platform/NativeWindow.h"
+#include "KXFramework/Platform/Windows/Desktop.h"
+#include "KXFramework/Platform/Windows/NativeWindow.h"
 
 #include <cmath>
 #include <limits>
@@ -47,6 +48,14 @@ void MoveWindowTo(OSWindow& window, const RectT<int32_t>& rect)
     const int32_t left = origin.x - outer.x, top = origin.y - outer.y;
     window.SetClientRect({rect.x + left, rect.y + top, rect.width - (outer.width - client.width),
                           rect.height - (outer.height - client.height)});
+}
+
+// A stored placement: the frame's top-left and the client's size.
+void PlaceWindowAt(OSWindow& window, const RectT<int32_t>& placement)
+{
+    const RectT<int32_t> outer = window.GetWindowRect();
+    const PointT<int32_t> origin = window.ClientToScreen({0, 0});
+    window.SetClientRect({placement.x + origin.x - outer.x, placement.y + origin.y - outer.y, placement.width, placement.height});
 }
 
 bool AnyLimitNamed(const LLayoutDescriptor& layout)
@@ -111,10 +120,22 @@ HRESULT ApplicationWindows::CreateMainWindow(LFrameworkApp& app, int32_t rendere
     GiveIcon(*window, setup.icon);
     window->SetPlacementSaver(setup.savePlacement);
     RestoreWindowPlacement(app, *window, setup.storedPlacement);
-    const HRESULT result = window->InitRenderer(rendererType);
-    if (Succeeded(result))
-        window->Show(ShowCommands::kShowNormal);
-    return result;
+    // The window stays hidden: it is shown once its main control exists, so no empty frame is seen.
+    return window->InitRenderer(rendererType);
+}
+
+int32_t ApplicationWindows::GetMainWindowShowCommand(const std::optional<std::vector<uint8_t>>& stored)
+{
+    if (stored)
+        if (const std::optional<WindowPlacementRecord> record = WindowPlacementRecord::FromBytes(*stored))
+            return record->IsMaximized() ? ShowCommands::kShowMaximized : ShowCommands::kShowNormal;
+    return ShowCommands::kShowNormal;
+}
+
+void ApplicationWindows::ShowMainWindow(OSWindow& window, int32_t showCommand)
+{
+    window.Show(showCommand);
+    window.PaintIfInvalid();
 }
 
 void ApplicationWindows::RestoreWindowPlacement(LFrameworkApp& app, OSWindow& window, const std::optional<std::vector<uint8_t>>& stored)
@@ -123,10 +144,9 @@ void ApplicationWindows::RestoreWindowPlacement(LFrameworkApp& app, OSWindow& wi
     if (!stored) {
         area = WorkArea(app);
     } else if (const std::optional<WindowPlacementRecord> record = WindowPlacementRecord::FromBytes(*stored)) {
-        // A minimised placement comes back restored: only its normal rectangle is applied.
-        MoveWindowTo(window, record->GetNormalRect());
-        if (record->IsMaximized())
-            window.Show(ShowCommands::kShowMaximized);
+        // A minimised placement comes back restored: only its normal rectangle is applied. A
+        // maximised one is maximised when the window is shown (GetMainWindowShowCommand).
+        PlaceWindowAt(window, record->GetNormalRect());
     }
     if (Platform::IsNativeWindowMinimized(window.GetNativeHandle()))
         window.Show(ShowCommands::kRestore);

@@ -5,7 +5,7 @@
 // renderer of the reference root window (the active one, else the first).
 
 #include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/ControlBase/OSWindow.h"
+#include "KXFramework/ControlBase/Windowing/OSWindow.h"
 
 #include <cstdint>
 #include <optional>
@@ -41,8 +41,13 @@ struct MainWindowSetup {
 class ApplicationWindows {
 public:
     // The main window: its style from the descriptor's layout, its placement restored, its own
-    // renderer of the type. E_FAIL when the window cannot be made; window is the new main window.
+    // renderer of the type; still hidden. E_FAIL when the window cannot be made; window is the new
+    // main window.
     static HRESULT CreateMainWindow(LFrameworkApp& app, int32_t rendererType, const MainWindowSetup& setup, OSWindow*& window);
+    // How the main window is first shown: maximised when the stored placement was, else normal.
+    static int32_t GetMainWindowShowCommand(const std::optional<std::vector<uint8_t>>& stored);
+    // Shows the main window with that command and paints it at once.
+    static void ShowMainWindow(OSWindow& window, int32_t showCommand);
     // Applies the stored placement (44 bytes) to the window and keeps it in the virtual screen, or,
     // without one, in the primary work area at the size it was made with.
     static void RestoreWindowPlacement(LFrameworkApp& app, OSWindow& window, const std::optional<std::vector<uint8_t>>& stored);

@@ -1,6 +1,6 @@
 #include "KXFramework/Application/ControlClassRows.h"
 
-#include "KXFramework/ControlBase/ControlFactory.h"
+#include "KXFramework/ControlBase/Control/ControlFactory.h"
 #include "KXFramework/ObjectBase/Exception.h"
 
 #include <algorithm>

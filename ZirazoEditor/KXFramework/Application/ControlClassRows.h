@@ -8,7 +8,7 @@
 // stands with its name, but the class has no create function and the row is not registered.
 // Switching a class on is naming its create function in the class's entry.
 
-#include "KXFramework/ControlBase/ControlCreateFunction.h"
+#include "KXFramework/ControlBase/Descriptors/ControlCreateFunction.h"
 #include "KXFramework/ObjectBase/KXTypes.h"
 
 #include <cstdint>

@@ -1,15 +1,18 @@
 #include "KXFramework/Application/FrameworkApp.h"
 
-#include "KXFramework/Application/FrameworkClasses.h"
+#include "KXFramework/Application/FrameworkClassHooks.h"
 #include "KXFramework/Application/RootWindowCalls.h"
-#include "KXFramework/ControlBase/ControlFactory.h"
-#include "KXFramework/ControlBase/GlobalHotKeyManager.h"
-#include "KXFramework/ControlBase/RootWindow.h"
-#include "KXFramework/ControlBase/RootWindowEditTarget.h"
-#include "KXFramework/ControlBase/StringTable.h"
+#include "KXFramework/ControlBase/Control/Control.h"
+#include "KXFramework/ControlBase/Control/ControlFactory.h"
+#include "KXFramework/ControlBase/Windowing/GlobalHotKeyManager.h"
+#include "KXFramework/ControlBase/Windowing/KeyCode.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
+#include "KXFramework/ControlBase/Windowing/RootWindowEditTarget.h"
+#include "KXFramework/ControlBase/Text/StringTable.h"
 #include "KXFramework/Notification/Notification.h"
 #include "KXFramework/Notification/NotificationCenterManager.h"
-#include "KXFramework/Platform/Desktop.h"
+#include "KXFramework/Platform/Windows/Desktop.h"
+#include "KXFramework/Platform/Windows/MessageBox.h"
 #include "KXFramework/Renderer/ApplicationRenderer.h"
 #include "KXFramework/Renderer/FontRenderer/Font.h"
 #include "KXFramework/System/ClipBoard.h"
@@ -150,8 +153,8 @@ HRESULT LFrameworkApp::RunApplicationStartup()
 {
     try {
         LNotification::EnablePooling(true);
-        if (m_controlFactory)
-            RegisterFrameworkControlClasses(*m_controlFactory, FrameworkClassNames);
+        if (m_controlFactory && GetFrameworkClassHooks().registerClasses)
+            GetFrameworkClassHooks().registerClasses(*m_controlFactory, FrameworkClassNames);
         if (m_hotKeys)
             m_hotKeys->GetHotKeyMap().AddFromStringTable(m_skinStrings, WideString(u"GHK"));
         if (m_clipboard)
@@ -188,7 +191,7 @@ void LFrameworkApp::ShowLoopError()
 {
     WideString text, caption;
     GetStartupErrorTexts(m_applicationStrings, text, caption);
-    ShowMessageBox(text, caption, kErrorBoxStyle);
+    ShowMessageBox(text, caption, Platform::MessageBoxType::kIconError);
     RCPtr<LNotification> request;
     LNotification::Create(request, NID_APP_EXIT_REQ, ConstRCPtr<LRefCountedObject>());
     if (const RCPtr<LNotificationCenter> center = GetApplicationNotificationCenter())
@@ -313,13 +316,13 @@ uint32_t LFrameworkApp::GetMouseButtons()
 {
     if (const RCPtr<LRootWindow> active = GetActiveRootWindow())
         return RootWindowCalls::GetMouseButtons(*active.Get());
-    constexpr uint32_t kLeftKey = 1, kRightKey = 2, kMiddleKey = 4;
     const auto pressed = [this](uint32_t key) {
         bool down = false, toggled = false;
         GetKeyState(key, down, toggled);
         return down;
     };
-    return (pressed(kLeftKey) ? 1u : 0u) | (pressed(kMiddleKey) ? 2u : 0u) | (pressed(kRightKey) ? 4u : 0u);
+    return (pressed(VirtualKeys::kLeftButton) ? 1u : 0u) | (pressed(VirtualKeys::kMiddleButton) ? 2u : 0u)
+        | (pressed(VirtualKeys::kRightButton) ? 4u : 0u);
 }
 
 // --- scale and moves -------------------------------------------------------------------------

@@ -13,15 +13,14 @@
 // one answers. Everything here runs on the UI thread; other threads only post to the
 // "application" center.
 
-#include "KXFramework/ControlBase/AppSkin.h"
-#include "KXFramework/ControlBase/ControlApplication.h"
-#include "KXFramework/ControlBase/Control.h"
-#include "KXFramework/ControlBase/ControlDescriptor.h"
-#include "KXFramework/ControlBase/ControlFactory.h"
-#include "KXFramework/ControlBase/GlobalHotKeyManager.h"
-#include "KXFramework/ControlBase/PixelRect.h"
-#include "KXFramework/ControlBase/RootWindow.h"
-#include "KXFramework/ControlBase/StringTable.h"
+#include "KXFramework/ControlBase/Descriptors/AppSkin.h"
+#include "KXFramework/ControlBase/Control/ControlApplication.h"
+#include "KXFramework/ControlBase/Descriptors/ControlDescriptor.h"
+#include "KXFramework/ControlBase/Control/ControlFactory.h"
+#include "KXFramework/ControlBase/Windowing/GlobalHotKeyManager.h"
+#include "KXFramework/ControlBase/Regions/PixelRect.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
+#include "KXFramework/ControlBase/Text/StringTable.h"
 #include "KXFramework/Notification/NotificationCenter.h"
 #include "KXFramework/Notification/NotificationClient.h"
 #include "KXFramework/ObjectBase/RCPtr.h"
@@ -33,6 +32,10 @@
 #include "KXFramework/Utilities/Storage/StringT.h"
 
 namespace KX {
+
+// Named only as what GetStatusBar returns: the framework application is included all over the tree,
+// and the control's own header would make every one of its users rebuild with each control change.
+class LControl;
 
 inline constexpr WideChar NID_OPEN_APP_EDITOR_REQ[] = u"NID_OPEN_APP_EDITOR_REQ";
 inline constexpr WideChar NID_SET_STATUS_TEXT[] = u"NID_SET_STATUS_TEXT";
@@ -50,7 +53,6 @@ public:
     // The start-up error box's texts: the string table's "STARTUP_ERROR" and
     // "STARTUP_ERROR_CAPTION" in place of the English defaults when the table has them.
     static void GetStartupErrorTexts(const ConstRCPtr<LStringTable>& table, WideString& text, WideString& caption);
-    static constexpr uint32_t kErrorBoxStyle = 0x10;
 
     // --- notifications: NID_APP_EXIT_REQ and NID_OPEN_APP_EDITOR_REQ; all else is ignored ---
     void ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,

@@ -1,10 +1,8 @@
 #include "KXFramework/Application/RootWindowCalls.h"
 
-#include "KXFramework/ControlBase/Control.h"
-#include "KXFramework/ControlBase/RootWindow.h"
-#include "KXFramework/SkinEditor/AppEditDlg.h"
-#include "KXFramework/Controls/Label.h"
-#include "KXFramework/Controls/StatusBar.h"
+#include "KXFramework/Application/FrameworkClassHooks.h"
+#include "KXFramework/ControlBase/Control/Control.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
 
 namespace KX::RootWindowCalls {
 
@@ -30,31 +28,35 @@ bool GetMouseScreenPosition(LRootWindow& window, int32_t& x, int32_t& y)
 
 uint32_t GetMouseButtons(LRootWindow& window) { return window.GetMouseButtons(); }
 RCPtr<LControl> GetRootControl(LRootWindow& window) { return window.GetRootControl(); }
+// The editor and the status bar are classes above the shell: it reaches them through their hooks.
 bool IsAppEditor(LRootWindow& window)
 {
-    return dynamic_cast<LAppEditDlg*>(window.GetRootControl().Get()) != nullptr;
+    const FrameworkClassHooks& hooks = GetFrameworkClassHooks();
+    return hooks.isAppEditor && hooks.isAppEditor(window);
 }
 
 bool TryCloseAppEditor(LRootWindow& window)
 {
-    const RCPtr<LAppEditDlg> editor(dynamic_cast<LAppEditDlg*>(window.GetRootControl().Get()));
-    return !editor || editor->TryClose();
+    const FrameworkClassHooks& hooks = GetFrameworkClassHooks();
+    return !hooks.tryCloseAppEditor || hooks.tryCloseAppEditor(window);
 }
 
-void OpenAppEditor() { LAppEditDlg::ShowDialog(); }
+void OpenAppEditor()
+{
+    if (const FrameworkClassHooks& hooks = GetFrameworkClassHooks(); hooks.openAppEditor)
+        hooks.openAppEditor();
+}
 
 HRESULT SetStatusBarText(LControl& statusBar, const StringT<char16_t, char>& text, bool now)
 {
-    auto* bar = dynamic_cast<LStatusBar*>(&statusBar);
-    if (!bar)
-        return E_FAIL;
-    return now ? bar->SetStatusTextNow(text) : bar->PostStatusText(text);
+    const FrameworkClassHooks& hooks = GetFrameworkClassHooks();
+    return hooks.setStatusBarText ? hooks.setStatusBarText(statusBar, text, now) : E_FAIL;
 }
 
 HRESULT ResetStatusBarText(LControl& statusBar, bool now)
 {
-    auto* bar = dynamic_cast<LStatusBar*>(&statusBar);
-    return bar ? SetStatusBarText(*bar, bar->GetDefaultText(), now) : E_FAIL;
+    const FrameworkClassHooks& hooks = GetFrameworkClassHooks();
+    return hooks.resetStatusBarText ? hooks.resetStatusBarText(statusBar, now) : E_FAIL;
 }
 
 } // namespace KX::RootWindowCalls

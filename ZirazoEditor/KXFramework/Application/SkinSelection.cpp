@@ -2,9 +2,9 @@
 
 #include "KXFramework/Application/FrameworkApp.h"
 #include "KXFramework/Application/WaitCursor.h"
-#include "KXFramework/ControlBase/Control.h"
-#include "KXFramework/ControlBase/ControlFactory.h"
-#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/Control/Control.h"
+#include "KXFramework/ControlBase/Control/ControlFactory.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
 #include "KXFramework/ObjectBase/Exception.h"
 #include "KXFramework/Renderer/FontRenderer/Font.h"
 

@@ -1,7 +1,7 @@
 #include "KXFramework/Application/Version.h"
 
 #include "KXFramework/ObjectBase/Exception.h"
-#include "KXFramework/Platform/UserLocale.h"
+#include "KXFramework/Platform/System/UserLocale.h"
 #include "KXFramework/System/StartupErrorText.h"
 
 #include <cstdio>

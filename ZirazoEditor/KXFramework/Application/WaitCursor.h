@@ -3,7 +3,7 @@
 // active root window (else the first). Its end puts the cursor back and has the status bar show
 // its own text again. KX::GetNamedCursor: the application's cursor for a "UI_CURSOR_" name.
 
-#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
 #include "KXFramework/ObjectBase/RCPtr.h"
 #include "KXFramework/Utilities/Storage/StringT.h"
 

@@ -4,8 +4,9 @@
 #include "KXFramework/Controls/Button.h"
 
 #include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/ControlBase/ControlClock.h"
-#include "KXFramework/ControlBase/ControlConditions.h"
+#include "KXFramework/ControlBase/Control/ControlClock.h"
+#include "KXFramework/ControlBase/Control/ControlConditions.h"
+#include "KXFramework/ControlBase/Windowing/KeyCode.h"
 #include "KXFramework/ObjectBase/Exception.h"
 
 namespace KX {
@@ -129,8 +130,7 @@ bool LButton::ContainsPoint(PointT<int32_t> point) const
 
 HRESULT LButton::OnKeyHook(const RCPtr<LKeyParam>& key)
 {
-    constexpr uint32_t kEnterPressed = 0x200D0000u;
-    if (!key || key->GetKeyCode().code != kEnterPressed)
+    if (!key || key->GetKeyCode().code != KeyCode::KeyDownCode(VirtualKeys::kReturn))
         return S_FALSE;
     SimulateClick();
     return S_OK;

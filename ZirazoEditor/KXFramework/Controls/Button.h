@@ -5,8 +5,8 @@
 // and the condition bits, reports clicks through NID_LEFT_CLICK and, held down as an auto-repeat
 // button, NID_BUTTON_AUTOREPEAT.
 
-#include "KXFramework/ControlBase/Control.h"
-#include "KXFramework/ControlBase/ViewWithHandler.h"
+#include "KXFramework/ControlBase/Control/Control.h"
+#include "KXFramework/ControlBase/Control/ViewWithHandler.h"
 
 namespace KX {
 

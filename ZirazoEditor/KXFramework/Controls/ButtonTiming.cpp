@@ -3,9 +3,9 @@
 
 #include "KXFramework/Controls/Button.h"
 
-#include "KXFramework/ControlBase/ControlClock.h"
-#include "KXFramework/ControlBase/ControlConditions.h"
-#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/Control/ControlClock.h"
+#include "KXFramework/ControlBase/Control/ControlConditions.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
 
 namespace KX {
 

@@ -1,6 +1,6 @@
 #include "KXFramework/Controls/CenteredSlider.h"
 
-#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
 #include "KXFramework/ObjectBase/Exception.h"
 
 namespace KX {

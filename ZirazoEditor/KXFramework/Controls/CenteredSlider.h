@@ -5,7 +5,7 @@
 // track from a fixed point to the thumb. The panels and fills let the mouse through: a press on
 // them reaches the slider's track.
 
-#include "KXFramework/ControlBase/ViewWithHandler.h"
+#include "KXFramework/ControlBase/Control/ViewWithHandler.h"
 #include "KXFramework/Controls/Slider.h"
 
 namespace KX {

@@ -1,6 +1,6 @@
 #include "KXFramework/Controls/Dialog.h"
 
-#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
 
 namespace KX {
 

@@ -8,9 +8,10 @@
 // The end is not immediate: EndDialog asks the root window to end the modal loop, which it does at
 // its next idle step, so two ends before that step leave the second result.
 
-#include "KXFramework/ControlBase/ViewWithHandler.h"
+#include "KXFramework/ControlBase/Control/ViewWithHandler.h"
 #include "KXFramework/Controls/ScrollView.h"
 #include "KXFramework/Controls/Scrollbar.h"
+#include "KXFramework/Platform/Windows/MessageBox.h"
 
 #include <cstdint>
 
@@ -30,17 +31,8 @@ protected:
     ~LCancelArgs() override = default;
 };
 
-// The results of the dialog's ends (the message-box and dialog identifiers).
-namespace DialogResults {
-inline constexpr int32_t kNone = 0;
-inline constexpr int32_t kOk = 1;
-inline constexpr int32_t kCancel = 2;
-inline constexpr int32_t kAbort = 3;
-inline constexpr int32_t kRetry = 4;
-inline constexpr int32_t kIgnore = 5;
-inline constexpr int32_t kYes = 6;
-inline constexpr int32_t kNo = 7;
-} // namespace DialogResults
+// The results of the dialog's ends: a dialog ends with the answers a message box gives.
+namespace DialogResults = Platform::MessageBoxResult;
 
 // Like the scroll view it is, the dialog answers from the making of its map on.
 class LDialog : public LViewWithHandler<LDialog, LScrollView, HandlerDispatch::FromCreateHandler> {

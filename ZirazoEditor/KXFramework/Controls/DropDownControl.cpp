@@ -3,9 +3,9 @@
 
 #include "KXFramework/Controls/DropDownControl.h"
 
-#include "KXFramework/ControlBase/ControlConditions.h"
-#include "KXFramework/ControlBase/ControlNotifications.h"
-#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/Control/ControlConditions.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
 
 #include <algorithm>
 
@@ -91,6 +91,19 @@ bool LDropDownControl::ChooseBelow(bool anchorBelow, double want, const Room& ro
     if (other >= want)
         return !anchorBelow;
     return room.below >= room.above;
+}
+
+bool LDropDownControl::CloseDropDownHolding(LControl* control)
+{
+    for (LControl* inside = control; inside != nullptr; inside = inside->GetParent()) {
+        auto* dropDown = dynamic_cast<LDropDownControl*>(inside->GetParent());
+        if (dropDown && dropDown->IsDroppedDown() && dropDown->GetDropDownControl().Get() == inside) {
+            const RCPtr<LControl> keep(dropDown);
+            dropDown->ShowDropDown(false);
+            return true;
+        }
+    }
+    return false;
 }
 
 HRESULT LDropDownControl::PlaceDropDown()

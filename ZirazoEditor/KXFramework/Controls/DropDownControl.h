@@ -4,8 +4,8 @@
 // when the window has more room there. It opens on a left press, lets the press on an open
 // control close it for good, closes when the focus leaves, and chooses the side (PlaceDropDown).
 
-#include "KXFramework/ControlBase/Control.h"
-#include "KXFramework/ControlBase/ViewWithHandler.h"
+#include "KXFramework/ControlBase/Control/Control.h"
+#include "KXFramework/ControlBase/Control/ViewWithHandler.h"
 
 namespace KX {
 
@@ -45,6 +45,9 @@ public:
     // Which side a part opens on: true below. The anchor's side when it has the room, else the
     // other side when that has it, else the side with more room (below on a tie).
     static bool ChooseBelow(bool anchorBelow, double want, const Room& room);
+    // Closes the open drop-down whose part holds the control (the focus of a window that changes
+    // size: the part was placed and sized for room the window no longer has); false for none.
+    static bool CloseDropDownHolding(LControl* control);
 
 protected:
     ~LDropDownControl() override;

@@ -1,6 +1,6 @@
 #include "KXFramework/Controls/Dropper.h"
 
-#include "KXFramework/ControlBase/ControlConditions.h"
+#include "KXFramework/ControlBase/Control/ControlConditions.h"
 
 namespace KX {
 

@@ -4,7 +4,7 @@
 // pointer from the press on, is handed to the control under the pointer at the release, and then
 // leaves its parent. The librarian's preset browser drags presets with one.
 
-#include "KXFramework/ControlBase/Control.h"
+#include "KXFramework/ControlBase/Control/Control.h"
 
 namespace KX {
 

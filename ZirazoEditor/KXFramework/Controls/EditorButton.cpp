@@ -1,9 +1,10 @@
 #include "KXFramework/Controls/EditorButton.h"
 
 #include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/ControlBase/ControlConditions.h"
-#include "KXFramework/ControlBase/ControlDescriptor.h"
-#include "KXFramework/ControlBase/StringTable.h"
+#include "KXFramework/ControlBase/Control/ControlConditions.h"
+#include "KXFramework/ControlBase/Descriptors/ControlDescriptor.h"
+#include "KXFramework/ControlBase/Windowing/KeyCode.h"
+#include "KXFramework/ControlBase/Text/StringTable.h"
 #include "KXFramework/Controls/KnobValueSteps.h"
 
 #include <cstdio>
@@ -12,7 +13,6 @@ namespace KX {
 
 namespace {
 
-constexpr uint32_t kEnterKey = 0x0D;
 const LControl::Text kVirtualKeyboardName(u"virtualKeyboard");
 
 } // namespace
@@ -69,7 +69,7 @@ void LEditorButton::OnConditionsChanged(const RCPtr<LConditionsParam>& condition
 HRESULT LEditorButton::OnKeyHook(const RCPtr<LKeyParam>& key)
 {
     const bool onKeyboard = GetParent() && GetParent()->GetName() == kVirtualKeyboardName;
-    if (!onKeyboard || !key || key->GetKeyCode().GetVirtualKey() != kEnterKey)
+    if (!onKeyboard || !key || key->GetKeyCode().GetVirtualKey() != VirtualKeys::kReturn)
         return LButton::OnKeyHook(key);
     SetChecked(key->GetKeyCode().IsKeyDown());
     return S_OK;

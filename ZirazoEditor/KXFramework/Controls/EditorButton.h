@@ -5,7 +5,7 @@
 // KX::GetEditorControlHelpText is the help-text rule the other editor controls share, with the
 // hover behaviour and the value tool-tip text beside it.
 
-#include "KXFramework/ControlBase/ViewWithHandler.h"
+#include "KXFramework/ControlBase/Control/ViewWithHandler.h"
 #include "KXFramework/Controls/Button.h"
 
 namespace KX {

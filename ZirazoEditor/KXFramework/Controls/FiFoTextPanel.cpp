@@ -4,8 +4,8 @@
 #include "KXFramework/Controls/FiFoTextPanel.h"
 
 #include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/ControlBase/ControlClock.h"
-#include "KXFramework/ControlBase/ControlFactory.h"
+#include "KXFramework/ControlBase/Control/ControlClock.h"
+#include "KXFramework/ControlBase/Control/ControlFactory.h"
 #include "KXFramework/Controls/Scrollbar.h"
 #include "KXFramework/Controls/TextBox.h"
 #include "KXFramework/ObjectBase/Exception.h"

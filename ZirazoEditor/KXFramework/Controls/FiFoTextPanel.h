@@ -17,8 +17,8 @@
 // right once the ring has wrapped. Everything runs on the UI thread; lines from another thread
 // must be handed over to it first.
 
-#include "KXFramework/ControlBase/MenuDescriptor.h"
-#include "KXFramework/ControlBase/ViewWithHandler.h"
+#include "KXFramework/ControlBase/Descriptors/MenuDescriptor.h"
+#include "KXFramework/ControlBase/Control/ViewWithHandler.h"
 #include "KXFramework/Controls/ScrollView.h"
 #include "KXFramework/Utilities/Storage/Array.h"
 

@@ -2,7 +2,7 @@
 
 #include "KXFramework/Application/FrameworkApp.h"
 #include "KXFramework/Controls/FileDialogChooser.h"
-#include "KXFramework/Platform/MessageBox.h"
+#include "KXFramework/Platform/Windows/MessageBox.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 

@@ -10,7 +10,7 @@
 
 #include "KXFramework/ObjectBase/RCPtr.h"
 #include "KXFramework/ObjectBase/RefCountedObject.h"
-#include "KXFramework/Platform/FileChooser.h"
+#include "KXFramework/Platform/Processes/FileChooser.h"
 #include "KXFramework/Utilities/Storage/StringArrayT.h"
 #include "KXFramework/Utilities/Storage/StringT.h"
 

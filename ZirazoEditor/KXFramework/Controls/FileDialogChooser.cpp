@@ -2,8 +2,8 @@
 
 #include "KXFramework/Application/ApplicationWindows.h"
 #include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/ControlBase/ModalLoop.h"
-#include "KXFramework/Platform/NativeWindow.h"
+#include "KXFramework/ControlBase/Windowing/ModalLoop.h"
+#include "KXFramework/Platform/Windows/NativeWindow.h"
 
 #include <atomic>
 #include <thread>

@@ -4,7 +4,7 @@
 // message loop goes on with the chooser waited for on a thread of its own. Without a window (no
 // display, tests) the chooser is simply waited for.
 
-#include "KXFramework/Platform/FileChooser.h"
+#include "KXFramework/Platform/Processes/FileChooser.h"
 
 namespace KX {
 

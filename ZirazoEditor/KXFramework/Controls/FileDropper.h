@@ -2,7 +2,7 @@
 // KX::LFileDropper ("Framework.FileDropper"): the drag token of LDropper carrying a text (a file
 // path) instead of an object.
 
-#include "KXFramework/ControlBase/Control.h"
+#include "KXFramework/ControlBase/Control/Control.h"
 
 namespace KX {
 

@@ -1,7 +1,7 @@
 #include "KXFramework/Controls/Graph.h"
 
-#include "KXFramework/ControlBase/ControlDescriptor.h"
-#include "KXFramework/ControlBase/LayoutDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/ControlDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/LayoutDescriptor.h"
 #include "KXFramework/ObjectBase/Exception.h"
 
 #include <algorithm>

@@ -5,8 +5,8 @@
 // takes it. Whenever a child's rectangle changes the graph reports it with NID_GRAPH_POINT_MOVED
 // and redraws.
 
-#include "KXFramework/ControlBase/Control.h"
-#include "KXFramework/ControlBase/ViewWithHandler.h"
+#include "KXFramework/ControlBase/Control/Control.h"
+#include "KXFramework/ControlBase/Control/ViewWithHandler.h"
 #include "KXFramework/Utilities/Storage/ColorF.h"
 
 namespace KX {

@@ -1,7 +1,8 @@
 #include "KXFramework/Controls/Knob.h"
 
-#include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/ControlBase/ControlConditions.h"
+#include "KXFramework/ControlBase/Control/ControlConditions.h"
+#include "KXFramework/ControlBase/Windowing/KeyCode.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
 #include "KXFramework/Controls/KnobValueSteps.h"
 
 #include <algorithm>
@@ -17,7 +18,6 @@ using ValueSteps::BitCame;
 using ValueSteps::BitChanged;
 using ValueSteps::BitWent;
 
-constexpr uint32_t kShiftKey = 16;
 // The pointer travel a knob whose own full range is unusable (below 2 pixels) gets at least.
 constexpr int32_t kFallbackFullRange = 128;
 
@@ -185,7 +185,7 @@ void LKnob::BeginGesture(const LConditionsParam& record)
     const PointT<double> press = record.m_pressPosition;
     const PointT<int32_t> point{ValueSteps::NearestInt32(press.x - GetPosition().x),
         ValueSteps::NearestInt32(press.y - GetPosition().y)};
-    m_lastPoint = m_previousPoint = point;
+    m_lastPoint = m_previousPoint = OnScreen(point);
     if (m_radial)
         ApplyRadialGesture(point);
     m_pendingPosition = -1.0;
@@ -209,11 +209,12 @@ void LKnob::OnMouseMoveHook(const RCPtr<LPointWithModifiersParam>& move)
     if (m_radial)
         ApplyRadialGesture(move->GetPoint());
     else
-        ApplyLinearGesture(move->GetPoint());
+        ApplyLinearGesture(move->GetPoint(), move->m_modifiers);
 }
 
-void LKnob::ApplyLinearGesture(PointT<int32_t> point)
+void LKnob::ApplyLinearGesture(PointT<int32_t> local, int32_t modifiers)
 {
+    const PointT<int32_t> point = OnScreen(local);
     int32_t dx = int32_t(int64_t(point.x) - m_lastPoint.x);
     int32_t dy = int32_t(int64_t(point.y) - m_lastPoint.y);
     const int64_t trend = (int64_t(point.x) - m_previousPoint.x) - (int64_t(point.y) - m_previousPoint.y);
@@ -221,7 +222,7 @@ void LKnob::ApplyLinearGesture(PointT<int32_t> point)
     const double fullRange = double(m_linearFullRange);
     double step = (double(dx) - double(dy)) / (fullRange - 1.0);
     double quanta = fullRange - 1.0;
-    if (IsShiftDown()) {
+    if ((uint32_t(modifiers) & KeyModifiers::kShift) != 0) {
         step *= m_fineAdjustMultiplier;
         quanta = fullRange / m_fineAdjustMultiplier - 1.0;
     }
@@ -232,6 +233,14 @@ void LKnob::ApplyLinearGesture(PointT<int32_t> point)
     LControl::SetNormalizedValue(ValueSteps::Nearest(position * quanta) / quanta);
     m_previousPoint = m_lastPoint;
     m_lastPoint = point;
+}
+
+PointT<int32_t> LKnob::OnScreen(PointT<int32_t> local) const
+{
+    const PointT<int32_t> root = GetRootPosition().Round();
+    const PointT<int32_t> client{int32_t(int64_t(local.x) + root.x), int32_t(int64_t(local.y) + root.y)};
+    const RCPtr<LRootWindow> window = GetRootWindowRef();
+    return window ? window->ClientToScreen(client) : client;
 }
 
 void LKnob::ApplyRadialGesture(PointT<int32_t> point)
@@ -264,16 +273,6 @@ double LKnob::WrapAngle(double degrees)
     if (degrees < 0.0)
         degrees += 360.0;
     return degrees >= 360.0 ? 0.0 : degrees;
-}
-
-bool LKnob::IsShiftDown() const
-{
-    LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
-    bool down = false;
-    bool toggled = false;
-    if (app)
-        app->GetKeyState(kShiftKey, down, toggled);
-    return down;
 }
 
 // ---------------------------------------------------------------- wheel and keys

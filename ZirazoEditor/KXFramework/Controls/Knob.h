@@ -5,7 +5,7 @@
 // parameter) are held back and the last one is applied when the drag ends, so the knob under the
 // player's hand never jumps.
 
-#include "KXFramework/ControlBase/Control.h"
+#include "KXFramework/ControlBase/Control/Control.h"
 #include "KXFramework/Utilities/Storage/RectT.h"
 
 #include <cstdint>
@@ -59,9 +59,12 @@ private:
     void FindCentre();
     void BeginGesture(const LConditionsParam& record);
     void EndGesture();
-    void ApplyLinearGesture(PointT<int32_t> point);
+    // Shift in the move's modifiers makes the fine adjustment.
+    void ApplyLinearGesture(PointT<int32_t> point, int32_t modifiers);
+    // A point of the knob on the screen: the pointer's travel measured there stays its travel when
+    // a new layout (a resize, a maximise) moves the knob, and the window, under it.
+    PointT<int32_t> OnScreen(PointT<int32_t> local) const;
     void ApplyRadialGesture(PointT<int32_t> point);
-    bool IsShiftDown() const;
     // Gives every frame look the overlay look's client image, or none.
     void ApplyOverlay(int32_t overlayLookIndex, bool on);
 
@@ -71,8 +74,8 @@ private:
     double m_radialEndAngle = 0.0;
     double m_fineAdjustMultiplier = 0.0;
     uint32_t m_frameCount = 0;
-    PointT<int32_t> m_lastPoint{0, 0};
-    PointT<int32_t> m_previousPoint{0, 0};
+    PointT<int32_t> m_lastPoint{0, 0};       // on the screen
+    PointT<int32_t> m_previousPoint{0, 0};   // on the screen
     PointT<int32_t> m_centre{0, 0};
     double m_pendingPosition = -1.0;
     int32_t m_focusLookIndex = -1;

@@ -1,6 +1,7 @@
 #include "KXFramework/Controls/KnobValueSteps.h"
 
-#include "KXFramework/ControlBase/Control.h"
+#include "KXFramework/ControlBase/Control/Control.h"
+#include "KXFramework/ControlBase/Windowing/KeyCode.h"
 #include "KXFramework/Controls/KnobNotifications.h"
 #include "KXFramework/Notification/Notification.h"
 #include "KXFramework/ObjectBase/Holder.h"
@@ -16,7 +17,7 @@ constexpr uint32_t kModifierBits = KeyCode::kCtrlBit | KeyCode::kShiftBit | KeyC
 
 bool IsArrow(uint32_t virtualKey)
 {
-    return virtualKey >= kLeft && virtualKey <= kDown;
+    return virtualKey >= VirtualKeys::kLeft && virtualKey <= VirtualKeys::kDown;
 }
 
 } // namespace
@@ -64,7 +65,7 @@ ArrowAction ClassifyArrowKey(const KeyCode& key)
         return ArrowAction::Release;
     if ((key.code & kModifierBits) != 0)
         return ArrowAction::None;
-    return virtualKey == kRight || virtualKey == kUp ? ArrowAction::Raise : ArrowAction::Lower;
+    return virtualKey == VirtualKeys::kRight || virtualKey == VirtualKeys::kUp ? ArrowAction::Raise : ArrowAction::Lower;
 }
 
 int32_t WheelStep(const LMouseWheelParam& wheel)

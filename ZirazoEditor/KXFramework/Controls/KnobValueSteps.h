@@ -3,8 +3,8 @@
 // of their range per arrow press or wheel notch, and tell their clients when an arrow key went
 // down (once per hold) and up.
 
-#include "KXFramework/ControlBase/EventParams.h"
-#include "KXFramework/ControlBase/KeyParam.h"
+#include "KXFramework/ControlBase/Control/EventParams.h"
+#include "KXFramework/ControlBase/Windowing/KeyParam.h"
 #include "KXFramework/ObjectBase/RCPtr.h"
 
 #include <cstdint>
@@ -14,12 +14,6 @@ namespace KX {
 class LControl;
 
 namespace ValueSteps {
-
-// Virtual keys of the arrows.
-inline constexpr uint32_t kLeft = 0x25;
-inline constexpr uint32_t kUp = 0x26;
-inline constexpr uint32_t kRight = 0x27;
-inline constexpr uint32_t kDown = 0x28;
 
 // x rounded half away from zero, saturated to the int32 range.
 int32_t NearestInt32(double x);

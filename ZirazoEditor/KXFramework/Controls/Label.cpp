@@ -1,6 +1,6 @@
 #include "KXFramework/Controls/Label.h"
 
-#include "KXFramework/ControlBase/StringTable.h"
+#include "KXFramework/ControlBase/Text/StringTable.h"
 
 #include <cstdlib>
 #include <string>

@@ -3,7 +3,7 @@
 // shows its whole text as its tool tip when the text does not fit, and can change its text
 // together with its look through its own string-table entries "LABEL.LOOK.<index>".
 
-#include "KXFramework/ControlBase/Control.h"
+#include "KXFramework/ControlBase/Control/Control.h"
 
 namespace KX {
 

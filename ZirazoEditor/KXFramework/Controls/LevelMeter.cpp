@@ -1,7 +1,7 @@
 #include "KXFramework/Controls/LevelMeter.h"
 
-#include "KXFramework/ControlBase/ControlNotifications.h"
-#include "KXFramework/ControlBase/LayoutDescriptor.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
+#include "KXFramework/ControlBase/Descriptors/LayoutDescriptor.h"
 #include "KXFramework/Controls/LevelMeterParts.h"
 #include "KXFramework/Controls/Panel.h"
 

@@ -5,8 +5,8 @@
 // "peakLo" and "peakHi" stood at creation, and lights its "clipButton" whenever the count changes.
 // A latching clip light stays lit until it is clicked, which sends NID_CLIPLIGHT_UNLATCHED.
 
-#include "KXFramework/ControlBase/Control.h"
-#include "KXFramework/ControlBase/ViewWithHandler.h"
+#include "KXFramework/ControlBase/Control/Control.h"
+#include "KXFramework/ControlBase/Control/ViewWithHandler.h"
 
 namespace KX {
 

@@ -1,15 +1,10 @@
 #include "KXFramework/Controls/LevelMeterParts.h"
 
-#include "KXFramework/ControlBase/LayoutDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/LayoutDescriptor.h"
 
 #include <cmath>
 
 namespace KX {
-
-void LControl::SetUsesParentToolTip(bool use) noexcept
-{
-    m_useParentToolTip = use;
-}
 
 namespace MeterParts {
 

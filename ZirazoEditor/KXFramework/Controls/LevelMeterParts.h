@@ -2,7 +2,7 @@
 // What the level meter and the progress bar share: a part whose length on one axis shows a
 // fraction, and the rounding of lengths to whole pixels.
 
-#include "KXFramework/ControlBase/Control.h"
+#include "KXFramework/ControlBase/Control/Control.h"
 
 namespace KX::MeterParts {
 

@@ -1,6 +1,6 @@
 #include "KXFramework/Controls/MultiStateButton.h"
 
-#include "KXFramework/ControlBase/ControlConditions.h"
+#include "KXFramework/ControlBase/Control/ControlConditions.h"
 #include "KXFramework/Controls/KnobValueSteps.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // value in range units (0 .. NUMBER_OF_STATES - 1); each state has the seven looks of the
 // button's off group at 7 * state + k. It is never a radio button.
 
-#include "KXFramework/ControlBase/ViewWithHandler.h"
+#include "KXFramework/ControlBase/Control/ViewWithHandler.h"
 #include "KXFramework/Controls/Button.h"
 
 namespace KX {

@@ -1,6 +1,7 @@
 #include "KXFramework/Controls/NumericUpDown.h"
 
-#include "KXFramework/ControlBase/CreateParamTable.h"
+#include "KXFramework/ControlBase/Descriptors/CreateParamTable.h"
+#include "KXFramework/ControlBase/Windowing/KeyCode.h"
 #include "KXFramework/Notification/Notification.h"
 #include "KXFramework/Utilities/Storage/RectT.h"
 
@@ -9,9 +10,6 @@
 namespace KX {
 
 namespace {
-
-constexpr uint32_t kUpPressed = 0x20260000u;
-constexpr uint32_t kDownPressed = 0x20280000u;
 
 int32_t LastIndexOf(const LControl::Text& text, char16_t character)
 {
@@ -123,8 +121,9 @@ LControl::Text LNumericUpDown::GetCharacterFilter() const
     Text filter(u"0123456789");
     if (m_decimalPlaces > 0)
         filter += Text(u".");
-    if (GetRangeMinimum() < 0.0)
-        filter += Text(u"-");
+    // The minus passes whatever the range: dropped, "-5" would be read as 5; kept, it is clamped
+    // to the range as any other number outside it.
+    filter += Text(u"-");
     return filter;
 }
 
@@ -221,7 +220,7 @@ HRESULT LNumericUpDown::OnKeyDown(const RCPtr<LKeyParam>& key)
     if (!key)
         return E_INVALIDARG;
     const uint32_t code = key->m_key.code;
-    const RCPtr<LButton>& button = code == kUpPressed ? m_buttonUp : code == kDownPressed ? m_buttonDown : RCPtr<LButton>();
+    const RCPtr<LButton>& button = code == KeyCode::KeyDownCode(VirtualKeys::kUp) ? m_buttonUp : code == KeyCode::KeyDownCode(VirtualKeys::kDown) ? m_buttonDown : RCPtr<LButton>();
     if (!button)
         return LPanel::OnKeyDown(key);
     SendDirectNotification(RCPtr<LNotificationReceiver>(button.Get()), NID_SIMULATE_CLICK, ConstRCPtr<LRefCountedObject>());

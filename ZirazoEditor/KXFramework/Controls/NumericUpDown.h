@@ -14,7 +14,7 @@
 // The box shows neither filter nor value until the first SetDecimalPlaces, SetRange or value
 // change after creation; a change before the children are bound reaches nothing.
 
-#include "KXFramework/ControlBase/ViewWithHandler.h"
+#include "KXFramework/ControlBase/Control/ViewWithHandler.h"
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/Panel.h"
 #include "KXFramework/Controls/TextBox.h"

@@ -1,9 +1,9 @@
 #include "KXFramework/Controls/Panel.h"
 
 #include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/ControlBase/ControlNotifications.h"
-#include "KXFramework/ControlBase/GlobalHotKeyManager.h"
-#include "KXFramework/ControlBase/SiblingKeyParam.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
+#include "KXFramework/ControlBase/Windowing/GlobalHotKeyManager.h"
+#include "KXFramework/ControlBase/Control/SiblingKeyParam.h"
 #include "KXFramework/ObjectBase/Exception.h"
 
 namespace KX {

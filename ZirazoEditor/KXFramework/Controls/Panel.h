@@ -5,7 +5,7 @@
 // neighbouring panels, and a key the focused control leaves is offered to the other children of
 // each enclosing panel in turn before it reaches the application's global hot keys.
 
-#include "KXFramework/ControlBase/ViewWithHandler.h"
+#include "KXFramework/ControlBase/Control/ViewWithHandler.h"
 #include "KXFramework/Controls/ScrollView.h"
 #include "KXFramework/Controls/Scrollbar.h"
 

@@ -1,9 +1,9 @@
 #include "KXFramework/Controls/ProgressBar.h"
 
 #include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/ControlBase/ControlClock.h"
-#include "KXFramework/ControlBase/ControlFactory.h"
-#include "KXFramework/ControlBase/StringTable.h"
+#include "KXFramework/ControlBase/Control/ControlClock.h"
+#include "KXFramework/ControlBase/Control/ControlFactory.h"
+#include "KXFramework/ControlBase/Text/StringTable.h"
 #include "KXFramework/Controls/Label.h"
 #include "KXFramework/Controls/LevelMeterParts.h"
 #include "KXFramework/Controls/Panel.h"

@@ -4,8 +4,8 @@
 // "percentCompleteLabel" shows the whole percentage and, while estimating, a
 // "timeRemainingLabel" shows the time left at the average rate since estimating began.
 
-#include "KXFramework/ControlBase/Control.h"
-#include "KXFramework/ControlBase/ViewWithHandler.h"
+#include "KXFramework/ControlBase/Control/Control.h"
+#include "KXFramework/ControlBase/Control/ViewWithHandler.h"
 
 namespace KX {
 

@@ -1,6 +1,6 @@
 #include "KXFramework/Controls/RadioPanel.h"
 
-#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
 #include "KXFramework/Controls/KnobValueSteps.h"
 #include "KXFramework/ObjectBase/Holder.h"
 
@@ -48,6 +48,13 @@ HRESULT LRadioButtonPanel::SetSelectedIndex(int32_t index)
         return E_FAIL;
     (*m_buttons.GetAt(uint32_t(index)))->SetChecked(true);
     return S_OK;
+}
+
+// A button turning off reports nothing (ReportButtonTurnedOn), so no selection goes out.
+void LRadioButtonPanel::ClearSelection()
+{
+    for (uint32_t index = 0; index < m_buttons.GetCount(); ++index)
+        (*m_buttons.GetAt(index))->SetChecked(false);
 }
 
 // The radio switch-off of the others runs before the switched-on button's own NID_VALUE_CHANGE,

@@ -4,7 +4,7 @@
 // group over, and the panel reports the index of the button that is on with one
 // NID_SELECTION_CHANGE per change.
 
-#include "KXFramework/ControlBase/ViewWithHandler.h"
+#include "KXFramework/ControlBase/Control/ViewWithHandler.h"
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/Panel.h"
 
@@ -24,6 +24,8 @@ public:
     int32_t GetSelectedIndex() const;
     // Switches the button at the index on; E_FAIL for an index past the group (negative too).
     HRESULT SetSelectedIndex(int32_t index);
+    // Every button off, reporting nothing: the group shows no choice.
+    void ClearSelection();
 
     uint32_t GetButtonCount() const noexcept { return m_buttons.GetCount(); }
     const RCPtr<LButton>& GetButtonAt(uint32_t index) const { return *m_buttons.GetAt(index); }

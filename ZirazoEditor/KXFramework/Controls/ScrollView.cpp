@@ -3,9 +3,9 @@
 
 #include "KXFramework/Controls/ScrollView.h"
 
-#include "KXFramework/ControlBase/ControlNotifications.h"
-#include "KXFramework/ControlBase/KeyCode.h"
-#include "KXFramework/ControlBase/LayoutDescriptor.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
+#include "KXFramework/ControlBase/Windowing/KeyCode.h"
+#include "KXFramework/ControlBase/Descriptors/LayoutDescriptor.h"
 #include "KXFramework/Controls/Scrollbar.h"
 #include "KXFramework/Notification/AutoNotificationDisabler.h"
 

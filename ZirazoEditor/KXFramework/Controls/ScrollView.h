@@ -9,8 +9,8 @@
 // The scroll offset itself and the moving of children are the control base's; the view decides
 // the extent, the bars and the offset's limits.
 
-#include "KXFramework/ControlBase/Control.h"
-#include "KXFramework/ControlBase/ViewWithHandler.h"
+#include "KXFramework/ControlBase/Control/Control.h"
+#include "KXFramework/ControlBase/Control/ViewWithHandler.h"
 
 namespace KX {
 

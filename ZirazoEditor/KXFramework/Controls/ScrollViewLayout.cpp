@@ -3,7 +3,7 @@
 
 #include "KXFramework/Controls/ScrollView.h"
 
-#include "KXFramework/ControlBase/LayoutDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/LayoutDescriptor.h"
 #include "KXFramework/Controls/Scrollbar.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 
 #include "KXFramework/Controls/Scrollbar.h"
 
-#include "KXFramework/ControlBase/ControlNotifications.h"
-#include "KXFramework/ControlBase/LayoutDescriptor.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
+#include "KXFramework/ControlBase/Descriptors/LayoutDescriptor.h"
 
 #include <algorithm>
 #include <cmath>

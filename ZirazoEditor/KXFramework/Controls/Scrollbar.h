@@ -5,9 +5,9 @@
 // the "dec" and "inc" buttons step by lines through their auto-repeat, and the navigation keys of
 // the focused sibling reach it as sibling keys. It reports only NID_VALUE_CHANGE.
 
-#include "KXFramework/ControlBase/Control.h"
-#include "KXFramework/ControlBase/PixelRect.h"
-#include "KXFramework/ControlBase/ViewWithHandler.h"
+#include "KXFramework/ControlBase/Control/Control.h"
+#include "KXFramework/ControlBase/Regions/PixelRect.h"
+#include "KXFramework/ControlBase/Control/ViewWithHandler.h"
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/RepeatCountdown.h"
 

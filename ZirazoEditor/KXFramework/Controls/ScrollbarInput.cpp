@@ -4,11 +4,12 @@
 
 #include "KXFramework/Controls/Scrollbar.h"
 
-#include "KXFramework/ControlBase/ControlClock.h"
-#include "KXFramework/ControlBase/ControlConditions.h"
-#include "KXFramework/ControlBase/KeyCode.h"
-#include "KXFramework/ControlBase/RectList.h"
-#include "KXFramework/ControlBase/SiblingKeyParam.h"
+#include "KXFramework/ControlBase/Control/ControlClock.h"
+#include "KXFramework/ControlBase/Control/ControlConditions.h"
+#include "KXFramework/ControlBase/Windowing/KeyCode.h"
+#include "KXFramework/ControlBase/Regions/RectList.h"
+#include "KXFramework/ControlBase/Control/SiblingKeyParam.h"
+#include "KXFramework/Notification/NotificationPayload.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,11 +18,6 @@
 namespace KX {
 
 namespace {
-
-const LConditionsParam* ConditionsOf(const RCPtr<LNotification>& notification)
-{
-    return notification ? dynamic_cast<const LConditionsParam*>(notification->GetPayload().Get()) : nullptr;
-}
 
 bool BecameSet(const LConditionsParam& conditions, uint32_t bit)
 {
@@ -32,16 +28,6 @@ bool BecameClear(const LConditionsParam& conditions, uint32_t bit)
 {
     return (conditions.m_currentConditions & bit) == 0 && (conditions.m_previousConditions & bit) != 0;
 }
-
-// Virtual keys of the navigation keys.
-constexpr uint32_t kPageUp = 0x21;
-constexpr uint32_t kPageDown = 0x22;
-constexpr uint32_t kEnd = 0x23;
-constexpr uint32_t kHome = 0x24;
-constexpr uint32_t kLeft = 0x25;
-constexpr uint32_t kUp = 0x26;
-constexpr uint32_t kRight = 0x27;
-constexpr uint32_t kDown = 0x28;
 
 // The code word of a key pressed without any modifier; 0 for anything else.
 uint32_t PlainPressedKey(uint32_t code)
@@ -56,7 +42,7 @@ uint32_t PlainPressedKey(uint32_t code)
 
 int LScrollbar::OnThumbDragCondition(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
 {
-    const LConditionsParam* conditions = ConditionsOf(notification);
+    const LConditionsParam* conditions = NotificationPayload<LConditionsParam>(notification);
     if (!conditions)
         return 1;
     if (BecameSet(*conditions, ControlConditions::kLeftDrag))
@@ -112,7 +98,7 @@ void LScrollbar::EndThumbDrag()
 
 int LScrollbar::OnChannelPressCondition(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
 {
-    const LConditionsParam* conditions = ConditionsOf(notification);
+    const LConditionsParam* conditions = NotificationPayload<LConditionsParam>(notification);
     if (!conditions)
         return 1;
     if (BecameSet(*conditions, ControlConditions::kLeftPressed))
@@ -124,7 +110,7 @@ int LScrollbar::OnChannelPressCondition(const RCPtr<LNotificationDistributor>&, 
 
 int LScrollbar::OnChannelHoverCondition(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
 {
-    const LConditionsParam* conditions = ConditionsOf(notification);
+    const LConditionsParam* conditions = NotificationPayload<LConditionsParam>(notification);
     if (!conditions || m_pagingZone == kNoZone)
         return 1;
     if (BecameSet(*conditions, ControlConditions::kHoverOrHot))
@@ -273,21 +259,21 @@ std::optional<double> LScrollbar::PositionForKey(uint32_t code) const
     const bool vertical = m_axis == kVertical;
     const std::optional<double> leftToSibling;
     switch (PlainPressedKey(code)) {
-    case kUp:
+    case VirtualKeys::kUp:
         return vertical ? position - m_lineStep : leftToSibling;
-    case kDown:
+    case VirtualKeys::kDown:
         return vertical ? position + m_lineStep : leftToSibling;
-    case kLeft:
+    case VirtualKeys::kLeft:
         return vertical ? leftToSibling : position - m_lineStep;
-    case kRight:
+    case VirtualKeys::kRight:
         return vertical ? leftToSibling : position + m_lineStep;
-    case kPageUp:
+    case VirtualKeys::kPageUp:
         return vertical ? position - m_pageStep : leftToSibling;
-    case kPageDown:
+    case VirtualKeys::kPageDown:
         return vertical ? position + m_pageStep : leftToSibling;
-    case kHome:
+    case VirtualKeys::kHome:
         return 0.0;
-    case kEnd:
+    case VirtualKeys::kEnd:
         return 1.0;
     default:
         return leftToSibling;

@@ -6,7 +6,7 @@
 // steps toward a click or a held press on the track, the arrow keys and the wheel. Like the knob,
 // it holds back positions set from outside while its thumb is dragged.
 
-#include "KXFramework/ControlBase/ViewWithHandler.h"
+#include "KXFramework/ControlBase/Control/ViewWithHandler.h"
 #include "KXFramework/Controls/Panel.h"
 #include "KXFramework/Controls/RepeatCountdown.h"
 #include "KXFramework/Notification/NotificationHandler.h"

@@ -1,8 +1,8 @@
 #include "KXFramework/Controls/Splitter.h"
 
 #include "KXFramework/Application/WaitCursor.h"
-#include "KXFramework/ControlBase/ControlConditions.h"
-#include "KXFramework/ControlBase/LayoutDescriptor.h"
+#include "KXFramework/ControlBase/Control/ControlConditions.h"
+#include "KXFramework/ControlBase/Descriptors/LayoutDescriptor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -296,11 +296,6 @@ void LSplitterBase::KeepFollowersWhole(double coordinate, Limits& limits) const
             continue;
         ConstrainByFollower(coordinate, extent, control, follower.relative, limits);
     }
-}
-
-PointT<double> LControl::GetDragOffset() const noexcept
-{
-    return m_dragStart.lastDelta;
 }
 
 } // namespace KX

@@ -6,7 +6,7 @@
 // affected sibling between its natural and its maximum size, and a re-layout that would squeeze
 // a follower below its natural size moves a partnered splitter back.
 
-#include "KXFramework/ControlBase/Control.h"
+#include "KXFramework/ControlBase/Control/Control.h"
 
 #include <vector>
 

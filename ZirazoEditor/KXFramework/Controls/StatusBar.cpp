@@ -2,8 +2,8 @@
 
 #include "KXFramework/Application/FrameworkApp.h"
 #include "KXFramework/Application/RootWindowCalls.h"
-#include "KXFramework/ControlBase/RootWindow.h"
-#include "KXFramework/ControlBase/StringTable.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
+#include "KXFramework/ControlBase/Text/StringTable.h"
 #include "KXFramework/Controls/Label.h"
 #include "KXFramework/Notification/Notification.h"
 #include "KXFramework/System/ShellOpen.h"

@@ -5,8 +5,8 @@
 // any thread), in which case only the latest posted text reaches the label on the next idle pass.
 // The label's skin text ("LABEL") is the default message.
 
-#include "KXFramework/ControlBase/Control.h"
-#include "KXFramework/ControlBase/ViewWithHandler.h"
+#include "KXFramework/ControlBase/Control/Control.h"
+#include "KXFramework/ControlBase/Control/ViewWithHandler.h"
 #include "KXFramework/Notification/NotificationQueue.h"
 
 namespace KX {

@@ -1,7 +1,7 @@
 #include "KXFramework/Controls/TabControl.h"
 
-#include "KXFramework/ControlBase/ControlConditions.h"
-#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/ControlBase/Control/ControlConditions.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
 #include "KXFramework/Controls/KnobValueSteps.h"
 
 namespace KX {

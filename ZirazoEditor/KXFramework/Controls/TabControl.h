@@ -5,7 +5,7 @@
 // the application refuse or redirect the change (NID_TAB_BECOMING_UNSELECTED) before any page
 // changes.
 
-#include "KXFramework/ControlBase/ViewWithHandler.h"
+#include "KXFramework/ControlBase/Control/ViewWithHandler.h"
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/Panel.h"
 

@@ -4,9 +4,9 @@
 
 #include "KXFramework/Application/FrameworkApp.h"
 #include "KXFramework/Application/WaitCursor.h"
-#include "KXFramework/ControlBase/ControlClock.h"
-#include "KXFramework/ControlBase/ControlConditions.h"
-#include "KXFramework/ControlBase/RectList.h"
+#include "KXFramework/ControlBase/Control/ControlClock.h"
+#include "KXFramework/ControlBase/Control/ControlConditions.h"
+#include "KXFramework/ControlBase/Regions/RectList.h"
 #include "KXFramework/Controls/TextBoxLines.h"
 
 #include <algorithm>

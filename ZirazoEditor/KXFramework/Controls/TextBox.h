@@ -12,7 +12,7 @@
 // character positions always come from the text layout of look 0, so a box needs a look 0 with
 // text. Everything runs on the UI thread.
 
-#include "KXFramework/ControlBase/MenuDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/MenuDescriptor.h"
 #include "KXFramework/Controls/ScrollView.h"
 #include "KXFramework/Controls/Scrollbar.h"
 #include "KXFramework/Controls/TextBoxLines.h"
@@ -89,6 +89,9 @@ public:
     void OnMouseMoveHook(const RCPtr<LPointWithModifiersParam>& move) override;
     // A double click or a Ctrl click selects the word at the caret.
     void OnLeftClickHook(const RCPtr<LMouseButtonParam>& release) override;
+    // Never: the box places the caret and selects wherever in its rectangle the pointer is,
+    // however little of it its looks paint (a clear skin over a frame draws only the text).
+    bool IsTransparentAt(PointT<double> point) override;
     // 0 when the box handled the key, 1 to let the control base go on with it.
     HRESULT OnKeyHook(const RCPtr<LKeyParam>& key) override;
     // Caret blinking.

@@ -4,7 +4,7 @@
 #include "KXFramework/Controls/TextBox.h"
 
 #include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/ControlBase/ControlFactory.h"
+#include "KXFramework/ControlBase/Control/ControlFactory.h"
 #include "KXFramework/System/ClipBoard.h"
 #include "KXFramework/System/ShellOpen.h"
 

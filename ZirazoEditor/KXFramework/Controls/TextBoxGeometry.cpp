@@ -4,7 +4,7 @@
 #include "KXFramework/Controls/TextBox.h"
 
 #include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/ControlBase/ControlClock.h"
+#include "KXFramework/ControlBase/Control/ControlClock.h"
 #include "KXFramework/Controls/TextBoxLines.h"
 #include "KXFramework/Renderer/ApplicationRenderer.h"
 

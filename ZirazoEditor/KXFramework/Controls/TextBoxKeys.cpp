@@ -4,24 +4,13 @@
 
 #include "KXFramework/Controls/TextBox.h"
 
+#include "KXFramework/ControlBase/Windowing/KeyCode.h"
+
 #include <cwctype>
 
 namespace KX {
 
 namespace {
-
-// Virtual keys.
-constexpr uint32_t kBackspace = 0x08;
-constexpr uint32_t kEnter = 0x0D;
-constexpr uint32_t kSpace = 0x20;
-constexpr uint32_t kEnd = 0x23;
-constexpr uint32_t kHome = 0x24;
-constexpr uint32_t kLeft = 0x25;
-constexpr uint32_t kUp = 0x26;
-constexpr uint32_t kRight = 0x27;
-constexpr uint32_t kDown = 0x28;
-constexpr uint32_t kDelete = 0x2E;
-constexpr uint32_t kKeyA = 0x41;
 
 constexpr uint32_t kCtrl = KeyCode::kCtrlBit;
 constexpr uint32_t kShift = KeyCode::kShiftBit;
@@ -38,13 +27,13 @@ constexpr uint32_t Press(uint32_t virtualKey, uint32_t modifiers = 0)
 
 bool IsVerticalArrow(uint32_t virtualKey)
 {
-    return virtualKey == kUp || virtualKey == kDown;
+    return virtualKey == VirtualKeys::kUp || virtualKey == VirtualKeys::kDown;
 }
 
 // Keys whose characters follow as character events: Space, the digits and the letters.
 bool TypesACharacter(uint32_t virtualKey)
 {
-    return virtualKey == kSpace || (virtualKey >= '0' && virtualKey <= '9') || (virtualKey >= 'A' && virtualKey <= 'Z');
+    return virtualKey == VirtualKeys::kSpace || (virtualKey >= '0' && virtualKey <= '9') || (virtualKey >= 'A' && virtualKey <= 'Z');
 }
 
 } // namespace
@@ -70,71 +59,75 @@ HRESULT LTextBox::OnKeyPress(const KeyCode& key)
     if (IsVerticalArrow(virtualKey) && (modifiers & ~(kCtrl | kShift)) == 0)
         return m_multiLine ? S_OK : S_FALSE;
     switch (Press(virtualKey, modifiers)) {
-    case Press(kKeyA, kCtrl):
+    case Press(VirtualKeys::kA, kCtrl):
         m_anchor = 0;
         SetSelection(0, length);
         return S_FALSE;
-    case Press(kLeft):
+    case Press(VirtualKeys::kLeft):
         ClearSelection();
         if (m_caret > 0)
             SetCaretPosition(m_caret - 1, false);
         return S_OK;
-    case Press(kRight):
+    case Press(VirtualKeys::kRight):
         ClearSelection();
         if (m_caret < length)
             SetCaretPosition(m_caret + 1, false);
         return S_OK;
-    case Press(kLeft, kShift):
+    case Press(VirtualKeys::kLeft, kShift):
         ExtendOneLeft();
         return S_OK;
-    case Press(kRight, kShift):
+    case Press(VirtualKeys::kRight, kShift):
         ExtendOneRight();
         return S_OK;
-    case Press(kLeft, kCtrl):
+    case Press(VirtualKeys::kLeft, kCtrl):
         ClearSelection();
         SetCaretPosition(GetPreviousWordStart(), false);
         return S_OK;
-    case Press(kRight, kCtrl):
+    case Press(VirtualKeys::kRight, kCtrl):
         ClearSelection();
         SetCaretPosition(GetNextWordStart(), false);
         return S_OK;
-    case Press(kLeft, kCtrl | kShift):
+    case Press(VirtualKeys::kLeft, kCtrl | kShift):
         ExtendSelectionTo(GetPreviousWordStart());
         return S_OK;
-    case Press(kRight, kCtrl | kShift):
+    case Press(VirtualKeys::kRight, kCtrl | kShift):
         ExtendSelectionTo(GetNextWordStart());
         return S_OK;
-    case Press(kHome):
+    case Press(VirtualKeys::kHome):
         ClearSelection();
         SetCaretPosition(0, false);
         return S_OK;
-    case Press(kEnd):
+    case Press(VirtualKeys::kEnd):
         ClearSelection();
         SetCaretPosition(length, false);
         return S_OK;
-    case Press(kHome, kShift):
+    case Press(VirtualKeys::kHome, kShift):
         SelectHomeFromAnchor();
         return S_OK;
-    case Press(kEnd, kShift):
+    case Press(VirtualKeys::kEnd, kShift):
         SelectEndFromAnchor();
         return S_OK;
-    case Press(kBackspace):
-    case Press(kDelete, kShift):
+    case Press(VirtualKeys::kBack):
+    case Press(VirtualKeys::kDelete, kShift):
         DeleteBackwards();
         return S_OK;
-    case Press(kDelete):
+    case Press(VirtualKeys::kDelete):
         if (m_selectionLength != 0)
             DeleteRange(m_selectionStart, m_selectionLength);
         else if (m_caret < length)
             DeleteRange(m_caret, 1);
         return S_OK;
-    case Press(kDelete, kCtrl):
+    case Press(VirtualKeys::kDelete, kCtrl):
         if (m_selectionLength != 0)
             DeleteRange(m_selectionStart, m_selectionLength);
         else
             DeleteRange(m_caret, length - m_caret);
         return S_OK;
-    case Press(kEnter):
+    case Press(VirtualKeys::kReturn):
+    // Tab confirms the text as leaving the box does, also where the tab order has no other
+    // control to go to; a rejected text keeps the key and the focus.
+    case Press(VirtualKeys::kTab):
+    case Press(VirtualKeys::kTab, kShift):
         return Validate()->m_accepted ? S_FALSE : S_OK;
     default:
         break;

@@ -3,7 +3,7 @@
 // the box's text, how long it is and where the layout placed it. The layout drops the line feed
 // that ends a line; the map counts it, so positions stay indexes of the text itself.
 
-#include "KXFramework/ControlBase/FontText.h"
+#include "KXFramework/ControlBase/Looks/FontText.h"
 #include "KXFramework/Renderer/Renderer.h"
 
 #include <cstdint>

@@ -3,7 +3,8 @@
 
 #include "KXFramework/Controls/TextBox.h"
 
-#include "KXFramework/ControlBase/ControlClock.h"
+#include "KXFramework/ControlBase/Control/ControlClock.h"
+#include "KXFramework/ControlBase/Windowing/KeyCode.h"
 #include "KXFramework/Renderer/Renderer.h"
 #include "KXFramework/Utilities/Storage/ColorF.h"
 
@@ -21,8 +22,6 @@ constexpr int32_t kScrollBand = 20;
 constexpr double kScrollSpeedPerUnit = 5.0;
 constexpr double kShownPhase = 0.5;
 constexpr double kHiddenPhase = 0.3;
-constexpr uint32_t kCtrlModifier = 0x1;
-constexpr uint32_t kShiftModifier = 0x8;
 constexpr uint32_t kBrightnessLimit = 128;
 
 ColorF FromARGB(uint32_t argb)
@@ -41,7 +40,7 @@ void LTextBox::OnLeftButtonDown(const RCPtr<LMouseButtonParam>& press)
         return;
     const RCPtr<LTextBox> keepAlive(this);
     const int32_t position = CharacterFromPoint(press->GetPoint());
-    if ((uint32_t(press->m_modifiers) & kShiftModifier) != 0) {
+    if ((uint32_t(press->m_modifiers) & KeyModifiers::kShift) != 0) {
         ExtendSelectionTo(position);
         return;
     }
@@ -49,6 +48,8 @@ void LTextBox::OnLeftButtonDown(const RCPtr<LMouseButtonParam>& press)
     SetCaretPosition(position, false);
     m_anchor = position;
 }
+
+bool LTextBox::IsTransparentAt(PointT<double>) { return false; }
 
 void LTextBox::OnMouseMoveHook(const RCPtr<LPointWithModifiersParam>& move)
 {
@@ -82,7 +83,7 @@ void LTextBox::OnLeftClickHook(const RCPtr<LMouseButtonParam>& release)
     LScrollView::OnLeftClickHook(release);
     if (!release)
         return;
-    if (release->m_doubleClick == 0 && (uint32_t(release->m_modifiers) & kCtrlModifier) == 0)
+    if (release->m_doubleClick == 0 && (uint32_t(release->m_modifiers) & KeyModifiers::kCtrl) == 0)
         return;
     SelectWordAtCaret();
 }

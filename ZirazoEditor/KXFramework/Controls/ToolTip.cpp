@@ -1,8 +1,8 @@
 #include "KXFramework/Controls/ToolTip.h"
 
 #include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/ControlBase/LayoutDescriptor.h"
-#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/Descriptors/LayoutDescriptor.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
 
 #include <cmath>
 

@@ -5,13 +5,14 @@
 // itself after a while, and appears at once when another tool tip was hidden just before (the
 // mouse moving along a row of controls). It stands below the mouse, kept inside the window.
 
-#include "KXFramework/ControlBase/Control.h"
+#include "KXFramework/ControlBase/Control/ChildPopups.h"
+#include "KXFramework/ControlBase/Control/Control.h"
 
 #include <cstdint>
 
 namespace KX {
 
-class LToolTip : public LControl {
+class LToolTip : public LControl, public IToolTipPopup {
 public:
     static constexpr char16_t kSkinClassName[] = u"Framework.ToolTip";
 
@@ -31,8 +32,8 @@ public:
     HRESULT ApplyCreateParams() override;
     void PostInitialize() override;
 
-    HRESULT Start();
-    HRESULT Hide();
+    HRESULT Start() override;
+    HRESULT Hide() override;
     void PlaceAtMouse();
 
     State GetState() const noexcept { return m_state; }

@@ -4,7 +4,7 @@
 
 #include "KXFramework/Midi/MidiPortNames.h"
 #include "KXFramework/ObjectBase/KXTypes.h"
-#include "KXFramework/Platform/MidiPlatform.h"
+#include "KXFramework/Platform/Midi/MidiPlatform.h"
 
 namespace KX {
 

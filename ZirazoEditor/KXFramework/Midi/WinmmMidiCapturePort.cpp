@@ -2,7 +2,7 @@
 
 #include "KXFramework/Midi/MidiDeviceResolution.h"
 #include "KXFramework/Midi/WinmmMidiComm.h"
-#include "KXFramework/Platform/MidiLog.h"
+#include "KXFramework/Platform/Midi/MidiLog.h"
 
 namespace KX {
 

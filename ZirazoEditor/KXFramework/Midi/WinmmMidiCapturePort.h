@@ -4,7 +4,7 @@
 
 #include "KXFramework/Midi/MidiCaptureNotificationData.h"
 #include "KXFramework/Midi/MidiPortNames.h"
-#include "KXFramework/Platform/MidiPlatform.h"
+#include "KXFramework/Platform/Midi/MidiPlatform.h"
 
 #include <array>
 #include <atomic>

@@ -3,7 +3,7 @@
 #include "KXFramework/Notification/Notification.h"
 #include "KXFramework/Notification/NotificationClientPool.h"
 #include "KXFramework/Notification/NotificationDistributor.h"
-#include "KXFramework/Platform/MessageLoop.h"
+#include "KXFramework/Platform/Windows/MessageLoop.h"
 
 namespace KX {
 

@@ -1,6 +1,6 @@
 #include "KXFramework/ObjectBase/TypeName.h"
 
-#include "KXFramework/Platform/TypeNames.h"
+#include "KXFramework/Platform/System/TypeNames.h"
 
 namespace KX {
 

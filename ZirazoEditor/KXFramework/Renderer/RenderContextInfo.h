@@ -3,7 +3,7 @@
 // render state and the states that the push operations saved. Each renderer makes its own kind
 // through InitRenderContextInfo; the OS window keeps the one of its window.
 
-#include "KXFramework/ControlBase/RectList.h"
+#include "KXFramework/ControlBase/Regions/RectList.h"
 #include "KXFramework/ObjectBase/RefCountedObject.h"
 #include "KXFramework/Renderer/RenderState.h"
 #include "KXFramework/Renderer/RenderTypes.h"

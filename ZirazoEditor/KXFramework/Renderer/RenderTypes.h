@@ -2,7 +2,7 @@
 // The small codes and handles the renderer interface speaks in: which renderer draws and the native
 // handles a render context is bound to (the platform layer's), and how a bitmap fills its destination.
 
-#include "KXFramework/Platform/NativeHandles.h"
+#include "KXFramework/Platform/Drawing/NativeHandles.h"
 
 #include <cstdint>
 

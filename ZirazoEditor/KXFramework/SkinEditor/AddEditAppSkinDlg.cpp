@@ -1,6 +1,6 @@
 #include "KXFramework/SkinEditor/AddEditAppSkinDlg.h"
 
-#include "KXFramework/ControlBase/StringTable.h"
+#include "KXFramework/ControlBase/Text/StringTable.h"
 #include "KXFramework/SkinEditor/ControlEditorChildren.h"
 
 #include <stdexcept>

@@ -3,8 +3,8 @@
 // the name and the suffixes of an application skin. The suffixes are typed as one text, separated
 // by "."; the dialog changes no descriptor, its opener reads the entered name record back.
 
-#include "KXFramework/ControlBase/AppSkin.h"
-#include "KXFramework/ControlBase/ViewWithHandler.h"
+#include "KXFramework/ControlBase/Descriptors/AppSkin.h"
+#include "KXFramework/ControlBase/Control/ViewWithHandler.h"
 #include "KXFramework/Controls/Dialog.h"
 #include "KXFramework/Controls/TextBox.h"
 

@@ -1,7 +1,7 @@
 #include "KXFramework/SkinEditor/AddEditControlDlg.h"
 
-#include "KXFramework/ControlBase/ControlDescriptor.h"
-#include "KXFramework/ControlBase/StringTable.h"
+#include "KXFramework/ControlBase/Descriptors/ControlDescriptor.h"
+#include "KXFramework/ControlBase/Text/StringTable.h"
 #include "KXFramework/SkinEditor/ControlEditorChildren.h"
 #include "KXFramework/SkinEditor/SkinFileLookup.h"
 

@@ -5,11 +5,11 @@
 // chosen class. A name holds only a-z, A-Z and 0-9 and must differ, ignoring case, from every
 // name in use; OK is available only for such a name. The dialog changes no descriptor.
 
-#include "KXFramework/ControlBase/ViewWithHandler.h"
+#include "KXFramework/ControlBase/Control/ViewWithHandler.h"
 #include "KXFramework/Controls/Button.h"
-#include "KXFramework/Controls/ComboBox.h"
+#include "KXFramework/Controls/List/ComboBox.h"
 #include "KXFramework/Controls/Dialog.h"
-#include "KXFramework/Controls/ListBox.h"
+#include "KXFramework/Controls/List/ListBox.h"
 #include "KXFramework/Controls/TextBox.h"
 #include "KXFramework/Utilities/Storage/StringArrayT.h"
 

@@ -1,9 +1,9 @@
 #include "KXFramework/SkinEditor/AddEditCreateParamEntryDlg.h"
 
-#include "KXFramework/ControlBase/CreateParamTable.h"
-#include "KXFramework/ControlBase/StringTable.h"
+#include "KXFramework/ControlBase/Descriptors/CreateParamTable.h"
+#include "KXFramework/ControlBase/Text/StringTable.h"
 #include "KXFramework/SkinEditor/ControlEditorChildren.h"
-#include "KXFramework/Controls/ListBox.h"
+#include "KXFramework/Controls/List/ListBox.h"
 
 #include <cmath>
 #include <cstdint>

@@ -9,8 +9,8 @@
 // Opener's order: create the window of "dialogAddEditCreateParam"; SetEntry for an edit;
 // ShowModal; on 1 (OK) GetEntry; release the window.
 
-#include "KXFramework/ControlBase/ViewWithHandler.h"
-#include "KXFramework/Controls/ComboBox.h"
+#include "KXFramework/ControlBase/Control/ViewWithHandler.h"
+#include "KXFramework/Controls/List/ComboBox.h"
 #include "KXFramework/Controls/Dialog.h"
 #include "KXFramework/Controls/NumericUpDown.h"
 #include "KXFramework/Controls/TextBox.h"

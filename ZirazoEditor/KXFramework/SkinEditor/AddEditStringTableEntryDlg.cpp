@@ -1,8 +1,8 @@
 #include "KXFramework/SkinEditor/AddEditStringTableEntryDlg.h"
 
-#include "KXFramework/ControlBase/StringTable.h"
+#include "KXFramework/ControlBase/Text/StringTable.h"
 #include "KXFramework/SkinEditor/ControlEditorChildren.h"
-#include "KXFramework/Controls/ListBox.h"
+#include "KXFramework/Controls/List/ListBox.h"
 
 #include <stdexcept>
 #include <vector>

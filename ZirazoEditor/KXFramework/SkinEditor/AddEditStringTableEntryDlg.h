@@ -5,8 +5,8 @@
 // string tables know; "\n" and "\t" typed in the value become a line feed and a tab. The help is
 // kept as typed, line breaks included. The dialog changes no table; its opener reads it back.
 
-#include "KXFramework/ControlBase/ViewWithHandler.h"
-#include "KXFramework/Controls/ComboBox.h"
+#include "KXFramework/ControlBase/Control/ViewWithHandler.h"
+#include "KXFramework/Controls/List/ComboBox.h"
 #include "KXFramework/Controls/Dialog.h"
 #include "KXFramework/Controls/TextBox.h"
 

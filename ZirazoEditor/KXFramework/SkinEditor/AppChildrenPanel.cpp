@@ -1,14 +1,15 @@
 #include "KXFramework/SkinEditor/AppChildrenPanel.h"
 
 #include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/ControlBase/ControlDescriptor.h"
-#include "KXFramework/ControlBase/ControlNotifications.h"
-#include "KXFramework/ControlBase/LayoutDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/ControlDescriptor.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
+#include "KXFramework/ControlBase/Descriptors/LayoutDescriptor.h"
+#include "KXFramework/Platform/Windows/MessageBox.h"
 #include "KXFramework/SkinEditor/AddEditControlDlg.h"
 #include "KXFramework/SkinEditor/AppEditDlg.h"
 #include "KXFramework/SkinEditor/ControlEditorChildren.h"
-#include "KXFramework/Controls/ListBox.h"
-#include "KXFramework/ControlBase/MenuDescriptor.h"
+#include "KXFramework/Controls/List/ListBox.h"
+#include "KXFramework/ControlBase/Descriptors/MenuDescriptor.h"
 #include "KXFramework/Controls/Menu/PopupMenu.h"
 #include "KXFramework/ObjectBase/Exception.h"
 
@@ -17,8 +18,6 @@
 namespace KX {
 
 namespace {
-
-constexpr uint32_t kYesNo = 4;
 
 // The application descriptor editor that holds the panel opens the child's control editor.
 void OpenInAppEditor(LControl& root, const WideString& childName, bool createWindow)
@@ -208,7 +207,7 @@ void LAppChildrenPanel::RemoveChild()
     if (m_list->GetSelectedIndex() < 0 || app == nullptr)
         return;
     const WideString name = SelectedText(1);
-    if (app->ShowMessageBox(WithName(kRemoveQuestion, name), WideString(kRemoveCaption), kYesNo) != DialogResults::kYes)
+    if (app->ShowMessageBox(WithName(kRemoveQuestion, name), WideString(kRemoveCaption), Platform::MessageBoxType::kYesNo) != DialogResults::kYes)
         return;
     const int32_t index = m_appSkin->FindSubControlIndex(name);
     if (index < 0)

@@ -11,10 +11,10 @@
 // holds the panel (OpenChildControlEditor); tests may put a hook of their own in its place
 // (SetGoToChildHook, an empty hook puts the editor's call back).
 
-#include "KXFramework/ControlBase/AppSkin.h"
-#include "KXFramework/ControlBase/ViewWithHandler.h"
+#include "KXFramework/ControlBase/Descriptors/AppSkin.h"
+#include "KXFramework/ControlBase/Control/ViewWithHandler.h"
 #include "KXFramework/Controls/Button.h"
-#include "KXFramework/Controls/MultiColumnListBox.h"
+#include "KXFramework/Controls/List/MultiColumnListBox.h"
 #include "KXFramework/Controls/Panel.h"
 
 #include <functional>

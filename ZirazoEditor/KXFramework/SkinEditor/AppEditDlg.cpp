@@ -6,19 +6,20 @@
 #include "KXFramework/Application/ApplicationWindows.h"
 #include "KXFramework/Application/FrameworkApp.h"
 #include "KXFramework/Application/WaitCursor.h"
-#include "KXFramework/ControlBase/ControlDescriptor.h"
-#include "KXFramework/ControlBase/ControlFactory.h"
-#include "KXFramework/ControlBase/FontDescriptor.h"
-#include "KXFramework/ControlBase/RootWindow.h"
-#include "KXFramework/ControlBase/WindowOSServices.h"
-#include "KXFramework/ControlBase/ControlNotifications.h"
-#include "KXFramework/Controls/CheckedListBox.h"
+#include "KXFramework/ControlBase/Descriptors/ControlDescriptor.h"
+#include "KXFramework/ControlBase/Control/ControlFactory.h"
+#include "KXFramework/ControlBase/Text/FontDescriptor.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
+#include "KXFramework/ControlBase/Windowing/WindowOSServices.h"
+#include "KXFramework/Platform/Windows/MessageBox.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
+#include "KXFramework/Controls/List/CheckedListBox.h"
 #include "KXFramework/SkinEditor/ControlClasses.h"
 #include "KXFramework/SkinEditor/ControlEditDlg.h"
 #include "KXFramework/SkinEditor/ControlEditStringPropertyPanel.h"
 #include "KXFramework/SkinEditor/FontSelectionPanel.h"
 #include "KXFramework/Controls/Menu/MainMenu.h"
-#include "KXFramework/ControlBase/SkinUtils.h"
+#include "KXFramework/ControlBase/SkinStorage/SkinUtils.h"
 #include "KXFramework/SkinEditor/SourceGeneration.h"
 #include "KXFramework/Controls/TextBox.h"
 #include "KXFramework/Notification/NotificationCenter.h"
@@ -31,8 +32,6 @@ namespace {
 
 constexpr char16_t kLoadingMessage[] = u"Loading App Edit Dialog...";
 constexpr char16_t kWritingMessage[] = u"Writing Skin Files...";
-constexpr uint32_t kYesNoCancel = 3;
-constexpr uint32_t kErrorBox = 0x10;
 
 RCPtr<LAppEditDlg>& OpenEditorSlot()
 {
@@ -387,7 +386,7 @@ int LAppEditDlg::OnDialogClosing(const RCPtr<LNotificationDistributor>&, const R
     if (cancel == 0 && HasUnsavedChanges())
         if (LFrameworkApp* app = LFrameworkApp::GetFrameworkApp()) {
             const int32_t answer =
-                app->ShowMessageBox(WideString(kSaveQuestion), WideString(kSaveCaption), kYesNoCancel);
+                app->ShowMessageBox(WideString(kSaveQuestion), WideString(kSaveCaption), Platform::MessageBoxType::kYesNoCancel);
             if (answer == DialogResults::kYes) {
                 // A failed write has shown its message; the editor stays open with its edits.
                 if (Failed(WriteFiles()))
@@ -448,7 +447,7 @@ HRESULT LAppEditDlg::WriteFiles()
             app->ShowMessageBox(WideString(u"The skin files could not be written to the folder ") + folder +
                                     WideString(u" while writing ") + WideString(step) + WideString(u": error ") +
                                     HexResult(result) + WideString(u"."),
-                WideString(kWriteFailedCaption), kErrorBox);
+                WideString(kWriteFailedCaption), Platform::MessageBoxType::kIconError);
         UpdateTitle();
         return result;
     }

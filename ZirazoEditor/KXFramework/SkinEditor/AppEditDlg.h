@@ -16,9 +16,9 @@
 // The skins list and the children list are panels of their own classes, reached by child name;
 // the dialog talks to them through AppEditorPanelCalls, which those panels' classes install.
 
-#include "KXFramework/ControlBase/ApplicationDescriptor.h"
-#include "KXFramework/ControlBase/ViewWithHandler.h"
-#include "KXFramework/Controls/CheckedListBox.h"
+#include "KXFramework/ControlBase/Descriptors/ApplicationDescriptor.h"
+#include "KXFramework/ControlBase/Control/ViewWithHandler.h"
+#include "KXFramework/Controls/List/CheckedListBox.h"
 #include "KXFramework/SkinEditor/ControlEditDlg.h"
 #include "KXFramework/SkinEditor/ControlEditStringPropertyPanel.h"
 #include "KXFramework/Controls/Dialog.h"

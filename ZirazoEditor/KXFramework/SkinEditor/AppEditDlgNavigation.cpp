@@ -5,9 +5,9 @@
 
 #include "KXFramework/Application/ApplicationWindows.h"
 #include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/ControlBase/ControlDescriptor.h"
-#include "KXFramework/ControlBase/RootWindow.h"
-#include "KXFramework/ControlBase/WindowOSServices.h"
+#include "KXFramework/ControlBase/Descriptors/ControlDescriptor.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
+#include "KXFramework/ControlBase/Windowing/WindowOSServices.h"
 #include "KXFramework/SkinEditor/ControlEditDlg.h"
 #include "KXFramework/Controls/Menu/PopupMenu.h"
 

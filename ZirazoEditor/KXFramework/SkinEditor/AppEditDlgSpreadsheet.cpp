@@ -9,6 +9,7 @@
 #include "KXFramework/Application/FrameworkApp.h"
 #include "KXFramework/Application/WaitCursor.h"
 #include "KXFramework/Controls/FileDialog.h"
+#include "KXFramework/Platform/Windows/MessageBox.h"
 #include "KXFramework/SkinEditor/LocalizationSheet.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"
 
@@ -20,7 +21,6 @@ namespace {
 
 constexpr char16_t kExportingMessage[] = u"Exporting String Tables...";
 constexpr char16_t kImportingMessage[] = u"Importing String Tables...";
-constexpr uint32_t kErrorBox = 0x10;
 
 bool IsCommand(const RCPtr<LNotification>& notification, const char16_t* name)
 {
@@ -30,7 +30,7 @@ bool IsCommand(const RCPtr<LNotification>& notification, const char16_t* name)
 void ShowError(const WideString& text, const char16_t* caption)
 {
     if (LFrameworkApp* app = LFrameworkApp::GetFrameworkApp())
-        app->ShowMessageBox(text, WideString(caption), kErrorBox);
+        app->ShowMessageBox(text, WideString(caption), Platform::MessageBoxType::kIconError);
 }
 
 RCPtr<LFileDialog> SpreadsheetFileDialog()

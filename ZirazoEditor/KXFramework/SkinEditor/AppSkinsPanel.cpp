@@ -2,19 +2,18 @@
 
 #include "KXFramework/Application/FrameworkApp.h"
 #include "KXFramework/Application/SkinSelection.h"
-#include "KXFramework/ControlBase/ControlFactory.h"
-#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/ControlBase/Control/ControlFactory.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
+#include "KXFramework/Platform/Windows/MessageBox.h"
 #include "KXFramework/SkinEditor/AddEditAppSkinDlg.h"
 #include "KXFramework/SkinEditor/ControlEditorChildren.h"
-#include "KXFramework/Controls/ListBox.h"
+#include "KXFramework/Controls/List/ListBox.h"
 
 #include <stdexcept>
 
 namespace KX {
 
 namespace {
-
-constexpr uint32_t kYesNo = 4;
 
 WideString DottedSuffixes(const AppSkinName& name)
 {
@@ -183,7 +182,7 @@ void LAppSkinsPanel::AskAndRemove()
     WideString question(kRemoveQuestion);
     const int32_t at = question.Find(WideString(u"%s"));
     question = question.Mid(0, uint32_t(at)) + GetSelectedSkinName().GetFullName() + question.Mid(at + 2);
-    if (app->ShowMessageBox(question, WideString(kRemoveCaption), kYesNo) == DialogResults::kYes)
+    if (app->ShowMessageBox(question, WideString(kRemoveCaption), Platform::MessageBoxType::kYesNo) == DialogResults::kYes)
         RemoveSkin(row);
 }
 

@@ -10,11 +10,11 @@
 // after add and edit, and NID_SELECTION_CHANGE with the list's payload for a selection made by
 // the user (never while the panel refills itself).
 
-#include "KXFramework/ControlBase/ApplicationDescriptor.h"
-#include "KXFramework/ControlBase/AppSkin.h"
-#include "KXFramework/ControlBase/ViewWithHandler.h"
+#include "KXFramework/ControlBase/Descriptors/ApplicationDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/AppSkin.h"
+#include "KXFramework/ControlBase/Control/ViewWithHandler.h"
 #include "KXFramework/Controls/Button.h"
-#include "KXFramework/Controls/MultiColumnListBox.h"
+#include "KXFramework/Controls/List/MultiColumnListBox.h"
 #include "KXFramework/Controls/Panel.h"
 
 namespace KX {

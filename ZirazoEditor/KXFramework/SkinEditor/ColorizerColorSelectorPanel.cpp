@@ -1,8 +1,8 @@
 #include "KXFramework/SkinEditor/ColorizerColorSelectorPanel.h"
 
-#include "KXFramework/ControlBase/ControlNotifications.h"
-#include "KXFramework/ControlBase/Look.h"
-#include "KXFramework/Controls/CheckedListBox.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
+#include "KXFramework/ControlBase/Looks/Look.h"
+#include "KXFramework/Controls/List/CheckedListBox.h"
 #include "KXFramework/SkinEditor/ControlEditorChildren.h"
 #include "KXFramework/ObjectBase/TaggableConstWrapper.h"
 #include "KXFramework/Utilities/Graphics/Bitmap.h"

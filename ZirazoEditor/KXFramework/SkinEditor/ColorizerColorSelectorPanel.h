@@ -8,9 +8,9 @@
 // All panels share one list of swatches (one entry per named colour); the first Initialize that
 // finds it empty fills it, and it is emptied when a panel goes while nobody else holds the list.
 
-#include "KXFramework/ControlBase/ViewWithHandler.h"
-#include "KXFramework/Controls/CheckedComboBox.h"
-#include "KXFramework/Controls/CheckedListBox.h"
+#include "KXFramework/ControlBase/Control/ViewWithHandler.h"
+#include "KXFramework/Controls/List/CheckedComboBox.h"
+#include "KXFramework/Controls/List/CheckedListBox.h"
 #include "KXFramework/Controls/NumericUpDown.h"
 #include "KXFramework/Controls/Panel.h"
 #include "KXFramework/Controls/TextBox.h"

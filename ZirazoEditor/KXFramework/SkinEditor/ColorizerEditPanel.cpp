@@ -1,7 +1,7 @@
 #include "KXFramework/SkinEditor/ColorizerEditPanel.h"
 
-#include "KXFramework/ControlBase/ControlNotifications.h"
-#include "KXFramework/Controls/CheckedListBox.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
+#include "KXFramework/Controls/List/CheckedListBox.h"
 #include "KXFramework/SkinEditor/ControlEditorChildren.h"
 #include "KXFramework/SkinEditor/SectionSteps.h"
 

@@ -5,10 +5,10 @@
 // the one its controls describe. A user change sends NID_VALUE_CHANGE (no payload); SetColorizer
 // shows values and sends nothing.
 
-#include "KXFramework/ControlBase/ViewWithHandler.h"
+#include "KXFramework/ControlBase/Control/ViewWithHandler.h"
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/SkinEditor/ColorizerColorSelectorPanel.h"
-#include "KXFramework/Controls/ComboBox.h"
+#include "KXFramework/Controls/List/ComboBox.h"
 #include "KXFramework/Controls/NumericUpDown.h"
 #include "KXFramework/Controls/Panel.h"
 #include "KXFramework/Utilities/Graphics/Colorizer.h"

@@ -1,6 +1,6 @@
 #include "KXFramework/SkinEditor/ComboItems.h"
 
-#include "KXFramework/Controls/ListBox.h"
+#include "KXFramework/Controls/List/ListBox.h"
 
 namespace KX::ComboItems {
 

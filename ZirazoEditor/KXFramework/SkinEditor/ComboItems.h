@@ -2,7 +2,7 @@
 // Filling a combo box that the editors fill again on every load: a list that already holds the
 // same texts keeps its items, so that no text is measured or laid out again.
 
-#include "KXFramework/Controls/ComboBox.h"
+#include "KXFramework/Controls/List/ComboBox.h"
 
 #include <vector>
 

@@ -14,9 +14,9 @@
 // name; a control that an application skin declares directly has "ROOT|", the skin name, "|" and
 // the control name.
 
-#include "KXFramework/ControlBase/ViewWithHandler.h"
+#include "KXFramework/ControlBase/Control/ViewWithHandler.h"
 #include "KXFramework/Controls/Dialog.h"
-#include "KXFramework/ControlBase/MenuDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/MenuDescriptor.h"
 #include "KXFramework/Utilities/Storage/StringArrayT.h"
 
 #include <cstdint>

@@ -5,9 +5,9 @@
 #include "KXFramework/SkinEditor/ControlEditDlg.h"
 
 #include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/ControlBase/ControlDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/ControlDescriptor.h"
 #include "KXFramework/SkinEditor/AppEditDlg.h"
-#include "KXFramework/Platform/MessageBox.h"
+#include "KXFramework/Platform/Windows/MessageBox.h"
 
 namespace KX {
 

@@ -5,11 +5,11 @@
 #include "KXFramework/SkinEditor/ControlEditDlg.h"
 
 #include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/ControlBase/AppSkin.h"
-#include "KXFramework/ControlBase/ApplicationDescriptor.h"
-#include "KXFramework/ControlBase/ControlDescriptor.h"
-#include "KXFramework/ControlBase/ControlFactory.h"
-#include "KXFramework/ControlBase/DescriptorTextFormat.h"
+#include "KXFramework/ControlBase/Descriptors/AppSkin.h"
+#include "KXFramework/ControlBase/Descriptors/ApplicationDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/ControlDescriptor.h"
+#include "KXFramework/ControlBase/Control/ControlFactory.h"
+#include "KXFramework/ControlBase/Descriptors/DescriptorTextFormat.h"
 #include "KXFramework/SkinEditor/AppEditDlg.h"
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/SkinEditor/ControlEditStringPropertyPanel.h"
@@ -20,7 +20,7 @@
 #include "KXFramework/SkinEditor/RenameSkinDlg.h"
 #include "KXFramework/SkinEditor/SizeOrPositionPanel.h"
 #include "KXFramework/Controls/TextBox.h"
-#include "KXFramework/Platform/TypeNames.h"
+#include "KXFramework/Platform/System/TypeNames.h"
 #include "KXFramework/Renderer/FontRenderer/Font.h"
 
 #include <typeinfo>

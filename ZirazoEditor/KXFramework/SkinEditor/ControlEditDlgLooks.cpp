@@ -5,10 +5,10 @@
 #include "KXFramework/SkinEditor/ControlEditDlg.h"
 
 #include "KXFramework/Application/WaitCursor.h"
-#include "KXFramework/ControlBase/ControlDescriptor.h"
-#include "KXFramework/ControlBase/DescriptorEdits.h"
+#include "KXFramework/ControlBase/Descriptors/ControlDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/DescriptorEdits.h"
 #include "KXFramework/Controls/Button.h"
-#include "KXFramework/Controls/ComboBox.h"
+#include "KXFramework/Controls/List/ComboBox.h"
 #include "KXFramework/SkinEditor/ControlEditorChildren.h"
 #include "KXFramework/SkinEditor/LookEditPanel.h"
 #include "KXFramework/Controls/Menu/PopupMenu.h"

@@ -7,10 +7,10 @@
 
 #include "KXFramework/Application/FrameworkApp.h"
 #include "KXFramework/Application/WaitCursor.h"
-#include "KXFramework/ControlBase/ControlDescriptor.h"
-#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/Descriptors/ControlDescriptor.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
 #include "KXFramework/Controls/Button.h"
-#include "KXFramework/Controls/ComboBox.h"
+#include "KXFramework/Controls/List/ComboBox.h"
 #include "KXFramework/SkinEditor/ControlEditStringPropertyPanel.h"
 #include "KXFramework/SkinEditor/FontSelectionPanel.h"
 #include "KXFramework/SkinEditor/LookEditPanel.h"

@@ -7,16 +7,17 @@
 #include "KXFramework/SkinEditor/ControlEditorChildren.h"
 
 #include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/ControlBase/ControlNotifications.h"
-#include "KXFramework/ControlBase/ControlFactory.h"
-#include "KXFramework/ControlBase/DescriptorEdits.h"
-#include "KXFramework/ControlBase/LayoutDescriptor.h"
-#include "KXFramework/ControlBase/LookDescriptorBase.h"
-#include "KXFramework/ControlBase/SkinDescriptor.h"
-#include "KXFramework/Controls/CheckedListBox.h"
-#include "KXFramework/Controls/ListBoxEditor.h"
-#include "KXFramework/Controls/ListBoxItem.h"
-#include "KXFramework/ControlBase/MenuDescriptor.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
+#include "KXFramework/ControlBase/Control/ControlFactory.h"
+#include "KXFramework/ControlBase/Descriptors/DescriptorEdits.h"
+#include "KXFramework/ControlBase/Descriptors/LayoutDescriptor.h"
+#include "KXFramework/Platform/Windows/MessageBox.h"
+#include "KXFramework/ControlBase/Looks/LookDescriptorBase.h"
+#include "KXFramework/ControlBase/Descriptors/SkinDescriptor.h"
+#include "KXFramework/Controls/List/CheckedListBox.h"
+#include "KXFramework/Controls/List/ListBoxEditor.h"
+#include "KXFramework/Controls/List/ListBoxItem.h"
+#include "KXFramework/ControlBase/Descriptors/MenuDescriptor.h"
 #include "KXFramework/Controls/Menu/PopupMenu.h"
 #include "KXFramework/Controls/NumericUpDown.h"
 #include "KXFramework/SkinEditor/SkinFileLookup.h"
@@ -37,9 +38,6 @@ const LControlEditStringPropertyPanel::Language LControlEditStringPropertyPanel:
     {u"Swedish", 29}};
 
 namespace {
-
-constexpr uint32_t kYesNo = 4;
-constexpr int32_t kAnswerYes = 6;
 
 struct ModeChildren {
     const char16_t* add;
@@ -267,9 +265,11 @@ int LControlEditStringPropertyPanel::OnItemControlCreated(const RCPtr<LNotificat
             column = index;
     if (column < 0)
         return 0;
+    // Each step of an arrow writes the orders and reloads the descriptors: held down, it would
+    // do so many times a second.
     for (const RCPtr<LButton>& step : {box->GetButtonUp(), box->GetButtonDown()})
         if (step)
-            step->SetAutoValueSet(false);
+            step->m_autoRepeat = false;
     box->SetRange(column == 2 ? 0.0 : -999.0, 999.0, 0);
     return 0;
 }
@@ -590,7 +590,7 @@ bool LControlEditStringPropertyPanel::ConfirmRemoval(int32_t column, const char1
 bool LControlEditStringPropertyPanel::Ask(const WideString& text, const WideString& caption) const
 {
     LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
-    return app && app->ShowMessageBox(text, caption, kYesNo) == kAnswerYes;
+    return app && app->ShowMessageBox(text, caption, Platform::MessageBoxType::kYesNo) == Platform::MessageBoxResult::kYes;
 }
 
 int LControlEditStringPropertyPanel::OnButtonClick(const RCPtr<LNotificationDistributor>& distributor,

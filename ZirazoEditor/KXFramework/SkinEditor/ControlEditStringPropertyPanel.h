@@ -15,15 +15,15 @@
 // editors' skin opens, the other dialogs count as cancelled and the context menu item does
 // nothing.
 
-#include "KXFramework/ControlBase/ApplicationDescriptor.h"
-#include "KXFramework/ControlBase/AppSkin.h"
-#include "KXFramework/ControlBase/ControlDescriptor.h"
-#include "KXFramework/ControlBase/CreateParamTable.h"
-#include "KXFramework/ControlBase/StringTable.h"
+#include "KXFramework/ControlBase/Descriptors/ApplicationDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/AppSkin.h"
+#include "KXFramework/ControlBase/Descriptors/ControlDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/CreateParamTable.h"
+#include "KXFramework/ControlBase/Text/StringTable.h"
 #include "KXFramework/Controls/Button.h"
-#include "KXFramework/Controls/CheckedComboBox.h"
-#include "KXFramework/Controls/MultiColumnListBox.h"
-#include "KXFramework/ControlBase/ViewWithHandler.h"
+#include "KXFramework/Controls/List/CheckedComboBox.h"
+#include "KXFramework/Controls/List/MultiColumnListBox.h"
+#include "KXFramework/ControlBase/Control/ViewWithHandler.h"
 #include "KXFramework/Controls/Panel.h"
 #include "KXFramework/Utilities/Storage/StringArrayT.h"
 

@@ -3,9 +3,9 @@
 // another class raises the framework's runtime error "Runtime Error : Null Pointer : Child Control
 // Not Found", naming the panel's Initialize, its source and the line of the binding.
 
-#include "KXFramework/ControlBase/Control.h"
-#include "KXFramework/ControlBase/AppSkin.h"
-#include "KXFramework/ControlBase/SkinDescriptor.h"
+#include "KXFramework/ControlBase/Control/Control.h"
+#include "KXFramework/ControlBase/Descriptors/AppSkin.h"
+#include "KXFramework/ControlBase/Descriptors/SkinDescriptor.h"
 #include "KXFramework/Controls/Dialog.h"
 
 #include <string>

@@ -1,10 +1,10 @@
 #include "KXFramework/SkinEditor/EditLookListDlg.h"
 
-#include "KXFramework/ControlBase/ControlNotifications.h"
-#include "KXFramework/ControlBase/DescriptorEdits.h"
-#include "KXFramework/ControlBase/LookDescriptorBase.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
+#include "KXFramework/ControlBase/Descriptors/DescriptorEdits.h"
+#include "KXFramework/ControlBase/Looks/LookDescriptorBase.h"
 #include "KXFramework/SkinEditor/ControlEditorChildren.h"
-#include "KXFramework/Controls/ListBox.h"
+#include "KXFramework/Controls/List/ListBox.h"
 #include "KXFramework/Controls/Menu/PopupMenu.h"
 
 namespace KX {

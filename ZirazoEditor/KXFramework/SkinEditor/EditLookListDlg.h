@@ -9,12 +9,12 @@
 // format; SetLookList with the descriptor's list and the live control; ShowModal; on 1 (OK)
 // GetLookList with an empty pointer; release the window.
 
-#include "KXFramework/ControlBase/LookDescriptor.h"
-#include "KXFramework/ControlBase/ViewWithHandler.h"
+#include "KXFramework/ControlBase/Looks/LookDescriptor.h"
+#include "KXFramework/ControlBase/Control/ViewWithHandler.h"
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/Dialog.h"
-#include "KXFramework/ControlBase/MenuDescriptor.h"
-#include "KXFramework/Controls/MultiColumnListBox.h"
+#include "KXFramework/ControlBase/Descriptors/MenuDescriptor.h"
+#include "KXFramework/Controls/List/MultiColumnListBox.h"
 #include "KXFramework/Utilities/Storage/LRCPtrArray.h"
 #include "KXFramework/Utilities/Storage/StringArrayT.h"
 

@@ -1,7 +1,7 @@
 #include "KXFramework/SkinEditor/FontSelectionPanel.h"
 
 #include "KXFramework/SkinEditor/ControlEditorChildren.h"
-#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
 #include "KXFramework/Renderer/FontRenderer/Font.h"
 
 #include <stdexcept>

@@ -6,11 +6,11 @@
 // application's. The host loads it with SetFontSelection, hears NID_VALUE_CHANGE (no payload)
 // once per user change and never while loading, and reads the result back with GetFontSelection.
 
-#include "KXFramework/ControlBase/FontDescriptor.h"
+#include "KXFramework/ControlBase/Text/FontDescriptor.h"
 #include "KXFramework/Controls/Button.h"
-#include "KXFramework/Controls/ComboBox.h"
+#include "KXFramework/Controls/List/ComboBox.h"
 #include "KXFramework/Controls/NumericUpDown.h"
-#include "KXFramework/ControlBase/ViewWithHandler.h"
+#include "KXFramework/ControlBase/Control/ViewWithHandler.h"
 #include "KXFramework/Controls/Panel.h"
 #include "KXFramework/Utilities/Storage/StringArrayT.h"
 

@@ -14,10 +14,10 @@
 // change: their help text and their texts become exactly the row's, an empty cell leaving that
 // language without text.
 
-#include "KXFramework/ControlBase/ApplicationDescriptor.h"
-#include "KXFramework/ControlBase/ControlDescriptor.h"
-#include "KXFramework/ControlBase/ControlIdentifier.h"
-#include "KXFramework/ControlBase/StringTable.h"
+#include "KXFramework/ControlBase/Descriptors/ApplicationDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/ControlDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/ControlIdentifier.h"
+#include "KXFramework/ControlBase/Text/StringTable.h"
 #include "KXFramework/Utilities/Storage/Array.h"
 #include "KXFramework/Utilities/Storage/StringT.h"
 

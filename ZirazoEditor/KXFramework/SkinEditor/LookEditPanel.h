@@ -13,9 +13,9 @@
 // NID_COPY_TEXT_DESCRIPTOR_REQ asks the owner to copy the shown text descriptor (GetText) to the
 // control's other looks.
 
-#include "KXFramework/ControlBase/FontDescriptor.h"
-#include "KXFramework/ControlBase/LookDescriptor.h"
-#include "KXFramework/ControlBase/ViewWithHandler.h"
+#include "KXFramework/ControlBase/Text/FontDescriptor.h"
+#include "KXFramework/ControlBase/Looks/LookDescriptor.h"
+#include "KXFramework/ControlBase/Control/ViewWithHandler.h"
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/SkinEditor/ColorizerColorSelectorPanel.h"
 #include "KXFramework/SkinEditor/FontSelectionPanel.h"

@@ -12,10 +12,10 @@
 // look's. The owner loads the list with SetNonClientList, hears NID_VALUE_CHANGE (no payload)
 // once per user change and reads the list back with GetNonClientList.
 
-#include "KXFramework/ControlBase/NonClientList.h"
-#include "KXFramework/ControlBase/ViewWithHandler.h"
+#include "KXFramework/ControlBase/Looks/NonClientList.h"
+#include "KXFramework/ControlBase/Control/ViewWithHandler.h"
 #include "KXFramework/Controls/Button.h"
-#include "KXFramework/Controls/ComboBox.h"
+#include "KXFramework/Controls/List/ComboBox.h"
 #include "KXFramework/Controls/Label.h"
 #include "KXFramework/Controls/NumericUpDown.h"
 #include "KXFramework/Controls/Panel.h"

@@ -9,11 +9,11 @@
 // An image that cannot be read (missing, no picture, 0 x 0) counts as no image: the size and
 // offset ranges go to 1..9999 and 0..9999. Decoded image sizes are kept per path.
 
-#include "KXFramework/ControlBase/ViewWithHandler.h"
-#include "KXFramework/ControlBase/VisualPartDescriptor.h"
+#include "KXFramework/ControlBase/Control/ViewWithHandler.h"
+#include "KXFramework/ControlBase/Looks/VisualPartDescriptor.h"
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/SkinEditor/ColorizerEditPanel.h"
-#include "KXFramework/Controls/ComboBox.h"
+#include "KXFramework/Controls/List/ComboBox.h"
 #include "KXFramework/Controls/NumericUpDown.h"
 #include "KXFramework/Controls/Panel.h"
 

@@ -1,6 +1,6 @@
 #include "KXFramework/SkinEditor/RenameSkinDlg.h"
 
-#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
 #include "KXFramework/SkinEditor/ControlEditorChildren.h"
 
 namespace KX {

@@ -9,7 +9,7 @@
 // Opener's order: create the window of "dialogRenameSkin"; PrepareComponentRename; for a skin
 // ShowModeButtons(true); ShowModal; on 1 (OK) GetNewName or GetNewNameAndMode; release the window.
 
-#include "KXFramework/ControlBase/ViewWithHandler.h"
+#include "KXFramework/ControlBase/Control/ViewWithHandler.h"
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/Dialog.h"
 #include "KXFramework/Controls/TextBox.h"

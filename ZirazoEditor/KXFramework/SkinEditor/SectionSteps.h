@@ -11,9 +11,9 @@
 //     declared size as the limit and fits its children; closed, it shrinks to its minimum at once
 //     while its contents close at their own pace.
 
-#include "KXFramework/ControlBase/Control.h"
-#include "KXFramework/ControlBase/ControlDescriptor.h"
-#include "KXFramework/ControlBase/LayoutDescriptor.h"
+#include "KXFramework/ControlBase/Control/Control.h"
+#include "KXFramework/ControlBase/Descriptors/ControlDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/LayoutDescriptor.h"
 #include "KXFramework/Controls/NumericUpDown.h"
 
 namespace KX::SectionSteps {

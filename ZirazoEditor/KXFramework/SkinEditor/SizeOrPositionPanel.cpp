@@ -1,7 +1,7 @@
 #include "KXFramework/SkinEditor/SizeOrPositionPanel.h"
 
 #include "KXFramework/SkinEditor/ControlEditorChildren.h"
-#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,11 +11,11 @@
 // The layout keeps the docked flag of a position beside the position record, so the position
 // load and read carry it as their own argument.
 
-#include "KXFramework/ControlBase/LayoutDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/LayoutDescriptor.h"
 #include "KXFramework/Controls/Button.h"
-#include "KXFramework/Controls/ComboBox.h"
+#include "KXFramework/Controls/List/ComboBox.h"
 #include "KXFramework/Controls/NumericUpDown.h"
-#include "KXFramework/ControlBase/ViewWithHandler.h"
+#include "KXFramework/ControlBase/Control/ViewWithHandler.h"
 #include "KXFramework/Controls/Panel.h"
 #include "KXFramework/Utilities/Storage/StringArrayT.h"
 

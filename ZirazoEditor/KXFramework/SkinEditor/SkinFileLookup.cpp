@@ -1,8 +1,8 @@
 #include "KXFramework/SkinEditor/SkinFileLookup.h"
 
-#include "KXFramework/ControlBase/SkinDescriptor.h"
-#include "KXFramework/ControlBase/SkinIdentifier.h"
-#include "KXFramework/ControlBase/SkinUtils.h"
+#include "KXFramework/ControlBase/Descriptors/SkinDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/SkinIdentifier.h"
+#include "KXFramework/ControlBase/SkinStorage/SkinUtils.h"
 #include "KXFramework/Utilities/Storage/Array.h"
 #include "KXFramework/Utilities/Storage/FrameworkConstants.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"

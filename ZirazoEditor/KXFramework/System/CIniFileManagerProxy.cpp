@@ -29,8 +29,9 @@ std::string Escaped(const std::string& text)
     return out;
 }
 
-// A document that exists but cannot be read is kept under a name no later save touches.
-void KeepDamagedAside(const std::string& path)
+// A document that exists but cannot be read is kept under a name no later save touches; the
+// path it is kept under, empty when it could not be moved.
+std::string KeepDamagedAside(const std::string& path)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -38,12 +39,13 @@ void KeepDamagedAside(const std::string& path)
     for (int n = 1; fs::exists(aside, ec) && n < 1000; ++n)
         aside = path + ".damaged." + std::to_string(n);
     fs::rename(path, aside, ec);
-    if (ec)
-        std::fprintf(stderr, "Settings document %s cannot be read and could not be kept aside (%s); "
-                             "using the default document\n", path.c_str(), ec.message().c_str());
-    else
-        std::fprintf(stderr, "Settings document %s cannot be read; kept as %s, using the default document\n",
-                     path.c_str(), aside.c_str());
+    if (ec) {
+        std::fprintf(stderr, "Settings document %s cannot be read and could not be kept aside (%s)\n", path.c_str(),
+                     ec.message().c_str());
+        return {};
+    }
+    std::fprintf(stderr, "Settings document %s cannot be read whole; kept as %s\n", path.c_str(), aside.c_str());
+    return aside;
 }
 
 int32_t TruncatedReal(float value)
@@ -75,13 +77,18 @@ XNode* CIniFileManagerProxy::Find(IniFileInfo& file, const WString& key, uint32_
     return file.document->FindPath(file.keyPrefix + ToUtf8(key), flags);
 }
 
-XNodeRoot CIniFileManagerProxy::OpenDocument(const std::string& path, const std::string& application)
+XNodeRoot CIniFileManagerProxy::OpenDocument(const std::string& path, const std::string& application,
+                                             std::string& damagedCopy)
 {
+    damagedCopy.clear();
     if (XNodeRoot document = XNode::Load(path, nullptr))
         return document;
     std::error_code ec;
-    if (std::filesystem::exists(path, ec))
-        KeepDamagedAside(path);
+    if (std::filesystem::exists(path, ec)) {
+        damagedCopy = KeepDamagedAside(path);
+        if (XNodeRoot readable = XNode::LoadReadablePart(damagedCopy.empty() ? path : damagedCopy))
+            return readable;
+    }
     // The name is escaped: a name holding "&" or "<" must not make the default unparsable.
     const std::string text = "<dict><key>Application</key><string>" + Escaped(application) + "</string></dict>";
     return XNode::Parse(text.data(), text.size(), nullptr, nullptr);
@@ -102,9 +109,11 @@ int32_t CIniFileManagerProxy::OpenSettingsFile(const WString& path, const WStrin
     file->keyPrefix = ToUtf8(version);
     std::replace(file->keyPrefix.begin(), file->keyPrefix.end(), '.', '_');
     file->keyPrefix += '.';
-    file->document = OpenDocument(utf8Path, ToUtf8(application));
+    file->document = OpenDocument(utf8Path, ToUtf8(application), file->damagedCopy);
     if (!file->document)
         return -1;
+    // The file on disk is no longer the document: the next save writes what was read.
+    file->modified = !file->damagedCopy.empty();
     handle = file.get();
     m_data.files.push_back(std::move(file));
     return 0;
@@ -324,6 +333,12 @@ int32_t CIniFileManagerProxy::RemoveArrayElement(Handle handle, const WString& k
     node->RemoveChild(element);
     file->modified = true;
     return 0;
+}
+
+IIniFileManager::WString CIniFileManagerProxy::GetDamagedCopy(Handle handle)
+{
+    const IniFileInfo* file = FindSettingsFile(handle);
+    return file ? FromUtf8(file->damagedCopy) : WString();
 }
 
 } // namespace KX

@@ -33,6 +33,7 @@ public:
     int32_t GetArrayString(Handle handle, const WString& key, int32_t index, WString& value) override;
     int32_t SetArrayString(Handle handle, const WString& key, int32_t index, const WString& value) override;
     int32_t RemoveArrayElement(Handle handle, const WString& key, int32_t index) override;
+    WString GetDamagedCopy(Handle handle) override;
 
     struct MemberData {
         struct IniFileInfo {
@@ -40,6 +41,7 @@ public:
             std::string keyPrefix; // the settings version with "." as "_", then "."
             XNodeRoot document;
             bool modified { false };
+            std::string damagedCopy; // UTF-8; empty unless the file could not be read whole
         };
         CIniFileManagerProxy* owner { nullptr };
         std::vector<std::unique_ptr<IniFileInfo>> files;
@@ -50,7 +52,9 @@ private:
 
     IniFileInfo* FindSettingsFile(Handle handle) const;
     XNode* Find(IniFileInfo& file, const WString& key, uint32_t flags) const;
-    static XNodeRoot OpenDocument(const std::string& path, const std::string& application);
+    // The file's document; a damaged file is kept aside (its path in damagedCopy) and what it
+    // still holds is the document, modified, so that the next save writes it back.
+    static XNodeRoot OpenDocument(const std::string& path, const std::string& application, std::string& damagedCopy);
     static int32_t Write(IniFileInfo& file);
 
     MemberData m_data;

@@ -2,7 +2,7 @@
 
 #include "KXFramework/ObjectBase/Exception.h"
 #include "KXFramework/Notification/NotificationCenterManager.h"
-#include "KXFramework/Platform/Clipboard.h"
+#include "KXFramework/Platform/Windows/Clipboard.h"
 #include "KXFramework/System/ShellOpen.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 

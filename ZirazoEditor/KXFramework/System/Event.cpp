@@ -1,6 +1,6 @@
 #include "KXFramework/System/Event.h"
 
-#include "KXFramework/Platform/EventHandle.h"
+#include "KXFramework/Platform/System/EventHandle.h"
 #include "KXFramework/System/EventOperations.h"
 
 #include <new>

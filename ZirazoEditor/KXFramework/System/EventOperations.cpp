@@ -1,6 +1,6 @@
 #include "KXFramework/System/EventOperations.h"
 
-#include "KXFramework/Platform/EventHandle.h"
+#include "KXFramework/Platform/System/EventHandle.h"
 
 namespace KX::EventOperations {
 

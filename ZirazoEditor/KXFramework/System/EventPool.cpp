@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "KXFramework/Platform/EventHandle.h"
+#include "KXFramework/Platform/System/EventHandle.h"
 
 namespace KX {
 

@@ -33,6 +33,9 @@ public:
     virtual int32_t GetArrayString(Handle handle, const WString& key, int32_t index, WString& value) = 0;
     virtual int32_t SetArrayString(Handle handle, const WString& key, int32_t index, const WString& value) = 0;
     virtual int32_t RemoveArrayElement(Handle handle, const WString& key, int32_t index) = 0;
+    // Where the document's file was kept aside when it could not be read whole at opening; its
+    // readable values are the document then. Empty for a document read whole or missing.
+    virtual WString GetDamagedCopy(Handle handle) = 0;
 
 protected:
     ~IIniFileManager() = default;

@@ -12,18 +12,17 @@ RetriggerableThreader::~RetriggerableThreader()
 {
     m_alive->store(false);
     Stop();
-    // A threader that never ran is joined here, while its members still exist: the thread starts,
-    // finds stop set and ends.
-    m_thread.Join(kThreadJoinLimitMs);
 }
 
+// A threader that was never triggered is joined too, while its members still exist: the join
+// starts its thread, whose loop runs its start and end hooks around no item and ends. A thread
+// left suspended would never end, and its owner's join would wait out the whole limit.
 void RetriggerableThreader::Stop()
 {
     m_stop.store(true);
-    if (m_started.load()) {
+    if (m_started.load())
         m_trigger.Set();
-        m_thread.Join(kThreadJoinLimitMs);
-    }
+    m_thread.Join(kThreadJoinLimitMs);
 }
 
 bool RetriggerableThreader::RefreshBusy()
@@ -89,8 +88,6 @@ uint32_t RetriggerableThreader::ThreadLoop(void* parameter)
 void RetriggerableThreader::Loop()
 {
     std::shared_ptr<std::atomic<bool>> alive = m_alive;
-    if (m_stop.load())
-        return;
     OnThreadStart();
     while (!m_stop.load()) {
         m_trigger.Wait(INFINITE);

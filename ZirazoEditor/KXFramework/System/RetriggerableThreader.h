@@ -39,7 +39,8 @@ public:
     int GetResult() const noexcept { return m_result.load(); }
     Thread& GetThread() noexcept { return m_thread; }
 
-    // Ends the loop after the current item; joins when the thread was started.
+    // Ends the loop after the current item and joins the thread, starting it first when it was
+    // never triggered.
     void Stop();
 
 protected:

@@ -1,6 +1,6 @@
 #include "KXFramework/System/ShellOpen.h"
 
-#include "KXFramework/Platform/HighResolutionClock.h"
+#include "KXFramework/Platform/Processes/DesktopOpener.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 
 #include <cctype>

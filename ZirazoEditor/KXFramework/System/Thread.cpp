@@ -7,7 +7,7 @@
 
 #include "KXFramework/ObjectBase/RCPtr.h"
 #include "KXFramework/ObjectBase/Wrapper.h"
-#include "KXFramework/Platform/NativeThread.h"
+#include "KXFramework/Platform/System/NativeThread.h"
 #include "KXFramework/System/FastMutex.h"
 #include "KXFramework/System/TrafficLight.h"
 

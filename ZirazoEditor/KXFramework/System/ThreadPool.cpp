@@ -89,7 +89,7 @@ bool TThreadPool<T>::HandTo(int index, const RCPtr<LThreadWorker>& worker, const
 {
     T& target = m_workers[index];
     WorkerSlot& slot = m_slots[index];
-    if (slot.draining || target.RefreshBusy())
+    if (slot.draining || IsWorkerBusy(index))
         return false;
     target.SetName(worker ? worker->ToString() : StringT<char16_t, char>());
     slot = WorkerSlot{worker, parameter, priority, true};
@@ -206,7 +206,7 @@ template <class T>
 int TThreadPool<T>::FindFreeWorker()
 {
     for (int i = 0; i < m_eventCount; ++i)
-        if (!m_slots[i].draining && !m_workers[i].RefreshBusy())
+        if (!m_slots[i].draining && !IsWorkerBusy(i))
             return i;
     return -1;
 }
@@ -248,6 +248,7 @@ int TThreadPool<T>::Run(const RCPtr<LRefCountedObject>&)
         // signals once it is free: a signal set since then wakes this wait, and one taken back by
         // a direct hand-off is given again when that worker has drained the queue. The signal
         // only wakes the pass; which worker is free is read from the workers themselves.
+        m_passWaits.fetch_add(1);
         m_freeWorkerEvents->WaitAny(INFINITE);
     }
 }

@@ -51,12 +51,18 @@ public:
     size_t GetQueuedCount();
     // Times the queue threader woke while waiting for a free worker and found none signalled.
     uint32_t GetIdleWakeCount() const noexcept { return m_freeWorkerEvents->GetIdleWakeCount(); }
+    // Times the queue threader began waiting for a free worker.
+    uint32_t GetPassWaitCount() const noexcept { return m_passWaits.load(); }
 
     // The queue threader's pass: hands out queued items as workers become free.
     int Run(const RCPtr<LRefCountedObject>& parameter) override;
 
 protected:
     ~TThreadPool() override;
+    // Under the lock: whether the worker's thread is still running an item. A worker that has
+    // drained the queue stays busy for a moment before its thread goes idle; tests hold a worker
+    // in that moment through this.
+    virtual bool IsWorkerBusy(int index) { return m_workers[index].RefreshBusy(); }
 
 private:
     class LSlotRunner;
@@ -99,6 +105,7 @@ private:
     Mutex m_lock;
     // A queue threader pass is triggered or running and has not yet decided to end.
     bool m_passActive = false;
+    std::atomic<uint32_t> m_passWaits{0};
     int m_queueThreaderPriority;
 };
 

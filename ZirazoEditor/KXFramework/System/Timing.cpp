@@ -1,6 +1,6 @@
 #include "KXFramework/System/Timing.h"
 
-#include "KXFramework/Platform/HighResolutionClock.h"
+#include "KXFramework/Platform/System/HighResolutionClock.h"
 
 #include <atomic>
 

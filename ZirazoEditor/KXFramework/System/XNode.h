@@ -91,6 +91,10 @@ public:
 
     static XNodeRoot Parse(const char* text, size_t length, const char* fileName, XNode* errorNode);
     static XNodeRoot Load(const std::string& path, XNode* errorNode);
+    // What a damaged document still holds: every value read whole up to the damage (a file cut
+    // short, a broken tag), the value it damaged left out. None when nothing before it forms a
+    // document.
+    static XNodeRoot LoadReadablePart(const std::string& path);
 
     static uint32_t NameHash(std::string_view name);
     bool NameMatches(std::string_view name, uint32_t hash) const;

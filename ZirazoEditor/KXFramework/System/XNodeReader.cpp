@@ -37,15 +37,24 @@ public:
 
     XNodeRoot Run(const char* text, size_t length, const char* fileName, XNode* errorNode)
     {
-        const bool parsed = length <= size_t(INT32_MAX) &&
-                            XML_Parse(m_parser, text, static_cast<int>(length), XML_TRUE) == XML_STATUS_OK &&
-                            m_failure.empty();
-        if (parsed && m_root) {
+        if (Parse(text, length) && m_root) {
             m_root->SetDirty(false);
             return std::move(m_root);
         }
         Report(fileName, errorNode);
         return nullptr;
+    }
+
+    // The values read whole before the parse stopped. The containers still open hold only
+    // values that ended; the one value in progress at the deepest level did not, and goes.
+    XNodeRoot RunKeepingReadable(const char* text, size_t length)
+    {
+        if (Parse(text, length) || !m_root || !m_root->IsContainer())
+            return m_root && m_root->IsContainer() ? std::move(m_root) : nullptr;
+        if (m_depth > 0)
+            if (XNode* unfinished = m_levels[m_depth].node)
+                m_levels[m_depth - 1].node->RemoveChild(unfinished);
+        return std::move(m_root);
     }
 
 private:
@@ -146,6 +155,12 @@ private:
         m_pending.clear();
     }
 
+    bool Parse(const char* text, size_t length)
+    {
+        return length <= size_t(INT32_MAX) &&
+               XML_Parse(m_parser, text, static_cast<int>(length), XML_TRUE) == XML_STATUS_OK && m_failure.empty();
+    }
+
     void Fail(const char* message)
     {
         m_failure = message;
@@ -185,6 +200,14 @@ XNodeRoot XNode::Load(const std::string& path, XNode* errorNode)
     if (!ReadWholeFile(path, text) || text.empty())
         return nullptr;
     return Parse(reinterpret_cast<const char*>(text.data()), text.size(), path.c_str(), errorNode);
+}
+
+XNodeRoot XNode::LoadReadablePart(const std::string& path)
+{
+    std::vector<uint8_t> text;
+    if (!ReadWholeFile(path, text) || text.empty())
+        return nullptr;
+    return XNodeReader().RunKeepingReadable(reinterpret_cast<const char*>(text.data()), text.size());
 }
 
 } // namespace KX

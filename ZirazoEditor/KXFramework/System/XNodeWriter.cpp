@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "KXFramework/Platform/FileSync.h"
+#include "KXFramework/Platform/Files/FileSync.h"
 #include "KXFramework/System/XNode.h"
 
 namespace KX {

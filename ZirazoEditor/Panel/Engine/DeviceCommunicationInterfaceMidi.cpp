@@ -4,8 +4,10 @@
 #include "KXFramework/Midi/WinmmMidiComm.h"
 #include "KXFramework/Notification/Notification.h"
 #include "KXFramework/Notification/NotificationCenterManager.h"
+#include "KXFramework/Notification/NotificationPayload.h"
 #include "KXFramework/ObjectBase/Exception.h"
 #include "KXFramework/ObjectBase/Holder.h"
+#include "KXFramework/ObjectBase/InternalReference.h"
 #include "KXFramework/System/LIniFileManager.h"
 #include "KXFramework/Utilities/Storage/Array.h"
 #include "Panel/Engine/DeviceCommunicationInterfaceMidiMemberData.h"
@@ -27,14 +29,6 @@ namespace {
 std::u16string ToStd(const StringT<char16_t, char>& text)
 {
     return std::u16string(text.GetConstBuffer(), text.GetLength());
-}
-
-template <class Record>
-const Record* PayloadOf(const RCPtr<LNotification>& notification)
-{
-    if (!notification)
-        return nullptr;
-    return dynamic_cast<const VX21Payload<Record>*>(notification->GetPayload().Get());
 }
 
 // The application's engine; null while there is none.
@@ -83,8 +77,10 @@ HRESULT Self::GetProperty(const ParamKey& key, VariantFast& out)
 HRESULT Self::RequestDeviceData(const VariantBase&)
 {
     m_data->OpenDevicePorts();
-    if (!m_data->BothPortsOpen())
+    if (!m_data->BothPortsOpen()) {
+        m_data->ReportFirmwareRefusal({});
         return E_FAIL;
+    }
     if (Failed(m_data->CheckDeviceIdentity())) {
         m_data->ClosePorts();
         return E_FAIL;
@@ -326,9 +322,26 @@ HRESULT Data::CheckDeviceIdentity()
     const HRESULT sent = SendToDevice(request);
     if (sent < 0)
         return sent;
-    if (m_identityLight.Wait(kIdentityWaitMs) != 0)
+    if (m_identityLight.Wait(kIdentityWaitMs) != 0) {
+        ReportFirmwareRefusal({});
         return E_FAIL;
-    return IsAcceptedDeviceVersion(m_identity.version) ? S_OK : E_FAIL;
+    }
+    const bool accepted = IsAcceptedDeviceVersion(m_identity.version);
+    ReportFirmwareRefusal(accepted ? std::array<int8_t, 4>{} : m_identity.version);
+    return accepted ? S_OK : E_FAIL;
+}
+
+void Data::ReportFirmwareRefusal(const std::array<int8_t, 4>& version)
+{
+    {
+        const std::lock_guard<std::mutex> hold(m_refusalLock);
+        if (version == m_reportedRefusal)
+            return;
+        m_reportedRefusal = version;
+    }
+    RCPtr<VX21Payload<VX21FirmwareRefusedNotificationData>> payload(new VX21Payload<VX21FirmwareRefusedNotificationData>());
+    payload->version = version;
+    Post(VX21_FIRMWARE_REFUSED_NOTIFICATION, ConstRCPtr<LRefCountedObject>(payload));
 }
 
 int32_t Data::SendParameterValue(const uint32_t* paramId, const VariantFast& value)
@@ -356,9 +369,8 @@ bool Data::StartWorker()
     m_gate = RCPtr<LEvent>(new LEvent());
     // The worker's reference back to this object is internal: it must not keep the registrations
     // (and so this object) alive once the owner lets go.
-    IncrementInternalReferences();
-    m_worker = RCPtr<LEventGatedThreader>(
-        new LEventGatedThreader(m_gate, RCPtr<LThreadWorker>(this), nullptr, kWorkerPeriodMs, 0));
+    const RCPtr<LThreadWorker> self = TakeInternalReference<LThreadWorker>(this);
+    m_worker = RCPtr<LEventGatedThreader>(new LEventGatedThreader(m_gate, self, nullptr, kWorkerPeriodMs, 0));
     m_gate->Set();
     return true;
 }
@@ -451,7 +463,7 @@ int Data::OnInputConnectionStatusChanged(const Distributor&, const Notified& not
 
 int Data::OnLoadZirazoOnDeviceRequest(const Distributor&, const Notified& notification)
 {
-    const auto* request = PayloadOf<VX21LoadPatchOnDeviceRequestNotificationData>(notification);
+    const auto* request = NotificationPayload<VX21Payload<VX21LoadPatchOnDeviceRequestNotificationData>>(notification);
     if (request != nullptr && request->bank < VX21::kSlotsPerBank && request->preset < VX21::kSlotsPerBank)
         (void)SendToDevice(BuildLoadZirazoMessage(request->bank, request->preset));
     return 1;
@@ -459,7 +471,7 @@ int Data::OnLoadZirazoOnDeviceRequest(const Distributor&, const Notified& notifi
 
 int Data::OnRemotePatchRequest(const Distributor&, const Notified& notification)
 {
-    const auto* request = PayloadOf<VX21RemotePatchRequestNotificationData>(notification);
+    const auto* request = NotificationPayload<VX21Payload<VX21RemotePatchRequestNotificationData>>(notification);
     if (request == nullptr)
         return 1;
     Array<VariantFast> place;
@@ -476,7 +488,7 @@ int Data::OnRemotePatchRequest(const Distributor&, const Notified& notification)
 
 int Data::OnDeviceDataRequest(const Distributor&, const Notified& notification)
 {
-    const auto* request = PayloadOf<VX21DeviceDataRequestNotificationData>(notification);
+    const auto* request = NotificationPayload<VX21Payload<VX21DeviceDataRequestNotificationData>>(notification);
     if (request == nullptr || request->kind == VX21DumpKind::StoredPatch)
         return 1;
     const Array<VariantFast> none;
@@ -487,7 +499,7 @@ int Data::OnDeviceDataRequest(const Distributor&, const Notified& notification)
 
 int Data::OnImportPatchMessage(const Distributor&, const Notified& notification)
 {
-    const auto* request = PayloadOf<VX21ImportPatchRequestNotificationData>(notification);
+    const auto* request = NotificationPayload<VX21Payload<VX21ImportPatchRequestNotificationData>>(notification);
     if (request == nullptr)
         return 1;
     const MidiMessage message = request->bank >= 0x80
@@ -514,21 +526,21 @@ uint8_t Data::ReadMidiChannel() const
 
 int Data::OnTriggerNote(const Distributor&, const Notified& notification)
 {
-    if (const auto* request = PayloadOf<TriggerNoteOnDeviceNotificationData>(notification))
+    if (const auto* request = NotificationPayload<VX21Payload<TriggerNoteOnDeviceNotificationData>>(notification))
         (void)SendToDevice(BuildNoteMessage(ReadMidiChannel(), request->note, request->velocity, request->on));
     return 1;
 }
 
 int Data::OnTriggerHoldButton(const Distributor&, const Notified& notification)
 {
-    if (const auto* request = PayloadOf<TriggerHoldOnDeviceNotificationData>(notification))
+    if (const auto* request = NotificationPayload<VX21Payload<TriggerHoldOnDeviceNotificationData>>(notification))
         (void)SendToDevice(BuildHoldButtonMessage(ReadMidiChannel(), request->hold));
     return 1;
 }
 
 int Data::OnTriggerPitchBend(const Distributor&, const Notified& notification)
 {
-    if (const auto* request = PayloadOf<TriggerPitchBendOnDeviceNotificationData>(notification))
+    if (const auto* request = NotificationPayload<VX21Payload<TriggerPitchBendOnDeviceNotificationData>>(notification))
         (void)SendToDevice(BuildPitchBendMessage(ReadMidiChannel(), request->position));
     return 1;
 }

@@ -35,6 +35,8 @@ public:
     bool BothPortsOpen() const;
     KX::HRESULT SendToDevice(const KX::MidiMessage& message);
     KX::HRESULT CheckDeviceIdentity();
+    // Posts VX21_FIRMWARE_REFUSED_NOTIFICATION when the refused version (0.0.0.0: none) changed.
+    void ReportFirmwareRefusal(const std::array<int8_t, 4>& version);
     int32_t SendParameterValue(const uint32_t* paramId, const KX::VariantFast& value);
     WString ReadInputPortName() const;
     WString ReadOutputPortName() const;
@@ -108,6 +110,8 @@ private:
     std::atomic<int32_t> m_passCount{0};
     KX::TrafficLight m_identityLight;
     DeviceIdentity m_identity;
+    std::mutex m_refusalLock; // the worker and the user interface's requests both connect
+    std::array<int8_t, 4> m_reportedRefusal{};
     KX::StringArrayT<char16_t, char> m_capturePortNames;
     KX::StringArrayT<char16_t, char> m_renderPortNames;
     WString m_capturePortNameInUse;

@@ -9,6 +9,7 @@
 #include "KXFramework/Utilities/Storage/StringT.h"
 #include "Panel/Engine/PatchRecords.h"
 
+#include <array>
 #include <cstdint>
 
 // Posted by the link to the application notification center ("RECIEVED" is the names' own spelling).
@@ -28,6 +29,9 @@ inline constexpr KX::WideChar VX21_MIDI_OUTPUT_PORTS_CHANGED_NOTIFICATION[] =
     u"VX21_MIDI_OUTPUT_PORTS_CHANGED_NOTIFICATION";
 // A dump the instrument sent that could not be read; none of it was taken in.
 inline constexpr KX::WideChar VX21_DUMP_REFUSED_NOTIFICATION[] = u"VX21_DUMP_REFUSED_NOTIFICATION";
+// The instrument answered with firmware older than the editor works with, or (version 0.0.0.0)
+// the last such answer no longer holds: the instrument is gone, silent or accepted.
+inline constexpr KX::WideChar VX21_FIRMWARE_REFUSED_NOTIFICATION[] = u"VX21_FIRMWARE_REFUSED_NOTIFICATION";
 
 // Requests the link handles when the UI thread drains the application center.
 inline constexpr KX::WideChar VX21_IMPORT_PATCH_MESSAGE_NOTIFICATION[] = u"VX21_IMPORT_PATCH_MESSAGE_NOTIFICATION";
@@ -115,6 +119,12 @@ struct TriggerPitchBendOnDeviceNotificationData {
 
 struct TriggerHoldOnDeviceNotificationData {
     bool hold{false};
+};
+
+struct VX21FirmwareRefusedNotificationData {
+    std::array<int8_t, 4> version{}; // as the identity reply gives it
+
+    bool IsRefused() const noexcept { return version != std::array<int8_t, 4>{}; }
 };
 
 struct MidiPortsListChangedNotificationData {

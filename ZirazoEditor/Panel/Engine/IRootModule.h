@@ -5,6 +5,7 @@
 #include "Panel/Engine/RootModuleInterface.h"
 
 class IDevice;
+class LRootModuleEngine;
 
 class IRootModule : public LParameterizedModule {
 public:
@@ -29,6 +30,11 @@ public:
         (void)value;
         (void)flags;
     }
+
+    // The engine the views under this root work with, not counted: the main control's, which
+    // the application hands it when it makes it and which lives longer than any view. The
+    // model's own root has no views and none. UI thread.
+    virtual LRootModuleEngine* GetEngine() { return nullptr; }
 
 protected:
     IRootModule() : LParameterizedModule(0) {}

@@ -1,14 +1,9 @@
 #include "Panel/Engine/ParamValueApply.h"
 
-#include "Panel/Engine/EngineApplication.h"
 #include "Panel/Engine/ParamValueConversion.h"
 #include "Panel/Engine/RootModuleEngine.h"
 
-#include <atomic>
-
 namespace {
-
-std::atomic<VX21::EngineParamSetter> g_engineSetter{nullptr};
 
 bool FindEntryValue(const KX::ParamValuesT<KX::VariantFast>& values, const KX::ParamValueIndexMap& map,
                     uint32_t paramId, KX::VariantFast& value)
@@ -29,27 +24,39 @@ void ParamValueCollector::CollectParamValue(uint32_t paramId, const KX::VariantF
     CollectParamValues(one);
 }
 
-void VX21::SetEngineParamSetter(EngineParamSetter setter) { g_engineSetter.store(setter); }
-
-KX::HRESULT VX21::SetEngineValue(uint32_t paramId, const KX::VariantFast& value)
+void ParamValueCollector::CollectDeviceValue(uint32_t paramId, uint16_t value)
 {
-    const KX::ParamDescriptorT<KX::VariantFast> param{paramId, KX::VariantFast()};
-    if (const VX21::EngineParamSetter setter = g_engineSetter.load())
-        return setter(param, value);
-    KX::IEngineApplication* application = KX::GetEngineApplication();
-    LRootModuleEngine* engine = application ? application->GetEngine() : nullptr;
-    return engine ? engine->SetParamValue(param, value) : KX::E_FAIL;
+    KX::VariantFast unsignedValue;
+    unsignedValue.Set(value);
+    CollectParamValue(paramId, unsignedValue);
+}
+
+void EngineValueTarget::CollectParamValues(const KX::ParamValuesT<KX::VariantFast>& values)
+{
+    for (uint32_t i = 0; i < values.GetElementCount(); ++i) {
+        const KX::VariantFast entry = values.GetElement(i); // [value, id, descriptor]
+        if (entry.IsArray() && entry.GetElementCount() == 3)
+            m_engine.SetParamValue(KX::ParamDescriptorT<KX::VariantFast>{entry.GetElement(1).GetUInt32(), entry.GetElement(2)},
+                                   entry.GetElement(0));
+    }
+}
+
+void EngineValueTarget::CollectParamValue(uint32_t paramId, const KX::VariantFast& value)
+{
+    m_engine.SetParamValue(KX::ParamDescriptorT<KX::VariantFast>{paramId, KX::VariantFast()}, value);
+}
+
+void EngineValueTarget::CollectDeviceValue(uint32_t paramId, uint16_t value)
+{
+    CollectParamValue(paramId, KX::VariantFast(static_cast<int16_t>(value)));
 }
 
 KX::HRESULT ApplyParamValue(uint32_t paramId, uint16_t value, ParamValueCollector* collector)
 {
-    if (collector) {
-        KX::VariantFast unsignedValue;
-        unsignedValue.Set(value);
-        collector->CollectParamValue(paramId, unsignedValue);
-        return KX::S_OK;
-    }
-    return VX21::SetEngineValue(paramId, KX::VariantFast(static_cast<int16_t>(value)));
+    if (!collector)
+        return KX::E_FAIL;
+    collector->CollectDeviceValue(paramId, value);
+    return KX::S_OK;
 }
 
 bool LookupParamValueAsInt16(const KX::ParamValuesT<KX::VariantFast>& values, const KX::ParamValueIndexMap& map,

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <unordered_map>
 
+class LRootModuleEngine;
+
 namespace KX {
 using ParamValueIndexMap = std::unordered_map<uint32_t, uint32_t>;
 } // namespace KX
@@ -18,23 +20,27 @@ public:
     // One value of the id: as a one-entry set [value, id, empty descriptor] to CollectParamValues,
     // unless the collector takes it without the set.
     virtual void CollectParamValue(uint32_t paramId, const KX::VariantFast& value);
+    // A record's device value as it stands (unsigned 16-bit): by default CollectParamValue of it.
+    virtual void CollectDeviceValue(uint32_t paramId, uint16_t value);
 
 protected:
     ~ParamValueCollector() = default;
 };
 
-namespace VX21 {
-// Where values go without a collector: the application's root module engine installs its
-// SetParamValue here; until one is installed they go to the application's engine, if any.
-using EngineParamSetter = KX::HRESULT (*)(const KX::ParamDescriptorT<KX::VariantFast>& param,
-                                          const KX::VariantFast& value);
-void SetEngineParamSetter(EngineParamSetter setter);
-// One value to the installed setter, else to the application's engine; E_FAIL without either.
-KX::HRESULT SetEngineValue(uint32_t paramId, const KX::VariantFast& value);
-} // namespace VX21
+// The engine as the collector: every value goes to its SetParamValue, a device value as the
+// signed 16-bit value the instrument's own messages carry. The engine must outlive it.
+class EngineValueTarget final : public ParamValueCollector {
+public:
+    explicit EngineValueTarget(LRootModuleEngine& engine) : m_engine(engine) {}
+    void CollectParamValues(const KX::ParamValuesT<KX::VariantFast>& values) override;
+    void CollectParamValue(uint32_t paramId, const KX::VariantFast& value) override;
+    void CollectDeviceValue(uint32_t paramId, uint16_t value) override;
 
-// With a collector: a one-entry set holding an unsigned 16-bit value; without: the engine, with
-// a signed 16-bit value.
+private:
+    LRootModuleEngine& m_engine;
+};
+
+// The device value to the collector (CollectDeviceValue); E_FAIL without one.
 KX::HRESULT ApplyParamValue(uint32_t paramId, uint16_t value, ParamValueCollector* collector);
 // True and the id's value in control form when the map holds the id; false, output untouched,
 // otherwise.

@@ -6,51 +6,76 @@
 #include "Panel/Engine/PatchCodec.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 
-constexpr uint32_t kStepFirst = KX::ModuleIDs::kStep.first, kStepParamCount = KX::ModuleIDs::kStep.stride;
-constexpr uint32_t kStepCount = KX::ModuleIDs::kStep.instances;
-constexpr uint32_t kNotePoolFirst = KX::ModuleIDs::kNotePool.first, kNotePoolCount = KX::ModuleIDs::kNotePool.instances;
-constexpr uint32_t kArpRestFirst = KX::ModuleIDs::kArpRests.first, kArpRestCount = KX::ModuleIDs::kArpRests.instances;
-constexpr uint32_t kArpRestFirstFlag = 17;
-constexpr uint32_t kNameId = 0, kNameFirstByte = 24, kNameParamsFirst = 1, kNameParamCount = 3;
+constexpr uint32_t kNameId = 0;
 
-uint32_t StepParam(uint32_t k, uint32_t place) { return kStepFirst + kStepParamCount * k + place; }
+// The preset's header (the name's tags) and the repeated runs (the arpeggiator's rests, the steps,
+// the note pool) are kept out of the five maps: the codec has always placed them by rule.
+bool IsMapped(const KX::ParamInfo& info) { return !info.patchRun && !KX::ModuleIDs::kZirazo.Holds(info.id); }
 
-// The place of a step's five flags in the sequence flags: places 0..3 at 64 * place, place 4 at
-// 320 (the note pool's flags sit between them at 256).
-constexpr uint32_t kStepFlagBase[] = {0, 64, 128, 192, 320};
-constexpr uint32_t kNotePoolFlagBase = 256;
-// Places 5..7 of a step in the sequence bytes, and the note pool's second parameter.
-constexpr uint32_t kStepByteBase[] = {3, 67, 131};
-constexpr uint32_t kNotePoolByteBase = 195;
-constexpr uint32_t kStepValueBase = 1;
+template <class Visit>
+void ForEachParamInfo(Visit visit)
+{
+    for (uint32_t id = 0; id < KX::kParamIDCount; ++id)
+        visit(*KX::FindParamInfo(id));
+}
 
-// Every flag or byte field that follows a rule rather than a map, as (parameter id, field).
+// The map of one area, built as it always was: rows inserted in field order, in one go.
+VX21::PatchOffsetMap MakeMap(KX::PatchArea area)
+{
+    std::vector<std::pair<uint16_t, uint32_t>> byField;
+    ForEachParamInfo([&](const KX::ParamInfo& info) {
+        if (info.patchArea == area && IsMapped(info))
+            byField.emplace_back(info.patchField, info.id);
+    });
+    std::sort(byField.begin(), byField.end());
+    std::vector<std::pair<const uint32_t, uint16_t>> rows;
+    for (const auto& [field, id] : byField)
+        rows.emplace_back(id, field);
+    return VX21::PatchOffsetMap(rows.begin(), rows.end());
+}
+
+std::vector<VX21::PatchRuleField> MakeRuleFields(KX::PatchArea area)
+{
+    std::vector<VX21::PatchRuleField> fields;
+    ForEachParamInfo([&](const KX::ParamInfo& info) {
+        if (info.patchArea == area && !IsMapped(info))
+            fields.push_back({info.id, info.patchField});
+    });
+    return fields;
+}
+
+bool InSequence(KX::PatchArea area)
+{
+    return area == KX::PatchArea::SequenceValue || area == KX::PatchArea::SequenceFlag
+        || area == KX::PatchArea::SequenceByte;
+}
+
+// Every flag or byte field that follows a rule rather than a map, as (parameter id, in the
+// sequence record, field), by id.
+template <class Visit>
+void ForEachRuleField(KX::PatchArea mainArea, KX::PatchArea sequenceArea, Visit visit)
+{
+    for (const KX::PatchArea area : {mainArea, sequenceArea})
+        for (const VX21::PatchRuleField& rule : VX21::PatchRuleFields(area))
+            visit(rule.id, InSequence(area), rule.field);
+}
+
 template <class Visit>
 void ForEachRuleFlag(Visit visit)
 {
-    for (uint32_t r = 0; r < kArpRestCount; ++r)
-        visit(kArpRestFirst + r, false, kArpRestFirstFlag + r);
-    for (uint32_t k = 0; k < kStepCount; ++k)
-        for (uint32_t place = 0; place < 5; ++place)
-            visit(StepParam(k, place), true, kStepFlagBase[place] + k);
-    for (uint32_t n = 0; n < kNotePoolCount; ++n)
-        visit(kNotePoolFirst + 2 * n, true, kNotePoolFlagBase + n);
+    ForEachRuleField(KX::PatchArea::MainFlag, KX::PatchArea::SequenceFlag, visit);
 }
 
 template <class Visit>
 void ForEachRuleByte(Visit visit)
 {
-    for (uint32_t i = 0; i < kNameParamCount; ++i)
-        visit(kNameParamsFirst + i, false, kNameFirstByte + i);
-    for (uint32_t k = 0; k < kStepCount; ++k)
-        for (uint32_t place = 5; place < 8; ++place)
-            visit(StepParam(k, place), true, kStepByteBase[place - 5] + k);
-    for (uint32_t n = 0; n < kNotePoolCount; ++n)
-        visit(kNotePoolFirst + 2 * n + 1, true, kNotePoolByteBase + n);
+    ForEachRuleField(KX::PatchArea::MainByte, KX::PatchArea::SequenceByte, visit);
 }
 
 int16_t FieldFromControl(double control, bool asFlag)
@@ -87,54 +112,45 @@ void LoadField(uint32_t id, int16_t field, ParamValueCollector* collector)
     ApplyParamValue(id, static_cast<uint16_t>(VX21::PatchFieldToParamValue(id, field)), collector);
 }
 
-VX21::PatchOffsetMap MakeMap(std::initializer_list<std::pair<const uint32_t, uint16_t>> rows) { return rows; }
+} // namespace
+
+namespace {
+
+const VX21::PatchOffsetMap& MapOf(KX::PatchArea area)
+{
+    static const auto kByArea = [] {
+        std::array<VX21::PatchOffsetMap, VX21::kPatchAreaCount> byArea;
+        for (uint32_t a = 0; a < VX21::kPatchAreaCount; ++a)
+            byArea[a] = MakeMap(static_cast<KX::PatchArea>(a));
+        return byArea;
+    }();
+    return kByArea.at(static_cast<uint32_t>(area));
+}
 
 } // namespace
 
-const VX21::PatchOffsetMap& VX21::PatchFlagOffsets()
-{
-    static const PatchOffsetMap map = MakeMap({{41, 0},  {12, 1},  {13, 2},  {24, 3},  {25, 4},  {26, 5},  {27, 6},
-                                               {28, 7},  {14, 8},  {15, 9},  {20, 10}, {21, 11}, {22, 12}, {52, 13},
-                                               {53, 14}, {54, 15}, {55, 16}, {82, 81}, {83, 82}, {61, 83}, {63, 84}});
-    return map;
-}
+const VX21::PatchOffsetMap& VX21::PatchFlagOffsets() { return MapOf(KX::PatchArea::MainFlag); }
+const VX21::PatchOffsetMap& VX21::PatchByteOffsets() { return MapOf(KX::PatchArea::MainByte); }
+const VX21::PatchOffsetMap& VX21::PatchValueOffsets() { return MapOf(KX::PatchArea::MainValue); }
+const VX21::PatchOffsetMap& VX21::SequenceValueOffsets() { return MapOf(KX::PatchArea::SequenceValue); }
+const VX21::PatchOffsetMap& VX21::SequenceByteOffsets() { return MapOf(KX::PatchArea::SequenceByte); }
 
-const VX21::PatchOffsetMap& VX21::PatchByteOffsets()
+const std::vector<VX21::PatchRuleField>& VX21::PatchRuleFields(KX::PatchArea area)
 {
-    static const PatchOffsetMap map = MakeMap({{37, 0},  {42, 1},  {46, 2},  {11, 3},  {68, 4},  {16, 5},  {17, 6},
-                                               {64, 7},  {156, 8}, {66, 9},  {76, 10}, {78, 11}, {80, 12}, {74, 13},
-                                               {56, 14}, {57, 15}, {58, 16}, {59, 17}, {84, 18}, {85, 19}, {86, 20},
-                                               {87, 21}, {88, 22}, {70, 23}, {72, 27}});
-    return map;
-}
-
-const VX21::PatchOffsetMap& VX21::PatchValueOffsets()
-{
-    static const PatchOffsetMap map = MakeMap({
-        {38, 0},  {39, 1},  {47, 2},  {43, 3},  {44, 4},  {48, 5},  {40, 6},  {49, 7},  {45, 8},  {50, 9},
-        {10, 10}, {6, 11},  {9, 12},  {7, 13},  {8, 14},  {29, 15}, {30, 16}, {31, 17}, {32, 18}, {33, 19},
-        {34, 20}, {35, 21}, {36, 22}, {69, 23}, {18, 24}, {19, 25}, {65, 26}, {23, 27}, {157, 28}, {159, 29},
-        {67, 30}, {77, 31}, {79, 32}, {81, 33}, {75, 34}, {90, 35}, {62, 36}, {91, 37}, {51, 38}, {89, 39},
-        {71, 41}, {73, 42}});
-    return map;
-}
-
-const VX21::PatchOffsetMap& VX21::SequenceValueOffsets()
-{
-    static const PatchOffsetMap map = MakeMap({{161, 81}, {162, 82}});
-    return map;
-}
-
-const VX21::PatchOffsetMap& VX21::SequenceByteOffsets()
-{
-    static const PatchOffsetMap map = MakeMap({{160, 0}, {60, 243}});
-    return map;
+    static const auto kByArea = [] {
+        std::array<std::vector<PatchRuleField>, kPatchAreaCount> byArea;
+        for (uint32_t a = 0; a < kPatchAreaCount; ++a)
+            byArea[a] = MakeRuleFields(static_cast<KX::PatchArea>(a));
+        return byArea;
+    }();
+    return kByArea.at(static_cast<uint32_t>(area));
 }
 
 // Built before any thread starts, so that later readers never race the first construction.
 [[maybe_unused]] static const bool g_offsetMapsBuilt = (VX21::PatchFlagOffsets(), VX21::PatchByteOffsets(),
                                                         VX21::PatchValueOffsets(), VX21::SequenceValueOffsets(),
-                                                        VX21::SequenceByteOffsets(), true);
+                                                        VX21::SequenceByteOffsets(),
+                                                        VX21::PatchRuleFields(KX::PatchArea::None), true);
 
 float VX21::ParamValueToPatchValue(int16_t value) { return PatchCodec::WordToPatchValue(static_cast<uint16_t>(value)); }
 
@@ -173,8 +189,10 @@ void StorePatchValues(float* mainValues, float* sequenceValues, const KX::ParamV
         store(id, mainValues, field);
     for (const auto& [id, field] : VX21::SequenceValueOffsets())
         store(id, sequenceValues, field);
-    for (uint32_t k = 0; k < kStepCount; ++k)
-        store(StepParam(k, 8), sequenceValues, kStepValueBase + k);
+    ForEachRuleField(KX::PatchArea::MainValue, KX::PatchArea::SequenceValue,
+                     [&](uint32_t id, bool inSequence, uint32_t field) {
+                         store(id, inSequence ? sequenceValues : mainValues, field);
+                     });
 }
 
 void StorePatchBytes(int16_t* mainBytes, int16_t* sequenceBytes, const KX::ParamValuesT<KX::VariantFast>& values)

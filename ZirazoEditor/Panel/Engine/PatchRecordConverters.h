@@ -3,20 +3,31 @@
 // records and parameter values. Loading a field is the inverse of storing it, so a preset sent
 // as a patch and read back comes back unchanged.
 
+#include "DeviceControl/GeneratedCode/Engine/Src/ParamTable.h"
 #include "Panel/Engine/ParamValueApply.h"
 #include "Panel/Engine/PatchRecords.h"
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace VX21 {
 using PatchOffsetMap = std::unordered_map<uint32_t, uint16_t>;
-// Parameter id to field index, for the individually placed parameters.
+// Parameter id to field index, for the individually placed parameters; views of the parameter
+// table's patch fields.
 const PatchOffsetMap& PatchFlagOffsets();
 const PatchOffsetMap& PatchValueOffsets();
 const PatchOffsetMap& PatchByteOffsets();
 const PatchOffsetMap& SequenceValueOffsets();
 const PatchOffsetMap& SequenceByteOffsets();
+// The fields no map lists: the name's tags and the repeated runs (the arpeggiator's rests, each
+// step's fields, the note pool), which the records place by instance. By id, per area.
+struct PatchRuleField {
+    uint32_t id;
+    uint16_t field;
+};
+inline constexpr uint32_t kPatchAreaCount = static_cast<uint32_t>(KX::PatchArea::SequenceByte) + 1;
+const std::vector<PatchRuleField>& PatchRuleFields(KX::PatchArea area);
 
 // A value field from a device value and back (single precision, the codec's own scale).
 float ParamValueToPatchValue(int16_t value);

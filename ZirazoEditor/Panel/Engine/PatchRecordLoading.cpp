@@ -2,7 +2,6 @@
 
 #include "DeviceControl/GeneratedCode/Engine/Src/ParamTable.h"
 #include "KXFramework/Utilities/Storage/Array.h"
-#include "Panel/Engine/EngineApplication.h"
 #include "Panel/Engine/PatchRecordConverters.h"
 #include "Panel/Engine/RootModuleEngine.h"
 
@@ -13,9 +12,6 @@ namespace {
 constexpr uint32_t kNameId = 0;
 namespace Ids = KX::ModuleIDs;
 
-// The level of a step is its last parameter, the modulation amount.
-constexpr uint32_t kStepLevelFirst = Ids::kStep.first + Ids::kStep.count - 1, kStepParamCount = Ids::kStep.stride;
-constexpr uint32_t kStepCount = Ids::kStep.instances, kStepValueBase = 1;
 constexpr uint32_t kPresetParamCount = KX::kPresetParamIDCount;
 constexpr uint32_t kGlobalFlagFirst = Ids::kGlobalFlags.first, kGlobalByteFirst = Ids::kGlobalBytes.first;
 constexpr uint32_t kGlobalValueFirst = Ids::kGlobalValues.first;
@@ -25,29 +21,25 @@ void ApplyPatchValue(uint32_t id, float value, ParamValueCollector* collector)
     ApplyParamValue(id, static_cast<uint16_t>(VX21::PatchValueToParamValue(value)), collector);
 }
 
-// One global value as it stands (the variant's own type) to the collector or the engine.
-void ApplyTypedValue(uint32_t id, const KX::VariantFast& value, ParamValueCollector* collector)
+// One global value as it stands (the variant's own type) to the collector.
+void ApplyTypedValue(uint32_t id, const KX::VariantFast& value, ParamValueCollector& collector)
 {
-    if (!collector) {
-        VX21::SetEngineValue(id, value);
-        return;
-    }
-    collector->CollectParamValue(id, value);
+    collector.CollectParamValue(id, value);
 }
 
-void ApplyGlobalFlag(const GlobalSettingsRecord& globals, uint32_t id, ParamValueCollector* collector)
+void ApplyGlobalFlag(const GlobalSettingsRecord& globals, uint32_t id, ParamValueCollector& collector)
 {
     KX::VariantFast value;
     value.Set(static_cast<uint16_t>(globals.flags[id - kGlobalFlagFirst]));
     ApplyTypedValue(id, value, collector);
 }
 
-void ApplyGlobalByte(const GlobalSettingsRecord& globals, uint32_t id, ParamValueCollector* collector)
+void ApplyGlobalByte(const GlobalSettingsRecord& globals, uint32_t id, ParamValueCollector& collector)
 {
-    ApplyParamValue(id, static_cast<uint16_t>(globals.bytes[id - kGlobalByteFirst]), collector);
+    ApplyParamValue(id, static_cast<uint16_t>(globals.bytes[id - kGlobalByteFirst]), &collector);
 }
 
-void ApplyGlobalValue(const GlobalSettingsRecord& globals, uint32_t id, ParamValueCollector* collector)
+void ApplyGlobalValue(const GlobalSettingsRecord& globals, uint32_t id, ParamValueCollector& collector)
 {
     ApplyTypedValue(id, KX::VariantFast(VX21::PatchValueToParamValue(globals.values[id - kGlobalValueFirst])), collector);
 }
@@ -87,11 +79,9 @@ public:
         Add(value, KX::VariantFast(static_cast<int32_t>(paramId)), KX::VariantFast());
     }
     // Stored and announced under the root's lock, like a value message; the link is not used.
-    void Deliver()
+    void Deliver(LRootModuleEngine& engine)
     {
-        KX::IEngineApplication* application = KX::GetEngineApplication();
-        LRootModuleEngine* engine = application ? application->GetEngine() : nullptr;
-        const KX::RCPtr<KX::LRootModule> root = engine ? engine->GetRootModule() : KX::RCPtr<KX::LRootModule>();
+        const KX::RCPtr<KX::LRootModule> root = engine.GetRootModule();
         if (root && !m_entries.empty())
             root->OnDeviceData(KX::ParamValuesT<KX::VariantFast>(
                 KX::VariantFast(m_entries.data(), static_cast<uint32_t>(m_entries.size()))));
@@ -123,22 +113,25 @@ KX::WideString PatchNameText(const uint16_t* nameWords)
     return name;
 }
 
-void LoadPatchIntoEngine(const PatchMainRecord& patch, const PatchSequenceRecord& sequence,
+void LoadPatchIntoEngine(LRootModuleEngine& engine, const PatchMainRecord& patch, const PatchSequenceRecord& sequence,
                          ParamValueCollector* collector)
 {
+    EngineValueTarget direct(engine);
+    if (!collector)
+        collector = &direct;
     for (const auto& [id, field] : VX21::PatchValueOffsets())
         ApplyPatchValue(id, patch.values[field], collector);
     for (const auto& [id, field] : VX21::SequenceValueOffsets())
         ApplyPatchValue(id, sequence.values[field], collector);
-    for (uint32_t k = 0; k < kStepCount; ++k)
-        ApplyPatchValue(kStepLevelFirst + kStepParamCount * k, sequence.values[kStepValueBase + k], collector);
+    for (const VX21::PatchRuleField& rule : VX21::PatchRuleFields(KX::PatchArea::SequenceValue))
+        ApplyPatchValue(rule.id, sequence.values[rule.field], collector);
     LoadPatchBytes(patch.bytes, sequence.bytes, collector);
     LoadPatchFlags(patch.flags, sequence.flags, collector);
     const KX::WideString name = PatchNameText(patch.name);
-    VX21::SetEngineValue(kNameId, KX::VariantFast(name.GetConstBuffer()));
+    direct.CollectParamValue(kNameId, KX::VariantFast(name.GetConstBuffer()));
 }
 
-void LoadGlobalSettingsIntoEngine(const GlobalSettingsRecord& globals, ParamValueCollector* collector)
+void LoadGlobalSettingsIntoEngine(const GlobalSettingsRecord& globals, ParamValueCollector& collector)
 {
     ApplyGlobalValue(globals, kGlobalValueFirst, collector);
     ApplyGlobalValue(globals, kGlobalValueFirst + 1, collector);
@@ -153,18 +146,19 @@ void LoadGlobalSettingsIntoEngine(const GlobalSettingsRecord& globals, ParamValu
         ApplyGlobalFlag(globals, id, collector);
 }
 
-void LoadReceivedPatchIntoEngine(const PatchMainRecord& patch, const PatchSequenceRecord& sequence)
+void LoadReceivedPatchIntoEngine(LRootModuleEngine& engine, const PatchMainRecord& patch,
+                                 const PatchSequenceRecord& sequence)
 {
     ReceivedValues received;
-    LoadPatchIntoEngine(patch, sequence, &received);
-    received.Deliver();
+    LoadPatchIntoEngine(engine, patch, sequence, &received);
+    received.Deliver(engine);
 }
 
-void LoadReceivedGlobalSettingsIntoEngine(const GlobalSettingsRecord& globals)
+void LoadReceivedGlobalSettingsIntoEngine(LRootModuleEngine& engine, const GlobalSettingsRecord& globals)
 {
     ReceivedValues received;
-    LoadGlobalSettingsIntoEngine(globals, &received);
-    received.Deliver();
+    LoadGlobalSettingsIntoEngine(globals, received);
+    received.Deliver(engine);
 }
 
 void BuildGlobalSettingsRecord(GlobalSettingsRecord& globals, const KX::ParamValuesT<KX::VariantFast>& values)
@@ -182,14 +176,10 @@ void BuildGlobalSettingsRecord(GlobalSettingsRecord& globals, const KX::ParamVal
             globals.values[v] = VX21::ParamValueToPatchValue(device);
 }
 
-KX::HRESULT BuildPatchRecordFromEngine(PatchMainRecord& patch, PatchSequenceRecord& sequence)
+KX::HRESULT BuildPatchRecordFromEngine(LRootModuleEngine& engine, PatchMainRecord& patch, PatchSequenceRecord& sequence)
 {
-    KX::IEngineApplication* application = KX::GetEngineApplication();
-    LRootModuleEngine* engine = application ? application->GetEngine() : nullptr;
-    if (!engine)
-        return KX::E_FAIL;
     KX::Array<LRootModuleEngine::ParamValue> values;
-    if (engine->GetParamValues(static_cast<uint32_t>(engine->GetFirstParamID()), kPresetParamCount, values, -1) < 0)
+    if (engine.GetParamValues(static_cast<uint32_t>(engine.GetFirstParamID()), kPresetParamCount, values, -1) < 0)
         return KX::E_FAIL;
     BuildPatchRecordFromParams(patch, sequence, ValueSetOf(values));
     return KX::S_OK;

@@ -150,6 +150,11 @@ RCPtr<LParameterizedModule> LRootModule::FindOwningModule(int32_t id)
     return {};
 }
 
+bool LRootModule::IsPastParamTable(uint32_t paramId) const
+{
+    return static_cast<int32_t>(paramId) >= 0 && paramId - GetFirstParamID() >= kParamIDCount;
+}
+
 HRESULT LRootModule::SetParam(const ParamKey& key, const VariantFast& value)
 {
     // The connection report takes the link's lock and then, through OnDeviceData, this one: it
@@ -161,7 +166,9 @@ HRESULT LRootModule::SetParam(const ParamKey& key, const VariantFast& value)
     }
     MutexGuard guard(&m_valueLock);
     if (m_offline.load())
-        return StoreValue(key, value);
+        return StoreValue(key, value); // -1 for an id past the table
+    if (IsPastParamTable(key.m_id))
+        return E_INVALIDARG;
     HRESULT result = E_FAIL;
     if (const RCPtr<LParameterizedModule> module = FindOwningModule(static_cast<int32_t>(key.m_id)))
         result = module->SetParamValueLocal(key, value, false);
@@ -172,6 +179,10 @@ HRESULT LRootModule::SetParam(const ParamKey& key, const VariantFast& value)
 
 HRESULT LRootModule::GetParam(const ParamKey& key, VariantFast& out)
 {
+    if (IsPastParamTable(key.m_id)) {
+        out.Clear();
+        return E_FAIL;
+    }
     MutexGuard guard(&m_valueLock);
     const int32_t id = static_cast<int32_t>(key.m_id);
     if (id < 0)
@@ -296,6 +307,10 @@ void LRootModule::HandleDeviceElement(const VariantFast& element)
         key.m_descriptor = element.GetElement(2);
     }
     const int32_t id = static_cast<int32_t>(key.m_id);
+    // A value the instrument sent for an id past the table is dropped here, before the engine
+    // could announce it to the views.
+    if (IsPastParamTable(key.m_id))
+        return;
     RCPtr<LParameterizedModule> module;
     if (id >= 0 || IsPassThroughId(id))
         module = FindOwningModule(id);

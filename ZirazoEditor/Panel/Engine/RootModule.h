@@ -39,8 +39,12 @@ public:
 
     void NotifyParamChanged(const ParamKey& key, const VariantFast& value, int32_t flag) override;
     RCPtr<LDeviceCommunicationBase> GetDeviceCommunication() override;
+    // A parameter id past the table (device properties, whose ids are negative, aside) names
+    // nothing and is never followed: SetParam answers E_INVALIDARG (-1 offline, as its store does),
+    // GetParam E_FAIL.
     HRESULT SetParam(const ParamKey& key, const VariantFast& value) override;
     HRESULT GetParam(const ParamKey& key, VariantFast& out) override;
+    bool IsPastParamTable(uint32_t paramId) const;
     ConstRCPtr<IDevice> GetConstDevice() override;
     RCPtr<IDevice> GetDevice() override;
 

@@ -269,9 +269,12 @@ int32_t LRootModuleEngine::GetFirstParamID()
 
 HRESULT LRootModuleEngine::SetParamValue(const ParamKey& key, const KX::IVariant& value)
 {
+    const RCPtr<KX::LRootModule> root = Root();
+    // Refused before the connection is looked at: a caller's wrong id says nothing about the link.
+    if (root && root->IsPastParamTable(key.m_id))
+        return KX::E_INVALIDARG;
     if (m_state.Load().GetConnection() != KX::RootModuleEngineState::kConnected)
         return KX::E_FAIL;
-    const RCPtr<KX::LRootModule> root = Root();
     if (!root)
         return KX::E_FAIL;
     VariantFast copy;

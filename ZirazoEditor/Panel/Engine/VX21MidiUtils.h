@@ -56,9 +56,10 @@ uint16_t GetSysexParamKey(uint32_t index, VX21::SysexKeyTable table);
 KX::HRESULT FindParamForSysexKey(uint16_t key, VX21::SysexKeyTable table,
                                  KX::ParamDescriptorT<KX::VariantFast>& output, int32_t offset);
 
-// 0xFFFF for an id without a key (0, 4, 5, 158 and anything above 801).
+// The parameter table's key of the id; 0xFFFF for an id without one (0, 4, 5, 158 and anything
+// above 801).
 uint16_t GetSysexParamKeyForParameter(uint32_t paramId);
-// The id of a key with an empty key variant; id -1 when no rule or table holds the key.
+// The id of a key with an empty key variant; id -1 when no parameter's messages carry the key.
 KX::ParamDescriptorT<KX::VariantFast> GetParameterForSysexKey(uint16_t key);
 // The same lookup without building a descriptor: the id, or -1.
 int32_t GetParameterIdForSysexKey(uint16_t key);

@@ -2,9 +2,9 @@
 
 #include "KXFramework/Application/Version.h"
 #include "KXFramework/Application/WaitCursor.h"
-#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/ControlBase/Control/ChildBinding.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
 #include "KXFramework/System/ShellOpen.h"
-#include "Panel/UI/EditorSectionPanel.h"
 
 namespace KX {
 

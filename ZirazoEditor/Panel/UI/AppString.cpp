@@ -1,7 +1,7 @@
 #include "Panel/UI/AppString.h"
 
 #include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/ControlBase/ControlFactory.h"
+#include "KXFramework/ControlBase/Control/ControlFactory.h"
 
 namespace KX {
 

@@ -1,12 +1,15 @@
 #include "Panel/UI/DeviceView.h"
 
 #include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/ControlBase/ControlNotifications.h"
-#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
+#include "KXFramework/Controls/DropDownControl.h"
 #include "KXFramework/Controls/Menu/ComboMenu.h"
 #include "KXFramework/Controls/Menu/PopupMenu.h"
 #include "KXFramework/Notification/AutoNotificationDisabler.h"
+#include "KXFramework/Notification/NotificationPayload.h"
 #include "KXFramework/ObjectBase/Holder.h"
+#include "KXFramework/Platform/Windows/MessageBox.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "Panel/Engine/DeviceProtocolNotifications.h"
 #include "Panel/Engine/EngineApplication.h"
@@ -22,9 +25,12 @@
 #include "Panel/UI/GlobalSettingsPanel.h"
 #include "Panel/UI/Librarian/LibrarianNotifications.h"
 #include "Panel/UI/Librarian/LibrarianPanel.h"
+#include "Panel/UI/Librarian/LibraryDamageReport.h"
 #include "Panel/UI/SequenceEditPanel.h"
 #include "Panel/UI/VirtualKeyboardPanel.h"
 #include "Panel/UI/ZirazoMenu.h"
+
+#include <utility>
 
 namespace KX {
 
@@ -43,13 +49,6 @@ constexpr char16_t kCurrentSlotCaption[] = u"Save To Current Zirazo Slot";
 constexpr char16_t kCurrentSlotUnknownText[] =
     u"The instrument's current Zirazo slot is not known. Load a Zirazo from the instrument with Receive Zirazo From "
     u"first, or choose its slot under Send Zirazo To.";
-constexpr uint32_t kInformationIcon = 0x40;
-
-LRootModuleEngine* Engine()
-{
-    IEngineApplication* application = GetEngineApplication();
-    return application != nullptr ? application->GetEngine() : nullptr;
-}
 
 RCPtr<LControl> ChildOf(const RCPtr<LControl>& parent, const char16_t* name)
 {
@@ -69,21 +68,9 @@ void PostOnApplicationCenter(const WideChar* name, const ConstRCPtr<LRefCountedO
         center->PostNotification(notification);
 }
 
-template <class Record>
-const Record* PayloadOf(const RCPtr<LNotification>& notification)
-{
-    const auto* wrapper = notification ? dynamic_cast<const VX21Payload<Record>*>(notification->GetPayload().Get()) : nullptr;
-    return wrapper;
-}
-
-const LMenuActivationParam* ActivationOf(const RCPtr<LNotification>& notification)
-{
-    return notification ? dynamic_cast<const LMenuActivationParam*>(notification->GetPayload().Get()) : nullptr;
-}
-
 } // namespace
 
-LDeviceView::LDeviceView(LControl* parent, const Text& name) : LClientWithHandler(parent, name), IDevice(0) {}
+LDeviceView::LDeviceView(LControl* parent, const Text& name) : LClientWithHandler(parent, name), IDevice() {}
 
 // The file and zoom helpers hold the view by reference: they go before the children they could
 // still reach, not after them as the declaration order would have it.
@@ -100,7 +87,7 @@ HRESULT LDeviceView::ReleaseInternalReferences()
     m_sequencePanel = RCPtr<LControl>();
     m_sequenceFace = nullptr;
     m_editorPanel = RCPtr<LEditorPanel>();
-    m_librarianPanel = RCPtr<LControl>();
+    m_librarianPanel = RCPtr<LLibrarianPanel>();
     m_globalSettingsPanel = RCPtr<LGlobalSettingsPanel>();
     // The owners' registrations go with the view's own: none may reach a view on its way out.
     if (m_zirazoFiles)
@@ -127,7 +114,9 @@ HRESULT LDeviceView::Initialize()
         m_handler->RegisterNotification(&LDeviceView::OnPatchReceived, application, VX21_PATCH_RECIEVED_NOTIFICATION, 0);
         m_handler->RegisterNotification(&LDeviceView::OnGlobalSettingsReceived, application, VX21_GLOBAL_SETTINGS_RECIEVED_NOTIFICATION, 0);
         m_handler->RegisterNotification(&LDeviceView::OnDumpRefused, application, VX21_DUMP_REFUSED_NOTIFICATION, 0);
+        m_handler->RegisterNotification(&LDeviceView::OnAwaitedZirazoCheck, application, kAwaitedZirazoCheckNotification, 0);
         m_handler->RegisterNotification(&LDeviceView::OnDeviceConnectionStateChange, application, NID_DEVICE_CONNECTION_STATE_CHANGE, 0);
+        m_handler->RegisterNotification(&LDeviceView::OnFirmwareRefused, application, VX21_FIRMWARE_REFUSED_NOTIFICATION, 0);
     }
     m_zirazoFiles = RCPtr<LDeviceViewZirazoFiles>(new LDeviceViewZirazoFiles(*this));
     m_zoom = RCPtr<LDeviceViewZoom>(new LDeviceViewZoom(*this));
@@ -153,8 +142,7 @@ HRESULT LDeviceView::Initialize()
     m_sequenceFace = dynamic_cast<ISequence*>(m_sequencePanel.Get());
     if (!m_sequenceFace)
         ThrowChildControlNotFound({kInitializeName, kSourcePath, 141});
-    // The librarian is found by name; a descriptor without it leaves the library commands idle.
-    m_librarianPanel = ChildOf(self, u"libarian");
+    m_librarianPanel = RequireChild<LLibrarianPanel>(self, u"libarian", DeviceViewSite(143));
     m_showLibraryButton = RequireChild<LButton>(topPanel, u"showLibraryButton", DeviceViewSite(145));
 
     for (const auto& [name, member] : {std::pair{u"nextZirazoButton", &LDeviceView::OnNextZirazoClick},
@@ -206,7 +194,9 @@ HRESULT LDeviceView::RegisterNotifications()
         m_showHelpButton->SetVisible(false);
     }
     SetStatusBarCollapsed(true);
-    LRootModuleEngine* engine = Engine();
+    m_libraryDamageToTell = IsALibraryDamaged();
+    UpdateIdleRequest();
+    LRootModuleEngine* engine = FindEngine(*this);
     SetDeviceConnected(engine != nullptr && engine->GetConnectionState() == LRootModuleEngine::Connected);
     return LControl::RegisterNotifications();
 }
@@ -242,12 +232,26 @@ HRESULT LDeviceView::SyncWindowRect(int32_t width, int32_t height)
         m_zoom->RecordWidth(width);
         UpdateIdleRequest();
     }
+    // A list left open was placed and sized for the window as it was; it closes, as a click
+    // elsewhere would close it, and opens again fitted to the new window.
+    if (const RCPtr<LRootWindow> window = GetRootWindowRef())
+        LDropDownControl::CloseDropDownHolding(window->GetFocusControl().Get());
     return LControl::SyncWindowRect(width, height);
+}
+
+HRESULT LDeviceView::UpdateLayout()
+{
+    const PointT<double> before = GetSize();
+    const HRESULT result = LControl::UpdateLayout();
+    if (m_zoom && (GetSize().x != before.x || GetSize().y != before.y))
+        m_zoom->ScaleSettingsPanel();
+    return result;
 }
 
 void LDeviceView::UpdateIdleRequest()
 {
-    const bool wanted = (m_zoom && m_zoom->IsRescalePending()) || (m_zirazoFiles && m_zirazoFiles->IsLoadPending());
+    const bool wanted = m_libraryDamageToTell || (m_zoom && m_zoom->IsRescalePending())
+                        || (m_zirazoFiles && m_zirazoFiles->IsLoadPending()) || m_awaitedZirazo.IsWaiting();
     if (wanted == m_idleRequested)
         return;
     if (wanted)
@@ -260,10 +264,19 @@ void LDeviceView::UpdateIdleRequest()
 
 void LDeviceView::OnIdle()
 {
+    // Checked through the queue, behind any patch that arrived first.
+    if (m_awaitedZirazo.TakeCheckDue(LAwaitedZirazo::Clock::now()))
+        PostOnApplicationCenter(kAwaitedZirazoCheckNotification, ConstRCPtr<LRefCountedObject>());
     if (m_zoom && m_zoom->IsRescalePending()) {
         m_zoom->ApplyPendingRescale();
         UpdateIdleRequest();
         // A pending load waits for the next idle call.
+        return;
+    }
+    // Told once the window is up and drawn, before anything else asks.
+    if (std::exchange(m_libraryDamageToTell, false)) {
+        UpdateIdleRequest();
+        TellDamagedLibraries();
         return;
     }
     if (m_zirazoFiles)
@@ -285,10 +298,26 @@ int LDeviceView::OnDeviceConnectionStateChange(const RCPtr<LNotificationDistribu
     using StatePayload = LHolder<LRootModuleEngine::DeviceConnectionState>;
     if (const auto* state = notification ? dynamic_cast<const StatePayload*>(notification->GetPayload().Get()) : nullptr) {
         // Away from the editor the instrument may have moved to another slot.
-        if (**state != LRootModuleEngine::Connected)
+        if (**state != LRootModuleEngine::Connected) {
             m_instrumentSlot.Forget();
+            m_awaitedZirazo.Forget();
+            UpdateIdleRequest();
+        }
         SetDeviceConnected(**state == LRootModuleEngine::Connected);
     }
+    return 1;
+}
+
+int LDeviceView::OnFirmwareRefused(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
+{
+    using Payload = VX21Payload<VX21FirmwareRefusedNotificationData>;
+    const auto* refused = notification ? dynamic_cast<const Payload*>(notification->GetPayload().Get()) : nullptr;
+    if (refused == nullptr || !m_editorPanel)
+        return 1;
+    const auto& version = refused->version;
+    m_editorPanel->SetBlockEditorFirmware(refused->IsRefused()
+        ? WideString::Format(u"%d.%d.%d.%d", int(version[0]), int(version[1]), int(version[2]), int(version[3]))
+        : WideString());
     return 1;
 }
 
@@ -354,25 +383,25 @@ int LDeviceView::OnHelpButtonValueChange(const RCPtr<LNotificationDistributor>&,
 int LDeviceView::OnZirazoNameTextChange(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&) { return 1; }
 
 // The librarian moves its selection and posts the load of the preset it selected, which the live
-// load of this view then takes; without a librarian the buttons do nothing.
+// load of this view then takes; once the view has let its children go the buttons do nothing.
 int LDeviceView::OnNextZirazoClick(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
 {
-    if (auto* librarian = dynamic_cast<LLibrarianPanel*>(m_librarianPanel.Get()))
-        librarian->SelectNextZirazo(true);
+    if (m_librarianPanel)
+        m_librarianPanel->SelectNextZirazo(true);
     return 1;
 }
 
 int LDeviceView::OnPreviousZirazoClick(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
 {
-    if (auto* librarian = dynamic_cast<LLibrarianPanel*>(m_librarianPanel.Get()))
-        librarian->SelectPreviousZirazo(true);
+    if (m_librarianPanel)
+        m_librarianPanel->SelectPreviousZirazo(true);
     return 1;
 }
 
 int LDeviceView::OnLoadInitZirazoRequest(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
 {
-    if (auto* librarian = dynamic_cast<LLibrarianPanel*>(m_librarianPanel.Get()))
-        librarian->SelectFirstZirazo(true);
+    if (m_librarianPanel)
+        m_librarianPanel->SelectFirstZirazo(true);
     return 1;
 }
 
@@ -398,7 +427,19 @@ bool LDeviceView::IsChildDisplayed(const char16_t* name) const
     return child->GetSize().x > 0 && child->GetSize().y > 0;
 }
 
-bool LDeviceView::CanExit() { return !IsChildDisplayed(kSendPackPanelName) && !IsChildDisplayed(kBuildPackPanelName); }
+bool LDeviceView::CanExit()
+{
+    if (IsChildDisplayed(kSendPackPanelName) || IsChildDisplayed(kBuildPackPanelName))
+        return false;
+    // Text still being typed is kept as leaving its box would keep it (a preset's notes are
+    // stored then); a text the box refuses keeps the window open with it.
+    const RCPtr<LRootWindow> root = GetRootWindowRef();
+    const RCPtr<LControl> focused = root ? root->GetFocusControl() : RCPtr<LControl>();
+    if (focused && !focused->CanLoseFocus())
+        return false;
+    auto* librarian = dynamic_cast<LLibrarianPanel*>(m_librarianPanel.Get());
+    return librarian == nullptr || librarian->MayClose();
+}
 
 // ---------------------------------------------------------------- the preset name and the menu
 
@@ -477,12 +518,15 @@ RCPtr<IGlobals> LDeviceView::GetGlobals() { return RCPtr<IGlobals>(static_cast<I
 
 int LDeviceView::OnPatchReceived(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
 {
-    const auto* patch = PayloadOf<VX21PatchRecievedNotificationData>(notification);
+    const auto* patch = NotificationPayload<VX21Payload<VX21PatchRecievedNotificationData>>(notification);
     if (patch == nullptr)
         return 1;
     m_askedAgainAfterRefusal[0] = false;
     m_instrumentSlot.OnPatchReceived();
-    LoadReceivedPatchIntoEngine(patch->main, patch->sequence);
+    m_awaitedZirazo.Answered();
+    UpdateIdleRequest();
+    if (LRootModuleEngine* engine = FindEngine(*this))
+        LoadReceivedPatchIntoEngine(*engine, patch->main, patch->sequence);
     if (LEditorPanel* editor = m_editorPanel.Get())
         editor->UpdateFromPatchRecord(patch->main);
     if (auto* sequencer = dynamic_cast<LSequenceEditPanel*>(m_sequencePanel.Get()))
@@ -492,9 +536,10 @@ int LDeviceView::OnPatchReceived(const RCPtr<LNotificationDistributor>&, const R
 
 int LDeviceView::OnGlobalSettingsReceived(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
 {
-    if (const auto* settings = PayloadOf<VX21GlobalParameteresRecievedNotificationData>(notification)) {
+    if (const auto* settings = NotificationPayload<VX21Payload<VX21GlobalParameteresRecievedNotificationData>>(notification)) {
         m_askedAgainAfterRefusal[1] = false;
-        LoadReceivedGlobalSettingsIntoEngine(settings->globals);
+        if (LRootModuleEngine* engine = FindEngine(*this))
+            LoadReceivedGlobalSettingsIntoEngine(*engine, settings->globals);
     }
     return 1;
 }
@@ -509,7 +554,7 @@ int LDeviceView::OnExitRequest(const RCPtr<LNotificationDistributor>&, const RCP
 
 int LDeviceView::OnLoadZirazoFromDeviceRequest(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
 {
-    const LMenuActivationParam* activation = ActivationOf(notification);
+    const LMenuActivationParam* activation = NotificationPayload<LMenuActivationParam>(notification);
     if (activation == nullptr)
         return 1;
     const ZirazoMenuTarget target = FindReceiveTarget(*activation);
@@ -519,15 +564,18 @@ int LDeviceView::OnLoadZirazoFromDeviceRequest(const RCPtr<LNotificationDistribu
         new VX21Payload<VX21LoadPatchOnDeviceRequestNotificationData>());
     request->bank = target.bank;
     request->preset = target.slot;
-    if (target.bank < kZirazoMenuBankCount && target.slot < kZirazoMenuSlotCount)
+    if (target.bank < kZirazoMenuBankCount && target.slot < kZirazoMenuSlotCount) {
         m_instrumentSlot.OnLoadRequested({target.bank, target.slot});
+        m_awaitedZirazo.Asked({LInstrumentSlotTracker::Slot{target.bank, target.slot}}, LAwaitedZirazo::Clock::now());
+        UpdateIdleRequest();
+    }
     PostOnApplicationCenter(VX21_LOAD_ZIRAZO_ON_DEVICE_REQUEST, ConstRCPtr<LRefCountedObject>(request));
     return 1;
 }
 
 int LDeviceView::OnSendZirazoToDeviceRequest(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
 {
-    const LMenuActivationParam* activation = ActivationOf(notification);
+    const LMenuActivationParam* activation = NotificationPayload<LMenuActivationParam>(notification);
     if (activation == nullptr)
         return 1;
     ZirazoMenuTarget target = FindSendTarget(*activation);
@@ -548,7 +596,8 @@ int LDeviceView::OnSendZirazoToDeviceRequest(const RCPtr<LNotificationDistributo
         new VX21Payload<VX21ImportPatchRequestNotificationData>());
     request->bank = target.bank;
     request->preset = target.slot;
-    BuildPatchRecordFromEngine(request->main, request->sequence);
+    if (LRootModuleEngine* engine = FindEngine(*this))
+        BuildPatchRecordFromEngine(*engine, request->main, request->sequence);
     PostOnApplicationCenter(VX21_IMPORT_PATCH_MESSAGE_NOTIFICATION, ConstRCPtr<LRefCountedObject>(request));
     return 1;
 }
@@ -556,7 +605,7 @@ int LDeviceView::OnSendZirazoToDeviceRequest(const RCPtr<LNotificationDistributo
 void LDeviceView::ShowCurrentSlotUnknown()
 {
     if (IEngineApplication* application = GetEngineApplication())
-        application->ShowMessageBox(WideString(kCurrentSlotUnknownText), WideString(kCurrentSlotCaption), kInformationIcon);
+        application->ShowMessageBox(WideString(kCurrentSlotUnknownText), WideString(kCurrentSlotCaption), Platform::MessageBoxType::kIconInformation);
 }
 
 // ---------------------------------------------------------------- the on-screen keyboard
@@ -567,7 +616,7 @@ int LDeviceView::OnVirtualKeyboardPress(const RCPtr<LNotificationDistributor>&, 
     if (press == nullptr)
         return 1;
     uint32_t octave = 0;
-    if (LRootModuleEngine* engine = Engine()) {
+    if (LRootModuleEngine* engine = FindEngine(*this)) {
         VariantFast value;
         if (Succeeded(engine->GetParamValue(LRootModuleEngine::ParamKey{kKeyboardOctaveParamID, VariantFast()}, value)))
             octave = value.GetUInt32() & 0xFFu;

@@ -16,22 +16,25 @@
 
 #include "DeviceControl/GeneratedCode/Engine/Src/Device.h"
 #include "DeviceControl/GeneratedCode/Engine/Src/ParamTable.h"
-#include "KXFramework/ControlBase/Control.h"
+#include "KXFramework/ControlBase/Control/Control.h"
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/TextBox.h"
 #include "KXFramework/Notification/NotificationHandler.h"
 #include "Panel/UI/DeviceViewZirazoFiles.h"
 #include "Panel/UI/DeviceViewZoom.h"
 #include "Panel/UI/EditorPanel.h"
+#include "Panel/UI/AwaitedZirazo.h"
 #include "Panel/UI/InstrumentSlotTracker.h"
 #include "Panel/UI/ViewWithHandler.h"
 
 struct VX21DumpRefusedNotificationData;
+enum class VX21DumpKind : uint8_t;
 
 namespace KX {
 
 class LPopupMenu;
 class LGlobalSettingsPanel;
+class LLibrarianPanel;
 class LZirazoManager;
 
 // Carries nothing; kept for those that ask the device view for it.
@@ -46,6 +49,8 @@ public:
     static constexpr char kQualifiedClassName[] = "KX::LDeviceView";
     static constexpr char16_t kDefaultZirazoName[] = u"Zirazo Name";
     static constexpr char16_t kZirazoNameCueText[] = u"(Zirazo Name)";
+    // Queued on the application center when an awaited preset's wait is over.
+    static constexpr char16_t kAwaitedZirazoCheckNotification[] = u"NID_AWAITED_ZIRAZO_CHECK";
     static constexpr int32_t kZirazoNameMaxLength = 12;
     static constexpr double kStatusBarHeight = 24.0;
     // The views of SelectView.
@@ -85,7 +90,8 @@ public:
     HRESULT SelectView(int32_t view);
     // The status bar of the main control at height 0 or 24.
     void SetStatusBarCollapsed(bool collapsed);
-    // True unless the send-pack or the build-pack panel is displayed.
+    // False while the send-pack or the build-pack panel is displayed, while the focused box
+    // refuses its typed text, and when the player keeps unsaved pack edits (Cancel).
     bool CanExit();
     // The preset menu for the current preset name (with "Save Zirazo" when the library holds it),
     // given to the top panel's combo menu. 0.
@@ -108,7 +114,7 @@ public:
     // ------------------------------------------------------------ what the tests and panels reach
     const RCPtr<LEditorPanel>& GetEditorPanel() const noexcept { return m_editorPanel; }
     const RCPtr<LControl>& GetSequencePanel() const noexcept { return m_sequencePanel; }
-    const RCPtr<LControl>& GetLibrarianPanel() const noexcept { return m_librarianPanel; }
+    const RCPtr<LLibrarianPanel>& GetLibrarianPanel() const noexcept { return m_librarianPanel; }
     const RCPtr<LGlobalSettingsPanel>& GetGlobalSettingsPanel() const noexcept { return m_globalSettingsPanel; }
     const RCPtr<LButton>& GetEditorButton() const noexcept { return m_editorButton; }
     const RCPtr<LButton>& GetSequencerButton() const noexcept { return m_sequencerButton; }
@@ -130,7 +136,11 @@ public:
     int OnDumpRefused(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     // The message of a refused dump, saying what failed and whether it has been asked for again.
     static WideString DescribeRefusedDump(const VX21DumpRefusedNotificationData& refused, bool askingAgain);
+    // A preset asked for that has not come once the wait is over: the player told in a message box.
+    int OnAwaitedZirazoCheck(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnDeviceConnectionStateChange(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    // The instrument's firmware refused (or no longer): the page's notice says which.
+    int OnFirmwareRefused(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnZirazoNameTextChange(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnSettingsButtonValueChange(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnHelpButtonValueChange(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
@@ -148,6 +158,10 @@ public:
     static constexpr char16_t kZirazoFileExtensionName[] = u"varnbrevandel";
     // The editor page is drawn for this width and scaled to the view's.
     static constexpr float kDesignWidth = 1920.0f;
+    // The settings panel is laid out for the view of a 1280 x 800 window (below its menu bar) and
+    // scaled to fit the view it is shown in.
+    static constexpr float kSettingsDesignWidth = 1280.0f;
+    static constexpr float kSettingsDesignHeight = 776.0f;
     // The preset's parameters that a file load reads: 0 to 770.
     static constexpr int32_t kZirazoLoadParamCount = kPresetParamIDCount;
 
@@ -157,6 +171,8 @@ public:
     const RCPtr<LDeviceViewZoom>& GetZoom() const noexcept { return m_zoom; }
     // Records the view scale of the new width for the next idle call.
     HRESULT SyncWindowRect(int32_t width, int32_t height) override;
+    // A new size of the view rescales the settings panel to it.
+    HRESULT UpdateLayout() override;
     // One idle request while a load or a rescale is pending, none otherwise.
     void UpdateIdleRequest();
     // An error message box of the application's texts.
@@ -178,7 +194,13 @@ private:
     // The current patch (0) or the global settings (1) were asked for again after a refused dump
     // and have not arrived whole since.
     bool m_askedAgainAfterRefusal[2] = {false, false};
+    // The current patch or the global settings asked for once more, at once.
+    void AskAgain(VX21DumpKind kind);
+    // The preset asked of the instrument and not yet received.
+    LAwaitedZirazo m_awaitedZirazo;
     bool m_idleRequested = false;
+    // A library document damaged at this start is told at the first idle step.
+    bool m_libraryDamageToTell = false;
     // ============================================================ end of preset files and scale
 
 
@@ -208,7 +230,7 @@ private:
     // The panel's sequence face, found once: the engine asks for it for every sequence value a
     // received preset brings. Held while m_sequencePanel holds the panel.
     ISequence* m_sequenceFace = nullptr;
-    RCPtr<LControl> m_librarianPanel;
+    RCPtr<LLibrarianPanel> m_librarianPanel;
     RCPtr<LButton> m_settingsButton;
     RCPtr<LButton> m_editorButton;
     RCPtr<LButton> m_sequencerButton;

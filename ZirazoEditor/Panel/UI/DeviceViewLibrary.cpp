@@ -6,6 +6,7 @@
 #include "Panel/UI/DeviceView.h"
 
 #include "KXFramework/Controls/Dialog.h"
+#include "KXFramework/Platform/Windows/MessageBox.h"
 #include "Panel/Engine/EngineApplication.h"
 #include "Panel/Engine/PatchRecordLoading.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
@@ -13,8 +14,11 @@
 #include "Panel/Engine/Librarian/ZirazoText.h"
 #include "Panel/Engine/RootModuleEngine.h"
 #include "Panel/UI/AppString.h"
+#include "Panel/UI/DriverCommon/ZirazoFileLoadMessage.h"
 #include "Panel/UI/DriverCommon/ZirazoManager.h"
 #include "Panel/UI/EditorPanel.h"
+#include "Panel/UI/EditorSectionPanel.h"
+#include "Panel/UI/Librarian/LibrarianPanel.h"
 #include "Panel/UI/Librarian/LibrarianZirazosPanel.h"
 #include "Panel/UI/Librarian/SaveToLibraryDialog.h"
 #include "Panel/UI/SequenceEditPanel.h"
@@ -25,17 +29,10 @@ namespace {
 
 constexpr char16_t kLibrarySaveFailedTextId[] = u"LIBRARY_ZIRAZO_SAVE_FAILED_MESSAGE";
 constexpr char16_t kLibrarySaveFailedCaptionId[] = u"LIBRARY_ZIRAZO_SAVE_FAILED_CAPTION";
-constexpr uint32_t kAppMessageIcon = 0x10; // the error icon
 
 using Entry = LZirazoLibrary::Entry;
 
 WideString AppMessageText(const char16_t* id) { return GetAppString(WideString(id)); }
-
-LRootModuleEngine* Engine()
-{
-    IEngineApplication* application = GetEngineApplication();
-    return application != nullptr ? application->GetEngine() : nullptr;
-}
 
 // The presets tab inside the librarian (the control itself or one below it), or null.
 LLibrarianZirazosPanel* FindZirazosPanel(LControl* control)
@@ -72,7 +69,8 @@ HRESULT LDeviceView::LoadZirazoFile(const WideString& path)
     Array<ParamRange> ranges;
     ranges.Add(ParamRange{0, kZirazoLoadParamCount});
     Array<int32_t> excluded;
-    if (LRootModuleEngine* engine = Engine()) {
+    LRootModuleEngine* engine = FindEngine(*this);
+    if (engine) {
         VariantFast useVolume;
         engine->GetParamValue(LRootModuleEngine::ParamKey{kUseZirazoVolumeParamID, VariantFast()}, useVolume);
         if (!useVolume.GetBool())
@@ -86,14 +84,14 @@ HRESULT LDeviceView::LoadZirazoFile(const WideString& path)
         // The panels show what the engine now holds, the excluded values included.
         PatchMainRecord patch{};
         PatchSequenceRecord sequence{};
-        if (Succeeded(BuildPatchRecordFromEngine(patch, sequence))) {
+        if (engine && Succeeded(BuildPatchRecordFromEngine(*engine, patch, sequence))) {
             if (m_editorPanel)
                 m_editorPanel->UpdateFromPatchRecord(patch);
             if (auto* sequencer = dynamic_cast<LSequenceEditPanel*>(m_sequencePanel.Get()))
                 sequencer->UpdateFromPatchRecord(sequence);
         }
     } else {
-        ShowZirazoFileLoadMessage(code, &GetAppString);
+        ShowZirazoFileLoadMessage(code, path, &GetAppString);
     }
     return code;
 }
@@ -101,7 +99,7 @@ HRESULT LDeviceView::LoadZirazoFile(const WideString& path)
 void LDeviceView::ShowAppMessage(const char16_t* textId, const char16_t* captionId)
 {
     if (IEngineApplication* application = GetEngineApplication())
-        application->ShowMessageBox(AppMessageText(textId), AppMessageText(captionId), kAppMessageIcon);
+        application->ShowMessageBox(AppMessageText(textId), AppMessageText(captionId), Platform::MessageBoxType::kIconError);
 }
 
 int LDeviceView::OnSaveCurrentZirazoToNewLibraryEntryRequest(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
@@ -120,7 +118,7 @@ int LDeviceView::OnSaveCurrentZirazoToLibraryRequest(const RCPtr<LNotificationDi
     if (position < 1)
         return OnSaveCurrentZirazoToNewLibraryEntryRequest(distributor, notification);
     const RCPtr<Entry> entry = library->GetAt(uint32_t(position));
-    LRootModuleEngine* engine = Engine();
+    LRootModuleEngine* engine = FindEngine(*this);
     if (!entry || !entry->GetDescriptor() || engine == nullptr || !m_zirazoManager)
         return 1;
     const ConstRCPtr<LZirazoDescriptor> old = entry->GetDescriptor();
@@ -147,7 +145,7 @@ int LDeviceView::OnZirazoLibraryEntryModified(const RCPtr<LNotificationDistribut
     const WideString name = GetCurrentZirazoName();
     if (!library || library->FindEntryByName(name) < 1)
         return 1;
-    LControl* librarian = m_librarianPanel ? m_librarianPanel.Get() : GetChildControl(Text(u"libarian")).Get();
+    LControl* librarian = m_librarianPanel.Get();
     const LLibrarianZirazosPanel* presets = FindZirazosPanel(librarian);
     if (presets == nullptr)
         return 1;
@@ -156,7 +154,7 @@ int LDeviceView::OnZirazoLibraryEntryModified(const RCPtr<LNotificationDistribut
     if (selected.GetCount() != 1)
         return 1;
     const ConstRCPtr<Entry> chosen = *selected.GetAt(0);
-    LRootModuleEngine* engine = Engine();
+    LRootModuleEngine* engine = FindEngine(*this);
     if (!chosen || !chosen->GetDescriptor() || engine == nullptr || !(chosen->GetName() == name))
         return 1;
     const LZirazoDescriptor& descriptor = *chosen->GetDescriptor();

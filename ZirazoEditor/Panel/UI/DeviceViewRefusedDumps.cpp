@@ -1,19 +1,23 @@
-// A dump the instrument sent that could not be read: the player is told what failed, and the
-// current patch or the global settings are asked for once more, so that the screen comes back in
-// line with the instrument. A second refusal in a row is told without asking again.
+// What the instrument sent that could not be read, and what it never sent. A refused dump: the
+// player is told what failed, and the current patch or the global settings are asked for once
+// more, so that the screen comes back in line with the instrument; a second refusal in a row is
+// told without asking again. A preset asked for that does not come within a player's wait is
+// told too, and the screen keeps the preset it had.
 
 #include "Panel/UI/DeviceView.h"
 
+#include "KXFramework/Platform/Windows/MessageBox.h"
 #include "Panel/Engine/DeviceProtocolNotifications.h"
 #include "Panel/Engine/EngineApplication.h"
 #include "Panel/Engine/PatchCodec.h"
-#include "Panel/UI/Librarian/LibrarianNotifications.h"
+#include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/Notification/NotificationCenter.h"
 
 namespace KX {
 
 namespace {
 
-constexpr uint32_t kErrorIcon = 0x10;
+constexpr char16_t kReceiveZirazoCaption[] = u"Receive Zirazo";
 
 const char16_t* RefusalReason(int32_t reason)
 {
@@ -27,6 +31,23 @@ const char16_t* RefusalReason(int32_t reason)
 }
 
 } // namespace
+
+// Sent at once, before the message is shown: the message says it was asked for, and this handler
+// runs inside the application queue's drain, where a post would wait until the box is closed.
+void LDeviceView::AskAgain(VX21DumpKind kind)
+{
+    RCPtr<LNotification> notification;
+    const RCPtr<VX21Payload<VX21DeviceDataRequestNotificationData>> request(
+        new VX21Payload<VX21DeviceDataRequestNotificationData>());
+    request->kind = kind;
+    LNotification::Create(notification, VX21_DEVICE_DATA_REQUEST, ConstRCPtr<LRefCountedObject>(request));
+    if (const RCPtr<LNotificationCenter> center = LFrameworkApp::GetApplicationNotificationCenter(); center && notification)
+        center->SendNotification(notification);
+    if (kind == VX21DumpKind::CurrentPatch) {
+        m_awaitedZirazo.Asked({}, LAwaitedZirazo::Clock::now());
+        UpdateIdleRequest();
+    }
+}
 
 WideString LDeviceView::DescribeRefusedDump(const VX21DumpRefusedNotificationData& refused, bool askingAgain)
 {
@@ -49,18 +70,29 @@ int LDeviceView::OnDumpRefused(const RCPtr<LNotificationDistributor>&, const RCP
     bool& askedAgain = m_askedAgainAfterRefusal[refused->kind == VX21DumpKind::GlobalSettings ? 1 : 0];
     const bool askingAgain = !askedAgain;
     askedAgain = askingAgain;
-    if (askingAgain) {
-        // Asked before the message is shown: the answer arrives while the player reads it.
-        const RCPtr<VX21Payload<VX21DeviceDataRequestNotificationData>> request(
-            new VX21Payload<VX21DeviceDataRequestNotificationData>());
-        request->kind = refused->kind;
-        PostApplicationNotification(VX21_DEVICE_DATA_REQUEST, ConstRCPtr<LRefCountedObject>(request));
-    }
+    if (askingAgain)
+        AskAgain(refused->kind);
+    else if (refused->kind == VX21DumpKind::CurrentPatch)
+        m_awaitedZirazo.Forget();   // told below: no second message for the same request
     if (IEngineApplication* application = GetEngineApplication())
         application->ShowMessageBox(DescribeRefusedDump(*refused, askingAgain),
                                     WideString(refused->kind == VX21DumpKind::GlobalSettings ? u"Global Settings"
-                                                                                             : u"Receive Zirazo"),
-                                    kErrorIcon);
+                                                                                             : kReceiveZirazoCaption),
+                                    Platform::MessageBoxType::kIconError);
+    return 1;
+}
+
+int LDeviceView::OnAwaitedZirazoCheck(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    const std::optional<LAwaitedZirazo::Request> overdue = m_awaitedZirazo.TakeOverdue(LAwaitedZirazo::Clock::now());
+    UpdateIdleRequest();
+    if (!overdue)
+        return 1;
+    // The instrument may or may not have loaded the slot: a store into "the current slot" must
+    // not guess.
+    m_instrumentSlot.Forget();
+    if (IEngineApplication* application = GetEngineApplication())
+        application->ShowMessageBox(LAwaitedZirazo::DescribeUnanswered(*overdue), WideString(kReceiveZirazoCaption), Platform::MessageBoxType::kIconError);
     return 1;
 }
 

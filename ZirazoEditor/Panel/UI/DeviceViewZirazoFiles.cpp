@@ -5,12 +5,14 @@
 #include "Panel/UI/DeviceViewZirazoFiles.h"
 
 #include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
 #include "Panel/UI/AppString.h"
 #include "Panel/UI/DeviceView.h"
 #include "Panel/UI/DriverCommon/ZirazoManager.h"
 #include "Panel/UI/Librarian/LibrarianNotifications.h"
 
+#include <algorithm>
+#include <string>
 #include <utility>
 
 namespace KX {
@@ -85,9 +87,24 @@ WideString LDeviceViewZirazoFiles::GetZirazoFileFilter() const
     return AppText(kFilterSegment1Id) + extension + WideString(u")|*.") + extension + AppText(kFilterSegment2Id);
 }
 
+// The choosers start in the folder the player last opened or saved a preset in.
+WideString LDeviceViewZirazoFiles::LastFolder() const
+{
+    const RCPtr<LZirazoManager>& manager = m_view.GetZirazoManager();
+    return manager ? manager->GetZirazoLastFolderPath() : WideString();
+}
+
+// The shown preset's name as a file name: a folder separator in it would name another folder.
+WideString LDeviceViewZirazoFiles::ProposedFileName() const
+{
+    std::u16string name(m_view.GetCurrentZirazoName().GetConstBuffer());
+    std::replace(name.begin(), name.end(), u'/', u'-');
+    return WideString(name.c_str());
+}
+
 HRESULT LDeviceViewZirazoFiles::ShowLoadZirazoDialog(WideString& path)
 {
-    m_fileDialog = RCPtr<LFileDialog>(new LFileDialog(WideString()));
+    m_fileDialog = RCPtr<LFileDialog>(new LFileDialog(LastFolder()));
     const HRESULT code = m_fileDialog->ShowOpenDialog(GetZirazoFileFilter(), m_view.GetZirazoFileExtension(),
                                                       AppText(kLoadDialogTitleId), false);
     if (code < 0)
@@ -100,10 +117,10 @@ HRESULT LDeviceViewZirazoFiles::ShowLoadZirazoDialog(WideString& path)
 
 HRESULT LDeviceViewZirazoFiles::ShowSaveZirazoDialog(WideString& path)
 {
-    m_fileDialog = RCPtr<LFileDialog>(new LFileDialog(WideString()));
+    m_fileDialog = RCPtr<LFileDialog>(new LFileDialog(LastFolder()));
     // The dialog appends the extension (not the wildcard) to a name typed without one.
     const HRESULT code = m_fileDialog->ShowSaveDialog(GetZirazoFileFilter(), m_view.GetZirazoFileExtension(),
-                                                      AppText(kSaveDialogTitleId), -1);
+                                                      AppText(kSaveDialogTitleId), ProposedFileName(), -1);
     if (code >= 0)
         path = m_fileDialog->GetFilePath();
     return code;

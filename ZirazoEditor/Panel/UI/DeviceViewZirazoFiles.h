@@ -62,6 +62,8 @@ protected:
     ~LDeviceViewZirazoFiles() override = default;
 
 private:
+    WideString LastFolder() const;
+    WideString ProposedFileName() const;
     // Whether no other window of the application is the active one.
     bool IsViewWindowInFront() const;
 

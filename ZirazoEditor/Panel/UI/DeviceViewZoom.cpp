@@ -5,11 +5,13 @@
 
 #include "KXFramework/Application/FrameworkApp.h"
 #include "KXFramework/Application/WaitCursor.h"
-#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
 #include "Panel/UI/DeviceView.h"
 #include "Panel/UI/EditorPanel.h"
+#include "Panel/UI/GlobalSettingsPanel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <string_view>
 #include <utility>
@@ -73,6 +75,14 @@ float LDeviceViewZoom::GetViewScale(double width) const
     return static_cast<float>(width) / (static_cast<float>(factor) * LDeviceView::kDesignWidth);
 }
 
+float LDeviceViewZoom::GetSettingsScale(double width, double height) const
+{
+    const RCPtr<LRootWindow> root = m_view.GetRootWindowRef();
+    const float factor = root ? static_cast<float>(root->GetScaleFactor()) : 1.0f;
+    return std::min(static_cast<float>(width) / (factor * LDeviceView::kSettingsDesignWidth),
+                    static_cast<float>(height) / (factor * LDeviceView::kSettingsDesignHeight));
+}
+
 void LDeviceViewZoom::ApplyScaleOfVisualPart()
 {
     m_pendingScale = GetViewScale(m_view.GetVisualPartRect(-1).width);
@@ -89,6 +99,20 @@ void LDeviceViewZoom::ScaleEditorPanel(float scale)
         return;
     editor->SetScaleFactor(scale);
     LayOutTree(*editor);
+    ScaleSettingsPanel();
+}
+
+// The panel's place and size are in its own units too: it stays whole in a small view and fills a
+// large one as it fills the view it was laid out for.
+void LDeviceViewZoom::ScaleSettingsPanel()
+{
+    const RCPtr<LGlobalSettingsPanel>& settings = m_view.GetGlobalSettingsPanel();
+    const PointT<double> size = m_view.GetSize();
+    const float scale = GetSettingsScale(size.x, size.y);
+    if (!settings || !(scale > 0.0f) || !std::isfinite(scale))
+        return;
+    settings->SetScaleFactor(scale);
+    LayOutTree(*settings);
 }
 
 void LDeviceViewZoom::RecordWidth(int32_t width)

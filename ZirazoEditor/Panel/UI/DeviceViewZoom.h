@@ -25,6 +25,8 @@ public:
 
     // width / (root window scale factor x 1920).
     float GetViewScale(double width) const;
+    // The settings panel's scale in a view of that size: the panel's design room fitted into it.
+    float GetSettingsScale(double width, double height) const;
     float GetPendingScale() const noexcept { return m_pendingScale; }
     bool IsRescalePending() const noexcept { return m_rescalePending; }
     // Records the view scale of the new width for the next idle call.
@@ -33,6 +35,9 @@ public:
     void ApplyPendingRescale();
     // The page at the scale of the view's own width, at once.
     void ApplyScaleOfVisualPart();
+    // The settings panel at the scale of the view's size, laid out anew: whenever the view's size
+    // changes (the window, the status bar beside it).
+    void ScaleSettingsPanel();
 
     // Returns 1.
     int OnZoomLevelRequest(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
@@ -41,7 +46,7 @@ protected:
     ~LDeviceViewZoom() override = default;
 
 private:
-    // The editor page at the scale, laid out anew for it.
+    // The editor page at the scale, and with it the settings panel, laid out anew.
     void ScaleEditorPanel(float scale);
 
     LDeviceView& m_view;

@@ -1,7 +1,7 @@
 #include "Panel/UI/EditorArpPanel.h"
 
 #include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
 #include "KXFramework/ObjectBase/Exception.h"
 #include "KXFramework/ObjectBase/Holder.h"
 
@@ -44,7 +44,7 @@ constexpr SectionRow kArpRows[] = {
 
 const SectionTable& LEditorArpPanel::ControlTable()
 {
-    static constexpr SectionTable kTable{LArp::kFirstParamID, kArpRows, kInitializeName, kSourcePath};
+    static constexpr SectionTable kTable = MakeSectionTable(kArpRows, kInitializeName, kSourcePath);
     return kTable;
 }
 
@@ -140,19 +140,6 @@ HRESULT LEditorArpPanel::SetSequencerMode(uint32_t mode)
     for (const RCPtr<LComboBox>& box : {GetPatternComboBox(), GetOctaveComboBox()})
         if (box)
             box->SetVisible(mode == 0);
-    return S_OK;
-}
-
-HRESULT LEditorArpPanel::SetKnobResetValues(std::span<const float> values)
-{
-    if (values.size() != 3)
-        return E_INVALIDARG;
-    if (const RCPtr<LEditorKnob> tempo = GetTempoKnob())
-        tempo->SetResetValue(values[0]);
-    if (const RCPtr<LEditorKnob> swing = GetSwingKnob())
-        swing->SetResetValue((values[1] + 1.0) * 0.5);
-    if (const RCPtr<LEditorKnob> gate = GetGateKnob())
-        gate->SetResetValue(values[2]);
     return S_OK;
 }
 

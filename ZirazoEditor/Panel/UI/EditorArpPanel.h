@@ -8,12 +8,10 @@
 #include "DeviceControl/GeneratedCode/Engine/Src/ArpRests.h"
 #include "DeviceControl/GeneratedCode/Engine/Src/ParamTable.h"
 #include "KXFramework/Controls/Button.h"
-#include "KXFramework/Controls/ComboBox.h"
+#include "KXFramework/Controls/List/ComboBox.h"
 #include "Panel/UI/EditorKnob.h"
 #include "Panel/UI/EditorSectionPanel.h"
 #include "Panel/UI/IncDecButtonsSelectionControl.h"
-
-#include <span>
 
 inline constexpr KX::WideChar NID_SEQ_PAGE_CHANGED[] = u"NID_SEQ_PAGE_CHANGED";
 
@@ -22,11 +20,10 @@ namespace KX {
 class LEditorArpPanel : public LEditorSectionPanel<LEditorArpPanel, IArp> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.Arp";
-    static constexpr uint32_t kOwnParamCount = LArp::kParamCount;
     static constexpr uint32_t kRestCount = ModuleIDs::kArpRests.instances;
     static constexpr uint32_t kFirstRestOffset = 10;
 
-    LEditorArpPanel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
+    LEditorArpPanel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name) {}
 
     HRESULT Initialize() override;
     // What a rest module hands up: the rest button of that step is checked for a nonzero value.
@@ -36,8 +33,6 @@ public:
 
     // 0 shows the pattern and octave choices, 1 hides them; another mode is E_INVALIDARG.
     HRESULT SetSequencerMode(uint32_t mode);
-    // Exactly three items: tempo, swing (device form scaled to -1 .. 1), gate; else E_INVALIDARG.
-    HRESULT SetKnobResetValues(std::span<const float> values);
 
     uint32_t GetRestButtonCount() const noexcept { return m_restButtons.GetCount(); }
     RCPtr<LButton> GetRestButton(uint32_t index) const;

@@ -4,7 +4,7 @@
 // tool tip is its control value with three decimals. The section panels read and set its
 // selected index as a combo box's.
 
-#include "KXFramework/Controls/ComboBox.h"
+#include "KXFramework/Controls/List/ComboBox.h"
 #include "Panel/UI/ViewWithHandler.h"
 
 namespace KX {

@@ -16,19 +16,9 @@ constexpr SectionRow kEnvelopeRows[] = {
 
 const SectionTable& LEditorEnvelopPanel::ControlTable()
 {
-    static constexpr SectionTable kTable{LEnvelope::kFirstParamID, kEnvelopeRows, "KX::LEditorEnvelopPanel::Initialize",
-        "ZirazoEditor/Panel/UI/EditorEnvelopPanel"};
+    static constexpr SectionTable kTable = MakeSectionTable(kEnvelopeRows, "KX::LEditorEnvelopPanel::Initialize",
+        "ZirazoEditor/Panel/UI/EditorEnvelopPanel");
     return kTable;
-}
-
-HRESULT LEditorEnvelopPanel::SetKnobResetValues(std::span<const float> values)
-{
-    if (values.size() != kOwnParamCount)
-        return E_INVALIDARG;
-    for (uint32_t item = 0; item < kOwnParamCount; ++item)
-        if (const RCPtr<LEditorKnob> knob = GetKnob(item))
-            knob->SetResetValue(values[item]);
-    return S_OK;
 }
 
 } // namespace KX

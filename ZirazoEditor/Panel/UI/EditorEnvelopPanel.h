@@ -8,19 +8,13 @@
 #include "Panel/UI/EditorKnob.h"
 #include "Panel/UI/EditorSectionPanel.h"
 
-#include <span>
-
 namespace KX {
 
 class LEditorEnvelopPanel : public LEditorSectionPanel<LEditorEnvelopPanel, IEnvelope> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.Envelopes.Envelope";
-    static constexpr uint32_t kOwnParamCount = LEnvelope::kParamCount;
 
-    LEditorEnvelopPanel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
-
-    // Exactly four items: attack, decay, sustain, release; another count is E_INVALIDARG.
-    HRESULT SetKnobResetValues(std::span<const float> values);
+    LEditorEnvelopPanel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name) {}
 
     // The knob of a stage in parameter order; empty before Initialize.
     RCPtr<LEditorKnob> GetKnob(uint32_t offset) const { return Attached<LEditorKnob>(offset); }

@@ -20,7 +20,7 @@ constexpr SectionRow kEnvelopesRows[] = {
 
 const SectionTable& LEditorEnvelopesPanel::ControlTable()
 {
-    static constexpr SectionTable kTable{LEnvelopes::kFirstParamID, kEnvelopesRows, kInitializeName, kSourcePath};
+    static constexpr SectionTable kTable = MakeSectionTable(kEnvelopesRows, kInitializeName, kSourcePath);
     return kTable;
 }
 

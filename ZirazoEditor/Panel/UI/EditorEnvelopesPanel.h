@@ -13,9 +13,8 @@ namespace KX {
 class LEditorEnvelopesPanel : public LEditorSectionPanel<LEditorEnvelopesPanel, IEnvelopes> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.Envelopes";
-    static constexpr uint32_t kOwnParamCount = LEnvelopes::kParamCount;
 
-    LEditorEnvelopesPanel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
+    LEditorEnvelopesPanel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name) {}
 
     // Binds "filterEnvelope" and "ampEnvelope", then the five switch buttons, and listens to the
     // buttons.

@@ -20,23 +20,9 @@ constexpr SectionRow kFilterRows[] = {
 
 const SectionTable& LEditorFilterPanel::ControlTable()
 {
-    static constexpr SectionTable kTable{LFilterParameters::kFirstParamID, kFilterRows,
-        "KX::LEditorFilterPanel::Initialize", "ZirazoEditor/Panel/UI/EditorFilterPanel"};
+    static constexpr SectionTable kTable = MakeSectionTable(kFilterRows,
+        "KX::LEditorFilterPanel::Initialize", "ZirazoEditor/Panel/UI/EditorFilterPanel");
     return kTable;
-}
-
-HRESULT LEditorFilterPanel::SetKnobResetValues(std::span<const float> values)
-{
-    if (values.size() != 5)
-        return E_INVALIDARG;
-    if (!GetCutoffKnob())
-        return S_OK;
-    GetFbExtIntKnob()->SetResetValue(values[0]);
-    GetCutoffKnob()->SetResetValue(values[1]);
-    GetEgAmountKnob()->SetResetValue((values[2] + 1.0) * 0.5);
-    GetOsc2ToCutoffKnob()->SetResetValue(values[3]);
-    GetResonanceKnob()->SetResetValue(values[4]);
-    return S_OK;
 }
 
 } // namespace KX

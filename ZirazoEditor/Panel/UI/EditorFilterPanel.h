@@ -10,20 +10,13 @@
 #include "Panel/UI/EditorSectionPanel.h"
 #include "Panel/UI/IncDecButtonsSelectionControl.h"
 
-#include <span>
-
 namespace KX {
 
 class LEditorFilterPanel : public LEditorSectionPanel<LEditorFilterPanel, IFilterParameters> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.Filter";
-    static constexpr uint32_t kOwnParamCount = LFilterParameters::kParamCount;
 
-    LEditorFilterPanel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
-
-    // Exactly five items, in the patch's order: feedback/external input, cutoff, envelope amount
-    // (-1 .. 1), oscillator 2 to cutoff, resonance; another count is E_INVALIDARG.
-    HRESULT SetKnobResetValues(std::span<const float> values);
+    LEditorFilterPanel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name) {}
 
     RCPtr<LEditorKnob> GetCutoffKnob() const { return Attached<LEditorKnob>(eCutoff); }
     RCPtr<LEditorKnob> GetFbExtIntKnob() const { return Attached<LEditorKnob>(eFbExtIn); }

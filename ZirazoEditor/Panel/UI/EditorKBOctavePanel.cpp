@@ -1,6 +1,6 @@
 #include "Panel/UI/EditorKBOctavePanel.h"
 
-#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
 #include "Panel/Engine/ParamValueConversion.h"
 #include "Panel/Engine/RootModuleEngine.h"
 
@@ -21,7 +21,7 @@ constexpr SectionRow kKBOctaveRows[] = {
 
 const SectionTable& LEditorKBOctavePanel::ControlTable()
 {
-    static constexpr SectionTable kTable{LKeyboardOctave::kFirstParamID, kKBOctaveRows, kInitializeName, kSourcePath};
+    static constexpr SectionTable kTable = MakeSectionTable(kKBOctaveRows, kInitializeName, kSourcePath);
     return kTable;
 }
 
@@ -48,7 +48,7 @@ HRESULT LEditorKBOctavePanel::Initialize()
 
 uint16_t LEditorKBOctavePanel::CurrentOctave() const
 {
-    LRootModuleEngine* engine = FindApplicationEngine();
+    LRootModuleEngine* engine = FindEngine(*this);
     if (!engine)
         return 0;
     VariantFast value;
@@ -105,15 +105,6 @@ void LEditorKBOctavePanel::ShowOctave(double controlValue)
         m_octaveDown->SetNormalizedValue(m_octaveDown->ValueToNormalized(downState));
     if (m_octaveUp)
         m_octaveUp->SetNormalizedValue(m_octaveUp->ValueToNormalized(upState));
-}
-
-HRESULT LEditorKBOctavePanel::SetKnobResetValues(std::span<const float> values)
-{
-    if (values.size() != 1)
-        return E_INVALIDARG;
-    if (const RCPtr<LEditorKnob> glide = GetGlideKnob())
-        glide->SetResetValue(values[0]);
-    return S_OK;
 }
 
 } // namespace KX

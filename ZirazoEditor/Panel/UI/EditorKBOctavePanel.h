@@ -11,7 +11,6 @@
 #include "Panel/UI/EditorSectionPanel.h"
 
 #include <array>
-#include <span>
 #include <utility>
 
 namespace KX {
@@ -19,14 +18,13 @@ namespace KX {
 class LEditorKBOctavePanel : public LEditorSectionPanel<LEditorKBOctavePanel, IKeyboardOctave> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.KBOctave";
-    static constexpr uint32_t kOwnParamCount = LKeyboardOctave::kParamCount;
     static constexpr uint32_t kHighestOctave = 4;
 
     // The states of (octaveDown, octaveUp) that show an octave, indexed by the octave 0 to 4.
     static const std::array<std::pair<uint32_t, uint32_t>, kHighestOctave + 1>& OctaveDisplayTable();
 
     LEditorKBOctavePanel(LControl* parent, const Text& name)
-        : LEditorSectionPanel(parent, name, kOwnParamCount)
+        : LEditorSectionPanel(parent, name)
     {
     }
 
@@ -36,8 +34,6 @@ public:
     // Offset 0 shows the octave on both buttons (an octave past 4 changes nothing), offset 1 moves
     // the glide knob; other ids are left alone. Always 0.
     int32_t SetParamValueLocal(const Key& key, const Value& value, bool fromDevice) override;
-    // Exactly one item, the glide knob's reset value; E_INVALIDARG otherwise.
-    HRESULT SetKnobResetValues(std::span<const float> values);
 
     RCPtr<LEditorButton> GetHoldButton() const { return m_hold; }
     const RCPtr<LMultiStateButton>& GetOctaveDownButton() const noexcept { return m_octaveDown; }

@@ -1,6 +1,6 @@
 #include "Panel/UI/EditorKnob.h"
 
-#include "KXFramework/ControlBase/ControlConditions.h"
+#include "KXFramework/ControlBase/Control/ControlConditions.h"
 #include "KXFramework/Controls/EditorButton.h"
 #include "KXFramework/Controls/KnobValueSteps.h"
 #include "KXFramework/Controls/Label.h"

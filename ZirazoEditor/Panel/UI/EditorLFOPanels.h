@@ -12,22 +12,13 @@
 #include "Panel/UI/EditorSectionPanel.h"
 #include "Panel/UI/IncDecButtonsSelectionControl.h"
 
-#include <span>
-
 namespace KX {
 
 class LEditorLFO1Panel : public LEditorSectionPanel<LEditorLFO1Panel, ILFO1> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.LFO1";
-    static constexpr uint32_t kOwnParamCount = LLFO1::kParamCount;
 
-    LEditorLFO1Panel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
-
-    // Moves the control of the offset; the two selectors take the raw value as their position.
-    // Other ids are left alone. Always 0.
-    int32_t SetParamValueLocal(const Key& key, const Value& value, bool fromDevice) override;
-    // Exactly two items: the rate, then the depth (-1 .. 1); another count is E_INVALIDARG.
-    HRESULT SetKnobResetValues(std::span<const float> values);
+    LEditorLFO1Panel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name) {}
 
     RCPtr<LEditorKnob> GetRateKnob() const { return Attached<LEditorKnob>(eRate); }
     RCPtr<LEditorKnob> GetDepthKnob() const { return Attached<LEditorKnob>(eDepth); }
@@ -42,7 +33,7 @@ public:
         return Attached<LIncDecButtonsSelectionControl>(eDestination);
     }
 
-    // The children, each bound to its parameter.
+    // The children, each bound to its parameter; the two selectors shown from the raw value.
     static const SectionTable& ControlTable();
 
 protected:
@@ -52,12 +43,8 @@ protected:
 class LEditorLFO2Panel : public LEditorSectionPanel<LEditorLFO2Panel, ILFO2> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.LFO2";
-    static constexpr uint32_t kOwnParamCount = LLFO2::kParamCount;
 
-    LEditorLFO2Panel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
-
-    // Exactly one item, the rate; another count is E_INVALIDARG.
-    HRESULT SetKnobResetValues(std::span<const float> values);
+    LEditorLFO2Panel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name) {}
 
     RCPtr<LEditorKnob> GetRateKnob() const { return Attached<LEditorKnob>(eRate); }
     RCPtr<LButton> GetPitchButton() const { return Attached<LButton>(ePitchEnabled); }

@@ -7,23 +7,16 @@
 #include "Panel/UI/EditorKnob.h"
 #include "Panel/UI/EditorSectionPanel.h"
 
-#include <span>
-
 namespace KX {
 
 class LEditorMixerSettings : public LEditorSectionPanel<LEditorMixerSettings, IMixer> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.MixerSettings";
-    static constexpr uint32_t kOwnParamCount = LMixer::kParamCount;
 
     LEditorMixerSettings(LControl* parent, const Text& name)
-        : LEditorSectionPanel(parent, name, kOwnParamCount)
+        : LEditorSectionPanel(parent, name)
     {
     }
-
-    // Exactly four items, in the patch's order: osc1, sub oscillator, osc2, noise; another count
-    // is E_INVALIDARG and changes nothing.
-    HRESULT SetKnobResetValues(std::span<const float> values);
 
     // The knob of a level in parameter order; empty before Initialize.
     RCPtr<LEditorKnob> GetKnob(uint32_t offset) const { return Attached<LEditorKnob>(offset); }

@@ -12,8 +12,8 @@ constexpr SectionRow kModWheelRows[] = {
 
 const SectionTable& LEditorModWheelPanel::ControlTable()
 {
-    static constexpr SectionTable kTable{LModWheel::kFirstParamID, kModWheelRows,
-        "KX::LEditorModWheelPanel::Initialize", "ZirazoEditor/Panel/UI/EditorModWheelPanel"};
+    static constexpr SectionTable kTable = MakeSectionTable(kModWheelRows,
+        "KX::LEditorModWheelPanel::Initialize", "ZirazoEditor/Panel/UI/EditorModWheelPanel");
     return kTable;
 }
 
@@ -38,15 +38,6 @@ int32_t LEditorModWheelPanel::SetParamValueLocal(const Key& key, const Value& va
         return E_INVALIDARG;
     ShowAttached(key, value);
     return 0;
-}
-
-HRESULT LEditorModWheelPanel::SetKnobResetValues(std::span<const float> values)
-{
-    if (values.size() != kOwnParamCount)
-        return E_INVALIDARG;
-    if (const RCPtr<LEditorKnob> wheel = GetWheel())
-        wheel->SetResetValue(values[0]);
-    return S_OK;
 }
 
 } // namespace KX

@@ -7,17 +7,14 @@
 #include "Panel/UI/EditorKnob.h"
 #include "Panel/UI/EditorSectionPanel.h"
 
-#include <span>
-
 namespace KX {
 
 class LEditorModWheelPanel : public LEditorSectionPanel<LEditorModWheelPanel, IModWheel> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.ModWheel";
-    static constexpr uint32_t kOwnParamCount = LModWheel::kParamCount;
 
     LEditorModWheelPanel(LControl* parent, const Text& name)
-        : LEditorSectionPanel(parent, name, kOwnParamCount)
+        : LEditorSectionPanel(parent, name)
     {
     }
 
@@ -25,8 +22,6 @@ public:
     HRESULT Initialize() override;
     // Only the panel's own id moves the wheel; any other id is E_INVALIDARG.
     int32_t SetParamValueLocal(const Key& key, const Value& value, bool fromDevice) override;
-    // Exactly one item; another count is E_INVALIDARG and changes nothing.
-    HRESULT SetKnobResetValues(std::span<const float> values);
 
     RCPtr<LEditorKnob> GetWheel() const { return Attached<LEditorKnob>(eModWheel); }
 

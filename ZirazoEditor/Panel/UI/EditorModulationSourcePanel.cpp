@@ -14,18 +14,9 @@ constexpr SectionRow kSlotRows[] = {
 
 const SectionTable& LEditorModulationSourcePanel::ControlTable()
 {
-    static constexpr SectionTable kTable{LModulatation::kFirstParamID, kSlotRows,
-        "KX::LEditorModulationSourcePanel::Initialize", "ZirazoEditor/Panel/UI/EditorModulationSourcePanel"};
+    static constexpr SectionTable kTable = MakeSectionTable(kSlotRows,
+        "KX::LEditorModulationSourcePanel::Initialize", "ZirazoEditor/Panel/UI/EditorModulationSourcePanel");
     return kTable;
-}
-
-HRESULT LEditorModulationSourcePanel::SetKnobResetValues(std::span<const float> values)
-{
-    if (values.size() != 1)
-        return E_INVALIDARG;
-    if (const RCPtr<LEditorKnob> amount = GetAmountKnob())
-        amount->SetResetValue((values[0] + 1.0) * 0.5);
-    return S_OK;
 }
 
 } // namespace KX

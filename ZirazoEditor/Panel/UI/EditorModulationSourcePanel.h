@@ -5,26 +5,20 @@
 // bipolar amount id 65 + 2i on "amountKnob".
 
 #include "DeviceControl/GeneratedCode/Engine/Src/Modulatation.h"
-#include "KXFramework/Controls/ComboBox.h"
+#include "KXFramework/Controls/List/ComboBox.h"
 #include "Panel/UI/EditorKnob.h"
 #include "Panel/UI/EditorSectionPanel.h"
-
-#include <span>
 
 namespace KX {
 
 class LEditorModulationSourcePanel : public LEditorSectionPanel<LEditorModulationSourcePanel, IModulatation> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.ModulationSource";
-    static constexpr uint32_t kOwnParamCount = LModulatation::kParamCount;
 
     LEditorModulationSourcePanel(LControl* parent, const Text& name)
-        : LEditorSectionPanel(parent, name, kOwnParamCount)
+        : LEditorSectionPanel(parent, name)
     {
     }
-
-    // Exactly one item, the amount in device form scaled to -1 .. 1; E_INVALIDARG otherwise.
-    HRESULT SetKnobResetValues(std::span<const float> values);
 
     RCPtr<LComboBox> GetDestinationComboBox() const { return Attached<LComboBox>(eDestination); }
     RCPtr<LEditorKnob> GetAmountKnob() const { return Attached<LEditorKnob>(eAmount); }

@@ -12,18 +12,9 @@ constexpr SectionRow kOutputRows[] = {
 
 const SectionTable& LEditorOutputPanel::ControlTable()
 {
-    static constexpr SectionTable kTable{LOutput::kFirstParamID, kOutputRows, "KX::LEditorOutputPanel::Initialize",
-        "ZirazoEditor/Panel/UI/EditorOutputPanel"};
+    static constexpr SectionTable kTable = MakeSectionTable(kOutputRows, "KX::LEditorOutputPanel::Initialize",
+        "ZirazoEditor/Panel/UI/EditorOutputPanel");
     return kTable;
-}
-
-HRESULT LEditorOutputPanel::SetKnobResetValues(std::span<const float> values)
-{
-    if (values.size() != kOwnParamCount)
-        return E_INVALIDARG;
-    if (const RCPtr<LEditorKnob> volume = GetVolumeKnob())
-        volume->SetResetValue(values[0]);
-    return S_OK;
 }
 
 } // namespace KX

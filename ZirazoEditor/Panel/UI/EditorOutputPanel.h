@@ -6,19 +6,13 @@
 #include "Panel/UI/EditorKnob.h"
 #include "Panel/UI/EditorSectionPanel.h"
 
-#include <span>
-
 namespace KX {
 
 class LEditorOutputPanel : public LEditorSectionPanel<LEditorOutputPanel, IOutput> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.Output";
-    static constexpr uint32_t kOwnParamCount = LOutput::kParamCount;
 
-    LEditorOutputPanel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
-
-    // Exactly one item, the volume's reset value; another count is E_INVALIDARG.
-    HRESULT SetKnobResetValues(std::span<const float> values);
+    LEditorOutputPanel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name) {}
 
     RCPtr<LEditorKnob> GetVolumeKnob() const { return Attached<LEditorKnob>(eVolume); }
 

@@ -1,11 +1,15 @@
 #include "Panel/UI/EditorPanel.h"
 
 #include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/ControlBase/ControlNotifications.h"
-#include "KXFramework/ControlBase/RootWindow.h"
-#include "KXFramework/ControlBase/RootWindowGeometry.h"
-#include "KXFramework/ControlBase/WindowOSServices.h"
+#include "KXFramework/ControlBase/Control/ChildBinding.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
+#include "KXFramework/ControlBase/Windowing/RootWindowGeometry.h"
+#include "KXFramework/ControlBase/Text/StringTable.h"
+#include "KXFramework/ControlBase/Windowing/WindowOSServices.h"
 #include "KXFramework/Notification/AutoNotificationDisabler.h"
+#include "KXFramework/Notification/NotificationPayload.h"
+#include "KXFramework/Platform/Windows/MessageBox.h"
 #include "KXFramework/System/DebugLog.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"
 #include "Panel/Engine/DeviceProtocolNotifications.h"
@@ -22,7 +26,6 @@
 #include "Panel/UI/EditorModulationSourcePanel.h"
 #include "Panel/UI/EditorOSCPanels.h"
 #include "Panel/UI/EditorOutputPanel.h"
-#include "Panel/UI/EditorSectionPanel.h"
 #include "Panel/UI/EditorZirazoSettings.h"
 #include "Panel/UI/Librarian/LibrarianMessages.h"
 #include "Panel/UI/Librarian/LibrarianNotifications.h"
@@ -56,26 +59,16 @@ void PostToApplication(const WideChar* name, const Payload& data)
         center->PostNotification(notification);
 }
 
-template <class Payload>
-const Payload* PayloadOf(const RCPtr<LNotification>& notification)
-{
-    const auto* wrapped = notification ? dynamic_cast<const VX21Payload<Payload>*>(notification->GetPayload().Get()) : nullptr;
-    return wrapped ? &static_cast<const Payload&>(*wrapped) : nullptr;
-}
-
 bool IsNamed(const RCPtr<LNotification>& notification, const WideChar* name)
 {
     return notification && notification->GetIdentifier() == InternNotificationName(name);
 }
 
-// The patch's value k, one of the 43 reals of record A.
-float PatchValue(const PatchMainRecord& patch, uint32_t k) { return patch.values[k]; }
-
 template <class Section>
-void GiveResetValues(const RCPtr<Section>& section, std::initializer_list<float> values)
+void GiveResetValues(const RCPtr<Section>& section, const PatchMainRecord& patch)
 {
     if (section)
-        section->SetKnobResetValues(std::span<const float>(values.begin(), values.size()));
+        section->SetKnobResetValues(patch);
 }
 
 template <class Section, class Module>
@@ -179,7 +172,7 @@ int LEditorPanel::OnPitchWheelMovedNotification(const RCPtr<LNotificationDistrib
         m_pitchWheel->ApplyResetValue();
         return 1;
     }
-    const auto* moved = PayloadOf<VX21DevicePitchWheelMovedNotificationData>(notification);
+    const auto* moved = NotificationPayload<VX21Payload<VX21DevicePitchWheelMovedNotificationData>>(notification);
     if (!moved)
         return 1;
     CAutoNotificationDisabler<LEditorPanel> quiet(m_handler, RCPtr<LNotificationDistributor>(m_pitchWheel.Get()),
@@ -204,7 +197,7 @@ int LEditorPanel::OnHoldButtonStateChangedNotification(const RCPtr<LNotification
     if (distributor.Get() == static_cast<LNotificationDistributor*>(this))
         return 1;
     const RCPtr<LEditorKBOctavePanel> octave = FindKBOctavePanel();
-    const auto* state = PayloadOf<HoldStateOnDeviceChangedNotificationData>(notification);
+    const auto* state = NotificationPayload<VX21Payload<HoldStateOnDeviceChangedNotificationData>>(notification);
     if (octave && octave->GetHoldButton() && state)
         octave->GetHoldButton()->SetChecked(state->held);
     return 1;
@@ -214,25 +207,23 @@ int LEditorPanel::OnHoldButtonStateChangedNotification(const RCPtr<LNotification
 
 HRESULT LEditorPanel::UpdateFromPatchRecord(const PatchMainRecord& patch)
 {
-    const auto v = [&](uint32_t k) { return PatchValue(patch, k); };
-    GiveResetValues(SectionOf<LEditorLFO1Panel>(GetLFO1()), {v(24), v(25)});
-    GiveResetValues(SectionOf<LEditorLFO2Panel>(GetLFO2()), {v(27)});
+    GiveResetValues(SectionOf<LEditorLFO1Panel>(GetLFO1()), patch);
+    GiveResetValues(SectionOf<LEditorLFO2Panel>(GetLFO2()), patch);
     if (const RCPtr<IEnvelopes> envelopes = GetEnvelopes()) {
-        GiveResetValues(SectionOf<LEditorEnvelopPanel>(envelopes->GetEnvelope(0)), {v(15), v(16), v(17), v(18)});
-        GiveResetValues(SectionOf<LEditorEnvelopPanel>(envelopes->GetEnvelope(1)), {v(19), v(20), v(21), v(22)});
+        GiveResetValues(SectionOf<LEditorEnvelopPanel>(envelopes->GetEnvelope(0)), patch);
+        GiveResetValues(SectionOf<LEditorEnvelopPanel>(envelopes->GetEnvelope(1)), patch);
     }
-    GiveResetValues(FindKBOctavePanel(), {v(28)});
-    GiveResetValues(SectionOf<LEditorOSC1Panel>(GetOSC1()), {v(0), v(6), v(1)});
-    GiveResetValues(SectionOf<LEditorOSC2Panel>(GetOSC2()), {v(3), v(8), v(4)});
-    GiveResetValues(SectionOf<LEditorMixerSettings>(GetMixer()), {v(2), v(7), v(5), v(9)});
-    GiveResetValues(SectionOf<LEditorModWheelPanel>(GetModWheel()), {v(29)});
-    GiveResetValues(SectionOf<LEditorArpPanel>(GetArp()), {v(35), v(37), v(39)});
-    GiveResetValues(m_filter, {v(10), v(11), v(13), v(14), v(12)});
-    GiveResetValues(SectionOf<LEditorOutputPanel>(GetOutput()), {v(38)});
-    GiveResetValues(SectionOf<LEditorZirazoSettings>(GetZirazoSettings()), {v(36)});
-    static constexpr uint32_t kModulationValues[kModulationSourceCount] = {26, 30, 23, 41, 42, 34, 31, 32, 33};
+    GiveResetValues(FindKBOctavePanel(), patch);
+    GiveResetValues(SectionOf<LEditorOSC1Panel>(GetOSC1()), patch);
+    GiveResetValues(SectionOf<LEditorOSC2Panel>(GetOSC2()), patch);
+    GiveResetValues(SectionOf<LEditorMixerSettings>(GetMixer()), patch);
+    GiveResetValues(SectionOf<LEditorModWheelPanel>(GetModWheel()), patch);
+    GiveResetValues(SectionOf<LEditorArpPanel>(GetArp()), patch);
+    GiveResetValues(m_filter, patch);
+    GiveResetValues(SectionOf<LEditorOutputPanel>(GetOutput()), patch);
+    GiveResetValues(SectionOf<LEditorZirazoSettings>(GetZirazoSettings()), patch);
     for (uint32_t i = 0; i < kModulationSourceCount; ++i)
-        GiveResetValues(SectionOf<LEditorModulationSourcePanel>(GetModulatation(i)), {v(kModulationValues[i])});
+        GiveResetValues(SectionOf<LEditorModulationSourcePanel>(GetModulatation(i)), patch);
     return S_OK;
 }
 
@@ -270,6 +261,18 @@ HRESULT LEditorPanel::ShowBlockEditorLabel(bool show)
     if (!show)
         RepaintWholeWindow();
     return S_OK;
+}
+
+void LEditorPanel::SetBlockEditorFirmware(const WideString& refusedVersion)
+{
+    const RCPtr<LControl> label = GetChildControl(Text(u"blockEditorLabel"));
+    const ConstRCPtr<LStringTable>& table = label ? label->GetStringTable() : ConstRCPtr<LStringTable>();
+    WideString text;
+    if (!table || !table->GetString(WideString(refusedVersion.IsEmpty() ? u"LABEL" : u"FIRMWARE_TOO_OLD"), text))
+        return;
+    if (!refusedVersion.IsEmpty())
+        text.Replace(WideString(u"%s"), refusedVersion);
+    label->SetText(text);
 }
 
 void LEditorPanel::RepaintWholeWindow()
@@ -314,14 +317,14 @@ HRESULT LEditorPanel::DropFiles(const WideStringArray& files)
     if (files.GetCount() != 1)
         return 1;
     LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
-    if (!app || app->ShowMessageBox(WideString(kOpenFileQuestion), WideString(kOpenFileCaption), kMessageBoxYesNo)
-                    != kMessageBoxYes)
+    if (!app || app->ShowMessageBox(WideString(kOpenFileQuestion), WideString(kOpenFileCaption), Platform::MessageBoxType::kYesNo)
+                    != Platform::MessageBoxResult::kYes)
         return 1;
     const WideString path = *files.GetAt(0);
     if (HasFileExtension(path, WideString(kSysexFileExtension))) {
         if (!LoadDroppedDump(path))
             app->ShowMessageBox(WideString::Format(kInvalidDumpFormat, path.GetConstBuffer()),
-                                WideString(kOpenFileCaption), kMessageBoxError);
+                                WideString(kOpenFileCaption), Platform::MessageBoxType::kIconError);
     } else if (HasFileExtension(path, GetZirazoFileExtension()))
         PostLoadZirazoFile(path);
     return 1;
@@ -345,7 +348,8 @@ bool LEditorPanel::LoadDroppedDump(const WideString& path)
     PatchSequenceRecord sequence;
     std::memcpy(&patch, recordA.data(), sizeof patch);
     std::memcpy(&sequence, recordB.data(), sizeof sequence);
-    LoadPatchIntoEngine(patch, sequence, nullptr);
+    if (LRootModuleEngine* engine = FindEngine(*this))
+        LoadPatchIntoEngine(*engine, patch, sequence, nullptr);
     return true;
 }
 

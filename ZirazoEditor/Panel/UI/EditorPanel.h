@@ -43,7 +43,7 @@ public:
     static constexpr char16_t kInvalidDumpFormat[] =
         u"The Zirazo File %s is not a valid Varn Brevandel Zirazo File and could not be opened.";
 
-    LEditorPanel(LControl* parent, const Text& name) : LClientWithHandler(parent, name), IZirazo(kOwnParamCount) {}
+    LEditorPanel(LControl* parent, const Text& name) : LClientWithHandler(parent, name), IZirazo() {}
 
     // Binds "filter", "sequencerEditorPanel" and "pitchWheelKnob", scrolls vertically, listens to
     // the wheel, the instrument's wheel and hold button and the hold button, and centres the wheel.
@@ -69,12 +69,16 @@ public:
     const RCPtr<LEditorKnob>& GetPitchWheelKnob() const noexcept { return m_pitchWheel; }
 
     // ------------------------------------------------------------ what the device view calls
-    // Every section knob's reset value from the 43 values of a received patch. Always 0.
+    // Every section knob's reset value from the value field of its parameter in a received
+    // patch. Always 0.
     HRESULT UpdateFromPatchRecord(const PatchMainRecord& patch);
     // kEditorView or kSequencerView; another mode is E_INVALIDARG and changes nothing.
     HRESULT SetViewMode(int32_t mode);
     // Shows or hides the overlay; hiding repaints the whole window at once. Always 0.
     HRESULT ShowBlockEditorLabel(bool show);
+    // The overlay's text: the instrument's firmware too old (its version given), or, for an empty
+    // version, the usual notice of an instrument that is not there.
+    void SetBlockEditorFirmware(const WideString& refusedVersion);
 
     // ------------------------------------------------------------ file drops
     // One file ending in "varnbrevandel" or "syx", on a page that is shown and not empty.

@@ -1,7 +1,7 @@
 #include "Panel/UI/EditorRadioSelector.h"
 
-#include "KXFramework/ControlBase/ControlNotifications.h"
-#include "KXFramework/ControlBase/ChildBinding.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
+#include "KXFramework/ControlBase/Control/ChildBinding.h"
 
 namespace KX {
 

@@ -1,9 +1,10 @@
 #include "Panel/UI/EditorSectionPanel.h"
 
-#include "KXFramework/ControlBase/EventParams.h"
+#include "DeviceControl/GeneratedCode/Engine/Src/ParamTable.h"
+#include "KXFramework/ControlBase/Control/EventParams.h"
 #include "KXFramework/ObjectBase/Exception.h"
-#include "Panel/Engine/EngineApplication.h"
 #include "Panel/Engine/ParamValueConversion.h"
+#include "Panel/UI/EditorKnob.h"
 
 #include <string>
 
@@ -26,7 +27,7 @@ bool ReadNotifiedValue(const RCPtr<LNotification>& notification, double& value)
 bool RequestSectionParamValue(const LControl& panel, uint32_t paramId, double controlValue)
 {
     IRootModule* root = FindRootModule(panel);
-    if (!root)
+    if (!root || paramId >= kParamIDCount)
         return false;
     const LParameterizedModule::Key key = LParameterizedModule::MakeKey(paramId);
     root->RequestParamValueChange(key, ControlValueToParamValue(key, controlValue), 0);
@@ -36,7 +37,7 @@ bool RequestSectionParamValue(const LControl& panel, uint32_t paramId, double co
 bool RequestRangeParamValue(const LControl& panel, uint32_t paramId, double rangeValue)
 {
     IRootModule* root = FindRootModule(panel);
-    if (!root)
+    if (!root || paramId >= kParamIDCount)
         return false;
     LParameterizedModule::Value value;
     value.Set(rangeValue);
@@ -49,16 +50,42 @@ bool ShowOnAttachment(std::span<const LSectionAttachment> attachments, uint32_t 
 {
     for (const LSectionAttachment& attachment : attachments)
         if (attachment.Row().offset == offset) {
-            attachment.Show(ParamValueToControlValue(key, value));
+            attachment.Show(key, value);
             return true;
         }
     return false;
 }
 
-LRootModuleEngine* FindApplicationEngine()
+namespace {
+
+// The value field of the id in whichever of the records holds its area; null when none does.
+const float* ValueFieldOf(const ParamInfo& info, const PatchMainRecord* main, const PatchSequenceRecord* sequence)
 {
-    IEngineApplication* application = GetEngineApplication();
-    return application ? application->GetEngine() : nullptr;
+    if (info.patchArea == PatchArea::MainValue && main && info.patchField < PatchMainRecord::kValueCount)
+        return &main->values[info.patchField];
+    if (info.patchArea == PatchArea::SequenceValue && sequence && info.patchField < PatchSequenceRecord::kValueCount)
+        return &sequence->values[info.patchField];
+    return nullptr;
+}
+
+} // namespace
+
+void GiveKnobResetValues(std::span<const LSectionAttachment> attachments, uint32_t firstId,
+                         const PatchMainRecord* main, const PatchSequenceRecord* sequence)
+{
+    for (const LSectionAttachment& attachment : attachments) {
+        auto* knob = dynamic_cast<LEditorKnob*>(attachment.Control().Get());
+        const ParamInfo* info = FindParamInfo(firstId + attachment.Row().offset);
+        const float* field = info && knob ? ValueFieldOf(*info, main, sequence) : nullptr;
+        if (field)
+            knob->SetResetValue(info->kind == ParamKind::Bipolar ? (*field + 1.0) * 0.5 : *field);
+    }
+}
+
+LRootModuleEngine* FindEngine(const LControl& control)
+{
+    IRootModule* root = FindRootModule(control);
+    return root ? root->GetEngine() : nullptr;
 }
 
 } // namespace KX

@@ -8,6 +8,7 @@
 
 #include "KXFramework/Controls/Panel.h"
 #include "Panel/Engine/IRootModule.h"
+#include "Panel/Engine/PatchRecords.h"
 #include "Panel/UI/SectionAttachment.h"
 #include "Panel/UI/ViewWithHandler.h"
 
@@ -24,17 +25,23 @@ IRootModule* FindRootModule(const LControl& control);
 // The normalized value a value notification carries; false when its payload is no value.
 bool ReadNotifiedValue(const RCPtr<LNotification>& notification, double& value);
 // Converts the control value for the parameter and hands it to the root of the control's
-// window; false (nothing sent) when the window has no module root.
+// window; false (nothing sent) when the window has no module root or the id lies past the
+// parameter table (a panel given the wrong first id).
 bool RequestSectionParamValue(const LControl& panel, uint32_t paramId, double controlValue);
 // Hands a value in a control's own range (a number field's), unconverted, to the root of the
-// panel's window; false (nothing sent) without a root.
+// panel's window; false (nothing sent) without a root or for an id past the table.
 bool RequestRangeParamValue(const LControl& panel, uint32_t paramId, double rangeValue);
 // Moves the attachment of the parameter's offset to the value coming down; false when no
 // attachment shows that offset.
 bool ShowOnAttachment(std::span<const LSectionAttachment> attachments, uint32_t offset,
                       const LParameterizedModule::Key& key, const LParameterizedModule::Value& value);
-// The installed application's engine; null without application or engine.
-LRootModuleEngine* FindApplicationEngine();
+// Gives each attached knob the reset value a preset's records hold for its parameter (the ids
+// from firstId): its value field, moved onto the knob's 0 to 1 for a centre-zero parameter. A
+// knob whose parameter has no value field in the record given keeps its own.
+void GiveKnobResetValues(std::span<const LSectionAttachment> attachments, uint32_t firstId,
+                         const PatchMainRecord* main, const PatchSequenceRecord* sequence);
+// The engine of the control's module root (the main control's); null without root or engine.
+LRootModuleEngine* FindEngine(const LControl& control);
 
 template <class T, class Module>
 class LEditorSectionPanel : public LViewWithHandler<T, LPanel>, public Module {
@@ -57,12 +64,41 @@ public:
         return 0;
     }
 
-protected:
-    LEditorSectionPanel(LControl* parent, const LControl::Text& name, uint32_t ownParamCount)
-        : LViewWithHandler<T, LPanel>(parent, name), Module(ownParamCount)
+    // The knobs' reset values from a received preset's main or sequence record, each the value
+    // field of its parameter; nothing before Initialize.
+    void SetKnobResetValues(const PatchMainRecord& main)
     {
+        GiveKnobResetValues(m_attachments, Module::GetFirstParamID(), &main, nullptr);
     }
+    void SetKnobResetValues(const PatchSequenceRecord& sequence)
+    {
+        GiveKnobResetValues(m_attachments, Module::GetFirstParamID(), nullptr, &sequence);
+    }
+
+    // The module's own ids, as the model gives them: the first of instance 0 and their count.
+    static constexpr uint32_t kModuleFirstID = Module::kFirstParamID;
+    static constexpr uint32_t kOwnParamCount = Module::kParamCount;
+
+protected:
+    LEditorSectionPanel(LControl* parent, const LControl::Text& name) : LViewWithHandler<T, LPanel>(parent, name)
+    {
+        // The page and the panels that hold the sections take no focus themselves; a section is
+        // where the keyboard's focus lives: its knobs, lists and buttons take it on a click, and
+        // Tab walks the section's own tab order.
+        this->SetFocusScope(true);
+    }
+    // A click on a caption of the section moves no focus into it: only the section's own
+    // controls take the focus, each when it is clicked or reached by Tab.
+    HRESULT TakeFocusOnClick(const RCPtr<LControl>&) override { return S_FALSE; }
     ~LEditorSectionPanel() override = default;
+
+    // A panel's table of its rows: the rows in binding order, starting at its module's first id,
+    // with the panel's error site.
+    static constexpr SectionTable MakeSectionTable(std::span<const SectionRow> rows, const char* initializeName,
+                                                   const char* sourcePath)
+    {
+        return SectionTable{kModuleFirstID, rows, initializeName, sourcePath};
+    }
 
     // The first steps of every panel's Initialize: the panel's, then the handler. A section
     // answers S_OK whatever the panel's step gave.
@@ -70,6 +106,9 @@ protected:
     {
         LPanel::Initialize();
         this->CreateHandler();
+        // Its layout marks the section no tab stop of the page; as the focus scope of its
+        // controls it must not bar them from the focus.
+        this->SetNotFocusable(false);
     }
     // The own parameter at the offset, sent up with the control value.
     bool RequestOwnParamValue(uint32_t offset, double controlValue)

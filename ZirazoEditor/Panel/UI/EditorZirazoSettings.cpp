@@ -1,7 +1,7 @@
 #include "Panel/UI/EditorZirazoSettings.h"
 
 #include "DeviceControl/GeneratedCode/Engine/Src/Zirazo.h"
-#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
 
 namespace KX {
 
@@ -38,7 +38,7 @@ void NamePositions(const RCPtr<LIncDecButtonsSelectionControl>& selector, const 
 
 const SectionTable& LEditorZirazoSettings::ControlTable()
 {
-    static constexpr SectionTable kTable{LZirazoSettings::kFirstParamID, kSettingsRows, kInitializeName, kSourcePath};
+    static constexpr SectionTable kTable = MakeSectionTable(kSettingsRows, kInitializeName, kSourcePath);
     return kTable;
 }
 
@@ -81,15 +81,6 @@ int LEditorZirazoSettings::OnArpNoteSkipValueChangedNotification(const RCPtr<LNo
     if (ReadNotifiedValue(notification, value) && FindArpNoteSkipParam(arpParam))
         RequestSectionParamValue(*this, arpParam, value);
     return 1;
-}
-
-HRESULT LEditorZirazoSettings::SetKnobResetValues(std::span<const float> values)
-{
-    if (values.size() != 1)
-        return E_INVALIDARG;
-    if (const RCPtr<LEditorKnob> fade = GetLfoFadeKnob())
-        fade->SetResetValue((values[0] + 1.0) * 0.5);
-    return S_OK;
 }
 
 } // namespace KX

@@ -7,28 +7,23 @@
 
 #include "DeviceControl/GeneratedCode/Engine/Src/ZirazoSettings.h"
 #include "KXFramework/Controls/Button.h"
-#include "KXFramework/Controls/ComboBox.h"
+#include "KXFramework/Controls/List/ComboBox.h"
 #include "Panel/UI/EditorKnob.h"
 #include "Panel/UI/EditorSectionPanel.h"
 #include "Panel/UI/IncDecButtonsSelectionControl.h"
-
-#include <span>
 
 namespace KX {
 
 class LEditorZirazoSettings : public LEditorSectionPanel<LEditorZirazoSettings, IZirazoSettings> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.EditorPanel.ZirazoSettings";
-    static constexpr uint32_t kOwnParamCount = LZirazoSettings::kParamCount;
     // The arpeggiator parameter the note-skip button sets, from the arpeggiator's first id.
     static constexpr uint32_t kArpNoteSkipOffset = 5;
 
-    LEditorZirazoSettings(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
+    LEditorZirazoSettings(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name) {}
 
     // Binds the thirteen children, listens to them and names the selectors' positions.
     HRESULT Initialize() override;
-    // Exactly one item, the LFO fade (-1 .. 1); another count is E_INVALIDARG.
-    HRESULT SetKnobResetValues(std::span<const float> values);
 
     RCPtr<LComboBox> GetPitchBendDownComboBox() const { return Attached<LComboBox>(ePitchBendDownRange); }
     RCPtr<LComboBox> GetPitchBendUpComboBox() const { return Attached<LComboBox>(ePitchBendUpRange); }

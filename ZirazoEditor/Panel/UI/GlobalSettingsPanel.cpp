@@ -5,9 +5,10 @@
 #include "DeviceControl/GeneratedCode/Engine/Src/ParamTable.h"
 #include "KXFramework/Application/FrameworkApp.h"
 #include "KXFramework/Application/WaitCursor.h"
-#include "KXFramework/ControlBase/ControlNotifications.h"
-#include "KXFramework/ControlBase/StringTable.h"
-#include "KXFramework/Controls/ListBox.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
+#include "KXFramework/ControlBase/Text/StringTable.h"
+#include "KXFramework/Platform/Windows/MessageBox.h"
+#include "KXFramework/Controls/List/ListBox.h"
 #include "KXFramework/System/LIniFileManager.h"
 #include "KXFramework/System/ShellOpen.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
@@ -17,6 +18,7 @@
 #include "Panel/Engine/ParamValueConversion.h"
 #include "Panel/Engine/RootModuleEngine.h"
 #include "Panel/UI/EditorSectionPanel.h"
+#include "Panel/UI/ShownChoice.h"
 
 namespace KX {
 
@@ -78,7 +80,6 @@ constexpr uint32_t kSoftwareManualButton = 2;
 constexpr uint32_t kJapaneseManualButton = 1;
 constexpr char16_t kOpenGuideFailedText[] = u"LABEL_OPEN_USERGUIDE_FILE_FAILED_MSGBOX_TEXT";
 constexpr char16_t kOpenGuideFailedCaption[] = u"LABEL_OPEN_USERGUIDE_FILE_FAILED_MSGBOX_CAPTION";
-constexpr uint32_t kOkOnlyStyle = 0;
 constexpr const char16_t* kSensitivitySliderNames[] = {u"aftertouchSlider", u"velocitySensitivitySlider"};
 
 ChildBindingSite SiteOfRow(const Row& row)
@@ -107,7 +108,7 @@ WideString LGlobalSettingsPanel::RowChildName(const ControlRow& row)
 }
 
 LGlobalSettingsPanel::LGlobalSettingsPanel(LControl* parent, const Text& name)
-    : LClientWithHandler(parent, name), IGlobals(kOwnParamCount)
+    : LClientWithHandler(parent, name), IGlobals()
 {
 }
 
@@ -268,9 +269,9 @@ int32_t LGlobalSettingsPanel::SetParamValueLocal(const Key& key, const Value& va
         return 0;
     const double controlValue = ParamValueToControlValue(key, value);
     if (offset == kOutputChannelOffset || offset == kInputChannelOffset)
-        m_channelSelectors[offset - kOutputChannelOffset]->SetSelectedIndex(int32_t(controlValue));
+        ShowChoice(*m_channelSelectors[offset - kOutputChannelOffset], int64_t(controlValue));
     else if (offset >= kFirstComboBoxOffset && offset < kAftertouchOffset)
-        m_comboBoxes[offset - kFirstComboBoxOffset]->SetSelectedIndex(int32_t(controlValue));
+        ShowChoice(*m_comboBoxes[offset - kFirstComboBoxOffset], int64_t(controlValue));
     else
         control->SetNormalizedValue(controlValue);
     if ((offset == kAftertouchOffset || offset == kVelocityOffset) && m_sliders[offset - kAftertouchOffset])
@@ -377,9 +378,10 @@ void LGlobalSettingsPanel::TakePortChoice(const LComboBox& comboBox, bool input)
     const RCPtr<LIniFileManager> settings = application->GetSettingsManager();
     if (userSettings && settings)
         settings->SetString(userSettings, WideString(input ? kInputPortNameKey : kOutputPortNameKey), portName);
-    if (m_showingPortList && IsConnectedThrough(application->GetEngine(), input, portName))
+    LRootModuleEngine* engine = FindEngine(*this);
+    if (m_showingPortList && IsConnectedThrough(engine, input, portName))
         return;
-    if (LRootModuleEngine* engine = application->GetEngine()) {
+    if (engine) {
         VariantBase device;
         device.Set(static_cast<uint32_t>(0));
         engine->ConnectToDevice(device, false);
@@ -410,7 +412,8 @@ int LGlobalSettingsPanel::OnManualButtonClickNotification(const RCPtr<LNotificat
     return 0;
 }
 
-// A failed open of a web address shows nothing: the desktop's opener reports its own trouble.
+// A web address that cannot be handed to the desktop's opener (none installed) is told in a box;
+// once the opener runs, it reports its own trouble.
 void LGlobalSettingsPanel::OpenHardwareManual(bool japanese)
 {
     WideString address(japanese ? kJapaneseManualAddress : kEnglishManualAddress);
@@ -424,7 +427,11 @@ void LGlobalSettingsPanel::OpenHardwareManual(bool japanese)
             !configured.IsEmpty())
             address = configured;
     }
-    (void)ShellOpen(address);
+    if (!Failed(ShellOpen(address)))
+        return;
+    if (LFrameworkApp* app = LFrameworkApp::GetFrameworkApp())
+        app->ShowMessageBox(WideString(u"The manual failed to open: no program here opens web addresses (xdg-open)."),
+                            WideString(u"Open Manual Failed"), Platform::MessageBoxType::kOk);
 }
 
 void LGlobalSettingsPanel::OpenSoftwareManual()
@@ -433,7 +440,7 @@ void LGlobalSettingsPanel::OpenSoftwareManual()
     if (!path.IsEmpty() && !Failed(ShellOpen(path)))
         return;
     if (LFrameworkApp* app = LFrameworkApp::GetFrameworkApp())
-        app->ShowMessageBox(GetAppString(WideString(kOpenGuideFailedText)), GetAppString(WideString(kOpenGuideFailedCaption)), kOkOnlyStyle);
+        app->ShowMessageBox(GetAppString(WideString(kOpenGuideFailedText)), GetAppString(WideString(kOpenGuideFailedCaption)), Platform::MessageBoxType::kOk);
 }
 
 // ---------------------------------------------------------------- dispatch

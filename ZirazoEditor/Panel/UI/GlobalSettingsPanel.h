@@ -11,9 +11,9 @@
 // software manual in the "User Guide" folder.
 
 #include "DeviceControl/GeneratedCode/Engine/Src/Globals.h"
-#include "KXFramework/ControlBase/Control.h"
+#include "KXFramework/ControlBase/Control/Control.h"
 #include "KXFramework/Controls/Button.h"
-#include "KXFramework/Controls/ComboBox.h"
+#include "KXFramework/Controls/List/ComboBox.h"
 #include "KXFramework/Controls/NumericUpDown.h"
 #include "KXFramework/Controls/Slider.h"
 #include "KXFramework/Controls/TabControl.h"

@@ -1,11 +1,11 @@
 #include "Panel/UI/IncDecButtonsSelectionControl.h"
 
-#include "KXFramework/ControlBase/ControlNotifications.h"
-#include "KXFramework/ControlBase/EventParams.h"
+#include "KXFramework/ControlBase/Control/ChildBinding.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
+#include "KXFramework/ControlBase/Control/EventParams.h"
 #include "KXFramework/Controls/EditorButton.h"
 #include "KXFramework/Controls/KnobValueSteps.h"
-#include "KXFramework/Controls/ListBox.h"
-#include "Panel/UI/EditorSectionPanel.h"
+#include "KXFramework/Controls/List/ListBox.h"
 
 namespace KX {
 
@@ -65,6 +65,14 @@ void LIncDecButtonsSelectionControl::SetSelectedIndex(uint32_t index)
 {
     if (index < m_selectionButtons.GetCount())
         Select(index);
+}
+
+// An option turning off reports nothing, so no choice goes up.
+void LIncDecButtonsSelectionControl::ClearSelection()
+{
+    for (uint32_t index = 0; index < m_selectionButtons.GetCount(); ++index)
+        if (auto* button = dynamic_cast<LButton*>(m_selectionButtons.GetAt(index)->Get()))
+            button->SetChecked(false);
 }
 
 void LIncDecButtonsSelectionControl::Select(uint32_t index)

@@ -26,6 +26,8 @@ public:
     // Switches the option on (its radio behaviour switches the others off); an index past the
     // options changes nothing.
     void SetSelectedIndex(uint32_t index);
+    // Every option off, sending nothing: the control shows no choice.
+    void ClearSelection();
     uint32_t GetOptionCount() const noexcept { return m_selectionButtons.GetCount(); }
     const RCPtr<LControl>& GetOptionAt(uint32_t index) const { return *m_selectionButtons.GetAt(index); }
     const RCPtr<LButton>& GetIncrementButton() const noexcept { return m_incButton; }

@@ -1,8 +1,8 @@
 #include "Panel/UI/ScrollableTextBoxParentControl.h"
 
-#include "KXFramework/ControlBase/ControlConditions.h"
-#include "KXFramework/ControlBase/ControlNotifications.h"
-#include "Panel/UI/EditorSectionPanel.h"
+#include "KXFramework/ControlBase/Control/ChildBinding.h"
+#include "KXFramework/ControlBase/Control/ControlConditions.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
 
 namespace KX {
 

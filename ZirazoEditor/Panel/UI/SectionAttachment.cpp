@@ -1,17 +1,148 @@
 #include "Panel/UI/SectionAttachment.h"
 
 #include "DeviceControl/GeneratedCode/Engine/Src/ParamTable.h"
-#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
 #include "KXFramework/Controls/Button.h"
-#include "KXFramework/Controls/ComboBox.h"
+#include "KXFramework/Controls/List/ComboBox.h"
 #include "KXFramework/Controls/NumericUpDown.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
+#include "Panel/Engine/ParamValueConversion.h"
 #include "Panel/UI/EditorKnob.h"
 #include "Panel/UI/IncDecButtonsSelectionControl.h"
+#include "Panel/UI/ShownChoice.h"
 
 #include <cmath>
 
 namespace KX {
+
+int32_t OctaveValueOfPosition(int32_t index)
+{
+    return kHighestOctaveValue - index;
+}
+
+int32_t OctavePositionOfValue(const LParameterizedModule::Key& key, const LParameterizedModule::Value& value)
+{
+    const int32_t octave = static_cast<int32_t>(ParamValueToControlValue(key, value));
+    return octave >= 0 && octave <= kHighestOctaveValue ? kHighestOctaveValue - octave : -1;
+}
+
+namespace {
+
+using Key = LParameterizedModule::Key;
+using Value = LParameterizedModule::Value;
+
+// What one kind of row does with its control: the class the child must be, the notification it
+// follows, what it sends up for one (false for nothing) and how it shows a value coming down.
+struct AttachmentStrategy {
+    bool (*binds)(LControl& child);
+    const WideChar* notification;
+    bool (*read)(LControl& control, const RCPtr<LNotification>& notification, double& controlValue);
+    void (*show)(LControl& control, const Key& key, const Value& value);
+};
+
+template <class C>
+bool IsA(LControl& child)
+{
+    return dynamic_cast<C*>(&child) != nullptr;
+}
+
+bool ReadNormalized(LControl&, const RCPtr<LNotification>& notification, double& controlValue)
+{
+    const auto* param = notification ? dynamic_cast<const LValueParam*>(notification->GetPayload().Get()) : nullptr;
+    if (param)
+        controlValue = param->m_normalizedValue;
+    return param != nullptr;
+}
+
+bool ReadOwnUnits(LControl&, const RCPtr<LNotification>& notification, double& controlValue)
+{
+    const auto* param = notification ? dynamic_cast<const LValueParam*>(notification->GetPayload().Get()) : nullptr;
+    if (param)
+        controlValue = param->m_rangeValue;
+    return param != nullptr;
+}
+
+template <class C>
+bool ReadIndex(LControl& control, const RCPtr<LNotification>&, double& controlValue)
+{
+    const int32_t index = static_cast<C&>(control).GetSelectedIndex();
+    if (index >= 0)
+        controlValue = static_cast<double>(index);
+    return index >= 0;
+}
+
+bool ReadOctave(LControl& control, const RCPtr<LNotification>&, double& controlValue)
+{
+    const int32_t index = static_cast<LIncDecButtonsSelectionControl&>(control).GetSelectedIndex();
+    if (index >= 0)
+        controlValue = OctaveValueOfPosition(index);
+    return index >= 0;
+}
+
+void ShowNormalized(LControl& control, const Key& key, const Value& value)
+{
+    control.SetNormalizedValue(ParamValueToControlValue(key, value));
+}
+
+void ShowOwnUnits(LControl& control, const Key& key, const Value& value)
+{
+    control.SetNormalizedValue(control.ValueToNormalized(ParamValueToControlValue(key, value)));
+}
+
+template <class C>
+void ShowIndex(LControl& control, const Key& key, const Value& value)
+{
+    ShowChoice(static_cast<C&>(control), static_cast<int64_t>(std::trunc(ParamValueToControlValue(key, value))));
+}
+
+void ShowOctave(LControl& control, const Key& key, const Value& value)
+{
+    ShowChoice(static_cast<LIncDecButtonsSelectionControl&>(control), OctavePositionOfValue(key, value));
+}
+
+void ShowRawPosition(LControl& control, const Key&, const Value& value)
+{
+    ShowChoice(static_cast<LIncDecButtonsSelectionControl&>(control), value.GetInt32());
+}
+
+const AttachmentStrategy& StrategyOf(SectionControl control)
+{
+    using Selector = LIncDecButtonsSelectionControl;
+    constexpr const WideChar* kValue = NID_VALUE_CHANGE;
+    constexpr const WideChar* kSelection = NID_SELECTION_CHANGE;
+    static constexpr AttachmentStrategy kKnob{&IsA<LEditorKnob>, kValue, &ReadNormalized, &ShowNormalized};
+    static constexpr AttachmentStrategy kButton{&IsA<LButton>, kValue, &ReadNormalized, &ShowNormalized};
+    static constexpr AttachmentStrategy kSelector{&IsA<Selector>, kSelection, &ReadIndex<Selector>, &ShowIndex<Selector>};
+    static constexpr AttachmentStrategy kComboBox{&IsA<LComboBox>, kSelection, &ReadIndex<LComboBox>,
+                                                  &ShowIndex<LComboBox>};
+    static constexpr AttachmentStrategy kUpDown{&IsA<LNumericUpDown>, kValue, &ReadOwnUnits, &ShowOwnUnits};
+    static constexpr AttachmentStrategy kReversedOctave{&IsA<Selector>, kSelection, &ReadOctave, &ShowOctave};
+    static constexpr AttachmentStrategy kRawPosition{&IsA<Selector>, kSelection, &ReadIndex<Selector>, &ShowRawPosition};
+    switch (control) {
+    case SectionControl::Knob: return kKnob;
+    case SectionControl::Button: return kButton;
+    case SectionControl::Selector: return kSelector;
+    case SectionControl::ComboBox: return kComboBox;
+    case SectionControl::UpDown: return kUpDown;
+    case SectionControl::ReversedOctave: return kReversedOctave;
+    case SectionControl::RawPosition: return kRawPosition;
+    }
+    return kKnob;
+}
+
+RCPtr<LControl> BindAttachedChild(const LControl& panel, const SectionTable& table, const SectionRow& row)
+{
+    const ChildBindingSite site{table.initializeName, table.sourcePath, row.errorLine};
+    const char* name = SectionRowChildName(table, row);
+    if (!name)
+        ThrowChildControlNotFound(site);
+    const RCPtr<LControl> child = panel.GetChildControl(FromUtf8(name));
+    if (!child || !StrategyOf(row.control).binds(*child))
+        ThrowChildControlNotFound(site);
+    return child;
+}
+
+} // namespace
 
 const char* SectionRowChildName(const SectionTable& table, const SectionRow& row)
 {
@@ -21,33 +152,8 @@ const char* SectionRowChildName(const SectionTable& table, const SectionRow& row
 
 const WideChar* SectionRowNotification(SectionControl control)
 {
-    return control == SectionControl::Selector || control == SectionControl::ComboBox ? NID_SELECTION_CHANGE
-                                                                                      : NID_VALUE_CHANGE;
+    return StrategyOf(control).notification;
 }
-
-namespace {
-
-RCPtr<LControl> BindAttachedChild(const LControl& panel, const SectionTable& table, const SectionRow& row)
-{
-    const ChildBindingSite site{table.initializeName, table.sourcePath, row.errorLine};
-    const char* name = SectionRowChildName(table, row);
-    if (!name)
-        ThrowChildControlNotFound(site);
-    const RCPtr<LControl> child = panel.GetChildControl(FromUtf8(name));
-    LControl* typed = nullptr;
-    switch (row.control) {
-    case SectionControl::Knob: typed = dynamic_cast<LEditorKnob*>(child.Get()); break;
-    case SectionControl::Button: typed = dynamic_cast<LButton*>(child.Get()); break;
-    case SectionControl::Selector: typed = dynamic_cast<LIncDecButtonsSelectionControl*>(child.Get()); break;
-    case SectionControl::ComboBox: typed = dynamic_cast<LComboBox*>(child.Get()); break;
-    case SectionControl::UpDown: typed = dynamic_cast<LNumericUpDown*>(child.Get()); break;
-    }
-    if (!typed)
-        ThrowChildControlNotFound(site);
-    return child;
-}
-
-} // namespace
 
 LSectionAttachment::LSectionAttachment(const LControl& panel, const SectionTable& table, const SectionRow& row)
     : m_row(row), m_control(BindAttachedChild(panel, table, row))
@@ -56,40 +162,12 @@ LSectionAttachment::LSectionAttachment(const LControl& panel, const SectionTable
 
 bool LSectionAttachment::ReadSentValue(const RCPtr<LNotification>& notification, double& controlValue) const
 {
-    int32_t index = -1;
-    switch (m_row.control) {
-    case SectionControl::Knob:
-    case SectionControl::Button:
-    case SectionControl::UpDown: {
-        const auto* param = notification ? dynamic_cast<const LValueParam*>(notification->GetPayload().Get()) : nullptr;
-        if (!param)
-            return false;
-        controlValue = SendsOwnUnits() ? param->m_rangeValue : param->m_normalizedValue;
-        return true;
-    }
-    case SectionControl::Selector: index = static_cast<LIncDecButtonsSelectionControl*>(m_control.Get())->GetSelectedIndex(); break;
-    case SectionControl::ComboBox: index = static_cast<LComboBox*>(m_control.Get())->GetSelectedIndex(); break;
-    }
-    if (index < 0)
-        return false;
-    controlValue = static_cast<double>(index);
-    return true;
+    return StrategyOf(m_row.control).read(*m_control, notification, controlValue);
 }
 
-void LSectionAttachment::Show(double controlValue) const
+void LSectionAttachment::Show(const LParameterizedModule::Key& key, const LParameterizedModule::Value& value) const
 {
-    switch (m_row.control) {
-    case SectionControl::Knob:
-    case SectionControl::Button: m_control->SetNormalizedValue(controlValue); break;
-    case SectionControl::Selector:
-        static_cast<LIncDecButtonsSelectionControl*>(m_control.Get())
-            ->SetSelectedIndex(static_cast<uint32_t>(static_cast<int64_t>(std::trunc(controlValue))));
-        break;
-    case SectionControl::ComboBox:
-        static_cast<LComboBox*>(m_control.Get())->SetSelectedIndex(static_cast<int32_t>(std::trunc(controlValue)));
-        break;
-    case SectionControl::UpDown: m_control->SetNormalizedValue(m_control->ValueToNormalized(controlValue)); break;
-    }
+    StrategyOf(m_row.control).show(*m_control, key, value);
 }
 
 } // namespace KX

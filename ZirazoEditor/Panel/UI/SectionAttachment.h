@@ -2,11 +2,14 @@
 // One attachment per control of a section panel. A row of the panel's table names a parameter
 // (the local index in the panel's module) and how its control shows it; the parameter table
 // gives the child's name. The attachment binds that child, tells whether a notification came
-// from it, reads the control value it sends up and moves it to a value coming down.
+// from it, reads the control value it sends up and moves it to a value coming down. How it does
+// each is the strategy of the row's kind, so a panel whose control shows a value its own way
+// names that kind in its row instead of overriding its panel's dispatch.
 
-#include "KXFramework/ControlBase/ChildBinding.h"
-#include "KXFramework/ControlBase/Control.h"
+#include "KXFramework/ControlBase/Control/ChildBinding.h"
+#include "KXFramework/ControlBase/Control/Control.h"
 #include "KXFramework/Notification/NotificationDistributor.h"
+#include "Panel/Engine/RootModuleInterface.h"
 
 #include <cstdint>
 #include <span>
@@ -19,7 +22,21 @@ enum class SectionControl : uint8_t {
     Selector, // positions stepped by two buttons: the selected index
     ComboBox, // a drop-down list: the selected index
     UpDown,   // a numeric up-down: its value in its own units, sent up unconverted
+    // Octave positions stepped by two buttons that run opposite to the value: the first
+    // position is the highest octave, and a value past the positions lights none.
+    ReversedOctave,
+    // Positions stepped by two buttons that take the value as the instrument sends it, whole,
+    // as their position.
+    RawPosition,
 };
+
+// The octave runs opposite to its positions: the first position is the highest octave value.
+inline constexpr int32_t kHighestOctaveValue = 3;
+// The octave value a position sends (3 - index), and the position a value shows (3 - value); a
+// value outside 0 to 3 has no position (-1), so no position lights for it rather than the
+// position of another octave.
+int32_t OctaveValueOfPosition(int32_t index);
+int32_t OctavePositionOfValue(const LParameterizedModule::Key& key, const LParameterizedModule::Value& value);
 
 struct SectionRow {
     uint32_t offset; // the parameter: the module's local index
@@ -59,8 +76,8 @@ public:
     // value in its own units, which goes up as the parameter's value as it stands.
     bool ReadSentValue(const RCPtr<LNotification>& notification, double& controlValue) const;
     bool SendsOwnUnits() const noexcept { return m_row.control == SectionControl::UpDown; }
-    // Moves the child to the control value.
-    void Show(double controlValue) const;
+    // Moves the child to the parameter's value coming down.
+    void Show(const LParameterizedModule::Key& key, const LParameterizedModule::Value& value) const;
 
 private:
     SectionRow m_row;

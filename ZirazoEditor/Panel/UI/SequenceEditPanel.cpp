@@ -1,7 +1,7 @@
 #include "Panel/UI/SequenceEditPanel.h"
 
 #include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
 #include "KXFramework/ObjectBase/Holder.h"
 #include "Panel/Engine/DeviceProtocolNotifications.h"
 #include "Panel/Engine/ParamValueConversion.h"
@@ -16,9 +16,6 @@ namespace {
 
 constexpr const char* kInitializeName = "KX::LSequenceEditPanel::Initialize";
 constexpr const char* kSourcePath = "ZirazoEditor/Panel/UI/SequenceEditPanel";
-constexpr uint32_t kGateProbabilityValue = 81;
-constexpr uint32_t kNoteProbabilityValue = 82;
-constexpr uint32_t kFirstStepAmountValue = 1;
 
 ChildBindingSite Site(int32_t line)
 {
@@ -141,7 +138,7 @@ void LSequenceEditPanel::BindPage(uint32_t page)
 {
     if (!m_placed)
         return;
-    LRootModuleEngine* engine = FindApplicationEngine();
+    LRootModuleEngine* engine = FindEngine(*this);
     for (uint32_t e = 0; e < m_stepEditors.GetCount(); ++e) {
         const uint32_t step = kStepsPerPage * page + e;
         if (step >= kStepCount)
@@ -182,7 +179,7 @@ int LSequenceEditPanel::OnSeqPageChangedNotification(const RCPtr<LNotificationDi
 
 const SectionTable& LSequenceEditPanel::ControlTable()
 {
-    static constexpr SectionTable kTable{LSequence::kFirstParamID, kSequenceRows, kInitializeName, kSourcePath};
+    static constexpr SectionTable kTable = MakeSectionTable(kSequenceRows, kInitializeName, kSourcePath);
     return kTable;
 }
 
@@ -207,14 +204,9 @@ int32_t LSequenceEditPanel::SetParamValue(const Key& key, const Value& value, bo
 
 HRESULT LSequenceEditPanel::UpdateFromPatchRecord(const PatchSequenceRecord& record)
 {
-    if (const RCPtr<LEditorKnob> gate = GetGateProbabilityKnob())
-        gate->SetResetValue(record.values[kGateProbabilityValue]);
-    if (const RCPtr<LEditorKnob> note = GetNoteProbKnob())
-        note->SetResetValue(record.values[kNoteProbabilityValue]);
-    for (uint32_t e = 0; e < m_stepEditors.GetCount() && e < kStepsPerPage; ++e) {
-        const float amount = record.values[kFirstStepAmountValue + e];
-        (*m_stepEditors.GetAt(e))->SetKnobResetValues(std::span<const float>(&amount, 1));
-    }
+    SetKnobResetValues(record);
+    for (uint32_t e = 0; e < m_stepEditors.GetCount() && e < kStepsPerPage; ++e)
+        (*m_stepEditors.GetAt(e))->SetKnobResetValues(record);
     return S_OK;
 }
 
@@ -260,7 +252,7 @@ int LSequenceEditPanel::OnVirtualKeyNotification(const RCPtr<LNotificationDistri
     if (!press || press->pressed == 0)
         return 1;
     VariantFast octave;
-    if (LRootModuleEngine* engine = FindApplicationEngine())
+    if (LRootModuleEngine* engine = FindEngine(*this))
         engine->GetParamValue(MakeKey(kKeyboardOctaveParamID), octave);
     const auto note = static_cast<uint8_t>(press->keyIndex + 29u + 12u * octave.GetUInt8());
     RecordNotePoolNote(note);

@@ -21,7 +21,6 @@ namespace KX {
 class LSequenceEditPanel : public LEditorSectionPanel<LSequenceEditPanel, ISequence> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.SequenceEditorPanel";
-    static constexpr uint32_t kOwnParamCount = LSequence::kParamCount;
     static constexpr uint32_t kStepCount = ModuleIDs::kStep.instances;
     static constexpr uint32_t kStepsPerPage = 16;
     static constexpr uint32_t kPageCount = 4;
@@ -29,7 +28,7 @@ public:
     static constexpr uint32_t kFirstStepOffset = LStep::kFirstParamID - LSequence::kFirstParamID;
     static constexpr uint32_t kKeyboardOctaveParamID = ModuleIDs::kKeyboardOctave.first;
 
-    LSequenceEditPanel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
+    LSequenceEditPanel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name) {}
 
     HRESULT Initialize() override;
     // Checks the first page button, so the editors show steps 1 to 16 once the panel is attached.
@@ -45,8 +44,8 @@ public:
     RCPtr<IStep> GetStep(uint32_t index) override;
     RCPtr<INotePool> GetNotePool(uint32_t index) override;
 
-    // Reset values from a received patch: the probabilities from values 81 and 82, the editors'
-    // modulation amounts from values 1 to 16. Always 0.
+    // Reset values from a received patch: each knob's, the step editors' included, from the value
+    // field of its parameter. Always 0.
     HRESULT UpdateFromPatchRecord(const PatchSequenceRecord& record);
     // Marks the entry at the record cursor in use, writes the note there and moves the cursor on
     // (after 15 back to 0). E_INVALIDARG above 127; E_FAIL without a root or when the engine

@@ -1,8 +1,8 @@
 #include "Panel/UI/SequencerNotePoolPanels.h"
 
-#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
 #include "KXFramework/ObjectBase/Holder.h"
-#include "KXFramework/Controls/ListBox.h"
+#include "KXFramework/Controls/List/ListBox.h"
 #include "Panel/Engine/ParamValueConversion.h"
 #include "Panel/Engine/RootModuleEngine.h"
 #include "Panel/UI/SequencerStepEditPanel.h"
@@ -27,7 +27,7 @@ constexpr SectionRow kEntryRows[] = {
 
 const SectionTable& LSequencerNotePoolNotePanel::ControlTable()
 {
-    static constexpr SectionTable kTable{LNotePool::kFirstParamID, kEntryRows, kEntryInitializeName, kSourcePath};
+    static constexpr SectionTable kTable = MakeSectionTable(kEntryRows, kEntryInitializeName, kSourcePath);
     return kTable;
 }
 
@@ -103,7 +103,7 @@ RCPtr<LSequencerNotePoolNotePanel> LSequencerNotePoolPanel::GetEntry(uint32_t in
 std::optional<VariantFast> LSequencerNotePoolPanel::ReadEntryParam(uint32_t index, uint32_t offset) const
 {
     const RCPtr<LSequencerNotePoolNotePanel> entry = GetEntry(index);
-    LRootModuleEngine* engine = FindApplicationEngine();
+    LRootModuleEngine* engine = FindEngine(*this);
     if (!entry || !entry->IsPlaced() || !engine)
         return std::nullopt;
     VariantFast value;
@@ -116,7 +116,7 @@ std::optional<VariantFast> LSequencerNotePoolPanel::ReadEntryParam(uint32_t inde
 HRESULT LSequencerNotePoolPanel::WriteEntryParam(uint32_t index, uint32_t offset, const VariantFast& value) const
 {
     const RCPtr<LSequencerNotePoolNotePanel> entry = GetEntry(index);
-    LRootModuleEngine* engine = FindApplicationEngine();
+    LRootModuleEngine* engine = FindEngine(*this);
     if (!entry || !entry->IsPlaced() || !engine)
         return E_FAIL;
     return engine->SetParamValue(LParameterizedModule::MakeKey(entry->GetFirstParamID() + offset), value);

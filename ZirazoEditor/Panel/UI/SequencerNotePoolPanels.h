@@ -11,7 +11,7 @@
 
 #include "DeviceControl/GeneratedCode/Engine/Src/NotePool.h"
 #include "KXFramework/Controls/Button.h"
-#include "KXFramework/Controls/ComboBox.h"
+#include "KXFramework/Controls/List/ComboBox.h"
 #include "Panel/UI/EditorSectionPanel.h"
 
 #include <optional>
@@ -23,9 +23,8 @@ namespace KX {
 class LSequencerNotePoolNotePanel : public LEditorSectionPanel<LSequencerNotePoolNotePanel, INotePool> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.SequenceEditorPanel.NotePoolNotePanel";
-    static constexpr uint32_t kOwnParamCount = LNotePool::kParamCount;
 
-    LSequencerNotePoolNotePanel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
+    LSequencerNotePoolNotePanel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name) {}
 
     HRESULT Initialize() override;
     // Takes the entry's place in the view tree; until then the entry answers no id.

@@ -80,7 +80,7 @@ void FillNoteNames(LComboBox& list)
 
 const SectionTable& LSequencerStepEditPanel::ControlTable()
 {
-    static constexpr SectionTable kTable{LStep::kFirstParamID, kStepRows, kInitializeName, kSourcePath};
+    static constexpr SectionTable kTable = MakeSectionTable(kStepRows, kInitializeName, kSourcePath);
     return kTable;
 }
 
@@ -120,15 +120,6 @@ int32_t LSequencerStepEditPanel::SetParamValueLocal(const Key& key, const Value&
 {
     ShowAttached(key, value);
     return 1;
-}
-
-HRESULT LSequencerStepEditPanel::SetKnobResetValues(std::span<const float> values)
-{
-    if (values.size() != 1)
-        return E_INVALIDARG;
-    if (const RCPtr<LEditorKnob> amount = GetModAmountKnob())
-        amount->SetResetValue((values[0] + 1.0) * 0.5);
-    return S_OK;
 }
 
 } // namespace KX

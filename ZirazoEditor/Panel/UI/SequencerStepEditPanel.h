@@ -8,12 +8,10 @@
 
 #include "DeviceControl/GeneratedCode/Engine/Src/Step.h"
 #include "KXFramework/Controls/Button.h"
-#include "KXFramework/Controls/ComboBox.h"
+#include "KXFramework/Controls/List/ComboBox.h"
 #include "KXFramework/Controls/NumericUpDown.h"
 #include "Panel/UI/EditorKnob.h"
 #include "Panel/UI/EditorSectionPanel.h"
-
-#include <span>
 
 namespace KX {
 
@@ -27,10 +25,9 @@ void FillNoteNames(LComboBox& list);
 class LSequencerStepEditPanel : public LEditorSectionPanel<LSequencerStepEditPanel, IStep> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.SequenceEditorPanel.StepPanel";
-    static constexpr uint32_t kOwnParamCount = LStep::kParamCount;
     static constexpr int32_t kInitialNoteIndex = 4; // E-2, shown until a value arrives
 
-    LSequencerStepEditPanel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name, kOwnParamCount) {}
+    LSequencerStepEditPanel(LControl* parent, const Text& name) : LEditorSectionPanel(parent, name) {}
 
     // Binds the nine children and listens to them; the note list takes the 128 note names.
     HRESULT Initialize() override;
@@ -39,9 +36,6 @@ public:
     void SetFirstParamID(LParameterizedModule* parent, uint32_t firstParamId, uint32_t instanceIndex) override;
     // Shows one of the step's parameters; always 1.
     int32_t SetParamValueLocal(const Key& key, const Value& value, bool fromDevice) override;
-    // Exactly one item, the modulation amount's reset value in device form scaled to -1 .. 1;
-    // else E_INVALIDARG and nothing changes.
-    HRESULT SetKnobResetValues(std::span<const float> values);
 
     bool IsBound() const noexcept { return m_bound; }
     RCPtr<LButton> GetRestButton() const { return Attached<LButton>(ePlay); }

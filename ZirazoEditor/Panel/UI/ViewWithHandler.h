@@ -1,3 +1,3 @@
 #pragma once
 // The views of the editor take their handler plumbing from the control base.
-#include "KXFramework/ControlBase/ViewWithHandler.h"
+#include "KXFramework/ControlBase/Control/ViewWithHandler.h"

@@ -1,10 +1,10 @@
 #include "Panel/UI/VirtualKeyboardPanel.h"
 
 #include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
 #include "Panel/Engine/DeviceProtocolNotifications.h"
-#include "Panel/Engine/EngineApplication.h"
 #include "Panel/Engine/RootModuleEngine.h"
+#include "Panel/UI/EditorSectionPanel.h"
 
 namespace KX {
 
@@ -53,8 +53,7 @@ int32_t LVirtualKeyboardPanel::IndexOfKey(const LNotificationDistributor* distri
 
 uint8_t LVirtualKeyboardPanel::CurrentOctave() const
 {
-    IEngineApplication* application = GetEngineApplication();
-    LRootModuleEngine* engine = application ? application->GetEngine() : nullptr;
+    LRootModuleEngine* engine = FindEngine(*this);
     VariantFast value;
     if (!engine || engine->GetParamValue(LParameterizedModule::MakeKey(kOctaveParamID), value) < 0 || value.IsEmpty())
         return 0;

@@ -11,7 +11,7 @@
 // current-slot item is chosen in "Send Zirazo To" itself, whose place in the top menu gives the
 // bank 0xFF; the device view stores it into the slot the instrument loaded last.
 
-#include "KXFramework/ControlBase/MenuDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/MenuDescriptor.h"
 
 #include <cstdint>
 

@@ -64,8 +64,36 @@ TEST_P(InstallSequenceByBitness, RunsTheRedistributablesAndThePackageOfTheSystem
     rig.m_bitness = GetParam().bitness;
     EXPECT_EQ(Run("-quiet"), 0);
     EXPECT_EQ(CallNames(), GetParam().calls);
-    EXPECT_EQ(KXTest::TempFolder::ReadFile(rig.PackagePath()), GetParam().package);
+    EXPECT_EQ(rig.m_packageAtRun, GetParam().package);
     EXPECT_TRUE(rig.TempFolders().empty()) << "the temporary folder is removed at the end";
+    EXPECT_FALSE(std::filesystem::exists(rig.PackagePath())) << "the package is removed once installed";
+    EXPECT_FALSE(std::filesystem::exists(rig.Home() / ".local/share/Corvane")) << "and the folders made for it";
+}
+
+// A second launcher started while the first installs cannot write the package the first installs
+// from: it finds it held, and starts nothing.
+TEST_F(InstallSequence, ASecondLauncherNeverWritesThePackageTheFirstInstallsFrom)
+{
+    rig.AddResource(u"MSI", u"MSI64", "the first one's package");
+    std::string packageAfterSecond;
+    int secondResult = -1;
+    bool secondStarted = false;
+    size_t runsBeforeSecond = 0;
+    rig.m_duringRun = [&] {
+        if (secondStarted || !std::filesystem::exists(rig.PackagePath()))
+            return;
+        secondStarted = true;
+        runsBeforeSecond = rig.m_runs.size();
+        CStelvane second("-quiet", rig.Environment());
+        second.ParseCommandLine();
+        secondResult = second.RunMsi(u"MSI64");
+        packageAfterSecond = KXTest::TempFolder::ReadFile(rig.PackagePath());
+    };
+    EXPECT_EQ(Run("-quiet"), 0);
+    EXPECT_EQ(secondResult, 32) << "a sharing violation";
+    EXPECT_EQ(rig.m_runs.size(), runsBeforeSecond) << "the second launcher started nothing";
+    EXPECT_EQ(packageAfterSecond, "the first one's package");
+    EXPECT_FALSE(std::filesystem::exists(rig.PackagePath()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, InstallSequenceByBitness, testing::Values(

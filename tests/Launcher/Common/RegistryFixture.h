@@ -1,7 +1,7 @@
 #pragma once
 // A launcher home whose profile store a test writes by hand and reads back as text.
 
-#include "KXFramework/Platform/Registry.h"
+#include "KXFramework/Platform/Files/Registry.h"
 #include "Launcher/Common/RegistryKey.h"
 #include "Launcher/Common/RegistryText.h"
 #include "StelvaneTestRig.h"

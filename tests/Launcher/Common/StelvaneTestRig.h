@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -55,6 +56,11 @@ public:
         };
         environment.runProcess = [this](const std::vector<std::string>& argv) {
             m_runs.push_back(argv);
+            std::error_code error;
+            if (std::filesystem::exists(PackagePath(), error))
+                m_packageAtRun = KXTest::TempFolder::ReadFile(PackagePath());
+            if (m_duringRun)
+                m_duringRun();
             const auto code = m_exitCodes.find(std::filesystem::path(argv[0]).filename().string());
             return KX::Platform::ChildProcessResult{0, code == m_exitCodes.end() ? 0 : code->second};
         };
@@ -85,6 +91,10 @@ public:
     KX::Launcher::WindowsBitness m_bitness{KX::Launcher::WindowsBitness::Is64, 0};
     bool m_answerYes = true;
     std::vector<std::vector<std::string>> m_runs;
+    // The package file's bytes as the last started program found them, and what happens while
+    // a program runs.
+    std::string m_packageAtRun;
+    std::function<void()> m_duringRun;
     std::vector<std::pair<std::string, std::string>> m_questions;
     std::vector<std::string> m_lines;
 

@@ -1,6 +1,6 @@
 // The launcher built over stub payloads, run as a program in a home of its own.
-#include "KXFramework/Platform/ChildProcess.h"
-#include "KXFramework/Platform/FileChooserProcess.h"
+#include "KXFramework/Platform/Processes/ChildProcess.h"
+#include "KXFramework/Platform/Processes/FileChooserProcess.h"
 #include "tests/Launcher/Common/StelvaneTestRig.h"
 #include "tests/support/BuildPaths.h"
 
@@ -149,17 +149,16 @@ TEST_F(StubbedLauncher, QuietRunInstallsTheRedistributablesThenThePackage)
     };
     EXPECT_EQ(ReadStubLog(log), expected);
     EXPECT_TRUE(rig.TempFolders().empty());
-    const std::string package = KXTest::TempFolder::ReadFile(std::string(KXTest::BuildPaths::sourceFolder) + "/tests/data/stelvane/stub-package.bin");
-    EXPECT_EQ(KXTest::TempFolder::ReadFile(rig.PackagePath()), package);
+    EXPECT_FALSE(std::filesystem::exists(rig.PackagePath())) << "the package is removed once installed";
 }
 
-TEST_F(StubbedLauncher, ASecondRunOverwritesThePackage)
+TEST_F(StubbedLauncher, APackageLeftByAnEarlierRunIsReplacedAndRemoved)
 {
     ASSERT_EQ(RunLauncher({"-quiet"}).exitCode, 0);
+    std::filesystem::create_directories(rig.InstallersFolder());
     std::ofstream(rig.PackagePath(), std::ios::trunc) << std::string(100000, 'x');
     ASSERT_EQ(RunLauncher({"-msiargs", "/i $MSIPATH /qn"}).exitCode, 0);
-    const std::string package = KXTest::TempFolder::ReadFile(std::string(KXTest::BuildPaths::sourceFolder) + "/tests/data/stelvane/stub-package.bin");
-    EXPECT_EQ(KXTest::TempFolder::ReadFile(rig.PackagePath()), package);
+    EXPECT_FALSE(std::filesystem::exists(rig.PackagePath()));
     const auto runs = ReadStubLog(log);
     ASSERT_EQ(runs.size(), 6u);
     EXPECT_EQ(runs[5], (std::vector<std::string>{"msiexec", "/i", rig.PackagePath(), "/qn"}));

@@ -4,7 +4,7 @@
 #include "ShellTestSupport.h"
 
 #include "Application/ApplicationControlClasses.h"
-#include "KXFramework/Application/FrameworkClasses.h"
+#include "KXFramework/Application/ClassRegistry/FrameworkClasses.h"
 #include "KXFramework/Controls/Panel.h"
 #include "tests/ZirazoEditor/KXFramework/Controls/ControlClassTestSupport.h"
 #include "tests/support/ErrorText.h"

@@ -4,7 +4,8 @@
 #include "ShellTestSupport.h"
 
 #include "Application/ProgramFolders.h"
-#include "KXFramework/ControlBase/KeyNames.h"
+#include "KXFramework/ControlBase/Control/Control.h"
+#include "KXFramework/ControlBase/Windowing/KeyNames.h"
 #include "KXFramework/ObjectBase/Exception.h"
 #include "KXFramework/System/StartupErrorText.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"

@@ -8,9 +8,9 @@
 #include "Application/MFCFrameworkApp.h"
 #include "KXFramework/Controls/Label.h"
 #include "KXFramework/Controls/StatusBar.h"
-#include "KXFramework/Platform/MidiLoopbackOptIn.h"
-#include "KXFramework/Platform/ProfileStore.h"
-#include "KXFramework/Platform/WindowMessages.h"
+#include "KXFramework/Platform/Midi/MidiLoopbackOptIn.h"
+#include "KXFramework/Platform/Files/ProfileStore.h"
+#include "KXFramework/Platform/Windows/WindowMessages.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
 #include "Panel/Engine/Librarian/LibrarianLibraryEntry.h"
 #include "Panel/Engine/Librarian/PackDescriptor.h"
@@ -152,6 +152,7 @@ TEST(EditorEndToEnd, StartsConnectsHandsOverRefusesAndCloses)
     ShellTest::BoxRecorder boxes;
     KXTest::ScopedEnvironment environment;
     environment.Set("DISPLAY", keptDisplay);
+    environment.Unset("SDL_VIDEODRIVER");
     const std::string socket = home / "run/velmora/midi-loopback";
     environment.Set(Platform::kLoopbackSocketVariable, socket);
     const pid_t simulator = Spawn({KXTest::BuildPaths::simulatorProgram, "--exit-with-editor", "--socket", socket});

@@ -6,10 +6,11 @@
 #include "ShellTestSupport.h"
 
 #include "Application/ProgramImages.h"
-#include "KXFramework/ControlBase/CursorNameConstants.h"
-#include "KXFramework/ControlBase/KeyNames.h"
-#include "KXFramework/Platform/MidiLoopbackOptIn.h"
-#include "KXFramework/Platform/ResourceTable.h"
+#include "KXFramework/ControlBase/Control/Control.h"
+#include "KXFramework/ControlBase/Windowing/CursorNameConstants.h"
+#include "KXFramework/ControlBase/Windowing/KeyNames.h"
+#include "KXFramework/Platform/Midi/MidiLoopbackOptIn.h"
+#include "KXFramework/Platform/Files/ResourceTable.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "Panel/Engine/ParamValueApply.h"
 
@@ -185,18 +186,19 @@ TEST_F(EditorStartupTest, UserGuideIsWrittenWholeAndOnlyWhenMissing)
     EXPECT_FALSE(fs::exists(partial)) << "nothing is left beside it";
 }
 
-TEST_F(EditorStartupTest, EngineTakesTheConvertersValuesWhileItLives)
+TEST_F(EditorStartupTest, TheEngineIsTheApplicationsWhileItLives)
 {
-    EXPECT_EQ(ApplyParamValue(7, 3, nullptr), E_FAIL) << "no engine yet";
     RCPtr<StartupApplication> application = Make();
     GetApplicationPointer() = application;
+    EXPECT_EQ(application->GetEngine(), nullptr) << "no engine before start-up";
     ASSERT_EQ(application->RunApplicationStartup(), S_OK);
-    EXPECT_EQ(ApplyParamValue(7, 3, nullptr), S_OK);
+    ASSERT_EQ(application->GetEngine(), application->engine);
+    EngineValueTarget target(*application->GetEngine());
+    EXPECT_EQ(ApplyParamValue(7, 3, &target), S_OK);
     EXPECT_EQ(application->engine->lastSetId, 7);
     application->RunApplicationShutdown();
     GetApplicationPointer() = nullptr;
     application = nullptr;
-    EXPECT_EQ(ApplyParamValue(7, 3, nullptr), E_FAIL) << "the setter goes with the engine";
 }
 
 TEST_F(EditorStartupTest, CursorsByTheIdentityOfTheFrameworksNames)

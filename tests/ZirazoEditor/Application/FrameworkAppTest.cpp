@@ -3,7 +3,7 @@
 
 #include "ShellTestSupport.h"
 
-#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
 
 using namespace ShellTest;
 using namespace KX;

@@ -6,8 +6,8 @@
 // suite's private display (./test.sh -R MainWindowRects) and read the difference before committing.
 
 #include "Application/MFCFrameworkApp.h"
-#include "KXFramework/Platform/MessageBox.h"
-#include "KXFramework/Platform/MidiPlatform.h"
+#include "KXFramework/ControlBase/Control/Control.h"
+#include "KXFramework/Platform/Windows/MessageBox.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "ShellTestSupport.h"
 #include "tests/support/BuildPaths.h"
@@ -125,16 +125,10 @@ std::string FirstDifferingRectLine(const std::string& expected, const std::strin
 
 TEST(MainWindowRects, EveryControlKeepsItsRecordedRectangle)
 {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == 0)
+    const std::string display = ShellTest::TestDisplay();
+    if (display.empty())
         GTEST_SKIP() << "needs a display (scripts/with-display.sh)";
-    const std::string keptDisplay = display;
-    ShellTest::UserHome home;
-    ShellTest::BoxRecorder boxes;
-    KXTest::ScopedEnvironment environment;
-    environment.Set("DISPLAY", keptDisplay);
-    environment.Unset("VELMORA_LOOPBACK_SOCKET");
-    Platform::MidiUseSystemDevices(false);
+    const ShellTest::EditorOnDisplay editor(display);
 
     const std::string rects = RectsAfterFirstFrame();
     ASSERT_FALSE(rects.empty()) << "the main window never showed";
@@ -148,7 +142,7 @@ TEST(MainWindowRects, EveryControlKeepsItsRecordedRectangle)
     const std::string expected = ReadRecordedRects(recorded);
     ASSERT_FALSE(expected.empty()) << "no rectangles recorded in " << recorded;
     EXPECT_TRUE(expected == rects) << "first difference: " << FirstDifferingRectLine(expected, rects);
-    EXPECT_TRUE(boxes.boxes.empty()) << "the start showed a message box";
+    EXPECT_TRUE(editor.boxes.boxes.empty()) << "the start showed a message box";
 }
 
 } // namespace

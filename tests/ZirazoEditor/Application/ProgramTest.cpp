@@ -3,10 +3,11 @@
 
 #include "ShellTestSupport.h"
 
-#include "KXFramework/Platform/SingleInstance.h"
+#include "KXFramework/Platform/Processes/SingleInstance.h"
 #include "KXFramework/System/DebugLog.h"
 #include "KXFramework/System/LIniFileManager.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/UdpListener.h"
 
 #include <chrono>
@@ -265,6 +266,50 @@ TEST_F(ProgramTest, SecondEditorHandsItsCommandLineOverAndExitsZero)
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].first, 1125u);
     EXPECT_EQ(received[0].second, "velmora \"some file.varnbrevandel\"");
+}
+
+// A running editor that never takes the command line: after seconds, not a minute, the second one
+// ends with a failure the desktop user sees in a box and a terminal reads on standard error.
+TEST_F(ProgramTest, ASecondEditorThatGetsNoAnswerSaysSoInABoxAndOnStandardError)
+{
+    Platform::SingleInstanceLock first("KXFrameworkVarnBrevandelEditorMainWindowClassPrevent");
+    ASSERT_TRUE(first.IsFirstInstance());
+    testing::internal::CaptureStderr();
+    const auto start = std::chrono::steady_clock::now();
+    TestProgram program;
+    EXPECT_EQ(RunTestProgram(program), CProgramObject::kExitStartupFailed);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_LT(waited, std::chrono::seconds(20));
+    ASSERT_EQ(m_boxes.boxes.size(), 1u);
+    EXPECT_EQ(m_boxes.boxes[0].text, "Another editor is running and does not answer.");
+    EXPECT_EQ(m_boxes.boxes[0].caption, "Error");
+    EXPECT_EQ(m_boxes.boxes[0].type, 0x10u);
+    EXPECT_NE(written.find("Error: Another editor is running and does not answer.\n"), std::string::npos) << written;
+}
+
+// A library folder the editor cannot make is told at start; the editor still runs.
+TEST_F(ProgramTest, AnUnusableLibraryFolderIsToldAndTheEditorRuns)
+{
+    const std::string plainFile = m_home / "not a folder";
+    std::ofstream(plainFile) << "x";
+    KXTest::ScopedEnvironment environment;
+    environment.Set("XDG_DOCUMENTS_DIR", plainFile);
+    ApplicationSetup::Get() = [](TestApplication& application) {
+        application.onDrain = [](TestApplication& app) {
+            if (app.drains == 2)
+                PostToApplicationCenter(NID_APP_EXIT_REQ);
+        };
+    };
+    testing::internal::CaptureStderr();
+    TestProgram program;
+    EXPECT_EQ(RunTestProgram(program), CProgramObject::kExitSuccess);
+    const std::string written = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(m_boxes.boxes.size(), 1u);
+    EXPECT_EQ(m_boxes.boxes[0].caption, "Warning");
+    EXPECT_EQ(m_boxes.boxes[0].text.rfind("The library folder \"" + plainFile + "/Varn/Velmora\" cannot be used (", 0), 0u)
+        << m_boxes.boxes[0].text;
+    EXPECT_NE(written.find("Warning: The library folder"), std::string::npos) << written;
 }
 
 // The first editor is starting: it holds the lock and listens only once its main window exists.

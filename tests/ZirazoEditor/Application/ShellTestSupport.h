@@ -4,19 +4,23 @@
 
 #include "Application/MFCFrameworkApp.h"
 #include "KXFramework/Notification/NotificationCenterManager.h"
-#include "KXFramework/Platform/MessageBox.h"
+#include "KXFramework/Platform/Windows/MessageBox.h"
+#include "KXFramework/Platform/Midi/MidiPlatform.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace ShellTest {
 
-// HOME, the XDG folders and a private runtime folder under a temporary folder.
+// HOME, the XDG folders and a private runtime folder under a temporary folder; no display, and
+// SDL's offscreen driver asked for by name, so that the program runs its windows unseen.
 class UserHome {
 public:
     UserHome()
@@ -31,6 +35,7 @@ public:
                                      std::filesystem::perm_options::replace);
         m_environment.Unset("DISPLAY");
         m_environment.Unset("WAYLAND_DISPLAY");
+        m_environment.Set("SDL_VIDEODRIVER", "offscreen");
     }
     std::string operator/(const std::string& name) const { return m_folder / name; }
 
@@ -58,6 +63,31 @@ public:
 
 private:
     KX::Platform::ScopedMessageBoxSink m_sink;
+};
+
+// The display the suite gives the test; empty without one.
+inline std::string TestDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr ? display : "";
+}
+
+// The whole editor run as a player starts it, on the test's display (SDL's own choice of driver):
+// a home of its own, its message boxes recorded, no loopback socket and no system MIDI ports.
+class EditorOnDisplay {
+public:
+    explicit EditorOnDisplay(const std::string& display)
+    {
+        m_environment.Set("DISPLAY", display);
+        m_environment.Unset("SDL_VIDEODRIVER");
+        m_environment.Unset("VELMORA_LOOPBACK_SOCKET");
+        KX::Platform::MidiUseSystemDevices(false);
+    }
+    UserHome home;
+    BoxRecorder boxes;
+
+private:
+    KXTest::ScopedEnvironment m_environment;
 };
 
 // Creates nothing: the shell's tests do not need the instrument.

@@ -3,8 +3,8 @@
 
 #include "Application/MFCFrameworkApp.h"
 #include "Application/SplashThread.h"
-#include "KXFramework/Platform/MessageBox.h"
-#include "KXFramework/Platform/PixelImage.h"
+#include "KXFramework/Platform/Windows/MessageBox.h"
+#include "KXFramework/Platform/Drawing/PixelImage.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "ShellTestSupport.h"
 #include "tests/support/Screenshot.h"
@@ -64,12 +64,12 @@ TEST(SplashProgress, RunsTable)
 
 TEST(SplashProgress, PlacementAndBar)
 {
-    const SplashRect centred = CentreSplash({0, 0, 1600, 1000}, 600, 400);
+    const Platform::EdgeRect centred = CentreSplash({0, 0, 1600, 1000}, 600, 400);
     EXPECT_EQ(centred.left, 500);
     EXPECT_EQ(centred.top, 300);
     EXPECT_EQ(centred.right, 1100);
     EXPECT_EQ(centred.bottom, 700);
-    const SplashRect odd = CentreSplash({10, 20, 991, 757}, 100, 51); // integer halving
+    const Platform::EdgeRect odd = CentreSplash({10, 20, 991, 757}, 100, 51); // integer halving
     EXPECT_EQ(odd.left, (10 + 1001 - 100) / 2);
     EXPECT_EQ(odd.top, (20 + 777 - 51) / 2);
     const Platform::SplashBar bar = SplashBarFor(600, 400);
@@ -171,7 +171,7 @@ TEST(Splash, PictureShowsCentredWithItsBarAndClosesOnce)
     program.ShowSplash();
     EXPECT_EQ(program.GetSplash(), splash) << "one splash at a time";
 
-    const SplashRect rect = splash->GetWindowRect();
+    const Platform::EdgeRect rect = splash->GetWindowRect();
     EXPECT_EQ(rect.right - rect.left, 480);
     EXPECT_EQ(rect.bottom - rect.top, 300);
     EXPECT_GE(rect.left, 0);

@@ -283,7 +283,7 @@ public:
     }
 
 private:
-    EnvelopesView() : IEnvelopes(5) {}
+    EnvelopesView() = default;
     KX::RCPtr<KX::LEnvelope> m_amp = KX::LEnvelope::Create();
 };
 

@@ -92,7 +92,10 @@ bool ChildProcess::Start(const ChildProcessOptions& options, std::string& error)
     if (result != 0) {
         m_pid = -1;
         ClosePipes();
-        error = options.arguments.front() + ": " + std::strerror(result);
+        // The log is opened by the spawn too: a missing log folder fails it with the program's name.
+        const std::string& program = options.arguments.front();
+        const bool logMissing = result == ENOENT && access(log.c_str(), F_OK) != 0 && access(program.c_str(), X_OK) == 0;
+        error = program + ": " + (logMissing ? "cannot open its log " + log : std::string(std::strerror(result)));
         return false;
     }
     m_status.reset();

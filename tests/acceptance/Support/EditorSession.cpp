@@ -30,6 +30,7 @@ EditorSession::EditorSession(EditorSessionPaths paths) : m_paths(std::move(paths
 EditorSession::~EditorSession()
 {
     StopPrograms();
+    m_documentsDisk.reset();
     std::error_code ignored;
     if (!m_work.empty())
         std::filesystem::remove_all(m_work, ignored);
@@ -38,10 +39,14 @@ EditorSession::~EditorSession()
 bool EditorSession::Start(std::string& error)
 {
     std::signal(SIGPIPE, SIG_IGN);   // a console that ended must fail a command, not the suite
+    // The logs of the last sitting go, the folder stays: a second run of the suite beside this one
+    // (a soak) writes into it too, and a folder taken away under it would fail its every start.
     std::error_code made;
-    std::filesystem::remove_all(m_paths.logFolder, made);
     std::filesystem::create_directories(m_paths.logFolder, made);
-    if (!MakeHome(error) || !m_desktop.Start(m_paths.logFolder.string(), m_environment, error))
+    for (const auto& entry : std::filesystem::directory_iterator(m_paths.logFolder, made))
+        if (entry.is_regular_file(made))
+            std::filesystem::remove(entry.path(), made);
+    if (!MakeHome(error) || !m_desktop.Start(m_paths.logFolder.string(), m_environment, m_paths.screen, m_paths.windowManager, error))
         return false;
     m_environment["DISPLAY"] = m_desktop.GetDisplayName();
     return StartSimulator(error) && StartEditor(error) && WaitForWindow(error) && WaitForInstrument(error);
@@ -66,6 +71,8 @@ bool EditorSession::MakeHome(std::string& error)
     for (const auto& folder : {m_home / "Documents", m_home / ".config", m_home / ".local/share", m_home / ".cache", run})
         std::filesystem::create_directories(folder);
     chmod(run.c_str(), 0700);
+    if (m_paths.documentsDiskKilobytes > 0)
+        m_documentsDisk = std::make_unique<SmallDisk>(m_home / "Documents", m_paths.documentsDiskKilobytes);
     const auto current = CurrentEnvironment();
     for (const char* name : kKeptVariables)
         if (const auto found = current.find(name); found != current.end())

@@ -6,6 +6,7 @@
 #include "ChildProcess.h"
 #include "PrivateDesktop.h"
 #include "SimulatorConsole.h"
+#include "SmallDisk.h"
 #include "XWindowQueries.h"
 
 #include <filesystem>
@@ -20,6 +21,10 @@ struct EditorSessionPaths
     std::string editorProgram;
     std::string simulatorProgram;
     std::filesystem::path logFolder;    // the programs' output, kept after the run for a look
+    std::string screen = "1600x1000x24";   // the private X server's screen
+    bool windowManager = true;             // false: the server runs without one
+    // When not 0, HOME/Documents is a disk of its own with room for this many kilobytes.
+    size_t documentsDiskKilobytes = 0;
 };
 
 class EditorSession
@@ -48,6 +53,9 @@ public:
     const std::filesystem::path& GetHome() const noexcept { return m_home; }
     const std::filesystem::path& GetLogFolder() const noexcept { return m_paths.logFolder; }
     std::map<std::string, std::string> GetEnvironment() const { return m_environment; }
+    // The small disk under HOME/Documents the paths asked for; null when none was asked for or
+    // this machine lets no one mount it.
+    SmallDisk* GetDocumentsDisk() noexcept { return m_documentsDisk && m_documentsDisk->IsMounted() ? m_documentsDisk.get() : nullptr; }
     // The last lines of a program's log (velmora, simulator, openbox, xvfb), for failure messages.
     std::string LogTail(const std::string& program, size_t lines = 30) const;
 
@@ -69,6 +77,7 @@ private:
     SimulatorConsole m_console;
     KXTest::XWindowId m_window = 0;
     int m_editorStarts = 0;
+    std::unique_ptr<SmallDisk> m_documentsDisk;
 };
 
 } // namespace KXAcceptance

@@ -1,10 +1,13 @@
 #include "PlayerTest.h"
 
+#include "EditorRoundTrip.h"
 #include "WaitUntil.h"
+#include "WindowManagerRequests.h"
 #include "tests/support/BuildPaths.h"
 
 #include <algorithm>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <thread>
 
@@ -27,6 +30,9 @@ void WriteJudgedScreenshot(const KXTest::RgbImage& image, const std::string& nam
 
 struct Sitting
 {
+    std::string screen = "1600x1000x24";
+    size_t documentsDiskKilobytes = 0;
+    bool windowManager = true;
     std::unique_ptr<EditorSession> session;
     std::unique_ptr<XInputDriver> hands;
     std::string startError;
@@ -55,6 +61,9 @@ void PlayerTest::SetUpTestSuite()
     paths.editorProgram = KXTest::BuildPaths::velmoraProgram;
     paths.simulatorProgram = KXTest::BuildPaths::simulatorProgram;
     paths.logFolder = std::filesystem::path(KXTest::BuildPaths::acceptanceLogFolder) / SuiteName();
+    paths.screen = sitting.screen;
+    paths.documentsDiskKilobytes = sitting.documentsDiskKilobytes;
+    paths.windowManager = sitting.windowManager;
     sitting.session = std::make_unique<EditorSession>(paths);
     sitting.startError.clear();
     if (!sitting.session->Start(sitting.startError))
@@ -67,6 +76,18 @@ void PlayerTest::TearDownTestSuite()
     Sitting& sitting = TheSitting();
     sitting.hands.reset();
     sitting.session.reset();
+    sitting.screen = Sitting{}.screen;
+    sitting.documentsDiskKilobytes = 0;
+    sitting.windowManager = true;
+}
+
+void PlayerTest::UseSmallDocumentsDisk(size_t kilobytes) { TheSitting().documentsDiskKilobytes = kilobytes; }
+
+void PlayerTest::UseNoWindowManager() { TheSitting().windowManager = false; }
+
+void PlayerTest::UseScreen(int width, int height)
+{
+    TheSitting().screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
 }
 
 void PlayerTest::SetUp()
@@ -75,6 +96,21 @@ void PlayerTest::SetUp()
     ASSERT_TRUE(sitting.session && sitting.startError.empty()) << "the editor did not start: " << sitting.startError;
     if (!sitting.session->EditorRuns())
         RestartEditor();
+}
+
+void PlayerTest::TearDown()
+{
+    Sitting& sitting = TheSitting();
+    if (!HasFailure() || !sitting.session || !sitting.hands)
+        return;
+    if (sitting.session->EditorRuns()) {
+        const std::vector<ShownWindow> left = EditorDialogs();
+        for (const ShownWindow& window : left)
+            std::cerr << "left open by the failed scenario: \"" << window.title << "\"" << std::endl;
+        if (!left.empty())   // what the box says, for who reads the failure
+            ScreenScreenshot(std::string("left-open-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    RestartEditor();
 }
 
 EditorSession& PlayerTest::Session() { return *TheSitting().session; }
@@ -121,11 +157,17 @@ bool WaitUntilStill(const std::function<KXTest::RgbImage()>& capture, std::chron
 
 bool PlayerTest::WaitForStillScreen(std::chrono::milliseconds timeout)
 {
+    // The editor first takes what it was sent; a picture that stays the same for a moment says
+    // nothing before that. An editor that takes no pings (gone, or hanging) is judged by the
+    // pictures alone.
+    if (Session().EditorRuns())
+        WaitForEditorRoundTrip(Session().GetDisplay(), Session().GetWindow(), timeout);
     KXTest::RgbImage last;
     return WaitUntilStill(&PlayerTest::Capture, timeout, last);
 }
 
 void PlayerTest::MoveTo(int x, int y) { Hands().MoveTo(x, y); }
+void PlayerTest::MoveBy(int dx, int dy) { Hands().MoveBy(dx, dy); }
 void PlayerTest::Click(int x, int y, int button) { Hands().Click(x, y, button); }
 void PlayerTest::DoubleClick(int x, int y) { Hands().DoubleClick(x, y); }
 void PlayerTest::Drag(int fromX, int fromY, int toX, int toY) { Hands().Drag(fromX, fromY, toX, toY); }
@@ -139,13 +181,12 @@ void PlayerTest::Press(int x, int y, int button)
 
 void PlayerTest::Release(int button) { Hands().Release(button); }
 
-WindowRect PlayerTest::OnEditorPage(const std::string& path)
+WindowRect PlayerTest::OnEditorPage(const std::string& path, int windowWidth)
 {
     constexpr double kPageDesignWidth = 1920.0;
-    constexpr double kWindowWidth = 1280.0;
     const WindowRect page = ControlRect("mainControl/viewDevice/editorPanel");
     const WindowRect laidOut = ControlRect(path);
-    const double scale = kWindowWidth / kPageDesignWidth;
+    const double scale = windowWidth / kPageDesignWidth;
     return {page.x + int((laidOut.x - page.x) * scale), page.y + int((laidOut.y - page.y) * scale),
             int(laidOut.width * scale), int(laidOut.height * scale)};
 }
@@ -153,6 +194,11 @@ WindowRect PlayerTest::OnEditorPage(const std::string& path)
 void PlayerTest::Key(const std::string& chord)
 {
     EXPECT_TRUE(Hands().Key(chord)) << "no key " << chord;
+}
+
+void PlayerTest::HoldModifier(const std::string& name, bool down)
+{
+    EXPECT_TRUE(Hands().HoldModifier(name, down)) << "no modifier " << name;
 }
 
 void PlayerTest::Type(const std::string& text)
@@ -216,6 +262,25 @@ size_t PlayerTest::PixelsBrighterThan(const KXTest::RgbImage& image, const Windo
                 bright += std::max({Channel(pixel, 16), Channel(pixel, 8), Channel(pixel, 0)}) > level ? 1 : 0;
             }
     return bright;
+}
+
+int PlayerTest::UndrawnLines(const KXTest::RgbImage& image, bool columns)
+{
+    const int lines = columns ? image.width : image.height, length = columns ? image.height : image.width;
+    int undrawn = 0;
+    for (int line = 0; line < lines; ++line) {
+        const WindowRect band = columns ? WindowRect{line, 0, 1, length} : WindowRect{0, line, length, 1};
+        undrawn += PixelsBrighterThan(image, band, 8) == 0 ? 1 : 0;
+    }
+    return undrawn;
+}
+
+bool PlayerTest::WindowDrawnToItsEdges()
+{
+    const ClientSize size = GetClientSize(Session().GetDisplay(), Session().GetWindow());
+    const KXTest::RgbImage image = Capture();
+    return image.width == size.width && image.height == size.height && UndrawnLines(image, false) == 0
+        && UndrawnLines(image, true) == 0;
 }
 
 KXTest::RgbImage PlayerTest::ScreenScreenshot(const std::string& name)
@@ -333,6 +398,24 @@ std::string PlayerTest::SimCommand(const std::string& command)
 std::optional<long> PlayerTest::SimCounter(const std::string& name)
 {
     return StatusCounter(SimCommand("status"), name);
+}
+
+long PlayerTest::HeldValue(int id)
+{
+    return std::strtol(SimCommand("get " + std::to_string(id)).c_str(), nullptr, 10);
+}
+
+long PlayerTest::SettledHeldValue(int id)
+{
+    long last = HeldValue(id);
+    WaitUntil([&] {
+        WaitForStillScreen();
+        const long now = HeldValue(id);
+        const bool same = now == last;
+        last = now;
+        return same;
+    });
+    return last;
 }
 
 std::filesystem::path PlayerTest::Home() { return Session().GetHome(); }

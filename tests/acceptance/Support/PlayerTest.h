@@ -45,6 +45,15 @@ class PlayerTest : public ::testing::Test
 public:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
+    // The screen of the next sitting, for a suite whose player sits at another screen: called from
+    // the suite's own SetUpTestSuite before PlayerTest's. The sitting after it has the usual one.
+    static void UseScreen(int width, int height);
+    // The same for a sitting whose HOME/Documents is a disk with room for this many kilobytes
+    // (Session().GetDocumentsDisk() is null where the machine lets no one mount one).
+    static void UseSmallDocumentsDisk(size_t kilobytes);
+    // The same for a sitting on a desktop without a window manager: nothing frames the editor's
+    // window, and any program may give it any size.
+    static void UseNoWindowManager();
 
     // The helpers are public so that a scenario file's own free functions can use them too.
 
@@ -60,6 +69,7 @@ public:
 
     // --- hands (window coordinates; the window is 1280 x 800)
     static void MoveTo(int x, int y);
+    static void MoveBy(int dx, int dy);   // from where the pointer is on the screen
     static void Click(int x, int y, int button = 1);
     static void DoubleClick(int x, int y);
     static void Drag(int fromX, int fromY, int toX, int toY);
@@ -69,11 +79,12 @@ public:
     static void Wheel(int x, int y, int clicks);   // > 0 up, < 0 down
     static void Key(const std::string& chord);     // "ctrl+s", "Return", "Down", "BackSpace"
     static void Type(const std::string& text);
+    static void HoldModifier(const std::string& name, bool down);   // "shift", "ctrl", "alt"
     static XdndDropResult DropFiles(const std::vector<std::string>& paths, int x, int y);
 
     // Where a control of the editor page shows in the window: its laid-out place (the page is laid
-    // out 1920 wide) scaled with the page to the window's width.
-    static WindowRect OnEditorPage(const std::string& path);
+    // out 1920 wide) scaled with the page to the window's width (1280 unless said).
+    static WindowRect OnEditorPage(const std::string& path, int windowWidth = 1280);
 
     // --- eyes
     // The window as the screen shows it, written to build/screenshots/acceptance/NAME.png.
@@ -85,6 +96,12 @@ public:
     static size_t PixelsLike(const KXTest::RgbImage& image, const WindowRect& area, uint32_t colour, int tolerance = 16);
     // Pixels of a rectangle whose brightest channel is above level (text on the dark panels).
     static size_t PixelsBrighterThan(const KXTest::RgbImage& image, const WindowRect& area, int level);
+    // The rows (or, with columns, the columns) of a picture with no drawn pixel, black or nearly:
+    // bands nothing drew.
+    static int UndrawnLines(const KXTest::RgbImage& image, bool columns);
+    // The editor has drawn its window at the size it has now: a window grown shows black bands
+    // where the editor has not painted yet, which a still screen alone does not tell.
+    static bool WindowDrawnToItsEdges();
     // The whole screen (message boxes may be wider than the window), to NAME.png.
     static KXTest::RgbImage ScreenScreenshot(const std::string& name);
 
@@ -102,6 +119,9 @@ public:
     // --- the instrument and the files
     static std::string SimCommand(const std::string& command);
     static std::optional<long> SimCounter(const std::string& name);   // of "status": "stores", "loads", ...
+    static long HeldValue(int id);   // the value the instrument holds for a parameter id
+    // The same once it stays the same while the screen is still.
+    static long SettledHeldValue(int id);
     static std::filesystem::path Home();
     static std::filesystem::path Documents();   // HOME/Documents/Varn/Velmora
     static std::string ReadFile(const std::filesystem::path& path);
@@ -115,6 +135,10 @@ public:
 
 protected:
     void SetUp() override;
+    // After a failed scenario the next one meets a fresh editor and instrument: what the failure
+    // left (a message box still open, whose loop holds back what the instrument sends; a page
+    // half-way through a change) would fail the scenarios after it too.
+    void TearDown() override;
 
 private:
     static XInputDriver& Hands();

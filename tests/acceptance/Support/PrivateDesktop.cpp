@@ -48,17 +48,19 @@ PrivateDesktop::~PrivateDesktop()
     m_server.Stop();
 }
 
-bool PrivateDesktop::Start(const std::string& logFolder, std::map<std::string, std::string> environment, std::string& error)
+bool PrivateDesktop::Start(const std::string& logFolder, std::map<std::string, std::string> environment,
+                           const std::string& screen, bool windowManager, std::string& error)
 {
-    if (!StartServer(logFolder, environment, error))
+    if (!StartServer(logFolder, environment, screen, error))
         return false;
-    return StartWindowManager(logFolder, std::move(environment), error);
+    return !windowManager || StartWindowManager(logFolder, std::move(environment), error);
 }
 
-bool PrivateDesktop::StartServer(const std::string& logFolder, const std::map<std::string, std::string>& environment, std::string& error)
+bool PrivateDesktop::StartServer(const std::string& logFolder, const std::map<std::string, std::string>& environment,
+                                 const std::string& screen, std::string& error)
 {
     ChildProcessOptions server;
-    server.arguments = {"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp", "-noreset"};
+    server.arguments = {"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
     server.environment = environment;
     server.logPath = logFolder + "/xvfb.log";
     server.pipeOutput = true;

@@ -1,4 +1,5 @@
 #include "VanishingDragSource.h"
+#include "XdndDragSource.h"
 
 #include <X11/Xlib.h>
 
@@ -8,6 +9,7 @@ namespace {
 
 void Send(Display* display, Window target, const char* type, long l0, long l1, long l2, long l3, long l4)
 {
+    const Window to = XdndMessageWindow(display, target);
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.display = display;
@@ -17,7 +19,7 @@ void Send(Display* display, Window target, const char* type, long l0, long l1, l
     const long data[5] = {l0, l1, l2, l3, l4};
     for (int i = 0; i < 5; ++i)
         event.xclient.data.l[i] = data[i];
-    XSendEvent(display, target, False, NoEventMask, &event);
+    XSendEvent(display, to, False, NoEventMask, &event);
 }
 
 } // namespace

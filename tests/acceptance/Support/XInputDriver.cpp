@@ -64,6 +64,12 @@ void XInputDriver::MoveTo(int x, int y)
     Settle();
 }
 
+void XInputDriver::MoveBy(int dx, int dy)
+{
+    XTestFakeRelativeMotionEvent(m_display, dx, dy, CurrentTime);
+    Settle();
+}
+
 void XInputDriver::Press(int button)
 {
     XTestFakeButtonEvent(m_display, unsigned(button), True, CurrentTime);
@@ -143,6 +149,16 @@ bool XInputDriver::Key(const std::string& chord)
         XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, *modifier), False, CurrentTime);
     Settle();
     return tapped;
+}
+
+bool XInputDriver::HoldModifier(const std::string& name, bool down)
+{
+    const unsigned long keysym = ModifierKeysym(name);
+    if (keysym == NoSymbol)
+        return false;
+    XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, keysym), down ? True : False, CurrentTime);
+    Settle();
+    return true;
 }
 
 bool XInputDriver::Type(const std::string& text)

@@ -17,6 +17,8 @@ public:
     void SetWindow(KXTest::XWindowId window) noexcept { m_window = window; }
 
     void MoveTo(int x, int y);
+    // The pointer moved from where it is on the screen, wherever the window went meanwhile.
+    void MoveBy(int dx, int dy);
     void Click(int x, int y, int button = 1);
     void DoubleClick(int x, int y);
     void Press(int button);
@@ -31,6 +33,8 @@ public:
     bool Key(const std::string& chord);
     // Each character typed as a keyboard types it (with shift where the character needs it).
     bool Type(const std::string& text);
+    // A modifier ("shift", "ctrl", "alt", "super") pressed and held, or let go. False for another name.
+    bool HoldModifier(const std::string& name, bool down);
 
     // The window's point on the screen.
     bool ToScreen(int x, int y, int& screenX, int& screenY) const;

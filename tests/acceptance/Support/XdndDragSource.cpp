@@ -31,6 +31,31 @@ std::string FileUri(const std::string& path)
     return uri;
 }
 
+namespace {
+
+Window ProxyNamedBy(Display* display, Window window)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    Window proxy = 0;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "XdndProxy", False), 0, 1, False, XA_WINDOW, &type,
+                           &format, &count, &after, &data) == Success && data != nullptr && format == 32 && count == 1)
+        proxy = *reinterpret_cast<Window*>(data);
+    if (data != nullptr)
+        XFree(data);
+    return proxy;
+}
+
+} // namespace
+
+Window XdndMessageWindow(Display* display, Window target)
+{
+    const Window proxy = ProxyNamedBy(display, target);
+    return proxy != 0 && ProxyNamedBy(display, proxy) == proxy ? proxy : target;
+}
+
 XdndDragSource::XdndDragSource(Display* display) : m_display(display)
 {
     m_source = XCreateSimpleWindow(display, DefaultRootWindow(display), -10, -10, 1, 1, 0, 0, 0);
@@ -69,7 +94,7 @@ Window XdndDragSource::AwareWindowAt(int screenX, int screenY) const
     return 0;
 }
 
-void XdndDragSource::SendMessage(Window target, Atom type, long l1, long l2, long l3, long l4)
+void XdndDragSource::SendMessage(Window target, Window to, Atom type, long l1, long l2, long l3, long l4)
 {
     XEvent event{};
     event.xclient.type = ClientMessage;
@@ -82,7 +107,7 @@ void XdndDragSource::SendMessage(Window target, Atom type, long l1, long l2, lon
     event.xclient.data.l[2] = l2;
     event.xclient.data.l[3] = l3;
     event.xclient.data.l[4] = l4;
-    XSendEvent(m_display, target, False, NoEventMask, &event);
+    XSendEvent(m_display, to, False, NoEventMask, &event);
     XFlush(m_display);
 }
 
@@ -140,32 +165,40 @@ bool XdndDragSource::WaitForMessage(Atom type, XEvent& message, std::chrono::mil
 XdndDropResult XdndDragSource::Drop(const std::vector<std::string>& paths, int screenX, int screenY,
                                     std::chrono::milliseconds timeout)
 {
-    XdndDropResult result;
-    m_uriList.clear();
-    for (const std::string& path : paths)
-        m_uriList += FileUri(path) + "\r\n";
     // The pointer goes where the files are dropped, as a hand dragging them takes it.
     XTestFakeMotionEvent(m_display, DefaultScreen(m_display), screenX, screenY, CurrentTime);
     XSync(m_display, False);
     const Window target = AwareWindowAt(screenX, screenY);
-    result.targetFound = target != 0;
-    if (!result.targetFound)
-        return result;
+    if (target == 0)
+        return XdndDropResult{};
+    return DropOnto(target, paths, screenX, screenY, timeout);
+}
+
+XdndDropResult XdndDragSource::DropOnto(Window target, const std::vector<std::string>& paths, int screenX, int screenY,
+                                        std::chrono::milliseconds timeout)
+{
+    XdndDropResult result;
+    result.targetFound = true;
+    m_uriList.clear();
+    for (const std::string& path : paths)
+        m_uriList += FileUri(path) + "\r\n";
+    const Window to = XdndMessageWindow(m_display, target);
     const Time time = ServerTime();
     XSetSelectionOwner(m_display, m_selection, m_source, time);
-    SendMessage(target, m_enter, kVersion << 24, long(m_uriListType), None, None);
-    SendMessage(target, m_position, 0, (long(screenX) << 16) | long(screenY), long(time), long(m_copy));
+    SendMessage(target, to, m_enter, kVersion << 24, long(m_uriListType), None, None);
+    SendMessage(target, to, m_position, 0, (long(screenX) << 16) | long(screenY), long(time), long(m_copy));
     XEvent status{};
     if (!WaitForMessage(m_status, status, timeout, result))
         return result;
     result.accepted = (status.xclient.data.l[1] & 1) != 0;
     if (!result.accepted) {
-        SendMessage(target, m_leave, 0, 0, 0, 0);
+        SendMessage(target, to, m_leave, 0, 0, 0, 0);
         return result;
     }
-    SendMessage(target, m_drop, 0, long(time), 0, 0);
+    SendMessage(target, to, m_drop, 0, long(time), 0, 0);
     XEvent finished{};
     result.finished = WaitForMessage(m_finished, finished, timeout, result);
+    result.taken = result.finished && (finished.xclient.data.l[1] & 1) != 0;
     return result;
 }
 

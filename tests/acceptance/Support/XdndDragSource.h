@@ -19,6 +19,7 @@ struct XdndDropResult
     bool accepted = false;      // its XdndStatus said it would take them
     bool dataSent = false;      // it asked for the files and got them
     bool finished = false;      // it said it was done (XdndFinished)
+    bool taken = false;         // and that it took the files
 };
 
 class XdndDragSource
@@ -32,10 +33,13 @@ public:
     // Drops paths at the screen point, waiting up to timeout for each answer of the target.
     XdndDropResult Drop(const std::vector<std::string>& paths, int screenX, int screenY,
                         std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    // The same onto a window known beforehand, whatever lies above it at the point.
+    XdndDropResult DropOnto(KXTest::XWindowId target, const std::vector<std::string>& paths, int screenX, int screenY,
+                            std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
 private:
     KXTest::XWindowId AwareWindowAt(int screenX, int screenY) const;
-    void SendMessage(KXTest::XWindowId target, unsigned long type, long l1, long l2, long l3, long l4);
+    void SendMessage(KXTest::XWindowId target, KXTest::XWindowId to, unsigned long type, long l1, long l2, long l3, long l4);
     unsigned long ServerTime();
     // Serves selection requests while waiting for a client message of the type; false on time out.
     bool WaitForMessage(unsigned long type, ::_XEvent& message, std::chrono::milliseconds timeout, XdndDropResult& result);
@@ -46,6 +50,10 @@ private:
     std::string m_uriList;
     unsigned long m_aware, m_enter, m_position, m_status, m_drop, m_finished, m_leave, m_selection, m_copy, m_uriListType;
 };
+
+// The window a source sends its messages for the target to: the target's XdndProxy when the
+// proxy names itself as well, as file managers check it, else the target.
+KXTest::XWindowId XdndMessageWindow(KXTest::XDisplay* display, KXTest::XWindowId target);
 
 // file:// URIs as a file manager writes them, reserved characters escaped.
 std::string FileUri(const std::string& path);

@@ -5,7 +5,7 @@
 #include "StyleTable.h"
 #include "TableText.h"
 
-#include "KXFramework/Platform/ResourceTable.h"
+#include "KXFramework/Platform/Files/ResourceTable.h"
 #include "tests/support/BuildPaths.h"
 
 #include <gtest/gtest.h>

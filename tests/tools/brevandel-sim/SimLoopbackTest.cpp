@@ -4,7 +4,7 @@
 #include "SimPatchCodec.h"
 #include "SimulatedInstrument.h"
 
-#include "KXFramework/Platform/MidiLoopback.h"
+#include "KXFramework/Platform/Midi/MidiLoopback.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/BuildPaths.h"
 

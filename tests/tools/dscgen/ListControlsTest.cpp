@@ -1,5 +1,5 @@
 // The combo box records of the built descriptor: both skins with their drop-down list "listBox",
-// the list with its "templateItem", and the look counts the controls pick from by index.
+// the list with its scroll bar and its "templateItem", and the look counts the controls pick from by index.
 
 #include "BuiltDescriptor.h"
 #include "tests/support/BuildPaths.h"
@@ -23,10 +23,14 @@ TEST(DscgenListControls, ComboSkinsHoldTheirListAndItsTemplate)
         EXPECT_EQ(combo->at("lookList").size(), 7u) << skin << ": the seven COMBO looks";
         const Json* list = FindSub(*combo, "listBox");
         ASSERT_NE(list, nullptr) << skin;
-        EXPECT_EQ(list->at("class"), "Framework.listboxNoScroll") << skin;
+        EXPECT_EQ(list->at("class"), "Framework.ListBox") << skin << ": a list box with its scroll bar";
         EXPECT_FALSE(list->at("layout").at("visible").get<bool>()) << skin << ": the list starts hidden";
         const Json* listRecord = FindRecord(document, list->at("class"), list->at("skin"));
         ASSERT_NE(listRecord, nullptr) << skin;
+        // The bar shows where the rows are in a list longer than it opens, and takes the wheel.
+        const Json* bar = FindSub(*listRecord, "vBar");
+        ASSERT_NE(bar, nullptr) << skin;
+        EXPECT_EQ(bar->at("class"), "Framework.ScrollBar");
         const Json* item = FindSub(*listRecord, "templateItem");
         ASSERT_NE(item, nullptr) << skin;
         EXPECT_EQ(item->at("class"), "Framework.ListBoxItem");

@@ -2,7 +2,7 @@
 
 #include "SimulatedInstrument.h"
 
-#include "KXFramework/Platform/MidiLoopback.h"
+#include "KXFramework/Platform/Midi/MidiLoopback.h"
 
 #include <vector>
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 namespace BrevandelSim {
 
@@ -200,6 +201,12 @@ SimCounters LSimulatedInstrument::Counters() const
     return m_counters;
 }
 
+std::vector<uint16_t> LSimulatedInstrument::TakeReceivedParamKeys()
+{
+    std::lock_guard guard(m_stateLock);
+    return std::exchange(m_receivedParamKeys, {});
+}
+
 void LSimulatedInstrument::HandleMessage(std::span<const uint8_t> message, Replies& replies)
 {
     if (message[0] < Wire::kSysexStart) {
@@ -263,6 +270,7 @@ void LSimulatedInstrument::HandleParameterChange(std::span<const uint8_t> messag
 {
     const auto key = static_cast<uint16_t>((message[4] << 7) | message[5]);
     const auto value = static_cast<int16_t>(Wire::JoinWord(message[6], message[7], message[8]));
+    m_receivedParamKeys.push_back(key);
     const std::optional<int> id = ParamKeys::ParamForKey(key);
     if (!id || !m_state.SetParam(*id, value)) {
         ++m_counters.rejected;

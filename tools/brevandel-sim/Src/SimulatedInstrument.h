@@ -90,6 +90,9 @@ public:
     bool Replug();
 
     SimCounters Counters() const;
+    // The keys of the parameter changes received since the last call, in order of arrival, the
+    // refused ones too: what the editor named, before the instrument made anything of it.
+    std::vector<uint16_t> TakeReceivedParamKeys();
 
 private:
     struct Outgoing
@@ -120,6 +123,7 @@ private:
     uint8_t m_globalsVersion = 4;
     std::array<int, 4> m_armedFaults {};
     SimCounters m_counters;
+    std::vector<uint16_t> m_receivedParamKeys;
 
     mutable std::recursive_mutex m_sendLock;   // a link may hand the other side's answer back on the same thread
     ISimLink* m_link = nullptr;

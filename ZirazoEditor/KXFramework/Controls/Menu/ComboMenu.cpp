@@ -2,9 +2,9 @@
 
 #include "KXFramework/Controls/Menu/ComboMenu.h"
 
-#include "KXFramework/ControlBase/ControlConditions.h"
-#include "KXFramework/ControlBase/ControlNotifications.h"
-#include "KXFramework/Controls/ListBox.h"
+#include "KXFramework/ControlBase/Control/ControlConditions.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
+#include "KXFramework/Controls/List/ListBox.h"
 #include "KXFramework/Controls/Menu/PopupMenu.h"
 
 #include <algorithm>

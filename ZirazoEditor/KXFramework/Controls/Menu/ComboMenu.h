@@ -4,7 +4,7 @@
 // Beside each other in one parent, combo menus behave as a menu bar: while one is open, moving
 // the pointer onto another opens that one instead.
 
-#include "KXFramework/ControlBase/ViewWithHandler.h"
+#include "KXFramework/ControlBase/Control/ViewWithHandler.h"
 #include "KXFramework/Controls/DropDownControl.h"
 
 namespace KX {

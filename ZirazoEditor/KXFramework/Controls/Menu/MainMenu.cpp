@@ -4,8 +4,8 @@
 #include "KXFramework/Controls/Menu/MainMenu.h"
 
 #include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/ControlBase/ControlConditions.h"
-#include "KXFramework/ControlBase/ControlFactory.h"
+#include "KXFramework/ControlBase/Control/ControlConditions.h"
+#include "KXFramework/ControlBase/Control/ControlFactory.h"
 #include "KXFramework/Controls/Menu/ComboMenu.h"
 #include "KXFramework/Controls/Menu/PopupMenu.h"
 

@@ -8,9 +8,9 @@
 // Positions: absolute ones count every entry; user positions count the entries added after the
 // entries that the skin itself makes (the predefined ones).
 
-#include "KXFramework/ControlBase/Control.h"
-#include "KXFramework/ControlBase/MenuItemUpdater.h"
-#include "KXFramework/ControlBase/MenuDescriptor.h"
+#include "KXFramework/ControlBase/Control/Control.h"
+#include "KXFramework/ControlBase/Control/MenuItemUpdater.h"
+#include "KXFramework/ControlBase/Descriptors/MenuDescriptor.h"
 
 namespace KX {
 

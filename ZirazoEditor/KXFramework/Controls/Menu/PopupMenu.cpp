@@ -3,12 +3,12 @@
 #include "KXFramework/Controls/Menu/PopupMenu.h"
 
 #include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/ControlBase/ControlConditions.h"
-#include "KXFramework/ControlBase/ControlFactory.h"
-#include "KXFramework/ControlBase/ControlNotifications.h"
-#include "KXFramework/ControlBase/KeyCode.h"
-#include "KXFramework/ControlBase/KeyNames.h"
-#include "KXFramework/ControlBase/Look.h"
+#include "KXFramework/ControlBase/Control/ControlConditions.h"
+#include "KXFramework/ControlBase/Control/ControlFactory.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
+#include "KXFramework/ControlBase/Windowing/KeyCode.h"
+#include "KXFramework/ControlBase/Windowing/KeyNames.h"
+#include "KXFramework/ControlBase/Looks/Look.h"
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/Menu/ComboMenu.h"
 #include "KXFramework/Controls/Menu/MainMenu.h"
@@ -30,17 +30,6 @@ constexpr char16_t kSubMenuName[] = u"submenu";
 constexpr int32_t kSubMenuLayoutOrder = 0x7FFFFFFF;
 // Room beside the check box and the hot-key text.
 constexpr int32_t kTextMarginExtra = 20;
-
-namespace Keys {
-constexpr uint32_t kLeft = 0x20250000u;
-constexpr uint32_t kRight = 0x20270000u;
-constexpr uint32_t kEscape = 0x201b0000u;
-} // namespace Keys
-
-uint32_t TableCode(const KeyCode& key)
-{
-    return key.code & ~(KeyCode::kCharacterMask | KeyCode::kExtraBit);
-}
 
 int32_t RoundHalfAway(double value)
 {
@@ -773,18 +762,18 @@ HRESULT LPopupMenu::OnKeyHook(const RCPtr<LKeyParam>& key)
     // The top popup keeps the focus: keys reach a submenu that has a current row through it.
     if (m_openSubMenu && m_openSubMenu->GetCurrentItem() >= 0)
         return m_openSubMenu->OnKeyHook(key);
-    switch (TableCode(key->m_key)) {
-    case Keys::kLeft:
+    switch (key->m_key.PressCode()) {
+    case KeyCode::KeyDownCode(VirtualKeys::kLeft):
         if (LPopupMenu* parent = ParentPopup())
             parent->CloseSubMenu();
         return S_OK;
-    case Keys::kRight: {
+    case KeyCode::KeyDownCode(VirtualKeys::kRight): {
         const RCPtr<LMenuItemDescriptor> item = MenuItem(GetCurrentItem());
         if (item && item->HasItems())
             OpenSubMenuFromKeys(GetCurrentItem());
         return S_OK;
     }
-    case Keys::kEscape:
+    case KeyCode::KeyDownCode(VirtualKeys::kEscape):
         if (m_autoClose && !m_closing)
             CloseMenu();
         return S_OK;
@@ -906,6 +895,11 @@ HRESULT LPopupMenu::ShowAtMousePosition()
     if (!HasFocus())
         SetFocus(true);
     return S_OK;
+}
+
+void LPopupMenu::AnnounceOpenedTo(LControl& owner)
+{
+    owner.OnContextMenuOpened(RCPtr<LPopupMenu>(this));
 }
 
 } // namespace KX

@@ -9,12 +9,13 @@
 // A popup works on its own deep copy of the menu it is given; a submenu popup shows the very
 // item of its parent's copy whose items it lists.
 
-#include "KXFramework/ControlBase/EventParams.h"
-#include "KXFramework/ControlBase/MenuItemUpdater.h"
-#include "KXFramework/ControlBase/ViewWithHandler.h"
-#include "KXFramework/Controls/CheckedListBox.h"
-#include "KXFramework/Controls/CheckedListBoxItem.h"
-#include "KXFramework/ControlBase/MenuDescriptor.h"
+#include "KXFramework/ControlBase/Control/ChildPopups.h"
+#include "KXFramework/ControlBase/Control/EventParams.h"
+#include "KXFramework/ControlBase/Control/MenuItemUpdater.h"
+#include "KXFramework/ControlBase/Control/ViewWithHandler.h"
+#include "KXFramework/Controls/List/CheckedListBox.h"
+#include "KXFramework/Controls/List/CheckedListBoxItem.h"
+#include "KXFramework/ControlBase/Descriptors/MenuDescriptor.h"
 
 namespace KX {
 
@@ -56,7 +57,7 @@ private:
     bool m_itemEnabled = true;
 };
 
-class LPopupMenu : public LViewWithHandler<LPopupMenu, LCheckedListBox> {
+class LPopupMenu : public LViewWithHandler<LPopupMenu, LCheckedListBox>, public IContextMenuPopup {
 public:
     static constexpr char16_t kSkinClassName[] = u"Framework.PopupMenu";
     static constexpr char kQualifiedClassName[] = "KX::LPopupMenu";
@@ -97,13 +98,13 @@ public:
 
     // ------------------------------------------------------------ menu, receiver, states
     // E_INVALIDARG for none; shows a private deep copy with its hot-key texts filled.
-    HRESULT SetMenuDescriptor(const RCPtr<LMenuDescriptor>& menu);
+    HRESULT SetMenuDescriptor(const RCPtr<LMenuDescriptor>& menu) override;
     // The menu shown (the popup's own copy); empty when none.
     const RCPtr<LMenuDescriptor>& GetMenuDescriptor() const noexcept { return m_menu; }
     // E_INVALIDARG for none; E_FAIL when a receiver is set already (the first one stays).
     HRESULT SetMenuReceiver(const RCPtr<LNotificationQueue>& queue);
     // Any receiver, such as a control's event target; the same refusals.
-    HRESULT SetMenuReceiverDirect(const RCPtr<LNotificationReceiver>& receiver);
+    HRESULT SetMenuReceiverDirect(const RCPtr<LNotificationReceiver>& receiver) override;
     // The receiver when set; else the nearest ancestor that is not a popup menu.
     RCPtr<LNotificationReceiver> GetMenuReceiver() const;
     HRESULT SetMenuItemUpdater(const RCPtr<LMenuItemUpdater>& updater);
@@ -128,7 +129,8 @@ public:
     // Closes the whole chain: the request climbs to the top popup, which leaves its parent.
     HRESULT CloseMenu();
     // Shows the popup at the mouse, inside the window, with the focus.
-    HRESULT ShowAtMousePosition();
+    HRESULT ShowAtMousePosition() override;
+    void AnnounceOpenedTo(LControl& owner) override;
     bool IsSubMenu() const;
     // Whether the popup is one of the open submenus below this one or one of its popup ancestors.
     bool IsInMenuChain(const LPopupMenu* popup) const;

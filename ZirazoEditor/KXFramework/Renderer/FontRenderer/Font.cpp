@@ -1,6 +1,6 @@
 #include "KXFramework/Renderer/FontRenderer/Font.h"
 
-#include "KXFramework/Platform/FontCatalog.h"
+#include "KXFramework/Platform/Drawing/FontCatalog.h"
 #include "KXFramework/Renderer/ApplicationRenderer.h"
 #include "KXFramework/Renderer/Renderer.h"
 #include "KXFramework/Utilities/Storage/ConstRCPtrArray.h"

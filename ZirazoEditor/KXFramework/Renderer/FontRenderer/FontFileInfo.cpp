@@ -1,8 +1,8 @@
 #include "KXFramework/Renderer/FontRenderer/FontFileInfo.h"
 
-#include "KXFramework/ControlBase/ControlApplication.h"
+#include "KXFramework/ControlBase/Control/ControlApplication.h"
 #include "KXFramework/ObjectBase/Exception.h"
-#include "KXFramework/Platform/FontCatalog.h"
+#include "KXFramework/Platform/Drawing/FontCatalog.h"
 #include "KXFramework/Renderer/FontRenderer/Font.h"
 #include "KXFramework/Renderer/FontRenderer/FontFaceNames.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"

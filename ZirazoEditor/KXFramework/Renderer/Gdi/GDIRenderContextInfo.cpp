@@ -70,7 +70,7 @@ void LGDIRenderContextInfo::Present()
     GetGraphics().Flush();
     if (offscreen || window == nullptr)
         return;
-    std::vector<Platform::PresentRect> rects;
+    std::vector<Platform::EdgeRect> rects;
     for (const RectList::Node* node = updateRegion.GetFirst(); node; node = node->next)
         rects.push_back({node->rect.left, node->rect.top, node->rect.right, node->rect.bottom});
     Platform::PresentToWindow(window, GetGraphics(), rects);

@@ -5,7 +5,7 @@
 
 #include "KXFramework/ObjectBase/RCPtr.h"
 #include "KXFramework/ObjectBase/RefCountedObject.h"
-#include "KXFramework/Platform/DrawingSurface.h"
+#include "KXFramework/Platform/Drawing/DrawingSurface.h"
 #include "KXFramework/Renderer/RenderContextInfo.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #include "KXFramework/Renderer/Gdi/GDIRenderer.h"
 
-#include "KXFramework/ControlBase/ControlApplication.h"
+#include "KXFramework/ControlBase/Control/ControlApplication.h"
 #include "KXFramework/ObjectBase/Exception.h"
-#include "KXFramework/Platform/Desktop.h"
+#include "KXFramework/Platform/Windows/Desktop.h"
 #include "KXFramework/Renderer/FontRenderer/Font.h"
 #include "KXFramework/Utilities/Graphics/Bitmap.h"
 

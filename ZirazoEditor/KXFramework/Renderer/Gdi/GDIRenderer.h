@@ -100,6 +100,14 @@ public:
     // How many paths were built, for tests of the path cache.
     uint32_t GetPathBuildCount() const { return m_pathBuilds; }
     int32_t GetCachedBitmapCount() const { return m_bitmaps.GetTakenCount(); }
+    // The cached bitmaps still held: a purge releases a bitmap but keeps its entry's key.
+    int32_t GetHeldCachedBitmapCount() const
+    {
+        int32_t held = 0;
+        for (int32_t index = 0; index < m_bitmaps.GetCapacity(); ++index)
+            held += m_bitmaps.EntryAt(index).IsPurged() ? 0 : 1;
+        return held;
+    }
 
 protected:
     ~LGDIRenderer() override = default;

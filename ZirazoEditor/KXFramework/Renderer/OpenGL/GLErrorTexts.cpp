@@ -1,8 +1,8 @@
 #include "KXFramework/Renderer/OpenGL/GLErrorTexts.h"
 
-#include "KXFramework/ControlBase/ControlApplication.h"
-#include "KXFramework/ControlBase/FrameworkStrings.h"
-#include "KXFramework/ControlBase/StringTable.h"
+#include "KXFramework/ControlBase/Control/ControlApplication.h"
+#include "KXFramework/ControlBase/Text/FrameworkStrings.h"
+#include "KXFramework/ControlBase/Text/StringTable.h"
 
 #include <string_view>
 

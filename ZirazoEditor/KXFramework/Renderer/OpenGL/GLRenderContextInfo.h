@@ -5,7 +5,7 @@
 // GetTexture answers; it is made the first time the context is made current, and remade when the
 // viewport's size changes.
 
-#include "KXFramework/Platform/GLContext.h"
+#include "KXFramework/Platform/Drawing/GLContext.h"
 #include "KXFramework/Renderer/RenderContextInfo.h"
 
 namespace KX {

@@ -1,9 +1,9 @@
 #include "KXFramework/Renderer/OpenGL/GLRenderer.h"
 
-#include "KXFramework/ControlBase/ControlApplication.h"
+#include "KXFramework/ControlBase/Control/ControlApplication.h"
 #include "KXFramework/ObjectBase/Exception.h"
-#include "KXFramework/Platform/Desktop.h"
-#include "KXFramework/Platform/MessageBox.h"
+#include "KXFramework/Platform/Windows/Desktop.h"
+#include "KXFramework/Platform/Windows/MessageBox.h"
 #include "KXFramework/Renderer/FontRenderer/Font.h"
 #include "KXFramework/Renderer/OpenGL/GLErrorTexts.h"
 #include "KXFramework/Renderer/OpenGL/GLErrors.h"

@@ -8,7 +8,7 @@
 // The renderer has one GL context for all its render contexts, made on a hidden helper window
 // that it keeps: an offscreen context is drawn with the context current on that window.
 
-#include "KXFramework/Platform/GLContext.h"
+#include "KXFramework/Platform/Drawing/GLContext.h"
 #include "KXFramework/Renderer/FontRenderer/FontRenderer.h"
 #include "KXFramework/Renderer/OpenGL/GLDisplayList.h"
 #include "KXFramework/Renderer/OpenGL/GLRenderContextInfo.h"

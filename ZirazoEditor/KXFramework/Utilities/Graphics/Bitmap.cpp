@@ -1,7 +1,7 @@
 #include "KXFramework/Utilities/Graphics/Bitmap.h"
 
 #include "KXFramework/ObjectBase/Exception.h"
-#include "KXFramework/Platform/PixelImage.h"
+#include "KXFramework/Platform/Drawing/PixelImage.h"
 #include "KXFramework/Utilities/Graphics/ResourceImagePrefetch.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"
 #include "KXFramework/Utilities/Storage/ResourceLoading.h"

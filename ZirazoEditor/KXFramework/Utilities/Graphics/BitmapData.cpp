@@ -1,7 +1,7 @@
 #include "KXFramework/Utilities/Graphics/BitmapData.h"
 
 #include "KXFramework/ObjectBase/Exception.h"
-#include "KXFramework/Platform/PixelImage.h"
+#include "KXFramework/Platform/Drawing/PixelImage.h"
 #include "KXFramework/Utilities/Graphics/Bitmap.h"
 
 #define KX_BITMAP_DATA_PATH "ZirazoEditor/KXFramework/Utilities/Graphics/BitmapData"

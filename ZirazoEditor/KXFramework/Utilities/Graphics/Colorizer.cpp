@@ -1,6 +1,6 @@
 #include "KXFramework/Utilities/Graphics/Colorizer.h"
 
-#include "KXFramework/ControlBase/LiveRegistry.h"
+#include "KXFramework/Utilities/Storage/LiveRegistry.h"
 #include "KXFramework/Utilities/Graphics/ValueTable.h"
 
 namespace KX {

@@ -1,6 +1,6 @@
 #include "KXFramework/Utilities/Graphics/ResourceImagePrefetch.h"
 
-#include "KXFramework/Platform/ResourceTable.h"
+#include "KXFramework/Platform/Files/ResourceTable.h"
 
 #include <algorithm>
 #include <condition_variable>

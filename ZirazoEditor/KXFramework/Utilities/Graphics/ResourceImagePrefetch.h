@@ -4,7 +4,7 @@
 // find their pixels ready instead of decoding one image after another on the UI thread. An image
 // is handed out once; one not yet decoded when asked for is decoded by the asking thread itself
 // (or waited for, when a worker has it in hand). Stop joins the workers and drops what nobody took.
-#include "KXFramework/Platform/PixelImage.h"
+#include "KXFramework/Platform/Drawing/PixelImage.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #include "KXFramework/Utilities/Storage/KXFile.h"
 
 #include "KXFramework/ObjectBase/Exception.h"
-#include "KXFramework/Platform/PosixFiles.h"
+#include "KXFramework/Platform/Files/PosixFiles.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 
 #include <cstdio>
@@ -337,7 +337,7 @@ WideString GetFileExtension(const WideString& path)
 bool HasFileExtension(const WideString& path, const WideString& extension)
 {
     const WideString name = GetFileName(path);
-    return !extension.IsEmpty() && name.Find(u'.', 0) >= 0 && GetFileExtension(name).Compare(extension, false) == 0;
+    return !extension.IsEmpty() && name.Find(u'.', 0) >= 0 && GetFileExtension(name) == extension;
 }
 
 WideString RemoveFileExtension(const WideString& path)

@@ -83,8 +83,9 @@ HRESULT CopyFileTo(const WideString& source, const WideString& target, bool over
 WideString GetFolderPath(const WideString& path);
 WideString GetFileName(const WideString& path);
 WideString GetFileExtension(const WideString& path);
-// True when the file's name ends in a dot and this extension, letter case aside: "a.SYX" and
-// "a.syx" both have the extension "syx"; "syx" alone has none.
+// True when the file's name ends in a dot and exactly this extension, letter case included: "a.syx"
+// has the extension "syx", "a.SYX" has not (files of the instrument's kinds are named in lower
+// case); "syx" alone has none.
 bool HasFileExtension(const WideString& path, const WideString& extension);
 WideString RemoveFileExtension(const WideString& path);
 WideString MakeValidFileName(const WideString& text);

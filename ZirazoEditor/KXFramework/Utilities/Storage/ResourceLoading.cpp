@@ -1,6 +1,6 @@
 #include "KXFramework/Utilities/Storage/ResourceLoading.h"
 
-#include "KXFramework/Platform/ResourceTable.h"
+#include "KXFramework/Platform/Files/ResourceTable.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 

@@ -453,24 +453,23 @@ StringT<C, O> StringT<C, O>::Mid(int32_t start, uint32_t count) const
 {
     const int64_t length = GetLength();
     int64_t first = start;
-    // Signed arithmetic: a start so far before the beginning that the overshoot exceeds the count
-    // leaves nothing. In 32-bit unsigned arithmetic the shortened count would wrap round to almost
-    // 2^32 and take the whole text, a wrap no caller asks for.
-    int64_t units = count;
+    // The count is unsigned 32-bit: a start so far before the beginning that the overshoot exceeds
+    // the count wraps it round, and the wrapped count then takes the rest of the text.
+    uint32_t units = count;
     if (first < 0) {
         first += length;
         if (first < 0) {
-            units += first;
+            units += static_cast<uint32_t>(first);
             first = 0;
         }
     }
-    if (first >= length || units <= 0)
+    if (first >= length || units == 0)
         return StringT();
     if (first + units > length)
-        units = length - first;
+        units = static_cast<uint32_t>(length - first);
     if (first == 0 && units == length && !IsLocked())
         return *this;
-    return FromUnits(GetConstBuffer() + first, static_cast<uint32_t>(units));
+    return FromUnits(GetConstBuffer() + first, units);
 }
 
 template <class C, class O>

@@ -182,7 +182,6 @@ bool VariantEx::operator==(const VariantEx& other) const
     return VariantBase::operator==(static_cast<const VariantBase&>(other));
 }
 
-bool VariantEx::operator<(const VariantEx& other) const { return LessEx(other, 0); }
 
 int32_t VariantEx::Compare(const VariantEx& other) const
 {
@@ -191,7 +190,7 @@ int32_t VariantEx::Compare(const VariantEx& other) const
     return other < *this ? 1 : 0;
 }
 
-bool VariantEx::LessEx(const VariantEx& other, uint32_t depth) const
+bool VariantEx::operator<(const VariantEx& other) const
 {
     if (m_type != other.m_type) {
         if (m_type == VariantEmpty || other.m_type == VariantEmpty)
@@ -214,20 +213,9 @@ bool VariantEx::LessEx(const VariantEx& other, uint32_t depth) const
         const int order = std::memcmp(m_value.p, other.m_value.p, std::min(m_size, other.m_size));
         return order < 0 || (order == 0 && m_size < other.m_size);
     }
-    case VariantArray: {
-        if (depth >= MaxNesting)
-            return VariantBase::operator<(other);
-        const std::vector<uint32_t> a = ElementOffsets();
-        const std::vector<uint32_t> b = other.ElementOffsets();
-        VariantEx x, y;
-        for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
-            ReadElementAt(a[i], x);
-            other.ReadElementAt(b[i], y);
-            if (!(x == y))
-                return x.LessEx(y, depth + 1);
-        }
-        return a.size() < b.size();
-    }
+    // Two arrays order as the base variant orders them, element by element by its rules: the
+    // texts inside an array are compared by size first, and mixed kinds as the base compares them.
+    case VariantArray: return VariantBase::operator<(other);
     default: return false;
     }
 }
@@ -268,7 +256,14 @@ int32_t VariantEx::SerializeInto(ConstRCPtr<LIBuffer>& buffer, uint32_t offset) 
     return Serialize(buffer->GetData() + offset, needed - offset);
 }
 
-void VariantEx::ToStringA(StringT<char, char16_t>& receiver) const { receiver = ToText().c_str(); }
+void VariantEx::ToStringA(StringT<char, char16_t>& receiver) const
+{
+    // A text hands its own block to the string, which copies it only when it comes to change it.
+    if (m_type == VariantString && m_storage)
+        receiver = StringT<char, char16_t>(m_storage);
+    else
+        receiver = ToText().c_str();
+}
 
 void VariantEx::ToStringIndented(StringT<char, char16_t>& receiver, uint32_t depth) const
 {

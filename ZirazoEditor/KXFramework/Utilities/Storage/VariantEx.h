@@ -68,7 +68,6 @@ protected:
     void Free(void* block) override;
 
 private:
-    bool LessEx(const VariantEx& other, uint32_t depth) const;
     bool IsText() const { return m_type == VariantString; }
 
     ConstRCPtr<LIBuffer> m_storage;

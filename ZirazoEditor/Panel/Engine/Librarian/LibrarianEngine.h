@@ -158,6 +158,11 @@ public:
     }
     bool IsInBulkUpdate() const noexcept { return m_bulkDepth > 0; }
 
+    // Where the document's file was kept when it could not be read whole at opening (the
+    // entries read from it are the library); empty once told, or when it was read whole.
+    const WideString& GetDamagedCopy() const noexcept { return m_damagedCopy; }
+    void ForgetDamagedCopy() { m_damagedCopy = WideString(); }
+
     int32_t LoadEntryAt(uint32_t index, RCPtr<Entry>& entry)
     {
         WideString text;
@@ -182,6 +187,7 @@ protected:
             ThrowRuntimeError("The application is not running.");
         m_settings = application->GetSettingsManager();
         Settings().OpenSettingsFile(path, version, application->GetProductName(), m_document);
+        m_damagedCopy = Settings().GetDamagedCopy(m_document);
         m_entries.resize(GetStoredEntryCount());
         for (uint32_t i = 0; i < m_entries.size(); ++i)
             LoadEntryAt(i, m_entries[i]);
@@ -240,6 +246,7 @@ private:
     RCPtr<LIniFileManager> m_settings;
     IIniFileManager::Handle m_document = nullptr;
     uint32_t m_bulkDepth = 0;
+    WideString m_damagedCopy;
 };
 
 } // namespace KX

@@ -47,30 +47,24 @@ VariantFast PresetName(Source record1)
     return value;
 }
 
-bool Lookup(const VX21::PatchOffsetMap& map, uint32_t id, uint32_t fieldSize, uint32_t& offset)
-{
-    const auto found = map.find(id);
-    if (found == map.end())
-        return false;
-    offset = found->second * fieldSize;
-    return true;
-}
+// Where each area of the decoded records starts, and the size of its fields.
+struct AreaPlace {
+    bool inSequence;
+    uint32_t start;
+    uint32_t fieldSize;
+};
 
-// The individually placed parameters, in the order of the codec's five maps.
-VariantFast FromOffsetMaps(uint32_t id, Source r1, Source r2)
+bool PlaceOf(PatchArea area, AreaPlace& place)
 {
-    uint32_t offset = 0;
-    if (Lookup(VX21::PatchValueOffsets(), id, 4, offset))
-        return ValueField(r1, 252 + offset);
-    if (Lookup(VX21::PatchFlagOffsets(), id, 2, offset))
-        return Field16(id, r1, 24 + offset);
-    if (Lookup(VX21::PatchByteOffsets(), id, 2, offset))
-        return Field16(id, r1, 194 + offset);
-    if (Lookup(VX21::SequenceValueOffsets(), id, 4, offset))
-        return ValueField(r2, 1256 + offset);
-    if (Lookup(VX21::SequenceByteOffsets(), id, 2, offset))
-        return Field16(id, r2, 768 + offset);
-    return VariantFast();
+    switch (area) {
+    case PatchArea::MainFlag: place = {false, 24, 2}; return true;
+    case PatchArea::MainByte: place = {false, 194, 2}; return true;
+    case PatchArea::MainValue: place = {false, 252, 4}; return true;
+    case PatchArea::SequenceFlag: place = {true, 0, 2}; return true;
+    case PatchArea::SequenceByte: place = {true, 768, 2}; return true;
+    case PatchArea::SequenceValue: place = {true, 1256, 4}; return true;
+    default: return false;
+    }
 }
 
 } // namespace
@@ -91,25 +85,19 @@ int32_t DecodeSysexPatchRecords(uint32_t formatCode, const uint16_t* words, uint
 
 VariantFast GetPatchRecordParamValue(uint32_t id, const uint8_t* record1, const uint8_t* record2)
 {
-    static constexpr uint32_t kStepBases[8] = {0, 128, 256, 384, 640, 774, 902, 1030};
     const Source r1{record1, kPatchRecord1Size};
     const Source r2{record2, kPatchRecord2Size};
-    if (id == 0)
+    const ParamInfo* info = FindParamInfo(id);
+    if (!info)
+        return VariantFast();
+    if (info->patchArea == PatchArea::Name)
         return PresetName(r1);
-    if (id >= 1 && id <= 3)
-        return Field16(id, r1, 242 + 2 * (id - 1));
-    if (ModuleIDs::kArpRests.Holds(id))
-        return Field16(id, r1, 2 * (id - 63));
-    if (ModuleIDs::kStep.Holds(id)) {
-        const uint32_t step = (id - ModuleIDs::kStep.first) / ModuleIDs::kStep.stride;
-        const uint32_t field = (id - ModuleIDs::kStep.first) % ModuleIDs::kStep.stride;
-        return field < 8 ? Field16(id, r2, kStepBases[field] + 2 * step) : ValueField(r2, 1260 + 4 * step);
-    }
-    if (ModuleIDs::kNotePool.Holds(id)) {
-        const uint32_t j = (id - ModuleIDs::kNotePool.first) / ModuleIDs::kNotePool.stride;
-        return Field16(id, r2, (id % 2 == 1 ? 512 : 1158) + 2 * j);
-    }
-    return FromOffsetMaps(id, r1, r2);
+    AreaPlace place;
+    if (!PlaceOf(info->patchArea, place))
+        return VariantFast();
+    const Source source = place.inSequence ? r2 : r1;
+    const uint32_t offset = place.start + place.fieldSize * info->patchField;
+    return place.fieldSize == 4 ? ValueField(source, offset) : Field16(id, source, offset);
 }
 
 } // namespace KX

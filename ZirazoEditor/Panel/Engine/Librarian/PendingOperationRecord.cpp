@@ -1,6 +1,6 @@
 #include "Panel/Engine/Librarian/PendingOperationRecord.h"
 
-#include "KXFramework/Platform/FileSync.h"
+#include "KXFramework/Platform/Files/FileSync.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 

@@ -1,6 +1,6 @@
 // Bulk imports into the preset library: one flush for the batch's files, one save of the
 // document, and a pending record that lets the next start undo a batch cut off by a kill.
-#include "KXFramework/Platform/FileSync.h"
+#include "KXFramework/Platform/Files/FileSync.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "Panel/Engine/EngineApplication.h"

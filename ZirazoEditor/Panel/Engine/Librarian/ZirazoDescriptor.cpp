@@ -1,6 +1,7 @@
 #include "Panel/Engine/Librarian/ZirazoDescriptor.h"
 
 #include "Panel/Engine/EngineApplication.h"
+#include "Panel/Engine/Librarian/BankNames.h"
 #include "Panel/Engine/Librarian/ZirazoText.h"
 
 namespace KX {
@@ -107,6 +108,14 @@ bool LZirazoDescriptor::IsEqual(const LZirazoDescriptor& other) const
     return true;
 }
 
+uint8_t ZirazoTagNumberOf(const VariantFast& value)
+{
+    if (value.IsEmpty())
+        return 0;
+    const int32_t number = value.GetInt32();
+    return number >= 1 && number <= static_cast<int32_t>(kBankNameCount) ? static_cast<uint8_t>(number) : 0;
+}
+
 HRESULT ReadZirazoTags(const LZirazoDescriptor::ValueList& values, ZirazoTags& tags)
 {
     ZirazoTags found;
@@ -116,8 +125,8 @@ HRESULT ReadZirazoTags(const LZirazoDescriptor::ValueList& values, ZirazoTags& t
         if (!IsZirazoTagId(element.m_id))
             continue;
         ++slotsSeen;
-        if (element.m_value.GetUInt8() != 0)
-            found.Add(element.m_value.GetUInt8());
+        if (const uint8_t number = ZirazoTagNumberOf(element.m_value); number != 0)
+            found.Add(number);
     }
     if (slotsSeen < kZirazoTagSlotCount)
         return E_INVALIDARG;

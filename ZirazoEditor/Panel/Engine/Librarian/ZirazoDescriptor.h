@@ -25,6 +25,11 @@ inline constexpr bool IsZirazoTagId(uint32_t id)
 
 using ZirazoTags = SimpleFixedArray<uint8_t, kZirazoTagSlotCount>;
 
+// A tag slot's value as a tag number: 1 to 24 name a tag. 0, an empty value and any other number
+// (a raw byte an instrument's dump may carry in the slot) are no tag, so that no tag shows without
+// its name.
+uint8_t ZirazoTagNumberOf(const VariantFast& value);
+
 class LZirazoDescriptor : public virtual LRefCountedObject {
 public:
     using ValueList = IArray<ParamValueT<VariantFast>>;

@@ -78,8 +78,8 @@ int32_t LZirazoLibrary::FinishImport(const WideString& name, const std::vector<u
                 author = u"Unknown";
         } else if (id == kZirazoNotesId) {
             notes = ZirazoTextOf(value);
-        } else if (IsZirazoTagId(id) && value.GetUInt8() != 0 && tags.GetCount() < kZirazoTagSlotCount) {
-            tags.Add(value.GetUInt8());
+        } else if (IsZirazoTagId(id) && ZirazoTagNumberOf(value) != 0 && tags.GetCount() < kZirazoTagSlotCount) {
+            tags.Add(ZirazoTagNumberOf(value));
         }
     };
     // Read and written in one walk over the records, as the writer stores the named values.

@@ -1,14 +1,17 @@
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
 
-#include "KXFramework/Platform/ResourceTable.h"
+#include "KXFramework/Platform/Files/ResourceTable.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"
 #include "KXFramework/Utilities/Storage/StringArrayT.h"
+#include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "Panel/Engine/EngineApplication.h"
 #include "Panel/Engine/Librarian/ZirazoFileValues.h"
 #include "Panel/Engine/Librarian/ZirazoParamEngine.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace KX {
 
@@ -25,6 +28,63 @@ const WideChar* const kFactoryZirazoNames[kFactoryZirazoCount] = {
 namespace {
 
 WideString PresetsFolder() { return GetApplicationFolder(IEngineApplication::kZirazosFolder); }
+
+// The factory presets a start could not install, one name a line, beside the library document.
+WideString MissingFactoryListPath()
+{
+    return GetApplicationFolder(IEngineApplication::kDocumentsProductFolder) + u"/" + kZirazoLibraryFileName
+           + u".factory-missing";
+}
+
+std::vector<WideString> FactoryZirazoNames()
+{
+    return std::vector<WideString>(std::begin(kFactoryZirazoNames), std::end(kFactoryZirazoNames));
+}
+
+// Only names of the factory set are taken from the list.
+std::vector<WideString> ReadMissingFactoryZirazos()
+{
+    std::vector<uint8_t> bytes;
+    std::vector<WideString> names;
+    if (!ReadWholeFile(MissingFactoryListPath(), bytes))
+        return names;
+    std::string line;
+    const auto take = [&names](const std::string& text) {
+        const WideString name = FromUtf8(text);
+        for (const WideChar* factory : kFactoryZirazoNames)
+            if (name == factory)
+                names.push_back(name);
+    };
+    for (const uint8_t byte : bytes) {
+        if (byte != '\n') {
+            line += char(byte);
+            continue;
+        }
+        take(line);
+        line.clear();
+    }
+    take(line);
+    return names;
+}
+
+// True when the next start will know what to try again: the list is written, or none is needed.
+bool WriteMissingFactoryZirazos(const std::vector<WideString>& missing)
+{
+    const WideString path = MissingFactoryListPath();
+    if (missing.empty()) {
+        if (PathExists(path))
+            RemoveFile(path);
+        return true;
+    }
+    std::string text;
+    for (const WideString& name : missing)
+        text += ToUtf8(name) + "\n";
+    const std::string aside = ToUtf8(path) + ".writing";
+    // Written aside and moved over the old list, so that a list cut short is never read.
+    if (!WriteWholeFile(FromUtf8(aside), text.data(), text.size()))
+        return false;
+    return std::rename(aside.c_str(), ToUtf8(path).c_str()) == 0;
+}
 
 WideString FactoryResourceName(const WideString& name)
 {
@@ -47,8 +107,8 @@ ZirazoTags ReadEngineTags(IZirazoParamEngine& engine)
     for (uint32_t id = kZirazoFirstTagId; IsZirazoTagId(id); ++id) {
         VariantFast value;
         engine.GetParamValue(id, value);
-        if (!value.IsEmpty() && value.GetUInt8() != 0)
-            tags.Add(value.GetUInt8());
+        if (const uint8_t number = ZirazoTagNumberOf(value); number != 0)
+            tags.Add(number);
     }
     return tags;
 }
@@ -73,25 +133,51 @@ void LZirazoLibrary::Create(RCPtr<LZirazoLibrary>& out)
     CreateFolderPath(PresetsFolder());
     out = RCPtr<LZirazoLibrary>(new LZirazoLibrary(folder + u"/" + kZirazoLibraryFileName, kLibraryDocumentVersion));
     out->UndoInterruptedBulkImport();
-    // A first start that was killed saved no entry, so it is simply done again.
+    if (!out->GetDamagedCopy().IsEmpty())
+        out->m_takenBack = out->TakeBackPresetFiles();
+    // A first start that was killed saved no entry, so it is simply done again; one that ran out
+    // of room left the list of what it could not install.
     if (out->GetStoredEntryCount() == 0)
-        out->InstallFactoryZirazos();
+        out->InstallFactoryZirazos(FactoryZirazoNames());
+    else if (const std::vector<WideString> left = ReadMissingFactoryZirazos(); !left.empty())
+        out->InstallFactoryZirazos(left);
 }
 
-void LZirazoLibrary::InstallFactoryZirazos()
+void LZirazoLibrary::InstallFactoryZirazos(const std::vector<WideString>& wanted)
 {
     const WideString folder = GetApplicationFolder(IEngineApplication::kDocumentsProductFolder);
     WideStringArray names;
-    for (const WideChar* name : kFactoryZirazoNames)
-        names.Add(name);
-    BulkImport bulk(*this, names);
-    for (const WideChar* name : kFactoryZirazoNames) {
-        WideString path;
-        if (Failed(InstallFactoryZirazoFile(folder, name, path)))
-            continue;
-        ImportZirazoFile(name, path);
-        RemoveFile(path);
+    for (const WideString& name : wanted)
+        if (FindEntryByName(name) < 0)
+            names.Add(name);
+    std::vector<WideString> missing;
+    {
+        BulkImport bulk(*this, names);
+        for (uint32_t k = 0; k < names.GetCount(); ++k) {
+            const WideString& name = *names.GetAt(k);
+            // A player's own file of that name stays, and the factory preset is not wanted then.
+            if (PathExists(ZirazoDestination(name)))
+                continue;
+            WideString path;
+            if (Failed(InstallFactoryZirazoFile(folder, name, path))) {
+                missing.push_back(name);
+                continue;
+            }
+            if (ImportZirazoFile(name, path) < 0)
+                missing.push_back(name);
+            RemoveFile(path);
+        }
+        // A document that could not be saved holds none of them: the next start installs the
+        // whole set again, as after a kill.
+        if (Failed(bulk.Commit())) {
+            m_factoryInstall = {uint32_t(names.GetCount()), uint32_t(names.GetCount()), false};
+            return;
+        }
     }
+    m_factoryInstall = {uint32_t(names.GetCount()), uint32_t(missing.size()), true};
+    // What did not fit is tried again at the next start; the list itself may not fit either, but
+    // a library that stores no entry installs the whole set again anyway.
+    m_factoryInstall.retried = WriteMissingFactoryZirazos(missing) || GetStoredEntryCount() == 0;
 }
 
 HRESULT LZirazoLibrary::InstallFactoryZirazoFile(const WideString& folder, const WideString& name, WideString& path)

@@ -63,6 +63,22 @@ public:
         bool m_open = true;
     };
 
+    // The preset files taken back in at this start because the document was damaged.
+    uint32_t GetTakenBackCount() const noexcept { return m_takenBack; }
+
+    // The factory presets this start set out to install and how many of them it could not (a
+    // full disk); stored is false when the document holding them could not be saved, retried
+    // whether the next start will try the missing ones again.
+    struct FactoryInstall {
+        uint32_t wanted = 0;
+        uint32_t missing = 0;
+        bool stored = true;
+        bool retried = true;
+    };
+    const FactoryInstall& GetFactoryInstall() const noexcept { return m_factoryInstall; }
+    // Told: the next report at this start has nothing to say of it.
+    void ForgetFactoryInstall() noexcept { m_factoryInstall = FactoryInstall{}; }
+
 protected:
     int32_t OnRemoveEntry(const WideString& name, RCPtr<LZirazoDescriptor>& descriptor) override;
     int32_t OnRenameEntry(const WideString& oldName, const WideString& newName) override;
@@ -75,7 +91,11 @@ private:
     LZirazoLibrary(const WideString& path, const WideString& version) : LLibrarianEngine(path, version) {}
     ~LZirazoLibrary() override = default;
 
-    void InstallFactoryZirazos();
+    // The named factory presets that the library does not hold yet, as one bulk import.
+    void InstallFactoryZirazos(const std::vector<WideString>& names);
+    // After a damaged document: every preset file of the presets folder that no entry names
+    // becomes an entry again, under its file's name. How many did.
+    uint32_t TakeBackPresetFiles();
     // A bulk import cut off by a killed process: removes the files it wrote that the document
     // does not hold.
     void UndoInterruptedBulkImport();
@@ -89,6 +109,8 @@ private:
 
     // The outermost live bulk import's record, if any.
     PendingOperationRecord* m_bulkRecord = nullptr;
+    uint32_t m_takenBack = 0;
+    FactoryInstall m_factoryInstall;
 };
 
 } // namespace KX

@@ -1,6 +1,6 @@
 #include "Panel/Engine/Librarian/ZirazoPackLibrary.h"
 
-#include "KXFramework/Platform/ResourceTable.h"
+#include "KXFramework/Platform/Files/ResourceTable.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"

@@ -1,10 +1,12 @@
 #include "Panel/UI/DriverCommon/MainControl.h"
 
 #include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/ControlBase/StringTable.h"
+#include "KXFramework/ControlBase/Text/StringTable.h"
 #include "KXFramework/Controls/Panel.h"
 #include "KXFramework/ObjectBase/Exception.h"
+#include "KXFramework/Platform/Windows/MessageBox.h"
 #include "Panel/Engine/EngineApplication.h"
+#include "Panel/Engine/ParamValuesExOps.h"
 #include "Panel/Engine/RootModuleEngine.h"
 #include "Panel/UI/AppString.h"
 #include "Panel/UI/DeviceView.h"
@@ -17,7 +19,8 @@ constexpr char16_t kDeviceViewName[] = u"viewDevice";
 constexpr char16_t kStatusViewName[] = u"viewStatus";
 constexpr char16_t kDeviceSelectorName[] = u"panelDeviceSelector";
 
-LRootModuleEngine* Engine()
+// The application makes the engine at start, before any window, and ends it after the last.
+LRootModuleEngine* ApplicationEngine()
 {
     IEngineApplication* application = GetEngineApplication();
     return application != nullptr ? application->GetEngine() : nullptr;
@@ -33,7 +36,10 @@ const ParamDescriptorEx& NotApplying()
 
 } // namespace
 
-LMainControl::LMainControl(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
+LMainControl::LMainControl(LControl* parent, const Text& name)
+    : LClientWithHandler(parent, name), m_engine(ApplicationEngine())
+{
+}
 
 LMainControl::~LMainControl() = default;
 
@@ -61,16 +67,15 @@ HRESULT LMainControl::Initialize()
             // The view tree without its device view: no ids reach any view below.
         }
     }
-    LRootModuleEngine* engine = Engine();
-    SetFirstParamID(nullptr, engine != nullptr ? uint32_t(engine->GetFirstParamID()) : 0u, 0);
+    SetFirstParamID(nullptr, m_engine != nullptr ? uint32_t(m_engine->GetFirstParamID()) : 0u, 0);
     EnableDeviceCommunication();
     return result;
 }
 
 void LMainControl::EnableDeviceCommunication()
 {
-    if (LRootModuleEngine* engine = Engine())
-        engine->EnableDevicePolling(true);
+    if (m_engine != nullptr)
+        m_engine->EnableDevicePolling(true);
 }
 
 // The control base subscribes only the top-level control with its window; the device view, which
@@ -108,15 +113,20 @@ void LMainControl::RequestParamValueChange(const ParamKey& param, const VariantF
 
 void LMainControl::SendParamValue(const ParamKey& param, const VariantFast& value)
 {
-    if (LRootModuleEngine* engine = Engine())
-        engine->SetParamValue(param, value);
+    LRootModuleEngine* engine = m_engine;
+    if (engine == nullptr || engine->SetParamValue(param, value) >= 0
+        || engine->GetConnectionState() == LRootModuleEngine::Connected)
+        return;
+    // Away, the instrument takes nothing and the model keeps its value: the control that moved
+    // (a wheel, the keys of an open list) is handed that value back, posted, so that it arrives
+    // after the control's own change has gone round all its listeners.
+    engine->PublishParamStates(MakeParamDescriptors({int32_t(param.m_id), 1}));
 }
 
 HRESULT LMainControl::QueryRemoteDevices()
 {
-    LRootModuleEngine* engine = Engine();
     Array<VariantBase> devices;
-    return engine != nullptr ? engine->GetRemoteDevices(devices) : E_FAIL;
+    return m_engine != nullptr ? m_engine->GetRemoteDevices(devices) : E_FAIL;
 }
 
 // ---------------------------------------------------------------- down: the engine's changes
@@ -166,7 +176,7 @@ void LMainControl::ReportHardwareConfigurationError()
     const WideString title = LookupString(kHardwareErrorTitleId);
     const WideString message = LookupString(kHardwareErrorMessageId);
     if (LFrameworkApp* application = LFrameworkApp::GetFrameworkApp())
-        application->ShowMessageBox(message, title, kErrorIconStyle);
+        application->ShowMessageBox(message, title, Platform::MessageBoxType::kIconError);
     RCPtr<LNotification> exit;
     LNotification::Create(exit, NID_APP_EXIT_REQ, ConstRCPtr<LRefCountedObject>());
     if (const RCPtr<LNotificationCenter> center = LFrameworkApp::GetApplicationNotificationCenter(); center && exit)

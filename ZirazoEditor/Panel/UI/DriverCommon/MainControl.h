@@ -7,12 +7,14 @@
 //     set) is handed to the view that owns the id, through the device view "viewDevice";
 //   - while it hands a value down it drops the request the moved control sends back for that
 //     very parameter, so a value that came from the instrument is not sent back to it.
+// It takes the application's engine when it is made and is the one holder of it the views know:
+// a view reaches the engine through its window's module root (GetEngine), as its edits go up.
 // Once the tree is bound it gives every view its parameter ids and switches the engine's device
 // communication on. When the instrument's connection is lost and the engine cannot list the
 // devices, it shows the hardware-configuration error and asks the application to exit.
 
 #include "DeviceControl/GeneratedCode/Engine/Src/ParamTable.h"
-#include "KXFramework/ControlBase/Control.h"
+#include "KXFramework/ControlBase/Control/Control.h"
 #include "KXFramework/Notification/NotificationHandler.h"
 #include "KXFramework/Utilities/Storage/ParamValues.h"
 #include "Panel/Engine/IRootModule.h"
@@ -37,7 +39,6 @@ public:
     static constexpr uint32_t kDeviceParamCount = kParamIDCount;
     static constexpr char16_t kHardwareErrorTitleId[] = u"HARDWARE_CONFIG_ERROR_TITLE";
     static constexpr char16_t kHardwareErrorMessageId[] = u"HARDWARE_CONFIG_ERROR_MESSAGE";
-    static constexpr uint32_t kErrorIconStyle = 0x10;
 
     LMainControl(LControl* parent, const Text& name);
 
@@ -63,6 +64,7 @@ public:
     HRESULT GetParam(const ParamKey& key, VariantFast& out) override;
     ConstRCPtr<IDevice> GetConstDevice() override;
     RCPtr<IDevice> GetDevice() override;
+    LRootModuleEngine* GetEngine() override { return m_engine; }
 
     // ------------------------------------------------------------ what others ask
     const RCPtr<LDeviceView>& GetDeviceView() const noexcept { return m_deviceView; }
@@ -80,7 +82,8 @@ public:
 protected:
     ~LMainControl() override;
     // The two engine calls: the write of a value (which the engine sends while the instrument is
-    // there) and the list of remote devices (negative on failure, also without an engine).
+    // there; refused while it is away, when the model's value goes back to the view) and the list
+    // of remote devices (negative on failure, also without an engine).
     virtual void SendParamValue(const ParamKey& param, const VariantFast& value);
     virtual HRESULT QueryRemoteDevices();
 
@@ -89,6 +92,8 @@ private:
     void ReportHardwareConfigurationError();
     WideString LookupString(const char16_t* id) const;
 
+    // Not counted: the application's engine outlives its windows.
+    LRootModuleEngine* const m_engine;
     ParamDescriptorEx m_applying;
     RCPtr<LDeviceView> m_deviceView;
     RCPtr<LPanel> m_statusView;

@@ -3,6 +3,7 @@
 #include "KXFramework/Notification/Notification.h"
 #include "KXFramework/Notification/NotificationCenterManager.h"
 #include "KXFramework/ObjectBase/Pair.h"
+#include "KXFramework/Platform/Windows/MessageBox.h"
 #include "KXFramework/System/LIniFileManager.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
@@ -236,6 +237,17 @@ void LZirazoManager::SetZirazoLastFolderPath(const WideString& folder)
         application->GetSettingsManager()->SetString(settings, kZirazoLastFolderPathKey, folder);
 }
 
+WideString LZirazoManager::GetZirazoLastFolderPath() const
+{
+    WideString folder;
+    IEngineApplication* application = GetEngineApplication();
+    if (application == nullptr)
+        return folder;
+    if (IIniFileManager::Handle settings = application->GetSettingsFiles(IEngineApplication::kUserSettings))
+        application->GetSettingsManager()->GetString(settings, kZirazoLastFolderPathKey, WideString(), folder);
+    return folder;
+}
+
 void LZirazoManager::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
                                          const RCPtr<LNotification>& notification)
 {
@@ -279,23 +291,6 @@ const WideChar* GetZirazoFileLoadMessageId(int32_t result)
     case kZirazoLoadTranslationFailure: return u"SETTINGS_FILE_TRANSLATION_FAILURE_MESSAGE";
     default: return nullptr;
     }
-}
-
-void ShowZirazoFileLoadMessage(int32_t result, ZirazoTextSource textOf)
-{
-    // The shipped English texts: every result reads the same.
-    static constexpr WideChar kText[] = u"Settings file is not compatible with this vesion of the Control Panel.";
-    static constexpr WideChar kCaption[] = u"Zirazo File Load";
-    static constexpr uint32_t kIconError = 0x10;
-    const WideChar* id = GetZirazoFileLoadMessageId(result);
-    IEngineApplication* application = GetEngineApplication();
-    if (id == nullptr || application == nullptr)
-        return;
-    const auto lookUp = [textOf](const WideChar* identifier, const WideChar* fallback) {
-        WideString text = textOf != nullptr ? textOf(WideString(identifier)) : WideString();
-        return text.IsEmpty() ? WideString(fallback) : text;
-    };
-    application->ShowMessageBox(lookUp(id, kText), lookUp(kZirazoFileLoadCaptionId, kCaption), kIconError);
 }
 
 } // namespace KX

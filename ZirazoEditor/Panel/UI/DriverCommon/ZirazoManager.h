@@ -59,6 +59,8 @@ public:
     void SetExcludedParamIds(const Array<int32_t>& ids, bool replace);
     // Stores the folder of the last preset file dialog in the user settings.
     void SetZirazoLastFolderPath(const WideString& folder);
+    // The folder stored by the last open or save of a preset file; empty before the first.
+    WideString GetZirazoLastFolderPath() const;
 
     bool IsParamIdExcluded(int32_t id) const;
 
@@ -94,10 +96,6 @@ inline constexpr WideChar kZirazoFileLoadCaptionId[] = u"SETTINGS_FILE_LOAD_CAPT
 
 // The string-table identifier of a load result's message (-1 to -5), or null for any other.
 const WideChar* GetZirazoFileLoadMessageId(int32_t result);
-// The message box of a load result -1 to -5 with the error icon; nothing for any other result.
-// Text and caption come from the string table through textOf; where it has none (or there is no
-// textOf), the shipped English texts are shown.
 using ZirazoTextSource = WideString (*)(const WideString& identifier);
-void ShowZirazoFileLoadMessage(int32_t result, ZirazoTextSource textOf = nullptr);
 
 } // namespace KX

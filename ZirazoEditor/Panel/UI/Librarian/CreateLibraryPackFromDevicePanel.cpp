@@ -1,10 +1,12 @@
 #include "Panel/UI/Librarian/CreateLibraryPackFromDevicePanel.h"
 
 #include "KXFramework/Application/WaitCursor.h"
-#include "KXFramework/ControlBase/ControlClock.h"
-#include "KXFramework/ControlBase/ControlNotifications.h"
-#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/Control/ChildBinding.h"
+#include "KXFramework/ControlBase/Control/ControlClock.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
 #include "KXFramework/ObjectBase/Holder.h"
+#include "KXFramework/Platform/Windows/MessageBox.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"
 #include "Panel/Engine/DeviceProtocolNotifications.h"
 #include "Panel/Engine/EngineApplication.h"
@@ -12,7 +14,6 @@
 #include "Panel/Engine/Librarian/SysexDumpFile.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
 #include "Panel/Engine/Librarian/ZirazoPackLibrary.h"
-#include "Panel/UI/EditorSectionPanel.h"
 #include "Panel/UI/Librarian/LibrarianMessages.h"
 #include "Panel/UI/Librarian/LibrarianNotifications.h"
 #include "Panel/UI/Librarian/LibraryZirazoEntryEditorPanel.h"
@@ -279,7 +280,7 @@ void LCreateLibraryPackFromDevicePanel::CompleteBuild()
         text += WideString::Format(u"\n%d Zirazos could not be added to the library.", static_cast<int32_t>(importFailures));
     if (added < 0)
         text += WideString(u"\nThe pack could not be added to the library.");
-    ShowLibrarianMessage(text, WideString(kErrorCaption), kMessageBoxError);
+    ShowLibrarianMessage(text, WideString(kErrorCaption), Platform::MessageBoxType::kIconError);
 }
 
 void LCreateLibraryPackFromDevicePanel::StopReceiving()
@@ -298,7 +299,7 @@ void LCreateLibraryPackFromDevicePanel::AbortBuild(const WideChar* text)
     StopReceiving();
     SetVisible(false);
     RemoveBuildFolder();
-    ShowLibrarianMessage(WideString(text), WideString(kErrorCaption), kMessageBoxError);
+    ShowLibrarianMessage(WideString(text), WideString(kErrorCaption), Platform::MessageBoxType::kIconError);
 }
 
 void LCreateLibraryPackFromDevicePanel::RemoveBuildFolder()

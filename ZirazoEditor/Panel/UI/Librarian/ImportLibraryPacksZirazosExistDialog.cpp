@@ -1,7 +1,7 @@
 #include "Panel/UI/Librarian/ImportLibraryPacksZirazosExistDialog.h"
 
-#include "KXFramework/ControlBase/ControlNotifications.h"
-#include "Panel/UI/EditorSectionPanel.h"
+#include "KXFramework/ControlBase/Control/ChildBinding.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
 
 #include <iterator>
 

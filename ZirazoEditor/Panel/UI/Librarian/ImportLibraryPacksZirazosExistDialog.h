@@ -8,7 +8,7 @@
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/Dialog.h"
 #include "KXFramework/Controls/Label.h"
-#include "KXFramework/Controls/ListBox.h"
+#include "KXFramework/Controls/List/ListBox.h"
 #include "Panel/UI/ViewWithHandler.h"
 
 #include <vector>

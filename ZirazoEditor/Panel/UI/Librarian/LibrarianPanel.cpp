@@ -1,6 +1,7 @@
 #include "Panel/UI/Librarian/LibrarianPanel.h"
 
-#include "Panel/UI/EditorSectionPanel.h"
+#include "KXFramework/ControlBase/Control/ChildBinding.h"
+#include "Panel/UI/Librarian/LibraryPacksPanel.h"
 
 namespace KX {
 
@@ -24,6 +25,14 @@ RCPtr<LLibrarianZirazosPanel> LLibrarianPanel::GetPresetsTab() const
     if (!m_tabControl)
         return {};
     return RCPtr<LLibrarianZirazosPanel>(dynamic_cast<LLibrarianZirazosPanel*>(m_tabControl->GetPage(Text(kPresetsPageName)).Get()));
+}
+
+bool LLibrarianPanel::MayClose() const
+{
+    if (!m_tabControl)
+        return true;
+    auto* packs = dynamic_cast<LLibraryPacksPanel*>(m_tabControl->GetPage(Text(kPacksPageName)).Get());
+    return packs == nullptr || packs->MayLeaveShownPack();
 }
 
 LLibrarianPanel::Selection LLibrarianPanel::GetSelectedZirazos(Selection& entries) const

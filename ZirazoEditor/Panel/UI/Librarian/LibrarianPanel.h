@@ -30,6 +30,10 @@ public:
     HRESULT SelectPreviousZirazo(bool load);
     HRESULT SelectNextZirazo(bool load);
 
+    // Before the window closes: the packs tab's unsaved pack edits saved or let go, as the player
+    // answers; false when they stay. True without a packs tab.
+    bool MayClose() const;
+
     const RCPtr<LTabControl>& GetTabControl() const noexcept { return m_tabControl; }
     // The tab control's page "presets" as the presets tab; empty when it is none.
     RCPtr<LLibrarianZirazosPanel> GetPresetsTab() const;

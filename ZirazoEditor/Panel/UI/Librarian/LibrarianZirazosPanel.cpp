@@ -1,9 +1,9 @@
 #include "Panel/UI/Librarian/LibrarianZirazosPanel.h"
 
-#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/ControlBase/Control/ChildBinding.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
 #include "Panel/Engine/EngineApplication.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
-#include "Panel/UI/EditorSectionPanel.h"
 #include "Panel/UI/Librarian/ZirazoFileDrop.h"
 
 namespace KX {

@@ -1,9 +1,9 @@
 #include "Panel/UI/Librarian/LibrariesListPanel.h"
 
 #include "KXFramework/Application/FrameworkApp.h"
+#include "KXFramework/ControlBase/Control/ChildBinding.h"
 #include "KXFramework/Notification/AutoNotificationDisabler.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
-#include "Panel/UI/EditorSectionPanel.h"
 
 namespace KX {
 
@@ -44,22 +44,26 @@ void LLibrariesListPanel::RebuildList(const Entry* entryToSelect)
 {
     if (!m_listBox)
         return;
-    CAutoNotificationDisabler<LLibrariesListPanel> quiet(m_handler, RCPtr<LNotificationDistributor>(m_listBox.Get()),
-                                                         NID_SELECTION_CHANGE);
     const RCPtr<Entry> before = GetSelectedEntry();
-    m_listBox->RemoveAllItems();
-    int32_t toSelect = 0;
-    if (const RCPtr<LZirazoPackLibrary> packs = LibrarianLibraries::GetPackLibrary())
-        for (uint32_t position = 0; position < packs->GetCount(); ++position) {
-            const RCPtr<Entry> entry = packs->GetAt(position);
-            if (!entry)
-                continue;
-            const int32_t index = m_listBox->InsertItem(m_listBox->GetItemCount(), RCPtr<LRefCountedObject>(entry.Get()));
-            if (entry.Get() == entryToSelect && index >= 0)
-                toSelect = index;
-        }
-    if (toSelect < m_listBox->GetItemCount())
-        m_listBox->SetSelectedIndex(toSelect, -1, true);
+    {
+        CAutoNotificationDisabler<LLibrariesListPanel> quiet(m_handler, RCPtr<LNotificationDistributor>(m_listBox.Get()),
+                                                             NID_SELECTION_CHANGE);
+        m_listBox->RemoveAllItems();
+        int32_t toSelect = 0;
+        if (const RCPtr<LZirazoPackLibrary> packs = LibrarianLibraries::GetPackLibrary())
+            for (uint32_t position = 0; position < packs->GetCount(); ++position) {
+                const RCPtr<Entry> entry = packs->GetAt(position);
+                if (!entry)
+                    continue;
+                const int32_t index = m_listBox->InsertItem(m_listBox->GetItemCount(), RCPtr<LRefCountedObject>(entry.Get()));
+                if (entry.Get() == entryToSelect && index >= 0)
+                    toSelect = index;
+            }
+        if (toSelect < m_listBox->GetItemCount())
+            m_listBox->SetSelectedIndex(toSelect, -1, true);
+    }
+    // Told once the list box's own notifications are back: the owner may answer by selecting
+    // another item quietly (a pack whose edits stay), which takes them out again.
     const RCPtr<Entry> after = GetSelectedEntry();
     if (after.Get() != before.Get())
         SendSelection(after);

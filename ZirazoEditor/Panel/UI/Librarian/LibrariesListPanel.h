@@ -5,7 +5,7 @@
 // removed pack and tells its owner the selected pack by NID_SELECTION_CHANGE on its own
 // distributor, sent only when the selected pack changed.
 
-#include "KXFramework/Controls/ListBox.h"
+#include "KXFramework/Controls/List/ListBox.h"
 #include "KXFramework/Controls/Panel.h"
 #include "Panel/Engine/Librarian/ZirazoPackLibrary.h"
 #include "Panel/UI/ViewWithHandler.h"

@@ -1,10 +1,10 @@
 #include "Panel/UI/Librarian/LibraryBanksPanel.h"
 
-#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/ControlBase/Control/ChildBinding.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
 #include "KXFramework/Controls/Dropper.h"
 #include "KXFramework/ObjectBase/Exception.h"
 #include "Panel/Engine/Librarian/PackDescriptor.h"
-#include "Panel/UI/EditorSectionPanel.h"
 
 #include <algorithm>
 #include <cmath>

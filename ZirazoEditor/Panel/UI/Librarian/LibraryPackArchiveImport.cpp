@@ -2,6 +2,7 @@
 
 #include "KXFramework/Application/WaitCursor.h"
 #include "KXFramework/Controls/Dialog.h"
+#include "KXFramework/Platform/Windows/MessageBox.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
 #include "Panel/Engine/Librarian/PackArchive.h"
 #include "Panel/Engine/Librarian/ZirazoEntryOperations.h"
@@ -39,7 +40,7 @@ void Show(ImportMessage message)
         {u"Erorr Importing Zirazo Library", u"One ore more Zirazo Files are Invalid."},
     };
     const Text& chosen = kTexts[static_cast<int>(message)];
-    ShowLibrarianMessage(chosen.text, chosen.caption, kMessageBoxError);
+    ShowLibrarianMessage(chosen.text, chosen.caption, Platform::MessageBoxType::kIconError);
 }
 
 // One import of read archive data. Slot names are matched as the library matches names, ignoring
@@ -221,9 +222,9 @@ private:
                     const int32_t answer = ShowLibrarianMessage(
                         u"A New name could not be auto generated. Would you like to manually pick a new name? Choosing "
                         u"No will cancel import.",
-                        u"Erorr Importing File", kMessageBoxYesNo);
+                        u"Erorr Importing File", Platform::MessageBoxType::kYesNo);
                     // No (or no answer) ends the import.
-                    if (answer != kMessageBoxYes)
+                    if (answer != Platform::MessageBoxResult::kYes)
                         return PackImportOutcome::kEnded;
                     if (AskForName(name, true, chosen) != DialogResults::kOk)
                         return End(ImportMessage::E);

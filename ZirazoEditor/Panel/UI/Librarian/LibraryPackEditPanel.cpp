@@ -1,9 +1,10 @@
 #include "Panel/UI/Librarian/LibraryPackEditPanel.h"
 
 #include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/ControlBase/Control/ChildBinding.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
+#include "KXFramework/Platform/Windows/MessageBox.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
-#include "Panel/UI/EditorSectionPanel.h"
 #include "Panel/UI/Librarian/LibrarianMessages.h"
 #include "Panel/UI/Librarian/LibrarianNotifications.h"
 
@@ -153,14 +154,14 @@ bool LLibraryPackEditPanel::ResolveUnsavedEdits()
         return true;
     const WideString question = WideString::Format(u"The Library %s has unsaved changes. Would you like to save ?",
                                                    m_entry->GetName().GetConstBuffer());
-    switch (ShowLibrarianMessage(question, WideString(u"Save Changes"), kMessageBoxYesNoCancel)) {
-    case kMessageBoxYes:
+    switch (ShowLibrarianMessage(question, WideString(u"Save Changes"), Platform::MessageBoxType::kYesNoCancel)) {
+    case Platform::MessageBoxResult::kYes:
         // What Save would refuse is kept for the player to put right.
         if (!MaySave())
             return false;
         SaveShownPack();
         return true;
-    case kMessageBoxNo:
+    case Platform::MessageBoxResult::kNo:
         return true;
     default:
         return false;

@@ -1,9 +1,10 @@
 #include "Panel/UI/Librarian/LibraryPacksPanel.h"
 
-#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
 #include "KXFramework/Controls/FileDialog.h"
-#include "KXFramework/ControlBase/MenuDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/MenuDescriptor.h"
 #include "KXFramework/Controls/Menu/PopupMenu.h"
+#include "KXFramework/Platform/Windows/MessageBox.h"
 #include "Panel/Engine/EngineApplication.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
 #include "Panel/Engine/Librarian/PackArchive.h"
@@ -90,7 +91,7 @@ int32_t LLibraryPacksPanel::SetUpAddLibraryMenu()
 
 int LLibraryPacksPanel::OnAddLibraryMenuItem(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
 {
-    if (!notification)
+    if (!notification || !MayLeaveShownPack())
         return 1;
     if (notification->GetName() == WideString(NID_ADD_NEW_INIT_LIBRARY_REQ))
         AddNewInitPack();
@@ -112,7 +113,8 @@ int LLibraryPacksPanel::OnPackSelectionChanged(const RCPtr<LNotificationDistribu
 
 int LLibraryPacksPanel::DuplicateSelectedPack(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
 {
-    DuplicatePack(GetSelectedPack());
+    if (MayLeaveShownPack())
+        DuplicatePack(GetSelectedPack());
     return 1;
 }
 
@@ -130,6 +132,8 @@ int LLibraryPacksPanel::RemoveSelectedPack(const RCPtr<LNotificationDistributor>
 
 int LLibraryPacksPanel::ImportPack(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
 {
+    if (!MayLeaveShownPack())
+        return 1;
     const RCPtr<LFileDialog> dialog = MakePackFileDialog();
     if (Failed(dialog->ShowOpenDialog(WideString(kPackArchiveFilter), WideString(kPackArchiveExtension),
                                       WideString(kPackArchiveDialogTitle), false)))
@@ -164,8 +168,7 @@ WideString LLibraryPacksPanel::FreePackName(const WideString& base, const WideCh
 
 WideString LLibraryPacksPanel::CreatePackFromDevice()
 {
-    IEngineApplication* application = GetEngineApplication();
-    LRootModuleEngine* engine = application != nullptr ? application->GetEngine() : nullptr;
+    LRootModuleEngine* engine = FindEngine(*this);
     if (engine == nullptr || engine->GetConnectionState() != LRootModuleEngine::Connected)
         return WideString();
     const WideString name = FreePackName(WideString(kNewDevicePackName), u"New Device Pack %d");
@@ -196,7 +199,7 @@ int32_t LLibraryPacksPanel::ExportPack(const RCPtr<Entry>& pack)
         return S_FALSE;
     const HRESULT exported = ExportLibraryPackArchive(pack->GetName(), dialog->GetFilePath());
     if (Failed(exported))
-        ShowLibrarianMessage(u"There was an error exporting the Library.", u"Error Exporting Library", kMessageBoxError);
+        ShowLibrarianMessage(u"There was an error exporting the Library.", u"Error Exporting Library", Platform::MessageBoxType::kIconError);
     return exported;
 }
 
@@ -207,7 +210,7 @@ int32_t LLibraryPacksPanel::RemovePack(const RCPtr<Entry>& pack)
         return E_FAIL;
     const WideString question =
         WideString::Format(u"Are you sure you would like to remove the Library: %s", pack->GetName().GetConstBuffer());
-    if (ShowLibrarianMessage(question, u"Remove From Library", kMessageBoxYesNo) != kMessageBoxYes)
+    if (ShowLibrarianMessage(question, u"Remove From Library", Platform::MessageBoxType::kYesNo) != Platform::MessageBoxResult::kYes)
         return S_FALSE;
     RCPtr<LPackDescriptor> removed;
     return packs->RemoveEntry(pack->GetName(), removed);
@@ -225,6 +228,19 @@ void LLibraryPacksPanel::ShowPack(const RCPtr<Entry>& pack)
 {
     if (LLibraryPackEditPanel* editor = dynamic_cast<LLibraryPackEditPanel*>(m_packEditor.Get()))
         editor->SetEntry(pack);
+}
+
+bool LLibraryPacksPanel::MayLeaveShownPack()
+{
+    LLibraryPackEditPanel* editor = dynamic_cast<LLibraryPackEditPanel*>(m_packEditor.Get());
+    if (!editor || !editor->HasUnsavedEdits())
+        return true;
+    if (!editor->ResolveUnsavedEdits())
+        return false;
+    // The edits are saved or let go: the pack is shown as the library holds it, so that the new
+    // pack's selection finds nothing left to ask about.
+    editor->SetEntry(editor->GetEntry());
+    return true;
 }
 
 bool LLibraryPacksPanel::MayShowSelectedPack(const RCPtr<Entry>& pack)

@@ -48,6 +48,12 @@ public:
     // The pack library's AddPackWithUniqueName; E_FAIL without a pack library.
     static int32_t AddPackWithUniqueName(const WideString& name, const WideString& author, const IArray<WideString>& names);
 
+    // Asked before the shown pack goes: a pack added (made from the init preset or the
+    // instrument, duplicated or imported) is shown at once, and the window may close. The shown
+    // pack's unsaved edits are saved or let go first, as the player answers; false when they stay
+    // (Cancel), and then nothing is added or closed.
+    bool MayLeaveShownPack();
+
     // The operations of the buttons for a given pack; nothing happens without one.
     int32_t DuplicatePack(const RCPtr<Entry>& pack);
     // Asks where with the save dialog and writes the archive; a failure is reported.

@@ -1,14 +1,15 @@
 #include "Panel/UI/Librarian/LibraryZirazoEntryEditorPanel.h"
 
-#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/ControlBase/Control/ChildBinding.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
 #include "KXFramework/Controls/Dialog.h"
-#include "KXFramework/Controls/ListBox.h"
+#include "KXFramework/Controls/List/ListBox.h"
 #include "KXFramework/Notification/AutoNotificationDisabler.h"
+#include "KXFramework/Platform/Windows/MessageBox.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
 #include "Panel/Engine/Librarian/ZirazoEntryOperations.h"
 #include "Panel/UI/DeviceView.h"
 #include "Panel/UI/DriverCommon/MainControl.h"
-#include "Panel/UI/EditorSectionPanel.h"
 #include "Panel/UI/Librarian/LibrarianMessages.h"
 #include "Panel/UI/Librarian/LibrarianNotifications.h"
 #include "Panel/UI/Librarian/RenameImportFileDialog.h"
@@ -152,7 +153,7 @@ void LLibraryZirazoEntryEditorPanel::SetEntries(const Entries& entries)
         m_entries = entries;
         for (LControl* control : {static_cast<LControl*>(m_nameBox.Get()), static_cast<LControl*>(m_tags.Get()),
                                   static_cast<LControl*>(m_authorBox.Get()), static_cast<LControl*>(m_loadButton.Get()),
-                                  static_cast<LControl*>(m_notesBox.Get())})
+                                  static_cast<LControl*>(m_notesBox.Get()), static_cast<LControl*>(m_saveButton.Get())})
             control->SetEnabled(true);
         // The first entry, the init preset, keeps its name and author and stays in the library.
         const bool removable = library && library->FindEntryByName(entry->GetName()) > 0;
@@ -204,10 +205,24 @@ void LLibraryZirazoEntryEditorPanel::ApplyEdits()
         }
     }
     int32_t result = library->ModifyEntry(entry->GetName(), EditedDescriptor(entry->GetDescriptor()->GetFilePath()));
-    if (!ExactlyEqual(name, entry->GetName()))
+    if (result >= 0 && !ExactlyEqual(name, entry->GetName()))
         result = library->RenameEntry(entry->GetName(), name);
-    if (result >= 0)
+    if (result >= 0) {
         ShowLibraryEntry(result);
+        return;
+    }
+    // A name the library refuses (another preset's in other letters, or none) is not kept in the
+    // box, where every later click would offer it again: the stored name comes back, and a clash
+    // is told.
+    if (result == E_INVALIDARG) {
+        RefuseName(name);
+        return;
+    }
+    // Not stored: the boxes and tags show the entry as it is kept (before the message takes the
+    // focus, which would validate the box again), and the player is told.
+    const int32_t stored = library->FindEntryByName(entry->GetName());
+    SetEntries({stored >= 0 ? ConstRCPtr<Entry>(library->GetAt(uint32_t(stored))) : ConstRCPtr<Entry>()});
+    TellZirazoNotSaved(entry->GetName());
 }
 
 void LLibraryZirazoEntryEditorPanel::ResolveNameClash(const WideString& name)
@@ -241,6 +256,22 @@ void LLibraryZirazoEntryEditorPanel::ResolveNameClash(const WideString& name)
         StartIdleNotifications();
     }
     m_busy = false;
+}
+
+void LLibraryZirazoEntryEditorPanel::RefuseName(const WideString& name)
+{
+    const RCPtr<LZirazoLibrary> library = LibrarianLibraries::GetZirazoLibrary();
+    const ConstRCPtr<Entry> entry = m_entries[0];
+    {
+        QuietFields quiet(m_handler, m_nameBox, m_authorBox, m_notesBox, RCPtr<LControl>(m_tags.Get()));
+        m_nameBox->SetText(entry->GetName());
+    }
+    const int32_t other = library ? library->FindEntryByName(name) : -1;
+    if (other >= 0 && library->GetAt(uint32_t(other)).Get() != entry.Get())
+        ShowLibrarianMessage(WideString(u"The name \"") + name + WideString(u"\" is taken by the Zirazo \"")
+                                 + library->GetAt(uint32_t(other))->GetName()
+                                 + WideString(u"\". Zirazo names must differ in more than their capitals."),
+                             u"Zirazo Name In Use", Platform::MessageBoxType::kIconError);
 }
 
 HRESULT LLibraryZirazoEntryEditorPanel::LoadToEditor()
@@ -312,7 +343,7 @@ int Panel::OnRemove(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotific
         return 1;
     const bool one = m_entries.size() == 1;
     const WideChar* caption = one ? u"Remove Library Entry" : u"Remove Library Enteries";
-    if (ShowLibrarianMessage(RemovalQuestion(), caption, kMessageBoxYesNo) != kMessageBoxYes)
+    if (ShowLibrarianMessage(RemovalQuestion(), caption, Platform::MessageBoxType::kYesNo) != Platform::MessageBoxResult::kYes)
         return 1;
     const Entries shown = m_entries;
     for (const ConstRCPtr<Entry>& entry : shown) {
@@ -335,6 +366,12 @@ int Panel::OnLoad(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotificat
     return 1;
 }
 
-int Panel::OnSave(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&) { return 1; }
+// Save stores what the boxes hold now, as leaving them would: the click itself may not take the
+// focus from the box being typed in.
+int Panel::OnSave(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    ApplyEdits();
+    return 1;
+}
 
 } // namespace KX

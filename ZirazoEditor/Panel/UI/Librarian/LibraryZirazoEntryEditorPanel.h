@@ -77,6 +77,9 @@ private:
     // The rename dialog for a name another entry has; the shown entry's name comes back when it
     // is cancelled.
     void ResolveNameClash(const WideString& name);
+    // A name the library refused: the shown entry's name back in the box, a clash with another
+    // entry told.
+    void RefuseName(const WideString& name);
     RCPtr<LZirazoDescriptor> EditedDescriptor(const WideString& filePath) const;
     // The removal question for the shown entries, naming them (the first few of many).
     WideString RemovalQuestion() const;

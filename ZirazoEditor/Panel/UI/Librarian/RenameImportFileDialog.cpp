@@ -1,11 +1,12 @@
 #include "Panel/UI/Librarian/RenameImportFileDialog.h"
 
-#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/ControlBase/Control/ChildBinding.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
+#include "KXFramework/Platform/Windows/MessageBox.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
 #include "Panel/Engine/Librarian/ZirazoEntryOperations.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
-#include "Panel/UI/EditorSectionPanel.h"
 #include "Panel/UI/Librarian/LibrarianMessages.h"
 #include "Panel/UI/Librarian/LibraryZirazoEntryEditorPanel.h"
 
@@ -176,7 +177,7 @@ void LRenameImportFileDialog::SetLabelName(const WideString& name)
 
 void LRenameImportFileDialog::Fail(const WideChar* text, const WideChar* caption)
 {
-    ShowLibrarianMessage(text, caption, kMessageBoxError);
+    ShowLibrarianMessage(text, caption, Platform::MessageBoxType::kIconError);
     EndDialog(kFailed);
 }
 

@@ -1,9 +1,10 @@
 #include "Panel/UI/Librarian/SaveToLibraryDialog.h"
 
-#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/ControlBase/Control/ChildBinding.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
+#include "KXFramework/Platform/Windows/MessageBox.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
-#include "Panel/UI/EditorSectionPanel.h"
 #include "Panel/UI/Librarian/LibrarianMessages.h"
 #include "Panel/UI/Librarian/LibraryZirazoEntryEditorPanel.h"
 
@@ -29,18 +30,39 @@ HRESULT LSaveToLibraryDialog::Initialize()
                                         NID_TEXTBOX_TEXT_CHANGE, 0);
     m_handler->RegisterNotification(&LSaveToLibraryDialog::OnSave, RCPtr<LNotificationDistributor>(m_saveButton.Get()),
                                     NID_LEFT_CLICK, 0);
+    // Older looks have no hint line; the dialog works without it.
+    m_hintLabel = FindChild<LControl>(*this, u"saveHintLabel");
     LLibraryZirazoEntryEditorPanel::SetupNameTextBox(m_nameBox);
-    m_saveButton->SetEnabled(false);
+    UpdateSaveButton();
     return S_OK;
 }
 
 int LSaveToLibraryDialog::OnTextChanged(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
 {
+    UpdateSaveButton();
+    return 0;
+}
+
+WideString LSaveToLibraryDialog::GetMissingForSave() const
+{
     const RCPtr<LZirazoLibrary> library = LibrarianLibraries::GetZirazoLibrary();
     const WideString& name = m_nameBox->GetText();
-    m_saveButton->SetEnabled(library && !name.IsEmpty() && !m_authorBox->GetText().IsEmpty()
-                             && library->FindEntryByName(name) < 0);
-    return 0;
+    if (name.IsEmpty())
+        return u"Type a name to save.";
+    if (library && library->FindEntryByName(name) >= 0)
+        return u"That name is in the library.";
+    if (m_authorBox->GetText().IsEmpty())
+        return u"Type an author to save.";
+    return WideString();
+}
+
+// Save is grey while something is missing, and the hint line says what.
+void LSaveToLibraryDialog::UpdateSaveButton()
+{
+    const WideString missing = GetMissingForSave();
+    m_saveButton->SetEnabled(LibrarianLibraries::GetZirazoLibrary() && missing.IsEmpty());
+    if (m_hintLabel)
+        m_hintLabel->SetText(missing);
 }
 
 int LSaveToLibraryDialog::OnSave(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
@@ -49,7 +71,7 @@ int LSaveToLibraryDialog::OnSave(const RCPtr<LNotificationDistributor>&, const R
     if (!library || library->SaveCurrentZirazo(m_nameBox->GetText(), m_authorBox->GetText()) < 0) {
         // Nothing was stored: the user is told and can choose another name or cancel.
         ShowLibrarianMessage(u"There was an error saving the Zirazo to the library.", u"Error Saving Zirazo",
-                             kMessageBoxError);
+                             Platform::MessageBoxType::kIconError);
         return 0;
     }
     EndDialog(DialogResults::kOk);

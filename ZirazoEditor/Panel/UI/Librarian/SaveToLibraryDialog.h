@@ -1,8 +1,9 @@
 #pragma once
 // KX::LSaveToLibraryDialog ("ZirazoEditor.SaveToLibraryDialog", descriptor
 // "dialogSaveZirazoToLibrary"): the sound the editor holds saved as a new preset of the library
-// under a typed name and author. Save is enabled while both are typed and the name is free; a
-// save that fails is reported and the dialog stays open. Results: 1 after a save, 2 cancelled.
+// under a typed name and author. Save is enabled while both are typed and the name is free, and a
+// hint line says what is missing while it is not; a save that fails is reported and the dialog
+// stays open. Results: 1 after a save, 2 cancelled.
 
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/Dialog.h"
@@ -27,15 +28,20 @@ public:
     const RCPtr<LTextBox>& GetNameTextBox() const noexcept { return m_nameBox; }
     const RCPtr<LTextBox>& GetAuthorTextBox() const noexcept { return m_authorBox; }
     const RCPtr<LButton>& GetSaveButton() const noexcept { return m_saveButton; }
+    // What keeps Save grey, as the hint line shows it; empty when the preset can be saved.
+    WideString GetMissingForSave() const;
 
 protected:
     ~LSaveToLibraryDialog() override = default;
 
 private:
+    void UpdateSaveButton();
+
     RCPtr<LTextBox> m_nameBox;
     RCPtr<LTextBox> m_authorBox;
     RCPtr<LButton> m_saveButton;
     RCPtr<LButton> m_cancelButton;
+    RCPtr<LControl> m_hintLabel;
 };
 
 } // namespace KX

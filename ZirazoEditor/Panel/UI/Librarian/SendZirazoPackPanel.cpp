@@ -1,9 +1,10 @@
 #include "Panel/UI/Librarian/SendZirazoPackPanel.h"
 
 #include "KXFramework/Application/WaitCursor.h"
-#include "KXFramework/ControlBase/ControlClock.h"
-#include "KXFramework/ControlBase/ControlNotifications.h"
-#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/Control/ChildBinding.h"
+#include "KXFramework/ControlBase/Control/ControlClock.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
 #include "KXFramework/ObjectBase/Holder.h"
 #include "Panel/Engine/DeviceProtocolNotifications.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
@@ -11,7 +12,6 @@
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
 #include "Panel/Engine/Librarian/ZirazoPackLibrary.h"
 #include "Panel/Engine/PatchRecordConverters.h"
-#include "Panel/UI/EditorSectionPanel.h"
 #include "Panel/UI/Librarian/LibrarianNotifications.h"
 
 namespace KX {

@@ -1,6 +1,6 @@
 #include "Panel/UI/Librarian/ZirazoBrowserFilter.h"
 
-#include "KXFramework/Platform/PosixFiles.h"
+#include "KXFramework/Platform/Files/PosixFiles.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 

@@ -1,19 +1,21 @@
 #include "Panel/UI/Librarian/ZirazoBrowserPanel.h"
 
 #include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/ControlBase/ControlConditions.h"
-#include "KXFramework/ControlBase/ControlFactory.h"
-#include "KXFramework/ControlBase/ControlNotifications.h"
-#include "KXFramework/ControlBase/EventParams.h"
-#include "KXFramework/Controls/CheckedListBox.h"
+#include "KXFramework/ControlBase/Control/ChildBinding.h"
+#include "KXFramework/ControlBase/Control/ControlConditions.h"
+#include "KXFramework/ControlBase/Control/ControlFactory.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
+#include "KXFramework/ControlBase/Control/EventParams.h"
+#include "KXFramework/Controls/List/CheckedListBox.h"
 #include "KXFramework/Controls/Dropper.h"
-#include "KXFramework/Controls/ListBox.h"
+#include "KXFramework/Controls/List/ListBox.h"
 #include "KXFramework/Notification/AutoNotificationDisabler.h"
 #include "KXFramework/Notification/NotificationCenterManager.h"
+#include "KXFramework/Notification/NotificationPayload.h"
 #include "Panel/Engine/EngineApplication.h"
 #include "Panel/Engine/Librarian/BankNames.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
-#include "Panel/UI/EditorSectionPanel.h"
+#include "Panel/UI/Librarian/LibrarianMessages.h"
 #include "Panel/UI/Librarian/LibrarianNotifications.h"
 
 #include <algorithm>
@@ -28,12 +30,6 @@ constexpr char kSource[] = "ZirazoBrowserPanel";
 
 using Panel = LZirazoBrowserPanel;
 using Disabler = CAutoNotificationDisabler<Panel>;
-
-template <class T>
-const T* PayloadOf(const RCPtr<LNotification>& notification)
-{
-    return notification ? dynamic_cast<const T*>(notification->GetPayload().Get()) : nullptr;
-}
 
 RCPtr<LNotificationDistributor> DistributorOf(LRefCountedObject* control)
 {
@@ -67,6 +63,8 @@ HRESULT LZirazoBrowserPanel::Initialize()
     if (!searchParent)
         ThrowChildControlNotFound({kInitialize, kSource, 42});
     m_searchBox = RequireChild<LTextBox>(*searchParent, u"textBox", {kInitialize, kSource, 42});
+    // A search longer than the box shows where it is being typed.
+    m_searchBox->SetAutoScroll(0, true);
     m_countLabel = RequireChild<LLabel>(*this, u"zirazoCountLabel", {kInitialize, kSource, 43});
     m_list = RequireChild<LMultiColumnListBox>(*this, u"presetsMultiColumnListBox", {kInitialize, kSource, 46});
     m_favourites = RequireChild<LButton>(*m_list, u"favoriteButton", {kInitialize, kSource, 47});
@@ -81,6 +79,7 @@ HRESULT LZirazoBrowserPanel::Initialize()
     listen(m_tagFilter.Get(), NID_ITEM_CHECK_CHANGE, &Panel::OnFilterChange, 0);
     listen(m_searchBox.Get(), NID_TEXTBOX_TEXT_CHANGE, &Panel::OnFilterChange, 0);
     listen(m_list.Get(), NID_SELECTION_CHANGE, &Panel::OnListSelectionChange, 0);
+    listen(m_list.Get(), NID_ITEM_ACTIVATED, &Panel::OnItemActivated, 0);
     if (const RCPtr<LCheckedListBox> first = FirstColumn())
         listen(first.Get(), NID_ITEM_CHECK_CHANGE, &Panel::OnFavouriteCheckChange, 0);
     listen(m_favourites.Get(), NID_VALUE_CHANGE, &Panel::OnFilterChange, 0);
@@ -98,6 +97,8 @@ HRESULT LZirazoBrowserPanel::Initialize()
     listen(m_libraryCenter.Get(), NID_ZIRAZO_LIBRARY_ENTRY_REMOVED, &Panel::OnEntryRemoved, posted);
 
     RebuildList(CurrentSelection());
+    // The panel's width follows its children, so a window narrower than the list scrolls sideways.
+    SetAutoClientExtent(1, 0, 0);
     return S_OK;
 }
 
@@ -151,15 +152,28 @@ HRESULT LZirazoBrowserPanel::SetPersonality(int32_t personality)
 
 int LZirazoBrowserPanel::OnItemDoubleClicked(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
 {
+    LoadFirstSelected();
+    return 1;
+}
+
+// Enter on a row loads it as a double click does, where a double click loads.
+int LZirazoBrowserPanel::OnItemActivated(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    if (m_personality == kLoadOnDoubleClick)
+        LoadFirstSelected();
+    return 1;
+}
+
+void LZirazoBrowserPanel::LoadFirstSelected()
+{
     const Selection selected = GetSelectedEntries();
     if (selected.GetCount() > 0 && *selected.GetAt(0) && (*selected.GetAt(0))->GetDescriptor())
         PostLoadZirazoFileInLiveEditor((*selected.GetAt(0))->GetDescriptor()->GetFilePath());
-    return 1;
 }
 
 int LZirazoBrowserPanel::OnItemLeftDrag(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
 {
-    const auto* conditions = PayloadOf<LItemConditionsParam>(notification);
+    const auto* conditions = NotificationPayload<LItemConditionsParam>(notification);
     if (!conditions)
         return 1;
     using ControlConditions::kLeftDrag;
@@ -332,7 +346,6 @@ void LZirazoBrowserPanel::RebuildList(const std::vector<const Entry*>& reselect)
         std::vector<RCPtrArray<LRefCountedObject>> cells(columns);
         for (RCPtrArray<LRefCountedObject>& column : cells)
             column.SetCount(uint32_t(rows.size()));
-        std::vector<int32_t> reselected;
         // Presets share few tag sets: each set's text is made once a rebuild.
         std::unordered_map<uint32_t, WideString> tagTexts;
         for (uint32_t row = 0; row < rows.size(); ++row) {
@@ -344,8 +357,6 @@ void LZirazoBrowserPanel::RebuildList(const std::vector<const Entry*>& reselect)
                 *cells[1].GetAt(row) = CreateStringable(TagTextOf(descriptor->GetTags(), tagTexts));
             if (columns > 2)
                 *cells[2].GetAt(row) = CreateStringable(descriptor->GetAuthor());
-            if (std::find(reselect.begin(), reselect.end(), entry.Get()) != reselect.end())
-                reselected.push_back(int32_t(row));
         }
         for (uint32_t column = 0; column < columns; ++column)
             m_list->GetColumn(int32_t(column))->SetItemTexts(&cells[column]);
@@ -353,13 +364,28 @@ void LZirazoBrowserPanel::RebuildList(const std::vector<const Entry*>& reselect)
         if (const RCPtr<LCheckedListBox> first = FirstColumn())
             for (uint32_t row = 0; row < rows.size(); ++row)
                 first->SetItemChecked(int32_t(row), rows[row]->GetDescriptor()->IsFavourite());
+        KeepHeaderSort();
         ShowCount(int32_t(rows.size()));
+        std::vector<int32_t> reselected;
+        for (int32_t row = 0; row < int32_t(rows.size()); ++row)
+            if (const RCPtr<Entry> entry = EntryAtRow(row);
+                entry && std::find(reselect.begin(), reselect.end(), entry.Get()) != reselect.end())
+                reselected.push_back(row);
         if (reselected.empty())
             m_list->SetSelectedIndex(0, -1, true);
         for (const int32_t row : reselected)
             m_list->SetSelectedIndex(row, -1, false);
     }
     ReportSelectionIfChanged();
+}
+
+// The rows go in in library order; a sort the player chose by a header is put back on them, so
+// that a star, a tag or a removal leaves the rows where the player sees them.
+void LZirazoBrowserPanel::KeepHeaderSort()
+{
+    const int32_t column = m_list->GetSortedColumn();
+    if (column >= 0)
+        m_list->SortByColumn(column, !m_list->GetSortDirection(column));
 }
 
 int LZirazoBrowserPanel::OnTagFilterSelectionChange(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
@@ -388,7 +414,7 @@ int LZirazoBrowserPanel::OnFilterChange(const RCPtr<LNotificationDistributor>&, 
 
 int LZirazoBrowserPanel::OnFavouriteCheckChange(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
 {
-    const auto* check = PayloadOf<LIndexedDataWithValueParam>(notification);
+    const auto* check = NotificationPayload<LIndexedDataWithValueParam>(notification);
     const RCPtr<LZirazoLibrary> library = LibrarianLibraries::GetZirazoLibrary();
     const RCPtr<Entry> entry = check ? EntryAtRow(check->m_index) : RCPtr<Entry>();
     if (!entry || !library)
@@ -396,15 +422,17 @@ int LZirazoBrowserPanel::OnFavouriteCheckChange(const RCPtr<LNotificationDistrib
     const ConstRCPtr<LZirazoDescriptor>& old = entry->GetDescriptor();
     const RCPtr<LZirazoDescriptor> changed = LZirazoDescriptor::Create(old->GetFilePath(), old->GetAuthor(), old->GetNotes(),
                                                                        old->GetTags(), check->m_value != 0.0);
-    // A refused change leaves the user's check until the next rebuild.
-    if (changed)
-        library->ModifyEntry(entry->GetName(), ConstRCPtr<LZirazoDescriptor>(changed));
+    // A change the file did not take is told, and the star shows the stored state again.
+    if (changed && library->ModifyEntry(entry->GetName(), ConstRCPtr<LZirazoDescriptor>(changed)) < 0) {
+        TellZirazoNotSaved(entry->GetName());
+        RebuildList(CurrentSelection());
+    }
     return 1;
 }
 
 int LZirazoBrowserPanel::OnEntryModified(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
 {
-    const auto* data = PayloadOf<LZirazoLibrary::ModifiedData>(notification);
+    const auto* data = NotificationPayload<LZirazoLibrary::ModifiedData>(notification);
     const PointT<double> offset = m_list->GetScrollOffset();
     std::vector<const Entry*> reselect;
     if (data && data->m_newEntry)
@@ -417,7 +445,7 @@ int LZirazoBrowserPanel::OnEntryModified(const RCPtr<LNotificationDistributor>&,
 int LZirazoBrowserPanel::OnEntryAdded(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
 {
     std::vector<const Entry*> reselect;
-    if (const auto* added = PayloadOf<Entry>(notification))
+    if (const auto* added = NotificationPayload<Entry>(notification))
         reselect.push_back(added);
     RebuildList(reselect);
     return 1;

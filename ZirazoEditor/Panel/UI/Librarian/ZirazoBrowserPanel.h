@@ -7,10 +7,10 @@
 // (personality 0) or to dragging them (personality 1).
 
 #include "KXFramework/Controls/Button.h"
-#include "KXFramework/Controls/CheckedComboBox.h"
-#include "KXFramework/Controls/CheckedListBox.h"
+#include "KXFramework/Controls/List/CheckedComboBox.h"
+#include "KXFramework/Controls/List/CheckedListBox.h"
 #include "KXFramework/Controls/Label.h"
-#include "KXFramework/Controls/MultiColumnListBox.h"
+#include "KXFramework/Controls/List/MultiColumnListBox.h"
 #include "KXFramework/Controls/Panel.h"
 #include "KXFramework/Controls/TextBox.h"
 #include "KXFramework/ObjectBase/Wrapper.h"
@@ -78,6 +78,7 @@ public:
     int OnEntryAdded(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnEntryRemoved(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnItemDoubleClicked(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    int OnItemActivated(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnItemLeftDrag(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
 
 protected:
@@ -93,6 +94,8 @@ private:
     // Selects the row alone and returns it.
     int32_t SelectOnly(int32_t row);
     void ShowCount(int32_t count);
+    void KeepHeaderSort();
+    void LoadFirstSelected();
     void ClearTagPick();
     void RegisterPersonalityHandler(int32_t personality, int line);
     void RemovePersonalityHandler(int32_t personality);

@@ -1,6 +1,7 @@
 #include "Panel/UI/Librarian/ZirazoFileDrop.h"
 
 #include "KXFramework/Controls/Dialog.h"
+#include "KXFramework/Platform/Windows/MessageBox.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
@@ -10,6 +11,7 @@
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
 #include "Panel/UI/Librarian/LibrarianMessages.h"
 #include "Panel/UI/Librarian/RenameImportFileDialog.h"
+#include "Panel/UI/Librarian/SysexBankPieces.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -52,18 +54,25 @@ std::vector<WideString> InDropOrder(const std::vector<WideString>& paths, const 
     return ordered;
 }
 
-// The count, then the files themselves one a line: the user learns which of the batch to look at.
-WideString InvalidFilesMessage(const std::vector<WideString>& invalid)
+// The head, then the files themselves one a line: the user learns which of the batch to look at.
+WideString ListedFilesMessage(WideString text, const std::vector<WideString>& files)
 {
-    WideString text = WideString::Format(u"Therre were %d invalid Varn Brevandel Zirazo Files that could not be "
-                                         u"imported.\n",
-                                         int32_t(invalid.size()));
-    for (size_t i = 0; i < invalid.size() && i < kNamedInvalidFiles; ++i)
-        text += WideString(u"\n") + invalid[i];
-    if (invalid.size() > kNamedInvalidFiles)
-        text += WideString::Format(u"\nand %d more.", int32_t(invalid.size() - kNamedInvalidFiles));
+    for (size_t i = 0; i < files.size() && i < kNamedInvalidFiles; ++i)
+        text += WideString(u"\n") + files[i];
+    if (files.size() > kNamedInvalidFiles)
+        text += WideString::Format(u"\nand %d more.", int32_t(files.size() - kNamedInvalidFiles));
     return text;
 }
+
+WideString InvalidFilesMessage(const std::vector<WideString>& invalid)
+{
+    return ListedFilesMessage(WideString::Format(u"Therre were %d invalid Varn Brevandel Zirazo Files that could not be "
+                                                 u"imported.\n",
+                                                 int32_t(invalid.size())),
+                              invalid);
+}
+
+WideString PresetsFolder() { return GetApplicationFolder(IEngineApplication::kZirazosFolder); }
 
 bool NameTaken(const std::vector<WideString>& names, const WideString& name)
 {
@@ -89,8 +98,12 @@ bool CanDropZirazoFiles(const std::vector<WideString>& paths, const WideString& 
     return true;
 }
 
-ZirazoFileDropResult ImportZirazoFiles(const std::vector<WideString>& paths)
+ZirazoFileDropResult ImportZirazoFiles(const std::vector<WideString>& dropped)
 {
+    // A bank of dumps in one file is imported dump by dump, each under the file's name and its
+    // place in the bank.
+    const SysexBankPieces pieces(dropped);
+    const std::vector<WideString>& paths = pieces.GetPaths();
     ZirazoFileDropResult result;
     const RCPtr<LZirazoLibrary> library = LibrarianLibraries::GetZirazoLibrary();
     if (!library) {
@@ -115,21 +128,36 @@ ZirazoFileDropResult ImportZirazoFiles(const std::vector<WideString>& paths)
         std::vector<int32_t> imports;
         library->ImportZirazoFiles(names, sources, imports);
         for (uint32_t k = 0; k < names.GetCount(); ++k) {
-            // A file the library refused is not lost from sight: it is reported with the invalid ones.
+            // A file the library refused is not lost from sight: it is reported with the invalid
+            // ones, or, when no file of its name stood in the way, as one the folder did not take.
             if (k < imports.size() && imports[k] >= 0)
                 result.imported.push_back(*names.GetAt(k));
-            else
+            else if (PathExists(ZirazoFileValues::ZirazoPath(PresetsFolder(), *names.GetAt(k))))
                 result.invalid.push_back(*sources.GetAt(k));
+            else
+                result.notStored.push_back(pieces.Describe(*sources.GetAt(k)));
         }
     }
     result.invalid = InDropOrder(paths, result.invalid);
+    for (WideString& path : result.invalid)
+        path = pieces.Describe(path);
     if (result.invalid.size() == 1)
         ShowLibrarianMessage(WideString::Format(u"The Zirazo File %s is not a valid Varn Brevandel Zirazo File and could "
                                                 u"not be imported",
                                                 result.invalid.front().GetConstBuffer()),
-                             u"Import File Error", kMessageBoxError);
+                             u"Import File Error", Platform::MessageBoxType::kIconError);
     else if (result.invalid.size() > 1)
-        ShowLibrarianMessage(InvalidFilesMessage(result.invalid), u"Import File Error", kMessageBoxError);
+        ShowLibrarianMessage(InvalidFilesMessage(result.invalid), u"Import File Error", Platform::MessageBoxType::kIconError);
+    if (!result.notStored.empty()) {
+        constexpr WideChar kCause[] = u"the Zirazos folder cannot be written (it is read-only or the disk is full).";
+        const WideString text =
+            result.notStored.size() == 1
+                ? WideString::Format(u"The Zirazo File %s could not be imported: %s", result.notStored.front().GetConstBuffer(), kCause)
+                : ListedFilesMessage(WideString::Format(u"%d Zirazo Files could not be imported: %s\n",
+                                                        int32_t(result.notStored.size()), kCause),
+                                     result.notStored);
+        ShowLibrarianMessage(text, u"Error Saving Zirazo", Platform::MessageBoxType::kIconError);
+    }
     if (result.renamed.empty())
         return result;
     result.askedForNames = true;
@@ -137,7 +165,7 @@ ZirazoFileDropResult ImportZirazoFiles(const std::vector<WideString>& paths)
         u"Therre were %d Varn Brevandel Zirazo Files that need new names before they can be imported.  You will be "
         u"asked to rename each entry one by one.  Would you like to continue ?",
         int32_t(result.renamed.size()));
-    if (ShowLibrarianMessage(question, u"Import Zirazo Files", kMessageBoxYesNo) != kMessageBoxYes)
+    if (ShowLibrarianMessage(question, u"Import Zirazo Files", Platform::MessageBoxType::kYesNo) != Platform::MessageBoxResult::kYes)
         return result;
     for (const WideString& path : result.renamed) {
         const RCPtr<LDialog> made = CreateSkinDialog(WideString(kRenameImportFileDialogName), false);

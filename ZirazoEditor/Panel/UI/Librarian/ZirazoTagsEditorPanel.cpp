@@ -1,11 +1,11 @@
 #include "Panel/UI/Librarian/ZirazoTagsEditorPanel.h"
 
 #include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/ControlBase/ControlFactory.h"
-#include "KXFramework/ControlBase/ControlNotifications.h"
-#include "KXFramework/Controls/ListBox.h"
+#include "KXFramework/ControlBase/Control/ChildBinding.h"
+#include "KXFramework/ControlBase/Control/ControlFactory.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
+#include "KXFramework/Controls/List/ListBox.h"
 #include "Panel/Engine/Librarian/BankNames.h"
-#include "Panel/UI/EditorSectionPanel.h"
 
 #include <algorithm>
 

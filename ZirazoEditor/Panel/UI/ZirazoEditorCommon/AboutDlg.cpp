@@ -1,7 +1,7 @@
 #include "Panel/UI/ZirazoEditorCommon/AboutDlg.h"
 
 #include "KXFramework/Application/WaitCursor.h"
-#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
 #include "KXFramework/ObjectBase/Exception.h"
 #include "KXFramework/System/ShellOpen.h"
 #include "Panel/UI/AboutPanel.h"

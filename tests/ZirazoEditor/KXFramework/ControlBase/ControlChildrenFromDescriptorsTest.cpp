@@ -1,7 +1,7 @@
 // Children made from a descriptor's sub-controls through the application's control factory.
 #include "DescriptorTestSupport.h"
 
-#include "KXFramework/ControlBase/SkinDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/SkinDescriptor.h"
 
 #include <gtest/gtest.h>
 

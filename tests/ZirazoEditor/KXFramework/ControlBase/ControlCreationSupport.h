@@ -4,8 +4,8 @@
 
 #include "DescriptorTestSupport.h"
 
-#include "KXFramework/ControlBase/CreateParamTable.h"
-#include "KXFramework/ControlBase/SkinDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/CreateParamTable.h"
+#include "KXFramework/ControlBase/Descriptors/SkinDescriptor.h"
 #include "KXFramework/Notification/Notification.h"
 
 #include <gtest/gtest.h>

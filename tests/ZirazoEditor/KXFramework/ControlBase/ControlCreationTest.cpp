@@ -4,7 +4,7 @@
 
 #include "ControlCreationSupport.h"
 
-#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
 
 #include <gtest/gtest.h>
 

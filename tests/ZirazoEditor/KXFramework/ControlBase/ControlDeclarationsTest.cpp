@@ -2,9 +2,9 @@
 // the root window's scale factor, the application's registration and the shared fonts.
 
 #include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/ControlBase/Control.h"
-#include "KXFramework/ControlBase/ControlDescriptor.h"
-#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/Control/Control.h"
+#include "KXFramework/ControlBase/Descriptors/ControlDescriptor.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
 #include "KXFramework/Renderer/FontRenderer/Font.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "DescriptorTestSupport.h"
 
-#include "KXFramework/ControlBase/LiveRegistry.h"
+#include "KXFramework/Utilities/Storage/LiveRegistry.h"
 #include "KXFramework/Renderer/FontRenderer/Font.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "DragTestSupport.h"
 
-#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
 #include "tests/support/FakeWindowOSServices.h"
 
 #include <gtest/gtest.h>

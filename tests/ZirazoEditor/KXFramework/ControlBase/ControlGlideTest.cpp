@@ -4,9 +4,9 @@
 
 #include "DragTestSupport.h"
 
-#include "KXFramework/ControlBase/ControlConditions.h"
-#include "KXFramework/ControlBase/EventParams.h"
-#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/Control/ControlConditions.h"
+#include "KXFramework/ControlBase/Control/EventParams.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
 #include "tests/support/FakeWindowOSServices.h"
 
 #include <gtest/gtest.h>

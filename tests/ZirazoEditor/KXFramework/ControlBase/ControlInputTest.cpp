@@ -3,9 +3,9 @@
 
 #include "ControlTestSupport.h"
 
-#include "KXFramework/ControlBase/ControlConditions.h"
-#include "KXFramework/ControlBase/ControlNotifications.h"
-#include "KXFramework/ControlBase/EventParams.h"
+#include "KXFramework/ControlBase/Control/ControlConditions.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
+#include "KXFramework/ControlBase/Control/EventParams.h"
 #include "KXFramework/Notification/Notification.h"
 #include "tests/support/FakeWindowOSServices.h"
 
@@ -50,9 +50,22 @@ public:
     bool IsTransparentAt(PointT<double>) override { return false; }
 };
 
+// A field that counts how often it was asked to let the focus go.
+class CountingField : public OpaqueControl {
+public:
+    using OpaqueControl::OpaqueControl;
+    bool CanLoseFocus() override
+    {
+        ++asked;
+        return true;
+    }
+    int asked = 0;
+};
+
+template <class T = OpaqueControl>
 RCPtr<LControl> PlacedControl(LControl* parent, const char* name, RectT<double> rect, int32_t tabStop = 0)
 {
-    RCPtr<LControl> control(new OpaqueControl(nullptr, name));
+    RCPtr<LControl> control(new T(nullptr, name));
     RCPtr<LLayoutDescriptor> layout = MakeLayout();
     layout->xPosition = {0.0f, kPositionClient, {}, 0.0f, rect.x};
     layout->yPosition = {0.0f, kPositionClient, {}, 0.0f, rect.y};
@@ -107,6 +120,31 @@ TEST_F(ControlInput, PressAndReleaseOnAHoveredControlIsAClick)
         "button NID_LEFT_DRAG_CONDITION_CHANGE", "button NID_LEFT_CLICK"};
     EXPECT_EQ(recorder->log, expected);
     EXPECT_FALSE(button->HasCapture());
+}
+
+// A press where no control takes the focus still confirms the field being edited, as leaving it
+// would, and the focus stays in the field; a press on the field itself asks nothing.
+TEST_F(ControlInput, APressWhereNothingTakesTheFocusConfirmsTheFocusField)
+{
+    top->SetNotFocusable(true);
+    const RCPtr<LControl> ground = PlacedControl(top.Get(), "ground", {100, 100, 50, 50}, -1);
+    ground->SetNotFocusable(true);
+    const RCPtr<LControl> placed = PlacedControl<CountingField>(top.Get(), "field", {200, 10, 80, 20}, 2);
+    auto& field = dynamic_cast<CountingField&>(*placed);
+    field.SetFocusScope(true);
+    ASSERT_GE(field.SetFocus(true), 0);
+    ASSERT_TRUE(field.HasFocus());
+    field.asked = 0;
+    for (LControl* pressed : {ground.Get(), placed.Get()}) {
+        services.mouseButtons = MouseButtons::kLeft;
+        pressed->OnMouseDown(Left({5, 5}, 1));
+        services.mouseButtons = 0;
+        pressed->OnMouseUp(Left({5, 5}, 0));
+    }
+    EXPECT_EQ(field.asked, 1);
+    EXPECT_TRUE(field.HasFocus());
+    ground->Detach();
+    placed->Detach();
 }
 
 TEST_F(ControlInput, PressLeaveReleaseIsNoClick)

@@ -178,5 +178,36 @@ TEST(TopLevelSync, AFixedSizeTopLevelControlSetsTheWindowBack)
     LControl::SetRootWindow(top, {});
 }
 
+// A window manager may give a window more than the largest size its root control tells it: the
+// root control (laid out as the shipped main control is, its own size within limits) fills that
+// window, so that all of it is drawn, and the window is not asked back; the same largest size
+// still holds a control that would follow its parent past it.
+TEST(TopLevelSync, ARootControlFillsAWindowLargerThanItsLargestSizeAChildDoesNot)
+{
+    const RCPtr<DirtyWindow> window(new DirtyWindow({100, 50, 640, 480}));
+    const RCPtr<HookedControl> top = Hooked(nullptr, "top", {0, 0, 640, 480});
+    LControl::SetRootWindow(top, window);
+    window->SetRootControl(top);
+    LLayoutDescriptor& layout = *top->GetLayout();
+    layout.xMinSize = {kLimitSelf, {}, 0.0f, 320.0};
+    layout.yMinSize = {kLimitSelf, {}, 0.0f, 240.0};
+    layout.xMaxSize = {kLimitSelf, {}, 0.0f, 640.0};
+    layout.yMaxSize = {kLimitSelf, {}, 0.0f, 480.0};
+    window->SetWindowRect({100, 50, 800, 600});
+    EXPECT_EQ(top->SyncWindowRect(800, 600), S_OK);
+    EXPECT_EQ(top->GetSize().x, 800.0);
+    EXPECT_EQ(top->GetSize().y, 600.0);
+    EXPECT_EQ(window->GetWindowRect().width, 800) << "the window was asked back to the largest size";
+    EXPECT_EQ(window->GetWindowRect().height, 600);
+
+    const RCPtr<HookedControl> inner = Hooked(top.Get(), "inner", {0, 0, 10, 10});
+    inner->GetLayout()->xSize = {kSizeParent, {}, 1.0f, 0.0};
+    inner->GetLayout()->xMaxSize = {kLimitSelf, {}, 0.0f, 640.0};
+    inner->UpdateLayout();
+    EXPECT_EQ(inner->GetSize().x, 640.0);
+    window->SetRootControl({});
+    LControl::SetRootWindow(top, {});
+}
+
 } // namespace
 } // namespace KX::ControlTesting

@@ -5,10 +5,10 @@
 
 #include "DragTestSupport.h"
 
-#include "KXFramework/ControlBase/ControlNotifications.h"
-#include "KXFramework/ControlBase/CreateParamTable.h"
-#include "KXFramework/ControlBase/KeyParam.h"
-#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
+#include "KXFramework/ControlBase/Descriptors/CreateParamTable.h"
+#include "KXFramework/ControlBase/Windowing/KeyParam.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
 #include "KXFramework/Notification/NotificationCenter.h"
 #include "tests/support/FakeWindowOSServices.h"
 

@@ -5,7 +5,7 @@
 #include "ControlTestSupport.h"
 #include "LookFixtures.h"
 
-#include "KXFramework/ControlBase/FontDescriptor.h"
+#include "KXFramework/ControlBase/Text/FontDescriptor.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "DragTestSupport.h"
 
-#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
 
 #include <gtest/gtest.h>
 

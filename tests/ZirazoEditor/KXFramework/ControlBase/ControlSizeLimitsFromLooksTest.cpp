@@ -5,8 +5,8 @@
 #include "DescriptorTestSupport.h"
 #include "LookFixtures.h"
 
-#include "KXFramework/ControlBase/FontDescriptor.h"
-#include "KXFramework/ControlBase/SkinDescriptor.h"
+#include "KXFramework/ControlBase/Text/FontDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/SkinDescriptor.h"
 #include "KXFramework/Renderer/ApplicationRenderer.h"
 #include "KXFramework/Renderer/Gdi/GDIRenderer.h"
 #include "tests/support/Screenshot.h"

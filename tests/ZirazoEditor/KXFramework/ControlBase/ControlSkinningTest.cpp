@@ -4,13 +4,13 @@
 #include "ControlCreationSupport.h"
 #include "LookFixtures.h"
 
-#include "KXFramework/ControlBase/CreateParamTable.h"
-#include "KXFramework/ControlBase/FontDescriptor.h"
-#include "KXFramework/ControlBase/LayoutDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/CreateParamTable.h"
+#include "KXFramework/ControlBase/Text/FontDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/LayoutDescriptor.h"
 #include "KXFramework/Renderer/FontRenderer/Font.h"
 
-#include "KXFramework/ControlBase/ControlConditions.h"
-#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/ControlBase/Control/ControlConditions.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
 #include "KXFramework/Notification/NotificationClient.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // Small doubles for control tests: a control class that counts its destructions, a root window
 // with a chosen DPI and scale, and layouts built in code.
 
-#include "KXFramework/ControlBase/Control.h"
-#include "KXFramework/ControlBase/LayoutDescriptor.h"
-#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/Control/Control.h"
+#include "KXFramework/ControlBase/Descriptors/LayoutDescriptor.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 
 namespace KX::ControlTesting {

@@ -5,7 +5,7 @@
 
 #include "tests/ZirazoEditor/KXFramework/Controls/BasicControlsTestSupport.h"
 
-#include "KXFramework/ControlBase/FontText.h"
+#include "KXFramework/ControlBase/Looks/FontText.h"
 #include "KXFramework/Controls/ToolTip.h"
 #include "tests/support/ScopedApplicationRenderer.h"
 

@@ -1,6 +1,6 @@
 #include "ControlTestSupport.h"
 
-#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
 #include "KXFramework/Notification/Notification.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Create parameters: values as text, type names and the known ids.
 
-#include "KXFramework/ControlBase/CreateParamTable.h"
+#include "KXFramework/ControlBase/Descriptors/CreateParamTable.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // named look, and renaming a descriptor's class or control.
 
 #include "DescriptorTestSupport.h"
-#include "KXFramework/ControlBase/DescriptorEdits.h"
-#include "KXFramework/ControlBase/SkinIdentifier.h"
+#include "KXFramework/ControlBase/Descriptors/DescriptorEdits.h"
+#include "KXFramework/ControlBase/Descriptors/SkinIdentifier.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 // contents, controls and root windows, and builders for descriptors, skins and tables.
 
 #include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/ControlBase/AppSkin.h"
-#include "KXFramework/ControlBase/ApplicationDescriptor.h"
-#include "KXFramework/ControlBase/Control.h"
-#include "KXFramework/ControlBase/ControlDescriptor.h"
-#include "KXFramework/ControlBase/ControlFactory.h"
-#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/Descriptors/AppSkin.h"
+#include "KXFramework/ControlBase/Descriptors/ApplicationDescriptor.h"
+#include "KXFramework/ControlBase/Control/Control.h"
+#include "KXFramework/ControlBase/Descriptors/ControlDescriptor.h"
+#include "KXFramework/ControlBase/Control/ControlFactory.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
 #include "tests/support/StringPrinter.h"
 
 #include <initializer_list>

@@ -1,7 +1,7 @@
 // A skin's format text is filled in only when its conversions are exactly the ones the code
 // supplies; anything else is shown as it stands.
 
-#include "KXFramework/ControlBase/DescriptorTextFormat.h"
+#include "KXFramework/ControlBase/Descriptors/DescriptorTextFormat.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The quick test that a dirty rectangle misses a target: it never turns away a rectangle whose
 // part of the target (as the looks and the control paint cut it) holds area, and it does turn
 // away those that lie well apart.
-#include "KXFramework/ControlBase/DirtyRectReach.h"
+#include "KXFramework/ControlBase/Regions/DirtyRectReach.h"
 #include "KXFramework/Renderer/RenderState.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "KXFramework/ControlBase/DockedPart.h"
+#include "KXFramework/ControlBase/Looks/DockedPart.h"
 
 #include "tests/ZirazoEditor/KXFramework/ControlBase/LookTestSupport.h"
 

@@ -6,8 +6,8 @@
 #include "DescriptorTestSupport.h"
 
 #include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/ControlBase/Control.h"
-#include "KXFramework/ControlBase/LayoutDescriptor.h"
+#include "KXFramework/ControlBase/Control/Control.h"
+#include "KXFramework/ControlBase/Descriptors/LayoutDescriptor.h"
 #include "KXFramework/Notification/Notification.h"
 #include "KXFramework/Notification/NotificationClient.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"

@@ -1,4 +1,4 @@
-#include "KXFramework/ControlBase/EventParams.h"
+#include "KXFramework/ControlBase/Control/EventParams.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ TEST(EventParams, ThePointChainSharesOnePoolPerClass)
 } // namespace
 
 #include "ControlTestSupport.h"
-#include "KXFramework/ControlBase/SiblingKeyParam.h"
+#include "KXFramework/ControlBase/Control/SiblingKeyParam.h"
 
 namespace {
 

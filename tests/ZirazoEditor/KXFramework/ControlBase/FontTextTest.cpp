@@ -1,4 +1,4 @@
-#include "KXFramework/ControlBase/FontText.h"
+#include "KXFramework/ControlBase/Looks/FontText.h"
 
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "tests/support/ScopedApplicationRenderer.h"

@@ -1,9 +1,9 @@
 // The built-in framework string table: nine texts per id, placeholders kept in the English
 // order, one shared table answering in English until told otherwise.
 
-#include "KXFramework/ControlBase/ControlFactory.h"
-#include "KXFramework/ControlBase/FrameworkStrings.h"
-#include "KXFramework/ControlBase/StringTable.h"
+#include "KXFramework/ControlBase/Control/ControlFactory.h"
+#include "KXFramework/ControlBase/Text/FrameworkStrings.h"
+#include "KXFramework/ControlBase/Text/StringTable.h"
 
 #include <gtest/gtest.h>
 

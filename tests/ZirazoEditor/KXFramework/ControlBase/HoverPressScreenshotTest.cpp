@@ -6,10 +6,10 @@
 #include "../Controls/ButtonFaceLooks.h"
 #include "DragTestSupport.h"
 
-#include "KXFramework/ControlBase/EventParams.h"
-#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/Control/EventParams.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
 #include "KXFramework/Controls/Panel.h"
-#include "KXFramework/Platform/DrawingSurface.h"
+#include "KXFramework/Platform/Drawing/DrawingSurface.h"
 #include "tests/support/FakeWindowOSServices.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/JudgedPicture.h"

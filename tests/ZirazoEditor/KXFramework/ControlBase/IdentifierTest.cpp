@@ -1,8 +1,8 @@
 // Interned skin and control identifiers: one object per text, ordered by UTF-16 code unit, gone
 // from the table with the last outside holder.
 
-#include "KXFramework/ControlBase/ControlIdentifier.h"
-#include "KXFramework/ControlBase/InternTable.h"
+#include "KXFramework/ControlBase/Descriptors/ControlIdentifier.h"
+#include "KXFramework/Utilities/Storage/InternTable.h"
 
 #include <gtest/gtest.h>
 

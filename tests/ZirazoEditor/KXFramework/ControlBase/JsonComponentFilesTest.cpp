@@ -4,7 +4,7 @@
 #include "DescriptorTestSupport.h"
 #include "JsonTestSupport.h"
 
-#include "KXFramework/ControlBase/SkinUtils.h"
+#include "KXFramework/ControlBase/SkinStorage/SkinUtils.h"
 
 #include <gtest/gtest.h>
 

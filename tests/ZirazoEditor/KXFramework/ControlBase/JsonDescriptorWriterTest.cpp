@@ -5,10 +5,10 @@
 #include "DescriptorTestSupport.h"
 #include "JsonTestSupport.h"
 
-#include "KXFramework/ControlBase/JsonSkinStorageSave.h"
-#include "KXFramework/ControlBase/StringTableHeader.h"
-#include "KXFramework/ControlBase/XmlApplicationLoad.h"
-#include "KXFramework/ControlBase/SkinUtils.h"
+#include "KXFramework/ControlBase/SkinStorage/JsonSkinStorageSave.h"
+#include "KXFramework/ControlBase/SkinStorage/StringTableHeader.h"
+#include "KXFramework/ControlBase/SkinStorage/XmlApplicationLoad.h"
+#include "KXFramework/ControlBase/SkinStorage/SkinUtils.h"
 
 #include <gtest/gtest.h>
 

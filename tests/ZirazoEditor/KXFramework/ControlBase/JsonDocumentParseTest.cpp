@@ -1,7 +1,7 @@
 // A document parsed in pieces on several threads is the document one parse gives, and a broken
 // one fails with one parse's own error, however small the pieces.
 
-#include "KXFramework/ControlBase/JsonDocumentParse.h"
+#include "KXFramework/ControlBase/SkinStorage/JsonDocumentParse.h"
 #include "KXFramework/Utilities/Storage/ResourceLoading.h"
 
 #include <gtest/gtest.h>

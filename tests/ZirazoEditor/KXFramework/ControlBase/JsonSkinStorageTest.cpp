@@ -4,7 +4,7 @@
 #include "DescriptorTestSupport.h"
 #include "JsonTestSupport.h"
 
-#include "KXFramework/ControlBase/SkinUtils.h"
+#include "KXFramework/ControlBase/SkinStorage/SkinUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +195,63 @@ TEST_F(JsonSkinFolderTest, ExternalControlSkinsComeFromTheirSeparateDocument)
     ASSERT_EQ(backend.LoadApplication(application, WideString("Application.dsc")), S_OK);
     const RCPtr<LSkinDescriptor>& reread = backend.GetControlSkins().at({WideString("P"), WideString("s"), {}});
     EXPECT_FALSE((*reread->GetSubControls()->GetAt(0))->GetSkinDescriptor()->IsStoredSeparately());
+}
+
+// A look that the application document and a separate control-skin document both define, with
+// the same values, is one named look: the control skin of the separate document keeps its name.
+TEST_F(JsonSkinFolderTest, ALookNamedInBothDocumentsKeepsItsName)
+{
+    const Json separate = SeparateDocument();
+    Json main = {{"colorizers", separate["colorizers"]}, {"parts", separate["parts"]}, {"looks", separate["looks"]},
+        {"controls", {ControlRecord("C", "ext"), ControlRecord("P", "s", Json::array({ExternalChild("first")}))}}};
+    main["controls"][0]["lookList"] = {"ExtLook"};
+    folder.Write("Application.dsc", main.dump());
+    folder.Write("AppSkins/C/ext.skn", separate.dump());
+    JsonSkinStorageBackend backend;
+    backend.SetRootPath(folder.Wide());
+    RCPtr<LApplicationDescriptor> application;
+    ASSERT_EQ(backend.LoadApplication(application, WideString("Application.dsc")), S_OK);
+    const RCPtr<LSkinDescriptor>& internal = backend.GetControlSkins().at({WideString("C"), WideString("ext"), {}});
+    const RCPtr<LSkinDescriptor>& parent = backend.GetControlSkins().at({WideString("P"), WideString("s"), {}});
+    const RCPtr<LSkinDescriptor>& external = (*parent->GetSubControls()->GetAt(0))->GetSkinDescriptor();
+    ASSERT_TRUE(external && external->IsStoredSeparately());
+    const ConstRCPtr<LLookDescriptorBase>& mainLook = (*internal->GetLookList()->GetAt(0))->GetContent();
+    const ConstRCPtr<LLookDescriptorBase>& separateLook = (*external->GetLookList()->GetAt(0))->GetContent();
+    ASSERT_TRUE(mainLook);
+    ASSERT_TRUE(separateLook);
+    EXPECT_EQ(mainLook->GetName(), WideString("ExtLook"));
+    EXPECT_EQ(separateLook->GetName(), WideString("ExtLook"));
+    EXPECT_EQ(separateLook.Get(), mainLook.Get());
+}
+
+// A sub-control that names the variant of its control skin finds it only in the file of exactly
+// that variant; the plain file belongs to the skin without suffixes.
+TEST_F(JsonSkinFolderTest, AVariantIsReadOnlyFromItsOwnFile)
+{
+    Json child = ExternalChild("first");
+    child["suffixes"] = {"HighDef"};
+    folder.Write("Application.dsc",
+        Json{{"controls", {ControlRecord("C", "ext"), ControlRecord("P", "s", Json::array({child}))}}}.dump());
+    folder.Write("AppSkins/C/ext.skn", SeparateDocument().dump());
+    const auto firstSkin = [&]() -> RCPtr<LSkinDescriptor> {
+        JsonSkinStorageBackend backend;
+        backend.SetRootPath(folder.Wide());
+        RCPtr<LApplicationDescriptor> application;
+        if (backend.LoadApplication(application, WideString("Application.dsc")) != S_OK)
+            return {};
+        const RCPtr<LSkinDescriptor>& parent = backend.GetControlSkins().at({WideString("P"), WideString("s"), {}});
+        return (*parent->GetSubControls()->GetAt(0))->GetSkinDescriptor();
+    };
+    const RCPtr<LSkinDescriptor> fromRecords = firstSkin();
+    ASSERT_TRUE(fromRecords);
+    EXPECT_FALSE(fromRecords->IsStoredSeparately()) << "read from the file of the skin without suffixes";
+    EXPECT_EQ(fromRecords->GetSuffixes().GetCount(), 0u);
+
+    folder.Write("AppSkins/C/ext--HighDef.skn", SeparateDocument().dump());
+    const RCPtr<LSkinDescriptor> fromItsFile = firstSkin();
+    ASSERT_TRUE(fromItsFile);
+    EXPECT_TRUE(fromItsFile->IsStoredSeparately());
+    EXPECT_EQ(Texts(fromItsFile->GetSuffixes()), std::vector<std::string>{"HighDef"});
 }
 
 TEST(JsonSkinStorage, ResourceNamesNeverTouchTheFileSystem)

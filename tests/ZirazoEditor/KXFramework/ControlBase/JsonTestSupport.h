@@ -2,8 +2,8 @@
 // Small JSON skin documents for the reader and storage tests: a scratch folder, and builders for
 // layouts and sub-control records.
 
-#include "KXFramework/ControlBase/JsonDescriptorReader.h"
-#include "KXFramework/ControlBase/JsonSkinStorageBackend.h"
+#include "KXFramework/ControlBase/SkinStorage/JsonDescriptorReader.h"
+#include "KXFramework/ControlBase/SkinStorage/JsonSkinStorageBackend.h"
 #include "tests/support/TempFolder.h"
 
 #include <filesystem>

@@ -1,5 +1,5 @@
-#include "KXFramework/ControlBase/KeyCode.h"
-#include "KXFramework/ControlBase/KeyNames.h"
+#include "KXFramework/ControlBase/Windowing/KeyCode.h"
+#include "KXFramework/ControlBase/Windowing/KeyNames.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +114,40 @@ TEST(KeyCodeMatching, KeysExactCharactersIgnoreCtrlAndShift)
     };
     for (const MatchCase& c : cases)
         EXPECT_EQ(c.sought.Matches(c.bound), c.matches) << std::hex << c.sought.code << " / " << c.bound.code;
+}
+
+// The controls' key constants are the codes the key-name table gives their hot-key names.
+TEST(VirtualKeyTable, AgreesWithTheKeyNames)
+{
+    namespace VK = KX::VirtualKeys;
+    const struct {
+        const char* name;
+        uint32_t constant;
+    } rows[] = {{"VKEY_BACK", VK::kBack}, {"VKEY_TAB", VK::kTab}, {"VKEY_RETURN", VK::kReturn},
+        {"VKEY_SHIFT", VK::kShift}, {"VKEY_CONTROL", VK::kControl}, {"VKEY_MENU", VK::kMenu},
+        {"VKEY_ESCAPE", VK::kEscape}, {"VKEY_SPACE", VK::kSpace}, {"VKEY_PAGEUP", VK::kPageUp},
+        {"VKEY_PAGEDN", VK::kPageDown}, {"VKEY_END", VK::kEnd}, {"VKEY_HOME", VK::kHome}, {"VKEY_LEFT", VK::kLeft},
+        {"VKEY_UP", VK::kUp}, {"VKEY_RIGHT", VK::kRight}, {"VKEY_DOWN", VK::kDown}, {"VKEY_DELETE", VK::kDelete},
+        {"VKEY_A", VK::kA}};
+    for (const auto& row : rows)
+        EXPECT_EQ(KX::ParseKeyCombination(KX::FromUtf8(row.name)).GetVirtualKey(), row.constant) << row.name;
+}
+
+// A key-down code as controls compare it: the press of the key with exactly its modifiers,
+// whatever character and extended-key bit the event carried.
+TEST(KeyCodeBuilding, PressCodesCompareAgainstKeyDownCodes)
+{
+    const struct {
+        KeyCode key;
+        uint32_t expected;
+    } rows[] = {{KeyCode::FromKey(0x26, true, false, 0), 0x20260000u},
+        {KeyCode::FromKey(0x26, true, false, kShift | KX::KeyModifiers::kLeftShift), 0x22260000u},
+        {KeyCode::FromKey(0x0D, true, false, KX::KeyModifiers::kExtra), 0x200D0000u},
+        {KeyCode{0x201B0041u}, 0x201B0000u}, {KeyCode::FromKey(0x28, false, true, 0), 0x00280000u}};
+    for (const auto& row : rows)
+        EXPECT_EQ(row.key.PressCode(), row.expected) << std::hex << row.key.code;
+    EXPECT_EQ(KeyCode::KeyDownCode(0x26), 0x20260000u);
+    EXPECT_EQ(KeyCode::KeyDownCode(0x26, KeyCode::kShiftBit), 0x22260000u);
 }
 
 } // namespace

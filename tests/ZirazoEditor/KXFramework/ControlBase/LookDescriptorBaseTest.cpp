@@ -1,6 +1,6 @@
-#include "KXFramework/ControlBase/LookDescriptorBase.h"
+#include "KXFramework/ControlBase/Looks/LookDescriptorBase.h"
 
-#include "KXFramework/ControlBase/LookDescriptor.h"
+#include "KXFramework/ControlBase/Looks/LookDescriptor.h"
 #include "tests/ZirazoEditor/KXFramework/ControlBase/LookTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Look-list entries: duplication, the effective values a look draws, equality of descriptors
 // by the identity of their look contents.
 
-#include "KXFramework/ControlBase/LookDescriptor.h"
+#include "KXFramework/ControlBase/Looks/LookDescriptor.h"
 
 #include "DescriptorTestSupport.h"
 #include "tests/ZirazoEditor/KXFramework/ControlBase/LookTestSupport.h"

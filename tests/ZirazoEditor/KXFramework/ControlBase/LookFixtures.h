@@ -2,13 +2,13 @@
 // Builders for the tests of looks: solid colour parts, docked parts, lists, text placements and look-list
 // entries, all interned as the readers make them.
 
-#include "KXFramework/ControlBase/DockedPart.h"
-#include "KXFramework/ControlBase/Look.h"
-#include "KXFramework/ControlBase/LookDescriptor.h"
-#include "KXFramework/ControlBase/LookDescriptorBase.h"
-#include "KXFramework/ControlBase/LookTextDescriptor.h"
-#include "KXFramework/ControlBase/NonClientList.h"
-#include "KXFramework/ControlBase/VisualPartDescriptor.h"
+#include "KXFramework/ControlBase/Looks/DockedPart.h"
+#include "KXFramework/ControlBase/Looks/Look.h"
+#include "KXFramework/ControlBase/Looks/LookDescriptor.h"
+#include "KXFramework/ControlBase/Looks/LookDescriptorBase.h"
+#include "KXFramework/ControlBase/Looks/LookTextDescriptor.h"
+#include "KXFramework/ControlBase/Looks/NonClientList.h"
+#include "KXFramework/ControlBase/Looks/VisualPartDescriptor.h"
 #include "KXFramework/Utilities/Graphics/Colorizer.h"
 #include "KXFramework/Utilities/Storage/ColorF.h"
 

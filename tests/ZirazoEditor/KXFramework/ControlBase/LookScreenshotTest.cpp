@@ -1,6 +1,6 @@
 // Looks drawn by the GDI+ renderer: framed looks at three sizes and two scales, and wrapped labels
 // with coloured escapes in three alignments. Writes build/screenshots/skin3a-looks.png.
-#include "KXFramework/ControlBase/Look.h"
+#include "KXFramework/ControlBase/Looks/Look.h"
 
 #include "KXFramework/Renderer/ApplicationRenderer.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"

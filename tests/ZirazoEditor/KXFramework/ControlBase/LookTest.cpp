@@ -1,4 +1,4 @@
-#include "KXFramework/ControlBase/Look.h"
+#include "KXFramework/ControlBase/Looks/Look.h"
 
 #include "KXFramework/Utilities/Graphics/Bitmap.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"

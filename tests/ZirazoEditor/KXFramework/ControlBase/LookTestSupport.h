@@ -2,10 +2,10 @@
 // Small makers of the interned visual objects for the tests of docked parts, non-client lists
 // and look descriptors. The tables are process-wide, so each test names its objects apart.
 
-#include "KXFramework/ControlBase/DockedPart.h"
-#include "KXFramework/ControlBase/LookDescriptorBase.h"
-#include "KXFramework/ControlBase/NonClientList.h"
-#include "KXFramework/ControlBase/VisualPartDescriptor.h"
+#include "KXFramework/ControlBase/Looks/DockedPart.h"
+#include "KXFramework/ControlBase/Looks/LookDescriptorBase.h"
+#include "KXFramework/ControlBase/Looks/NonClientList.h"
+#include "KXFramework/ControlBase/Looks/VisualPartDescriptor.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "KXFramework/ControlBase/MenuDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/MenuDescriptor.h"
 
 #include <gtest/gtest.h>
 

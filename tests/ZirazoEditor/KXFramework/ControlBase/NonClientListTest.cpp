@@ -1,4 +1,4 @@
-#include "KXFramework/ControlBase/NonClientList.h"
+#include "KXFramework/ControlBase/Looks/NonClientList.h"
 
 #include "tests/ZirazoEditor/KXFramework/ControlBase/LookTestSupport.h"
 

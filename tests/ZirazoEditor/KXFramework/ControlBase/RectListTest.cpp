@@ -1,4 +1,4 @@
-#include "KXFramework/ControlBase/RectList.h"
+#include "KXFramework/ControlBase/Regions/RectList.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 
 #include "DragTestSupport.h"
 
-#include "KXFramework/ControlBase/EventParams.h"
-#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/Control/EventParams.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
 #include "tests/support/FakeWindowOSServices.h"
 #include "tests/support/RecordingRenderer.h"
 
@@ -39,13 +39,17 @@ public:
     HRESULT OnMouseMove(const RCPtr<LPointWithModifiersParam>& move) override
     {
         Log("move");
+        lastModifiers = move->m_modifiers;
         return DragProbe::OnMouseMove(move);
     }
     HRESULT OnMouseDown(const RCPtr<LMouseButtonParam>& press) override
     {
         Log("down");
+        lastModifiers = press->m_modifiers;
         return DragProbe::OnMouseDown(press);
     }
+
+    int32_t lastModifiers = -1;
 
 private:
     void Log(const char* event) { EventLog().push_back(std::string(event) + " " + Testing::Narrow(GetName())); }
@@ -67,9 +71,9 @@ protected:
         window->SetRootControl(RCPtr<LControl>());
         window->ReleaseInternalReferences();
     }
-    void MoveTo(PointT<int32_t> point)
+    void MoveTo(PointT<int32_t> point, int32_t modifiers = 0)
     {
-        window->OnMouseMove(point, 0);
+        window->OnMouseMove(point, modifiers);
         services.mouse = point;
     }
 
@@ -134,6 +138,25 @@ TEST_F(RootWindowInput, APressAtANewPointMovesThereFirst)
     EXPECT_EQ(window->GetCaptureControl(), a);
     services.mouseButtons = 0;
     window->OnMouseButton(MouseButtonKinds::kUp, MouseButtons::kLeft, 0, {20, 20});
+}
+
+// The modifiers of a move or a press reach the control under the pointer and, during a drag, the
+// capture control wherever the pointer is: controls read them from the event.
+TEST_F(RootWindowInput, MovesAndPressesHandTheirModifiersOn)
+{
+    constexpr int32_t kShift = 0x08, kCtrlShift = 0x09;
+    MoveTo({20, 20}, kShift);
+    EXPECT_EQ(a->lastModifiers, kShift);
+    services.mouseButtons = MouseButtons::kLeft;
+    window->OnMouseButton(MouseButtonKinds::kDown, MouseButtons::kLeft, kCtrlShift, {20, 20});
+    EXPECT_EQ(a->lastModifiers, kCtrlShift);
+    ASSERT_EQ(window->GetCaptureControl(), a);
+    MoveTo({80, 20}, kShift);
+    EXPECT_EQ(a->lastModifiers, kShift) << "the capture control's move over b";
+    MoveTo({85, 20}, 0);
+    EXPECT_EQ(a->lastModifiers, 0) << "Shift let go mid-drag";
+    services.mouseButtons = 0;
+    window->OnMouseButton(MouseButtonKinds::kUp, MouseButtons::kLeft, 0, {85, 20});
 }
 
 } // namespace

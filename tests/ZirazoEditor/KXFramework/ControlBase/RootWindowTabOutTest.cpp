@@ -4,9 +4,9 @@
 
 #include "DragTestSupport.h"
 
-#include "KXFramework/ControlBase/KeyCode.h"
-#include "KXFramework/ControlBase/KeyParam.h"
-#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/Windowing/KeyCode.h"
+#include "KXFramework/ControlBase/Windowing/KeyParam.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
 #include "tests/support/FakeWindowOSServices.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/ControlBase/Control.h"
-#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/Control/Control.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
 #include "tests/support/FakeWindowOSServices.h"
 #include "tests/support/RecordingRenderer.h"
 

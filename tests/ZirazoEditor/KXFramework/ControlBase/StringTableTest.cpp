@@ -1,6 +1,6 @@
 // String tables: the language rule, untouched texts for missing ids, prefixes and the known ids.
 
-#include "KXFramework/ControlBase/StringTable.h"
+#include "KXFramework/ControlBase/Text/StringTable.h"
 
 #include <gtest/gtest.h>
 

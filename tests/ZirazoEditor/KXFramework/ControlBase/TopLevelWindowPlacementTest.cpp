@@ -1,6 +1,6 @@
-#include "KXFramework/ControlBase/TopLevelWindowPlacement.h"
+#include "KXFramework/ControlBase/Windowing/TopLevelWindowPlacement.h"
 
-#include "KXFramework/ControlBase/RootWindowGeometry.h"
+#include "KXFramework/ControlBase/Windowing/RootWindowGeometry.h"
 #include "tests/ZirazoEditor/KXFramework/ControlBase/DescriptorTestSupport.h"
 
 #include <gtest/gtest.h>

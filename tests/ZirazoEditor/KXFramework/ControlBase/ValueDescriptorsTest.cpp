@@ -1,10 +1,10 @@
 // Layout, font and look-text descriptors: defaults, equality, order and the text forms that the
 // skin documents carry.
 
-#include "KXFramework/ControlBase/FontDescriptor.h"
-#include "KXFramework/ControlBase/LayoutDescriptor.h"
-#include "KXFramework/ControlBase/LookTextDescriptor.h"
-#include "KXFramework/ControlBase/VisualPartDescriptor.h"
+#include "KXFramework/ControlBase/Text/FontDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/LayoutDescriptor.h"
+#include "KXFramework/ControlBase/Looks/LookTextDescriptor.h"
+#include "KXFramework/ControlBase/Looks/VisualPartDescriptor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "KXFramework/ControlBase/VisualPartDescriptor.h"
+#include "KXFramework/ControlBase/Looks/VisualPartDescriptor.h"
 
 #include <gtest/gtest.h>
 

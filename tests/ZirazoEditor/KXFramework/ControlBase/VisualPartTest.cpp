@@ -1,4 +1,4 @@
-#include "KXFramework/ControlBase/VisualPart.h"
+#include "KXFramework/ControlBase/Looks/VisualPart.h"
 
 #include "tests/support/RecordingRenderer.h"
 

@@ -2,8 +2,8 @@
 // modulations, a gradient fill, and a framed look's parts placed on two control sizes at two
 // scales. Written to build/screenshots/skin2-parts.png.
 
-#include "KXFramework/ControlBase/NonClientList.h"
-#include "KXFramework/ControlBase/VisualPart.h"
+#include "KXFramework/ControlBase/Looks/NonClientList.h"
+#include "KXFramework/ControlBase/Looks/VisualPart.h"
 #include "tests/ZirazoEditor/KXFramework/ControlBase/LookTestSupport.h"
 #include "tests/ZirazoEditor/KXFramework/Utilities/Graphics/PngFixture.h"
 #include "tests/support/Screenshot.h"

@@ -5,9 +5,9 @@
 #include "DescriptorTestSupport.h"
 #include "JsonTestSupport.h"
 
-#include "KXFramework/ControlBase/XmlSkinStorageBackend.h"
-#include "KXFramework/ControlBase/XmlSkinValues.h"
-#include "KXFramework/ControlBase/SkinUtils.h"
+#include "KXFramework/ControlBase/SkinStorage/XmlSkinStorageBackend.h"
+#include "KXFramework/ControlBase/SkinStorage/XmlSkinValues.h"
+#include "KXFramework/ControlBase/SkinStorage/SkinUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 
 #include "../ControlBase/DescriptorTestSupport.h"
 
-#include "KXFramework/ControlBase/FontText.h"
-#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/Looks/FontText.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
 #include "KXFramework/Renderer/ApplicationRenderer.h"
 #include "KXFramework/Renderer/FontRenderer/Font.h"
 #include "tests/support/FakeWindowOSServices.h"

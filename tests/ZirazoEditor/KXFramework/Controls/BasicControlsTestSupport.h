@@ -6,7 +6,7 @@
 #include "../ControlBase/ControlCreationSupport.h"
 #include "../ControlBase/LookFixtures.h"
 
-#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
 
 namespace KX::Testing {
 

@@ -2,7 +2,7 @@
 // Looks drawn in code for screenshots of buttons: a face for each of the fourteen button looks
 // and a dark panel behind them.
 
-#include "KXFramework/ControlBase/Look.h"
+#include "KXFramework/ControlBase/Looks/Look.h"
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Renderer/Renderer.h"
 #include "tests/support/Argb.h"

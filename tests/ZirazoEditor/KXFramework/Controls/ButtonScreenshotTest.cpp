@@ -5,7 +5,7 @@
 #include "ButtonFaceLooks.h"
 #include "ButtonTestSupport.h"
 
-#include "KXFramework/ControlBase/ControlConditions.h"
+#include "KXFramework/ControlBase/Control/ControlConditions.h"
 #include "tests/support/Screenshot.h"
 
 #include <gtest/gtest.h>

@@ -5,10 +5,10 @@
 
 #include "../ControlBase/DescriptorTestSupport.h"
 
-#include "KXFramework/ControlBase/ControlNotifications.h"
-#include "KXFramework/ControlBase/CreateParamTable.h"
-#include "KXFramework/ControlBase/LookDescriptorBase.h"
-#include "KXFramework/ControlBase/SkinDescriptor.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
+#include "KXFramework/ControlBase/Descriptors/CreateParamTable.h"
+#include "KXFramework/ControlBase/Looks/LookDescriptorBase.h"
+#include "KXFramework/ControlBase/Descriptors/SkinDescriptor.h"
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/Panel.h"
 #include "KXFramework/Controls/Scrollbar.h"

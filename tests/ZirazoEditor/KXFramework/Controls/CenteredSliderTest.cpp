@@ -5,7 +5,7 @@
 
 #include "SliderTestSupport.h"
 
-#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
 #include "KXFramework/Controls/CenteredSlider.h"
 #include "KXFramework/Controls/Panel.h"
 #include "KXFramework/Controls/RepeatCountdown.h"

@@ -5,8 +5,8 @@
 #include "ListScreenshotSupport.h"
 
 #include "KXFramework/Controls/Button.h"
-#include "KXFramework/Controls/CheckedComboBox.h"
-#include "KXFramework/Controls/CheckedListBox.h"
+#include "KXFramework/Controls/List/CheckedComboBox.h"
+#include "KXFramework/Controls/List/CheckedListBox.h"
 #include "KXFramework/Controls/MultiStateButton.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "ListBoxTestSupport.h"
 
 #include "KXFramework/Controls/Button.h"
-#include "KXFramework/Controls/CheckedListBox.h"
+#include "KXFramework/Controls/List/CheckedListBox.h"
 
 #include <gtest/gtest.h>
 

@@ -152,6 +152,43 @@ TEST_F(ComboBoxTest, AListTooLongForEitherSideTakesTheLargerAndFitsIt)
     EXPECT_EQ(int32_t(list->GetSize().y) % int32_t(kRowHeight), 0) << "whole rows";
 }
 
+// In a panel drawn at half its size, the list's largest height and its rows are half as tall
+// on screen too: it opens with as many rows as at full size, not twice as many.
+TEST_F(ComboBoxTest, AListInAScaledPanelOpensWithTheRowsOfItsLargestHeight)
+{
+    // 40 items; the skin's largest height holds 5 rows.
+    RCPtr<LControlDescriptor> list = ListDescriptor(u"listBox", {0, 0, kComboWidth, 100});
+    list->SetLayout(DropDownListLayout(100));
+    list->GetLayout()->yMaxSize.absOffset = 5 * kRowHeight;
+    RCPtr<LControlDescriptor> descriptor = Described(LComboBox::kSkinClassName, u"combo",
+        FixedLayout(20, 10, kComboWidth, kComboHeight), TextLooks(0xFF2A2D33u, 0xFFE8EAEDu, LComboBox::kLookCount));
+    Build({WithChildren(descriptor, {list})}, {0, 0, 400, 400});
+    const RCPtr<LComboBox> combo = Child<LComboBox>(u"combo");
+    ASSERT_TRUE(combo);
+    combo->SetItems(NumberedTexts(40, u"Choice "));
+    const RCPtr<LListBox> shown = combo->GetListBox();
+    for (const double scale : {1.0, 0.5}) {
+        combo->SetScaleFactor(scale);
+        combo->OpenDropDownList(true);
+        EXPECT_DOUBLE_EQ(shown->GetSize().y, 5 * kRowHeight * scale) << "at " << scale;
+        combo->OpenDropDownList(false);
+    }
+}
+
+// A window that changes size closes the list its focus is in; anything else is left alone.
+TEST_F(ComboBoxTest, TheDropDownHoldingTheFocusCloses)
+{
+    const RCPtr<LComboBox> combo = MakeCombo(10);
+    ASSERT_TRUE(combo);
+    EXPECT_FALSE(LDropDownControl::CloseDropDownHolding(combo.Get())) << "a closed combo box";
+    combo->OpenDropDownList(true);
+    EXPECT_FALSE(LDropDownControl::CloseDropDownHolding(combo.Get())) << "the combo box is not in its list";
+    EXPECT_TRUE(combo->IsDroppedDown());
+    EXPECT_TRUE(LDropDownControl::CloseDropDownHolding(combo->GetListBox().Get()));
+    EXPECT_FALSE(combo->IsDroppedDown());
+    EXPECT_FALSE(LDropDownControl::CloseDropDownHolding(nullptr));
+}
+
 TEST_F(ComboBoxTest, PressPressPressOpensClosesOpens)
 {
     const RCPtr<LComboBox> combo = MakeCombo(10);

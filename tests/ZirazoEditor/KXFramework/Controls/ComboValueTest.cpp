@@ -5,8 +5,8 @@
 #include "KnobTestSupport.h"
 #include "ListBoxTestSupport.h"
 
-#include "KXFramework/Controls/ComboSlider.h"
-#include "KXFramework/Controls/ComboView.h"
+#include "KXFramework/Controls/List/ComboSlider.h"
+#include "KXFramework/Controls/List/ComboView.h"
 #include "KXFramework/Controls/Panel.h"
 #include "KXFramework/Controls/Slider.h"
 

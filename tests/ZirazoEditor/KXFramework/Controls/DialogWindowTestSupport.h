@@ -6,14 +6,14 @@
 #include "DialogTestSupport.h"
 
 #include "KXFramework/Application/ApplicationWindows.h"
-#include "KXFramework/ControlBase/WindowStyle.h"
-#include "KXFramework/ControlBase/OSWindow.h"
-#include "KXFramework/ControlBase/OSWindowRegistry.h"
+#include "KXFramework/ControlBase/Windowing/WindowStyle.h"
+#include "KXFramework/ControlBase/Windowing/OSWindow.h"
+#include "KXFramework/ControlBase/Windowing/OSWindowRegistry.h"
 #include "KXFramework/Controls/Label.h"
-#include "KXFramework/Platform/Desktop.h"
-#include "KXFramework/Platform/DrawingSurface.h"
-#include "KXFramework/Platform/MessageLoop.h"
-#include "KXFramework/Platform/SurfaceWindow.h"
+#include "KXFramework/Platform/Windows/Desktop.h"
+#include "KXFramework/Platform/Drawing/DrawingSurface.h"
+#include "KXFramework/Platform/Windows/MessageLoop.h"
+#include "KXFramework/Platform/Windows/SurfaceWindow.h"
 #include "tests/support/WindowScreenshot.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "LevelMeterTestSupport.h"
 
-#include "KXFramework/ControlBase/ControlConditions.h"
+#include "KXFramework/ControlBase/Control/ControlConditions.h"
 #include "KXFramework/ObjectBase/Holder.h"
 
 #include <gtest/gtest.h>

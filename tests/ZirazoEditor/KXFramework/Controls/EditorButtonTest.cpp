@@ -3,7 +3,7 @@
 
 #include "BasicControlsTestSupport.h"
 
-#include "KXFramework/ControlBase/ControlConditions.h"
+#include "KXFramework/ControlBase/Control/ControlConditions.h"
 #include "KXFramework/Controls/Button.h"
 #include "KXFramework/Controls/EditorButton.h"
 #include "KXFramework/Controls/Label.h"

@@ -4,9 +4,9 @@
 #include "DialogWindowTestSupport.h"
 #include "FiFoTextPanelTestSupport.h"
 
-#include "KXFramework/ControlBase/GlobalHotKeyManager.h"
-#include "KXFramework/Platform/Clipboard.h"
-#include "KXFramework/Platform/WindowMessages.h"
+#include "KXFramework/ControlBase/Windowing/GlobalHotKeyManager.h"
+#include "KXFramework/Platform/Windows/Clipboard.h"
+#include "KXFramework/Platform/Windows/WindowMessages.h"
 
 namespace KX::Testing {
 namespace {

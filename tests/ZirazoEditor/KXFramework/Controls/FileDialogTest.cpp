@@ -2,7 +2,7 @@
 // the remembered folder, the name-length limit and every way of choosing nothing.
 
 #include "KXFramework/Controls/FileDialog.h"
-#include "KXFramework/Platform/MessageBox.h"
+#include "KXFramework/Platform/Windows/MessageBox.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "tests/support/FileChooserStandIn.h"
 

@@ -4,7 +4,7 @@
 #include "DialogWindowTestSupport.h"
 
 #include "KXFramework/Controls/FileDialog.h"
-#include "KXFramework/Platform/NativeWindow.h"
+#include "KXFramework/Platform/Windows/NativeWindow.h"
 #include "tests/support/FileChooserStandIn.h"
 
 namespace KX::Testing {

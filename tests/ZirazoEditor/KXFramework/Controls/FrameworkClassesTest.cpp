@@ -3,8 +3,9 @@
 
 #include "ControlClassTestSupport.h"
 
-#include "KXFramework/Application/FrameworkClasses.h"
-#include "KXFramework/ControlBase/ControlFactory.h"
+#include "KXFramework/Application/ClassRegistry/FrameworkClasses.h"
+#include "KXFramework/Application/FrameworkClassHooks.h"
+#include "KXFramework/ControlBase/Control/ControlFactory.h"
 #include "KXFramework/Controls/Panel.h"
 #include "KXFramework/Controls/ScrollView.h"
 #include "KXFramework/Controls/Scrollbar.h"
@@ -159,14 +160,18 @@ TEST_F(FrameworkClassesTest, EveryRegisteredNameCreatesItsRowsClass)
         EXPECT_FALSE(RowOf(name)->IsPending()) << name;
 }
 
+// Every class of the framework's table has landed, so a table of its own holds the pending row.
 TEST_F(FrameworkClassesTest, PendingRowsAreNotRegisteredButKeepTheirNames)
 {
-    const std::span<const ControlClassRow> rows = GetFrameworkClassRows();
-    const auto pending = std::find_if(rows.begin(), rows.end(), [](const ControlClassRow& row) { return row.IsPending(); });
-    if (pending == rows.end())
-        GTEST_SKIP() << "every class has landed";
-    EXPECT_NE(ErrorText([&] { CreateOfClass(*app->GetControlFactory(), pending->skinClassName); }).find("Runtime Error"),
-        std::string::npos);
+    static constexpr ControlClass kBuilt{u"LPanel", &CreateControlInstance<LPanel>};
+    static constexpr ControlClass kWaiting{u"LWaiting", kPending};
+    const ControlClassRow rows[] = {{u"Test.PendingRows.Waiting", &kWaiting}, {u"Test.PendingRows.Built", &kBuilt}};
+    LControlFactory& factory = *app->GetControlFactory();
+    EXPECT_EQ(RegisterControlClassRows(factory, rows), 1u);
+    EXPECT_EQ(CountPendingRows(rows), 1u);
+    EXPECT_EQ(Narrow(WideString(rows[0].skinClassName)), "Test.PendingRows.Waiting") << "the row keeps its name";
+    EXPECT_NE(ErrorText([&] { CreateOfClass(factory, rows[0].skinClassName); }).find("Runtime Error"), std::string::npos);
+    EXPECT_EQ(ClassNameOf(*CreateOfClass(factory, rows[1].skinClassName)), "LPanel");
 }
 
 TEST_F(FrameworkClassesTest, OverlayButtonIsAListBoxItem)
@@ -223,6 +228,23 @@ TEST(FrameworkStartup, RegistersTheClassesAndRecordsTheNames)
     EXPECT_EQ(create, &CreateControlInstance<LScrollView>);
     EXPECT_EQ(app->GetControlFactory()->GetControlCreateFunction(WideString(u"Framework.CenteredSliderBounds"), create), S_OK);
     EXPECT_EQ(create, &CreateControlInstance<LPanel>);
+    app->RunApplicationShutdown();
+}
+
+// The shell stands below the controls and the editors: without the registry's hooks it registers
+// none of their classes, and the status text has no status bar to go to.
+TEST(FrameworkStartup, AShellWithoutTheClassRegistryRegistersNoClass)
+{
+    struct HooksKept {
+        const FrameworkClassHooks installed = GetFrameworkClassHooks();
+        ~HooksKept() { SetFrameworkClassHooks(installed); }
+    } kept;
+    SetFrameworkClassHooks(FrameworkClassHooks{});
+    RCPtr<TestApp> app(new TestApp());
+    ASSERT_EQ(app->RunApplicationStartup(), S_OK);
+    EXPECT_EQ(app->FrameworkClassNames.GetCount(), 0u);
+    const std::string error = ErrorText([&] { CreateOfClass(*app->GetControlFactory(), u"Framework.Button"); });
+    EXPECT_NE(error.find("Runtime Error"), std::string::npos) << error;
     app->RunApplicationShutdown();
 }
 

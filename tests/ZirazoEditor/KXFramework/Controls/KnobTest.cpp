@@ -11,10 +11,10 @@
 namespace KX::Testing {
 namespace {
 
-using ValueSteps::kDown;
-using ValueSteps::kLeft;
-using ValueSteps::kRight;
-using ValueSteps::kUp;
+using VirtualKeys::kDown;
+using VirtualKeys::kLeft;
+using VirtualKeys::kRight;
+using VirtualKeys::kUp;
 
 // A knob of 64 x 64 at (10, 20) in a plain parent; the press point of a drag is its centre.
 class KnobTest : public ::testing::Test {
@@ -46,10 +46,10 @@ protected:
         ChangeConditions(knob, kPressed, {10 + 32, 20 + 32});
         ChangeConditions(knob, kDragging, {10 + 32, 20 + 32});
     }
-    void MoveBy(LKnob& knob, int32_t dx, int32_t dy)
+    void MoveBy(LKnob& knob, int32_t dx, int32_t dy, uint32_t modifiers = 0)
     {
         pointer = {pointer.x + dx, pointer.y + dy};
-        knob.OnMouseMoveHook(PointerAt(pointer.x, pointer.y));
+        knob.OnMouseMoveHook(PointerAt(pointer.x, pointer.y, modifiers));
     }
     void Release(LKnob& knob) { ChangeConditions(knob, kIdle); }
 
@@ -85,17 +85,34 @@ TEST_F(KnobTest, TheLinearGestureMovesOneQuantumPerPixel)
     for (const LinearCase& c : cases) {
         const RCPtr<LKnob> knob = MakeKnob(512, {{u"LINEAR_GESTURE_FULL_RANGE", u"512"}});
         knob->SetNormalizedValue(c.startQuanta / 511.0);
-        app->shiftDown = c.shift;
+        // The application says the opposite of the event: the knob goes by the event alone.
+        app->shiftDown = !c.shift;
         pointer = {32, 32};
         BeginDrag(*knob);
         for (const PointT<int32_t> move : c.moves)
-            MoveBy(*knob, move.x, move.y);
+            MoveBy(*knob, move.x, move.y, c.shift ? KeyModifiers::kShift : 0);
         Release(*knob);
         EXPECT_NEAR(knob->GetNormalizedValue(), c.expected, 1e-12) << c.what;
         const double quanta = c.shift ? 2047.0 : 511.0;
         const double onGrid = knob->GetNormalizedValue() * quanta;
         EXPECT_NEAR(onGrid, std::round(onGrid), 1e-9) << c.what;
     }
+}
+
+// A new layout in the middle of a drag (the window resized) moves the knob under a pointer that
+// stays put: the pointer's place in the knob jumps, its travel does not, and only the travel turns it.
+TEST_F(KnobTest, AKnobMovedByANewLayoutMidDragTurnsByThePointersTravelOnly)
+{
+    const RCPtr<LKnob> knob = MakeKnob(512, {{u"LINEAR_GESTURE_FULL_RANGE", u"512"}});
+    knob->SetNormalizedValue(256 / 511.0);
+    pointer = {32, 32};
+    BeginDrag(*knob);
+    MoveBy(*knob, 0, -2);
+    knob->SetRect({110, 220, 80, 80});
+    pointer = {pointer.x - 100, pointer.y - 200};   // the same point of the screen, seen from the knob's new place
+    MoveBy(*knob, 0, -1);
+    Release(*knob);
+    EXPECT_NEAR(knob->GetNormalizedValue(), 259 / 511.0, 1e-12);
 }
 
 TEST_F(KnobTest, ADragSendsCaptureAroundItsValueChanges)

@@ -6,10 +6,10 @@
 #include "../ControlBase/DescriptorTestSupport.h"
 #include "../ControlBase/LookFixtures.h"
 
-#include "KXFramework/ControlBase/ControlConditions.h"
-#include "KXFramework/ControlBase/ControlNotifications.h"
-#include "KXFramework/ControlBase/CreateParamTable.h"
-#include "KXFramework/ControlBase/SkinDescriptor.h"
+#include "KXFramework/ControlBase/Control/ControlConditions.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
+#include "KXFramework/ControlBase/Descriptors/CreateParamTable.h"
+#include "KXFramework/ControlBase/Descriptors/SkinDescriptor.h"
 #include "KXFramework/Controls/KnobNotifications.h"
 #include "KXFramework/Notification/Notification.h"
 #include "KXFramework/ObjectBase/Holder.h"
@@ -128,9 +128,9 @@ inline void ChangeConditions(LControl& control, uint32_t bits, PointT<double> pr
     control.OnConditionsChanged(record);
 }
 
-inline RCPtr<LPointWithModifiersParam> PointerAt(int32_t x, int32_t y)
+inline RCPtr<LPointWithModifiersParam> PointerAt(int32_t x, int32_t y, uint32_t modifiers = 0)
 {
-    return LPointWithModifiersParam::Create({x, y}, 0, 0);
+    return LPointWithModifiersParam::Create({x, y}, int32_t(modifiers), 0);
 }
 
 inline RCPtr<LKeyParam> Key(uint32_t virtualKey, bool down, uint32_t modifiers = 0, bool repeat = false)

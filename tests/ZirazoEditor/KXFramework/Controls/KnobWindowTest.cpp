@@ -5,12 +5,12 @@
 #include "KnobTestSupport.h"
 
 #include "KXFramework/Application/ApplicationWindows.h"
-#include "KXFramework/ControlBase/ModalLoop.h"
-#include "KXFramework/ControlBase/OSWindow.h"
-#include "KXFramework/ControlBase/OSWindowRegistry.h"
-#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/Windowing/ModalLoop.h"
+#include "KXFramework/ControlBase/Windowing/OSWindow.h"
+#include "KXFramework/ControlBase/Windowing/OSWindowRegistry.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
 #include "KXFramework/Controls/Knob.h"
-#include "KXFramework/Platform/MessageLoop.h"
+#include "KXFramework/Platform/Windows/MessageLoop.h"
 
 #include <SDL.h>
 

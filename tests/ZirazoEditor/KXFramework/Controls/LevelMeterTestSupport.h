@@ -6,8 +6,8 @@
 
 #include "ButtonTestSupport.h"
 
-#include "KXFramework/ControlBase/EventParams.h"
-#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/Control/EventParams.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
 #include "KXFramework/Controls/Dropper.h"
 #include "KXFramework/Controls/FileDropper.h"
 #include "KXFramework/Controls/Graph.h"

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 namespace KX::Testing {
 namespace {
 
@@ -263,6 +266,24 @@ TEST_F(ListRowsTest, HomeAndEndReachBothEndsOfAListScrolledBothWays)
     EXPECT_EQ(list->GetScrollOffset().y, 0.0) << "and the first item";
 }
 
+// An open menu (a drop-down list) takes Home and End as its first and last choices, shown, as
+// its arrows choose the next one; Enter then activates that choice.
+TEST_F(ListRowsTest, HomeAndEndChooseAMenusFirstAndLastItem)
+{
+    const RCPtr<LListBox> list = MakeList(30);
+    ASSERT_TRUE(list);
+    list->SetMenuMode(true);
+    list->SetSelectedIndex(4, -1, true);
+    EXPECT_EQ(list->OnKeyHook(KeyOf(0x20230000u)), S_OK);
+    EXPECT_TRUE(list->IsItemSelected(29)) << "End: the last item";
+    EXPECT_EQ(list->GetSelectedCount(), 1);
+    EXPECT_GT(list->GetFirstShownItem(), 0) << "and in view";
+    EXPECT_EQ(list->OnKeyHook(KeyOf(0x20240000u)), S_OK);
+    EXPECT_TRUE(list->IsItemSelected(0)) << "Home: the first item";
+    EXPECT_EQ(list->GetFirstShownItem(), 0);
+    EXPECT_EQ(list->GetCurrentItem(), 0) << "the item Enter activates";
+}
+
 TEST_F(ListRowsTest, RowsAndTheirCheckBoxesShowTheListsToolTip)
 {
     RCPtr<LControlDescriptor> box = Described(kButtonClassName, u"checkBox", FixedLayout(2, 2, 10, 10));
@@ -329,6 +350,34 @@ TEST_F(ListRowsTest, MenuModeHoverSelectsAndReleaseActivates)
     Release(RowPoint(6));
     EXPECT_EQ(log->entries, std::vector<std::string>{"NID_ITEM_ACTIVATED"});
     EXPECT_FALSE(list->GetLayout()->visible);
+}
+
+// A window resized again and again rescales the rows each time: their height follows the scale
+// the window ends at, never creeping up by a rounding kept from each step on the way.
+TEST_F(ListRowsTest, RowsRescaledThroughManySizesTakeTheHeightOfTheLastScale)
+{
+    struct Case {
+        const char* path;
+        std::vector<double> scales;
+        int32_t height;
+    };
+    const int32_t row = int32_t(kRowHeight);
+    const Case cases[] = {
+        {"once down, rounded up", {1.0, 0.75}, int32_t(std::ceil(kRowHeight * 0.75))},
+        {"down and back", {1.0, 0.8, 1.0}, row},
+        {"through six sizes and back", {1.0, 0.8, 1.2, 0.5333, 1.5, 0.6667, 1.0}, row},
+        {"ten times to a third and back", {1.0, 0.3333, 1.0, 0.3333, 1.0, 0.3333, 1.0, 0.3333, 1.0, 0.3333, 1.0}, row},
+        {"to twice by small steps", {1.0, 1.1, 1.3, 1.7, 1.9, 2.0}, 2 * row},
+    };
+    for (const Case& sizes : cases) {
+        SCOPED_TRACE(sizes.path);
+        const RCPtr<LListBox> list = MakeList(100);
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->GetItemHeight(), row);
+        for (size_t step = 1; step < sizes.scales.size(); ++step)
+            list->SetScaleXY(sizes.scales[step - 1], sizes.scales[step]);
+        EXPECT_EQ(list->GetItemHeight(), sizes.height);
+    }
 }
 
 } // namespace

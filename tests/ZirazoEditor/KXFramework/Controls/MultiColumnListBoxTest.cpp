@@ -4,8 +4,8 @@
 
 #include "MultiColumnListBoxTestSupport.h"
 
-#include "KXFramework/ControlBase/ControlConditions.h"
-#include "KXFramework/ControlBase/KeyCode.h"
+#include "KXFramework/ControlBase/Control/ControlConditions.h"
+#include "KXFramework/ControlBase/Windowing/KeyCode.h"
 #include "tests/support/ErrorText.h"
 
 #include <gtest/gtest.h>

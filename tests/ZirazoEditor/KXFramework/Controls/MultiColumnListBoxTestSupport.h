@@ -6,7 +6,7 @@
 #include "ListBoxTestSupport.h"
 
 #include "KXFramework/Controls/Button.h"
-#include "KXFramework/Controls/MultiColumnListBox.h"
+#include "KXFramework/Controls/List/MultiColumnListBox.h"
 
 #include <gtest/gtest.h>
 

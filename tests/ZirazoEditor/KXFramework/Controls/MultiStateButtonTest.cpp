@@ -3,7 +3,7 @@
 
 #include "ButtonTestSupport.h"
 
-#include "KXFramework/ControlBase/ControlConditions.h"
+#include "KXFramework/ControlBase/Control/ControlConditions.h"
 #include "KXFramework/Controls/MultiStateButton.h"
 
 #include <gtest/gtest.h>

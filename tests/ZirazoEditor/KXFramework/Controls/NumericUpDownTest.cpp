@@ -84,13 +84,19 @@ TEST_F(NumericUpDownTest, FormatsTheValueWithItsDecimalPlaces)
     }
 }
 
-TEST_F(NumericUpDownTest, TheFilterLetsThroughWhatTheRangeAndPlacesAllow)
+// The point only where places are shown; the minus always, so that a negative number typed into a
+// field without negatives is clamped to its minimum instead of losing its sign.
+TEST_F(NumericUpDownTest, TheFilterLetsThroughWhatThePlacesAllowAndTheMinus)
 {
     Prepare(0, 10, 0, 0);
-    EXPECT_EQ(Narrow(Box().GetCharacterFilter()), "0123456789");
+    EXPECT_EQ(Narrow(Box().GetCharacterFilter()), "0123456789-");
     EXPECT_TRUE(Box().FilterAllows());
     Prepare(-5, 5, 2, 0);
     EXPECT_EQ(Narrow(Box().GetCharacterFilter()), "0123456789.-");
+    Prepare(0, 127, 0, 64);
+    Enter(u"-5");
+    EXPECT_DOUBLE_EQ(field->GetCurrentValue(), 0.0);
+    EXPECT_EQ(Shown(), "0");
 }
 
 TEST_F(NumericUpDownTest, MalformedTextRevertsToTheCurrentValue)

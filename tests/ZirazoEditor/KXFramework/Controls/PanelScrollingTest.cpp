@@ -4,8 +4,8 @@
 
 #include "ScrollViewTestSupport.h"
 
-#include "KXFramework/ControlBase/EventParams.h"
-#include "KXFramework/ControlBase/KeyCode.h"
+#include "KXFramework/ControlBase/Control/EventParams.h"
+#include "KXFramework/ControlBase/Windowing/KeyCode.h"
 #include "KXFramework/Controls/Panel.h"
 
 #include <gtest/gtest.h>

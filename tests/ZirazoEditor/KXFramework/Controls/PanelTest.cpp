@@ -3,7 +3,7 @@
 
 #include "ButtonTestSupport.h"
 
-#include "KXFramework/ControlBase/SiblingKeyParam.h"
+#include "KXFramework/ControlBase/Control/SiblingKeyParam.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "ShippedSkins.h"
 
-#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
 #include "tests/support/FakeWindowOSServices.h"
 
 #include <gtest/gtest.h>

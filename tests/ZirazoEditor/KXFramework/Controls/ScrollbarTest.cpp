@@ -3,8 +3,8 @@
 
 #include "ButtonTestSupport.h"
 
-#include "KXFramework/ControlBase/ControlConditions.h"
-#include "KXFramework/ControlBase/SiblingKeyParam.h"
+#include "KXFramework/ControlBase/Control/ControlConditions.h"
+#include "KXFramework/ControlBase/Control/SiblingKeyParam.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "ButtonTestSupport.h"
 
-#include "KXFramework/ControlBase/JsonSkinStorageBackend.h"
-#include "KXFramework/ControlBase/StringTable.h"
+#include "KXFramework/ControlBase/SkinStorage/JsonSkinStorageBackend.h"
+#include "KXFramework/ControlBase/Text/StringTable.h"
 #include "KXFramework/Utilities/Storage/FrameworkConstants.h"
 
 namespace KX::Testing {

@@ -5,7 +5,7 @@
 
 #include "tests/ZirazoEditor/KXFramework/Controls/BasicControlsTestSupport.h"
 
-#include "KXFramework/Application/FrameworkClasses.h"
+#include "KXFramework/Application/ClassRegistry/FrameworkClasses.h"
 #include "KXFramework/Controls/ToolTip.h"
 #include "tests/support/FakeWindowOSServices.h"
 #include "tests/support/ScopedApplicationRenderer.h"

@@ -6,7 +6,7 @@
 #include "tests/ZirazoEditor/KXFramework/Controls/BasicControlsTestSupport.h"
 
 #include "KXFramework/Application/SkinSelection.h"
-#include "KXFramework/ControlBase/FontDescriptor.h"
+#include "KXFramework/ControlBase/Text/FontDescriptor.h"
 #include "KXFramework/System/LIniFileManager.h"
 #include "tests/support/ErrorText.h"
 #include "tests/support/FakeWindowOSServices.h"

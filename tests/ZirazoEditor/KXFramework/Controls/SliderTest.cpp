@@ -182,15 +182,15 @@ TEST_F(SliderTest, ArrowKeysFromTheThumbStepAndStopAtTheEnds)
     const RCPtr<LSlider> slider = Horizontal();
     slider->SetValue(127.0);
     recorder->Take();
-    EXPECT_EQ(slider->OnKeyDown(Key(ValueSteps::kRight, true)), S_OK);
-    EXPECT_EQ(slider->OnKeyDown(Key(ValueSteps::kRight, false)), S_OK);
+    EXPECT_EQ(slider->OnKeyDown(Key(VirtualKeys::kRight, true)), S_OK);
+    EXPECT_EQ(slider->OnKeyDown(Key(VirtualKeys::kRight, false)), S_OK);
     EXPECT_EQ(recorder->Take(), (std::vector<Event>{{"NID_VALUE_CHANGE_KEY_DOWN", "key"}, {"NID_VALUE_CHANGE_KEY_UP", "key"}}));
-    EXPECT_EQ(slider->OnKeyDown(Key(ValueSteps::kLeft, true)), S_OK);
+    EXPECT_EQ(slider->OnKeyDown(Key(VirtualKeys::kLeft, true)), S_OK);
     EXPECT_NEAR(slider->NormalizedToValue(slider->GetNormalizedValue()), 126.0, 1e-9);
     EXPECT_EQ(ThumbAt(*slider).x, int32_t(std::lround(100 * 126.0 / 127)));
     // Shift+Left is not the slider's: it goes on to the base's key routing and the value stays.
     recorder->Take();
-    slider->OnKeyDown(Key(ValueSteps::kLeft, true, KeyModifiers::kShift));
+    slider->OnKeyDown(Key(VirtualKeys::kLeft, true, KeyModifiers::kShift));
     EXPECT_NEAR(slider->NormalizedToValue(slider->GetNormalizedValue()), 126.0, 1e-9);
     EXPECT_EQ(recorder->Take(), std::vector<Event>{});
 }
@@ -211,7 +211,7 @@ TEST_F(SliderTest, LooksFollowTheFocusAndTheEnabledState)
     const uint32_t focused = kIdle | ControlConditions::kContainsFocus;
     ChangeConditions(*slider, focused);
     EXPECT_EQ(slider->GetActiveLookIndex(), LSlider::kFocusedLook);
-    slider->OnKeyDown(Key(ValueSteps::kUp, true));
+    slider->OnKeyDown(Key(VirtualKeys::kUp, true));
     recorder->Take();
     ChangeConditions(*slider, focused & ~ControlConditions::kEnabled);
     EXPECT_EQ(slider->GetActiveLookIndex(), LSlider::kDisabledLook);

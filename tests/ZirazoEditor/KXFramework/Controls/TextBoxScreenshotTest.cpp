@@ -5,8 +5,8 @@
 
 #include "TextBoxTestSupport.h"
 
-#include "KXFramework/ControlBase/DockedPart.h"
-#include "KXFramework/ControlBase/NonClientList.h"
+#include "KXFramework/ControlBase/Looks/DockedPart.h"
+#include "KXFramework/ControlBase/Looks/NonClientList.h"
 #include "KXFramework/Renderer/ApplicationRenderer.h"
 #include "KXFramework/Renderer/Gdi/GDIRenderer.h"
 #include "tests/support/JudgedPicture.h"

@@ -1,7 +1,7 @@
 #include "TextBoxTestSupport.h"
 
 #include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/ControlBase/ControlConditions.h"
+#include "KXFramework/ControlBase/Control/ControlConditions.h"
 #include "KXFramework/System/ClipBoard.h"
 #include "KXFramework/System/ShellOpen.h"
 
@@ -377,26 +377,32 @@ TEST_F(TextBoxTest, SelectRangeTakesEitherOrderAndTheSpecialPairs)
 
 // ---------------------------------------------------------------- validation
 
-TEST_F(TextBoxTest, EnterGoesOnWhenAcceptedAndIsSwallowedWhenRejected)
+// Enter, Tab and Shift+Tab confirm the text: an accepted one lets the key go on (Tab then moves
+// the focus), a rejected one keeps the key and the text as typed.
+TEST_F(TextBoxTest, EnterAndTabGoOnWhenAcceptedAndAreSwallowedWhenRejected)
 {
-    const RCPtr<LTextBox> box = MakeBox();
-    box->SetText(WideString(u"old"));
-    const RCPtr<TextBoxListener> listener(new TextBoxListener());
-    listener->Listen(box);
-    Type(*box, u"!");
-    listener->Take();
-    EXPECT_EQ(Press(*box, Key(kEnter)), S_FALSE);
-    EXPECT_EQ(listener->Take(), (std::vector<std::pair<std::string, std::string>>{
-                                   {"NID_TEXTBOX_VALIDATING", "old!"}, {"NID_TEXTBOX_VALIDATED", "old!"}}));
-    EXPECT_EQ(Narrow(box->GetValidatedText()), "old!");
+    constexpr uint32_t kTab = 0x09;
+    for (const KeyCode confirm : {Key(kEnter), Key(kTab), Key(kTab, kShift)}) {
+        const RCPtr<LTextBox> box = MakeBox();
+        box->SetText(WideString(u"old"));
+        const RCPtr<TextBoxListener> listener(new TextBoxListener());
+        listener->Listen(box);
+        Type(*box, u"!");
+        listener->Take();
+        EXPECT_EQ(Press(*box, confirm), S_FALSE) << confirm.code;
+        EXPECT_EQ(listener->Take(), (std::vector<std::pair<std::string, std::string>>{
+                                       {"NID_TEXTBOX_VALIDATING", "old!"}, {"NID_TEXTBOX_VALIDATED", "old!"}}))
+            << confirm.code;
+        EXPECT_EQ(Narrow(box->GetValidatedText()), "old!");
 
-    listener->accept = false;
-    Type(*box, u"?");
-    listener->Take();
-    EXPECT_EQ(Press(*box, Key(kEnter)), S_OK);
-    EXPECT_EQ(listener->Take(), (std::vector<std::pair<std::string, std::string>>{{"NID_TEXTBOX_VALIDATING", "old!?"}}));
-    EXPECT_EQ(TextOf(*box), "old!?") << "a rejected text stays as typed";
-    EXPECT_EQ(Narrow(box->GetValidatedText()), "old!");
+        listener->accept = false;
+        Type(*box, u"?");
+        listener->Take();
+        EXPECT_EQ(Press(*box, confirm), S_OK) << confirm.code;
+        EXPECT_EQ(listener->Take(), (std::vector<std::pair<std::string, std::string>>{{"NID_TEXTBOX_VALIDATING", "old!?"}}));
+        EXPECT_EQ(TextOf(*box), "old!?") << "a rejected text stays as typed";
+        EXPECT_EQ(Narrow(box->GetValidatedText()), "old!");
+    }
 }
 
 TEST_F(TextBoxTest, AListenerReplacingTheTextMakesTheBoxShowIt)

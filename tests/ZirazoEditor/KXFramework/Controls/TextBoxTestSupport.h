@@ -8,8 +8,8 @@
 
 #include "../ControlBase/LookFixtures.h"
 
-#include "KXFramework/ControlBase/KeyCode.h"
-#include "KXFramework/ControlBase/KeyParam.h"
+#include "KXFramework/ControlBase/Windowing/KeyCode.h"
+#include "KXFramework/ControlBase/Windowing/KeyParam.h"
 #include "KXFramework/Controls/TextBox.h"
 #include "tests/support/FakeWindowOSServices.h"
 #include "tests/support/ScopedApplicationRenderer.h"

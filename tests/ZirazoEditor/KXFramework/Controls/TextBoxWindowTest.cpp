@@ -4,11 +4,11 @@
 #include "TextBoxTestSupport.h"
 
 #include "KXFramework/Application/ApplicationWindows.h"
-#include "KXFramework/ControlBase/GlobalHotKeyManager.h"
-#include "KXFramework/ControlBase/OSWindow.h"
-#include "KXFramework/ControlBase/OSWindowRegistry.h"
-#include "KXFramework/Platform/Clipboard.h"
-#include "KXFramework/Platform/WindowMessages.h"
+#include "KXFramework/ControlBase/Windowing/GlobalHotKeyManager.h"
+#include "KXFramework/ControlBase/Windowing/OSWindow.h"
+#include "KXFramework/ControlBase/Windowing/OSWindowRegistry.h"
+#include "KXFramework/Platform/Windows/Clipboard.h"
+#include "KXFramework/Platform/Windows/WindowMessages.h"
 #include "KXFramework/System/ClipBoard.h"
 #include "KXFramework/System/ShellOpen.h"
 

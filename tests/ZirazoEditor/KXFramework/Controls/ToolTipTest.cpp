@@ -4,7 +4,7 @@
 #include "BasicControlsTestSupport.h"
 
 #include "KXFramework/Controls/ToolTip.h"
-#include "KXFramework/ControlBase/KeyParam.h"
+#include "KXFramework/ControlBase/Windowing/KeyParam.h"
 #include "tests/support/FakeWindowOSServices.h"
 #include "tests/support/ScopedApplicationRenderer.h"
 

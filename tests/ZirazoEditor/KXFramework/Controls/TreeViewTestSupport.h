@@ -6,7 +6,7 @@
 #include "ListBoxTestSupport.h"
 
 #include "KXFramework/Controls/Button.h"
-#include "KXFramework/Controls/TreeView.h"
+#include "KXFramework/Controls/List/TreeView.h"
 
 #include <gtest/gtest.h>
 

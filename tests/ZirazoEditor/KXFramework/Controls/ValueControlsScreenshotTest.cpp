@@ -16,7 +16,7 @@
 #include "KXFramework/Controls/TabControl.h"
 #include "KXFramework/Utilities/Graphics/Bitmap.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
-#include "KXFramework/ControlBase/StringTable.h"
+#include "KXFramework/ControlBase/Text/StringTable.h"
 #include "KXFramework/Renderer/ApplicationRenderer.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/BuildPaths.h"

@@ -4,8 +4,8 @@
 #include "KXFramework/Midi/WinmmMidiComm.h"
 #include "KXFramework/Notification/Notification.h"
 #include "KXFramework/Notification/NotificationClient.h"
-#include "KXFramework/Platform/MidiLoopback.h"
-#include "KXFramework/Platform/MidiPlatform.h"
+#include "KXFramework/Platform/Midi/MidiLoopback.h"
+#include "KXFramework/Platform/Midi/MidiPlatform.h"
 
 #include <gtest/gtest.h>
 

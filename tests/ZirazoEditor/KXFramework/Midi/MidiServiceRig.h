@@ -6,7 +6,7 @@
 #include "KXFramework/Midi/WinmmMidiComm.h"
 #include "KXFramework/Notification/Notification.h"
 #include "KXFramework/Notification/NotificationClient.h"
-#include "KXFramework/Platform/MidiPlatform.h"
+#include "KXFramework/Platform/Midi/MidiPlatform.h"
 #include "KXFramework/Utilities/Storage/Array.h"
 
 #include <chrono>

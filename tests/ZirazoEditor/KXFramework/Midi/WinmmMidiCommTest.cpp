@@ -1,4 +1,4 @@
-#include "KXFramework/Platform/MidiLoopback.h"
+#include "KXFramework/Platform/Midi/MidiLoopback.h"
 #include "MidiServiceRig.h"
 
 #include <gtest/gtest.h>

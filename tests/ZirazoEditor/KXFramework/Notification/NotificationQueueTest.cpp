@@ -7,7 +7,7 @@
 
 #include "KXFramework/Notification/NotificationCenter.h"
 #include "KXFramework/Notification/NotificationCenterManager.h"
-#include "KXFramework/Platform/MessageLoop.h"
+#include "KXFramework/Platform/Windows/MessageLoop.h"
 #include "NotificationTestSupport.h"
 
 using namespace KX;

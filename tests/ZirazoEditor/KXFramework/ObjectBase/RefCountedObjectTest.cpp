@@ -1,3 +1,4 @@
+#include "KXFramework/ObjectBase/InternalReference.h"
 #include "KXFramework/ObjectBase/RCPtr.h"
 
 #include "tests/support/StringPrinter.h"
@@ -301,4 +302,48 @@ TEST(RefCountedObject, ThreadsCopyAndDropReferencesSafely)
     EXPECT_EQ(shared->GetReferenceCount(), 1);
     shared = nullptr;
     EXPECT_EQ(Counted::s_alive, 0);
+}
+
+namespace {
+// Counts every call of the last-outside-release protocol; never drops anything itself.
+class InternallyHeld : public virtual KX::LRefCountedObject {
+public:
+    void HoldSelf() { m_self = KX::TakeInternalReference(this); }
+    void DropSelf()
+    {
+        DecrementInternalReferences();
+        m_self = nullptr;
+    }
+    KX::HRESULT ReleaseInternalReferences() override
+    {
+        m_requests.fetch_add(1);
+        return KX::LRefCountedObject::ReleaseInternalReferences();
+    }
+    std::atomic<int> m_requests{0};
+
+private:
+    KX::RCPtr<InternallyHeld> m_self;
+};
+} // namespace
+
+// One thread takes and gives up a reference it counts as internal (as a worker or a registration
+// does), another copies and drops passing references, while an owner holds on throughout: no
+// release may be taken for the owner's last, or the object would drop its registrations under it.
+TEST(RefCountedObject, AnInternalReferenceTakenMeanwhileNeverMakesAPassingReleaseLookLast)
+{
+    KX::RCPtr<InternallyHeld> owner(new InternallyHeld());
+    std::atomic<bool> done{false};
+    std::thread internal([&] {
+        for (int round = 0; round < 2000000; ++round) {
+            owner->HoldSelf();
+            owner->DropSelf();
+        }
+        done.store(true);
+    });
+    InternallyHeld* raw = owner.Get();
+    while (!done.load()) {
+        KX::RCPtr<InternallyHeld> passing(raw);
+    }
+    internal.join();
+    EXPECT_EQ(owner->m_requests.load(), 0);
 }

@@ -1,4 +1,4 @@
-#include "KXFramework/Platform/ChildProcess.h"
+#include "KXFramework/Platform/Processes/ChildProcess.h"
 
 #include <gtest/gtest.h>
 

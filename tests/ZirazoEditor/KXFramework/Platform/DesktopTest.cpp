@@ -1,5 +1,5 @@
-#include "KXFramework/Platform/Desktop.h"
-#include "KXFramework/Platform/VirtualKeys.h"
+#include "KXFramework/Platform/Windows/Desktop.h"
+#include "KXFramework/Platform/Windows/VirtualKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The drawing surface's own rectangle fills and its clip, compared with what cairo draws for the
 // same rectangle given as a path.
-#include "KXFramework/Platform/DrawingSurface.h"
-#include "KXFramework/Platform/PixelImage.h"
+#include "KXFramework/Platform/Drawing/DrawingSurface.h"
+#include "KXFramework/Platform/Drawing/PixelImage.h"
 
 #include <gtest/gtest.h>
 

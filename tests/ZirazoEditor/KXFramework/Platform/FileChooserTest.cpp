@@ -1,7 +1,7 @@
 // The chooser layer: patterns, argument vectors, reading what a chooser prints, finding it on PATH.
 
-#include "KXFramework/Platform/FileChooser.h"
-#include "KXFramework/Platform/FileChooserProcess.h"
+#include "KXFramework/Platform/Processes/FileChooser.h"
+#include "KXFramework/Platform/Processes/FileChooserProcess.h"
 #include "tests/support/FileChooserStandIn.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "KXFramework/Platform/FontCatalog.h"
+#include "KXFramework/Platform/Drawing/FontCatalog.h"
 
 #include "tests/support/TempFolder.h"
 

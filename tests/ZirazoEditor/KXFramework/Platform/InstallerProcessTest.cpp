@@ -1,4 +1,4 @@
-#include "KXFramework/Platform/InstallerProcess.h"
+#include "KXFramework/Platform/Processes/InstallerProcess.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "KXFramework/Platform/InstallerRunner.h"
+#include "KXFramework/Platform/Processes/InstallerRunner.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "KXFramework/Platform/MessageBox.h"
+#include "KXFramework/Platform/Windows/MessageBox.h"
 
 #include "tests/support/ScopedEnvironment.h"
 

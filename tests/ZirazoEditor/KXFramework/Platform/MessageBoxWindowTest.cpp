@@ -1,8 +1,9 @@
 // The message box's own window: its text wrapped within the screen, its place over the owner and on
 // the screen, and its keys, clicks and close button.
-#include "KXFramework/Platform/MessageBoxWindow.h"
+#include "KXFramework/Platform/Windows/MessageBoxWindow.h"
 
-#include "KXFramework/Platform/NativeWindow.h"
+#include "KXFramework/Platform/Windows/NativeWindow.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/WindowScreenshot.h"
 
 #include <SDL.h>
@@ -58,8 +59,8 @@ TEST(MessageBoxLayout, ALongPathIsWrappedAndTheBoxLiesWithinTheScreen)
 {
     const std::string path = "Could not load /home/player/Documents/Varn/Velmora/Presets/" + std::string(170, 'x') + ".syx";
     ASSERT_GT(TenPerCharacter(path), 2000);
-    const NativeRect screen{0, 0, 1280, 800};
-    const NativeRect owner{-254, 40, 1280, 800};
+    const ScreenRect screen{0, 0, 1280, 800};
+    const ScreenRect owner{-254, 40, 1280, 800};
     const MessageBoxLayout layout = LayoutMessageBox(path, MessageBoxButtonsFor(MessageBoxType::kOk), screen, &owner, TenPerCharacter, 17);
     ASSERT_GT(layout.lines.size(), 3u);
     for (const std::string& line : layout.lines)
@@ -69,7 +70,7 @@ TEST(MessageBoxLayout, ALongPathIsWrappedAndTheBoxLiesWithinTheScreen)
     EXPECT_LE(layout.client.x + layout.client.width, screen.x + screen.width);
     EXPECT_LE(layout.client.y + layout.client.height, screen.y + screen.height);
     ASSERT_EQ(layout.buttons.size(), 1u);
-    const NativeRect& ok = layout.buttons[0];
+    const ScreenRect& ok = layout.buttons[0];
     EXPECT_EQ(ok.x + ok.width / 2, layout.client.width / 2) << "the button row is centred";
     EXPECT_GT(ok.y, layout.textY + int32_t(layout.lines.size()) * layout.lineHeight) << "below the text";
     EXPECT_LE(ok.y + ok.height, layout.client.height);
@@ -83,7 +84,7 @@ TEST(MessageBoxLayout, NarrowAndLowScreensBoundTheTextAndTheLines)
             text += "word ";
         return text;
     }();
-    const NativeRect narrow{100, 0, 400, 300};
+    const ScreenRect narrow{100, 0, 400, 300};
     const MessageBoxLayout layout = LayoutMessageBox(words, MessageBoxButtonsFor(MessageBoxType::kYesNoCancel), narrow, nullptr, TenPerCharacter, 20);
     for (const std::string& line : layout.lines)
         EXPECT_LE(TenPerCharacter(line), 400 - 2 * 24 - 2 * 16) << line;
@@ -152,7 +153,7 @@ protected:
         event.key.keysym.mod = mod;
         return event;
     }
-    static SDL_Event Button(const MessageBoxWindow& box, bool down, const NativeRect& on)
+    static SDL_Event Button(const MessageBoxWindow& box, bool down, const ScreenRect& on)
     {
         SDL_Event event{};
         event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
@@ -201,7 +202,7 @@ TEST_F(MessageBoxWindowTest, AClickAnswersOnlyWhenPressAndReleaseMeetOnOneButton
 {
     auto box = Open(MessageBoxType::kOkCancel);
     ASSERT_TRUE(box);
-    const std::vector<NativeRect>& buttons = box->GetLayout().buttons;
+    const std::vector<ScreenRect>& buttons = box->GetLayout().buttons;
     ASSERT_EQ(buttons.size(), 2u);
     box->HandleEvent(Button(*box, true, buttons[0]));
     box->HandleEvent(Button(*box, false, buttons[1]));
@@ -233,20 +234,20 @@ TEST_F(MessageBoxWindowTest, ALongPathShowsWrappedInsideTheScreen)
     ASSERT_TRUE(box);
     const MessageBoxLayout& layout = box->GetLayout();
     EXPECT_GT(layout.lines.size(), 2u);
-    const NativeRect screen = GetNativeDisplayRect(nullptr);
+    const ScreenRect screen = GetNativeDisplayRect(nullptr);
     EXPECT_GE(layout.client.x, screen.x);
     EXPECT_LE(layout.client.x + layout.client.width, screen.x + screen.width);
     EXPECT_LE(layout.client.width, MessageBoxWindow::kMaxTextWidth + 2 * 16);
-    // Let the window show, then keep what it shows.
-    for (int i = 0; i < 20; ++i) {
+    // Until the window shows (on a loaded machine the server may map it late), then keep what it shows.
+    void* window = SDL_GetWindowFromID(box->GetWindowId());
+    KX::Testing::WindowPicture picture;
+    EXPECT_TRUE(KXTest::WaitUntil([&] {
         SDL_Event event;
         while (SDL_PollEvent(&event) == 1)
             box->HandleEvent(event);
-        SDL_Delay(10);
-    }
-    void* window = SDL_GetWindowFromID(box->GetWindowId());
-    const KX::Testing::WindowPicture picture = KX::Testing::ReadWindowPicture(window, {0, 0, layout.client.width, layout.client.height});
-    EXPECT_FALSE(picture.IsEmpty());
+        picture = KX::Testing::ReadWindowPicture(window, {0, 0, layout.client.width, layout.client.height});
+        return !picture.IsEmpty();
+    }, 30000)) << "the box never showed";
     KX::Testing::WriteScreenshot(picture, "long-path", "message-box");
 }
 

@@ -1,5 +1,5 @@
 // The loop inside a handler (a dialog's) and the paints that run when no message waits.
-#include "KXFramework/Platform/MessageLoop.h"
+#include "KXFramework/Platform/Windows/MessageLoop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "KXFramework/Platform/MessageLoop.h"
+#include "KXFramework/Platform/Windows/MessageLoop.h"
 
 #include <gtest/gtest.h>
 

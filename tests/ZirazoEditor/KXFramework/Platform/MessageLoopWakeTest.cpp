@@ -1,6 +1,6 @@
 // Another thread's wake of the loop (a notification posted from the MIDI thread) and the order of
 // the idle passes and the paint that follow a wake.
-#include "KXFramework/Platform/MessageLoop.h"
+#include "KXFramework/Platform/Windows/MessageLoop.h"
 
 #include <gtest/gtest.h>
 

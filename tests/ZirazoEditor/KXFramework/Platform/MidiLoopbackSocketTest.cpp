@@ -1,5 +1,5 @@
-#include "KXFramework/Platform/MidiLoopback.h"
-#include "KXFramework/Platform/MidiPlatform.h"
+#include "KXFramework/Platform/Midi/MidiLoopback.h"
+#include "KXFramework/Platform/Midi/MidiPlatform.h"
 #include "MidiTestRig.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/BuildPaths.h"

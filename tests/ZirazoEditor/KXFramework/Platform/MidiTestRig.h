@@ -2,7 +2,7 @@
 // Opens the loopback device of a name through the multimedia calls, as the MIDI ports do, and
 // records what the callbacks report.
 
-#include "KXFramework/Platform/MidiPlatform.h"
+#include "KXFramework/Platform/Midi/MidiPlatform.h"
 #include "tests/support/WaitUntil.h"
 
 #include <array>

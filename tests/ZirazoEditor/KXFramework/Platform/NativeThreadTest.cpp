@@ -1,4 +1,4 @@
-#include "KXFramework/Platform/NativeThread.h"
+#include "KXFramework/Platform/System/NativeThread.h"
 
 #include "tests/support/WaitUntil.h"
 

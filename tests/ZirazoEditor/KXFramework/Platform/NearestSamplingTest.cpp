@@ -1,8 +1,8 @@
 // The source pixels picked for a scaled image, checked against what cairo's own nearest sampling
 // draws: each source pixel carries its index as its colour.
-#include "KXFramework/Platform/DrawingSurface.h"
-#include "KXFramework/Platform/NearestSampling.h"
-#include "KXFramework/Platform/PixelImage.h"
+#include "KXFramework/Platform/Drawing/DrawingSurface.h"
+#include "KXFramework/Platform/Drawing/NearestSampling.h"
+#include "KXFramework/Platform/Drawing/PixelImage.h"
 
 #include <gtest/gtest.h>
 

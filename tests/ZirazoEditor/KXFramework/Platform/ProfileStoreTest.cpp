@@ -1,4 +1,4 @@
-#include "KXFramework/Platform/ProfileStore.h"
+#include "KXFramework/Platform/Files/ProfileStore.h"
 
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"

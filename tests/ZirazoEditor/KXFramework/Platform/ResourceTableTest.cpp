@@ -1,4 +1,4 @@
-#include "KXFramework/Platform/ResourceTable.h"
+#include "KXFramework/Platform/Files/ResourceTable.h"
 #include "tests/support/BuildPaths.h"
 
 #include <gtest/gtest.h>

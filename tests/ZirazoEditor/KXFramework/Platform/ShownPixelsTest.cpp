@@ -1,9 +1,9 @@
 // Reading back a window's own pixels and the screen's from the X server (under Xvfb): a rectangle
 // the server cannot give (past the window's edge, off the screen) gives no pixels and the process
 // goes on; the part of a window on the screen reads as filled.
-#include "KXFramework/Platform/Desktop.h"
-#include "KXFramework/Platform/ScreenReadBack.h"
-#include "KXFramework/Platform/SurfaceWindow.h"
+#include "KXFramework/Platform/Windows/Desktop.h"
+#include "KXFramework/Platform/Drawing/ScreenReadBack.h"
+#include "KXFramework/Platform/Windows/SurfaceWindow.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "KXFramework/Platform/SingleInstance.h"
+#include "KXFramework/Platform/Processes/SingleInstance.h"
 
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"

@@ -1,4 +1,4 @@
-#include "KXFramework/Platform/UserLocale.h"
+#include "KXFramework/Platform/System/UserLocale.h"
 
 #include "tests/support/ScopedEnvironment.h"
 

@@ -1,5 +1,5 @@
 // SDL events to the window messages the OS window handles: a table of events and what each gives.
-#include "KXFramework/Platform/WindowMessages.h"
+#include "KXFramework/Platform/Windows/WindowMessages.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -193,6 +193,31 @@ TEST(WindowMessages, MovesCarryTheButtonsDown)
         EXPECT_EQ(out[0].buttonsDown, c.ours) << c.state;
     }
     EXPECT_EQ(WindowMessage().buttonsDown, kButtonsNotReported) << "a message made in code does not say";
+}
+
+// Moves, presses and wheel steps carry the modifier keys held at the time, so a control reads
+// them from its event (a knob's fine drag) instead of asking which keys are down.
+TEST(WindowMessages, MouseMessagesCarryTheModifiersHeld)
+{
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.windowID = kWindow;
+    const SDL_Event events[] = {move, Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 3, 4),
+        Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1, 3, 4), Wheel(1, 1.0f)};
+    const struct {
+        SDL_Keymod held;
+        uint32_t ours;
+    } cases[] = {{KMOD_NONE, 0}, {KMOD_LSHIFT, 0x08}, {KMOD_RSHIFT, 0x08}, {KMOD_LCTRL, 0x01},
+        {KMOD_RALT, 0x40}, {SDL_Keymod(KMOD_LSHIFT | KMOD_LCTRL | KMOD_LALT), 0x49}, {KMOD_CAPS, 0}};
+    for (const auto& c : cases) {
+        SDL_SetModState(c.held);
+        for (const SDL_Event& event : events) {
+            const std::vector<WindowMessage> out = Translate(event);
+            ASSERT_EQ(out.size(), 1u) << event.type;
+            EXPECT_EQ(out[0].modifiers, c.ours) << "held " << c.held << ", event " << event.type;
+        }
+    }
+    SDL_SetModState(KMOD_NONE);
 }
 
 TEST(WindowMessages, WheelStepsCountInUnitsOf120)

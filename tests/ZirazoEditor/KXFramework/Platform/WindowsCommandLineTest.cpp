@@ -1,4 +1,4 @@
-#include "KXFramework/Platform/WindowsCommandLine.h"
+#include "KXFramework/Platform/System/WindowsCommandLine.h"
 
 #include <gtest/gtest.h>
 

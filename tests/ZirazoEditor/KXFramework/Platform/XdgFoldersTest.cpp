@@ -1,4 +1,4 @@
-#include "KXFramework/Platform/XdgFolders.h"
+#include "KXFramework/Platform/Files/XdgFolders.h"
 
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 
 using namespace KX::Platform;
@@ -40,6 +41,42 @@ TEST(XdgFolders, VariablesAndTheirFallbacks)
             environment.Unset(row.variable);
         EXPECT_EQ(row.get(), row.expected) << row.variable << "=" << (row.value ? row.value : "(unset)");
     }
+}
+
+// What `xdg-user-dir DOCUMENTS` answers for the lines of a user-dirs.dirs file.
+TEST(XdgFolders, UserDirsEntries)
+{
+    const struct {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n", "/h/Dokumente"},
+        {"# XDG_DOCUMENTS_DIR=\"$HOME/Alt\"\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n  XDG_DOCUMENTS_DIR=\"$HOME/Meine Dateien/\"", "/h/Meine Dateien"},
+        {"XDG_DOCUMENTS_DIR=\"/srv/docs\"\nXDG_DOCUMENTS_DIR=\"$HOME/Later\"\n", "/h/Later"},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/Say \\\"Hi\\\"\"\n", "/h/Say \"Hi\""},
+        {"XDG_DOCUMENTS_DIR=\"$HOME\"\n", "/h"},
+        {"XDG_DOCUMENTS_DIR=\"relative/docs\"\n", ""},
+        {"XDG_DOCUMENTS_DIR=\"$HOMEWORK/docs\"\n", ""},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/unclosed\n", ""},
+        {"XDG_DOCUMENTS_DIRS=\"$HOME/other\"\n", ""},
+        {"", ""},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(ParseUserDirsEntry(row.text, "XDG_DOCUMENTS_DIR", "/h"), row.expected) << row.text;
+}
+
+TEST(XdgFolders, DocumentsFolderFollowsTheUserDirsFileUnlessTheEnvironmentNamesOne)
+{
+    KXTest::TempFolder folder;
+    KXTest::ScopedEnvironment environment;
+    environment.Set("HOME", "/h");
+    environment.Set("XDG_CONFIG_HOME", folder.Path().string());
+    environment.Unset("XDG_DOCUMENTS_DIR");
+    EXPECT_EQ(GetDocumentsFolder(), "/h/Documents") << "no file";
+    std::ofstream(folder.Path() / "user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n";
+    EXPECT_EQ(GetDocumentsFolder(), "/h/Dokumente");
+    environment.Set("XDG_DOCUMENTS_DIR", "/elsewhere");
+    EXPECT_EQ(GetDocumentsFolder(), "/elsewhere");
 }
 
 TEST(XdgFolders, ProgramFolderHoldsTheTestProgram)

@@ -4,9 +4,9 @@
 
 #include "SkinDialogTestSupport.h"
 
-#include "KXFramework/ControlBase/CreateParamTable.h"
+#include "KXFramework/ControlBase/Descriptors/CreateParamTable.h"
 #include "KXFramework/SkinEditor/AddEditCreateParamEntryDlg.h"
-#include "KXFramework/Controls/ListBox.h"
+#include "KXFramework/Controls/List/ListBox.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 
 #include <gtest/gtest.h>

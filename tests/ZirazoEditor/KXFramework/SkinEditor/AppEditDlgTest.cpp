@@ -6,10 +6,10 @@
 
 #include "SkinEditorWindowTestSupport.h"
 
-#include "KXFramework/Application/FrameworkClasses.h"
+#include "KXFramework/Application/ClassRegistry/FrameworkClasses.h"
 #include "KXFramework/Application/RootWindowCalls.h"
-#include "KXFramework/ControlBase/ControlFactory.h"
-#include "KXFramework/ControlBase/JsonSkinStorageBackend.h"
+#include "KXFramework/ControlBase/Control/ControlFactory.h"
+#include "KXFramework/ControlBase/SkinStorage/JsonSkinStorageBackend.h"
 #include "KXFramework/SkinEditor/AppChildrenPanel.h"
 #include "KXFramework/SkinEditor/AppEditDlg.h"
 #include "KXFramework/SkinEditor/AppSkinsPanel.h"
@@ -18,7 +18,7 @@
 #include "KXFramework/Controls/Menu/MainMenu.h"
 #include "KXFramework/SkinEditor/LocalizationSheet.h"
 #include "KXFramework/Controls/Menu/PopupMenu.h"
-#include "KXFramework/ControlBase/SkinUtils.h"
+#include "KXFramework/ControlBase/SkinStorage/SkinUtils.h"
 #include "KXFramework/Notification/NotificationCenter.h"
 #include "KXFramework/Utilities/Storage/FrameworkConstants.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"

@@ -6,7 +6,7 @@
 #include "ControlEditorPanelsTestSupport.h"
 
 #include "KXFramework/Application/SkinSelection.h"
-#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
 #include "KXFramework/Controls/Dialog.h"
 #include "KXFramework/System/LIniFileManager.h"
 #include "tests/support/ScriptedModalApp.h"

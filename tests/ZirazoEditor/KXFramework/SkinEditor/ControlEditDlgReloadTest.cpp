@@ -5,11 +5,11 @@
 
 #include "ControlEditorWindowTestSupport.h"
 
-#include "KXFramework/ControlBase/ControlDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/ControlDescriptor.h"
 #include "KXFramework/Controls/Button.h"
-#include "KXFramework/Controls/ComboBox.h"
+#include "KXFramework/Controls/List/ComboBox.h"
 #include "KXFramework/SkinEditor/ControlEditDlg.h"
-#include "KXFramework/Controls/ListBox.h"
+#include "KXFramework/Controls/List/ListBox.h"
 #include "KXFramework/Controls/Menu/MainMenu.h"
 #include "KXFramework/Controls/NumericUpDown.h"
 #include "KXFramework/Controls/TabControl.h"

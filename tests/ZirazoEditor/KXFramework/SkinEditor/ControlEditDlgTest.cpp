@@ -6,14 +6,14 @@
 
 #include "ControlEditorWindowTestSupport.h"
 
-#include "KXFramework/Application/FrameworkClasses.h"
-#include "KXFramework/ControlBase/ControlFactory.h"
-#include "KXFramework/ControlBase/JsonSkinStorageBackend.h"
+#include "KXFramework/Application/ClassRegistry/FrameworkClasses.h"
+#include "KXFramework/ControlBase/Control/ControlFactory.h"
+#include "KXFramework/ControlBase/SkinStorage/JsonSkinStorageBackend.h"
 #include "KXFramework/SkinEditor/AppEditDlg.h"
 #include "KXFramework/SkinEditor/ControlEditDlg.h"
 #include "KXFramework/Controls/Knob.h"
 #include "KXFramework/Controls/Menu/MainMenu.h"
-#include "KXFramework/ControlBase/SkinUtils.h"
+#include "KXFramework/ControlBase/SkinStorage/SkinUtils.h"
 #include "KXFramework/Controls/TabControl.h"
 #include "KXFramework/Utilities/Storage/FrameworkConstants.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"

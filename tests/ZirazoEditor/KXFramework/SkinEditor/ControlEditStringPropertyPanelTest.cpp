@@ -4,11 +4,11 @@
 
 #include "ControlEditorPanelsTestSupport.h"
 
-#include "KXFramework/ControlBase/LayoutDescriptor.h"
-#include "KXFramework/ControlBase/SkinDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/LayoutDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/SkinDescriptor.h"
 #include "KXFramework/SkinEditor/ControlEditStringPropertyPanel.h"
-#include "KXFramework/ControlBase/MenuDescriptor.h"
-#include "KXFramework/Controls/ListBoxItem.h"
+#include "KXFramework/ControlBase/Descriptors/MenuDescriptor.h"
+#include "KXFramework/Controls/List/ListBoxItem.h"
 #include "KXFramework/Controls/Menu/PopupMenu.h"
 #include "KXFramework/Controls/NumericUpDown.h"
 
@@ -366,8 +366,8 @@ TEST_F(ControlEditStringPropertyPanelTest, TheOrderCellsAreNumberFieldsThatWrite
             ASSERT_TRUE(box);
             EXPECT_EQ(box->GetRangeMinimum(), c.minimum);
             EXPECT_EQ(box->GetRangeMaximum(), 999.0);
-            EXPECT_FALSE(box->GetButtonUp()->GetAutoValueSet());
-            EXPECT_FALSE(box->GetButtonDown()->GetAutoValueSet());
+            EXPECT_FALSE(box->GetButtonUp()->m_autoRepeat);
+            EXPECT_FALSE(box->GetButtonDown()->m_autoRepeat);
             EXPECT_EQ(box->GetWholeValue(), int32_t(std::stoi(Narrow(panel->GetList()->GetItemText(c.column, row)))));
         }
 
@@ -380,6 +380,13 @@ TEST_F(ControlEditStringPropertyPanelTest, TheOrderCellsAreNumberFieldsThatWrite
     EXPECT_EQ(layout->tabStop, 7);
     EXPECT_EQ(layout->zOrder, 2);
     EXPECT_EQ(Narrow(panel->GetList()->GetItemText(3, 1)), "7");
+    EXPECT_EQ(log->entries.size(), 1u);
+
+    // The arrows do not repeat, so a press of one writes no order: the second press completes the
+    // first at once, which a repeating arrow would have stepped.
+    tab->GetButtonUp()->SimulateClick();
+    tab->GetButtonUp()->SimulateClick();
+    EXPECT_EQ(layout->tabStop, 7);
     EXPECT_EQ(log->entries.size(), 1u);
 }
 

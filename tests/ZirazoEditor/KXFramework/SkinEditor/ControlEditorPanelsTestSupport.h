@@ -7,10 +7,10 @@
 #include "tests/ZirazoEditor/KXFramework/Controls/ButtonTestSupport.h"
 #include "tests/ZirazoEditor/KXFramework/Controls/LevelMeterScreenshotSupport.h"
 
-#include "KXFramework/Application/FrameworkClasses.h"
-#include "KXFramework/ControlBase/AppSkin.h"
-#include "KXFramework/ControlBase/ApplicationDescriptor.h"
-#include "KXFramework/ControlBase/JsonSkinStorageBackend.h"
+#include "KXFramework/Application/ClassRegistry/FrameworkClasses.h"
+#include "KXFramework/ControlBase/Descriptors/AppSkin.h"
+#include "KXFramework/ControlBase/Descriptors/ApplicationDescriptor.h"
+#include "KXFramework/ControlBase/SkinStorage/JsonSkinStorageBackend.h"
 #include "KXFramework/Renderer/FontRenderer/Font.h"
 #include "KXFramework/Utilities/Storage/FrameworkConstants.h"
 

@@ -5,9 +5,9 @@
 
 #include "SkinEditorWindowTestSupport.h"
 
-#include "KXFramework/ControlBase/OSWindowRegistry.h"
+#include "KXFramework/ControlBase/Windowing/OSWindowRegistry.h"
 #include "KXFramework/Controls/Knob.h"
-#include "KXFramework/ControlBase/SkinUtils.h"
+#include "KXFramework/ControlBase/SkinStorage/SkinUtils.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "tests/support/TempFolder.h"
 

@@ -5,14 +5,14 @@
 #include "SkinDialogTestSupport.h"
 #include "../ControlBase/LookFixtures.h"
 
-#include "KXFramework/ControlBase/DescriptorTextFormat.h"
-#include "KXFramework/ControlBase/LookDescriptorBase.h"
+#include "KXFramework/ControlBase/Descriptors/DescriptorTextFormat.h"
+#include "KXFramework/ControlBase/Looks/LookDescriptorBase.h"
 #include "KXFramework/SkinEditor/EditLookListDlg.h"
-#include "KXFramework/Controls/ComboBox.h"
-#include "KXFramework/Controls/ListBox.h"
-#include "KXFramework/Controls/ListBoxItem.h"
+#include "KXFramework/Controls/List/ComboBox.h"
+#include "KXFramework/Controls/List/ListBox.h"
+#include "KXFramework/Controls/List/ListBoxItem.h"
 #include "KXFramework/Controls/Menu/PopupMenu.h"
-#include "KXFramework/ControlBase/StringTable.h"
+#include "KXFramework/ControlBase/Text/StringTable.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 
 #include <gtest/gtest.h>

@@ -5,14 +5,14 @@
 
 #include "AppEditorTestApp.h"
 
-#include "KXFramework/ControlBase/CreateParamTable.h"
-#include "KXFramework/ControlBase/LayoutDescriptor.h"
-#include "KXFramework/ControlBase/SkinDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/CreateParamTable.h"
+#include "KXFramework/ControlBase/Descriptors/LayoutDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/SkinDescriptor.h"
 #include "KXFramework/SkinEditor/AddEditControlDlg.h"
 #include "KXFramework/SkinEditor/AddEditCreateParamEntryDlg.h"
-#include "KXFramework/Controls/CheckedListBox.h"
+#include "KXFramework/Controls/List/CheckedListBox.h"
 #include "KXFramework/SkinEditor/ControlEditStringPropertyPanel.h"
-#include "KXFramework/Controls/MultiColumnListBox.h"
+#include "KXFramework/Controls/List/MultiColumnListBox.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 
 #include "ControlEditorWindowTestSupport.h"
 
-#include "KXFramework/ControlBase/LookDescriptor.h"
-#include "KXFramework/Controls/ComboBox.h"
+#include "KXFramework/ControlBase/Looks/LookDescriptor.h"
+#include "KXFramework/Controls/List/ComboBox.h"
 #include "KXFramework/SkinEditor/ControlEditDlg.h"
 #include "KXFramework/Controls/Label.h"
-#include "KXFramework/Controls/ListBox.h"
+#include "KXFramework/Controls/List/ListBox.h"
 #include "KXFramework/SkinEditor/LookEditPanel.h"
 #include "KXFramework/Controls/NumericUpDown.h"
 #include "KXFramework/Controls/Scrollbar.h"

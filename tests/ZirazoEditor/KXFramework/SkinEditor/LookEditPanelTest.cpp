@@ -3,11 +3,11 @@
 
 #include "LookPanelsTestSupport.h"
 
-#include "KXFramework/ControlBase/DockedPart.h"
-#include "KXFramework/ControlBase/LookDescriptor.h"
-#include "KXFramework/ControlBase/LookDescriptorBase.h"
-#include "KXFramework/ControlBase/NonClientList.h"
-#include "KXFramework/ControlBase/VisualPartDescriptor.h"
+#include "KXFramework/ControlBase/Looks/DockedPart.h"
+#include "KXFramework/ControlBase/Looks/LookDescriptor.h"
+#include "KXFramework/ControlBase/Looks/LookDescriptorBase.h"
+#include "KXFramework/ControlBase/Looks/NonClientList.h"
+#include "KXFramework/ControlBase/Looks/VisualPartDescriptor.h"
 #include "KXFramework/SkinEditor/LookEditPanel.h"
 
 #include <algorithm>

@@ -4,10 +4,10 @@
 
 #include "LookPanelsTestSupport.h"
 
-#include "KXFramework/ControlBase/DockedPart.h"
-#include "KXFramework/ControlBase/NonClientList.h"
-#include "KXFramework/ControlBase/StringTable.h"
-#include "KXFramework/ControlBase/VisualPartDescriptor.h"
+#include "KXFramework/ControlBase/Looks/DockedPart.h"
+#include "KXFramework/ControlBase/Looks/NonClientList.h"
+#include "KXFramework/ControlBase/Text/StringTable.h"
+#include "KXFramework/ControlBase/Looks/VisualPartDescriptor.h"
 #include "KXFramework/SkinEditor/NonClientListEditPanel.h"
 
 namespace KX::Testing {

@@ -5,9 +5,9 @@
 
 #include "tests/ZirazoEditor/KXFramework/Controls/DialogWindowTestSupport.h"
 
-#include "KXFramework/Application/FrameworkClasses.h"
-#include "KXFramework/ControlBase/ControlFactory.h"
-#include "KXFramework/ControlBase/JsonSkinStorageBackend.h"
+#include "KXFramework/Application/ClassRegistry/FrameworkClasses.h"
+#include "KXFramework/ControlBase/Control/ControlFactory.h"
+#include "KXFramework/ControlBase/SkinStorage/JsonSkinStorageBackend.h"
 #include "KXFramework/SkinEditor/ControlEditorChildren.h"
 #include "KXFramework/Utilities/Storage/FrameworkConstants.h"
 

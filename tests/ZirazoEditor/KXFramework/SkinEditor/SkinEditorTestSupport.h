@@ -4,7 +4,7 @@
 
 #include "../ControlBase/DescriptorTestSupport.h"
 #include "KXFramework/SkinEditor/ControlClasses.h"
-#include "KXFramework/ControlBase/SkinUtils.h"
+#include "KXFramework/ControlBase/SkinStorage/SkinUtils.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "tests/support/TempFolder.h"
 

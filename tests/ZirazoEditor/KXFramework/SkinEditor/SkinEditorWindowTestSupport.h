@@ -5,10 +5,10 @@
 #include "SkinDialogTestSupport.h"
 
 #include "KXFramework/Application/ApplicationWindows.h"
-#include "KXFramework/Application/FrameworkClasses.h"
-#include "KXFramework/ControlBase/ApplicationDescriptor.h"
-#include "KXFramework/ControlBase/ControlFactory.h"
-#include "KXFramework/ControlBase/JsonSkinStorageBackend.h"
+#include "KXFramework/Application/ClassRegistry/FrameworkClasses.h"
+#include "KXFramework/ControlBase/Descriptors/ApplicationDescriptor.h"
+#include "KXFramework/ControlBase/Control/ControlFactory.h"
+#include "KXFramework/ControlBase/SkinStorage/JsonSkinStorageBackend.h"
 #include "KXFramework/Controls/Panel.h"
 #include "KXFramework/Utilities/Storage/FrameworkConstants.h"
 

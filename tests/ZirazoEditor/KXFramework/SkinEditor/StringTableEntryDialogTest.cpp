@@ -4,11 +4,11 @@
 
 #include "AppEditorTestApp.h"
 
-#include "KXFramework/ControlBase/StringTable.h"
+#include "KXFramework/ControlBase/Text/StringTable.h"
 #include "KXFramework/SkinEditor/AddEditStringTableEntryDlg.h"
-#include "KXFramework/Controls/CheckedListBox.h"
+#include "KXFramework/Controls/List/CheckedListBox.h"
 #include "KXFramework/SkinEditor/ControlEditStringPropertyPanel.h"
-#include "KXFramework/Controls/ListBox.h"
+#include "KXFramework/Controls/List/ListBox.h"
 
 #include <gtest/gtest.h>
 

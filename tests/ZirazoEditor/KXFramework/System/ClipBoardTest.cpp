@@ -1,7 +1,7 @@
 #include "KXFramework/System/ClipBoard.h"
 
 #include "KXFramework/Notification/NotificationCenterManager.h"
-#include "KXFramework/Platform/Clipboard.h"
+#include "KXFramework/Platform/Windows/Clipboard.h"
 #include "KXFramework/System/ShellOpen.h"
 
 #include "tests/support/StringPrinter.h"

@@ -1,6 +1,6 @@
 #include "KXFramework/System/DebugLog.h"
 
-#include "KXFramework/Platform/DebugOutput.h"
+#include "KXFramework/Platform/System/DebugOutput.h"
 #include "tests/support/UdpListener.h"
 
 #include <gtest/gtest.h>

@@ -188,6 +188,38 @@ TEST_F(SettingsManager, DamagedDocumentIsKeptAside)
     EXPECT_EQ(TempFolder::ReadFile(m_folder / "ZirazoLibrary.xml.damaged.1"), "second damage");
 }
 
+// A library document cut short anywhere after its second entry: the two entries read whole are
+// the document, the copy kept aside is named, and the next save writes them back.
+TEST_F(SettingsManager, DamagedDocumentKeepsTheValuesReadWhole)
+{
+    const std::string entries = kDocumentHead + "<dict>\r\n\t<key>1_0_0</key><dict>\r\n\t\t<key>Entries</key><array>\r\n"
+                                "\t\t\t<string>one</string>\r\n\t\t\t<string>two</string>";
+    const fs::path path = m_folder / "ZirazoLibrary.xml";
+    for (const std::string cut : {"", "\r\n\t\t\t<str", "\r\n\t\t\t<string>thr", "\r\n\t\t\t<string>three</str",
+                                  "\r\n\t\t</array>\r\n\t\t<key>Other</key>"}) {
+        SCOPED_TRACE(cut);
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        m_temp.WriteFile("ZirazoLibrary.xml", entries + cut);
+        auto handle = Open(path);
+        int32_t count = 0;
+        EXPECT_EQ(m_manager->GetArrayCount(handle, u"Entries", count), 0);
+        EXPECT_EQ(count, 2);
+        WString second;
+        m_manager->GetArrayString(handle, u"Entries", 1, second);
+        EXPECT_EQ(second, u"two");
+        EXPECT_EQ(m_manager->GetDamagedCopy(handle), W(m_folder / "ZirazoLibrary.xml.damaged"));
+        EXPECT_EQ(TempFolder::ReadFile(m_folder / "ZirazoLibrary.xml.damaged"), entries + cut);
+        // Written back unchanged: the file on disk is the readable part now.
+        EXPECT_EQ(m_manager->CloseSettingsFile(handle, true), 0);
+        handle = Open(path);
+        EXPECT_EQ(m_manager->GetArrayCount(handle, u"Entries", count), 0);
+        EXPECT_EQ(count, 2);
+        EXPECT_TRUE(m_manager->GetDamagedCopy(handle).IsEmpty());
+        m_manager->CloseSettingsFile(handle, false);
+    }
+}
+
 TEST_F(SettingsManager, CloseAllSavesModifiedDocuments)
 {
     const fs::path a = m_folder / "a.ini", b = m_folder / "b.ini";

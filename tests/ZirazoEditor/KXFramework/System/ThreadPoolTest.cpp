@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/StringPrinter.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,45 @@ TEST(RetriggerableThreader, NeverTriggeredEndsAtOnce)
         EXPECT_FALSE(threader.GetThread().HasFinished());
     }
     EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(2));
+}
+
+namespace {
+
+// Counts the hooks its loop runs on its thread.
+class HookCountingThreader : public RetriggerableThreader {
+public:
+    std::atomic<int> m_starts{0};
+    std::atomic<int> m_ends{0};
+
+protected:
+    void OnThreadStart() override { m_starts.fetch_add(1); }
+    void OnThreadEnd() override { m_ends.fetch_add(1); }
+};
+
+} // namespace
+
+TEST(RetriggerableThreader, StoppedBeforeItsFirstTriggerStillRunsItsHooks)
+{
+    HookCountingThreader threader;
+    threader.Stop();
+    // Stop has joined the thread, so the hooks it ran are counted by now.
+    EXPECT_EQ(threader.m_starts.load(), 1);
+    EXPECT_EQ(threader.m_ends.load(), 1);
+    EXPECT_TRUE(threader.GetThread().HasFinished());
+    EXPECT_EQ(threader.Trigger(MakeWorker(), RCPtr<LRefCountedObject>(), THREAD_PRIORITY_NORMAL), E_FAIL);
+}
+
+TEST(RetriggerableThreader, HooksBracketTheItemsOfATriggeredThreader)
+{
+    RCPtr<RecordingWorker> worker = MakeWorker();
+    HookCountingThreader threader;
+    RCPtr<LEvent> done(new LEvent());
+    ASSERT_EQ(threader.Trigger(worker, RecordingWorker::MakeTag(4), done, THREAD_PRIORITY_NORMAL), S_OK);
+    ASSERT_EQ(done->Wait(5000), WAIT_OBJECT_0);
+    EXPECT_EQ(threader.m_starts.load(), 1);
+    threader.Stop();
+    EXPECT_EQ(threader.m_ends.load(), 1);
+    EXPECT_EQ(worker->GetOrder(), std::vector<int>{4});
 }
 
 TEST(RetriggerableThreader, StoppedRefusesWork)
@@ -293,7 +333,7 @@ TEST(EventPool, EverySignalOfAWaitAnyIsTakenOnce)
     EXPECT_EQ(taken.load(), kSignals);
 }
 
-TEST(ThreadPool, ABacklogWithEveryWorkerBusyDoesNotWakeTheQueueThreader)
+TEST(ThreadPool, ABacklogWhileEveryWorkerDrainsIsLeftToTheWorkers)
 {
     RCPtr<RecordingWorker> worker = MakeWorker();
     worker->m_holdValue = 0;
@@ -303,11 +343,44 @@ TEST(ThreadPool, ABacklogWithEveryWorkerBusyDoesNotWakeTheQueueThreader)
     ASSERT_TRUE(worker->WaitForStarts(2));
     for (int i = 1; i <= 3; ++i)
         pool->QueueWork(worker, RecordingWorker::MakeTag(i), 5);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_LE(pool->GetIdleWakeCount(), 3u);
     EXPECT_EQ(pool->GetQueuedCount(), 3u);
     worker->m_release = true;
     ASSERT_TRUE(worker->WaitForRuns(5));
+    EXPECT_EQ(pool->GetPassWaitCount(), 0u) << "the draining workers took the backlog themselves";
+}
+
+// Every worker held in the moment after it has drained the queue, while its thread is not yet
+// idle: what is queued then is the queue threader's to hand out.
+class PoolWithHeldWorkers : public Pool {
+public:
+    explicit PoolWithHeldWorkers(int workers) : Pool(workers, THREAD_PRIORITY_NORMAL) {}
+    std::atomic<bool> held{true};
+
+protected:
+    bool IsWorkerBusy(int index) override { return held.load() || Pool::IsWorkerBusy(index); }
+};
+
+TEST(ThreadPool, ABacklogWithEveryWorkerBusyDoesNotWakeTheQueueThreader)
+{
+    RCPtr<RecordingWorker> worker = MakeWorker();
+    RCPtr<PoolWithHeldWorkers> pool(new PoolWithHeldWorkers(2));
+    for (int i = 1; i <= 3; ++i)
+        pool->QueueWork(worker, RecordingWorker::MakeTag(i), 5);
+    EXPECT_EQ(pool->GetQueuedCount(), 3u);
+    // The pass finds no free worker and waits for one.
+    ASSERT_TRUE(KXTest::WaitUntil([&] { return pool->GetPassWaitCount() >= 1; }, 10000));
+    // Nothing is to happen now: the window only gives a pass that polls the time to show itself,
+    // and a slow machine can only hide it, never fail a good pool.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(pool->GetPassWaitCount(), 1u) << "the pass looked again while no worker came free";
+    EXPECT_LE(pool->GetIdleWakeCount(), 3u);
+    EXPECT_EQ(pool->GetQueuedCount(), 3u);
+    EXPECT_EQ(worker->m_runs.load(), 0);
+    // A worker that comes free takes a new item and then the backlog.
+    pool->held = false;
+    pool->QueueWork(worker, RecordingWorker::MakeTag(4), 5);
+    ASSERT_TRUE(worker->WaitForRuns(4));
+    EXPECT_EQ(pool->GetQueuedCount(), 0u);
 }
 
 TEST(EventGatedThreader, RunsAfterEveryWait)

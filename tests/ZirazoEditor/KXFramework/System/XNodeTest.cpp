@@ -257,26 +257,35 @@ TEST_F(XNodeFiles, FailedSaveKeepsTheOldFile)
 
 constexpr int kSaveLoopEntries = 20000;
 
-// Run by KilledSaveKeepsALoadableFile in a child process: saves one of two documents over and
-// over until it is killed.
-TEST(XNodeSaveLoop, SavesUntilKilled)
-{
-    const char* path = std::getenv("KX_XNODE_SAVE_LOOP");
-    if (!path)
-        GTEST_SKIP() << "runs only as the child of KilledSaveKeepsALoadableFile";
-    XNodeRoot root = XNode::CreateRoot(XNode::Dict);
-    XNode* list = root->FindPath("Entries", XNode::PathCreate);
-    list->SetKind(XNode::Array);
-    for (int i = 0; i < kSaveLoopEntries; ++i)
-        XNode::Create(list, XNode::String)->SetString(std::string(64, char('A' + i % 26)));
-    for (int round = 0;; ++round) {
-        root->FindPath("Round", XNode::PathCreate)->SetInteger(round);
-        root->Save(path);
-        // Tells the parent a whole save is on disk, so a loaded machine can't make it kill first.
-        if (round == 0)
-            std::ofstream(std::string(path) + ".started").put('1');
+namespace {
+
+// The child of KilledSaveKeepsALoadableFile: a run of this executable with KX_XNODE_SAVE_LOOP set
+// saves one of two documents there over and over, before any test, until it is killed.
+class XNodeSaveLoop : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        const char* path = std::getenv("KX_XNODE_SAVE_LOOP");
+        if (!path)
+            return;
+        XNodeRoot root = XNode::CreateRoot(XNode::Dict);
+        XNode* list = root->FindPath("Entries", XNode::PathCreate);
+        list->SetKind(XNode::Array);
+        for (int i = 0; i < kSaveLoopEntries; ++i)
+            XNode::Create(list, XNode::String)->SetString(std::string(64, char('A' + i % 26)));
+        for (int round = 0;; ++round) {
+            root->FindPath("Round", XNode::PathCreate)->SetInteger(round);
+            root->Save(path);
+            // Tells the parent a whole save is on disk, so a loaded machine can't make it kill first.
+            if (round == 0)
+                std::ofstream(std::string(path) + ".started").put('1');
+        }
     }
-}
+};
+
+[[maybe_unused]] ::testing::Environment* const kXNodeSaveLoop = ::testing::AddGlobalTestEnvironment(new XNodeSaveLoop());
+
+} // namespace
 
 TEST_F(XNodeFiles, KilledSaveKeepsALoadableFile)
 {
@@ -288,7 +297,7 @@ TEST_F(XNodeFiles, KilledSaveKeepsALoadableFile)
     // The child is killed a moment after its first save, in the middle of a later one; it gets
     // 60 s to start at all.
     const std::string command = "KX_XNODE_SAVE_LOOP='" + path.string() + "' '" + self +
-                                "' --gtest_filter=XNodeSaveLoop.SavesUntilKilled >/dev/null 2>&1 & child=$!; "
+                                "' --gtest_filter=XNodeFiles.KilledSaveKeepsALoadableFile >/dev/null 2>&1 & child=$!; "
                                 "i=0; while [ ! -e '" + started + "' ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done; "
                                 "sleep 0.3; kill -KILL $child; wait $child";
     std::system(command.c_str());

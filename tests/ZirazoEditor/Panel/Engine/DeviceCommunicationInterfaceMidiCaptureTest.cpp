@@ -2,7 +2,7 @@
 
 #include "KXFramework/Midi/MidiCaptureNotificationData.h"
 #include "KXFramework/Midi/MidiCommInterface.h"
-#include "KXFramework/Platform/MidiPlatform.h"
+#include "KXFramework/Platform/Midi/MidiPlatform.h"
 #include "Panel/Engine/DeviceCommunicationInterfaceMidiMemberData.h"
 #include "Panel/Engine/DeviceProtocolNotifications.h"
 #include "Panel/Engine/PatchCodec.h"

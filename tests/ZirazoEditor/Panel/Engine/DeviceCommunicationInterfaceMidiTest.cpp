@@ -1,7 +1,7 @@
 #include "DeviceLinkRig.h"
 
 #include "KXFramework/ObjectBase/Holder.h"
-#include "KXFramework/Platform/MidiPlatform.h"
+#include "KXFramework/Platform/Midi/MidiPlatform.h"
 #include "KXFramework/System/LIniFileManager.h"
 #include "Panel/Engine/DeviceCommunicationInterfaceMidiMemberData.h"
 #include "Panel/Engine/DeviceProtocolNotifications.h"
@@ -11,6 +11,8 @@
 #include "tests/support/TestEngineApplication.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace KX;
 using namespace DeviceLinkTesting;
@@ -173,6 +175,38 @@ TEST_F(MidiDeviceLink, IdentityVersionsAcceptedAndRefused)
         } else {
             EXPECT_EQ(sent.size(), 1u) << "only the identity request";
         }
+    }
+}
+
+// A refused firmware is told once per version, so that the page can say why the instrument is not
+// taken; an accepted one, or an instrument gone, takes the refusal back.
+TEST_F(MidiDeviceLink, ARefusedFirmwareIsToldOncePerVersionAndTakenBackWhenAccepted)
+{
+    ScriptedPeer instrument;
+    auto recorder = CenterRecorder::Create({VX21_FIRMWARE_REFUSED_NOTIFICATION});
+    const std::array<int8_t, 4> none{};
+    struct Case {
+        std::array<int8_t, 4> version;
+        std::optional<std::array<int8_t, 4>> told;
+    };
+    const Case cases[] = {
+        {{1, 0, 0, 12}, std::nullopt},        // accepted, nothing was refused before
+        {{1, 0, 0, 11}, {{1, 0, 0, 11}}},
+        {{1, 0, 0, 11}, std::nullopt},        // the same refusal again
+        {{0, 127, 127, 127}, {{0, 127, 127, 127}}},
+        {{1, 0, 1, 0}, none},                 // accepted: taken back
+    };
+    for (const Case& c : cases) {
+        instrument.SetVersion(c.version);
+        m_link->RequestDeviceData(VariantBase());
+        const auto told = recorder->Drain();
+        ASSERT_EQ(told.size(), c.told ? 1u : 0u) << int(c.version[3]);
+        if (!c.told)
+            continue;
+        const auto* refused = dynamic_cast<const VX21Payload<VX21FirmwareRefusedNotificationData>*>(told[0].payload.Get());
+        ASSERT_NE(refused, nullptr);
+        EXPECT_EQ(refused->version, *c.told);
+        EXPECT_EQ(refused->IsRefused(), *c.told != none);
     }
 }
 

@@ -5,7 +5,7 @@
 #include "KXFramework/Notification/Notification.h"
 #include "KXFramework/Notification/NotificationCenterManager.h"
 #include "KXFramework/Notification/NotificationClient.h"
-#include "KXFramework/Platform/MidiLoopback.h"
+#include "KXFramework/Platform/Midi/MidiLoopback.h"
 #include "Panel/Engine/DeviceCommunicationInterfaceMidi.h"
 #include "Panel/Engine/RootModuleEngine.h"
 #include "Panel/Engine/MidiMessage.h"

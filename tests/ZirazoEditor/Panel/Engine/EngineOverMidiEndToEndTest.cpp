@@ -1,12 +1,13 @@
 // The engine with the real MIDI link against the simulated instrument on the loopback.
 #include "DeviceLinkRig.h"
 
-#include "KXFramework/Platform/MidiPlatform.h"
+#include "KXFramework/Platform/Midi/MidiPlatform.h"
 #include "Panel/Engine/DeviceProtocolNotifications.h"
 #include "Panel/Engine/ParamValueConversion.h"
 #include "Panel/Engine/PatchRecordConverters.h"
 #include "Panel/Engine/PatchRecordLoading.h"
 #include "Panel/Engine/RootModuleEngine.h"
+#include "tests/support/RecordingEngine.h"
 #include "tests/support/TestEngineApplication.h"
 #include "SimLoopbackLink.h"
 #include "SimulatedInstrument.h"
@@ -43,7 +44,8 @@ public:
 std::map<int32_t, int16_t> PatchValues(const PatchMainRecord& main, const PatchSequenceRecord& sequence)
 {
     ValueCollector collector;
-    LoadPatchIntoEngine(main, sequence, &collector);
+    const RCPtr<KXTest::RecordingEngine> nameTaker(new KXTest::RecordingEngine()); // the name goes to an engine
+    LoadPatchIntoEngine(*nameTaker, main, sequence, &collector);
     return collector.collected;
 }
 
@@ -51,7 +53,7 @@ std::map<int32_t, int16_t> PatchValues(const PatchMainRecord& main, const PatchS
 std::map<int32_t, int16_t> GlobalValues(const GlobalSettingsRecord& globals)
 {
     ValueCollector collector;
-    LoadGlobalSettingsIntoEngine(globals, &collector);
+    LoadGlobalSettingsIntoEngine(globals, collector);
     return collector.collected;
 }
 
@@ -174,8 +176,8 @@ TEST_F(EngineOverMidi, AReceivedPresetAndSettingsLoadedIntoTheEngineHoldTheirVal
     const auto* record = dynamic_cast<const VX21Payload<VX21PatchRecievedNotificationData>*>(patch.Get());
     const auto* settings = dynamic_cast<const VX21Payload<VX21GlobalParameteresRecievedNotificationData>*>(globals.Get());
     ASSERT_TRUE(record && settings);
-    LoadReceivedPatchIntoEngine(record->main, record->sequence);
-    LoadReceivedGlobalSettingsIntoEngine(settings->globals);
+    LoadReceivedPatchIntoEngine(*m_engine, record->main, record->sequence);
+    LoadReceivedGlobalSettingsIntoEngine(*m_engine, settings->globals);
     for (const auto& expected : {PatchValues(record->main, record->sequence), GlobalValues(settings->globals)}) {
         int differing = 0;
         for (const auto& [id, value] : expected) {

@@ -3,6 +3,7 @@
 #include "Panel/Engine/PatchCodec.h"
 
 #include "tests/ZirazoEditor/Panel/Engine/PatchDumpSupport.h"
+#include "tests/support/RecordingEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -164,27 +165,19 @@ TEST(PatchConverters, LookupGivesControlForm)
     EXPECT_EQ(value, 0.5);
 }
 
-int g_engineSets = 0;
-KX::HRESULT CountingSetter(const KX::ParamDescriptorT<KX::VariantFast>&, const KX::VariantFast& value)
-{
-    EXPECT_EQ(value.GetType(), KX::VariantInt16);
-    ++g_engineSets;
-    return KX::S_OK;
-}
-
-TEST(PatchConverters, LoadWithoutCollectorSetsTheEngine)
+TEST(PatchConverters, LoadIntoTheEngineSetsEveryFieldAsASignedValue)
 {
     PatchMainRecord main;
     PatchSequenceRecord sequence;
-    EXPECT_EQ(ApplyParamValue(1, 1, nullptr), KX::E_FAIL); // no engine yet
-    VX21::SetEngineParamSetter(&CountingSetter);
-    g_engineSets = 0;
-    LoadPatchFlags(main.flags, sequence.flags, nullptr);
-    EXPECT_EQ(g_engineSets, 421);
-    g_engineSets = 0;
-    LoadPatchBytes(main.bytes, sequence.bytes, nullptr);
-    EXPECT_EQ(g_engineSets, 238);
-    VX21::SetEngineParamSetter(nullptr);
+    EXPECT_EQ(ApplyParamValue(1, 1, nullptr), KX::E_FAIL) << "nowhere to go";
+    const KX::RCPtr<KXTest::RecordingEngine> engine(new KXTest::RecordingEngine());
+    EngineValueTarget target(*engine);
+    LoadPatchFlags(main.flags, sequence.flags, &target);
+    EXPECT_EQ(engine->sets.size(), 421u);
+    LoadPatchBytes(main.bytes, sequence.bytes, &target);
+    EXPECT_EQ(engine->sets.size(), 421u + 238u);
+    for (const auto& set : engine->sets)
+        ASSERT_EQ(set.value.GetType(), KX::VariantInt16) << set.id;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "PatchDumpSupport.h"
 
 #include "Panel/Engine/PatchRecordLoading.h"
+#include "tests/support/RecordingEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -15,33 +16,12 @@ using namespace KX;
 
 namespace {
 
-// What the engine was given while the test setter is installed.
-struct EngineSets {
-    struct Set {
-        uint32_t id;
-        VariantFast value;
-    };
-    std::vector<Set> sets;
-};
-EngineSets* g_loadedEngineSets = nullptr;
-HRESULT RecordingSetter(const ParamDescriptorT<VariantFast>& param, const VariantFast& value)
-{
-    g_loadedEngineSets->sets.push_back({param.m_id, value});
-    return S_OK;
-}
-class ScopedEngineSets {
-public:
-    ScopedEngineSets()
-    {
-        g_loadedEngineSets = &recorded;
-        VX21::SetEngineParamSetter(&RecordingSetter);
-    }
-    ~ScopedEngineSets()
-    {
-        VX21::SetEngineParamSetter(nullptr);
-        g_loadedEngineSets = nullptr;
-    }
-    EngineSets recorded;
+// An engine that keeps what it was given; the loaders' values come through it.
+struct RecordedEngine {
+    RecordedEngine() : engine(new KXTest::RecordingEngine()) {}
+    KXTest::RecordingEngine& operator*() { return *engine; }
+    const std::vector<KXTest::RecordingEngine::Set>& sets() const { return engine->sets; }
+    RCPtr<KXTest::RecordingEngine> engine;
 };
 
 // Every (id, value, type) a loader handed to its collector, in order.
@@ -77,9 +57,9 @@ void SetPatchName(PatchMainRecord& patch, const std::string& bytes)
         patch.name[i / 2] |= static_cast<uint16_t>(static_cast<uint8_t>(bytes[i]) << (i % 2 ? 8 : 0));
 }
 
-std::u16string LoadedNameOf(const EngineSets& recorded)
+std::u16string LoadedNameOf(const RecordedEngine& recorded)
 {
-    for (const auto& set : recorded.sets)
+    for (const auto& set : recorded.sets())
         if (set.id == 0)
             return std::u16string(StringT<char16_t, char>(set.value.GetStringA()).GetConstBuffer());
     return u"(no name)";
@@ -95,9 +75,9 @@ TEST(PatchRecordLoading, ValueFieldsAreDeviceValuesAndBrokenFloatsGiveZero)
     patch.values[VX21::PatchValueOffsets().at(7)] = std::numeric_limits<float>::quiet_NaN();
     patch.values[VX21::PatchValueOffsets().at(8)] = std::numeric_limits<float>::infinity();
     sequence.values[1 + 3] = 0.25f; // step 4's level
-    ScopedEngineSets engine;
+    RecordedEngine engine;
     OrderedValues collector;
-    LoadPatchIntoEngine(patch, sequence, &collector);
+    LoadPatchIntoEngine(*engine, patch, sequence, &collector);
     EXPECT_EQ(collector.ValueOf(51), 8191);
     EXPECT_EQ(collector.ValueOf(6), 4095);
     EXPECT_EQ(collector.ValueOf(45), -8191);
@@ -108,8 +88,8 @@ TEST(PatchRecordLoading, ValueFieldsAreDeviceValuesAndBrokenFloatsGiveZero)
         ASSERT_EQ(entry.type, VariantUInt16) << entry.id;
     // Values, then bytes, then flags: one of each field, then the name to the engine alone.
     EXPECT_EQ(collector.entries.size(), 43u - 1u + 2u + 64u + 238u + 421u);
-    ASSERT_EQ(engine.recorded.sets.size(), 1u);
-    EXPECT_EQ(engine.recorded.sets[0].id, 0u);
+    ASSERT_EQ(engine.sets().size(), 1u);
+    EXPECT_EQ(engine.sets()[0].id, 0u);
 }
 
 TEST(PatchRecordLoading, TheNameLeavesOutZeroBytesAndKeepsHighBytesAsCodePoints)
@@ -128,10 +108,10 @@ TEST(PatchRecordLoading, TheNameLeavesOutZeroBytesAndKeepsHighBytesAsCodePoints)
     for (const auto& c : cases) {
         PatchMainRecord patch;
         SetPatchName(patch, c.bytes);
-        ScopedEngineSets engine;
+        RecordedEngine engine;
         OrderedValues collector;
-        LoadPatchIntoEngine(patch, PatchSequenceRecord{}, &collector);
-        EXPECT_EQ(LoadedNameOf(engine.recorded), c.name) << c.bytes;
+        LoadPatchIntoEngine(*engine, patch, PatchSequenceRecord{}, &collector);
+        EXPECT_EQ(LoadedNameOf(engine), c.name) << c.bytes;
         if (!c.storesBack)
             continue;
         // And back: storing the name gives the same words.
@@ -148,16 +128,16 @@ TEST(PatchRecordLoading, WithoutCollectorEveryValueGoesToTheEngine)
     PatchMainRecord patch;
     SetPatchName(patch, "Pad");
     patch.values[VX21::PatchValueOffsets().at(51)] = 0.5f;
-    ScopedEngineSets engine;
-    LoadPatchIntoEngine(patch, PatchSequenceRecord{}, nullptr);
-    EXPECT_EQ(engine.recorded.sets.size(), 43u - 1u + 2u + 64u + 238u + 421u + 1u);
-    for (const auto& set : engine.recorded.sets)
+    RecordedEngine engine;
+    LoadPatchIntoEngine(*engine, patch, PatchSequenceRecord{}, nullptr);
+    EXPECT_EQ(engine.sets().size(), 43u - 1u + 2u + 64u + 238u + 421u + 1u);
+    for (const auto& set : engine.sets())
         if (set.id != 0) {
             ASSERT_EQ(set.value.GetType(), VariantInt16) << set.id;
         }
-    EXPECT_EQ(engine.recorded.sets.front().value.GetInt16(), 0) << "the first value field is 38's";
-    EXPECT_EQ(engine.recorded.sets.back().id, 0u) << "the name comes last";
-    EXPECT_EQ(LoadedNameOf(engine.recorded), u"Pad");
+    EXPECT_EQ(engine.sets().front().value.GetInt16(), 0) << "the first value field is 38's";
+    EXPECT_EQ(engine.sets().back().id, 0u) << "the name comes last";
+    EXPECT_EQ(LoadedNameOf(engine), u"Pad");
 }
 
 TEST(PatchRecordLoading, GlobalSettingsGoInTheInstrumentsOrderWithTheirTypes)
@@ -177,7 +157,7 @@ TEST(PatchRecordLoading, GlobalSettingsGoInTheInstrumentsOrderWithTheirTypes)
         expectedOrder.push_back(id);
 
     OrderedValues collector;
-    LoadGlobalSettingsIntoEngine(globals, &collector);
+    LoadGlobalSettingsIntoEngine(globals, collector);
     std::vector<uint32_t> order;
     for (const auto& entry : collector.entries)
         order.push_back(entry.id);
@@ -190,10 +170,11 @@ TEST(PatchRecordLoading, GlobalSettingsGoInTheInstrumentsOrderWithTheirTypes)
     for (const auto& entry : collector.entries)
         EXPECT_EQ(entry.type, entry.id >= 800 ? VariantInt16 : VariantUInt16) << entry.id;
 
-    ScopedEngineSets engine;
-    LoadGlobalSettingsIntoEngine(globals, nullptr);
-    ASSERT_EQ(engine.recorded.sets.size(), expectedOrder.size());
-    for (const auto& set : engine.recorded.sets) {
+    RecordedEngine engine;
+    EngineValueTarget target(*engine);
+    LoadGlobalSettingsIntoEngine(globals, target);
+    ASSERT_EQ(engine.sets().size(), expectedOrder.size());
+    for (const auto& set : engine.sets()) {
         const bool isUnsigned = set.id >= 771 && set.id <= 785;
         EXPECT_EQ(set.value.GetType(), isUnsigned ? VariantUInt16 : VariantInt16) << set.id;
     }
@@ -209,7 +190,7 @@ TEST(PatchRecordLoading, AGlobalSettingsRecordComesBackFromItsValues)
     globals.values[0] = 0.25f;
     globals.values[1] = 0.75f;
     OrderedValues collector;
-    LoadGlobalSettingsIntoEngine(globals, &collector);
+    LoadGlobalSettingsIntoEngine(globals, collector);
     KXTest::DeviceValues values;
     for (const auto& entry : collector.entries)
         values[entry.id] = entry.value;
@@ -221,12 +202,19 @@ TEST(PatchRecordLoading, AGlobalSettingsRecordComesBackFromItsValues)
     EXPECT_NEAR(back.values[1], 0.75f, 1.0f / 8191);
 }
 
-TEST(PatchRecordLoading, BuildingFromTheEngineNeedsAnEngine)
+// An engine whose values cannot be read.
+class UnreadableEngine final : public LRootModuleEngine {
+public:
+    int32_t GetParamValues(uint32_t, uint32_t, IArray<ParamValue>&, int32_t) override { return -1; }
+};
+
+TEST(PatchRecordLoading, BuildingFromTheEngineNeedsItsValues)
 {
     PatchMainRecord patch;
     patch.name[0] = 0x4142;
     PatchSequenceRecord sequence;
-    EXPECT_EQ(BuildPatchRecordFromEngine(patch, sequence), E_FAIL);
+    const RCPtr<UnreadableEngine> unreadable(new UnreadableEngine());
+    EXPECT_EQ(BuildPatchRecordFromEngine(*unreadable, patch, sequence), E_FAIL);
     EXPECT_EQ(patch.name[0], 0x4142) << "untouched";
 }
 

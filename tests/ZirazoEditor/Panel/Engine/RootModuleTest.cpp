@@ -182,3 +182,32 @@ TEST_F(RootFixture, ALinkThatOutlivesItsRootNoLongerReportsToIt)
     EXPECT_EQ(m_link->GetReceiver(), nullptr);
     EXPECT_FALSE(m_link->ReportConnectionStatus(1));
 }
+
+// An id past the parameter table, from a caller or from the instrument, is refused and never
+// followed; the last id of the table still goes through every road.
+TEST_F(RootFixture, IdsPastTheTableAreRefusedOnEveryRoad)
+{
+    for (const bool offline : {false, true}) {
+        SCOPED_TRACE(offline ? "offline" : "online");
+        Build(offline);
+        m_log.clear();
+        const size_t sentBefore = m_link->SentCount();
+        for (const uint32_t id : {802u, 803u, 0x7FFFFFFFu}) {
+            EXPECT_EQ(m_root->SetParam(Key(static_cast<int32_t>(id)), Value(1)), offline ? -1 : KX::E_INVALIDARG) << id;
+            VariantFast out = Value(9);
+            EXPECT_EQ(m_root->GetParam(Key(static_cast<int32_t>(id)), out), KX::E_FAIL) << id;
+            EXPECT_TRUE(out.IsEmpty()) << id;
+            FeedElement(Element(Value(2), static_cast<int32_t>(id)));
+        }
+        EXPECT_TRUE(m_log.empty()) << "nothing past the table was announced";
+        EXPECT_EQ(m_link->SentCount(), sentBefore);
+
+        FeedElement(Element(Value(1234), 801));
+        ASSERT_EQ(m_log.size(), 1u);
+        EXPECT_EQ(m_log[0].id, 801);
+        VariantFast out;
+        EXPECT_EQ(m_root->GetParam(Key(801), out), KX::S_OK);
+        EXPECT_EQ(out.GetInt16(), 1234);
+        m_root->DetachDevice();
+    }
+}

@@ -60,6 +60,9 @@ TEST(SysexBuilders, LoadZirazo)
 {
     EXPECT_EQ(Bytes(BuildLoadZirazoMessage(0, 0)), Command({0xF0, 0x04, 0x31, 0x13, 0x00, 0x00}));
     EXPECT_EQ(Bytes(BuildLoadZirazoMessage(15, 15)), Command({0xF0, 0x04, 0x31, 0x13, 0x01, 0x7F}));
+    // Bank first: bank 2, preset 5 is slot 37; bank 9, preset 3 is slot 147.
+    EXPECT_EQ(Bytes(BuildLoadZirazoMessage(2, 5)), Command({0xF0, 0x04, 0x31, 0x13, 0x00, 0x25}));
+    EXPECT_EQ(Bytes(BuildLoadZirazoMessage(9, 3)), Command({0xF0, 0x04, 0x31, 0x13, 0x01, 0x13}));
     EXPECT_EQ(BuildLoadZirazoMessage(16, 0).GetCount(), 0u);
     EXPECT_EQ(BuildLoadZirazoMessage(0, 16).GetCount(), 0u);
 }

@@ -1,6 +1,7 @@
 #include "Panel/Engine/VX21MidiUtils.h"
 
 #include "KXFramework/ObjectBase/Exception.h"
+#include "SimParamKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,23 @@ TEST(SysexKeys, KnownIdsByKey)
         const auto descriptor = GetParameterForSysexKey(c.key);
         EXPECT_EQ(static_cast<int32_t>(descriptor.m_id), c.id);
         EXPECT_TRUE(descriptor.m_descriptor.IsEmpty());
+    }
+}
+
+// The simulated instrument keeps its own key table, written from the instrument's side: every id
+// the editor sends must go out under the key the instrument files it under, and come back the same
+// way. Two keys of one module swapped in either table show up here.
+TEST(SysexKeys, EveryIdTravelsUnderTheKeyTheInstrumentKnows)
+{
+    for (uint32_t id = 0; id < uint32_t(BrevandelSim::ParamKeys::kParamCount); ++id) {
+        const std::optional<uint16_t> theirs = BrevandelSim::ParamKeys::KeyForParam(int(id));
+        const uint16_t ours = GetSysexParamKeyForParameter(id);
+        if (!theirs) {
+            EXPECT_EQ(ours, VX21::kNoSysexKey) << id;
+            continue;
+        }
+        EXPECT_EQ(ours, *theirs) << "parameter " << id;
+        EXPECT_EQ(GetParameterIdForSysexKey(*theirs), int32_t(id)) << "key " << *theirs;
     }
 }
 

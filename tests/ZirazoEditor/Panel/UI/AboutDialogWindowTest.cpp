@@ -5,7 +5,7 @@
 #include "tests/ZirazoEditor/KXFramework/Controls/DialogWindowTestSupport.h"
 
 #include "Application/ApplicationControlClasses.h"
-#include "KXFramework/Application/FrameworkClasses.h"
+#include "KXFramework/Application/ClassRegistry/FrameworkClasses.h"
 #include "Panel/UI/ZirazoEditorCommon/AboutDlg.h"
 
 namespace KX::Testing {

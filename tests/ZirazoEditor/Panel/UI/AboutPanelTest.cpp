@@ -5,7 +5,7 @@
 
 #include "EditorPanelsTestSupport.h"
 
-#include "KXFramework/ControlBase/ControlNotifications.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
 #include "Panel/UI/AboutPanel.h"
 #include "Panel/UI/AppString.h"
 #include "Panel/UI/ZirazoEditorCommon/AboutDlg.h"

@@ -2,7 +2,7 @@
 // what no skin holds, and without an application every text is empty.
 
 #include "KXFramework/Application/FrameworkApp.h"
-#include "KXFramework/ControlBase/ControlFactory.h"
+#include "KXFramework/ControlBase/Control/ControlFactory.h"
 #include "Panel/UI/AppString.h"
 
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 #include "DeviceViewTestSupport.h"
 
 #include "Panel/Engine/ParamValueConversion.h"
-#include "KXFramework/Controls/ComboBox.h"
-#include "KXFramework/Controls/ListBoxItem.h"
+#include "KXFramework/Controls/List/ComboBox.h"
+#include "KXFramework/Controls/List/ListBoxItem.h"
 #include "KXFramework/System/LIniFileManager.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "Panel/UI/EditorFilterPanel.h"
@@ -103,6 +103,12 @@ protected:
         services.mouseButtons = 0;
         window->OnMouseButton(MouseButtonKinds::kUp, MouseButtons::kLeft, 0, point);
         DrainFor(20);
+    }
+    // The texts of the message boxes shown since the last call, each with its caption, added to those before.
+    static void TakeBoxTexts(std::vector<std::string>& texts)
+    {
+        for (const auto& box : KXTest::TestEngineApplication::Instance().TakeBoxes())
+            texts.push_back(Text8(box.text) + " | " + Text8(box.caption));
     }
     RCPtr<LEditorKnob> CutoffKnob() const
     {
@@ -210,6 +216,26 @@ TEST_F(DeviceViewOverMidiTest, TheCutoffKnobMovedOnScreenChangesTheInstrument)
     const int16_t expected = int16_t(0.25 * 8191);
     EXPECT_TRUE(DrainUntil([&] { return instrument.GetParamValue(kCutoffParamID) == expected; }))
         << *instrument.GetParamValue(kCutoffParamID);
+}
+
+// With the cable out the instrument takes nothing: a knob moved on screen meanwhile (the wheel, a
+// key) shows again the value the model holds, which is the instrument's when it comes back.
+TEST_F(DeviceViewOverMidiTest, AKnobMovedWhileTheCableIsOutShowsTheHeldValueAgain)
+{
+    const RCPtr<LEditorKnob> cutoff = CutoffKnob();
+    ASSERT_TRUE(cutoff);
+    const double held = *instrument.GetParamValue(kCutoffParamID) / 8191.0;
+    ASSERT_TRUE(DrainUntil([&] { return std::abs(cutoff->GetNormalizedValue() - held) < 1e-4; }))
+        << "the knob never showed the instrument's cutoff: " << cutoff->GetNormalizedValue();
+    ASSERT_TRUE(cable->Unplug());
+    ASSERT_TRUE(DrainUntil([&] { return engine->GetConnectionState() != LRootModuleEngine::Connected; }));
+    const double shown = cutoff->GetNormalizedValue();
+    cutoff->SetNormalizedValue(held < 0.5 ? 0.75 : 0.25);
+    EXPECT_TRUE(DrainUntil([&] { return cutoff->GetNormalizedValue() == shown; })) << cutoff->GetNormalizedValue();
+    ASSERT_TRUE(cable->Replug());
+    ASSERT_TRUE(DrainUntil([&] { return engine->GetConnectionState() == LRootModuleEngine::Connected; }));
+    DrainUntilQuiet(300);
+    EXPECT_EQ(cutoff->GetNormalizedValue(), shown);
 }
 
 TEST_F(DeviceViewOverMidiTest, APresetSentToBank16Zirazo16AndFetchedBackGivesTheSameValues)
@@ -432,7 +458,11 @@ TEST_F(DeviceViewOverMidiTest, AClickOpensEachListOfTheEditorAndSequencerPagesAn
         ASSERT_TRUE(combo->IsDroppedDown()) << what << " opens under a click";
         const RCPtr<LListBox> list = combo->GetListBox();
         const int32_t current = combo->GetSelectedIndex();
-        const int32_t chosen = current + 1 < list->GetItemCount() ? current + 1 : current - 1;
+        int32_t chosen = current + 1 < list->GetItemCount() ? current + 1 : current - 1;
+        // A choice further down than the open rows is scrolled into the last of them: the item
+        // above it shows then.
+        if (!list->GetRowControl(list->GetItemControlIndex(chosen)) && current > 0)
+            chosen = current - 1;
         const RCPtr<LListBoxItem> item = list->GetRowControl(list->GetItemControlIndex(chosen));
         ASSERT_TRUE(item) << what << ": item " << chosen << " shows";
         Click(*item);
@@ -480,11 +510,16 @@ TEST_F(DeviceViewOverMidiTest, ADamagedFetchedPresetIsToldAndAskedForOnceMore)
         const uint32_t requests = instrument.Counters().dataRequests;
         instrument.InjectFault(c.fault, c.times);
         ChooseFromPresetMenu(false, 1, c.slot);
-        EXPECT_EQ(DrainUntil([&] { return ShownName() == name; }, c.whole ? 3000 : 500), c.whole) << name;
-        DrainUntilQuiet(200);
+        const auto shown = [&] { return ShownName() == name; };
+        // A whole dump comes to show; one refused for good never does, which half a second tells.
+        EXPECT_EQ(c.whole ? DrainUntil(shown) : DrainUntil(shown, 500), c.whole) << name;
         std::vector<std::string> boxes;
-        for (const auto& box : KXTest::TestEngineApplication::Instance().TakeBoxes())
-            boxes.push_back(Text8(box.text) + " | " + Text8(box.caption));
+        EXPECT_TRUE(DrainUntil([&] {
+            TakeBoxTexts(boxes);
+            return boxes.size() >= c.boxes.size() && instrument.Counters().dataRequests >= requests + 1;
+        })) << name;
+        DrainUntilQuiet(200); // and nothing more
+        TakeBoxTexts(boxes);
         EXPECT_EQ(boxes, c.boxes) << name;
         EXPECT_EQ(instrument.Counters().dataRequests, requests + 1) << "asked once more, and once only";
     }
@@ -497,18 +532,21 @@ TEST_F(DeviceViewOverMidiTest, DamagedDumpsAfterAReplugAreToldAndAskedForOnceMor
     DrainFor(300);
     KXTest::TestEngineApplication::Instance().TakeBoxes();
     ASSERT_TRUE(cable->Unplug());
-    ASSERT_TRUE(DrainUntil([&] { return engine->GetConnectionState() != LRootModuleEngine::Connected; }, 5000));
+    ASSERT_TRUE(DrainUntil([&] { return engine->GetConnectionState() != LRootModuleEngine::Connected; }));
     // Something else in the edit buffer while unplugged, which the screen must come to show.
     instrument.TurnKnob(kCutoffParamID, 1234); // held, though no report goes out
     const uint32_t requests = instrument.Counters().dataRequests;
     instrument.InjectFault(SimFault::ShortDump, 2); // the current patch, then the global settings
     ASSERT_TRUE(cable->Replug());
-    EXPECT_TRUE(DrainUntil([&] { return std::abs(CutoffKnob()->GetNormalizedValue() - 1234 / 8191.0) < 1e-4; }, 8000))
+    EXPECT_TRUE(DrainUntil([&] { return std::abs(CutoffKnob()->GetNormalizedValue() - 1234 / 8191.0) < 1e-4; }))
         << CutoffKnob()->GetNormalizedValue();
-    DrainUntilQuiet(300);
     std::vector<std::string> boxes;
-    for (const auto& box : KXTest::TestEngineApplication::Instance().TakeBoxes())
-        boxes.push_back(Text8(box.text) + " | " + Text8(box.caption));
+    EXPECT_TRUE(DrainUntil([&] {
+        TakeBoxTexts(boxes);
+        return boxes.size() >= 2 && instrument.Counters().dataRequests >= requests + 4;
+    }));
+    DrainUntilQuiet(300); // and nothing more
+    TakeBoxTexts(boxes);
     EXPECT_EQ(boxes, (std::vector<std::string>{
                          "The Zirazo the instrument sent arrived cut short and was not loaded. It has been asked for once "
                          "more. | Receive Zirazo",

@@ -4,7 +4,7 @@
 
 #include "DeviceViewTestSupport.h"
 
-#include "KXFramework/ControlBase/Look.h"
+#include "KXFramework/ControlBase/Looks/Look.h"
 #include "KXFramework/Controls/Label.h"
 #include "KXFramework/Controls/StatusBar.h"
 #include "KXFramework/ObjectBase/Holder.h"
@@ -16,6 +16,8 @@
 #include "Panel/UI/Librarian/LibrarianZirazosPanel.h"
 #include "Panel/UI/Librarian/LibraryZirazoEntryEditorPanel.h"
 #include "tests/ZirazoEditor/KXFramework/Controls/DialogTestSupport.h"
+#include "tests/support/RecordingEngine.h"
+#include "tests/support/TestEngineApplication.h"
 #include "Panel/UI/VirtualKeyboardPanel.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +56,31 @@ TEST_F(DeviceViewTest, TheTreeIsBoundAndEveryViewHasItsIds)
     EXPECT_TRUE(main->GetParamModule(801));
     EXPECT_FALSE(main->GetParamModule(802));
     EXPECT_FALSE(main->GetParamModule(LMainControl::kConnectedFlagParamID));
+}
+
+// The main control is made while the application has its engine; the application's engine is
+// gone again before the test looks.
+class DeviceViewEngineTest : public DeviceViewFixture {
+protected:
+    void SetUp() override
+    {
+        DeviceViewFixture::SetUp();
+        KXTest::ScopedTestEngine installed(engine.Get());
+        ASSERT_NO_FATAL_FAILURE(MakeMainControl());
+    }
+    const RCPtr<KXTest::RecordingEngine> engine{new KXTest::RecordingEngine()};
+};
+
+TEST_F(DeviceViewEngineTest, TheViewsWorkWithTheEngineTheMainControlTookWhenItWasMade)
+{
+    EXPECT_EQ(main->GetEngine(), engine.Get());
+    EXPECT_EQ(FindEngine(*view), engine.Get());
+    EXPECT_EQ(FindEngine(*view->GetEditorPanel()), engine.Get());
+    EXPECT_EQ(FindEngine(*view->GetGlobalSettingsPanel()), engine.Get());
+    main->RequestParamValueChange(LParameterizedModule::MakeKey(6), VariantFast(int16_t(100)), 0);
+    ASSERT_EQ(engine->sets.size(), 1u) << "an edit goes to that engine";
+    EXPECT_EQ(engine->sets[0].id, 6u);
+    EXPECT_EQ(engine->sets[0].value.GetInt16(), 100);
 }
 
 TEST_F(DeviceViewTest, OnceInTheWindowTheHelpButtonIsHiddenAndTheStatusBarCollapsed)

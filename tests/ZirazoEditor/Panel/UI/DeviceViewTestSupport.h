@@ -7,7 +7,7 @@
 #include "EditorPanelsTestSupport.h"
 #include "PanelsOverMidiTestSupport.h"
 
-#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
 #include "KXFramework/Controls/Menu/ComboMenu.h"
 #include "KXFramework/Controls/Menu/PopupMenu.h"
 #include "KXFramework/Renderer/Gdi/GDIRenderer.h"

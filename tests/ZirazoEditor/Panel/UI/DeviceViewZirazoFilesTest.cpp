@@ -8,7 +8,7 @@
 
 #include "KXFramework/Controls/Menu/ComboMenu.h"
 #include "KXFramework/Controls/Menu/PopupMenu.h"
-#include "KXFramework/Platform/MessageBox.h"
+#include "KXFramework/Platform/Windows/MessageBox.h"
 #include "KXFramework/System/Timing.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
@@ -36,6 +36,11 @@ constexpr uint32_t kCutoffID = 6;
 constexpr uint32_t kVolumeID = LDeviceView::kZirazoVolumeParamID;
 constexpr uint32_t kUseVolumeID = LDeviceView::kUseZirazoVolumeParamID;
 constexpr char16_t kFileMessage[] = u"Settings file is not compatible with this vesion of the Control Panel.";
+// A damaged file's message, naming it.
+WideString DamagedFileMessage(const char16_t* file)
+{
+    return WideString(u"The Zirazo file \"") + WideString(file) + WideString(u"\" is damaged and could not be loaded.");
+}
 
 std::string Word(uint32_t word)
 {
@@ -141,6 +146,18 @@ TEST_F(DeviceViewFilesTest, AChosenPathWithSpacesLoadsAndItsFolderIsStored)
     WideString stored;
     settings.GetString(document, kZirazoLastFolderPathKey, WideString(), stored);
     EXPECT_EQ(Text8(stored), (folder.Path() / "my presets").string());
+
+    // The next open and the export start in that folder; the export proposes the shown preset's
+    // name there, not "Untitled".
+    chooser.Answer("", 1);
+    view->GetZirazoFiles()->LoadZirazoFromFileDialog();
+    const std::vector<std::string> opened = chooser.Arguments();
+    EXPECT_NE(std::find(opened.begin(), opened.end(), "--filename=" + (folder.Path() / "my presets").string() + "/"), opened.end());
+    view->GetZirazoFiles()->SaveZirazoToFileDialog();
+    const std::vector<std::string> exported = chooser.Arguments();
+    const std::string proposed = "--filename=" + (folder.Path() / "my presets" / Text8(view->GetCurrentZirazoName())).string();
+    EXPECT_NE(std::find(exported.begin(), exported.end(), proposed), exported.end()) << proposed;
+    EXPECT_FALSE(Text8(view->GetCurrentZirazoName()).empty());
     application.SetUserSettingsFile(nullptr);
     settings.CloseSettingsFile(document, false);
 }
@@ -172,13 +189,14 @@ TEST_F(DeviceViewFilesTest, AFailedLoadShowsItsMessageAndLeavesThePanels)
         const char* what;
         std::string bytes;
         int32_t result;
+        bool damaged;
     };
     const Case cases[] = {
-        {"newer", Word(3) + Word(0) + Word(0), kZirazoLoadNewer},
-        {"older", Word(1) + Word(0) + Word(0), kZirazoLoadOlder},
-        {"other device", Word(2) + Word(7) + Word(0), kZirazoLoadWrongDevice},
-        {"damaged", Word(2) + Word(0) + Word(0) + Word(2), kZirazoLoadCorrupt},
-        {"too short", "abc", kZirazoLoadCorrupt},
+        {"newer", Word(3) + Word(0) + Word(0), kZirazoLoadNewer, false},
+        {"older", Word(1) + Word(0) + Word(0), kZirazoLoadOlder, false},
+        {"other device", Word(2) + Word(7) + Word(0), kZirazoLoadWrongDevice, false},
+        {"damaged", Word(2) + Word(0) + Word(0) + Word(2), kZirazoLoadCorrupt, true},
+        {"too short", "abc", kZirazoLoadCorrupt, true},
     };
     ASSERT_TRUE(CutoffKnob());
     for (const Case& row : cases) {
@@ -188,7 +206,9 @@ TEST_F(DeviceViewFilesTest, AFailedLoadShowsItsMessageAndLeavesThePanels)
         EXPECT_EQ(view->LoadZirazoFile(FromUtf8(WriteBytes("bad.varnbrevandel", row.bytes))), row.result) << row.what;
         const auto boxes = Boxes();
         ASSERT_EQ(boxes.size(), 1u) << row.what;
-        EXPECT_EQ(boxes[0].text, kFileMessage);
+        EXPECT_EQ(boxes[0].text, row.damaged ? DamagedFileMessage(u"bad.varnbrevandel")
+                                             : WideString(u"\"bad.varnbrevandel\": ") + WideString(kFileMessage))
+            << row.what;
         EXPECT_EQ(Text8(boxes[0].caption), "Zirazo File Load");
         EXPECT_EQ(boxes[0].type, 0x10u);
         EXPECT_EQ(CutoffKnob()->GetNormalizedValue(), shown) << row.what;
@@ -220,7 +240,7 @@ TEST_F(DeviceViewFilesTest, ACutShortFileSendsNothingAndKeepsTheNameBeforeItsMes
     EXPECT_EQ(view->LoadZirazoFile(FromUtf8(path)), kZirazoLoadCorrupt);
     const auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, kFileMessage);
+    EXPECT_EQ(boxes[0].text, DamagedFileMessage(u"cut.varnbrevandel"));
     EXPECT_EQ(Value(kCutoffID), 300);
     EXPECT_EQ(name(), "Before");
     DrainUntilQuiet(100);
@@ -563,7 +583,7 @@ TEST_F(DeviceViewLibraryTest, AFactoryPresetFileLoadedSendsItsValuesToTheInstrum
         if (value.m_id < 6 || value.m_id >= 160 || value.m_value.GetType() != VariantInt16 || !instrument.GetParamValue(int(value.m_id)))
             continue;
         ++compared;
-        EXPECT_TRUE(DrainUntil([&] { return instrument.GetParamValue(int(value.m_id)) == std::optional<int16_t>(value.m_value.GetInt16()); }, 5000))
+        EXPECT_TRUE(DrainUntil([&] { return instrument.GetParamValue(int(value.m_id)) == std::optional<int16_t>(value.m_value.GetInt16()); }))
             << "parameter " << value.m_id;
     }
     EXPECT_GT(compared, 20);

@@ -5,8 +5,8 @@
 
 #include "DeviceViewTestSupport.h"
 
-#include "KXFramework/ControlBase/FontText.h"
-#include "KXFramework/ControlBase/Look.h"
+#include "KXFramework/ControlBase/Looks/FontText.h"
+#include "KXFramework/ControlBase/Looks/Look.h"
 #include "tests/support/JudgedPicture.h"
 #include "tests/support/BuildPaths.h"
 

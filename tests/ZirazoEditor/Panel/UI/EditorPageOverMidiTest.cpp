@@ -4,7 +4,7 @@
 #include "EditorPageTestSupport.h"
 #include "PanelsOverMidiTestSupport.h"
 
-#include "KXFramework/Platform/MessageBox.h"
+#include "KXFramework/Platform/Windows/MessageBox.h"
 #include "Panel/Engine/PatchCodec.h"
 #include "Panel/Engine/PatchRecordConverters.h"
 #include "tests/ZirazoEditor/Panel/Engine/PatchDumpSupport.h"
@@ -35,7 +35,7 @@ TEST_F(EditorPageOverMidi, TheInstrumentsWheelMovesTheOnScreenOneAndTheReleaseSe
     const auto posted = bends->Take<TriggerPitchBendOnDeviceNotificationData>();
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_DOUBLE_EQ(posted[0].position, 0.5) << "sent as 8192";
-    EXPECT_TRUE(KXTest::WaitUntil([&] { return ChannelMessages() == before + 1; }));
+    EXPECT_TRUE(DrainUntil([&] { return ChannelMessages() == before + 1; }));
     DrainFor(200);
     EXPECT_EQ(ChannelMessages(), before + 1) << "exactly one";
     bends->Stop();
@@ -88,7 +88,7 @@ TEST_F(EditorPageOverMidi, ADroppedDumpReachesTheInstrumentsEditBuffer)
     EXPECT_EQ(page->DropFiles(files), 1);
     Platform::SetMessageBoxSink(previous);
     for (const auto& [id, value] : values)
-        EXPECT_TRUE(KXTest::WaitUntil([&] { return instrument.GetParamValue(int(id)) == std::optional<int16_t>(value); }, 5000))
+        EXPECT_TRUE(DrainUntil([&] { return instrument.GetParamValue(int(id)) == std::optional<int16_t>(value); }))
             << "parameter " << id;
 }
 

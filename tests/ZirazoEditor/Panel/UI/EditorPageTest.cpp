@@ -3,7 +3,7 @@
 // the drops, the views and the reset values from a received patch.
 #include "EditorPageTestSupport.h"
 
-#include "KXFramework/Controls/ComboBox.h"
+#include "KXFramework/Controls/List/ComboBox.h"
 #include "Panel/Engine/PatchCodec.h"
 #include "Panel/Engine/PatchRecordConverters.h"
 #include "Panel/UI/EditorEnvelopesPanel.h"
@@ -12,6 +12,7 @@
 #include "Panel/UI/EditorModulationSourcePanel.h"
 #include "Panel/UI/Librarian/LibrarianNotifications.h"
 #include "tests/support/ErrorText.h"
+#include "tests/support/RecordingEngine.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestEngineApplication.h"
 
@@ -122,17 +123,18 @@ TEST_F(EditorPage, ASelectorWithNothingOnSendsNothing)
     EXPECT_EQ(Text8(Settings()->GetSelector(5)->GetOptionAt(2)->GetText()), "High");
 }
 
-TEST_F(EditorPage, ResetValueListsOfAnotherLengthAreRefused)
+TEST_F(EditorPage, EachSectionTakesItsKnobsResetValuesFromTheirFields)
 {
-    const float one[] = {0.25f}, two[] = {0.1f, 0.2f}, three[] = {0.0f, 0.5f, 0.75f};
-    EXPECT_EQ(Output()->SetKnobResetValues(two), E_INVALIDARG);
-    EXPECT_EQ(Settings()->SetKnobResetValues(two), E_INVALIDARG);
-    EXPECT_EQ(Osc2()->SetKnobResetValues(two), E_INVALIDARG);
-    EXPECT_EQ(Output()->SetKnobResetValues(one), S_OK);
+    PatchMainRecord patch;
+    patch.values[38] = 0.25f; // the volume
+    patch.values[36] = 0.25f; // the LFO fade, centre zero
+    patch.values[3] = 0.0f;   // oscillator 2's frequency, centre zero
+    patch.values[8] = 0.5f;   // oscillator 2's modulation amount, centre zero
+    Output()->SetKnobResetValues(patch);
     EXPECT_DOUBLE_EQ(Output()->GetVolumeKnob()->GetResetValue(), 0.25);
-    EXPECT_EQ(Settings()->SetKnobResetValues(one), S_OK);
+    Settings()->SetKnobResetValues(patch);
     EXPECT_DOUBLE_EQ(Settings()->GetLfoFadeKnob()->GetResetValue(), 0.625);
-    EXPECT_EQ(Osc2()->SetKnobResetValues(three), S_OK);
+    Osc2()->SetKnobResetValues(patch);
     EXPECT_DOUBLE_EQ(Osc2()->GetFreqKnob()->GetResetValue(), 0.5);
     EXPECT_DOUBLE_EQ(Osc2()->GetModAmountKnob()->GetResetValue(), 0.75);
 }
@@ -210,11 +212,27 @@ TEST_F(EditorPage, TheOverlayIsShownUntilTheInstrumentIsThere)
     ASSERT_TRUE(label);
     EXPECT_TRUE(label->GetLayout()->visible) << "visible at start";
     EXPECT_EQ(label->GetLayout()->zOrder, 999);
-    EXPECT_NE(Text8(label->GetText()).find("1.1.0"), std::string::npos);
+    // The firmware it asks for is the one the link accepts (1.0.0.12 and later).
+    EXPECT_NE(Text8(label->GetText()).find("1.0.0.12 or later"), std::string::npos);
     EXPECT_EQ(page->ShowBlockEditorLabel(false), S_OK);
     EXPECT_FALSE(label->GetLayout()->visible);
     EXPECT_EQ(page->ShowBlockEditorLabel(true), S_OK);
     EXPECT_TRUE(label->GetLayout()->visible);
+}
+
+// An instrument whose firmware is refused is named so on the overlay, with its version; once the
+// refusal is taken back the overlay says again that the instrument is not there.
+TEST_F(EditorPage, TheOverlayNamesARefusedFirmware)
+{
+    const RCPtr<LControl> label = Section<LControl>(u"blockEditorLabel");
+    ASSERT_TRUE(label);
+    const std::string away = Text8(label->GetText());
+    page->SetBlockEditorFirmware(WideString(u"1.0.0.11"));
+    const std::string refused = Text8(label->GetText());
+    EXPECT_NE(refused.find("firmware 1.0.0.11 is too old"), std::string::npos) << refused;
+    EXPECT_NE(refused.find("1.0.0.12 or later"), std::string::npos) << refused;
+    page->SetBlockEditorFirmware(WideString());
+    EXPECT_EQ(Text8(label->GetText()), away);
 }
 
 TEST_F(EditorPage, AReceivedPatchGivesTheKnobsTheirResetValues)
@@ -224,7 +242,9 @@ TEST_F(EditorPage, AReceivedPatchGivesTheKnobsTheirResetValues)
         patch.values[k] = 0.01f * float(k + 1);
     patch.values[38] = 1.5f; // the volume's: outside 0 to 1, so the knob keeps its previous one
     const float before = 0.3f;
-    Output()->SetKnobResetValues(std::span<const float>(&before, 1));
+    PatchMainRecord earlier;
+    earlier.values[38] = before;
+    Output()->SetKnobResetValues(earlier);
     EXPECT_EQ(page->UpdateFromPatchRecord(patch), S_OK);
     EXPECT_DOUBLE_EQ(Output()->GetVolumeKnob()->GetResetValue(), double(before));
     EXPECT_NEAR(Osc2()->GetWaveshapeKnob()->GetResetValue(), 0.05, 1e-6);          // v(4)
@@ -303,20 +323,21 @@ protected:
             asked.push_back(request.text);
             return answer;
         });
-        VX21::SetEngineParamSetter(&Record);
-        g_sets = &sets;
+        KXTest::TestEngineApplication::Instance().SetEngine(engine.Get());
     }
     void TearDown() override
     {
-        VX21::SetEngineParamSetter(nullptr);
-        g_sets = nullptr;
+        KXTest::TestEngineApplication::Instance().SetEngine(nullptr);
         Platform::SetMessageBoxSink({});
         EditorPage::TearDown();
     }
-    static HRESULT Record(const ParamDescriptorT<VariantFast>& param, const VariantFast& value)
+    // What the engine was given: (id, value).
+    std::vector<std::pair<uint32_t, int16_t>> Sets() const
     {
-        g_sets->push_back({param.m_id, value.GetInt16()});
-        return S_OK;
+        std::vector<std::pair<uint32_t, int16_t>> sets;
+        for (const auto& set : engine->sets)
+            sets.push_back({set.id, set.value.GetInt16()});
+        return sets;
     }
     WideString Write(const std::string& name, const std::string& bytes)
     {
@@ -333,8 +354,7 @@ protected:
         return files;
     }
 
-    static inline std::vector<std::pair<uint32_t, int16_t>>* g_sets = nullptr;
-    std::vector<std::pair<uint32_t, int16_t>> sets;
+    const RCPtr<KXTest::RecordingEngine> engine{new KXTest::RecordingEngine()};
     std::vector<std::string> asked;
     int32_t answer = 6;
     KXTest::TempFolder folder;
@@ -346,8 +366,8 @@ TEST_F(EditorPageDrops, OnlyOneFileOfEitherExtensionIsTaken)
         std::vector<const char16_t*> files;
         bool taken;
     } cases[] = {
-        {{u"/tmp/a.syx"}, true}, {{u"/tmp/a.varnbrevandel"}, true}, {{u"/tmp/a.SYX"}, true},
-        {{u"/tmp/a.VarnBrevandel"}, true}, {{u"/tmp/a.syx", u"/tmp/b.syx"}, false}, {{u"/tmp/a.txt"}, false},
+        {{u"/tmp/a.syx"}, true}, {{u"/tmp/a.varnbrevandel"}, true}, {{u"/tmp/a.SYX"}, false},
+        {{u"/tmp/a.VarnBrevandel"}, false}, {{u"/tmp/a.syx", u"/tmp/b.syx"}, false}, {{u"/tmp/a.txt"}, false},
         {{u"/tmp/syx"}, false}, {{}, false},
     };
     for (const auto& c : cases) {
@@ -371,15 +391,15 @@ TEST_F(EditorPageDrops, ADumpGoesIntoTheEngineAfterAYes)
         EXPECT_NE(asked[0].find("Would you like to open the Zirazo File?"), std::string::npos) << what;
         EXPECT_NE(asked[1].find(Text8(path) + " is not a valid Varn Brevandel Zirazo File"), std::string::npos)
             << what << ": " << asked[1];
-        EXPECT_TRUE(sets.empty()) << what;
+        EXPECT_TRUE(Sets().empty()) << what;
     };
     refusedWithMessage(refused, "refused words");
     for (const size_t length : {16u, 20u})
         refusedWithMessage(Write("short.syx", std::string(length, '\x01')), std::to_string(length) + " bytes");
-    refusedWithMessage(WideString(u"/nowhere/missing.SYX"), "a file that is not there");
+    refusedWithMessage(WideString(u"/nowhere/missing.syx"), "a file that is not there");
     asked.clear();
     EXPECT_EQ(page->DropFiles(Files({Write("missing-then.syx", ""), WideString(u"/nowhere/x.syx")})), 1);
-    EXPECT_TRUE(sets.empty()) << "two files";
+    EXPECT_TRUE(Sets().empty()) << "two files";
     EXPECT_TRUE(asked.empty()) << "two files: no question";
 
     PatchMainRecord main;
@@ -393,15 +413,16 @@ TEST_F(EditorPageDrops, ADumpGoesIntoTheEngineAfterAYes)
     good[4] = static_cast<char>(PatchCodec::kEncodedVersion);
     for (uint16_t i = 0; i < count; ++i)
         good += {char(words[i] >> 12), char((words[i] >> 6) & 0x3F), char(words[i] & 0x3F)};
-    const WideString path = Write("Hi.SYX", good + '\xF7');
+    const WideString path = Write("Hi.syx", good + '\xF7');
     answer = 7; // No
     EXPECT_EQ(page->DropFiles(Files({path})), 1);
-    EXPECT_TRUE(sets.empty()) << "the answer No";
+    EXPECT_TRUE(Sets().empty()) << "the answer No";
     answer = 6;
     EXPECT_EQ(page->DropFiles(Files({path})), 1);
-    EXPECT_GT(sets.size(), 700u);
-    EXPECT_NE(std::find(sets.begin(), sets.end(), std::pair<uint32_t, int16_t>{51, 8191}), sets.end());
-    EXPECT_EQ(sets.back().first, 0u) << "the name last";
+    const auto drop = Sets();
+    ASSERT_GT(drop.size(), 700u);
+    EXPECT_NE(std::find(drop.begin(), drop.end(), std::pair<uint32_t, int16_t>{51, 8191}), drop.end());
+    EXPECT_EQ(drop.back().first, 0u) << "the name last";
 }
 
 TEST_F(EditorPageDrops, APresetFileGoesToTheDeviceView)
@@ -411,7 +432,7 @@ TEST_F(EditorPageDrops, APresetFileGoesToTheDeviceView)
     const auto posted = loads->Take<LoadZirazoFileInLiveEditorNotificationData>();
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(Text8(posted[0].path), "/somewhere/Bells.varnbrevandel");
-    EXPECT_TRUE(sets.empty());
+    EXPECT_TRUE(Sets().empty());
     loads->Stop();
 }
 

@@ -21,7 +21,7 @@ TEST_F(GlobalSettingsOverMidi, OutputChannelFiveMakesTheInstrumentHoldFour)
 {
     const RCPtr<LEditorRadioSelector> channels = Control<LEditorRadioSelector>(*panel, 17);
     channels->GetButtonAt(4)->OnLeftClick(Click(0));
-    EXPECT_TRUE(KXTest::WaitUntil([&] { return instrument.GetParamValue(788) == std::optional<int16_t>(4); }));
+    EXPECT_TRUE(DrainUntil([&] { return instrument.GetParamValue(788) == std::optional<int16_t>(4); }));
 }
 
 TEST_F(GlobalSettingsOverMidi, UseZirazoVolumeOnGivesOne)
@@ -30,7 +30,7 @@ TEST_F(GlobalSettingsOverMidi, UseZirazoVolumeOnGivesOne)
     volume->SetChecked(false);
     volume->OnLeftClick(Click(0));
     EXPECT_TRUE(volume->IsChecked());
-    EXPECT_TRUE(KXTest::WaitUntil([&] { return instrument.GetParamValue(772) == std::optional<int16_t>(1); }));
+    EXPECT_TRUE(DrainUntil([&] { return instrument.GetParamValue(772) == std::optional<int16_t>(1); }));
 }
 
 TEST_F(GlobalSettingsOverMidi, TheInstrumentTurningAftertouchShowsItAndNothingGoesBack)

@@ -84,6 +84,42 @@ TEST_F(GlobalSettingsPanelTest, ReceivedValuesMoveTheControlsAndOnlyTheirEchoFol
     EXPECT_TRUE(Requests().empty()) << "an unchanged value moves nothing";
 }
 
+// A value the instrument sends that a list or a channel row has no choice for shows no choice:
+// no text, no button lit, nothing sent back; the next known value shows again.
+TEST_F(GlobalSettingsPanelTest, AValueWithoutAChoiceShowsNoneAndSendsNothing)
+{
+    struct Case {
+        const char* what;
+        uint32_t id;
+        int16_t known, unknown;
+        std::function<int32_t()> selected;
+        std::function<std::string()> text;
+    };
+    const auto combo = [&](uint32_t offset) { return [this, offset] { return Control<LComboBox>(*panel, offset)->GetSelectedIndex(); }; };
+    const auto comboText = [&](uint32_t offset) { return [this, offset] { return Text8(Control<LComboBox>(*panel, offset)->GetText()); }; };
+    const auto channel = [&](uint32_t offset) { return [this, offset] { return Control<LEditorRadioSelector>(*panel, offset)->GetSelectedIndex(); }; };
+    const auto noText = [] { return std::string(); };
+    const Case cases[] = {
+        {"note priority past its three", 790, 2, 3, combo(19), comboText(19)},
+        {"clock in PPQN past its fourteen", 799, 13, 200, combo(28), comboText(28)},
+        {"knob mode below its first", 791, 1, -1, combo(20), comboText(20)},
+        {"output channel past 16", 788, 4, 16, channel(17), noText},
+        {"input channel below 1", 789, 15, -3, channel(18), noText},
+    };
+    for (const Case& c : cases) {
+        root->ApplyParamValue(c.id, c.known);
+        ASSERT_EQ(c.selected(), c.known) << c.what;
+        Requests();
+        root->ApplyParamValue(c.id, c.unknown);
+        EXPECT_EQ(c.selected(), -1) << c.what;
+        EXPECT_EQ(c.text(), "") << c.what << ": the text of the value shown before stays";
+        for (const Request& request : Requests())
+            EXPECT_TRUE(request.dropped) << c.what << ": " << request.id << " was sent";
+        root->ApplyParamValue(c.id, c.known);
+        EXPECT_EQ(c.selected(), c.known) << c.what << ": the known value again";
+    }
+}
+
 TEST_F(GlobalSettingsPanelTest, TheSensitivitySlidersFollowTheValueAndChangeIt)
 {
     struct Case {

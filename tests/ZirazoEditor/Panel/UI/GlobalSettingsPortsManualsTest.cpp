@@ -5,7 +5,7 @@
 
 #include "GlobalSettingsTestSupport.h"
 
-#include "KXFramework/Platform/MessageBox.h"
+#include "KXFramework/Platform/Windows/MessageBox.h"
 #include "KXFramework/System/LIniFileManager.h"
 #include "tests/support/ScopedUserHome.h"
 #include "tests/support/TestEngineApplication.h"
@@ -177,6 +177,30 @@ TEST_F(GlobalSettingsPortsManualsTest, AMissingUserGuideExplainsItselfInAMessage
     EXPECT_EQ(boxes[0].text, "The user guide failed to open.");
     EXPECT_EQ(boxes[0].caption, "Open User Guide Failed");
     EXPECT_EQ(boxes[0].type, 0u);
+}
+
+// Without the desktop's opener on PATH neither kind of manual can open, and each button says so.
+TEST_F(GlobalSettingsPortsManualsTest, AManualWithoutAnOpenerExplainsItselfInAMessageBox)
+{
+    const std::filesystem::path emptyBin = home.Path() / "empty-bin";
+    std::filesystem::create_directories(emptyBin);
+    home.Set("PATH", emptyBin.string());
+    const std::string guide = Text8(LGlobalSettingsPanel::GetSoftwareManualPath());
+    std::filesystem::create_directories(std::filesystem::path(guide).parent_path());
+    std::ofstream(guide) << "%PDF-1.4\n";
+    std::vector<Platform::MessageBoxRequest> boxes;
+    Platform::ScopedMessageBoxSink sink([&](const Platform::MessageBoxRequest& request) {
+        boxes.push_back(request);
+        return 0;
+    });
+    for (uint32_t button : {0u, 1u, 2u}) {
+        boxes.clear();
+        Click(panel->GetManualButton(button));
+        ASSERT_EQ(boxes.size(), 1u) << button;
+        EXPECT_NE(boxes[0].caption.find("Failed"), std::string::npos) << button;
+        EXPECT_EQ(boxes[0].type, 0u) << button;
+    }
+    EXPECT_EQ(boxes[0].text, "The user guide failed to open.");
 }
 
 } // namespace

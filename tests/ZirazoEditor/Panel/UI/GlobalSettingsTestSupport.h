@@ -4,7 +4,7 @@
 
 #include "EditorPanelsTestSupport.h"
 
-#include "KXFramework/Controls/ListBox.h"
+#include "KXFramework/Controls/List/ListBox.h"
 #include "Panel/Engine/DeviceProtocolNotifications.h"
 #include "KXFramework/ObjectBase/Holder.h"
 #include "Panel/UI/EditorRadioSelector.h"

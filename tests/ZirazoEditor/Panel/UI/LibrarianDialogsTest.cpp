@@ -2,7 +2,7 @@
 // the conflicting-presets question and the save dialog, each driven through its boxes and buttons,
 // and the preset-name rule typed into a box.
 #include "Application/ApplicationControlClasses.h"
-#include "KXFramework/Application/FrameworkClasses.h"
+#include "KXFramework/Application/ClassRegistry/FrameworkClasses.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
 #include "Panel/UI/Librarian/ImportLibraryPacksZirazosExistDialog.h"
@@ -242,16 +242,22 @@ TEST_F(LibrarianDialogsTest, SaveDialogSavesOnlyAFreeNameAndKeepsAFailureOpen)
     };
     const RCPtr<LSaveToLibraryDialog> dialog = make();
     ASSERT_TRUE(dialog);
+    EXPECT_EQ(Narrow(dialog->GetMissingForSave()), "Type a name to save.") << "nothing typed yet";
     struct Case {
         const char16_t *name, *author;
         bool enabled;
+        const char* missing;
     };
-    const Case cases[] = {{u"", u"", false}, {u"Pad", u"", false}, {u"", u"Ann", false},
-                          {u"KEYS", u"Ann", false}, {u"Pad", u"Ann", true}};
+    const Case cases[] = {{u"", u"", false, "Type a name to save."},
+                          {u"Pad", u"", false, "Type an author to save."},
+                          {u"", u"Ann", false, "Type a name to save."},
+                          {u"KEYS", u"Ann", false, "That name is in the library."},
+                          {u"Pad", u"Ann", true, ""}};
     for (const Case& c : cases) {
         Replace(*dialog->GetNameTextBox(), c.name);
         Replace(*dialog->GetAuthorTextBox(), c.author);
         EXPECT_EQ(dialog->GetSaveButton()->IsEnabled(false), c.enabled) << Narrow(c.name) << "/" << Narrow(c.author);
+        EXPECT_EQ(Narrow(dialog->GetMissingForSave()), c.missing) << Narrow(c.name) << "/" << Narrow(c.author);
     }
     // A file of the name lies in the folder without an entry: the save fails, is reported, and the
     // dialog stays open for another name.

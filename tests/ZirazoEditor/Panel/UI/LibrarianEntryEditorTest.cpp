@@ -158,10 +158,22 @@ TEST_F(LibrarianEntryEditorTest, ValidatedEditsGoToTheLibrary)
     EXPECT_EQ(editor->GetEntries().front().Get(), bass.Get());
     EXPECT_TRUE(fs::exists(PresetPath("Round Bass")));
 
-    // Another entry's name in other letters: the library refuses the rename without a dialog.
+    // Another entry's name in other letters: the library refuses the rename; the box shows the
+    // stored name again and the player is told once, naming both.
+    TakeMessages();
     Validate(*editor->GetNameTextBox(), u"KEYS");
     EXPECT_EQ(Narrow(bass->GetName()), "Round Bass");
     EXPECT_GE(Find(u"Keys"), 0);
+    EXPECT_EQ(Narrow(editor->GetNameTextBox()->GetText()), "Round Bass");
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{
+        "The name \"KEYS\" is taken by the Zirazo \"Keys\". Zirazo names must differ in more than their capitals. | "
+        "Zirazo Name In Use | 16"});
+    editor->GetNameTextBox()->Validate();
+    EXPECT_TRUE(TakeMessages().empty()) << "the refused name was offered again";
+    // An emptied name is refused without a word, and the stored one comes back.
+    Validate(*editor->GetNameTextBox(), u"");
+    EXPECT_EQ(Narrow(editor->GetNameTextBox()->GetText()), "Round Bass");
+    EXPECT_TRUE(TakeMessages().empty());
     // Showing an entry writes nothing.
     const std::string before = KXTest::TempFolder::ReadFile(PresetPath("Keys"));
     Show({u"Keys"});
@@ -192,9 +204,24 @@ TEST_F(LibrarianEntryEditorTest, LoadPostsTheFileOfTheShownPreset)
     requests->RegisterNotification(center, VX21_LOAD_ZIRAZO_FILE_IN_LIVE_EDITOR_NOTIFICATION);
     Show({u"Keys"});
     Click(editor->GetLoadButton());
-    Click(editor->GetSaveButton()); // does nothing
+    Click(editor->GetSaveButton());
     LNotificationCenterManager::GetInstance()->ProcessAllQueues(false);
-    EXPECT_EQ(requests->paths, std::vector<std::string>{PresetPath("Keys")});
+    EXPECT_EQ(requests->paths, std::vector<std::string>{PresetPath("Keys")}) << "Save loaded something";
+}
+
+// Save stores what the boxes hold though none of them was left, and it comes back with the next
+// single entry after none was shown (a search that emptied the list).
+TEST_F(LibrarianEntryEditorTest, SaveStoresTheTypedFieldsAndReturnsWithAnEntry)
+{
+    editor->SetEntries({});
+    EXPECT_FALSE(Enabled(editor->GetSaveButton()));
+    Show({u"Bass"});
+    ASSERT_TRUE(Enabled(editor->GetSaveButton())) << "Save stayed grey";
+    editor->GetAuthorTextBox()->SetText(WideString(u"Carla"));
+    editor->GetNotesTextBox()->SetText(WideString(u"typed, not left"));
+    Click(editor->GetSaveButton());
+    EXPECT_EQ(AuthorOf(u"Bass"), "Carla");
+    EXPECT_EQ(Narrow(library->GetAt(uint32_t(Find(u"Bass")))->GetDescriptor()->GetNotes()), "typed, not left");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "tests/ZirazoEditor/Panel/Engine/PatchDumpSupport.h"
 #include "tests/ZirazoEditor/Panel/UI/LibrarianPanelsTestSupport.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace KX::Testing {
@@ -32,7 +33,9 @@ TEST_F(LibrarianFileDropTest, WhichDropsAreTaken)
     } cases[] = {
         {Paths({in + "/a.varnbrevandel", in + "/b.syx"}), true},
         {Paths({in + "/a.varnbrevandel", in + "/notes.txt"}), false},
-        {Paths({in + "/a.SYX", in + "/b.VarnBrevandel"}), true},
+        {Paths({in + "/a.SYX"}), false},
+        {Paths({in + "/b.VarnBrevandel"}), false},
+        {Paths({in + "/a.varnbrevandel", in + "/b.SYX"}), false},
         {Paths({in + "/noextension"}), false},
         {Paths({presets + "/Bass.varnbrevandel"}), false},
         {Paths({in + "/../" + fs::path(presets).lexically_relative(m_folder.Path()).string() + "/x.syx"}), false},
@@ -51,9 +54,8 @@ TEST_F(LibrarianFileDropTest, TenFilesThreeClashingAnsweredNo)
         paths.push_back(Wide(WritePresetFile("drop/Sound " + std::to_string(i) + ".varnbrevandel")));
     PatchMainRecord main{};
     PatchSequenceRecord sequence{};
-    // A dump named in capitals is a dump all the same.
-    m_folder.WriteFile("drop/From Dump.SYX", KXTest::DumpOf(KXTest::EncodedWords(main, sequence)));
-    paths.push_back(Wide(m_folder / "drop/From Dump.SYX"));
+    m_folder.WriteFile("drop/From Dump.syx", KXTest::DumpOf(KXTest::EncodedWords(main, sequence)));
+    paths.push_back(Wide(m_folder / "drop/From Dump.syx"));
     paths.push_back(Wide(WritePresetFile("drop/bass.varnbrevandel")));                      // "Bass" is there
     paths.push_back(Wide(WritePresetFile("drop/ABCDEFGHIJKLMNOPQRSTUVWXY.varnbrevandel"))); // 25 characters
     paths.push_back(Wide(WritePresetFile("other/SOUND 1.varnbrevandel")));                  // as an earlier file
@@ -114,6 +116,38 @@ TEST_F(LibrarianFileDropTest, AFileTheLibraryRefusesIsCountedWithTheInvalidOnes)
         "Therre were 2 invalid Varn Brevandel Zirazo Files that could not be imported.\n\n"
         + (m_folder / "drop/Stray.varnbrevandel") + "\n" + (m_folder / "drop/short.syx") + " | Import File Error | 16"});
     EXPECT_EQ(KXTest::TempFolder::ReadFile(PresetPath("Stray")), "someone's");
+}
+
+// A bank of dumps in one file comes in dump by dump, named after the file and the dump's place; a
+// damaged dump among them is named by its file and place, and the pieces leave no files behind.
+TEST_F(LibrarianFileDropTest, ABankFileImportsEachOfItsDumps)
+{
+    PatchMainRecord main{};
+    PatchSequenceRecord sequence{};
+    const std::string dump = KXTest::DumpOf(KXTest::EncodedWords(main, sequence));
+    const std::string damaged = std::string("\xF0\x00\x20\x32\x01", 5) + std::string(40, '\x11') + "\xF7";
+    m_folder.WriteFile("drop/Bank.syx", dump + dump + damaged + dump);
+    // The pieces go to a temporary folder of this test's own.
+    const fs::path temporary = m_folder / "tmp";
+    fs::create_directories(temporary);
+    const char* const before = std::getenv("TMPDIR");
+    const std::string kept = before != nullptr ? before : "";
+    setenv("TMPDIR", temporary.c_str(), 1);
+    const ZirazoFileDropResult result = ImportZirazoFiles({Wide(m_folder / "drop/Bank.syx")});
+    EXPECT_EQ(result.imported, (std::vector<WideString>{u"Bank 1", u"Bank 2", u"Bank 4"}));
+    EXPECT_EQ(Find(u"Bank"), -1);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"The Zirazo File " + (m_folder / "drop/Bank.syx") +
+                                                       ", dump 3 is not a valid Varn Brevandel Zirazo File and could "
+                                                       "not be imported | Import File Error | 16"});
+    EXPECT_TRUE(fs::is_empty(temporary)) << "the pieces stayed";
+    if (before != nullptr)
+        setenv("TMPDIR", kept.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+
+    // One dump in the file is the file itself.
+    m_folder.WriteFile("drop/Single.syx", dump);
+    EXPECT_EQ(ImportZirazoFiles({Wide(m_folder / "drop/Single.syx")}).imported, std::vector<WideString>{u"Single"});
 }
 
 } // namespace

@@ -204,10 +204,10 @@ TEST_F(LibrarianOverMidi, BuildingFromTheInstrumentWhileDisconnectedDoesNothing)
 {
     // An engine that never reached the instrument stands in for the connected one.
     const RCPtr<LRootModuleEngine> unplugged(new LRootModuleEngine());
-    KXTest::TestEngineApplication::Instance().SetEngine(unplugged.Get());
+    root->SetEngine(unplugged.Get());
     ASSERT_NE(unplugged->GetConnectionState(), LRootModuleEngine::Connected);
     EXPECT_EQ(Narrow(packsTab->CreatePackFromDevice()), "");
-    KXTest::TestEngineApplication::Instance().SetEngine(engine.Get());
+    root->SetEngine(engine.Get());
     EXPECT_FALSE(Shown(*build));
     EXPECT_FALSE(build->IsReceiving());
     EXPECT_EQ(packs->FindEntryByName(u"New Device Pack 2"), -1);

@@ -16,7 +16,7 @@
 #include "tests/ZirazoEditor/Panel/Engine/Librarian/LibraryTestSupport.h"
 
 #include "Application/ApplicationControlClasses.h"
-#include "KXFramework/Application/FrameworkClasses.h"
+#include "KXFramework/Application/ClassRegistry/FrameworkClasses.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
 #include "Panel/UI/Librarian/ImportLibraryPacksZirazosExistDialog.h"
@@ -149,10 +149,11 @@ protected:
     {
         ASSERT_GE(library->ImportZirazoFile(Wide(name), Wide(WritePresetFile("in/" + name + ".varnbrevandel"))), 0);
     }
+    // Without parent, or under the given one (a module root, for a panel that reaches the engine).
     template <class D>
-    RCPtr<D> Make(const RCPtr<LControlDescriptor>& descriptor)
+    RCPtr<D> Make(const RCPtr<LControlDescriptor>& descriptor, const RCPtr<LControl>& parent = {})
     {
-        const RCPtr<LControl> made = factory->CreateControl(ConstRCPtr<LControlDescriptor>(descriptor), RCPtr<LControl>());
+        const RCPtr<LControl> made = factory->CreateControl(ConstRCPtr<LControlDescriptor>(descriptor), parent);
         return RCPtr<D>(dynamic_cast<D*>(made.Get()));
     }
     RCPtr<LRenameImportFileDialog> MakeRenameDialog() { return Make<LRenameImportFileDialog>(RenameDialogDescriptor()); }

@@ -6,7 +6,7 @@
 #include "tests/ZirazoEditor/KXFramework/Controls/DialogTestSupport.h"
 
 #include "KXFramework/Controls/Dialog.h"
-#include "KXFramework/Controls/ListBoxItem.h"
+#include "KXFramework/Controls/List/ListBoxItem.h"
 #include "KXFramework/Notification/NotificationCenterManager.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"

@@ -2,8 +2,8 @@
 // rows and filters, its selection kept by identity and reported only when it changes, the
 // library's posted changes, the personalities, stepping the selection, and the tab's forwarding
 // and file drop.
-#include "KXFramework/ControlBase/ControlConditions.h"
-#include "KXFramework/Controls/CheckedListBox.h"
+#include "KXFramework/ControlBase/Control/ControlConditions.h"
+#include "KXFramework/Controls/List/CheckedListBox.h"
 #include "KXFramework/Controls/Dropper.h"
 #include "KXFramework/Notification/NotificationCenterManager.h"
 #include "Panel/UI/Librarian/LibrarianNotifications.h"
@@ -40,6 +40,18 @@ TEST_F(LibrarianPresetsTabTest, RowsShowNameTagsAndAuthorInLibraryOrder)
         EXPECT_EQ(Narrow(browser->GetList()->GetItemText(0, row)), Narrow(library->GetAt(uint32_t(row))->GetName()));
     EXPECT_EQ(Selected(), std::vector<std::string>{"Init Zirazo"}) << "the first row, with nothing to keep";
     EXPECT_EQ(Narrow(browser->GetTagFilter()->GetText()), "Filter");
+}
+
+TEST_F(LibrarianPresetsTabTest, TheBrowsersWidthFollowsItsChildrenSoItScrollsSideways)
+{
+    MakePage();
+    ASSERT_TRUE(browser);
+    EXPECT_EQ(browser->GetAutoClientExtent(), 1) << "horizontal only";
+    // Narrower than its top row: the extent reaches the far edge of its children.
+    browser->SetRect({0, 0, 200, 300});
+    const PointT<int32_t> children = browser->GetChildrenExtent();
+    ASSERT_GT(children.x, 200);
+    EXPECT_EQ(browser->GetClientExtent().x, double(children.x));
 }
 
 TEST_F(LibrarianPresetsTabTest, SearchFavouritesAndTagsNarrowTheRows)

@@ -3,14 +3,14 @@
 // LibrarianPanelsTest, and what its tests do to it: search, tag picks, the favourites switch, a
 // star on a row, a row selected or double-clicked, and the notifications that reach a listener.
 
-#include "KXFramework/ControlBase/ControlConditions.h"
-#include "KXFramework/ControlBase/ControlNotifications.h"
-#include "KXFramework/ControlBase/EventParams.h"
-#include "KXFramework/ControlBase/SkinDescriptor.h"
-#include "KXFramework/ControlBase/SkinIdentifier.h"
-#include "KXFramework/Controls/CheckedListBox.h"
+#include "KXFramework/ControlBase/Control/ControlConditions.h"
+#include "KXFramework/ControlBase/Control/ControlNotifications.h"
+#include "KXFramework/ControlBase/Control/EventParams.h"
+#include "KXFramework/ControlBase/Descriptors/SkinDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/SkinIdentifier.h"
+#include "KXFramework/Controls/List/CheckedListBox.h"
 #include "KXFramework/Controls/Dropper.h"
-#include "KXFramework/Controls/ListBoxItem.h"
+#include "KXFramework/Controls/List/ListBoxItem.h"
 #include "KXFramework/Notification/Notification.h"
 #include "KXFramework/Notification/NotificationCenterManager.h"
 #include "Panel/UI/Librarian/LibrarianNotifications.h"

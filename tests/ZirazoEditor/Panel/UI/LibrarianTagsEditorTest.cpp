@@ -1,8 +1,8 @@
 // The tags editor: 24 buttons cloned from the skin's template, at most three checked, the set
 // read and shown as tag numbers, and the buttons flowed into rows for the panel's width.
 #include "Application/ApplicationControlClasses.h"
-#include "KXFramework/Application/FrameworkClasses.h"
-#include "KXFramework/Controls/ListBox.h"
+#include "KXFramework/Application/ClassRegistry/FrameworkClasses.h"
+#include "KXFramework/Controls/List/ListBox.h"
 #include "Panel/UI/Librarian/ZirazoTagsEditorPanel.h"
 
 #include "tests/ZirazoEditor/Panel/UI/LibrarianPanelsTestSupport.h"

@@ -10,8 +10,8 @@
 
 #include "DeviceViewTestSupport.h"
 
-#include "KXFramework/ControlBase/EventParams.h"
-#include "KXFramework/Controls/MultiColumnListBox.h"
+#include "KXFramework/ControlBase/Control/EventParams.h"
+#include "KXFramework/Controls/List/MultiColumnListBox.h"
 #include "KXFramework/Controls/ScrollView.h"
 #include "KXFramework/Controls/Scrollbar.h"
 #include "KXFramework/Controls/TabControl.h"

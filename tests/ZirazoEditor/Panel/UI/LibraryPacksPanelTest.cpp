@@ -9,7 +9,8 @@
 
 #include "tests/ZirazoEditor/Panel/Engine/Librarian/PackTestSupport.h"
 #include "tests/ZirazoEditor/Panel/UI/LibrarianPanelsTestSupport.h"
-#include "KXFramework/Platform/MidiPlatform.h"
+#include "tests/support/TestRootControl.h"
+#include "KXFramework/Platform/Midi/MidiPlatform.h"
 #include "Panel/Engine/RootModuleEngine.h"
 #include "SimLoopbackLink.h"
 #include "SimulatedInstrument.h"
@@ -159,11 +160,11 @@ protected:
         const int32_t index = packs->FindEntryByName(name);
         return index < 0 ? RCPtr<LLibraryPacksPanel::Entry>() : packs->GetAt(uint32_t(index));
     }
-    RCPtr<SelectingPacksPanel> MakePanel()
+    RCPtr<SelectingPacksPanel> MakePanel(const RCPtr<LControl>& parent = {})
     {
         // The shipped class name makes the plain panel; the test's own name this one.
         factory->RegisterControlClass(WideString(u"Test.SelectingPacksPanel"), &LControl::Create<SelectingPacksPanel>);
-        return Make<SelectingPacksPanel>(TabDescriptor(u"Test.SelectingPacksPanel", Plain(u"libariesListPanel", 0)));
+        return Make<SelectingPacksPanel>(TabDescriptor(u"Test.SelectingPacksPanel", Plain(u"libariesListPanel", 0)), parent);
     }
     static RCPtr<LControlDescriptor> Plain(const char16_t* name, double x)
     {
@@ -495,7 +496,12 @@ namespace {
 // on its other end.
 TEST_F(LibraryPacksPanelTest, BuildingFromTheInstrumentStartsOnlyWhenConnected)
 {
-    const RCPtr<SelectingPacksPanel> panel = MakePanel();
+    // The panel reaches the engine through the root of its window, as under the main control.
+    factory->RegisterControlClass(WideString(KXTest::TestRootControl::kSkinClassName),
+                                  &CreateControlInstance<KXTest::TestRootControl>);
+    const RCPtr<KXTest::TestRootControl> root = KXTest::TestRootControl::Create(*factory);
+    ASSERT_TRUE(root);
+    const RCPtr<SelectingPacksPanel> panel = MakePanel(RCPtr<LControl>(root.Get()));
     ASSERT_TRUE(panel);
     KXTest::ScopedUserHome home;
     Platform::MidiUseSystemDevices(false);

@@ -8,8 +8,8 @@
 #include "LibraryPacksTestSupport.h"
 #include "PanelsScreenshotSupport.h"
 
-#include "KXFramework/ControlBase/EventParams.h"
-#include "KXFramework/ControlBase/RootWindow.h"
+#include "KXFramework/ControlBase/Control/EventParams.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
 #include "Panel/Engine/Librarian/BankNames.h"
 
 namespace KX::Testing {

@@ -204,7 +204,7 @@ TEST_F(MainControlTest, ALostInstrumentWhoseDevicesCannotBeListedShowsTheErrorTh
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "The MIDI ports cannot be listed.");
     EXPECT_EQ(boxes[0].caption, "No instrument");
-    EXPECT_EQ(boxes[0].type, LMainControl::kErrorIconStyle);
+    EXPECT_EQ(boxes[0].type, 0x10u) << "the error icon with OK";
     EXPECT_EQ(exits.exits, 1);
     exits.UnregisterNotification(RCPtr<LNotificationDistributor>(center.Get()), NID_APP_EXIT_REQ);
 }

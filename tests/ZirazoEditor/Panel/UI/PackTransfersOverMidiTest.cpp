@@ -62,8 +62,7 @@ TEST_F(SendPack, EveryPresetGoesToItsSlotFromTheLastDown)
     EXPECT_TRUE(Shown(*send));
     EXPECT_FALSE(Shown(*send->GetCloseButton()));
     EXPECT_EQ(Text8(send->GetInfoLabel()->GetText()), "Sending Zirazo Pack send test To Device");
-    ASSERT_TRUE(Run([&] { return !send->IsSending(); }));
-    ASSERT_TRUE(KXTest::WaitUntil([&] { return instrument.Counters().stores - storesBefore == kSlots; }, 5000));
+    ASSERT_TRUE(RunUntilTheSendEnds(storesBefore, kSlots)) << instrument.Counters().stores - storesBefore << " stored";
 
     EXPECT_FALSE(Shown(*send));
     EXPECT_DOUBLE_EQ(send->GetProgressBar()->GetNormalizedValue(), 1.0);
@@ -82,8 +81,7 @@ TEST_F(SendPack, APresetTheLibraryLacksLeavesOnlyItsSlotAsItWas)
     const BrevandelSim::SimPreset before = Stored(37);
     const uint32_t storesBefore = instrument.Counters().stores;
     ASSERT_EQ(send->Start(WideString(u"Send Test")), S_OK);
-    ASSERT_TRUE(Run([&] { return !send->IsSending(); }));
-    ASSERT_TRUE(KXTest::WaitUntil([&] { return instrument.Counters().stores - storesBefore == kSlots - 1; }, 5000));
+    ASSERT_TRUE(RunUntilTheSendEnds(storesBefore, kSlots - 1)) << instrument.Counters().stores - storesBefore << " stored";
     EXPECT_FALSE(Shown(*send));
     EXPECT_TRUE(Stored(37) == before);
     for (uint32_t slot = 0; slot < kSlots; ++slot) {
@@ -209,7 +207,7 @@ TEST_F(BuildPack, OctMakesOnePackOfTheInstrumentsPresetsInBankOrder)
     ASSERT_FALSE(folder.IsEmpty());
     EXPECT_TRUE(FolderExists(folder));
     EXPECT_TRUE(Shown(*build->GetProgressPanel()));
-    ASSERT_TRUE(Run([&] { return !build->IsReceiving(); }));
+    ASSERT_TRUE(RunUntilTheBuildEnds()) << BuildState();
 
     EXPECT_FALSE(Shown(*build));
     EXPECT_FALSE(PathExists(folder)) << "the build's folder is gone";
@@ -256,15 +254,14 @@ TEST_F(BuildPack, StrayAndRepeatedDumpsChangeNothing)
     RunFor(20);
     ASSERT_NO_FATAL_FAILURE(BeginBuild(u"From Device", u"Oct"));
     bool posted = false;
-    ASSERT_TRUE(Run([&] {
+    ASSERT_TRUE(RunUntilTheBuildEnds([&] {
         if (!posted && build->GetReceivedCount() >= 1) {
             posted = true;
             postDump(0, 0);  // slot 0 again
             postDump(16, 0); // no such slot
             postDump(0, 16);
         }
-        return !build->IsReceiving();
-    }));
+    })) << BuildState();
     ASSERT_GE(packs->FindEntryByName(WideString(u"From Device")), 0);
     for (const uint32_t slot : {0u, 1u}) {
         const int32_t entry = zirazos->FindEntryByName(WideString(SlotName("Oct", slot).c_str()));

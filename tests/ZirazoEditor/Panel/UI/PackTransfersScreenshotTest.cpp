@@ -33,7 +33,8 @@ TEST_F(PackTransfersScreenshot, SendUnderWayAndFailed)
     const WideString pack = FirstPackName();
     ASSERT_FALSE(pack.IsEmpty()) << "the factory pack";
     ASSERT_EQ(send->Start(pack), S_OK);
-    ASSERT_TRUE(Run([&] { return send->GetProgressBar()->GetNormalizedValue() >= 0.4 || !send->IsSending(); }));
+    ASSERT_TRUE(RunWhileAdvancing([&] { return send->GetProgressBar()->GetNormalizedValue() >= 0.4 || !send->IsSending(); },
+                                  [&] { return instrument.Counters().stores; }));
     ASSERT_TRUE(send->IsSending());
     Shoot("libui-2", "send-pack-progress", kTransfersWidth, kTransfersHeight);
 
@@ -50,9 +51,10 @@ TEST_F(PackTransfersScreenshot, BuildSetupAndUnderWay)
     Shoot("libui-2", "build-pack-setup", kTransfersWidth, kTransfersHeight);
 
     build->GetNextButton()->OnLeftClick(Click(0));
-    ASSERT_TRUE(Run([&] { return build->GetReceivedCount() >= 100; }));
+    ASSERT_TRUE(RunWhileAdvancing([&] { return build->GetReceivedCount() >= 100; }, [&] { return build->GetReceivedCount(); }))
+        << BuildState();
     Shoot("libui-2", "build-pack-progress", kTransfersWidth, kTransfersHeight);
-    ASSERT_TRUE(Run([&] { return !build->IsReceiving(); }));
+    ASSERT_TRUE(RunUntilTheBuildEnds()) << BuildState();
 }
 
 } // namespace

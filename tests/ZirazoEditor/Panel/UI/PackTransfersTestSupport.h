@@ -19,8 +19,10 @@
 #include "SimPatchCodec.h"
 #include "tests/support/TestEngineApplication.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace KX::Testing {
@@ -117,17 +119,56 @@ protected:
         packs = nullptr;
         PanelsOverMidi<PackTransfersFixture>::TearDown();
     }
-    // Drains and runs both panels' idle passes until the condition holds. The ceiling is generous:
-    // a whole pack goes over the loopback 256 times, which on a loaded machine takes far longer
-    // than the second or two it takes alone.
-    bool Run(const std::function<bool()>& condition, int timeoutMs = 90000)
+    // Drains and runs both panels' idle passes until the condition holds.
+    bool Run(const std::function<bool()>& condition, int timeoutMs = 30000)
     {
         return KXTest::WaitUntil([&] {
-            KXTest::TestRootControl::DrainApplicationCenter();
-            send->RunIdleStep();
-            build->RunIdleStep();
+            RunOnce();
             return condition();
         }, timeoutMs);
+    }
+    // The same for as long as the count keeps moving. A whole pack is 256 exchanges over the
+    // loopback, which on a loaded machine take many times the second or two they take alone, and
+    // no fixed time is sure to hold them: the wait gives up only once the count has stood still
+    // for stallMs, far longer than any one exchange takes.
+    bool RunWhileAdvancing(const std::function<bool()>& condition, const std::function<uint32_t()>& count,
+                           int stallMs = 30000)
+    {
+        uint32_t last = count();
+        auto moved = std::chrono::steady_clock::now();
+        for (;;) {
+            RunOnce();
+            if (condition())
+                return true;
+            const auto now = std::chrono::steady_clock::now();
+            if (const uint32_t current = count(); current != last) {
+                last = current;
+                moved = now;
+            } else if (now - moved > std::chrono::milliseconds(stallMs)) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    bool RunUntilTheBuildEnds(const std::function<void()>& eachPass = {})
+    {
+        return RunWhileAdvancing([&] {
+            if (eachPass)
+                eachPass();
+            return !build->IsReceiving();
+        }, [&] { return build->GetReceivedCount(); });
+    }
+    // Until the send has ended and the instrument has stored that many presets since it began.
+    bool RunUntilTheSendEnds(uint32_t storesBefore, uint32_t stores)
+    {
+        return RunWhileAdvancing([&] { return !send->IsSending() && instrument.Counters().stores - storesBefore == stores; },
+                                 [&] { return instrument.Counters().stores; });
+    }
+    void RunOnce()
+    {
+        KXTest::TestRootControl::DrainApplicationCenter();
+        send->RunIdleStep();
+        build->RunIdleStep();
     }
     void RunFor(int milliseconds)
     {
@@ -139,6 +180,16 @@ protected:
         for (const auto& box : KXTest::TestEngineApplication::Instance().TakeBoxes())
             texts.push_back(Text8(box.text) + " | " + Text8(box.caption));
         return texts;
+    }
+    // Where a build stands, for the message of a wait that gave up: how far it came and what
+    // the instrument was asked and sent.
+    std::string BuildState() const
+    {
+        const BrevandelSim::SimCounters counters = instrument.Counters();
+        return "received " + std::to_string(build->GetReceivedCount()) + " of 256, receiving " +
+               std::to_string(build->IsReceiving()) + "; the instrument had " + std::to_string(counters.dataRequests) +
+               " requests, sent " + std::to_string(counters.messagesSent) + " messages, lost " +
+               std::to_string(counters.writesLost) + ", rejected " + std::to_string(counters.rejected);
     }
     BrevandelSim::SimPreset Stored(uint32_t slot) const { return instrument.Snapshot().Stored(int(slot / 16), int(slot % 16)); }
 

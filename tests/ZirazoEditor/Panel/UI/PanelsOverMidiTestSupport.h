@@ -4,7 +4,8 @@
 // them, asks the test for its views (MakeViews), lets the values announced on connecting reach
 // them, and drains the application center as the UI thread's idle pass does.
 
-#include "KXFramework/Platform/MidiPlatform.h"
+#include "KXFramework/Platform/Midi/MidiPlatform.h"
+#include "Panel/Engine/DeviceProtocolNotifications.h"
 #include "SimLoopbackLink.h"
 #include "SimulatedInstrument.h"
 #include "tests/support/ScopedUserHome.h"
@@ -15,8 +16,30 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace KX::Testing {
+
+// Counts the instrument's answers to the two data requests of a connection, as the application
+// center delivers them: the current preset and the global settings, each taken in or refused.
+class StartUpAnswers : public LNotificationClient {
+public:
+    StartUpAnswers()
+    {
+        const RCPtr<LNotificationDistributor> center(KXTest::TestRootControl::ApplicationCenter().Get());
+        for (const WideChar* name : {VX21_PATCH_RECIEVED_NOTIFICATION, VX21_GLOBAL_SETTINGS_RECIEVED_NOTIFICATION,
+                                     VX21_DUMP_REFUSED_NOTIFICATION})
+            RegisterNotification(center, name);
+    }
+    void ReceiveNotification(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification) override
+    {
+        ++count;
+        if (notification)
+            names += " " + std::string(notification->GetName().ToNarrow().GetConstBuffer());
+    }
+    uint32_t count = 0;
+    std::string names; // what came, for a failure's message
+};
 
 template <class Fixture>
 class PanelsOverMidi : public Fixture {
@@ -25,6 +48,7 @@ protected:
     {
         Fixture::SetUp();
         Platform::MidiUseSystemDevices(false);
+        const RCPtr<StartUpAnswers> answers(new StartUpAnswers());
         cable = BrevandelSim::LSimLoopbackLink::Attach(instrument, "Varn Brevandel");
         engine = RCPtr<LRootModuleEngine>(new LRootModuleEngine());
         KXTest::TestEngineApplication::Instance().SetEngine(engine.Get());
@@ -32,11 +56,19 @@ protected:
         ASSERT_EQ(engine->GetConnectionState(), LRootModuleEngine::Connected);
         this->root->SetEngine(engine.Get());
         ASSERT_NO_FATAL_FAILURE(MakeViews());
-        // The start-up exchange: both data requests answered and their values delivered. A fixed
+        // The start-up exchange: both data requests answered and the answers delivered. A fixed
         // wait lost the race on a loaded machine, and a late dump then overwrote a test's values;
-        // under a sanitizer on a loaded machine an answer still came after 200 quiet milliseconds.
-        DrainUntil([&] { return instrument.Counters().dataRequests >= 2; });
-        DrainUntilQuiet(500);
+        // so did a quiet time, when under a sanitizer an answer came after 500 quiet milliseconds.
+        // An answer the instrument sent and the editor never took is the editor's fault (a link
+        // that dropped its registrations at connect was one): the fixture fails and says what came.
+        const bool answered = DrainUntil([&] { return answers->count >= 2; });
+        answers->UnregisterAll();
+        const BrevandelSim::SimCounters sent = instrument.Counters();
+        ASSERT_TRUE(answered) << answers->count << " of the 2 answers at start:" << answers->names
+                              << "; the instrument took " << sent.identityRequests << " identity and "
+                              << sent.dataRequests << " data requests, rejected " << sent.rejected << ", sent "
+                              << sent.messagesSent << " messages and lost " << sent.writesLost;
+        DrainUntilQuiet(100);
         this->root->TakeRequests();
     }
     void TearDown() override
@@ -71,7 +103,9 @@ protected:
             return now - lastDelivery >= std::chrono::milliseconds(quietMs);
         }, timeoutMs);
     }
-    static bool DrainUntil(const std::function<bool()>& condition, int timeoutMs = 3000)
+    // The deadline is far above what the loopback takes, even under a sanitizer on a loaded
+    // machine: it only ends a wait for something that will never come.
+    static bool DrainUntil(const std::function<bool()>& condition, int timeoutMs = 30000)
     {
         return KXTest::WaitUntil([&] {
             KXTest::TestRootControl::DrainApplicationCenter();

@@ -4,7 +4,7 @@
 
 #include "EditorPanelsTestSupport.h"
 
-#include "KXFramework/Platform/MidiPlatform.h"
+#include "KXFramework/Platform/Midi/MidiPlatform.h"
 #include "Panel/UI/EditorArpPanel.h"
 #include "Panel/UI/EditorKBOctavePanel.h"
 #include "Panel/UI/VirtualKeyboardPanel.h"

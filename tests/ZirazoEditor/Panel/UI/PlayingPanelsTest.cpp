@@ -148,10 +148,10 @@ TEST_F(PlayingPanelsTest, GlideIsContinuousAndTheHoldButtonIsHandedOut)
     octave->GetGlideKnob()->SetNormalizedValue(1.0);
     EXPECT_EQ(Requests(), std::vector<Request>{SentRequest(157, 8191)});
     EXPECT_TRUE(octave->GetHoldButton());
-    const float one[] = {0.25f};
-    const float two[] = {0.25f, 0.5f};
-    EXPECT_EQ(octave->SetKnobResetValues(two), E_INVALIDARG);
-    EXPECT_EQ(octave->SetKnobResetValues(one), S_OK);
+    PatchMainRecord patch;
+    patch.values[28] = 0.25f;
+    octave->SetKnobResetValues(patch);
+    EXPECT_DOUBLE_EQ(octave->GetGlideKnob()->GetResetValue(), 0.25);
 }
 
 // ------------------------------------------------------------ arpeggiator
@@ -210,6 +210,24 @@ TEST_F(PlayingPanelsTest, ReceivedArpeggiatorValuesMoveTheControls)
     EXPECT_EQ(arp->GetSwingKnob()->GetNormalizedValue(), 0.0);
 }
 
+// Values the arpeggiator's lists and its direction row have no choice for: the list shows no
+// text and the row no LED instead of the value shown before, and nothing goes back.
+TEST_F(PlayingPanelsTest, ArpeggiatorValuesWithoutAChoiceShowNone)
+{
+    root->ApplyParamValue(84, 11);
+    root->ApplyParamValue(88, 1);
+    Requests();
+    root->ApplyParamValue(84, 99);
+    EXPECT_EQ(arp->GetPatternComboBox()->GetSelectedIndex(), -1);
+    EXPECT_EQ(Text8(arp->GetPatternComboBox()->GetText()), "") << "the pattern shown before stays";
+    root->ApplyParamValue(88, 3);
+    EXPECT_EQ(arp->GetDirectionSelector()->GetSelectedIndex(), -1) << "a direction stays lit";
+    for (const Request& request : Requests())
+        EXPECT_TRUE(request.dropped) << request.id << " was sent";
+    root->ApplyParamValue(84, 2);
+    EXPECT_EQ(arp->GetPatternComboBox()->GetSelectedIndex(), 2);
+}
+
 TEST_F(PlayingPanelsTest, AStepPagePostsItsPageAndSendsNothing)
 {
     Listen(NID_SEQ_PAGE_CHANGED);
@@ -232,9 +250,14 @@ TEST_F(PlayingPanelsTest, SequencerModeHidesThePatternAndOctaveChoices)
     EXPECT_TRUE(Shown(arp->GetTimeDivisionComboBox()));
     EXPECT_EQ(arp->SetSequencerMode(0), S_OK);
     EXPECT_TRUE(Shown(arp->GetOctaveComboBox()));
-    const float three[] = {0.5f, 0.0f, 0.25f};
-    EXPECT_EQ(arp->SetKnobResetValues(std::span<const float>(three, 2)), E_INVALIDARG);
-    EXPECT_EQ(arp->SetKnobResetValues(three), S_OK);
+    PatchMainRecord patch;
+    patch.values[35] = 0.5f;  // tempo
+    patch.values[37] = 0.0f;  // swing, centre zero
+    patch.values[39] = 0.25f; // gate
+    arp->SetKnobResetValues(patch);
+    EXPECT_DOUBLE_EQ(arp->GetTempoKnob()->GetResetValue(), 0.5);
+    EXPECT_DOUBLE_EQ(arp->GetSwingKnob()->GetResetValue(), 0.5);
+    EXPECT_DOUBLE_EQ(arp->GetGateKnob()->GetResetValue(), 0.25);
 }
 
 TEST_F(PlayingPanelsTest, WithoutAMainControlTheButtonHandlersThrow)

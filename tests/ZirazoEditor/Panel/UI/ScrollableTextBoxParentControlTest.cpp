@@ -4,7 +4,7 @@
 
 #include "EditorPanelsTestSupport.h"
 
-#include "KXFramework/ControlBase/ControlConditions.h"
+#include "KXFramework/ControlBase/Control/ControlConditions.h"
 #include "Panel/UI/ScrollableTextBoxParentControl.h"
 #include "tests/support/ErrorText.h"
 

@@ -153,7 +153,7 @@ TEST_F(SectionPanelsTest, ADestinationPastTheItemsLeavesNoSelectionAndSendsNothi
     const RCPtr<LComboBox>& combo = slots[0]->GetDestinationComboBox();
     EXPECT_EQ(root->ApplyParamValue(64, 31), 0);
     EXPECT_EQ(combo->GetSelectedIndex(), -1);
-    EXPECT_EQ(Text8(combo->GetText()), "OSC FM") << "the shown text stays";
+    EXPECT_EQ(Text8(combo->GetText()), "") << "the text of the destination shown before goes";
     EXPECT_TRUE(Requests().empty());
     slots[0]->OnComboBoxSelectionChangedNotification({}, {});
     EXPECT_TRUE(Requests().empty()) << "nothing until an item is chosen again";
@@ -172,20 +172,26 @@ TEST_F(SectionPanelsTest, IdsAPanelDoesNotShow)
 
 TEST_F(SectionPanelsTest, MixerResetItemsGoToOsc1SubOscOsc2AndNoise)
 {
-    const float items[] = {0.1f, 0.2f, 0.3f, 0.4f};
-    ASSERT_EQ(mixer->SetKnobResetValues(items), S_OK);
+    // The patch holds the levels as osc1, sub oscillator, osc2, noise.
+    PatchMainRecord patch;
+    patch.values[2] = 0.1f;
+    patch.values[7] = 0.2f;
+    patch.values[5] = 0.3f;
+    patch.values[9] = 0.4f;
+    mixer->SetKnobResetValues(patch);
     const std::pair<uint32_t, float> expected[] = {{0, 0.1f}, {2, 0.2f}, {1, 0.3f}, {3, 0.4f}};
     for (const auto& [offset, value] : expected)
         EXPECT_EQ(mixer->GetKnob(offset)->GetResetValue(), double(value)) << Text8(mixer->GetKnob(offset)->GetName());
 }
 
-TEST_F(SectionPanelsTest, WrongResetCountsAreRefusedAndChangeNothing)
+TEST_F(SectionPanelsTest, ARecordWithoutTheirFieldsChangesNoResetValue)
 {
-    const float three[] = {0.5f, 0.5f, 0.5f}, two[] = {0.5f, 0.5f};
-    EXPECT_EQ(mixer->SetKnobResetValues(three), E_INVALIDARG);
-    EXPECT_EQ(wheel->SetKnobResetValues(two), E_INVALIDARG);
-    EXPECT_EQ(slots[0]->SetKnobResetValues(two), E_INVALIDARG);
-    EXPECT_EQ(slots[0]->SetKnobResetValues({}), E_INVALIDARG);
+    PatchSequenceRecord sequence;
+    for (float& value : sequence.values)
+        value = 0.5f;
+    mixer->SetKnobResetValues(sequence);
+    wheel->SetKnobResetValues(sequence);
+    slots[0]->SetKnobResetValues(sequence);
     for (uint32_t offset = 0; offset < 4; ++offset)
         EXPECT_EQ(mixer->GetKnob(offset)->GetResetValue(), 0.0);
     EXPECT_EQ(wheel->GetWheel()->GetResetValue(), 0.0);
@@ -196,12 +202,14 @@ TEST_F(SectionPanelsTest, BipolarResetItemsMapToThePosition)
 {
     const std::pair<float, double> cases[] = {{-1.0f, 0.0}, {0.0f, 0.5}, {1.0f, 1.0}, {0.5f, 0.75}, {1.5f, 0.75}};
     for (const auto& [item, position] : cases) {
-        const float items[] = {item};
-        EXPECT_EQ(slots[4]->SetKnobResetValues(items), S_OK);
+        PatchMainRecord patch;
+        patch.values[42] = item; // the fifth slot's amount
+        slots[4]->SetKnobResetValues(patch);
         EXPECT_EQ(slots[4]->GetAmountKnob()->GetResetValue(), position) << item << " (out of range keeps the last)";
     }
-    const float wheelItem[] = {0.8f};
-    EXPECT_EQ(wheel->SetKnobResetValues(wheelItem), S_OK);
+    PatchMainRecord patch;
+    patch.values[29] = 0.8f;
+    wheel->SetKnobResetValues(patch);
     EXPECT_EQ(wheel->GetWheel()->GetResetValue(), double(0.8f));
 }
 

@@ -21,6 +21,8 @@
 
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace KX::Testing {
 namespace {
@@ -50,46 +52,68 @@ const ControlClasses& ClassesOf(SectionControl control)
     switch (control) {
     case SectionControl::Knob: return knob;
     case SectionControl::Button: return button;
-    case SectionControl::Selector: return selector;
+    case SectionControl::Selector:
+    case SectionControl::ReversedOctave:
+    case SectionControl::RawPosition: return selector;
     case SectionControl::ComboBox: return comboBox;
     case SectionControl::UpDown: return upDown;
     }
     return knob;
 }
 
+// The own parameters of the module a table starts at: the ids from its first on, while they
+// belong to the same instance of the same module.
+std::vector<const ParamInfo*> ModuleParams(const SectionTable& table)
+{
+    std::vector<const ParamInfo*> params;
+    const ParamInfo* first = FindParamInfo(table.moduleFirstId);
+    for (const ParamInfo* info = first; info && std::string(info->moduleName) == first->moduleName
+                                        && info->instanceIndex == first->instanceIndex
+                                        && info->localIndex == params.size();
+         info = FindParamInfo(info->id + 1))
+        params.push_back(info);
+    return params;
+}
+
+struct SectionPanel {
+    const char16_t* skinClass;
+    const char16_t* skin;
+    const SectionTable& table;
+    // The parameters with a control that the panel binds by its own code instead of a row.
+    std::set<std::string> boundByHand;
+};
+
+const std::vector<SectionPanel>& SectionPanels()
+{
+    static const std::vector<SectionPanel> panels = {
+        {LEditorFilterPanel::kSkinClassName, u"default", LEditorFilterPanel::ControlTable(), {}},
+        {LEditorMixerSettings::kSkinClassName, u"default", LEditorMixerSettings::ControlTable(), {}},
+        {LEditorEnvelopesPanel::kSkinClassName, u"default", LEditorEnvelopesPanel::ControlTable(), {}},
+        {LEditorEnvelopPanel::kSkinClassName, u"filterEnvelope", LEditorEnvelopPanel::ControlTable(), {}},
+        {LEditorLFO2Panel::kSkinClassName, u"default", LEditorLFO2Panel::ControlTable(), {}},
+        {LEditorOSC1Panel::kSkinClassName, u"default", LEditorOSC1Panel::ControlTable(), {}},
+        {LEditorOSC2Panel::kSkinClassName, u"default", LEditorOSC2Panel::ControlTable(), {}},
+        {LEditorLFO1Panel::kSkinClassName, u"default", LEditorLFO1Panel::ControlTable(), {}},
+        {LEditorZirazoSettings::kSkinClassName, u"default", LEditorZirazoSettings::ControlTable(), {}},
+        {LEditorArpPanel::kSkinClassName, u"arp", LEditorArpPanel::ControlTable(), {}},
+        {LEditorKBOctavePanel::kSkinClassName, u"kbOctave", LEditorKBOctavePanel::ControlTable(), {"Octave"}},
+        {LEditorModWheelPanel::kSkinClassName, u"default", LEditorModWheelPanel::ControlTable(), {}},
+        {LEditorOutputPanel::kSkinClassName, u"default", LEditorOutputPanel::ControlTable(), {}},
+        {LEditorModulationSourcePanel::kSkinClassName, u"default", LEditorModulationSourcePanel::ControlTable(), {}},
+        {LSequenceEditPanel::kSkinClassName, u"default", LSequenceEditPanel::ControlTable(), {}},
+        {LSequencerStepEditPanel::kSkinClassName, u"default", LSequencerStepEditPanel::ControlTable(), {}},
+        {LSequencerNotePoolNotePanel::kSkinClassName, u"default", LSequencerNotePoolNotePanel::ControlTable(), {}},
+    };
+    return panels;
+}
+
 TEST_F(SectionTablesTest, EveryRowNamesAParameterWhoseChildAndKindTheDescriptorHolds)
 {
-    struct Panel {
-        const char16_t* skinClass;
-        const char16_t* skin;
-        const SectionTable& table;
-        size_t rows;
-    };
-    const Panel panels[] = {
-        {LEditorFilterPanel::kSkinClassName, u"default", LEditorFilterPanel::ControlTable(), 8},
-        {LEditorMixerSettings::kSkinClassName, u"default", LEditorMixerSettings::ControlTable(), 4},
-        {LEditorEnvelopesPanel::kSkinClassName, u"default", LEditorEnvelopesPanel::ControlTable(), 5},
-        {LEditorEnvelopPanel::kSkinClassName, u"filterEnvelope", LEditorEnvelopPanel::ControlTable(), 4},
-        {LEditorLFO2Panel::kSkinClassName, u"default", LEditorLFO2Panel::ControlTable(), 4},
-        {LEditorOSC1Panel::kSkinClassName, u"default", LEditorOSC1Panel::ControlTable(), 3},
-        {LEditorOSC2Panel::kSkinClassName, u"default", LEditorOSC2Panel::ControlTable(), 5},
-        {LEditorLFO1Panel::kSkinClassName, u"default", LEditorLFO1Panel::ControlTable(), 6},
-        {LEditorZirazoSettings::kSkinClassName, u"default", LEditorZirazoSettings::ControlTable(), 12},
-        {LEditorArpPanel::kSkinClassName, u"arp", LEditorArpPanel::ControlTable(), 10},
-        {LEditorKBOctavePanel::kSkinClassName, u"kbOctave", LEditorKBOctavePanel::ControlTable(), 1},
-        {LEditorModWheelPanel::kSkinClassName, u"default", LEditorModWheelPanel::ControlTable(), 1},
-        {LEditorOutputPanel::kSkinClassName, u"default", LEditorOutputPanel::ControlTable(), 1},
-        {LEditorModulationSourcePanel::kSkinClassName, u"default", LEditorModulationSourcePanel::ControlTable(), 2},
-        {LSequenceEditPanel::kSkinClassName, u"default", LSequenceEditPanel::ControlTable(), 3},
-        {LSequencerStepEditPanel::kSkinClassName, u"default", LSequencerStepEditPanel::ControlTable(), 9},
-        {LSequencerNotePoolNotePanel::kSkinClassName, u"default", LSequencerNotePoolNotePanel::ControlTable(), 1},
-    };
-    for (const Panel& panel : panels) {
+    for (const SectionPanel& panel : SectionPanels()) {
         const std::string where = Text8(WideString(panel.skinClass));
         const RCPtr<LSkinDescriptor> skin =
             LSkinDescriptor::Find(LSkinIdentifier::Intern(WideString(panel.skinClass), WideString(panel.skin)).Get());
         ASSERT_TRUE(skin && skin->GetSubControls()) << where;
-        EXPECT_EQ(panel.table.rows.size(), panel.rows) << where;
         std::set<uint32_t> offsets;
         for (const SectionRow& row : panel.table.rows) {
             EXPECT_TRUE(offsets.insert(row.offset).second) << where << ": offset " << row.offset << " twice";
@@ -103,6 +127,28 @@ TEST_F(SectionTablesTest, EveryRowNamesAParameterWhoseChildAndKindTheDescriptorH
             ASSERT_GE(index, 0) << where << ": no child " << child;
             const std::string childClass = Text8((*skin->GetSubControls()->GetAt(uint32_t(index)))->GetClassName());
             EXPECT_TRUE(classes.descriptorClasses.count(childClass)) << where << ": " << child << " is a " << childClass;
+        }
+    }
+}
+
+// Held to the module rather than to a count: a parameter that gains a control in the model and
+// no row in its panel, or a row without a parameter of its module, fails here.
+TEST(SectionTables, EveryParameterOfAPanelsModuleWithAControlHasOneRowUnlessBoundByHand)
+{
+    for (const SectionPanel& panel : SectionPanels()) {
+        const std::string where = Text8(WideString(panel.skinClass));
+        const std::vector<const ParamInfo*> params = ModuleParams(panel.table);
+        ASSERT_FALSE(params.empty()) << where;
+        std::map<uint32_t, int> rowsOf;
+        for (const SectionRow& row : panel.table.rows) {
+            EXPECT_LT(row.offset, params.size()) << where << ": a row past its module";
+            ++rowsOf[row.offset];
+        }
+        for (const ParamInfo* info : params) {
+            const bool byHand = panel.boundByHand.count(info->name) != 0;
+            const int rows = rowsOf.count(info->localIndex) ? rowsOf[info->localIndex] : 0;
+            EXPECT_EQ(rows, info->control[0] && !byHand ? 1 : 0) << where << ": " << info->name;
+            EXPECT_TRUE(!byHand || info->control[0]) << where << ": " << info->name << " has no control to bind";
         }
     }
 }

@@ -254,16 +254,18 @@ TEST_F(SequencerPanelsTest, AnEditorNotYetBoundSendsNothing)
     EXPECT_TRUE(Requests().empty());
 }
 
-TEST_F(SequencerPanelsTest, StepResetValuesTakeOneItem)
+TEST_F(SequencerPanelsTest, AStepsResetValueIsItsOwnAmountField)
 {
     const RCPtr<LSequencerStepEditPanel> step = Editor(0);
-    const float low[] = {-1.0f}, high[] = {1.0f}, two[] = {0.0f, 0.0f};
-    EXPECT_EQ(step->SetKnobResetValues(low), S_OK);
+    PatchSequenceRecord record;
+    record.values[1] = -1.0f;
+    step->SetKnobResetValues(record);
     EXPECT_DOUBLE_EQ(step->GetModAmountKnob()->GetResetValue(), 0.0);
-    EXPECT_EQ(step->SetKnobResetValues(high), S_OK);
+    record.values[1] = 1.0f;
+    step->SetKnobResetValues(record);
     EXPECT_DOUBLE_EQ(step->GetModAmountKnob()->GetResetValue(), 1.0);
-    EXPECT_EQ(step->SetKnobResetValues(two), E_INVALIDARG);
-    EXPECT_DOUBLE_EQ(step->GetModAmountKnob()->GetResetValue(), 1.0);
+    step->SetKnobResetValues(PatchMainRecord{});
+    EXPECT_DOUBLE_EQ(step->GetModAmountKnob()->GetResetValue(), 1.0) << "the main record holds no step";
 }
 
 TEST_F(SequencerPanelsTest, MissingStepChildrenNameTheirLine)

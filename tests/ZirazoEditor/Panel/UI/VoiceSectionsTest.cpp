@@ -158,16 +158,19 @@ TEST_F(VoiceSectionsTest, ReceivedValuesMoveTheControls)
         {"amp decay 4095", 34, 4095, at([this] { return RCPtr<LControl>(envelopes->GetAmpEnvelope()->GetKnob(1)); }), 4095.0 / 8191},
         {"filter release 8191", 32, 8191, at([this] { return RCPtr<LControl>(envelopes->GetFilterEnvelope()->GetKnob(3)); }), 1.0},
         {"LFO 1 waveshape 2", 16, 2, index([this] { return lfo1->GetWaveshapeControl(); }), 2.0},
-        {"LFO 1 waveshape 5 changes nothing", 16, 5, index([this] { return lfo1->GetWaveshapeControl(); }), 2.0},
+        {"LFO 1 waveshape 5 lights none", 16, 5, index([this] { return lfo1->GetWaveshapeControl(); }), -1.0},
         {"LFO 1 destination 3", 17, 3, index([this] { return lfo1->GetDestinationControl(); }), 3.0},
         {"LFO 1 depth 0 is the centre", 19, 0, at([this] { return RCPtr<LControl>(lfo1->GetDepthKnob()); }), 0.5},
         {"LFO 2 rate 8191", 23, 8191, at([this] { return RCPtr<LControl>(lfo2->GetRateKnob()); }), 1.0},
         {"OSC 1 octave 0 is the fourth", 37, 0, index(osc1Octave), 3.0},
         {"OSC 1 octave 3 is the first", 37, 3, index(osc1Octave), 0.0},
-        {"OSC 1 octave 5 shows the third again", 37, 5, index(osc1Octave), 2.0},
-        {"OSC 1 octave -1 changes nothing", 37, -1, index(osc1Octave), 2.0},
+        {"OSC 1 octave 4 lights none, not the third", 37, 4, index(osc1Octave), -1.0},
+        {"OSC 1 octave 1 is the third", 37, 1, index(osc1Octave), 2.0},
+        {"OSC 1 octave 6 lights none, not the fourth", 37, 6, index(osc1Octave), -1.0},
+        {"OSC 1 octave 2 is the second", 37, 2, index(osc1Octave), 1.0},
+        {"OSC 1 octave -1 lights none", 37, -1, index(osc1Octave), -1.0},
         {"OSC 2 octave 2 lights the second", 42, 2, index(osc2Octave), 1.0},
-        {"OSC 2 octave 7 changes nothing", 42, 7, index(osc2Octave), 1.0},
+        {"OSC 2 octave 7 lights none", 42, 7, index(osc2Octave), -1.0},
         {"OSC 2 mod amount 8191 fully right", 45, 8191, at([this] { return RCPtr<LControl>(osc2->GetModAmountKnob()); }), 1.0},
         {"OSC 2 mod destination 2 the third", 46, 2, index([this] { return osc2->GetModDestinationControl(); }), 2.0},
     };
@@ -185,6 +188,20 @@ TEST_F(VoiceSectionsTest, AReceivedPositionEchoesOnceAndAnUnchangedOneNotAtAll)
     EXPECT_TRUE(Requests().empty());
     root->ApplyParamValue(16, 5);
     EXPECT_TRUE(Requests().empty()) << "an out-of-range waveshape moves nothing";
+}
+
+// The LFO 1 selectors show the value as received, whole: one past the 16 bits that the other
+// selectors read lights no position, not the one its low bits would name.
+TEST_F(VoiceSectionsTest, TheLFO1SelectorsTakeTheWholeReceivedValueAsTheirPosition)
+{
+    const std::pair<uint32_t, SelectorOf> selectors[] = {{16, [this] { return lfo1->GetWaveshapeControl(); }},
+                                                         {17, [this] { return lfo1->GetDestinationControl(); }}};
+    for (const auto& [id, selector] : selectors) {
+        EXPECT_EQ(lfo1->SetParamValueLocal(LParameterizedModule::MakeKey(id), VariantFast(int32_t(1)), true), 0) << id;
+        EXPECT_EQ(selector()->GetSelectedIndex(), 1) << id;
+        lfo1->SetParamValueLocal(LParameterizedModule::MakeKey(id), VariantFast(int32_t(0x10000 + 2)), true);
+        EXPECT_EQ(selector()->GetSelectedIndex(), -1) << id;
+    }
 }
 
 TEST_F(VoiceSectionsTest, TheEnvelopesAnswerOnlyForTheirOwnSwitches)
@@ -215,44 +232,48 @@ TEST_F(VoiceSectionsTest, TheEnvelopesHandOutTheirTwoEnvelopesWithTheirIds)
 
 // ------------------------------------------------------------ reset values from a patch
 
-TEST_F(VoiceSectionsTest, ResetItemsReachTheirKnobs)
+// Each knob's reset value is the value field of its parameter in a received patch (the fields as
+// the instrument's patch places them), moved onto 0 to 1 for a centre-zero parameter.
+TEST_F(VoiceSectionsTest, ResetValuesReachTheirKnobsFromTheirParametersFields)
 {
     struct Case {
         const char* what;
-        std::function<HRESULT(std::span<const float>)> set;
-        std::vector<float> items;
+        std::function<void(const PatchMainRecord&)> set;
+        std::vector<std::pair<uint32_t, float>> fields;
         std::vector<std::pair<ControlOf, double>> expected;
     };
     const auto knob = [](std::function<RCPtr<LEditorKnob>()> of) { return ControlOf([of] { return RCPtr<LControl>(of()); }); };
     const Case cases[] = {
-        {"OSC 1", [this](auto v) { return osc1->SetKnobResetValues(v); }, {0.0f, 0.5f, 1.0f},
+        {"OSC 1", [this](const auto& p) { osc1->SetKnobResetValues(p); }, {{0, 0.0f}, {6, 0.5f}, {1, 1.0f}},
             {{knob([this] { return osc1->GetTuneKnob(); }), 0.5}, {knob([this] { return osc1->GetSubWaveKnob(); }), 0.5},
                 {knob([this] { return osc1->GetWaveshapeKnob(); }), 1.0}}},
-        {"OSC 2", [this](auto v) { return osc2->SetKnobResetValues(v); }, {0.0f, 0.5f, 1.0f},
+        {"OSC 2", [this](const auto& p) { osc2->SetKnobResetValues(p); }, {{3, 0.0f}, {8, 0.5f}, {4, 1.0f}},
             {{knob([this] { return osc2->GetFreqKnob(); }), 0.5}, {knob([this] { return osc2->GetModAmountKnob(); }), 0.75},
                 {knob([this] { return osc2->GetWaveshapeKnob(); }), 1.0}}},
-        {"LFO 1", [this](auto v) { return lfo1->SetKnobResetValues(v); }, {0.25f, -1.0f},
+        {"LFO 1", [this](const auto& p) { lfo1->SetKnobResetValues(p); }, {{24, 0.25f}, {25, -1.0f}},
             {{knob([this] { return lfo1->GetRateKnob(); }), 0.25}, {knob([this] { return lfo1->GetDepthKnob(); }), 0.0}}},
-        {"LFO 2", [this](auto v) { return lfo2->SetKnobResetValues(v); }, {0.75f}, {{knob([this] { return lfo2->GetRateKnob(); }), 0.75}}},
-        {"filter", [this](auto v) { return filter->SetKnobResetValues(v); }, {0.125f, 0.25f, 0.5f, 0.375f, 0.625f},
+        {"LFO 2", [this](const auto& p) { lfo2->SetKnobResetValues(p); }, {{27, 0.75f}},
+            {{knob([this] { return lfo2->GetRateKnob(); }), 0.75}}},
+        {"filter", [this](const auto& p) { filter->SetKnobResetValues(p); },
+            {{10, 0.125f}, {11, 0.25f}, {13, 0.5f}, {14, 0.375f}, {12, 0.625f}},
             {{knob([this] { return filter->GetFbExtIntKnob(); }), 0.125}, {knob([this] { return filter->GetCutoffKnob(); }), 0.25},
                 {knob([this] { return filter->GetEgAmountKnob(); }), 0.75}, {knob([this] { return filter->GetOsc2ToCutoffKnob(); }), 0.375},
                 {knob([this] { return filter->GetResonanceKnob(); }), 0.625}}},
-        {"amp envelope", [this](auto v) { return envelopes->GetAmpEnvelope()->SetKnobResetValues(v); }, {0.125f, 0.25f, 0.5f, 0.75f},
+        {"amp envelope", [this](const auto& p) { envelopes->GetAmpEnvelope()->SetKnobResetValues(p); },
+            {{19, 0.125f}, {20, 0.25f}, {21, 0.5f}, {22, 0.75f}},
             {{knob([this] { return envelopes->GetAmpEnvelope()->GetKnob(0); }), 0.125},
                 {knob([this] { return envelopes->GetAmpEnvelope()->GetKnob(1); }), 0.25},
                 {knob([this] { return envelopes->GetAmpEnvelope()->GetKnob(2); }), 0.5},
                 {knob([this] { return envelopes->GetAmpEnvelope()->GetKnob(3); }), 0.75}}},
     };
     for (const Case& c : cases) {
-        // One item more than the panel takes is refused and changes nothing.
-        std::vector<float> tooMany = c.items;
-        tooMany.push_back(0.5f);
-        EXPECT_EQ(c.set(tooMany), E_INVALIDARG) << c.what;
-        EXPECT_EQ(c.set({}), E_INVALIDARG) << c.what;
+        // A sequence record holds none of these fields: the knobs keep what they had.
         for (const auto& [control, position] : c.expected)
             EXPECT_EQ(dynamic_cast<LEditorKnob*>(control().Get())->GetResetValue(), 0.0) << c.what;
-        EXPECT_EQ(c.set(c.items), S_OK) << c.what;
+        PatchMainRecord patch;
+        for (const auto& [field, value] : c.fields)
+            patch.values[field] = value;
+        c.set(patch);
         for (const auto& [control, position] : c.expected)
             EXPECT_EQ(dynamic_cast<LEditorKnob*>(control().Get())->GetResetValue(), position)
                 << c.what << " " << Text8(control()->GetName());
@@ -261,9 +282,11 @@ TEST_F(VoiceSectionsTest, ResetItemsReachTheirKnobs)
 
 TEST_F(VoiceSectionsTest, AResetValueOutsideTheRangeIsIgnoredByTheKnob)
 {
-    const float first[] = {0.25f, 0.0f}, past[] = {1.5f, 0.0f};
-    ASSERT_EQ(lfo1->SetKnobResetValues(first), S_OK);
-    EXPECT_EQ(lfo1->SetKnobResetValues(past), S_OK);
+    PatchMainRecord first, past;
+    first.values[24] = 0.25f;
+    past.values[24] = 1.5f;
+    lfo1->SetKnobResetValues(first);
+    lfo1->SetKnobResetValues(past);
     EXPECT_EQ(lfo1->GetRateKnob()->GetResetValue(), 0.25);
 }
 

@@ -55,7 +55,7 @@ struct LArp::PrivateData {
     LArp* m_owner = nullptr;
 };
 
-LArp::LArp() : IArp(kParamCount), m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
+LArp::LArp() : m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
 
 LArp::~LArp() = default;
 

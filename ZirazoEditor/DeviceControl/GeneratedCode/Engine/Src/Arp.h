@@ -9,6 +9,11 @@
 
 class IArp : public LParameterizedModule {
 public:
+    // Global first id and the count of own ids; the module
+    // and every view of it take them from here.
+    static constexpr uint32_t kFirstParamID = 82;
+    static constexpr uint32_t kParamCount = 10;
+
     // Local indexes of the module's own parameters.
     enum Param : uint32_t {
         eFwBwEnabled = 0,
@@ -33,16 +38,13 @@ public:
     virtual KX::RCPtr<IArpRests> GetArpRests(uint32_t index) = 0;
 
 protected:
-    explicit IArp(uint32_t ownParamCount) : LParameterizedModule(ownParamCount) {}
+    IArp() : LParameterizedModule(kParamCount) {}
 };
 
 namespace KX {
 
 class LArp : public IArp {
 public:
-    // Global first id.
-    static constexpr uint32_t kFirstParamID = 82;
-    static constexpr uint32_t kParamCount = 10;
     static constexpr uint32_t kInstanceCount = 1;
     static constexpr uint32_t kInstanceStride = 74;
 

@@ -16,7 +16,7 @@ struct LArpRests::PrivateData {
     LArpRests* m_owner = nullptr;
 };
 
-LArpRests::LArpRests() : IArpRests(kParamCount), m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
+LArpRests::LArpRests() : m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
 
 LArpRests::~LArpRests() = default;
 

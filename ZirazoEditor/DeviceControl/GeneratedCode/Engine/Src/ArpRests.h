@@ -8,22 +8,24 @@
 
 class IArpRests : public LParameterizedModule {
 public:
+    // Global first id (of instance 0; instance k starts 1 ids further on) and the count of own ids; the module
+    // and every view of it take them from here.
+    static constexpr uint32_t kFirstParamID = 92;
+    static constexpr uint32_t kParamCount = 1;
+
     // Local indexes of the module's own parameters.
     enum Param : uint32_t {
         eRest = 0,
     };
 
 protected:
-    explicit IArpRests(uint32_t ownParamCount) : LParameterizedModule(ownParamCount) {}
+    IArpRests() : LParameterizedModule(kParamCount) {}
 };
 
 namespace KX {
 
 class LArpRests : public IArpRests {
 public:
-    // Global first id of instance 0; instance k starts 1 ids further on.
-    static constexpr uint32_t kFirstParamID = 92;
-    static constexpr uint32_t kParamCount = 1;
     static constexpr uint32_t kInstanceCount = 64;
     static constexpr uint32_t kInstanceStride = 1;
 

@@ -78,7 +78,7 @@ struct LDevice::PrivateData {
     LDevice* m_owner = nullptr;
 };
 
-LDevice::LDevice() : IDevice(kParamCount), m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
+LDevice::LDevice() : m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
 
 LDevice::~LDevice() = default;
 

@@ -11,6 +11,11 @@
 
 class IDevice : public LParameterizedModule {
 public:
+    // Global first id and the count of own ids; the module
+    // and every view of it take them from here.
+    static constexpr uint32_t kFirstParamID = 0;
+    static constexpr uint32_t kParamCount = 0;
+
     void SetFirstParamID(LParameterizedModule* parent, uint32_t firstParamId,
                          uint32_t instanceIndex) override;
     KX::RCPtr<LParameterizedModule> GetParamModule(uint32_t paramId) override;
@@ -25,16 +30,13 @@ public:
     virtual KX::RCPtr<IGlobals> GetGlobals() = 0;
 
 protected:
-    explicit IDevice(uint32_t ownParamCount) : LParameterizedModule(ownParamCount) {}
+    IDevice() : LParameterizedModule(kParamCount) {}
 };
 
 namespace KX {
 
 class LDevice : public IDevice {
 public:
-    // Global first id.
-    static constexpr uint32_t kFirstParamID = 0;
-    static constexpr uint32_t kParamCount = 0;
     static constexpr uint32_t kInstanceCount = 1;
     static constexpr uint32_t kInstanceStride = 802;
 

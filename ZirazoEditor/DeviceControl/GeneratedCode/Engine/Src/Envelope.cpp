@@ -16,7 +16,7 @@ struct LEnvelope::PrivateData {
     LEnvelope* m_owner = nullptr;
 };
 
-LEnvelope::LEnvelope() : IEnvelope(kParamCount), m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
+LEnvelope::LEnvelope() : m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
 
 LEnvelope::~LEnvelope() = default;
 

@@ -8,6 +8,11 @@
 
 class IEnvelope : public LParameterizedModule {
 public:
+    // Global first id (of instance 0; instance k starts 4 ids further on) and the count of own ids; the module
+    // and every view of it take them from here.
+    static constexpr uint32_t kFirstParamID = 29;
+    static constexpr uint32_t kParamCount = 4;
+
     // Local indexes of the module's own parameters.
     enum Param : uint32_t {
         eAttack = 0,
@@ -17,16 +22,13 @@ public:
     };
 
 protected:
-    explicit IEnvelope(uint32_t ownParamCount) : LParameterizedModule(ownParamCount) {}
+    IEnvelope() : LParameterizedModule(kParamCount) {}
 };
 
 namespace KX {
 
 class LEnvelope : public IEnvelope {
 public:
-    // Global first id of instance 0; instance k starts 4 ids further on.
-    static constexpr uint32_t kFirstParamID = 29;
-    static constexpr uint32_t kParamCount = 4;
     static constexpr uint32_t kInstanceCount = 2;
     static constexpr uint32_t kInstanceStride = 4;
 

@@ -55,7 +55,7 @@ struct LEnvelopes::PrivateData {
     LEnvelopes* m_owner = nullptr;
 };
 
-LEnvelopes::LEnvelopes() : IEnvelopes(kParamCount), m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
+LEnvelopes::LEnvelopes() : m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
 
 LEnvelopes::~LEnvelopes() = default;
 

@@ -9,6 +9,11 @@
 
 class IEnvelopes : public LParameterizedModule {
 public:
+    // Global first id and the count of own ids; the module
+    // and every view of it take them from here.
+    static constexpr uint32_t kFirstParamID = 24;
+    static constexpr uint32_t kParamCount = 5;
+
     // Local indexes of the module's own parameters.
     enum Param : uint32_t {
         eMultiTrig = 0,
@@ -28,16 +33,13 @@ public:
     virtual KX::RCPtr<IEnvelope> GetEnvelope(uint32_t index) = 0;
 
 protected:
-    explicit IEnvelopes(uint32_t ownParamCount) : LParameterizedModule(ownParamCount) {}
+    IEnvelopes() : LParameterizedModule(kParamCount) {}
 };
 
 namespace KX {
 
 class LEnvelopes : public IEnvelopes {
 public:
-    // Global first id.
-    static constexpr uint32_t kFirstParamID = 24;
-    static constexpr uint32_t kParamCount = 5;
     static constexpr uint32_t kInstanceCount = 1;
     static constexpr uint32_t kInstanceStride = 13;
 

@@ -16,7 +16,7 @@ struct LFilterParameters::PrivateData {
     LFilterParameters* m_owner = nullptr;
 };
 
-LFilterParameters::LFilterParameters() : IFilterParameters(kParamCount), m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
+LFilterParameters::LFilterParameters() : m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
 
 LFilterParameters::~LFilterParameters() = default;
 

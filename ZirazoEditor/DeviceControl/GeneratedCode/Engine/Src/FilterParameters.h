@@ -8,6 +8,11 @@
 
 class IFilterParameters : public LParameterizedModule {
 public:
+    // Global first id and the count of own ids; the module
+    // and every view of it take them from here.
+    static constexpr uint32_t kFirstParamID = 6;
+    static constexpr uint32_t kParamCount = 8;
+
     // Local indexes of the module's own parameters.
     enum Param : uint32_t {
         eCutoff = 0,
@@ -21,16 +26,13 @@ public:
     };
 
 protected:
-    explicit IFilterParameters(uint32_t ownParamCount) : LParameterizedModule(ownParamCount) {}
+    IFilterParameters() : LParameterizedModule(kParamCount) {}
 };
 
 namespace KX {
 
 class LFilterParameters : public IFilterParameters {
 public:
-    // Global first id.
-    static constexpr uint32_t kFirstParamID = 6;
-    static constexpr uint32_t kParamCount = 8;
     static constexpr uint32_t kInstanceCount = 1;
     static constexpr uint32_t kInstanceStride = 8;
 

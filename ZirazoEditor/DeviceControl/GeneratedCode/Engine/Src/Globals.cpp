@@ -16,7 +16,7 @@ struct LGlobals::PrivateData {
     LGlobals* m_owner = nullptr;
 };
 
-LGlobals::LGlobals() : IGlobals(kParamCount), m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
+LGlobals::LGlobals() : m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
 
 LGlobals::~LGlobals() = default;
 

@@ -8,6 +8,11 @@
 
 class IGlobals : public LParameterizedModule {
 public:
+    // Global first id and the count of own ids; the module
+    // and every view of it take them from here.
+    static constexpr uint32_t kFirstParamID = 771;
+    static constexpr uint32_t kParamCount = 31;
+
     // Local indexes of the module's own parameters.
     enum Param : uint32_t {
         eMidiInputOmni = 0,
@@ -44,16 +49,13 @@ public:
     };
 
 protected:
-    explicit IGlobals(uint32_t ownParamCount) : LParameterizedModule(ownParamCount) {}
+    IGlobals() : LParameterizedModule(kParamCount) {}
 };
 
 namespace KX {
 
 class LGlobals : public IGlobals {
 public:
-    // Global first id.
-    static constexpr uint32_t kFirstParamID = 771;
-    static constexpr uint32_t kParamCount = 31;
     static constexpr uint32_t kInstanceCount = 1;
     static constexpr uint32_t kInstanceStride = 31;
 

@@ -16,7 +16,7 @@ struct LKeyboardOctave::PrivateData {
     LKeyboardOctave* m_owner = nullptr;
 };
 
-LKeyboardOctave::LKeyboardOctave() : IKeyboardOctave(kParamCount), m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
+LKeyboardOctave::LKeyboardOctave() : m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
 
 LKeyboardOctave::~LKeyboardOctave() = default;
 

@@ -8,6 +8,11 @@
 
 class IKeyboardOctave : public LParameterizedModule {
 public:
+    // Global first id and the count of own ids; the module
+    // and every view of it take them from here.
+    static constexpr uint32_t kFirstParamID = 156;
+    static constexpr uint32_t kParamCount = 3;
+
     // Local indexes of the module's own parameters.
     enum Param : uint32_t {
         eOctave = 0,
@@ -16,16 +21,13 @@ public:
     };
 
 protected:
-    explicit IKeyboardOctave(uint32_t ownParamCount) : LParameterizedModule(ownParamCount) {}
+    IKeyboardOctave() : LParameterizedModule(kParamCount) {}
 };
 
 namespace KX {
 
 class LKeyboardOctave : public IKeyboardOctave {
 public:
-    // Global first id.
-    static constexpr uint32_t kFirstParamID = 156;
-    static constexpr uint32_t kParamCount = 3;
     static constexpr uint32_t kInstanceCount = 1;
     static constexpr uint32_t kInstanceStride = 3;
 

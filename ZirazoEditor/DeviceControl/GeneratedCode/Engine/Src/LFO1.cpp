@@ -16,7 +16,7 @@ struct LLFO1::PrivateData {
     LLFO1* m_owner = nullptr;
 };
 
-LLFO1::LLFO1() : ILFO1(kParamCount), m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
+LLFO1::LLFO1() : m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
 
 LLFO1::~LLFO1() = default;
 

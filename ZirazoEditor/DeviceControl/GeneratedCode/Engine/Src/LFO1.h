@@ -8,6 +8,11 @@
 
 class ILFO1 : public LParameterizedModule {
 public:
+    // Global first id and the count of own ids; the module
+    // and every view of it take them from here.
+    static constexpr uint32_t kFirstParamID = 14;
+    static constexpr uint32_t kParamCount = 6;
+
     // Local indexes of the module's own parameters.
     enum Param : uint32_t {
         eSync = 0,
@@ -19,16 +24,13 @@ public:
     };
 
 protected:
-    explicit ILFO1(uint32_t ownParamCount) : LParameterizedModule(ownParamCount) {}
+    ILFO1() : LParameterizedModule(kParamCount) {}
 };
 
 namespace KX {
 
 class LLFO1 : public ILFO1 {
 public:
-    // Global first id.
-    static constexpr uint32_t kFirstParamID = 14;
-    static constexpr uint32_t kParamCount = 6;
     static constexpr uint32_t kInstanceCount = 1;
     static constexpr uint32_t kInstanceStride = 6;
 

@@ -16,7 +16,7 @@ struct LLFO2::PrivateData {
     LLFO2* m_owner = nullptr;
 };
 
-LLFO2::LLFO2() : ILFO2(kParamCount), m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
+LLFO2::LLFO2() : m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
 
 LLFO2::~LLFO2() = default;
 

@@ -8,6 +8,11 @@
 
 class ILFO2 : public LParameterizedModule {
 public:
+    // Global first id and the count of own ids; the module
+    // and every view of it take them from here.
+    static constexpr uint32_t kFirstParamID = 20;
+    static constexpr uint32_t kParamCount = 4;
+
     // Local indexes of the module's own parameters.
     enum Param : uint32_t {
         ePitchEnabled = 0,
@@ -17,16 +22,13 @@ public:
     };
 
 protected:
-    explicit ILFO2(uint32_t ownParamCount) : LParameterizedModule(ownParamCount) {}
+    ILFO2() : LParameterizedModule(kParamCount) {}
 };
 
 namespace KX {
 
 class LLFO2 : public ILFO2 {
 public:
-    // Global first id.
-    static constexpr uint32_t kFirstParamID = 20;
-    static constexpr uint32_t kParamCount = 4;
     static constexpr uint32_t kInstanceCount = 1;
     static constexpr uint32_t kInstanceStride = 4;
 

@@ -16,7 +16,7 @@ struct LMixer::PrivateData {
     LMixer* m_owner = nullptr;
 };
 
-LMixer::LMixer() : IMixer(kParamCount), m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
+LMixer::LMixer() : m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
 
 LMixer::~LMixer() = default;
 

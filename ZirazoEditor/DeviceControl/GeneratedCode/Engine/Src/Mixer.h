@@ -8,6 +8,11 @@
 
 class IMixer : public LParameterizedModule {
 public:
+    // Global first id and the count of own ids; the module
+    // and every view of it take them from here.
+    static constexpr uint32_t kFirstParamID = 47;
+    static constexpr uint32_t kParamCount = 4;
+
     // Local indexes of the module's own parameters.
     enum Param : uint32_t {
         eOsc1Level = 0,
@@ -17,16 +22,13 @@ public:
     };
 
 protected:
-    explicit IMixer(uint32_t ownParamCount) : LParameterizedModule(ownParamCount) {}
+    IMixer() : LParameterizedModule(kParamCount) {}
 };
 
 namespace KX {
 
 class LMixer : public IMixer {
 public:
-    // Global first id.
-    static constexpr uint32_t kFirstParamID = 47;
-    static constexpr uint32_t kParamCount = 4;
     static constexpr uint32_t kInstanceCount = 1;
     static constexpr uint32_t kInstanceStride = 4;
 

@@ -16,7 +16,7 @@ struct LModWheel::PrivateData {
     LModWheel* m_owner = nullptr;
 };
 
-LModWheel::LModWheel() : IModWheel(kParamCount), m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
+LModWheel::LModWheel() : m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
 
 LModWheel::~LModWheel() = default;
 

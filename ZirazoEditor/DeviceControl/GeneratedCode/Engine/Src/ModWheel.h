@@ -8,22 +8,24 @@
 
 class IModWheel : public LParameterizedModule {
 public:
+    // Global first id and the count of own ids; the module
+    // and every view of it take them from here.
+    static constexpr uint32_t kFirstParamID = 159;
+    static constexpr uint32_t kParamCount = 1;
+
     // Local indexes of the module's own parameters.
     enum Param : uint32_t {
         eModWheel = 0,
     };
 
 protected:
-    explicit IModWheel(uint32_t ownParamCount) : LParameterizedModule(ownParamCount) {}
+    IModWheel() : LParameterizedModule(kParamCount) {}
 };
 
 namespace KX {
 
 class LModWheel : public IModWheel {
 public:
-    // Global first id.
-    static constexpr uint32_t kFirstParamID = 159;
-    static constexpr uint32_t kParamCount = 1;
     static constexpr uint32_t kInstanceCount = 1;
     static constexpr uint32_t kInstanceStride = 1;
 

@@ -16,7 +16,7 @@ struct LModulatation::PrivateData {
     LModulatation* m_owner = nullptr;
 };
 
-LModulatation::LModulatation() : IModulatation(kParamCount), m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
+LModulatation::LModulatation() : m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
 
 LModulatation::~LModulatation() = default;
 

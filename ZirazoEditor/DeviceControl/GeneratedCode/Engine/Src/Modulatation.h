@@ -8,6 +8,11 @@
 
 class IModulatation : public LParameterizedModule {
 public:
+    // Global first id (of instance 0; instance k starts 2 ids further on) and the count of own ids; the module
+    // and every view of it take them from here.
+    static constexpr uint32_t kFirstParamID = 64;
+    static constexpr uint32_t kParamCount = 2;
+
     // Local indexes of the module's own parameters.
     enum Param : uint32_t {
         eDestination = 0,
@@ -15,16 +20,13 @@ public:
     };
 
 protected:
-    explicit IModulatation(uint32_t ownParamCount) : LParameterizedModule(ownParamCount) {}
+    IModulatation() : LParameterizedModule(kParamCount) {}
 };
 
 namespace KX {
 
 class LModulatation : public IModulatation {
 public:
-    // Global first id of instance 0; instance k starts 2 ids further on.
-    static constexpr uint32_t kFirstParamID = 64;
-    static constexpr uint32_t kParamCount = 2;
     static constexpr uint32_t kInstanceCount = 9;
     static constexpr uint32_t kInstanceStride = 2;
 

@@ -16,7 +16,7 @@ struct LNotePool::PrivateData {
     LNotePool* m_owner = nullptr;
 };
 
-LNotePool::LNotePool() : INotePool(kParamCount), m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
+LNotePool::LNotePool() : m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
 
 LNotePool::~LNotePool() = default;
 

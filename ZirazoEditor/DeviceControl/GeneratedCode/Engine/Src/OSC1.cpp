@@ -16,7 +16,7 @@ struct LOSC1::PrivateData {
     LOSC1* m_owner = nullptr;
 };
 
-LOSC1::LOSC1() : IOSC1(kParamCount), m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
+LOSC1::LOSC1() : m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
 
 LOSC1::~LOSC1() = default;
 

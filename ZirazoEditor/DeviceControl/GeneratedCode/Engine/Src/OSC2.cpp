@@ -16,7 +16,7 @@ struct LOSC2::PrivateData {
     LOSC2* m_owner = nullptr;
 };
 
-LOSC2::LOSC2() : IOSC2(kParamCount), m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
+LOSC2::LOSC2() : m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
 
 LOSC2::~LOSC2() = default;
 

@@ -16,7 +16,7 @@ struct LOutput::PrivateData {
     LOutput* m_owner = nullptr;
 };
 
-LOutput::LOutput() : IOutput(kParamCount), m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
+LOutput::LOutput() : m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
 
 LOutput::~LOutput() = default;
 

@@ -8,22 +8,24 @@
 
 class IOutput : public LParameterizedModule {
 public:
+    // Global first id and the count of own ids; the module
+    // and every view of it take them from here.
+    static constexpr uint32_t kFirstParamID = 51;
+    static constexpr uint32_t kParamCount = 1;
+
     // Local indexes of the module's own parameters.
     enum Param : uint32_t {
         eVolume = 0,
     };
 
 protected:
-    explicit IOutput(uint32_t ownParamCount) : LParameterizedModule(ownParamCount) {}
+    IOutput() : LParameterizedModule(kParamCount) {}
 };
 
 namespace KX {
 
 class LOutput : public IOutput {
 public:
-    // Global first id.
-    static constexpr uint32_t kFirstParamID = 51;
-    static constexpr uint32_t kParamCount = 1;
     static constexpr uint32_t kInstanceCount = 1;
     static constexpr uint32_t kInstanceStride = 1;
 

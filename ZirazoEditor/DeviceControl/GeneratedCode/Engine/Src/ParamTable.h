@@ -18,6 +18,19 @@ enum class ParamKind : uint8_t {
     Play,       // a sequencer step: 1 plays, 0 rests
 };
 
+enum class PatchArea : uint8_t {
+    None,          // not held by a preset's patch records
+    Name,          // the main record's name words
+    MainValue,     // the main record's reals
+    MainFlag,      // the main record's flags
+    MainByte,      // the main record's bytes
+    SequenceValue, // the sequence record's reals
+    SequenceFlag,
+    SequenceByte,
+};
+
+inline constexpr uint16_t kNoParamSysexKey = 0xFFFF;
+
 struct ParamInfo {
     uint32_t id;
     const char* moduleName;  // the class is KX::L<moduleName>
@@ -31,6 +44,10 @@ struct ParamInfo {
     int32_t maxValue;
     const char* const* valueNames; // valueCount names, value = index; null when none
     uint32_t valueCount;
+    PatchArea patchArea;     // where a preset's patch records hold the value
+    uint16_t patchField;     // the field of that area
+    bool patchRun;           // one of a repeated module's run of fields (instance k at field + k)
+    uint16_t sysexKey;       // the key of its value messages; kNoParamSysexKey for none
 };
 
 inline constexpr uint32_t kParamIDCount = 802;
@@ -83,6 +100,8 @@ inline constexpr ParamModuleIDs kGlobalValues{800, 2, 1, 2};
 
 // The record of an id; null for ids at or above kParamIDCount.
 const ParamInfo* FindParamInfo(uint32_t paramId);
+// The id whose value messages carry the key; -1 when none does.
+int32_t FindParamIDForSysexKey(uint16_t key);
 
 extern const uint32_t kBipolarParamIDs[80];
 // Every continuous id, the bipolar ones included.

@@ -71,7 +71,7 @@ struct LSequence::PrivateData {
     LSequence* m_owner = nullptr;
 };
 
-LSequence::LSequence() : ISequence(kParamCount), m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
+LSequence::LSequence() : m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
 
 LSequence::~LSequence() = default;
 

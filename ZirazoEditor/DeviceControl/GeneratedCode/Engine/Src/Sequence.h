@@ -10,6 +10,11 @@
 
 class ISequence : public LParameterizedModule {
 public:
+    // Global first id and the count of own ids; the module
+    // and every view of it take them from here.
+    static constexpr uint32_t kFirstParamID = 160;
+    static constexpr uint32_t kParamCount = 3;
+
     // Local indexes of the module's own parameters.
     enum Param : uint32_t {
         eNumSteps = 0,
@@ -29,16 +34,13 @@ public:
     virtual KX::RCPtr<INotePool> GetNotePool(uint32_t index) = 0;
 
 protected:
-    explicit ISequence(uint32_t ownParamCount) : LParameterizedModule(ownParamCount) {}
+    ISequence() : LParameterizedModule(kParamCount) {}
 };
 
 namespace KX {
 
 class LSequence : public ISequence {
 public:
-    // Global first id.
-    static constexpr uint32_t kFirstParamID = 160;
-    static constexpr uint32_t kParamCount = 3;
     static constexpr uint32_t kInstanceCount = 1;
     static constexpr uint32_t kInstanceStride = 611;
 

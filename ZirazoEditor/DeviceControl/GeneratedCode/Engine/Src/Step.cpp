@@ -16,7 +16,7 @@ struct LStep::PrivateData {
     LStep* m_owner = nullptr;
 };
 
-LStep::LStep() : IStep(kParamCount), m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
+LStep::LStep() : m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
 
 LStep::~LStep() = default;
 

@@ -8,6 +8,11 @@
 
 class IStep : public LParameterizedModule {
 public:
+    // Global first id (of instance 0; instance k starts 9 ids further on) and the count of own ids; the module
+    // and every view of it take them from here.
+    static constexpr uint32_t kFirstParamID = 163;
+    static constexpr uint32_t kParamCount = 9;
+
     // Local indexes of the module's own parameters.
     enum Param : uint32_t {
         ePlay = 0,
@@ -22,16 +27,13 @@ public:
     };
 
 protected:
-    explicit IStep(uint32_t ownParamCount) : LParameterizedModule(ownParamCount) {}
+    IStep() : LParameterizedModule(kParamCount) {}
 };
 
 namespace KX {
 
 class LStep : public IStep {
 public:
-    // Global first id of instance 0; instance k starts 9 ids further on.
-    static constexpr uint32_t kFirstParamID = 163;
-    static constexpr uint32_t kParamCount = 9;
     static constexpr uint32_t kInstanceCount = 64;
     static constexpr uint32_t kInstanceStride = 9;
 

@@ -211,7 +211,7 @@ struct LZirazo::PrivateData {
     LZirazo* m_owner = nullptr;
 };
 
-LZirazo::LZirazo() : IZirazo(kParamCount), m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
+LZirazo::LZirazo() : m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
 
 LZirazo::~LZirazo() = default;
 

@@ -21,6 +21,11 @@
 
 class IZirazo : public LParameterizedModule {
 public:
+    // Global first id and the count of own ids; the module
+    // and every view of it take them from here.
+    static constexpr uint32_t kFirstParamID = 0;
+    static constexpr uint32_t kParamCount = 6;
+
     // Local indexes of the module's own parameters.
     enum Param : uint32_t {
         eName = 0,
@@ -65,16 +70,13 @@ public:
     virtual KX::RCPtr<IModWheel> GetModWheel() = 0;
 
 protected:
-    explicit IZirazo(uint32_t ownParamCount) : LParameterizedModule(ownParamCount) {}
+    IZirazo() : LParameterizedModule(kParamCount) {}
 };
 
 namespace KX {
 
 class LZirazo : public IZirazo {
 public:
-    // Global first id.
-    static constexpr uint32_t kFirstParamID = 0;
-    static constexpr uint32_t kParamCount = 6;
     static constexpr uint32_t kInstanceCount = 1;
     static constexpr uint32_t kInstanceStride = 160;
 

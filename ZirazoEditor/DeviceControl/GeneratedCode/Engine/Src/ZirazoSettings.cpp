@@ -16,7 +16,7 @@ struct LZirazoSettings::PrivateData {
     LZirazoSettings* m_owner = nullptr;
 };
 
-LZirazoSettings::LZirazoSettings() : IZirazoSettings(kParamCount), m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
+LZirazoSettings::LZirazoSettings() : m_private(std::make_unique<PrivateData>(PrivateData{0, this})) {}
 
 LZirazoSettings::~LZirazoSettings() = default;
 

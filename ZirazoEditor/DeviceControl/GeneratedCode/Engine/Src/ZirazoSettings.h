@@ -8,6 +8,11 @@
 
 class IZirazoSettings : public LParameterizedModule {
 public:
+    // Global first id and the count of own ids; the module
+    // and every view of it take them from here.
+    static constexpr uint32_t kFirstParamID = 52;
+    static constexpr uint32_t kParamCount = 12;
+
     // Local indexes of the module's own parameters.
     enum Param : uint32_t {
         eLegatoGlide = 0,
@@ -25,16 +30,13 @@ public:
     };
 
 protected:
-    explicit IZirazoSettings(uint32_t ownParamCount) : LParameterizedModule(ownParamCount) {}
+    IZirazoSettings() : LParameterizedModule(kParamCount) {}
 };
 
 namespace KX {
 
 class LZirazoSettings : public IZirazoSettings {
 public:
-    // Global first id.
-    static constexpr uint32_t kFirstParamID = 52;
-    static constexpr uint32_t kParamCount = 12;
     static constexpr uint32_t kInstanceCount = 1;
     static constexpr uint32_t kInstanceStride = 12;
 

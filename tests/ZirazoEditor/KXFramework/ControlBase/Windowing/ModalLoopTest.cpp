@@ -1,8 +1,8 @@
 // The owner of a modal loop: it takes no input while the loop lives and gets it back once; an
 // owner that had no input before gets none from the loop's end.
-#include "KXFramework/ControlBase/ModalLoop.h"
-#include "KXFramework/ControlBase/OSWindow.h"
-#include "KXFramework/ControlBase/OSWindowRegistry.h"
+#include "KXFramework/ControlBase/Windowing/ModalLoop.h"
+#include "KXFramework/ControlBase/Windowing/OSWindow.h"
+#include "KXFramework/ControlBase/Windowing/OSWindowRegistry.h"
 
 #include <gtest/gtest.h>
 

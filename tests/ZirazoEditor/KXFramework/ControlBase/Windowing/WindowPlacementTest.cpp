@@ -1,5 +1,5 @@
 // The stored placement "WP": its 44 bytes, the records that are refused, and the area rule.
-#include "KXFramework/ControlBase/WindowPlacement.h"
+#include "KXFramework/ControlBase/Windowing/WindowPlacement.h"
 
 #include <gtest/gtest.h>
 

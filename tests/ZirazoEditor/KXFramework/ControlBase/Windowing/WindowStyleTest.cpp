@@ -1,6 +1,6 @@
 // The style words of the application's windows and how a new window is kept on the screen.
-#include "KXFramework/ControlBase/WindowStyle.h"
-#include "KXFramework/Platform/NativeWindow.h"
+#include "KXFramework/ControlBase/Windowing/WindowStyle.h"
+#include "KXFramework/Platform/Windows/NativeWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "MenuTestSupport.h"
 
-#include "KXFramework/ControlBase/KeyNames.h"
+#include "KXFramework/ControlBase/Windowing/KeyNames.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/JudgedPicture.h"
 #include "tests/support/BuildPaths.h"

@@ -1,6 +1,6 @@
 // Menus built from (key, text) pairs, deep copies, and the release of whole menu trees.
 
-#include "KXFramework/ControlBase/MenuDescriptor.h"
+#include "KXFramework/ControlBase/Descriptors/MenuDescriptor.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "MenuTestSupport.h"
 
-#include "KXFramework/Controls/CheckedListBox.h"
+#include "KXFramework/Controls/List/CheckedListBox.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/JudgedPicture.h"
 #include "tests/support/BuildPaths.h"

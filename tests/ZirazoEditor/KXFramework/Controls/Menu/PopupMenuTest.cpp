@@ -3,7 +3,7 @@
 
 #include "MenuTestSupport.h"
 
-#include "KXFramework/ControlBase/KeyNames.h"
+#include "KXFramework/ControlBase/Windowing/KeyNames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Frames of a window context presented into a real window (under Xvfb), read back from the X server.
-#include "KXFramework/Platform/SurfaceWindow.h"
+#include "KXFramework/Platform/Windows/SurfaceWindow.h"
 #include "KXFramework/Renderer/Gdi/GDIRenderer.h"
 #include "tests/support/WindowScreenshot.h"
 

@@ -5,6 +5,7 @@
 #include "tests/support/ErrorText.h"
 #include "tests/support/SamplerScene.h"
 #include "tests/support/Screenshot.h"
+#include "tests/ZirazoEditor/KXFramework/Controls/BasicControlsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -410,6 +411,39 @@ TEST(GDIRendererBitmap, OneEntryPerSizeAndTheFirstRenderingStays)
     EXPECT_EQ(frame.Pixel(0, 0), kGdiRed);
     EXPECT_EQ(frame.Pixel(99, 19), kGdiRed);
     EXPECT_EQ(frame.renderer->GetCachedBitmapCount(), 2);
+}
+
+TEST(GDIRendererBitmap, BitmapsNotDrawnSinceThePreviousPurgeGoAtTheFirstFrameEndFiveMinutesLater)
+{
+    RCPtr<Testing::ClockDrivenApp> app{new Testing::ClockDrivenApp()};
+    RCPtr<LGDIRenderer> renderer{new LGDIRenderer()};
+    RCPtr<LRenderContextInfo> context;
+    renderer->InitRenderContextInfo({0, 0, 100, 100}, nullptr, true, context);
+    const ConstRCPtr<LBitmap> bitmap = GdiTwoColourBitmap(50, 10);
+    const auto frame = [&](std::initializer_list<int32_t> heights) {
+        renderer->RenderStart(context);
+        for (const int32_t height : heights)
+            renderer->DrawBitmap(bitmap, {0, 0, 100, height}, ResizeType::Stretch);
+        renderer->RenderFinish(context);
+    };
+    // The cache empties the entries last drawn before the previous purge; the first purge has
+    // none before it.
+    frame({20});
+    app->Advance(300001);
+    frame({40});
+    EXPECT_EQ(renderer->GetHeldCachedBitmapCount(), 2) << "the first purge finds nothing drawn before it";
+    app->Advance(300000);
+    frame({});
+    EXPECT_EQ(renderer->GetHeldCachedBitmapCount(), 2) << "five minutes exactly after a purge are not past the interval";
+    app->Advance(1);
+    EXPECT_EQ(renderer->GetHeldCachedBitmapCount(), 2) << "no purge between frames";
+    frame({});
+    EXPECT_EQ(renderer->GetHeldCachedBitmapCount(), 1) << "the bitmap not drawn since the previous purge went";
+    app->Advance(1000);
+    frame({20, 40});
+    app->Advance(1000);
+    frame({});
+    EXPECT_EQ(renderer->GetHeldCachedBitmapCount(), 2) << "the next purge waits five minutes from this one";
 }
 
 TEST(GDIRendererScreenshot, Sampler)

@@ -3,7 +3,7 @@
 // and the pixels of that context read back with glReadPixels (top row first, straight ARGB).
 // Fonts measure through this renderer while it lives.
 
-#include "KXFramework/Platform/GLContext.h"
+#include "KXFramework/Platform/Drawing/GLContext.h"
 #include "KXFramework/Renderer/ApplicationRenderer.h"
 #include "KXFramework/Renderer/OpenGL/GLRenderer.h"
 

@@ -1,5 +1,5 @@
 #include "KXFramework/Utilities/Graphics/Bitmap.h"
-#include "KXFramework/Platform/PixelImage.h"
+#include "KXFramework/Platform/Drawing/PixelImage.h"
 #include "PngFixture.h"
 
 #include "tests/support/TempFolder.h"

@@ -1,4 +1,4 @@
-#include "KXFramework/Platform/PixelImage.h"
+#include "KXFramework/Platform/Drawing/PixelImage.h"
 #include "PngFixture.h"
 
 #include "tests/support/TempFolder.h"

@@ -75,13 +75,13 @@ INSTANTIATE_TEST_SUITE_P(Table, PathFunctions, ::testing::Values(
     PathCase{"MakeValidFileName", "SlashAndColon", "Varn/Zuvav: Brevandel", "Varn_Zuvav_ Brevandel"},
     PathCase{"MakeValidFileName", "EveryRefusedCharacter", "\\/:*?\"<>|&;,^()x", "_______________x"}));
 
-TEST(PathFunctions, HasFileExtensionComparesWithoutLetterCase)
+TEST(PathFunctions, HasFileExtensionComparesExactlyWithLetterCase)
 {
     const struct {
         const char* path;
         bool has;
     } cases[] = {
-        {"/d/a.syx", true},  {"/d/a.SYX", true},   {"/d/a.SyX", true},  {"/d/syx", false},
+        {"/d/a.syx", true},  {"/d/a.SYX", false},  {"/d/a.SyX", false}, {"/d/A.syx", true},  {"/d/syx", false},
         {"/d.syx/a", false}, {"/d/a.syx.txt", false}, {"/d/a.", false}, {"/d/a.sy", false},
     };
     for (const auto& c : cases)

@@ -205,10 +205,10 @@ TYPED_TEST(StringTTyped, MidCases)
     const S s(Text<S>("abcdef"));
     const struct { int32_t start; uint32_t count; const char* expected; } cases[] = {
         { 0, 3, "abc" }, { 2, 2, "cd" }, { 4, 100, "ef" }, { 1, 0xFFFFFFFFu, "bcdef" }, { -3, 3, "def" },
-        { -10, 12, "abcdef" }, { -4, 3, "cde" }, { -10, 3, "" }, { 6, 1, "" }, { 7, 1, "" }, { 2, 0, "" },
+        { -10, 12, "abcdef" }, { -4, 3, "cde" }, { -10, 3, "abcdef" }, { -10, 4, "" }, { -7, 2, "a" }, { 6, 1, "" }, { 7, 1, "" }, { 2, 0, "" },
     };
-    // { -10, 3 }: the overshoot (4) is larger than the count, so nothing is left; the count does
-    // not wrap round to take the whole text.
+    // { -10, 3 }: the overshoot (4) is larger than the count, which wraps round in its unsigned
+    // 32 bits and so takes the whole text; with { -10, 4 } the count comes to exactly 0.
     for (const auto& c : cases)
         EXPECT_EQ(Ascii(s.Mid(c.start, c.count)), c.expected) << c.start << "," << c.count;
     EXPECT_EQ(Ascii(s.Mid(3)), "def");

@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "KXFramework/ObjectBase/Exception.h"
+#include "KXFramework/Utilities/Storage/LVariantEx.h"
+#include "KXFramework/Utilities/Storage/ReuseAllocator.h"
 
 using namespace KX;
 
@@ -17,6 +19,13 @@ VariantEx MakeEx(auto value)
     VariantEx v;
     v.Set(value);
     return v;
+}
+
+VariantEx ArrayOf(std::initializer_list<VariantEx> items)
+{
+    VariantEx array;
+    array.SetArray(items.begin(), static_cast<uint32_t>(items.size()));
+    return array;
 }
 
 } // namespace
@@ -103,6 +112,80 @@ TEST(VariantEx, Ordering)
     EXPECT_TRUE(MakeEx("ab") < MakeEx("abc"));
     EXPECT_EQ(MakeEx(int16_t(-3)).Compare(MakeEx(int16_t(2))), -1);
     EXPECT_EQ(MakeEx(uint32_t(3)).Compare(MakeEx(uint32_t(3))), 0);
+}
+
+TEST(VariantEx, ArraysOrderTheirElementsAsTheBaseVariantDoes)
+{
+    // Inside an array a shorter text is less, and a number against a text compares as bytes with
+    // the sizes first; outside an array the extended rules hold.
+    const struct { VariantEx a, b; bool less; const char* what; } cases[] = {
+        {ArrayOf({MakeEx("ab")}), ArrayOf({MakeEx("b")}), false, "[ab] < [b]"},
+        {ArrayOf({MakeEx("b")}), ArrayOf({MakeEx("ab")}), true, "[b] < [ab]"},
+        {ArrayOf({MakeEx(int32_t(9))}), ArrayOf({MakeEx("10")}), false, "[9] < ['10']"},
+        {ArrayOf({MakeEx("10")}), ArrayOf({MakeEx(int32_t(9))}), true, "['10'] < [9]"},
+        {ArrayOf({MakeEx(int32_t(2))}), ArrayOf({MakeEx(2.5)}), true, "[2] < [2.5]"},
+        {ArrayOf({MakeEx(int32_t(1)), MakeEx(int32_t(2))}), ArrayOf({MakeEx(int32_t(1)), MakeEx(int32_t(2)), MakeEx(int32_t(0))}), true,
+         "[1, 2] < [1, 2, 0]"},
+        {MakeEx("ab"), MakeEx("b"), true, "ab < b"},
+        {MakeEx(int32_t(9)), MakeEx("10"), true, "9 < '10'"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.a < c.b, c.less) << c.what;
+        EXPECT_EQ(c.a.Compare(c.b), c.less ? -1 : 1) << c.what;
+    }
+}
+
+TEST(VariantEx, TheTextFormOfATextSharesItsStorage)
+{
+    const VariantEx text = MakeEx("shared");
+    StringT<char, char16_t> receiver;
+    text.ToStringA(receiver);
+    EXPECT_EQ(std::string(receiver.GetConstBuffer()), "shared");
+    EXPECT_EQ(static_cast<const void*>(receiver.GetConstBuffer()), static_cast<const void*>(text.GetStringA()));
+    receiver += "!";
+    EXPECT_EQ(std::string(receiver.GetConstBuffer()), "shared!");
+    EXPECT_STREQ(text.GetStringA(), "shared");
+}
+
+TEST(VariantEx, IndentedTextStartsAtTheGivenDepth)
+{
+    const VariantEx nested = ArrayOf({MakeEx(int32_t(1)), ArrayOf({MakeEx(true)})});
+    const struct { VariantEx value; uint32_t depth; const char* text; } cases[] = {
+        {nested, 0, "array(2):\n  [0] 1 (0x00000001)\n  [1] array(1):\n    [0] true"},
+        {nested, 2, "array(2):\n      [0] 1 (0x00000001)\n      [1] array(1):\n        [0] true"},
+        {ArrayOf({}), 3, "<empty array>"},
+        {MakeEx(uint8_t(200)), 4, "200 (0xC8)"},
+        {MakeEx("abc"), 1, "abc"},
+    };
+    for (const auto& c : cases) {
+        StringT<char, char16_t> receiver;
+        c.value.ToStringIndented(receiver, c.depth);
+        EXPECT_EQ(std::string(receiver.GetConstBuffer()), c.text) << c.depth;
+    }
+}
+
+using WideText = StringT<char16_t, char>;
+
+TEST(VariantEx, TheWideTextFormIsTheNarrowOneWidened)
+{
+    EXPECT_EQ(MakeEx("abc").ToString(), WideText(u"abc"));
+    EXPECT_EQ(MakeEx("\xC3\xA9t\xC3\xA9").ToString(), WideText(u"\u00E9t\u00E9"));
+    EXPECT_EQ(MakeEx(int16_t(-2)).ToString(), WideText(u"-2 (0xFFFFFFFE)"));
+    EXPECT_EQ(ArrayOf({MakeEx(false)}).ToString(), WideText(u"array(1):\n  [0] false"));
+}
+
+TEST(VariantEx, CountedValuesComeFromTheirPoolAndGoBackToIt)
+{
+    ConstRCPtr<LVariantEx> first(new LVariantEx(MakeEx(int32_t(5))));
+    const auto* block = reinterpret_cast<const unsigned char*>(first.Get());
+    first = nullptr;
+    // The pool keeps the block and marks it freed, so a stale pointer reads the fill, not a value.
+    for (size_t i = 0; i < sizeof(LVariantEx); ++i)
+        ASSERT_EQ(block[i], (ReuseAllocator<LVariantEx, 2048>::kFreedFill)) << i;
+    ConstRCPtr<LVariantEx> second(new LVariantEx(MakeEx("again")));
+    EXPECT_EQ(reinterpret_cast<const unsigned char*>(second.Get()), block);
+    EXPECT_STREQ(second->GetStringA(), "again");
+    EXPECT_EQ(second->ToString(), WideText(u"again"));
 }
 
 TEST(VariantEx, BlobMatchesVariantBase)

@@ -2,6 +2,7 @@
 // readable library that holds everything it held before, every entry with its file, no stray or
 // duplicate preset file, and each operation either whole or not there at all.
 #include "tests/ZirazoEditor/Panel/Engine/Librarian/PackTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 #include <algorithm>
 #include <chrono>
@@ -23,13 +24,13 @@ using Clock = std::chrono::steady_clock;
 
 constexpr char kFolderVariable[] = "KX_BULK_KILL_FOLDER";
 constexpr char kSignalVariable[] = "KX_BULK_KILL_SIGNAL_FD";
-constexpr int kMoments = 12;
+constexpr char kOperationVariable[] = "KX_BULK_KILL_OPERATION";
 #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-// A kill tests no threads and no memory use; under a sanitizer the dozens of starts take minutes,
-// while BulkImportTest runs the same undo in-process.
-constexpr bool kUnderSanitizer = true;
+// Every start of a child costs seconds under a sanitizer: fewer moments, still spread over the
+// whole operation, keep the kill checks within the suite's time.
+constexpr int kMoments = 4;
 #else
-constexpr bool kUnderSanitizer = false;
+constexpr int kMoments = 12;
 #endif
 constexpr int kPackSounds = 64;
 constexpr int kImportFiles = 200;
@@ -78,17 +79,23 @@ std::vector<std::string> ImportSources(const fs::path& root)
     return paths;
 }
 
-// A run of this executable limited to one child test, killed after delay once it has signalled
-// its start (never when delay is negative). Returns the time from the signal to the child's end.
+// A run of this executable as a child doing one operation, killed after delay once it has
+// signalled its start (never when delay is negative). Returns the time from the signal to the
+// child's end.
 Clock::duration RunChild(const std::string& test, const fs::path& documents, Clock::duration delay)
 {
     int pipeFds[2];
     EXPECT_EQ(::pipe(pipeFds), 0);
     const std::string self = fs::read_symlink("/proc/self/exe").string();
-    const std::string filter = "--gtest_filter=BulkKillChild." + test;
+    const std::string filter = "--gtest_filter=BulkKillTest.*";
     const std::string folder = std::string(kFolderVariable) + "=" + documents.string();
     const std::string signal = std::string(kSignalVariable) + "=" + std::to_string(pipeFds[1]);
-    std::vector<std::string> environment{folder, signal};
+    // A killed child never removes the temporary folders it made (the test program's home among
+    // them): they go inside this one, which goes once the child has.
+    const TempFolder childTemporary;
+    const std::string temporary = "TMPDIR=" + childTemporary.Path().string();
+    const std::string operation = std::string(kOperationVariable) + "=" + test;
+    std::vector<std::string> environment{folder, signal, temporary, operation};
     for (char** entry = environ; *entry != nullptr; ++entry)
         environment.emplace_back(*entry);
     std::vector<char*> envp;
@@ -221,11 +228,6 @@ fs::path MakeRoot()
 
 class BulkKillTest : public PackFolderTest {
 protected:
-    void SetUp() override
-    {
-        if (kUnderSanitizer)
-            GTEST_SKIP() << "the kill tests run in the normal build";
-    }
     ~BulkKillTest() override
     {
         CloseLibraries();
@@ -260,38 +262,34 @@ protected:
 
 } // namespace
 
-// The children: each works in the folder its parent names and runs until done or killed.
-TEST(BulkKillChild, FirstStart)
+namespace {
+
+// The children: each works in the folder its parent names and runs until done or killed; 0 when
+// it was done.
+int FirstStart()
 {
-    if (!ChildFolder())
-        GTEST_SKIP() << "runs only as a child of BulkKillTest";
-    setenv("XDG_DOCUMENTS_DIR", ChildFolder(), 1);
     SignalStart();
     OpenZirazos();
     OpenPacks();
     CloseLibraries();
+    return 0;
 }
 
-TEST(BulkKillChild, PackCommit)
+int PackCommit()
 {
-    if (!ChildFolder())
-        GTEST_SKIP() << "runs only as a child of BulkKillTest";
-    setenv("XDG_DOCUMENTS_DIR", ChildFolder(), 1);
     OpenZirazos();
     const KX::RCPtr<KX::LZirazoPackLibrary> packs = OpenPacks();
     KX::RCPtr<KX::LPackLibaryImportData> data;
-    ASSERT_EQ(KX::ReadLibraryPackArchive(Wide(ArchivePath(fs::path(ChildFolder()).parent_path())), data),
-              KX::S_OK);
+    if (KX::ReadLibraryPackArchive(Wide(ArchivePath(fs::path(ChildFolder()).parent_path())), data) != KX::S_OK)
+        return 1;
     SignalStart();
-    EXPECT_GE(packs->CommitLibraryPackImport(data), 0);
+    const bool committed = packs->CommitLibraryPackImport(data) >= 0;
     CloseLibraries();
+    return committed ? 0 : 1;
 }
 
-TEST(BulkKillChild, ImportFiles)
+int ImportFiles()
 {
-    if (!ChildFolder())
-        GTEST_SKIP() << "runs only as a child of BulkKillTest";
-    setenv("XDG_DOCUMENTS_DIR", ChildFolder(), 1);
     const KX::RCPtr<KX::LZirazoLibrary> zirazos = OpenZirazos();
     KX::WideStringArray names, paths;
     int i = 0;
@@ -301,9 +299,32 @@ TEST(BulkKillChild, ImportFiles)
     }
     std::vector<int32_t> results;
     SignalStart();
-    EXPECT_EQ(zirazos->ImportZirazoFiles(names, paths, results), KX::S_OK);
+    const bool imported = zirazos->ImportZirazoFiles(names, paths, results) == KX::S_OK;
     CloseLibraries();
+    return imported ? 0 : 1;
 }
+
+// A child run does its operation before any test runs and ends there, with its exit code; no
+// test of its own stands in the list, so none is skipped in an ordinary run.
+class BulkKillChildRun : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        const char* operation = std::getenv(kOperationVariable);
+        if (operation == nullptr || ChildFolder() == nullptr)
+            return;
+        setenv("XDG_DOCUMENTS_DIR", ChildFolder(), 1);
+        const std::string name = operation;
+        const int code = name == "FirstStart" ? FirstStart() : name == "PackCommit" ? PackCommit()
+                         : name == "ImportFiles"                                    ? ImportFiles()
+                                                                                    : 2;
+        std::_Exit(code);
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const kBulkKillChildRun = ::testing::AddGlobalTestEnvironment(new BulkKillChildRun());
+
+} // namespace
 
 TEST_F(BulkKillTest, KilledFirstStartIsDoneAgainWithoutDuplicates)
 {

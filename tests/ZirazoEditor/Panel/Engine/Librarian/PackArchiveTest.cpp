@@ -270,6 +270,17 @@ TEST_F(PackArchiveTest, HostileArchivesAreRefusedAndWriteNothingOutside)
     EXPECT_EQ(m_zirazos->GetCount(), kFactoryZirazoCount);
 }
 
+// An entry is extracted under its own name, so only a name that stays one plain file in the
+// extraction folder may pass: no folder, parent, separator or drive in it.
+TEST(PackEntryNames, OnlyAPlainFileNameIsBare)
+{
+    for (const std::string& name : {std::string("A.varnbrevandel"), std::string("..a"), std::string("a..")})
+        EXPECT_TRUE(IsBarePackEntryName(NarrowString(name.c_str()))) << name;
+    for (const std::string& name : {std::string(""), std::string("."), std::string(".."), std::string("sub/A"),
+                                    std::string("/A"), std::string("..\\A"), std::string("C:A")})
+        EXPECT_FALSE(IsBarePackEntryName(NarrowString(name.c_str()))) << name;
+}
+
 TEST_F(PackArchiveTest, StaleExtractedFilesAreNeverUsed)
 {
     Start();

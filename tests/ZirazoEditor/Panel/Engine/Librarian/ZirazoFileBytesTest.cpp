@@ -1,6 +1,6 @@
 #include "Panel/Engine/Librarian/ZirazoFileBytes.h"
 
-#include "KXFramework/Platform/ResourceTable.h"
+#include "KXFramework/Platform/Files/ResourceTable.h"
 #include "Panel/Engine/Librarian/PackArchive.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
 #include "Panel/Engine/Librarian/ZirazoPackLibrary.h"
@@ -130,4 +130,30 @@ TEST_F(ZirazoFileBytesTest, EveryKindOfValueRewritesAsReadAndWritten)
     };
     for (const auto& [what, damagedFile] : damaged)
         ExpectRewriteIsReadAndWrite(damagedFile, what);
+}
+
+// The header decides before any record is read: a file of a later or an earlier format, or of
+// another device, is told apart from a good one (the load messages the player sees follow it).
+TEST_F(ZirazoFileBytesTest, TheHeaderTellsNewerOlderAndForeignFilesApart)
+{
+    ValueArray one;
+    one.Add({kZirazoNameId, VariantFast(), Text("Name")});
+    const std::vector<uint8_t> file = FileOf(one);
+    const auto with = [&](size_t at, uint8_t byte) {
+        std::vector<uint8_t> changed = file;
+        changed[at] = byte;
+        return changed;
+    };
+    const std::pair<const char*, std::pair<std::vector<uint8_t>, int32_t>> cases[] = {
+        {"as written", {file, kZirazoLoadOk}},
+        {"one format later", {with(0, uint8_t(kZirazoFileVersion + 1)), kZirazoLoadNewer}},
+        {"much later", {with(1, 1), kZirazoLoadNewer}},
+        {"one format earlier", {with(0, uint8_t(kZirazoFileVersion - 1)), kZirazoLoadOlder}},
+        {"another device", {with(4, 1), kZirazoLoadWrongDevice}},
+        {"another device, second word", {with(8, 1), kZirazoLoadWrongDevice}},
+    };
+    for (const auto& [what, test] : cases) {
+        ValueArray values;
+        EXPECT_EQ(ZirazoFileBytes::ReadValues(test.first, values), test.second) << what;
+    }
 }

@@ -9,6 +9,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 using namespace KX;
 using namespace KXTest;
@@ -53,8 +55,10 @@ TEST_F(ZirazoImportTest, RefusalsLeaveEverythingAsItWas)
 {
     const std::string source = WritePreset("in/A.varnbrevandel", MakePreset("A", "", ""));
     m_folder.WriteFile("in/A.txt", TempFolder::ReadFile(source));
+    m_folder.WriteFile("in/A.VARNBREVANDEL", TempFolder::ReadFile(source));
     m_folder.WriteFile("in/noext", TempFolder::ReadFile(source));
     EXPECT_EQ(Import(u"X", m_folder / "in/A.txt"), E_INVALIDARG);
+    EXPECT_EQ(Import(u"X", m_folder / "in/A.VARNBREVANDEL"), E_INVALIDARG) << "an extension in capitals";
     EXPECT_EQ(Import(u"X", m_folder / "in/noext"), E_INVALIDARG);
     EXPECT_EQ(Import(u"Low Flow", source), E_FAIL);
     EXPECT_EQ(TextOf(ReadPreset(PresetPath("Low Flow")), KX::kZirazoNameId), "Low Flow");
@@ -193,6 +197,34 @@ TEST_F(ZirazoImportTest, SysexDumpBecomesAPresetFile)
     EXPECT_EQ(Narrow(descriptor->GetAuthor()), "Unknown");
     ASSERT_EQ(descriptor->GetTags().GetCount(), 1u);
     EXPECT_EQ(*descriptor->GetTags().GetAt(0), 4);
+}
+
+// An instrument's dump may carry numbers in its tag slots that name no tag: the entry keeps only
+// the tags that have a name, and the list shows no empty fields for the others.
+TEST_F(ZirazoImportTest, SysexDumpTagSlotsWithoutANameAreNoTags)
+{
+    struct Case {
+        int16_t slots[3];
+        std::vector<uint8_t> tags;
+    };
+    const Case cases[] = {{{200, 3, -1}, {3}}, {{25, 0, 24}, {24}}, {{1, 12, 7}, {1, 12, 7}}, {{-200, 300, 0}, {}}};
+    int n = 0;
+    for (const Case& c : cases) {
+        PatchMainRecord main{};
+        PatchSequenceRecord sequence{};
+        for (int slot = 0; slot < 3; ++slot)
+            main.bytes[24 + slot] = c.slots[slot];
+        const std::string file = "in/tags" + std::to_string(n) + ".syx";
+        m_folder.WriteFile(file, DumpOf(EncodedWords(main, sequence)));
+        const std::u16string name = u"Tagged " + std::u16string(1, char16_t(u'0' + n++));
+        const int32_t index = Import(name.c_str(), m_folder / file);
+        ASSERT_GE(index, 0);
+        const auto& tags = m_library->GetAt(uint32_t(index))->GetDescriptor()->GetTags();
+        std::vector<uint8_t> kept;
+        for (uint32_t i = 0; i < tags.GetCount(); ++i)
+            kept.push_back(*tags.GetAt(i));
+        EXPECT_EQ(kept, c.tags) << c.slots[0] << "," << c.slots[1] << "," << c.slots[2];
+    }
 }
 
 TEST_F(ZirazoImportTest, SysexDumpSizesAndDecoderFailures)

@@ -1,7 +1,7 @@
 // A patch dump imported from a ".syx" file holds exactly the values the same dump gives when the
 // editor receives it live: value fields in the codec's own single precision, rest flags inverted
 // back from their stored form.
-#include "KXFramework/Platform/MidiPlatform.h"
+#include "KXFramework/Platform/Midi/MidiPlatform.h"
 #include "KXFramework/Utilities/Storage/Array.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
 #include "Panel/Engine/ParamValueConversion.h"

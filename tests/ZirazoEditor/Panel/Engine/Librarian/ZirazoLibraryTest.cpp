@@ -2,8 +2,11 @@
 
 #include "tests/ZirazoEditor/Panel/Engine/Librarian/LibraryTestSupport.h"
 
+#include <csignal>
 #include <filesystem>
 #include <set>
+
+#include <sys/resource.h>
 
 using namespace KX;
 using namespace KXTest;
@@ -95,6 +98,32 @@ TEST_F(ZirazoLibraryTest, SecondStartInstallsNothing)
     EXPECT_EQ(m_library->GetCount(), 23u);
     EXPECT_FALSE(fs::exists(PresetPath("2 AM")));
     EXPECT_FALSE(fs::exists(PresetPath("Popcan")));
+}
+
+// A first start whose writes all fail (no file may grow: a full disk) installs nothing, says so,
+// and the next start with room installs the whole set; a third installs nothing more.
+TEST_F(ZirazoLibraryTest, AFirstStartThatCouldNotWriteIsToldAndCompletedByTheNextStart)
+{
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none = before;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    Start();
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, ignored);
+    EXPECT_EQ(m_library->GetFactoryInstall().wanted, kFactoryZirazoCount);
+    EXPECT_EQ(m_library->GetFactoryInstall().missing, kFactoryZirazoCount);
+    EXPECT_TRUE(m_library->GetFactoryInstall().retried) << "the next start was not to try again";
+    for (const auto& file : fs::directory_iterator(m_presets))
+        EXPECT_EQ(fs::file_size(file.path()), 0u) << file.path() << " is a part of a preset";
+
+    Start();
+    EXPECT_EQ(m_library->GetCount(), kFactoryZirazoCount);
+    EXPECT_EQ(m_library->GetFactoryInstall().missing, 0u);
+    Start();
+    EXPECT_EQ(m_library->GetFactoryInstall().wanted, 0u) << "a third start installed again";
 }
 
 TEST_F(ZirazoLibraryTest, InstallingNeverTouchesTheUsersFiles)
@@ -211,6 +240,19 @@ TEST_F(ZirazoLibraryTest, SaveCurrentZirazoOfflineKeepsTheGivenNameAndAuthor)
     EXPECT_EQ(m_library->SaveCurrentZirazo(u"my lead", u"Zoe"), E_INVALIDARG);
     m_folder.WriteFile("Varn/Velmora/Zirazos/Taken.varnbrevandel", "x");
     EXPECT_EQ(m_library->SaveCurrentZirazo(u"Taken", u"Zoe"), E_FAIL);
+}
+
+// The presets folder gone and a plain file in its place: the preset cannot be written, and the
+// save says so instead of listing an entry whose file does not exist.
+TEST_F(ZirazoLibraryTest, ASaveWhoseFileCannotBeWrittenFailsAndListsNothing)
+{
+    Start();
+    const uint32_t count = m_library->GetCount();
+    fs::remove_all(m_presets);
+    m_folder.WriteFile("Varn/Velmora/Zirazos", "not a folder");
+    EXPECT_EQ(m_library->SaveCurrentZirazo(u"Unwritten", u"Zoe"), E_FAIL);
+    EXPECT_EQ(m_library->GetCount(), count);
+    EXPECT_LT(m_library->FindEntryByName(u"Unwritten"), 0);
 }
 
 TEST_F(ZirazoLibraryTest, DuplicateEntry)

@@ -1,0 +1,70 @@
+#include "KXFramework/Platform/Windows/DisplayReach.h"
+
+#include "KXFramework/Platform/Drawing/GLContext.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <strings.h>
+
+namespace KX::Platform {
+namespace {
+
+std::string Variable(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::string(value) : std::string();
+}
+
+// Why no display was reached, from what the environment named.
+std::string DescribeMissingDisplay()
+{
+    const std::string x11 = Variable("DISPLAY");
+    const std::string wayland = Variable("WAYLAND_DISPLAY");
+    if (x11.empty() && wayland.empty())
+        return "DISPLAY and WAYLAND_DISPLAY are not set";
+    const std::string x11Part = x11.empty() ? "" : "the X display \"" + x11 + "\"";
+    const std::string waylandPart = wayland.empty() ? "" : "the Wayland display \"" + wayland + "\"";
+    return "cannot connect to " + x11Part + (x11Part.empty() || waylandPart.empty() ? "" : " nor to ") +
+           waylandPart;
+}
+
+} // namespace
+
+bool IsDriverWithoutDisplay(const std::string& driver)
+{
+    return strcasecmp(driver.c_str(), "offscreen") == 0 || strcasecmp(driver.c_str(), "dummy") == 0;
+}
+
+bool IsDriverRequested(const std::string& driver, const char* requestedDrivers)
+{
+    if (requestedDrivers == nullptr)
+        return false;
+    const std::string list = requestedDrivers;
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(',', start);
+        if (end == std::string::npos)
+            end = list.size();
+        if (strcasecmp(list.substr(start, end - start).c_str(), driver.c_str()) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+bool ReachDisplay(std::string& reason)
+{
+    if (!StartSdlVideoForProcess()) {
+        reason = DescribeMissingDisplay() + " (" + SDL_GetError() + ")";
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver != nullptr ? driver : "";
+    if (!IsDriverWithoutDisplay(name) || IsDriverRequested(name, SDL_GetHint(SDL_HINT_VIDEODRIVER)))
+        return true;
+    reason = DescribeMissingDisplay();
+    return false;
+}
+
+} // namespace KX::Platform

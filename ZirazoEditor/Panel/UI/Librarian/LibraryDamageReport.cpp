@@ -1,0 +1,80 @@
+#include "Panel/UI/Librarian/LibraryDamageReport.h"
+
+#include "KXFramework/Platform/Windows/MessageBox.h"
+#include "Panel/Engine/EngineApplication.h"
+#include "Panel/Engine/Librarian/LibrarianLibraries.h"
+#include "Panel/Engine/Librarian/ZirazoLibrary.h"
+#include "Panel/Engine/Librarian/ZirazoPackLibrary.h"
+#include "Panel/UI/Librarian/LibrarianMessages.h"
+
+namespace KX {
+
+WideString DamagedZirazoLibraryText(uint32_t read, uint32_t takenBack, const WideString& damagedCopy)
+{
+    return WideString::Format(u"The Zirazo library file could not be read whole. %d Zirazos were read from it, and %d "
+                              u"Zirazo files of the Zirazos folder were taken back in. The damaged file is kept as %s",
+                              int(read), int(takenBack), damagedCopy.GetConstBuffer());
+}
+
+WideString DamagedPackLibraryText(uint32_t read, const WideString& damagedCopy)
+{
+    return WideString::Format(u"The Library Packs file could not be read whole. %d Library Packs were read from it. "
+                              u"The damaged file is kept as %s",
+                              int(read), damagedCopy.GetConstBuffer());
+}
+
+WideString FactoryInstallText(const LZirazoLibrary::FactoryInstall& install, const WideString& folder)
+{
+    if (install.missing == 0)
+        return WideString();
+    const WideString where = WideString::Format(u"The disk holding %s is full or cannot be written. ", folder.GetConstBuffer());
+    if (!install.stored)
+        return WideString(u"The factory Zirazos could not be stored in the library. ") + where
+               + WideString(u"They are installed again at the next start.");
+    const WideString told = WideString::Format(u"%d of the %d factory Zirazos could not be installed. ",
+                                               int(install.missing), int(install.wanted));
+    return told + where
+           + WideString(install.retried ? u"They are installed at the next start once there is room."
+                                        : u"They cannot be installed again by a later start.");
+}
+
+namespace {
+
+bool FactoryPresetsKeptOut(const RCPtr<LZirazoLibrary>& zirazos)
+{
+    return zirazos && zirazos->GetFactoryInstall().missing > 0;
+}
+
+} // namespace
+
+bool IsALibraryDamaged()
+{
+    const RCPtr<LZirazoLibrary> zirazos = LibrarianLibraries::GetZirazoLibrary();
+    const RCPtr<LZirazoPackLibrary> packs = LibrarianLibraries::GetPackLibrary();
+    return (zirazos && !zirazos->GetDamagedCopy().IsEmpty()) || (packs && !packs->GetDamagedCopy().IsEmpty())
+           || FactoryPresetsKeptOut(zirazos);
+}
+
+void TellDamagedLibraries()
+{
+    if (const RCPtr<LZirazoLibrary> zirazos = LibrarianLibraries::GetZirazoLibrary();
+        zirazos && !zirazos->GetDamagedCopy().IsEmpty()) {
+        const uint32_t takenBack = zirazos->GetTakenBackCount();
+        const WideString text = DamagedZirazoLibraryText(zirazos->GetCount() - takenBack, takenBack, zirazos->GetDamagedCopy());
+        zirazos->ForgetDamagedCopy();
+        ShowLibrarianMessage(text, kDamagedLibraryCaption, Platform::MessageBoxType::kIconError);
+    }
+    if (const RCPtr<LZirazoPackLibrary> packs = LibrarianLibraries::GetPackLibrary();
+        packs && !packs->GetDamagedCopy().IsEmpty()) {
+        const WideString text = DamagedPackLibraryText(packs->GetCount(), packs->GetDamagedCopy());
+        packs->ForgetDamagedCopy();
+        ShowLibrarianMessage(text, kDamagedLibraryCaption, Platform::MessageBoxType::kIconError);
+    }
+    if (const RCPtr<LZirazoLibrary> zirazos = LibrarianLibraries::GetZirazoLibrary(); FactoryPresetsKeptOut(zirazos)) {
+        const WideString text = FactoryInstallText(zirazos->GetFactoryInstall(), GetApplicationFolder(IEngineApplication::kZirazosFolder));
+        zirazos->ForgetFactoryInstall();
+        ShowLibrarianMessage(text, kFactoryNotInstalledCaption, Platform::MessageBoxType::kIconError);
+    }
+}
+
+} // namespace KX

@@ -1,0 +1,157 @@
+// A first start on a nearly full disk: HOME's Documents on a disk with room for about half the
+// factory presets. The player is told what was not installed, no preset file or library entry is
+// cut short, and the start after room was made installs the rest. The disk filled up while the
+// editor runs: a rename it cannot store is told, and no file is lost. Judged by the boxes the
+// editor shows and the files in HOME.
+
+#include "PlayerSteps.h"
+#include "PlayerTest.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+
+namespace KXAcceptance {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Room for the library document and about half of the 24 factory presets.
+constexpr size_t kNearlyFullKilobytes = 320;
+constexpr size_t kRoomyKilobytes = 8192;
+// The factory set as the first start installs it.
+const char* const kFactoryPresets[] = {
+    "Init Zirazo",       "2 AM",           "Analog Sunset", "Bottom of the 2nd", "Deep Star",         "Duophonic Descent",
+    "Elastic Runner",    "Ethereal Twin",  "Follow The Leader", "Fuzzy Rezz",    "Happy Accident",    "In The Reeds",
+    "Low Flow",          "Midnight Oils",  "Popcan",        "Radiant Rotunda",   "Rezitate",          "Rubber band",
+    "Solar Flair",       "Spring Has Sprung", "The 2nd is a 5th", "Thunder Drum", "Trigger Happy",    "Velvet Hammer",
+};
+constexpr char kNotInstalled[] = "Factory Zirazos Not Installed";
+
+std::set<std::string> PresetFiles()
+{
+    std::set<std::string> names;
+    std::error_code ignored;
+    for (const fs::directory_entry& file : fs::directory_iterator(PlayerTest::Documents() / "Zirazos", ignored))
+        if (file.path().extension() == ".varnbrevandel")
+            names.insert(file.path().stem().string());
+    return names;
+}
+
+class EdgesSmallDiskScenarios : public PlayerTest {
+public:
+    static void SetUpTestSuite()
+    {
+        UseSmallDocumentsDisk(kNearlyFullKilobytes);
+        PlayerTest::SetUpTestSuite();
+    }
+};
+
+TEST_F(EdgesSmallDiskScenarios, AFirstStartOnANearlyFullDiskSaysWhatItCouldNotInstall)
+{
+    SmallDisk* disk = Session().GetDocumentsDisk();
+    if (disk == nullptr)
+        GTEST_SKIP() << "this machine mounts no small disk for HOME/Documents";
+    const std::optional<ShownWindow> told = WaitForWindowTitled(kNotInstalled);
+    ASSERT_TRUE(told) << "the start said nothing of the presets it could not install; it holds "
+                      << PresetFiles().size() << " preset files";
+    EXPECT_TRUE(WaitUntilFocused(*told));
+    WaitForStillWholeScreen();
+    ScreenScreenshot("edges-small-disk-told");
+    Key("Return");
+    ASSERT_TRUE(WaitUntilClosed(*told));
+
+    // Every preset file there is whole and listed: none cut short by the full disk.
+    const std::set<std::string> installed = PresetFiles();
+    EXPECT_LT(installed.size(), std::size(kFactoryPresets)) << "the disk held the whole set: make it smaller";
+    const std::string library = ReadLibraryDocument(Documents() / "ZirazoLibrary.xml");
+    for (const std::string& name : installed) {
+        EXPECT_GT(fs::file_size(Documents() / "Zirazos" / (name + ".varnbrevandel")), 10000u) << name << " is cut short";
+        EXPECT_NE(library.find(name), std::string::npos) << name << " has a file but no entry";
+    }
+    ASSERT_TRUE(WaitForStillScreen());
+    Screenshot("edges-small-disk-started");
+
+    // Room made, the next start installs the rest, and says nothing more.
+    ASSERT_TRUE(disk->Resize(kRoomyKilobytes));
+    RestartEditor();
+    ASSERT_TRUE(WaitForStillScreen());
+    EXPECT_FALSE(WaitForWindowTitled(kNotInstalled, std::chrono::seconds(3))) << "told again with room to spare";
+    const std::set<std::string> completed = PresetFiles();
+    const std::string completedLibrary = ReadLibraryDocument(Documents() / "ZirazoLibrary.xml");
+    for (const char* name : kFactoryPresets) {
+        EXPECT_EQ(completed.count(name), 1u) << name << " is still not installed";
+        EXPECT_NE(completedLibrary.find(name), std::string::npos) << name << " is not in the library";
+    }
+    ASSERT_TRUE(WaitForStillScreen());
+    Screenshot("edges-small-disk-completed");
+}
+
+// Every file the disk fills up with, written until the disk takes no more; gone with the object.
+class DiskFiller
+{
+public:
+    explicit DiskFiller(fs::path path) : m_path(std::move(path))
+    {
+        std::ofstream out(m_path, std::ios::binary);
+        const std::string chunk(64 * 1024, 'x');
+        while (out.write(chunk.data(), std::streamsize(chunk.size())) && out.flush()) {
+        }
+        // A last few bytes at a time, so that no whole block stays free.
+        out.clear();
+        while (out.put('x') && out.flush()) {
+        }
+    }
+    ~DiskFiller()
+    {
+        std::error_code ignored;
+        fs::remove(m_path, ignored);
+    }
+    DiskFiller(const DiskFiller&) = delete;
+    DiskFiller& operator=(const DiskFiller&) = delete;
+
+private:
+    fs::path m_path;
+};
+
+// The disk full while the editor runs: a rename of a preset is told as not saved, and no preset
+// file nor the library document is lost or cut short.
+TEST_F(EdgesSmallDiskScenarios, ARenameAFullDiskCannotStoreIsToldAndLeavesTheFilesWhole)
+{
+    if (Session().GetDocumentsDisk() == nullptr)
+        GTEST_SKIP() << "this machine mounts no small disk for HOME/Documents";
+    const std::string presetsPage = "mainControl/viewDevice/libarian/tabControl/pageHolder/presets";
+    ShowLibrarian();
+    ShowLibrarianTab(kPresetsTabX);
+    const WindowRect list = ControlRect(presetsPage + "/presetsBrowserPanel/presetsMultiColumnListBox");
+    // The second row, clear of its star: its preset shows in the entry editor.
+    Click(list.x + 120, list.y + 22 + 22 + 11);
+    ASSERT_TRUE(WaitForStillScreen());
+    const std::map<std::string, std::string> before = PresetFileBytes();
+    const std::string document = ReadFile(Documents() / "ZirazoLibrary.xml");
+    const DiskFiller full(Documents() / "filler.bin");
+
+    const WindowRect nameBox = ControlRect(presetsPage + "/zirazoEditPanel/zirazoNameTextBox");
+    Click(nameBox.CentreX(), nameBox.CentreY());
+    Key("ctrl+a");
+    Type("Not Stored Name");
+    Key("Return");
+    const std::optional<ShownWindow> told = WaitForWindowTitled("Error Saving Zirazo");
+    EXPECT_TRUE(told) << "the rename the full disk did not take was not told";
+    if (told) {
+        WaitForStillWholeScreen();
+        ScreenScreenshot("edges-full-disk-rename-told");
+        Key("Return");
+        EXPECT_TRUE(WaitUntilClosed(*told));
+    }
+    ASSERT_TRUE(WaitForStillScreen());
+    Screenshot("edges-full-disk-after");
+    EXPECT_EQ(PresetFileBytes(), before) << "a preset file changed, went or came cut short";
+    EXPECT_EQ(ReadFile(Documents() / "ZirazoLibrary.xml"), document) << "the library holds a change no file holds";
+}
+
+} // namespace
+} // namespace KXAcceptance
