@@ -10,6 +10,7 @@
 #include "KXFramework/Platform/Windows/WindowMessages.h"
 #include "KXFramework/Platform/Windows/X11VanishedWindows.h"
 #include "VanishingDragSource.h"
+#include "XdndSelectionTurn.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>
@@ -25,6 +26,10 @@ namespace {
 // The child's part: exits 0 when the window read the drop, answered it into the void and lives.
 void WindowAnswersAVanishedSource()
 {
+    // The source owns the display's one XDND selection, which other tests' drags use too.
+    const KXAcceptance::XdndSelectionTurn turn(std::getenv("DISPLAY"));
+    if (!turn.Held())
+        _exit(6);
     NativeWindowRequest request;
     request.title = "drop target";
     request.style = WindowStyleBits::kCaption;

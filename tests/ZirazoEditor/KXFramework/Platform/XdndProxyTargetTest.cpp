@@ -10,17 +10,15 @@
 #include "KXFramework/Platform/Windows/WindowMessages.h"
 #include "KXFramework/Platform/Windows/XdndProxyTarget.h"
 #include "XdndDragSource.h"
+#include "XdndSelectionTurn.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <future>
+#include <memory>
 #include <vector>
 
 using namespace KX::Platform;
@@ -52,12 +50,10 @@ protected:
         const char* display = std::getenv("DISPLAY");
         if (display == nullptr || *display == 0)
             GTEST_SKIP() << "no X display";
-        // The drag is dropped at a point of the screen and the selection it hands over is the
-        // display's one: two of these tests at once on one display would drop into each other's
-        // windows, so they take turns (CTest runs them side by side in separate processes).
-        turn = ::open("/tmp/kx-xdnd-drop-tests.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        ASSERT_GE(turn, 0);
-        ASSERT_EQ(::flock(turn, LOCK_EX), 0);
+        // The selection the drag hands over is the display's one, and CTest runs the drags of
+        // other tests side by side in separate processes on the same display.
+        turn = std::make_unique<KXAcceptance::XdndSelectionTurn>(display);
+        ASSERT_TRUE(turn->Held());
         NativeWindowRequest request;
         request.title = "proxy drop target";
         request.style = WindowStyleBits::kCaption;
@@ -81,8 +77,7 @@ protected:
         if (source != nullptr)
             XCloseDisplay(source);
         DestroyNativeWindow(window);
-        if (turn >= 0)
-            ::close(turn); // and with it the turn
+        turn.reset();
     }
     bool IsOnScreen()
     {
@@ -137,7 +132,7 @@ protected:
 
     void* window = nullptr;
     Display* source = nullptr;
-    int turn = -1;
+    std::unique_ptr<KXAcceptance::XdndSelectionTurn> turn;
     std::vector<WindowMessageKind> kinds;
     std::vector<std::string> files;
     int overX = -1, overY = -1;
