@@ -21,9 +21,11 @@ if [ -n "${DISPLAY:-}" ] && [ "$private" = 0 ]; then
     exec "$@"
 fi
 # Xvfb picks a free display number itself and writes it once it accepts clients, so two suites
-# started at once never share (or fight over) one server.
+# started at once never share (or fight over) one server. Without -noreset the server starts over
+# each time its last client leaves, and a test that connects meanwhile finds no display: between
+# two tests of a suite that happens often.
 number_file="$(mktemp)"
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$number_file" >/dev/null 2>&1 &
 xvfb_pid=$!
 trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -f "$number_file"' EXIT
 number=""
