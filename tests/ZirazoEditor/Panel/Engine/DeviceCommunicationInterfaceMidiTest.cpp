@@ -405,7 +405,9 @@ TEST_F(MidiDeviceLink, DestructionWaitsForARunningPass)
 
 TEST_F(MidiDeviceLink, DestructionBeforeConnectDoesNotWait)
 {
+    // A destruction that waited for the worker's pass could not end before one period of it; the
+    // work it does do takes a few milliseconds, and a few hundred on a loaded machine.
     const auto start = Clock::now();
     m_link = nullptr;
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(LDeviceCommunicationInterfaceMidi::MemberData::kWorkerPeriodMs));
 }
