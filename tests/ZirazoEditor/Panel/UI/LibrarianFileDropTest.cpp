@@ -71,6 +71,29 @@ TEST_F(LibrarianFileDropTest, TenFilesThreeClashingAnsweredNo)
         "to rename each entry one by one.  Would you like to continue ? | Import Zirazo Files | 4"});
 }
 
+// The rename dialog a drop opens reports through the services the drop was handed: its file gone
+// by the time the new name is typed, the failure is told after the question.
+TEST_F(LibrarianFileDropTest, TheRenameDialogOfADropTellsItsFailureThroughTheDropsServices)
+{
+    app->dialogs[Narrow(kRenameImportFileDialogName)] = RenameDialogDescriptor();
+    const std::string clash = WritePresetFile("drop/bass.varnbrevandel"); // "Bass" is there
+    app->onModal = [&](const std::string&, LDialog& dialog) {
+        auto& rename = dynamic_cast<LRenameImportFileDialog&>(dialog);
+        Replace(*rename.GetNameTextBox(), u"Other");
+        fs::remove(clash);
+        Click(rename.GetOKButton());
+    };
+    KXTest::TestEngineApplication::Instance().SetAnswers({6});
+    const ZirazoFileDropResult result = ImportZirazoFiles(KXTest::TestEngineApplication::Instance(), {Wide(clash)});
+    EXPECT_EQ(result.renamed.size(), 1u);
+    EXPECT_EQ(app->shown, std::vector<std::string>{Narrow(kRenameImportFileDialogName)});
+    EXPECT_EQ(TakeMessages(), (std::vector<std::string>{
+        "Therre were 1 Varn Brevandel Zirazo Files that need new names before they can be imported.  You will be asked "
+        "to rename each entry one by one.  Would you like to continue ? | Import Zirazo Files | 4",
+        "The Selected File no longer exists. | Erorr Importing File | 16"}));
+    EXPECT_EQ(Find(u"Other"), -1);
+}
+
 TEST_F(LibrarianFileDropTest, InvalidFilesAreReportedByCountOrByPath)
 {
     m_folder.WriteFile("drop/short.syx", std::string(16, '\0'));
