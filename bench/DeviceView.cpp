@@ -13,6 +13,7 @@
 #include "tests/ZirazoEditor/KXFramework/ControlBase/DescriptorTestSupport.h"
 #include "tests/support/FakeWindowOSServices.h"
 #include "tests/support/ScopedApplicationRenderer.h"
+#include "tests/support/TestEngineApplication.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +22,9 @@
 namespace {
 
 using namespace KX;
+
+// The main control is handed the application's services when it is made, as in the program.
+[[maybe_unused]] KXTest::TestEngineApplication& g_application = KXTest::TestEngineApplication::Instance();
 
 struct DeviceViewScene {
     DeviceViewScene()

@@ -15,6 +15,7 @@
 #include "tests/ZirazoEditor/KXFramework/ControlBase/DescriptorTestSupport.h"
 #include "tests/support/FakeWindowOSServices.h"
 #include "tests/support/ScopedApplicationRenderer.h"
+#include "tests/support/TestEngineApplication.h"
 #include "tests/support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
@@ -24,6 +25,9 @@
 namespace {
 
 using namespace KX;
+
+// The main control is handed the application's services when it is made, as in the program.
+[[maybe_unused]] KXTest::TestEngineApplication& g_application = KXTest::TestEngineApplication::Instance();
 
 constexpr int32_t kWidth = 1920;
 constexpr int32_t kHeight = 1080;

@@ -16,6 +16,7 @@
 #include "tests/ZirazoEditor/KXFramework/Controls/BasicControlsTestSupport.h"
 #include "tests/support/ScopedApplicationRenderer.h"
 #include "tests/support/TestEngineApplication.h"
+#include "tests/support/TestRootControl.h"
 
 #include <benchmark/benchmark.h>
 
@@ -230,6 +231,10 @@ void BrowserOverLibrary(benchmark::State& state, Run run)
         Array<WideString> recorded;
         RegisterFrameworkControlClasses(*factory, recorded);
         RegisterApplicationControlClasses(factory);
+        factory->RegisterControlClass(WideString(KXTest::TestRootControl::kSkinClassName),
+                                      &CreateControlInstance<KXTest::TestRootControl>);
+        // The module root hands the browser the services the main control would.
+        const RCPtr<KXTest::TestRootControl> root = KXTest::TestRootControl::Create(*factory);
         const RCPtr<LSkinDescriptor> skin = factory->Load(WideString(u"::"), 9) < 0 ? RCPtr<LSkinDescriptor>()
             : LSkinDescriptor::Find(LSkinIdentifier::Intern(WideString(LZirazoBrowserPanel::kSkinClassName), WideString(u"default")).Get());
         RCPtr<LControlDescriptor> descriptor(new LControlDescriptor(WideString(LZirazoBrowserPanel::kSkinClassName),
@@ -237,7 +242,7 @@ void BrowserOverLibrary(benchmark::State& state, Run run)
         descriptor->SetSkinDescriptor(skin);
         RCPtr<LLayoutDescriptor> layout(new LLayoutDescriptor());
         descriptor->SetLayout(layout);
-        const RCPtr<LControl> made = skin ? factory->CreateControl(ConstRCPtr<LControlDescriptor>(descriptor), RCPtr<LControl>())
+        const RCPtr<LControl> made = skin ? factory->CreateControl(ConstRCPtr<LControlDescriptor>(descriptor), RCPtr<LControl>(root.Get()))
                                           : RCPtr<LControl>();
         const RCPtr<LZirazoBrowserPanel> browser(dynamic_cast<LZirazoBrowserPanel*>(made.Get()));
         if (!browser) {
@@ -252,6 +257,7 @@ void BrowserOverLibrary(benchmark::State& state, Run run)
                 }
             browser->Close();
         }
+        root->ReleaseViews();
     }
     LibrarianLibraries::SetZirazoLibrary(RCPtr<LZirazoLibrary>());
 }
@@ -303,7 +309,7 @@ void BM_Drop1000(benchmark::State& state)
         LZirazoLibrary::Create(library);
         LibrarianLibraries::SetZirazoLibrary(library);
         state.ResumeTiming();
-        if (ImportZirazoFiles(paths).imported.size() != 1000) {
+        if (ImportZirazoFiles(KXTest::TestEngineApplication::Instance(), paths).imported.size() != 1000) {
             state.SkipWithError("drop failed");
             break;
         }

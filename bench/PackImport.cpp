@@ -124,7 +124,7 @@ void RunMode(benchmark::State& state, const char* button, uint32_t expectedPrese
     Bench bench;
     bench.choice = button;
     for (auto _ : state) {
-        if (ImportLibraryPackArchive(bench.archive) != PackImportOutcome::kAdded
+        if (ImportLibraryPackArchive(KXTest::TestEngineApplication::Instance(), bench.archive) != PackImportOutcome::kAdded
             || LibrarianLibraries::GetZirazoLibrary()->GetCount() != expectedPresets)
             state.SkipWithError("import failed");
         state.PauseTiming();
@@ -152,7 +152,7 @@ void BM_ImportWithoutConflicts(benchmark::State& state)
         state.PauseTiming();
         bench.StartFresh();
         state.ResumeTiming();
-        if (ImportLibraryPackArchive(bench.archive) != PackImportOutcome::kAdded)
+        if (ImportLibraryPackArchive(KXTest::TestEngineApplication::Instance(), bench.archive) != PackImportOutcome::kAdded)
             state.SkipWithError("import failed");
     }
 }

@@ -15,6 +15,8 @@
 //   root->AddView(*panel, 47);                                     // its first parameter id
 //   root->SetEngine(engine);                                       // optional: the real engine
 //                                  (the views' engine is then this one, else the test application's)
+//   (the views' services are the test application's; SetServices(nullptr) before making a view
+//   makes one that was handed none)
 //   ...edit a control, or DrainApplicationCenter() after the instrument moved something...
 //   root->TakeRequests();                                          // what reached the root
 // Call ReleaseViews() before the engine goes, so nothing is delivered to a root that is going.
@@ -172,6 +174,10 @@ public:
     {
         return m_engine != nullptr ? m_engine : TestEngineApplication::Instance().GetEngine();
     }
+    // The views' services: the test application's, as the main control hands the application's,
+    // unless the test took them away (SetServices(nullptr)) before it made its views.
+    KX::IApplicationServices* GetServices() override { return m_services; }
+    void SetServices(KX::IApplicationServices* services) noexcept { m_services = services; }
 
 protected:
     ~TestRootControl() override = default;
@@ -195,6 +201,7 @@ private:
 
     KX::RCPtr<KX::LNotificationHandler<TestRootControl>> m_handler;
     LRootModuleEngine* m_engine = nullptr;
+    KX::IApplicationServices* m_services = &TestEngineApplication::Instance();
     std::vector<LParameterizedModule*> m_views; // the views are the root's descendants
     KX::ParamDescriptorEx m_applying;
     std::vector<Request> m_requests;

@@ -6,6 +6,9 @@
 
 class IDevice;
 class LRootModuleEngine;
+namespace KX {
+class IApplicationServices;
+}
 
 class IRootModule : public LParameterizedModule {
 public:
@@ -35,6 +38,10 @@ public:
     // the application hands it when it makes it and which lives longer than any view. The
     // model's own root has no views and none. UI thread.
     virtual LRootModuleEngine* GetEngine() { return nullptr; }
+    // The application's services for the views under this root, not counted: the main
+    // control's, handed it with the engine, and the application outlives its windows. The
+    // model's own root has none. UI thread.
+    virtual KX::IApplicationServices* GetServices() { return nullptr; }
 
 protected:
     IRootModule() : LParameterizedModule(0) {}

@@ -104,6 +104,7 @@ bool LDeviceView::IsCommandEnabled(const Text&) { return false; }
 
 HRESULT LDeviceView::Initialize()
 {
+    m_services = &TakeServices(*this, kInitializeName);
     const HRESULT result = LControl::Initialize();
     if (result < 0)
         return result;
@@ -276,7 +277,7 @@ void LDeviceView::OnIdle()
     // Told once the window is up and drawn, before anything else asks.
     if (std::exchange(m_libraryDamageToTell, false)) {
         UpdateIdleRequest();
-        TellDamagedLibraries();
+        TellDamagedLibraries(GetServices());
         return;
     }
     if (m_zirazoFiles)
@@ -604,8 +605,7 @@ int LDeviceView::OnSendZirazoToDeviceRequest(const RCPtr<LNotificationDistributo
 
 void LDeviceView::ShowCurrentSlotUnknown()
 {
-    if (IEngineApplication* application = GetEngineApplication())
-        application->ShowMessageBox(WideString(kCurrentSlotUnknownText), WideString(kCurrentSlotCaption), Platform::MessageBoxType::kIconInformation);
+    GetServices().ShowMessageBox(WideString(kCurrentSlotUnknownText), WideString(kCurrentSlotCaption), Platform::MessageBoxType::kIconInformation);
 }
 
 // ---------------------------------------------------------------- the on-screen keyboard

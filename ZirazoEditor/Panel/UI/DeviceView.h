@@ -32,6 +32,7 @@ enum class VX21DumpKind : uint8_t;
 
 namespace KX {
 
+class IApplicationServices;
 class LPopupMenu;
 class LGlobalSettingsPanel;
 class LLibrarianPanel;
@@ -167,6 +168,8 @@ public:
 
     WideString GetZirazoFileExtension() const { return WideString(kZirazoFileExtensionName); }
     const RCPtr<LZirazoManager>& GetZirazoManager() const noexcept { return m_zirazoManager; }
+    // The application's services the main control hands down, taken first in Initialize.
+    IApplicationServices& GetServices() const noexcept { return *m_services; }
     const RCPtr<LDeviceViewZirazoFiles>& GetZirazoFiles() const noexcept { return m_zirazoFiles; }
     const RCPtr<LDeviceViewZoom>& GetZoom() const noexcept { return m_zoom; }
     // Records the view scale of the new width for the next idle call.
@@ -217,6 +220,7 @@ private:
     const RCPtr<LMenuDescriptor>& ZirazoMenuTree(bool withSaveItem);
     void ReleaseZirazoMenuTrees();
 
+    IApplicationServices* m_services = nullptr;
     RCPtr<LMenuDescriptor> m_zirazoMenuTrees[2];
     // Which tree the preset popup was last given, and which popup: identities only, never followed.
     const LPopupMenu* m_zirazoMenuPopup = nullptr;

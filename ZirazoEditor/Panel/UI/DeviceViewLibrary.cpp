@@ -7,7 +7,7 @@
 
 #include "KXFramework/Controls/Dialog.h"
 #include "KXFramework/Platform/Windows/MessageBox.h"
-#include "Panel/Engine/EngineApplication.h"
+#include "Panel/Engine/ApplicationServices.h"
 #include "Panel/Engine/PatchRecordLoading.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
@@ -18,6 +18,7 @@
 #include "Panel/UI/DriverCommon/ZirazoManager.h"
 #include "Panel/UI/EditorPanel.h"
 #include "Panel/UI/EditorSectionPanel.h"
+#include "Panel/UI/Librarian/DialogWithServices.h"
 #include "Panel/UI/Librarian/LibrarianPanel.h"
 #include "Panel/UI/Librarian/LibrarianZirazosPanel.h"
 #include "Panel/UI/Librarian/SaveToLibraryDialog.h"
@@ -91,21 +92,20 @@ HRESULT LDeviceView::LoadZirazoFile(const WideString& path)
                 sequencer->UpdateFromPatchRecord(sequence);
         }
     } else {
-        ShowZirazoFileLoadMessage(code, path, &GetAppString);
+        ShowZirazoFileLoadMessage(GetServices(), code, path, &GetAppString);
     }
     return code;
 }
 
 void LDeviceView::ShowAppMessage(const char16_t* textId, const char16_t* captionId)
 {
-    if (IEngineApplication* application = GetEngineApplication())
-        application->ShowMessageBox(AppMessageText(textId), AppMessageText(captionId), Platform::MessageBoxType::kIconError);
+    GetServices().ShowMessageBox(AppMessageText(textId), AppMessageText(captionId), Platform::MessageBoxType::kIconError);
 }
 
 int LDeviceView::OnSaveCurrentZirazoToNewLibraryEntryRequest(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
 {
     // The dialog runs inside its owner's rectangle and makes the entry itself.
-    if (const RCPtr<LDialog> dialog = CreateSkinDialog(WideString(kSaveToLibraryDialogName), true))
+    if (const RCPtr<LDialog> dialog = CreateDialogWithServices<LSaveToLibraryDialog>(kSaveToLibraryDialogName, true, GetServices()))
         dialog->ShowModal();
     return 1;
 }

@@ -8,7 +8,7 @@
 
 #include "KXFramework/Platform/Windows/MessageBox.h"
 #include "Panel/Engine/DeviceProtocolNotifications.h"
-#include "Panel/Engine/EngineApplication.h"
+#include "Panel/Engine/ApplicationServices.h"
 #include "Panel/Engine/PatchCodec.h"
 #include "KXFramework/Application/FrameworkApp.h"
 #include "KXFramework/Notification/NotificationCenter.h"
@@ -74,11 +74,9 @@ int LDeviceView::OnDumpRefused(const RCPtr<LNotificationDistributor>&, const RCP
         AskAgain(refused->kind);
     else if (refused->kind == VX21DumpKind::CurrentPatch)
         m_awaitedZirazo.Forget();   // told below: no second message for the same request
-    if (IEngineApplication* application = GetEngineApplication())
-        application->ShowMessageBox(DescribeRefusedDump(*refused, askingAgain),
-                                    WideString(refused->kind == VX21DumpKind::GlobalSettings ? u"Global Settings"
-                                                                                             : kReceiveZirazoCaption),
-                                    Platform::MessageBoxType::kIconError);
+    GetServices().ShowMessageBox(DescribeRefusedDump(*refused, askingAgain),
+                              WideString(refused->kind == VX21DumpKind::GlobalSettings ? u"Global Settings" : kReceiveZirazoCaption),
+                              Platform::MessageBoxType::kIconError);
     return 1;
 }
 
@@ -91,8 +89,7 @@ int LDeviceView::OnAwaitedZirazoCheck(const RCPtr<LNotificationDistributor>&, co
     // The instrument may or may not have loaded the slot: a store into "the current slot" must
     // not guess.
     m_instrumentSlot.Forget();
-    if (IEngineApplication* application = GetEngineApplication())
-        application->ShowMessageBox(LAwaitedZirazo::DescribeUnanswered(*overdue), WideString(kReceiveZirazoCaption), Platform::MessageBoxType::kIconError);
+    GetServices().ShowMessageBox(LAwaitedZirazo::DescribeUnanswered(*overdue), WideString(kReceiveZirazoCaption), Platform::MessageBoxType::kIconError);
     return 1;
 }
 

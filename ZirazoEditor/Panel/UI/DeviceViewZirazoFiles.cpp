@@ -91,7 +91,7 @@ WideString LDeviceViewZirazoFiles::GetZirazoFileFilter() const
 WideString LDeviceViewZirazoFiles::LastFolder() const
 {
     const RCPtr<LZirazoManager>& manager = m_view.GetZirazoManager();
-    return manager ? manager->GetZirazoLastFolderPath() : WideString();
+    return manager ? manager->GetZirazoLastFolderPath(m_view.GetServices()) : WideString();
 }
 
 // The shown preset's name as a file name: a folder separator in it would name another folder.
@@ -111,7 +111,7 @@ HRESULT LDeviceViewZirazoFiles::ShowLoadZirazoDialog(WideString& path)
         return code;
     path = m_fileDialog->GetFilePath();
     if (const RCPtr<LZirazoManager>& manager = m_view.GetZirazoManager())
-        manager->SetZirazoLastFolderPath(m_fileDialog->GetFolder());
+        manager->SetZirazoLastFolderPath(m_view.GetServices(), m_fileDialog->GetFolder());
     return code;
 }
 
@@ -144,7 +144,7 @@ HRESULT LDeviceViewZirazoFiles::SaveZirazoToFileDialog()
     const RCPtr<LZirazoManager>& manager = m_view.GetZirazoManager();
     code = manager ? manager->WriteCurrentZirazoFile(path) : E_FAIL;
     if (manager)
-        manager->SetZirazoLastFolderPath(m_fileDialog->GetFolder());
+        manager->SetZirazoLastFolderPath(m_view.GetServices(), m_fileDialog->GetFolder());
     // A failed write leaves the old file whole; the user is told that nothing was saved.
     if (code < 0)
         m_view.ShowAppMessage(kSaveFailedTextId, kSaveFailedCaptionId);

@@ -3,6 +3,8 @@
 #include "DeviceControl/GeneratedCode/Engine/Src/ParamTable.h"
 #include "KXFramework/ControlBase/Control/EventParams.h"
 #include "KXFramework/ObjectBase/Exception.h"
+#include "KXFramework/Utilities/Storage/Utf8Text.h"
+#include "Panel/Engine/ApplicationServices.h"
 #include "Panel/Engine/ParamValueConversion.h"
 #include "Panel/UI/EditorKnob.h"
 
@@ -86,6 +88,21 @@ LRootModuleEngine* FindEngine(const LControl& control)
 {
     IRootModule* root = FindRootModule(control);
     return root ? root->GetEngine() : nullptr;
+}
+
+IApplicationServices& TakeServices(const LControl& view, const char* function)
+{
+    IRootModule* root = FindRootModule(view);
+    return HandedServices(root ? root->GetServices() : nullptr, view, function);
+}
+
+IApplicationServices& HandedServices(IApplicationServices* services, const LControl& view, const char* function)
+{
+    if (services == nullptr)
+        ThrowRuntimeErrorString("Runtime Error : Null Pointer : " + ToUtf8(WideString(view.GetName()))
+                                + " was handed no application services : it is under no main control, or its maker"
+                                  " handed none : " + function);
+    return *services;
 }
 
 } // namespace KX

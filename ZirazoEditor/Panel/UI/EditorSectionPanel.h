@@ -20,6 +20,8 @@ class LRootModuleEngine;
 
 namespace KX {
 
+class IApplicationServices;
+
 // The root control of the control's window taken as the module root; null when it is none.
 IRootModule* FindRootModule(const LControl& control);
 // The normalized value a value notification carries; false when its payload is no value.
@@ -42,6 +44,13 @@ void GiveKnobResetValues(std::span<const LSectionAttachment> attachments, uint32
                          const PatchMainRecord* main, const PatchSequenceRecord* sequence);
 // The engine of the control's module root (the main control's); null without root or engine.
 LRootModuleEngine* FindEngine(const LControl& control);
+// The application's services the view's module root hands its views (the main control's). A
+// view takes them when it is made: a "Runtime Error" names the view and the function (its
+// Initialize) when its window has no root that hands any, so that a view put together without
+// them fails there and then, not later by swallowing a message.
+IApplicationServices& TakeServices(const LControl& view, const char* function);
+// The services a view was handed; the same "Runtime Error" when it was handed none.
+IApplicationServices& HandedServices(IApplicationServices* services, const LControl& view, const char* function);
 
 template <class T, class Module>
 class LEditorSectionPanel : public LViewWithHandler<T, LPanel>, public Module {

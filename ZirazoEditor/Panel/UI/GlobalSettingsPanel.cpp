@@ -14,7 +14,7 @@
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "Panel/Engine/DeviceCommunicationInterfaceMidi.h"
 #include "Panel/Engine/DeviceProtocolNotifications.h"
-#include "Panel/Engine/EngineApplication.h"
+#include "Panel/Engine/ApplicationServices.h"
 #include "Panel/Engine/ParamValueConversion.h"
 #include "Panel/Engine/RootModuleEngine.h"
 #include "Panel/UI/EditorSectionPanel.h"
@@ -116,6 +116,7 @@ LGlobalSettingsPanel::~LGlobalSettingsPanel() = default;
 
 HRESULT LGlobalSettingsPanel::Initialize()
 {
+    m_services = &TakeServices(*this, kInitializeName);
     LControl::Initialize();
     CreateHandler();
     BindControls();
@@ -371,11 +372,10 @@ void LGlobalSettingsPanel::TakePortChoice(const LComboBox& comboBox, bool input)
     if (selected < 0 || !list)
         return;
     const WideString portName = list->GetItemText(selected);
-    IEngineApplication* application = GetEngineApplication();
-    if (portName.IsEmpty() || !application)
+    if (portName.IsEmpty())
         return;
-    const IIniFileManager::Handle userSettings = application->GetSettingsFiles(IEngineApplication::kUserSettings);
-    const RCPtr<LIniFileManager> settings = application->GetSettingsManager();
+    const IIniFileManager::Handle userSettings = m_services->GetSettingsFiles(IApplicationServices::kUserSettings);
+    const RCPtr<LIniFileManager> settings = m_services->GetSettingsManager();
     if (userSettings && settings)
         settings->SetString(userSettings, WideString(input ? kInputPortNameKey : kOutputPortNameKey), portName);
     LRootModuleEngine* engine = FindEngine(*this);
@@ -390,12 +390,9 @@ void LGlobalSettingsPanel::TakePortChoice(const LComboBox& comboBox, bool input)
 
 // ---------------------------------------------------------------- the manuals
 
-WideString LGlobalSettingsPanel::GetSoftwareManualPath()
+WideString LGlobalSettingsPanel::GetSoftwareManualPath() const
 {
-    IEngineApplication* application = GetEngineApplication();
-    if (!application)
-        return {};
-    return application->GetFolder(LApplication::kUserGuideFolder) + u"/" + LApplication::kUserGuideFile;
+    return m_services->GetFolder(LApplication::kUserGuideFolder) + u"/" + LApplication::kUserGuideFile;
 }
 
 int LGlobalSettingsPanel::OnManualButtonClickNotification(const RCPtr<LNotificationDistributor>& distributor,
@@ -417,12 +414,10 @@ int LGlobalSettingsPanel::OnManualButtonClickNotification(const RCPtr<LNotificat
 void LGlobalSettingsPanel::OpenHardwareManual(bool japanese)
 {
     WideString address(japanese ? kJapaneseManualAddress : kEnglishManualAddress);
-    IEngineApplication* application = GetEngineApplication();
-    const IIniFileManager::Handle appSettings =
-        application ? application->GetSettingsFiles(IEngineApplication::kApplicationSettings) : nullptr;
-    if (appSettings && application->GetSettingsManager()) {
+    const IIniFileManager::Handle appSettings = m_services->GetSettingsFiles(IApplicationServices::kApplicationSettings);
+    if (appSettings && m_services->GetSettingsManager()) {
         WideString configured;
-        if (application->GetSettingsManager()->GetString(appSettings,
+        if (m_services->GetSettingsManager()->GetString(appSettings,
                 WideString(japanese ? kJapaneseManualAddressKey : kEnglishManualAddressKey), address, configured) >= 0 &&
             !configured.IsEmpty())
             address = configured;

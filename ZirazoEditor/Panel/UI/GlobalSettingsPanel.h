@@ -25,6 +25,8 @@
 
 namespace KX {
 
+class IApplicationServices;
+
 class LGlobalSettingsPanel : public LViewWithHandler<LGlobalSettingsPanel, LControl>, public IGlobals {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.GlobalSettings";
@@ -89,7 +91,7 @@ public:
     // The slider of offset 29 (index 0) or 30 (index 1); empty when the page has none.
     const RCPtr<LSlider>& GetSensitivitySlider(uint32_t index) const { return m_sliders.at(index); }
     // The software manual: the "User Guide" folder, "/", the manual's file name.
-    static WideString GetSoftwareManualPath();
+    WideString GetSoftwareManualPath() const;
 
     int OnButtonValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,
                                          const RCPtr<LNotification>& notification);
@@ -137,6 +139,8 @@ private:
     // While a new port list is shown, its reselection of the port the instrument is connected
     // through already is no choice of the user's.
     bool m_showingPortList = false;
+    // The application's services the main control hands down; taken first in Initialize.
+    IApplicationServices* m_services = nullptr;
 };
 
 } // namespace KX

@@ -20,9 +20,8 @@ constexpr char16_t kStatusViewName[] = u"viewStatus";
 constexpr char16_t kDeviceSelectorName[] = u"panelDeviceSelector";
 
 // The application makes the engine at start, before any window, and ends it after the last.
-LRootModuleEngine* ApplicationEngine()
+LRootModuleEngine* EngineOf(IEngineApplication* application)
 {
-    IEngineApplication* application = GetEngineApplication();
     return application != nullptr ? application->GetEngine() : nullptr;
 }
 
@@ -37,7 +36,12 @@ const ParamDescriptorEx& NotApplying()
 } // namespace
 
 LMainControl::LMainControl(LControl* parent, const Text& name)
-    : LClientWithHandler(parent, name), m_engine(ApplicationEngine())
+    : LMainControl(parent, name, GetEngineApplication())
+{
+}
+
+LMainControl::LMainControl(LControl* parent, const Text& name, IEngineApplication* application)
+    : LClientWithHandler(parent, name), m_services(application), m_engine(EngineOf(application))
 {
 }
 

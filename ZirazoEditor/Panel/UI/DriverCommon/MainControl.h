@@ -7,8 +7,9 @@
 //     set) is handed to the view that owns the id, through the device view "viewDevice";
 //   - while it hands a value down it drops the request the moved control sends back for that
 //     very parameter, so a value that came from the instrument is not sent back to it.
-// It takes the application's engine when it is made and is the one holder of it the views know:
-// a view reaches the engine through its window's module root (GetEngine), as its edits go up.
+// It takes the application's engine and services when it is made and is the one holder of them
+// the views know: a view reaches them through its window's module root (GetEngine, GetServices),
+// as its edits go up.
 // Once the tree is bound it gives every view its parameter ids and switches the engine's device
 // communication on. When the instrument's connection is lost and the engine cannot list the
 // devices, it shows the hardware-configuration error and asks the application to exit.
@@ -24,6 +25,8 @@ class LRootModuleEngine;
 
 namespace KX {
 
+class IApplicationServices;
+class IEngineApplication;
 class LDeviceView;
 class LPanel;
 
@@ -65,6 +68,7 @@ public:
     ConstRCPtr<IDevice> GetConstDevice() override;
     RCPtr<IDevice> GetDevice() override;
     LRootModuleEngine* GetEngine() override { return m_engine; }
+    IApplicationServices* GetServices() override { return m_services; }
 
     // ------------------------------------------------------------ what others ask
     const RCPtr<LDeviceView>& GetDeviceView() const noexcept { return m_deviceView; }
@@ -88,11 +92,13 @@ protected:
     virtual HRESULT QueryRemoteDevices();
 
 private:
+    LMainControl(LControl* parent, const Text& name, IEngineApplication* application);
     void EnableDeviceCommunication();
     void ReportHardwareConfigurationError();
     WideString LookupString(const char16_t* id) const;
 
-    // Not counted: the application's engine outlives its windows.
+    // Not counted: the application and its engine outlive its windows.
+    IApplicationServices* const m_services;
     LRootModuleEngine* const m_engine;
     ParamDescriptorEx m_applying;
     RCPtr<LDeviceView> m_deviceView;

@@ -3,7 +3,7 @@
 #include "Panel/UI/DriverCommon/ZirazoFileLoadMessage.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"
 #include "KXFramework/Platform/Windows/MessageBox.h"
-#include "Panel/Engine/EngineApplication.h"
+#include "Panel/Engine/ApplicationServices.h"
 
 #include <vector>
 
@@ -64,13 +64,13 @@ WideString ZirazoFileLoadMessageText(int32_t result, const WideString& path, Zir
     return quoted + WideString(u": ") + TableText(id, kShippedText, textOf);
 }
 
-void ShowZirazoFileLoadMessage(int32_t result, const WideString& path, ZirazoTextSource textOf)
+void ShowZirazoFileLoadMessage(IApplicationServices& services, int32_t result, const WideString& path,
+                               ZirazoTextSource textOf)
 {
     const WideString text = ZirazoFileLoadMessageText(result, path, textOf);
-    IEngineApplication* application = GetEngineApplication();
-    if (text.IsEmpty() || application == nullptr)
+    if (text.IsEmpty())
         return;
-    application->ShowMessageBox(text, TableText(kZirazoFileLoadCaptionId, kShippedCaption, textOf), Platform::MessageBoxType::kIconError);
+    services.ShowMessageBox(text, TableText(kZirazoFileLoadCaptionId, kShippedCaption, textOf), Platform::MessageBoxType::kIconError);
 }
 
 } // namespace KX

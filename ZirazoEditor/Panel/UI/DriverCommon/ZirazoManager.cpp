@@ -228,23 +228,17 @@ bool LZirazoManager::IsParamIdExcluded(int32_t id) const
     return true;
 }
 
-void LZirazoManager::SetZirazoLastFolderPath(const WideString& folder)
+void LZirazoManager::SetZirazoLastFolderPath(IApplicationServices& services, const WideString& folder)
 {
-    IEngineApplication* application = GetEngineApplication();
-    if (application == nullptr)
-        return;
-    if (IIniFileManager::Handle settings = application->GetSettingsFiles(IEngineApplication::kUserSettings))
-        application->GetSettingsManager()->SetString(settings, kZirazoLastFolderPathKey, folder);
+    if (IIniFileManager::Handle settings = services.GetSettingsFiles(IApplicationServices::kUserSettings))
+        services.GetSettingsManager()->SetString(settings, kZirazoLastFolderPathKey, folder);
 }
 
-WideString LZirazoManager::GetZirazoLastFolderPath() const
+WideString LZirazoManager::GetZirazoLastFolderPath(IApplicationServices& services) const
 {
     WideString folder;
-    IEngineApplication* application = GetEngineApplication();
-    if (application == nullptr)
-        return folder;
-    if (IIniFileManager::Handle settings = application->GetSettingsFiles(IEngineApplication::kUserSettings))
-        application->GetSettingsManager()->GetString(settings, kZirazoLastFolderPathKey, WideString(), folder);
+    if (IIniFileManager::Handle settings = services.GetSettingsFiles(IApplicationServices::kUserSettings))
+        services.GetSettingsManager()->GetString(settings, kZirazoLastFolderPathKey, WideString(), folder);
     return folder;
 }
 

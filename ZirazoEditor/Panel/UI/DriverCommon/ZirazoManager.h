@@ -15,6 +15,8 @@
 
 namespace KX {
 
+class IApplicationServices;
+
 inline constexpr WideChar NID_ZIRAZOFILE_PRE_LOAD[] = u"NID_ZIRAZOFILE_PRE_LOAD";
 inline constexpr WideChar NID_ZIRAZOFILE_POST_LOAD[] = u"NID_ZIRAZOFILE_POST_LOAD";
 inline constexpr WideChar NID_GLOBAL_LOAD_CONTROL_PANEL_SETTINGS[] = u"NID_GLOBAL_LOAD_CONTROL_PANEL_SETTINGS";
@@ -57,10 +59,11 @@ public:
     // gets the values only once the whole file has read, so a damaged file changes nothing.
     int32_t LoadCurrentZirazoFile(const WideString& path, const Array<ParamRange>& ranges);
     void SetExcludedParamIds(const Array<int32_t>& ids, bool replace);
-    // Stores the folder of the last preset file dialog in the user settings.
-    void SetZirazoLastFolderPath(const WideString& folder);
+    // Stores the folder of the last preset file dialog in the user settings of the services (the
+    // view's that runs the dialog).
+    void SetZirazoLastFolderPath(IApplicationServices& services, const WideString& folder);
     // The folder stored by the last open or save of a preset file; empty before the first.
-    WideString GetZirazoLastFolderPath() const;
+    WideString GetZirazoLastFolderPath(IApplicationServices& services) const;
 
     bool IsParamIdExcluded(int32_t id) const;
 

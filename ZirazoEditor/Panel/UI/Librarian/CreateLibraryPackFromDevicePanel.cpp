@@ -17,6 +17,7 @@
 #include "Panel/UI/Librarian/LibrarianMessages.h"
 #include "Panel/UI/Librarian/LibrarianNotifications.h"
 #include "Panel/UI/Librarian/LibraryZirazoEntryEditorPanel.h"
+#include "Panel/UI/EditorSectionPanel.h"
 
 #include <vector>
 
@@ -38,9 +39,9 @@ RCPtr<LNotificationDistributor> ApplicationCenter()
 }
 
 // A folder under the documents folder that no one else uses: "PackBuild-1", "PackBuild-2", ...
-WideString MakeBuildFolder()
+WideString MakeBuildFolder(IApplicationServices& services)
 {
-    const WideString parent = GetApplicationFolder(IEngineApplication::kDocumentsProductFolder);
+    const WideString parent = services.GetFolder(IApplicationServices::kDocumentsProductFolder);
     for (int32_t n = 1; n < 10000; ++n) {
         const WideString folder = parent + WideString::Format(u"/PackBuild-%d", n);
         if (PathExists(folder))
@@ -79,6 +80,7 @@ bool LCreateLibraryPackFromDevicePanel::IsUsablePrefix(const WideString& prefix)
 
 HRESULT LCreateLibraryPackFromDevicePanel::Initialize()
 {
+    m_services = &TakeServices(*this, kInitialize);
     LPanel::Initialize();
     CreateHandler();
     m_setupPanel = RequireChild<LPanel>(*this, u"setupPanel", {kInitialize, kSource, 38});
@@ -135,7 +137,7 @@ int LCreateLibraryPackFromDevicePanel::OnNext(const RCPtr<LNotificationDistribut
         m_nextButton->SetEnabled(false);
         return 1;
     }
-    m_folder = MakeBuildFolder();
+    m_folder = MakeBuildFolder(*m_services);
     if (m_folder.IsEmpty())
         return 1; // the setup step stays
     m_prefix = prefix;
@@ -280,7 +282,7 @@ void LCreateLibraryPackFromDevicePanel::CompleteBuild()
         text += WideString::Format(u"\n%d Zirazos could not be added to the library.", static_cast<int32_t>(importFailures));
     if (added < 0)
         text += WideString(u"\nThe pack could not be added to the library.");
-    ShowLibrarianMessage(text, WideString(kErrorCaption), Platform::MessageBoxType::kIconError);
+    ShowLibrarianMessage(*m_services, text, WideString(kErrorCaption), Platform::MessageBoxType::kIconError);
 }
 
 void LCreateLibraryPackFromDevicePanel::StopReceiving()
@@ -299,7 +301,7 @@ void LCreateLibraryPackFromDevicePanel::AbortBuild(const WideChar* text)
     StopReceiving();
     SetVisible(false);
     RemoveBuildFolder();
-    ShowLibrarianMessage(WideString(text), WideString(kErrorCaption), Platform::MessageBoxType::kIconError);
+    ShowLibrarianMessage(*m_services, WideString(text), WideString(kErrorCaption), Platform::MessageBoxType::kIconError);
 }
 
 void LCreateLibraryPackFromDevicePanel::RemoveBuildFolder()

@@ -21,6 +21,8 @@ struct PatchSequenceRecord;
 
 namespace KX {
 
+class IApplicationServices;
+
 inline constexpr WideChar NID_SEND_LIBRARY_PACK_COMPLETION_NOTIFICATION[] =
     u"NID_SEND_LIBRARY_PACK_COMPLETION_NOTIFICATION";
 
@@ -110,6 +112,8 @@ private:
     bool m_pending = false;
     int32_t m_requestedAt = 0;
     int32_t m_timeoutMs = kAnswerTimeoutMs;
+    // The application's services the main control hands down; taken first in Initialize.
+    IApplicationServices* m_services = nullptr;
 };
 
 } // namespace KX

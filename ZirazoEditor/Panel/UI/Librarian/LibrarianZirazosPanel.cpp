@@ -2,9 +2,10 @@
 
 #include "KXFramework/ControlBase/Control/ChildBinding.h"
 #include "KXFramework/ControlBase/Control/ControlNotifications.h"
-#include "Panel/Engine/EngineApplication.h"
+#include "Panel/Engine/ApplicationServices.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
 #include "Panel/UI/Librarian/ZirazoFileDrop.h"
+#include "Panel/UI/EditorSectionPanel.h"
 
 namespace KX {
 
@@ -25,6 +26,7 @@ std::vector<WideString> PathsOf(const WideStringArray& files)
 
 HRESULT LLibrarianZirazosPanel::Initialize()
 {
+    m_services = &TakeServices(*this, kInitialize);
     LPanel::Initialize();
     CreateHandler();
     m_browser = RequireChild<LZirazoBrowserPanel>(*this, u"presetsBrowserPanel", {kInitialize, kSource, 38});
@@ -85,10 +87,9 @@ HRESULT LLibrarianZirazosPanel::SelectNextZirazo(bool load)
 bool LLibrarianZirazosPanel::QueryDropFiles(const WideStringArray& files)
 {
     const bool shown = GetLayout() && GetLayout()->visible && GetSize().x > 0 && GetSize().y > 0;
-    IEngineApplication* application = GetEngineApplication();
-    if (!shown || !application)
+    if (!shown)
         return false;
-    return CanDropZirazoFiles(PathsOf(files), application->GetFolder(IEngineApplication::kZirazosFolder));
+    return CanDropZirazoFiles(PathsOf(files), m_services->GetFolder(IApplicationServices::kZirazosFolder));
 }
 
 HRESULT LLibrarianZirazosPanel::DropFiles(const WideStringArray& files)
@@ -100,7 +101,7 @@ HRESULT LLibrarianZirazosPanel::DropFiles(const WideStringArray& files)
 
 int32_t LLibrarianZirazosPanel::ImportFiles(const WideStringArray& files)
 {
-    ImportZirazoFiles(PathsOf(files));
+    ImportZirazoFiles(*m_services, PathsOf(files));
     return 0;
 }
 

@@ -10,6 +10,8 @@
 
 namespace KX {
 
+class IApplicationServices;
+
 class LLibrarianZirazosPanel : public LViewWithHandler<LLibrarianZirazosPanel, LPanel> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.LibrarianPanel.ZirazosPanel";
@@ -46,6 +48,8 @@ private:
 
     RCPtr<LZirazoBrowserPanel> m_browser;
     RCPtr<LLibraryZirazoEntryEditorPanel> m_editor;
+    // The application's services the main control hands down; taken first in Initialize.
+    IApplicationServices* m_services = nullptr;
 };
 
 } // namespace KX

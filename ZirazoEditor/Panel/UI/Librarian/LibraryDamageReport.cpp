@@ -1,7 +1,6 @@
 #include "Panel/UI/Librarian/LibraryDamageReport.h"
 
 #include "KXFramework/Platform/Windows/MessageBox.h"
-#include "Panel/Engine/EngineApplication.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
 #include "Panel/Engine/Librarian/ZirazoPackLibrary.h"
@@ -55,25 +54,25 @@ bool IsALibraryDamaged()
            || FactoryPresetsKeptOut(zirazos);
 }
 
-void TellDamagedLibraries()
+void TellDamagedLibraries(IApplicationServices& services)
 {
     if (const RCPtr<LZirazoLibrary> zirazos = LibrarianLibraries::GetZirazoLibrary();
         zirazos && !zirazos->GetDamagedCopy().IsEmpty()) {
         const uint32_t takenBack = zirazos->GetTakenBackCount();
         const WideString text = DamagedZirazoLibraryText(zirazos->GetCount() - takenBack, takenBack, zirazos->GetDamagedCopy());
         zirazos->ForgetDamagedCopy();
-        ShowLibrarianMessage(text, kDamagedLibraryCaption, Platform::MessageBoxType::kIconError);
+        ShowLibrarianMessage(services, text, kDamagedLibraryCaption, Platform::MessageBoxType::kIconError);
     }
     if (const RCPtr<LZirazoPackLibrary> packs = LibrarianLibraries::GetPackLibrary();
         packs && !packs->GetDamagedCopy().IsEmpty()) {
         const WideString text = DamagedPackLibraryText(packs->GetCount(), packs->GetDamagedCopy());
         packs->ForgetDamagedCopy();
-        ShowLibrarianMessage(text, kDamagedLibraryCaption, Platform::MessageBoxType::kIconError);
+        ShowLibrarianMessage(services, text, kDamagedLibraryCaption, Platform::MessageBoxType::kIconError);
     }
     if (const RCPtr<LZirazoLibrary> zirazos = LibrarianLibraries::GetZirazoLibrary(); FactoryPresetsKeptOut(zirazos)) {
-        const WideString text = FactoryInstallText(zirazos->GetFactoryInstall(), GetApplicationFolder(IEngineApplication::kZirazosFolder));
+        const WideString text = FactoryInstallText(zirazos->GetFactoryInstall(), services.GetFolder(IApplicationServices::kZirazosFolder));
         zirazos->ForgetFactoryInstall();
-        ShowLibrarianMessage(text, kFactoryNotInstalledCaption, Platform::MessageBoxType::kIconError);
+        ShowLibrarianMessage(services, text, kFactoryNotInstalledCaption, Platform::MessageBoxType::kIconError);
     }
 }
 

@@ -10,6 +10,8 @@
 
 namespace KX {
 
+class IApplicationServices;
+
 inline constexpr WideChar kDamagedLibraryCaption[] = u"Damaged Library File";
 inline constexpr WideChar kFactoryNotInstalledCaption[] = u"Factory Zirazos Not Installed";
 
@@ -23,8 +25,8 @@ WideString FactoryInstallText(const LZirazoLibrary::FactoryInstall& install, con
 // it is not told yet.
 bool IsALibraryDamaged();
 
-// One box for each library whose document was damaged and one for factory presets kept out, then
-// the libraries forget it; nothing when all was read and written whole.
-void TellDamagedLibraries();
+// One box of the services for each library whose document was damaged and one for factory presets
+// kept out, then the libraries forget it; nothing when all was read and written whole.
+void TellDamagedLibraries(IApplicationServices& services);
 
 } // namespace KX

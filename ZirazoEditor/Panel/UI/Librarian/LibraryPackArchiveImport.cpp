@@ -8,6 +8,7 @@
 #include "Panel/Engine/Librarian/ZirazoEntryOperations.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
 #include "Panel/Engine/Librarian/ZirazoPackLibrary.h"
+#include "Panel/UI/Librarian/DialogWithServices.h"
 #include "Panel/UI/Librarian/ImportLibraryPacksZirazosExistDialog.h"
 #include "Panel/UI/Librarian/LibrarianMessages.h"
 #include "Panel/UI/Librarian/RenameImportFileDialog.h"
@@ -25,7 +26,7 @@ constexpr WideChar kNotAnExport[] = u"The Selected File is not a valid Library E
 // always read them.
 enum class ImportMessage { A, B, C, D, E, F };
 
-void Show(ImportMessage message)
+void Show(IApplicationServices& services, ImportMessage message)
 {
     struct Text {
         const WideChar* caption;
@@ -40,15 +41,15 @@ void Show(ImportMessage message)
         {u"Erorr Importing Zirazo Library", u"One ore more Zirazo Files are Invalid."},
     };
     const Text& chosen = kTexts[static_cast<int>(message)];
-    ShowLibrarianMessage(chosen.text, chosen.caption, Platform::MessageBoxType::kIconError);
+    ShowLibrarianMessage(services, chosen.text, chosen.caption, Platform::MessageBoxType::kIconError);
 }
 
 // One import of read archive data. Slot names are matched as the library matches names, ignoring
 // letter case; a slot naming the library's first entry, the init preset, always keeps it.
 class PackImport {
 public:
-    PackImport(LZirazoLibrary& zirazos, LZirazoPackLibrary& packs, LPackLibaryImportData& data)
-        : m_zirazos(zirazos), m_packs(packs), m_data(data), m_names(data.GetDescriptor()->GetZirazoNames())
+    PackImport(IApplicationServices& services, LZirazoLibrary& zirazos, LZirazoPackLibrary& packs, LPackLibaryImportData& data)
+        : m_services(services), m_zirazos(zirazos), m_packs(packs), m_data(data), m_names(data.GetDescriptor()->GetZirazoNames())
     {
     }
 
@@ -110,7 +111,7 @@ private:
 
     PackImportOutcome End(ImportMessage message)
     {
-        Show(message);
+        Show(m_services, message);
         return PackImportOutcome::kEnded;
     }
 
@@ -124,7 +125,7 @@ private:
     PackImportOutcome ImportWithoutConflicts()
     {
         if (LZirazoPackLibrary::ImportNewPackZirazos(m_zirazos, m_data) != 0)
-            Show(ImportMessage::A);
+            Show(m_services, ImportMessage::A);
         return AddPack(m_names);
     }
 
@@ -152,7 +153,7 @@ private:
             const int32_t found = Find(name);
             if (found < 0) {
                 if (Enter(name, name) < 0) {
-                    Show(ImportMessage::B);
+                    Show(m_services, ImportMessage::B);
                     failed = true;
                 }
             } else if (found > 0) {
@@ -170,7 +171,7 @@ private:
     {
         const WideString file = m_data.GetZirazoFilePath(slotName);
         const RCPtr<LDialog> made = file.IsEmpty() ? RCPtr<LDialog>()
-                                                   : CreateSkinDialog(WideString(kRenameImportFileDialogName), false);
+                                                   : CreateDialogWithServices<LRenameImportFileDialog>(kRenameImportFileDialogName, false, m_services);
         const RCPtr<LRenameImportFileDialog> dialog{dynamic_cast<LRenameImportFileDialog*>(made.Get())};
         if (!dialog)
             return E_FAIL;
@@ -219,7 +220,7 @@ private:
                     if (Enter(chosen, name) < 0)
                         return End(ImportMessage::F);
                 } else {
-                    const int32_t answer = ShowLibrarianMessage(
+                    const int32_t answer = ShowLibrarianMessage(m_services,
                         u"A New name could not be auto generated. Would you like to manually pick a new name? Choosing "
                         u"No will cancel import.",
                         u"Erorr Importing File", Platform::MessageBoxType::kYesNo);
@@ -236,6 +237,7 @@ private:
         return AddPack(collected);
     }
 
+    IApplicationServices& m_services;
     LZirazoLibrary& m_zirazos;
     LZirazoPackLibrary& m_packs;
     LPackLibaryImportData& m_data;
@@ -245,18 +247,18 @@ private:
 
 } // namespace
 
-PackImportOutcome ImportLibraryPackArchive(const WideString& archivePath)
+PackImportOutcome ImportLibraryPackArchive(IApplicationServices& services, const WideString& archivePath)
 {
     const WaitCursor wait{WideString(kImportingLibraryMessage)};
     const RCPtr<LZirazoLibrary> zirazos = LibrarianLibraries::GetZirazoLibrary();
     const RCPtr<LZirazoPackLibrary> packs = LibrarianLibraries::GetPackLibrary();
     RCPtr<LPackLibaryImportData> data;
     if (!zirazos || !packs || Failed(ReadLibraryPackArchive(archivePath, data)) || !data || !data->GetDescriptor()) {
-        Show(ImportMessage::A);
+        Show(services, ImportMessage::A);
         return PackImportOutcome::kEnded;
     }
     // The data, and with it its temporary folder, goes with this scope whichever way the import ends.
-    return PackImport(*zirazos, *packs, *data).Run();
+    return PackImport(services, *zirazos, *packs, *data).Run();
 }
 
 } // namespace KX

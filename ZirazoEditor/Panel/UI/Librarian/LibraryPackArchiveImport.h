@@ -10,6 +10,8 @@
 
 namespace KX {
 
+class IApplicationServices;
+
 inline constexpr WideChar kPackArchiveFilter[] = u"Brevandel Library (*.zip)|*.zip|All Files (*.*)|*.*";
 inline constexpr WideChar kPackArchiveExtension[] = u"*.zip";
 inline constexpr WideChar kPackArchiveDialogTitle[] = u"Export File Location";
@@ -21,8 +23,9 @@ enum class PackImportOutcome : int32_t {
     kEnded = 1,     // the import ended after a message, or the player cancelled it
 };
 
-// Reads the archive at the path and runs the import under the wait cursor "Importing Library".
+// Reads the archive at the path and runs the import under the wait cursor "Importing Library"; its
+// messages and dialogs are the services'.
 // The import data, and with it its temporary folder, is released however the import ends.
-PackImportOutcome ImportLibraryPackArchive(const WideString& archivePath);
+PackImportOutcome ImportLibraryPackArchive(IApplicationServices& services, const WideString& archivePath);
 
 } // namespace KX

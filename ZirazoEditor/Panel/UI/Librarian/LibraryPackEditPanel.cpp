@@ -7,6 +7,7 @@
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
 #include "Panel/UI/Librarian/LibrarianMessages.h"
 #include "Panel/UI/Librarian/LibrarianNotifications.h"
+#include "Panel/UI/EditorSectionPanel.h"
 
 namespace KX {
 
@@ -25,6 +26,7 @@ void SetupTextBox(LTextBox& box)
 
 HRESULT LLibraryPackEditPanel::Initialize()
 {
+    m_services = &TakeServices(*this, kInitialize);
     LPanel::Initialize();
     CreateHandler();
     m_nameBox = RequireChild<LTextBox>(*this, u"libraryNameTextBox", {kInitialize, kSource, 37});
@@ -154,7 +156,7 @@ bool LLibraryPackEditPanel::ResolveUnsavedEdits()
         return true;
     const WideString question = WideString::Format(u"The Library %s has unsaved changes. Would you like to save ?",
                                                    m_entry->GetName().GetConstBuffer());
-    switch (ShowLibrarianMessage(question, WideString(u"Save Changes"), Platform::MessageBoxType::kYesNoCancel)) {
+    switch (ShowLibrarianMessage(*m_services, question, WideString(u"Save Changes"), Platform::MessageBoxType::kYesNoCancel)) {
     case Platform::MessageBoxResult::kYes:
         // What Save would refuse is kept for the player to put right.
         if (!MaySave())

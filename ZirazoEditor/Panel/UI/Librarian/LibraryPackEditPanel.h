@@ -14,6 +14,8 @@
 
 namespace KX {
 
+class IApplicationServices;
+
 class LLibraryPackEditPanel : public LViewWithHandler<LLibraryPackEditPanel, LPanel> {
 public:
     static constexpr char16_t kSkinClassName[] = u"ZirazoEditor.LibarianPanel.Libaries.LibaryEditPanel";
@@ -72,6 +74,8 @@ private:
     RCPtr<LTextBox> m_authorBox;
     RCPtr<LLibraryBanksPanel> m_banks;
     RCPtr<Entry> m_entry;
+    // The application's services the main control hands down; taken first in Initialize.
+    IApplicationServices* m_services = nullptr;
 };
 
 } // namespace KX

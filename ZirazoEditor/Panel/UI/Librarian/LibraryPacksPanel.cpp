@@ -5,7 +5,6 @@
 #include "KXFramework/ControlBase/Descriptors/MenuDescriptor.h"
 #include "KXFramework/Controls/Menu/PopupMenu.h"
 #include "KXFramework/Platform/Windows/MessageBox.h"
-#include "Panel/Engine/EngineApplication.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
 #include "Panel/Engine/Librarian/PackArchive.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
@@ -40,6 +39,7 @@ constexpr WideChar kSaveExtension[] = u"zip";
 
 HRESULT LLibraryPacksPanel::Initialize()
 {
+    m_services = &TakeServices(*this, kInitialize);
     LPanel::Initialize();
     CreateHandler();
     m_packsList = RequireChild<LControl>(*this, u"libariesListPanel", {kInitialize, kSource, 45});
@@ -138,7 +138,7 @@ int LLibraryPacksPanel::ImportPack(const RCPtr<LNotificationDistributor>&, const
     if (Failed(dialog->ShowOpenDialog(WideString(kPackArchiveFilter), WideString(kPackArchiveExtension),
                                       WideString(kPackArchiveDialogTitle), false)))
         return 1;
-    ImportLibraryPackArchive(dialog->GetFilePath());
+    ImportLibraryPackArchive(*m_services, dialog->GetFilePath());
     return 1;
 }
 
@@ -199,7 +199,7 @@ int32_t LLibraryPacksPanel::ExportPack(const RCPtr<Entry>& pack)
         return S_FALSE;
     const HRESULT exported = ExportLibraryPackArchive(pack->GetName(), dialog->GetFilePath());
     if (Failed(exported))
-        ShowLibrarianMessage(u"There was an error exporting the Library.", u"Error Exporting Library", Platform::MessageBoxType::kIconError);
+        ShowLibrarianMessage(*m_services, u"There was an error exporting the Library.", u"Error Exporting Library", Platform::MessageBoxType::kIconError);
     return exported;
 }
 
@@ -210,7 +210,7 @@ int32_t LLibraryPacksPanel::RemovePack(const RCPtr<Entry>& pack)
         return E_FAIL;
     const WideString question =
         WideString::Format(u"Are you sure you would like to remove the Library: %s", pack->GetName().GetConstBuffer());
-    if (ShowLibrarianMessage(question, u"Remove From Library", Platform::MessageBoxType::kYesNo) != Platform::MessageBoxResult::kYes)
+    if (ShowLibrarianMessage(*m_services, question, u"Remove From Library", Platform::MessageBoxType::kYesNo) != Platform::MessageBoxResult::kYes)
         return S_FALSE;
     RCPtr<LPackDescriptor> removed;
     return packs->RemoveEntry(pack->GetName(), removed);

@@ -13,6 +13,8 @@
 
 namespace KX {
 
+class IApplicationServices;
+
 inline constexpr WideChar NID_ADD_NEW_INIT_LIBRARY_REQ[] = u"NID_ADD_NEW_INIT_LIBRARY_REQ";
 inline constexpr WideChar NID_CREATE_NEW_LIBRARY_FROM_DEVICE_ZIRAZOS_REQ[] = u"NID_CREATE_NEW_LIBRARY_FROM_DEVICE_ZIRAZOS_REQ";
 
@@ -94,6 +96,8 @@ private:
     RCPtr<LButton> m_exportButton;
     RCPtr<LButton> m_duplicateButton;
     RCPtr<LButton> m_removeButton;
+    // The application's services the main control hands down; taken first in Initialize.
+    IApplicationServices* m_services = nullptr;
 };
 
 } // namespace KX

@@ -10,10 +10,12 @@
 #include "Panel/Engine/Librarian/ZirazoEntryOperations.h"
 #include "Panel/UI/DeviceView.h"
 #include "Panel/UI/DriverCommon/MainControl.h"
+#include "Panel/UI/Librarian/DialogWithServices.h"
 #include "Panel/UI/Librarian/LibrarianMessages.h"
 #include "Panel/UI/Librarian/LibrarianNotifications.h"
 #include "Panel/UI/Librarian/RenameImportFileDialog.h"
 #include "Panel/UI/Librarian/SaveToLibraryDialog.h"
+#include "Panel/UI/EditorSectionPanel.h"
 
 #include <algorithm>
 #include <optional>
@@ -75,6 +77,7 @@ WideString LLibraryZirazoEntryEditorPanel::FormatFileDate(const FileDateTime& ti
 
 HRESULT LLibraryZirazoEntryEditorPanel::Initialize()
 {
+    m_services = &TakeServices(*this, kInitialize);
     LPanel::Initialize();
     CreateHandler();
     m_toolbar = RequireChild<LControl>(*this, u"toolbarPanel", {kInitialize, kSource, 40});
@@ -222,7 +225,7 @@ void LLibraryZirazoEntryEditorPanel::ApplyEdits()
     // focus, which would validate the box again), and the player is told.
     const int32_t stored = library->FindEntryByName(entry->GetName());
     SetEntries({stored >= 0 ? ConstRCPtr<Entry>(library->GetAt(uint32_t(stored))) : ConstRCPtr<Entry>()});
-    TellZirazoNotSaved(entry->GetName());
+    TellZirazoNotSaved(*m_services, entry->GetName());
 }
 
 void LLibraryZirazoEntryEditorPanel::ResolveNameClash(const WideString& name)
@@ -231,7 +234,7 @@ void LLibraryZirazoEntryEditorPanel::ResolveNameClash(const WideString& name)
         return;
     m_busy = true;
     const ConstRCPtr<Entry> entry = m_entries[0];
-    const RCPtr<LDialog> made = CreateSkinDialog(WideString(kRenameImportFileDialogName), true);
+    const RCPtr<LDialog> made = CreateDialogWithServices<LRenameImportFileDialog>(kRenameImportFileDialogName, true, *m_services);
     const RCPtr<LRenameImportFileDialog> dialog(dynamic_cast<LRenameImportFileDialog*>(made.Get()));
     int32_t result = DialogResults::kCancel;
     if (dialog) {
@@ -268,7 +271,7 @@ void LLibraryZirazoEntryEditorPanel::RefuseName(const WideString& name)
     }
     const int32_t other = library ? library->FindEntryByName(name) : -1;
     if (other >= 0 && library->GetAt(uint32_t(other)).Get() != entry.Get())
-        ShowLibrarianMessage(WideString(u"The name \"") + name + WideString(u"\" is taken by the Zirazo \"")
+        ShowLibrarianMessage(*m_services, WideString(u"The name \"") + name + WideString(u"\" is taken by the Zirazo \"")
                                  + library->GetAt(uint32_t(other))->GetName()
                                  + WideString(u"\". Zirazo names must differ in more than their capitals."),
                              u"Zirazo Name In Use", Platform::MessageBoxType::kIconError);
@@ -313,7 +316,7 @@ int Panel::OnTagsChanged(const RCPtr<LNotificationDistributor>&, const RCPtr<LNo
 
 int Panel::OnAdd(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
 {
-    if (const RCPtr<LDialog> dialog = CreateSkinDialog(WideString(kSaveToLibraryDialogName), true))
+    if (const RCPtr<LDialog> dialog = CreateDialogWithServices<LSaveToLibraryDialog>(kSaveToLibraryDialogName, true, *m_services))
         dialog->ShowModal();
     return 1;
 }
@@ -343,7 +346,7 @@ int Panel::OnRemove(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotific
         return 1;
     const bool one = m_entries.size() == 1;
     const WideChar* caption = one ? u"Remove Library Entry" : u"Remove Library Enteries";
-    if (ShowLibrarianMessage(RemovalQuestion(), caption, Platform::MessageBoxType::kYesNo) != Platform::MessageBoxResult::kYes)
+    if (ShowLibrarianMessage(*m_services, RemovalQuestion(), caption, Platform::MessageBoxType::kYesNo) != Platform::MessageBoxResult::kYes)
         return 1;
     const Entries shown = m_entries;
     for (const ConstRCPtr<Entry>& entry : shown) {

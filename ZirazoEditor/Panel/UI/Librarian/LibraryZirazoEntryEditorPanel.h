@@ -15,6 +15,8 @@
 
 namespace KX {
 
+class IApplicationServices;
+
 // The editor of the entries the browser has selected: with one entry its name, author, date, notes
 // and tags, every validated change written to the library at once; the first entry (the init
 // preset) keeps its name and author and cannot be removed. Its toolbar adds the live sound as a
@@ -92,6 +94,8 @@ private:
     Entries m_entries;
     bool m_busy = false;
     bool m_focusNameOnIdle = false;
+    // The application's services the main control hands down; taken first in Initialize.
+    IApplicationServices* m_services = nullptr;
 };
 
 } // namespace KX

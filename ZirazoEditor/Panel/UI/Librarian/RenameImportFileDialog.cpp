@@ -8,6 +8,7 @@
 #include "Panel/Engine/Librarian/ZirazoEntryOperations.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
 #include "Panel/UI/Librarian/LibrarianMessages.h"
+#include "Panel/UI/EditorSectionPanel.h"
 #include "Panel/UI/Librarian/LibraryZirazoEntryEditorPanel.h"
 
 namespace KX {
@@ -177,7 +178,8 @@ void LRenameImportFileDialog::SetLabelName(const WideString& name)
 
 void LRenameImportFileDialog::Fail(const WideChar* text, const WideChar* caption)
 {
-    ShowLibrarianMessage(text, caption, Platform::MessageBoxType::kIconError);
+    IApplicationServices& services = HandedServices(m_services, *this, "KX::LRenameImportFileDialog::Fail");
+    ShowLibrarianMessage(services, text, caption, Platform::MessageBoxType::kIconError);
     EndDialog(kFailed);
 }
 

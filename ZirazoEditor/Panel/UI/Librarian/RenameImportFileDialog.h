@@ -14,6 +14,8 @@
 
 namespace KX {
 
+class IApplicationServices;
+
 class LZirazoLibrary;
 
 inline constexpr WideChar kRenameImportFileDialogName[] = u"dialogImportFileExists";
@@ -28,6 +30,9 @@ public:
     LRenameImportFileDialog(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     HRESULT Initialize() override;
+    // The services its reports go to, handed by the view that makes it (CreateDialogWithServices);
+    // a report without them is a "Runtime Error".
+    void HandServices(IApplicationServices& services) noexcept { m_services = &services; }
 
     // Import mode for the file, proposing its name; the name box's SetText result.
     int32_t SetImportFile(const WideString& path);
@@ -70,6 +75,7 @@ private:
     WideString m_chosenName;
     WideString m_previousName;
     bool m_importMode = true;
+    IApplicationServices* m_services = nullptr;
 };
 
 } // namespace KX

@@ -6,6 +6,7 @@
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
 #include "Panel/UI/Librarian/LibrarianMessages.h"
+#include "Panel/UI/EditorSectionPanel.h"
 #include "Panel/UI/Librarian/LibraryZirazoEntryEditorPanel.h"
 
 namespace KX {
@@ -70,7 +71,8 @@ int LSaveToLibraryDialog::OnSave(const RCPtr<LNotificationDistributor>&, const R
     const RCPtr<LZirazoLibrary> library = LibrarianLibraries::GetZirazoLibrary();
     if (!library || library->SaveCurrentZirazo(m_nameBox->GetText(), m_authorBox->GetText()) < 0) {
         // Nothing was stored: the user is told and can choose another name or cancel.
-        ShowLibrarianMessage(u"There was an error saving the Zirazo to the library.", u"Error Saving Zirazo",
+        IApplicationServices& services = HandedServices(m_services, *this, "KX::LSaveToLibraryDialog::OnSave");
+        ShowLibrarianMessage(services, u"There was an error saving the Zirazo to the library.", u"Error Saving Zirazo",
                              Platform::MessageBoxType::kIconError);
         return 0;
     }

@@ -12,6 +12,8 @@
 
 namespace KX {
 
+class IApplicationServices;
+
 inline constexpr WideChar kSaveToLibraryDialogName[] = u"dialogSaveZirazoToLibrary";
 
 class LSaveToLibraryDialog : public LViewWithHandler<LSaveToLibraryDialog, LDialog> {
@@ -21,6 +23,9 @@ public:
     LSaveToLibraryDialog(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     HRESULT Initialize() override;
+    // The services its reports go to, handed by the view that makes it (CreateDialogWithServices);
+    // a report without them is a "Runtime Error".
+    void HandServices(IApplicationServices& services) noexcept { m_services = &services; }
 
     int OnTextChanged(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnSave(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
@@ -42,6 +47,7 @@ private:
     RCPtr<LButton> m_saveButton;
     RCPtr<LButton> m_cancelButton;
     RCPtr<LControl> m_hintLabel;
+    IApplicationServices* m_services = nullptr;
 };
 
 } // namespace KX

@@ -17,6 +17,7 @@
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
 #include "Panel/UI/Librarian/LibrarianMessages.h"
 #include "Panel/UI/Librarian/LibrarianNotifications.h"
+#include "Panel/UI/EditorSectionPanel.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -56,6 +57,7 @@ const WideString& TagTextOf(const ZirazoTags& tags, std::unordered_map<uint32_t,
 
 HRESULT LZirazoBrowserPanel::Initialize()
 {
+    m_services = &TakeServices(*this, kInitialize);
     LPanel::Initialize();
     CreateHandler();
     m_tagFilter = RequireChild<LCheckedComboBox>(*this, u"tagsFilterCheckedComboBox", {kInitialize, kSource, 38});
@@ -424,7 +426,7 @@ int LZirazoBrowserPanel::OnFavouriteCheckChange(const RCPtr<LNotificationDistrib
                                                                        old->GetTags(), check->m_value != 0.0);
     // A change the file did not take is told, and the star shows the stored state again.
     if (changed && library->ModifyEntry(entry->GetName(), ConstRCPtr<LZirazoDescriptor>(changed)) < 0) {
-        TellZirazoNotSaved(entry->GetName());
+        TellZirazoNotSaved(*m_services, entry->GetName());
         RebuildList(CurrentSelection());
     }
     return 1;

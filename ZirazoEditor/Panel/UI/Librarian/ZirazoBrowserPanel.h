@@ -23,6 +23,8 @@
 
 namespace KX {
 
+class IApplicationServices;
+
 class LCheckedListBox;
 
 class LZirazoBrowserPanel : public LViewWithHandler<LZirazoBrowserPanel, LPanel> {
@@ -111,6 +113,8 @@ private:
     std::vector<const Entry*> m_reported;
     int32_t m_personality = -1;
     uint64_t m_rebuilds = 0;
+    // The application's services the main control hands down; taken first in Initialize.
+    IApplicationServices* m_services = nullptr;
 };
 
 } // namespace KX

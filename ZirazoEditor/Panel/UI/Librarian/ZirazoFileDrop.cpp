@@ -9,6 +9,7 @@
 #include "Panel/Engine/Librarian/ZirazoEntryOperations.h"
 #include "Panel/Engine/Librarian/ZirazoFileValues.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
+#include "Panel/UI/Librarian/DialogWithServices.h"
 #include "Panel/UI/Librarian/LibrarianMessages.h"
 #include "Panel/UI/Librarian/RenameImportFileDialog.h"
 #include "Panel/UI/Librarian/SysexBankPieces.h"
@@ -72,8 +73,6 @@ WideString InvalidFilesMessage(const std::vector<WideString>& invalid)
                               invalid);
 }
 
-WideString PresetsFolder() { return GetApplicationFolder(IEngineApplication::kZirazosFolder); }
-
 bool NameTaken(const std::vector<WideString>& names, const WideString& name)
 {
     for (const WideString& other : names)
@@ -98,7 +97,7 @@ bool CanDropZirazoFiles(const std::vector<WideString>& paths, const WideString& 
     return true;
 }
 
-ZirazoFileDropResult ImportZirazoFiles(const std::vector<WideString>& dropped)
+ZirazoFileDropResult ImportZirazoFiles(IApplicationServices& services, const std::vector<WideString>& dropped)
 {
     // A bank of dumps in one file is imported dump by dump, each under the file's name and its
     // place in the bank.
@@ -132,7 +131,7 @@ ZirazoFileDropResult ImportZirazoFiles(const std::vector<WideString>& dropped)
             // ones, or, when no file of its name stood in the way, as one the folder did not take.
             if (k < imports.size() && imports[k] >= 0)
                 result.imported.push_back(*names.GetAt(k));
-            else if (PathExists(ZirazoFileValues::ZirazoPath(PresetsFolder(), *names.GetAt(k))))
+            else if (PathExists(ZirazoFileValues::ZirazoPath(services.GetFolder(IApplicationServices::kZirazosFolder), *names.GetAt(k))))
                 result.invalid.push_back(*sources.GetAt(k));
             else
                 result.notStored.push_back(pieces.Describe(*sources.GetAt(k)));
@@ -142,12 +141,12 @@ ZirazoFileDropResult ImportZirazoFiles(const std::vector<WideString>& dropped)
     for (WideString& path : result.invalid)
         path = pieces.Describe(path);
     if (result.invalid.size() == 1)
-        ShowLibrarianMessage(WideString::Format(u"The Zirazo File %s is not a valid Varn Brevandel Zirazo File and could "
+        ShowLibrarianMessage(services, WideString::Format(u"The Zirazo File %s is not a valid Varn Brevandel Zirazo File and could "
                                                 u"not be imported",
                                                 result.invalid.front().GetConstBuffer()),
                              u"Import File Error", Platform::MessageBoxType::kIconError);
     else if (result.invalid.size() > 1)
-        ShowLibrarianMessage(InvalidFilesMessage(result.invalid), u"Import File Error", Platform::MessageBoxType::kIconError);
+        ShowLibrarianMessage(services, InvalidFilesMessage(result.invalid), u"Import File Error", Platform::MessageBoxType::kIconError);
     if (!result.notStored.empty()) {
         constexpr WideChar kCause[] = u"the Zirazos folder cannot be written (it is read-only or the disk is full).";
         const WideString text =
@@ -156,7 +155,7 @@ ZirazoFileDropResult ImportZirazoFiles(const std::vector<WideString>& dropped)
                 : ListedFilesMessage(WideString::Format(u"%d Zirazo Files could not be imported: %s\n",
                                                         int32_t(result.notStored.size()), kCause),
                                      result.notStored);
-        ShowLibrarianMessage(text, u"Error Saving Zirazo", Platform::MessageBoxType::kIconError);
+        ShowLibrarianMessage(services, text, u"Error Saving Zirazo", Platform::MessageBoxType::kIconError);
     }
     if (result.renamed.empty())
         return result;
@@ -165,10 +164,10 @@ ZirazoFileDropResult ImportZirazoFiles(const std::vector<WideString>& dropped)
         u"Therre were %d Varn Brevandel Zirazo Files that need new names before they can be imported.  You will be "
         u"asked to rename each entry one by one.  Would you like to continue ?",
         int32_t(result.renamed.size()));
-    if (ShowLibrarianMessage(question, u"Import Zirazo Files", Platform::MessageBoxType::kYesNo) != Platform::MessageBoxResult::kYes)
+    if (ShowLibrarianMessage(services, question, u"Import Zirazo Files", Platform::MessageBoxType::kYesNo) != Platform::MessageBoxResult::kYes)
         return result;
     for (const WideString& path : result.renamed) {
-        const RCPtr<LDialog> made = CreateSkinDialog(WideString(kRenameImportFileDialogName), false);
+        const RCPtr<LDialog> made = CreateDialogWithServices<LRenameImportFileDialog>(kRenameImportFileDialogName, false, services);
         if (const RCPtr<LRenameImportFileDialog> dialog{dynamic_cast<LRenameImportFileDialog*>(made.Get())}) {
             dialog->SetImportFile(path);
             dialog->ShowModal();

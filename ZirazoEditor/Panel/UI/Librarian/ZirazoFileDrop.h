@@ -9,6 +9,8 @@
 
 namespace KX {
 
+class IApplicationServices;
+
 // True when every path ends in ".varnbrevandel" or ".syx" (letter case aside) and lies outside
 // the presets folder (the folders compared as resolved on disk, so another spelling of the same
 // folder is the same); an empty list is refused.
@@ -23,12 +25,12 @@ struct ZirazoFileDropResult {
     bool askedForNames = false;
 };
 
-// Reads each file as a preset file or, for any other extension, as a dump; a readable one whose
+// The messages, the presets folder and the rename dialogs are the services'. Reads each file as a preset file or, for any other extension, as a dump; a readable one whose
 // name is free (no entry and no earlier file of this drop has it, letter case aside) and at most
 // 24 characters long is imported, all in one bulk import. The unreadable and refused ones are
 // reported in one message (by path when it is one; when several, by count and by the paths of the
 // first ten, in drop order), then the others are offered one by one in the rename dialog after a
 // Yes to the question.
-ZirazoFileDropResult ImportZirazoFiles(const std::vector<WideString>& paths);
+ZirazoFileDropResult ImportZirazoFiles(IApplicationServices& services, const std::vector<WideString>& paths);
 
 } // namespace KX

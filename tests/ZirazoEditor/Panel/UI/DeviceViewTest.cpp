@@ -16,6 +16,7 @@
 #include "Panel/UI/Librarian/LibrarianZirazosPanel.h"
 #include "Panel/UI/Librarian/LibraryZirazoEntryEditorPanel.h"
 #include "tests/ZirazoEditor/KXFramework/Controls/DialogTestSupport.h"
+#include "tests/support/ErrorText.h"
 #include "tests/support/RecordingEngine.h"
 #include "tests/support/TestEngineApplication.h"
 #include "Panel/UI/VirtualKeyboardPanel.h"
@@ -81,6 +82,67 @@ TEST_F(DeviceViewEngineTest, TheViewsWorkWithTheEngineTheMainControlTookWhenItWa
     ASSERT_EQ(engine->sets.size(), 1u) << "an edit goes to that engine";
     EXPECT_EQ(engine->sets[0].id, 6u);
     EXPECT_EQ(engine->sets[0].value.GetInt16(), 100);
+}
+
+// An application other than the one the tests install, there only while the main control is
+// made: what the views tell and ask afterwards shows whose services they were handed.
+class HandedApplication : public IEngineApplication {
+public:
+    WideString GetProductName() override { return WideString(u"Handed"); }
+    WideString GetFolder(int32_t id) override { return WideString::Format(u"/handed/%d", id); }
+    RCPtr<LIniFileManager> GetSettingsManager() override { return {}; }
+    IIniFileManager::Handle GetSettingsFiles(int32_t) override { return nullptr; }
+    int32_t ShowMessageBox(const WideString&, const WideString& caption, uint32_t) override
+    {
+        captions.push_back(Text8(caption));
+        return 0;
+    }
+    LRootModuleEngine* GetEngine() override { return nullptr; }
+
+    std::vector<std::string> captions;
+};
+
+class DeviceViewServicesTest : public DeviceViewFixture {
+protected:
+    void SetUp() override
+    {
+        DeviceViewFixture::SetUp();
+        KXTest::TestEngineApplication& installed = KXTest::TestEngineApplication::Instance();
+        SetEngineApplication(&handed);
+        MakeMainControl();
+        SetEngineApplication(&installed);
+        installed.TakeBoxes();
+    }
+    HandedApplication handed;
+};
+
+TEST_F(DeviceViewServicesTest, TheViewsUseTheServicesTheMainControlWasHandedWhenItWasMade)
+{
+    ASSERT_TRUE(main);
+    EXPECT_EQ(main->GetServices(), static_cast<IApplicationServices*>(&handed));
+    ChooseSaveToCurrentSlot();
+    KXTest::TestRootControl::DrainApplicationCenter();
+    EXPECT_EQ(handed.captions, std::vector<std::string>{"Save To Current Zirazo Slot"}) << "the device view's box";
+    EXPECT_TRUE(KXTest::TestEngineApplication::Instance().TakeBoxes().empty()) << "nothing asked of the installed one";
+    EXPECT_EQ(Text8(view->GetGlobalSettingsPanel()->GetSoftwareManualPath()),
+              "/handed/7/Brevandel Zirazo Editor Manual - v1.0.pdf") << "the settings panel's folder";
+}
+
+// A view whose window hands it no services (made under a root that has none) fails as it is
+// made, naming itself, rather than later swallowing its messages.
+TEST_F(DeviceViewFixture, AViewMadeWithoutServicesFailsAsItIsMade)
+{
+    root->SetServices(nullptr);
+    const RCPtr<LSkinDescriptor> deviceView =
+        LSkinDescriptor::Find(LSkinIdentifier::Intern(WideString(u"ZirazoEditor.DeviceView"), WideString(u"default")).Get());
+    ASSERT_TRUE(deviceView && deviceView->GetSubControls());
+    for (const char16_t* child : {u"globalSettingsPanel", u"createLibraryPackFromDevicePanel"}) {
+        const int32_t index = deviceView->FindSubControlIndex(WideString(child));
+        ASSERT_GE(index, 0) << Text8(WideString(child));
+        const ConstRCPtr<LControlDescriptor> descriptor(*deviceView->GetSubControls()->GetAt(uint32_t(index)));
+        const std::string error = ErrorText([&] { factory->CreateControl(descriptor, RCPtr<LControl>(root.Get())); });
+        EXPECT_NE(error.find(Text8(WideString(child)) + " was handed no application services"), std::string::npos) << error;
+    }
 }
 
 TEST_F(DeviceViewTest, OnceInTheWindowTheHelpButtonIsHiddenAndTheStatusBarCollapsed)

@@ -79,18 +79,19 @@ protected:
     void TearDown() override
     {
         if (main) {
-            LControl::SetRootWindow(RCPtr<LControl>(main.Get()), RCPtr<LRootWindow>());
+            window->SetRootControl(RCPtr<LControl>());
             main->ReleaseInternalReferences();
         }
         view = RCPtr<LDeviceView>();
         main = RCPtr<LMainControl>();
         EditorPanelsFixture::TearDown();
     }
-    // The main control of the shipped descriptor in the window, laid out at the window's size.
+    // The main control of the shipped descriptor as the program makes it: the root control of
+    // the window, laid out at the window's size.
     void MakeMainControl()
     {
-        const RCPtr<LControl> made = factory->CreateControlByName(WideString(u"mainControl"), window, RCPtr<LAppSkin>());
-        main = RCPtr<LMainControl>(dynamic_cast<LMainControl*>(made.Get()));
+        ASSERT_EQ(window->CreateRootControl(WideString(u"mainControl")), S_OK);
+        main = RCPtr<LMainControl>(dynamic_cast<LMainControl*>(window->GetRootControl().Get()));
         ASSERT_TRUE(main) << "the main control";
         main->SetRect({0, 0, double(width), double(height)});
         view = main->GetDeviceView();

@@ -396,7 +396,7 @@ protected:
         if (!skinned)
             return {};
         RCPtr<LControlDescriptor> descriptor(new LControlDescriptor(WideString(LLibrarianZirazosPanel::kSkinClassName),
-            WideString(u"libarian"), WideString(u"Test.Owner"), WideString(u"Plain")));
+            WideString(u"presetsTab"), WideString(u"Test.Owner"), WideString(u"Plain")));
         descriptor->SetSkinDescriptor(skinned);
         descriptor->SetLayout(FixedLayout(0, 0, 1000, 600));
         const RCPtr<LControl> made = factory->CreateControl(ConstRCPtr<LControlDescriptor>(descriptor), RCPtr<LControl>(view.Get()));

@@ -155,7 +155,7 @@ TEST_F(GlobalSettingsPortsManualsTest, AHardwareManualOpensItsAddressThroughTheO
 TEST_F(GlobalSettingsPortsManualsTest, TheSoftwareManualOpensFromTheUserGuideFolder)
 {
     const std::filesystem::path record = InstallOpener();
-    const std::string guide = Text8(LGlobalSettingsPanel::GetSoftwareManualPath());
+    const std::string guide = Text8(panel->GetSoftwareManualPath());
     EXPECT_EQ(std::filesystem::path(guide).filename(), "Brevandel Zirazo Editor Manual - v1.0.pdf");
     EXPECT_EQ(std::filesystem::path(guide).parent_path().filename(), "User Guide");
     std::filesystem::create_directories(std::filesystem::path(guide).parent_path());
@@ -185,7 +185,7 @@ TEST_F(GlobalSettingsPortsManualsTest, AManualWithoutAnOpenerExplainsItselfInAMe
     const std::filesystem::path emptyBin = home.Path() / "empty-bin";
     std::filesystem::create_directories(emptyBin);
     home.Set("PATH", emptyBin.string());
-    const std::string guide = Text8(LGlobalSettingsPanel::GetSoftwareManualPath());
+    const std::string guide = Text8(panel->GetSoftwareManualPath());
     std::filesystem::create_directories(std::filesystem::path(guide).parent_path());
     std::ofstream(guide) << "%PDF-1.4\n";
     std::vector<Platform::MessageBoxRequest> boxes;

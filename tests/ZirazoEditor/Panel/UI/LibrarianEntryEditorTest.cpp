@@ -38,8 +38,7 @@ protected:
                       Button(u"modifyZirazoButton", u"Save", 304, 2)}),
              Box(u"zirazoNameTextBox", 100, 40), Box(u"authorTextBox", 100, 70), Box(u"dateTextBox", 100, 100),
              Box(u"notesTextBox", 100, 130), TagsPanel(540, 0, 170)});
-        const RCPtr<LControl> made = factory->CreateControl(ConstRCPtr<LControlDescriptor>(descriptor), RCPtr<LControl>());
-        editor = RCPtr<LLibraryZirazoEntryEditorPanel>(dynamic_cast<LLibraryZirazoEntryEditorPanel*>(made.Get()));
+        editor = Make<LLibraryZirazoEntryEditorPanel>(descriptor);
     }
     ~LibrarianEntryEditorTest() override
     {

@@ -59,7 +59,7 @@ TEST_F(LibrarianFileDropTest, TenFilesThreeClashingAnsweredNo)
     paths.push_back(Wide(WritePresetFile("drop/bass.varnbrevandel")));                      // "Bass" is there
     paths.push_back(Wide(WritePresetFile("drop/ABCDEFGHIJKLMNOPQRSTUVWXY.varnbrevandel"))); // 25 characters
     paths.push_back(Wide(WritePresetFile("other/SOUND 1.varnbrevandel")));                  // as an earlier file
-    const ZirazoFileDropResult result = ImportZirazoFiles(paths);
+    const ZirazoFileDropResult result = ImportZirazoFiles(KXTest::TestEngineApplication::Instance(), paths);
     EXPECT_EQ(result.imported.size(), 7u);
     EXPECT_EQ(result.renamed.size(), 3u);
     EXPECT_TRUE(result.invalid.empty());
@@ -71,13 +71,36 @@ TEST_F(LibrarianFileDropTest, TenFilesThreeClashingAnsweredNo)
         "to rename each entry one by one.  Would you like to continue ? | Import Zirazo Files | 4"});
 }
 
+// The rename dialog a drop opens reports through the services the drop was handed: its file gone
+// by the time the new name is typed, the failure is told after the question.
+TEST_F(LibrarianFileDropTest, TheRenameDialogOfADropTellsItsFailureThroughTheDropsServices)
+{
+    app->dialogs[Narrow(kRenameImportFileDialogName)] = RenameDialogDescriptor();
+    const std::string clash = WritePresetFile("drop/bass.varnbrevandel"); // "Bass" is there
+    app->onModal = [&](const std::string&, LDialog& dialog) {
+        auto& rename = dynamic_cast<LRenameImportFileDialog&>(dialog);
+        Replace(*rename.GetNameTextBox(), u"Other");
+        fs::remove(clash);
+        Click(rename.GetOKButton());
+    };
+    KXTest::TestEngineApplication::Instance().SetAnswers({6});
+    const ZirazoFileDropResult result = ImportZirazoFiles(KXTest::TestEngineApplication::Instance(), {Wide(clash)});
+    EXPECT_EQ(result.renamed.size(), 1u);
+    EXPECT_EQ(app->shown, std::vector<std::string>{Narrow(kRenameImportFileDialogName)});
+    EXPECT_EQ(TakeMessages(), (std::vector<std::string>{
+        "Therre were 1 Varn Brevandel Zirazo Files that need new names before they can be imported.  You will be asked "
+        "to rename each entry one by one.  Would you like to continue ? | Import Zirazo Files | 4",
+        "The Selected File no longer exists. | Erorr Importing File | 16"}));
+    EXPECT_EQ(Find(u"Other"), -1);
+}
+
 TEST_F(LibrarianFileDropTest, InvalidFilesAreReportedByCountOrByPath)
 {
     m_folder.WriteFile("drop/short.syx", std::string(16, '\0'));
     m_folder.WriteFile("drop/broken.varnbrevandel", "\x01");
     const std::string good = WritePresetFile("drop/Exactly Twenty Four Char.varnbrevandel");
     ASSERT_EQ(fs::path(good).stem().string().size(), 24u);
-    ImportZirazoFiles({Wide(m_folder / "drop/short.syx"), Wide(m_folder / "drop/broken.varnbrevandel"), Wide(good)});
+    ImportZirazoFiles(KXTest::TestEngineApplication::Instance(), {Wide(m_folder / "drop/short.syx"), Wide(m_folder / "drop/broken.varnbrevandel"), Wide(good)});
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{
         "Therre were 2 invalid Varn Brevandel Zirazo Files that could not be imported.\n\n" + (m_folder / "drop/short.syx")
         + "\n" + (m_folder / "drop/broken.varnbrevandel") + " | Import File Error | 16"});
@@ -93,11 +116,11 @@ TEST_F(LibrarianFileDropTest, InvalidFilesAreReportedByCountOrByPath)
         if (i <= 10)
             named += "\n" + path;
     }
-    ImportZirazoFiles(many);
+    ImportZirazoFiles(KXTest::TestEngineApplication::Instance(), many);
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Therre were 12 invalid Varn Brevandel Zirazo Files that could not "
                                                        "be imported.\n" + named + "\nand 2 more. | Import File Error | 16"});
 
-    ImportZirazoFiles({Wide(m_folder / "drop/short.syx")});
+    ImportZirazoFiles(KXTest::TestEngineApplication::Instance(), {Wide(m_folder / "drop/short.syx")});
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{"The Zirazo File " + (m_folder / "drop/short.syx") +
                                                        " is not a valid Varn Brevandel Zirazo File and could not be "
                                                        "imported | Import File Error | 16"});
@@ -109,7 +132,7 @@ TEST_F(LibrarianFileDropTest, AFileTheLibraryRefusesIsCountedWithTheInvalidOnes)
     m_folder.WriteFile("Varn/Velmora/Zirazos/Stray.varnbrevandel", "someone's");
     m_folder.WriteFile("drop/short.syx", std::string(20, '\0'));
     const ZirazoFileDropResult result =
-        ImportZirazoFiles({Wide(WritePresetFile("drop/Stray.varnbrevandel")), Wide(m_folder / "drop/short.syx")});
+        ImportZirazoFiles(KXTest::TestEngineApplication::Instance(), {Wide(WritePresetFile("drop/Stray.varnbrevandel")), Wide(m_folder / "drop/short.syx")});
     EXPECT_EQ(result.invalid.size(), 2u);
     // Named in drop order, though the library refused the first only after the second was read.
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{
@@ -133,7 +156,7 @@ TEST_F(LibrarianFileDropTest, ABankFileImportsEachOfItsDumps)
     const char* const before = std::getenv("TMPDIR");
     const std::string kept = before != nullptr ? before : "";
     setenv("TMPDIR", temporary.c_str(), 1);
-    const ZirazoFileDropResult result = ImportZirazoFiles({Wide(m_folder / "drop/Bank.syx")});
+    const ZirazoFileDropResult result = ImportZirazoFiles(KXTest::TestEngineApplication::Instance(), {Wide(m_folder / "drop/Bank.syx")});
     EXPECT_EQ(result.imported, (std::vector<WideString>{u"Bank 1", u"Bank 2", u"Bank 4"}));
     EXPECT_EQ(Find(u"Bank"), -1);
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{"The Zirazo File " + (m_folder / "drop/Bank.syx") +
@@ -147,7 +170,7 @@ TEST_F(LibrarianFileDropTest, ABankFileImportsEachOfItsDumps)
 
     // One dump in the file is the file itself.
     m_folder.WriteFile("drop/Single.syx", dump);
-    EXPECT_EQ(ImportZirazoFiles({Wide(m_folder / "drop/Single.syx")}).imported, std::vector<WideString>{u"Single"});
+    EXPECT_EQ(ImportZirazoFiles(KXTest::TestEngineApplication::Instance(), {Wide(m_folder / "drop/Single.syx")}).imported, std::vector<WideString>{u"Single"});
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "tests/ZirazoEditor/KXFramework/Controls/DialogWindowTestSupport.h"
 #include "tests/support/FakeWindowOSServices.h"
 #include "tests/support/ScriptedModalApp.h"
+#include "tests/support/TestEngineApplication.h"
+#include "tests/support/TestRootControl.h"
 #include "tests/ZirazoEditor/KXFramework/Controls/ShippedSkins.h"
 #include "tests/ZirazoEditor/KXFramework/Controls/TextBoxTestSupport.h"
 #include "tests/ZirazoEditor/Panel/Engine/Librarian/LibraryTestSupport.h"
@@ -26,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace KX::Testing {
@@ -131,13 +134,20 @@ protected:
         Array<WideString> recorded;
         RegisterFrameworkControlClasses(*factory, recorded);
         RegisterApplicationControlClasses(factory);
+        factory->RegisterControlClass(WideString(KXTest::TestRootControl::kSkinClassName),
+                                      &CreateControlInstance<KXTest::TestRootControl>);
         LZirazoLibrary::Create(library);
         LibrarianLibraries::SetZirazoLibrary(library);
         AddPreset("Bass");
         AddPreset("Keys");
         KXTest::TestEngineApplication::Instance().TakeBoxes();
     }
-    ~LibrarianPanelsTest() override { LibrarianLibraries::SetZirazoLibrary(RCPtr<LZirazoLibrary>()); }
+    ~LibrarianPanelsTest() override
+    {
+        if (root)
+            root->ReleaseViews();
+        LibrarianLibraries::SetZirazoLibrary(RCPtr<LZirazoLibrary>());
+    }
 
     std::string WritePresetFile(const std::string& file, const char* name = "Any")
     {
@@ -149,12 +159,30 @@ protected:
     {
         ASSERT_GE(library->ImportZirazoFile(Wide(name), Wide(WritePresetFile("in/" + name + ".varnbrevandel"))), 0);
     }
-    // Without parent, or under the given one (a module root, for a panel that reaches the engine).
+    // A panel under the given parent, else under the fixture's module root, which hands it the
+    // test application's services as the main control does; a dialog without parent, handed the
+    // services as the view that makes it does.
     template <class D>
     RCPtr<D> Make(const RCPtr<LControlDescriptor>& descriptor, const RCPtr<LControl>& parent = {})
     {
-        const RCPtr<LControl> made = factory->CreateControl(ConstRCPtr<LControlDescriptor>(descriptor), parent);
-        return RCPtr<D>(dynamic_cast<D*>(made.Get()));
+        constexpr bool isDialog = std::is_base_of_v<LDialog, D>;
+        const RCPtr<LControl> under = parent || isDialog ? parent : RootFor();
+        const RCPtr<LControl> made = factory->CreateControl(ConstRCPtr<LControlDescriptor>(descriptor), under);
+        RCPtr<D> typed(dynamic_cast<D*>(made.Get()));
+        if constexpr (requires { typed->HandServices(KXTest::TestEngineApplication::Instance()); })
+            if (typed)
+                typed->HandServices(KXTest::TestEngineApplication::Instance());
+        return typed;
+    }
+    // Made on first use; its views are released with the fixture.
+    RCPtr<LControl> RootFor()
+    {
+        if (!root) {
+            root = KXTest::TestRootControl::Create(*factory);
+            // Wide enough that nothing of a panel made under it is clipped away.
+            root->SetRect({0, 0, 4096, 4096});
+        }
+        return RCPtr<LControl>(root.Get());
     }
     RCPtr<LRenameImportFileDialog> MakeRenameDialog() { return Make<LRenameImportFileDialog>(RenameDialogDescriptor()); }
     static void TypeInto(LTextBox& box, const std::u16string& text)
@@ -178,6 +206,7 @@ protected:
     RCPtr<LibrarianTestApp> app{new LibrarianTestApp()};
     RCPtr<LControlFactory> factory;
     RCPtr<LZirazoLibrary> library;
+    RCPtr<KXTest::TestRootControl> root;
 };
 
 } // namespace KX::Testing

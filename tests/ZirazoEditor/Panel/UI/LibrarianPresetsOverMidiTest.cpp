@@ -102,6 +102,7 @@ TEST_F(PresetsTabOverMidi, SaveStoresTheSoundTheInstrumentHolds)
     const RCPtr<LControl> made = factory->CreateControl(ConstRCPtr<LControlDescriptor>(named), RCPtr<LControl>());
     const RCPtr<LSaveToLibraryDialog> dialog(dynamic_cast<LSaveToLibraryDialog*>(made.Get()));
     ASSERT_TRUE(dialog);
+    dialog->HandServices(KXTest::TestEngineApplication::Instance());
     dialog->GetNameTextBox()->SetText(WideString(u"From The Instrument"));
     dialog->GetAuthorTextBox()->SetText(WideString(u"Ann"));
     ASSERT_TRUE(dialog->GetSaveButton()->IsEnabled(false));

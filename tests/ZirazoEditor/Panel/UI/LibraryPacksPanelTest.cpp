@@ -130,7 +130,7 @@ protected:
         KXTest::WriteZip(path, entries);
         return path;
     }
-    PackImportOutcome Import(const std::string& path) { return ImportLibraryPackArchive(Wide(path)); }
+    PackImportOutcome Import(const std::string& path) { return ImportLibraryPackArchive(KXTest::TestEngineApplication::Instance(), Wide(path)); }
 
     std::vector<std::string> SlotsOf(const char16_t* pack) const
     {

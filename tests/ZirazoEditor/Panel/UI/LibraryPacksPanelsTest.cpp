@@ -299,7 +299,7 @@ TEST_F(LibraryPacksPanelsTest, WithoutTheBanksGridInitializeNamesItsLine)
     } cases[] = {{u"libraryNameTextBox", 37}, {u"saveLibraryButton", 39}, {u"banksPanel", 41}};
     for (const auto& c : cases) {
         const RCPtr<LControlDescriptor> view =
-            DescribedViewWithout(LLibraryPackEditPanel::kSkinClassName, WideString(u"editor"), children, c.missing);
+            DescribedViewWithout(LLibraryPackEditPanel::kSkinClassName, WideString::Format(u"editor%d", c.line), children, c.missing);
         try {
             factory->CreateControl(ConstRCPtr<LControlDescriptor>(view), RCPtr<LControl>(root.Get()));
             ADD_FAILURE() << "no error";

@@ -294,7 +294,7 @@ TEST_F(ZirazoFileTest, LastFolderGoesToTheUserSettings)
     IIniFileManager::Handle document = nullptr;
     ASSERT_GE(settings.OpenSettingsFile(Path("UserSettings.ini"), u"1_0_0", u"Velmora", document), 0);
     application.SetUserSettingsFile(document);
-    m_manager->SetZirazoLastFolderPath(u"/home/me/presets");
+    m_manager->SetZirazoLastFolderPath(application, u"/home/me/presets");
     WideString stored;
     settings.GetString(document, kZirazoLastFolderPathKey, WideString(), stored);
     EXPECT_EQ(stored, u"/home/me/presets");
