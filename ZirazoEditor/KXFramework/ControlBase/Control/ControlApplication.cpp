@@ -22,6 +22,8 @@ IControlApplication* GetControlApplication() noexcept
 void SetControlApplication(IControlApplication* application) noexcept
 {
     InstalledApplication() = application;
+    SetRendererHost(application);
+    SetLookStorageHost(application);
 }
 
 RCPtr<LNotificationCenter> GetApplicationNotificationCenter()

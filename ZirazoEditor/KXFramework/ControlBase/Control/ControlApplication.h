@@ -1,16 +1,20 @@
 #pragma once
-// What the control base and the renderers ask of the application object: its root windows, the
-// control factory, the shared services, the clocks, the mouse and keys, and the system's screen
-// and font. The application shell lies above them, so they reach it through this interface: the
-// framework application implements it and installs itself while it lives.
+// What the control base asks of the application object: its root windows, the control factory,
+// the shared services, the clocks, the mouse and keys, and the system's screen and font. The
+// application shell lies above it, so it reaches it through this interface: the framework
+// application implements it and installs itself while it lives. Installing it hands it to the
+// renderers and the looks too, below the control base, as what they ask (the clock, the strings
+// and the font; the skin storage, which is the control factory).
 
 #include "KXFramework/ControlBase/Control/ControlFactory.h"
+#include "KXFramework/ControlBase/Looks/LookStorage.h"
 #include "KXFramework/ControlBase/Windowing/GlobalHotKeyManager.h"
 #include "KXFramework/ControlBase/Regions/PixelRect.h"
 #include "KXFramework/ControlBase/Windowing/RootWindow.h"
 #include "KXFramework/ControlBase/Text/StringTable.h"
 #include "KXFramework/Notification/NotificationCenter.h"
 #include "KXFramework/Renderer/Renderer.h"
+#include "KXFramework/Renderer/RendererHost.h"
 #include "KXFramework/ObjectBase/RCPtr.h"
 #include "KXFramework/System/ClipBoard.h"
 #include "KXFramework/Utilities/Storage/StringT.h"
@@ -23,7 +27,7 @@ namespace KX {
 // go post it to the "application" center.
 inline constexpr WideChar NID_APP_EXIT_REQ[] = u"NID_APP_EXIT_REQ";
 
-class IControlApplication {
+class IControlApplication : public IRendererHost, public ILookStorageHost {
 public:
     // --- root windows: the first is the main window ---
     virtual uint32_t GetRootWindowCount() const noexcept = 0;
@@ -42,19 +46,17 @@ public:
 
     // --- shared services ---
     virtual const RCPtr<LControlFactory>& GetControlFactory() const noexcept = 0;
-    virtual const ConstRCPtr<LStringTable>& GetApplicationStringTable() const noexcept = 0;
+    // The looks ask the control factory's skin storage for what their tables lack.
+    const ILookStorage* GetLookStorage() const override { return GetControlFactory().Get(); }
     virtual const RCPtr<LGlobalHotKeyManager>& GetGlobalHotKeyManager() const noexcept = 0;
     virtual const RCPtr<LClipboard>& GetClipboard() const noexcept = 0;
 
     // --- the system ---
     // An opaque cursor for a "UI_CURSOR_" name; null for none.
     virtual void* GetCursor(const WideString& name) = 0;
-    // The system's default font: family, size in points and style bits; E_FAIL when there is none.
-    virtual HRESULT GetDefaultFont(WideString& family, float& size, int32_t& style) const = 0;
     virtual HRESULT GetVirtualScreenRect(int32_t& x, int32_t& y, int32_t& width, int32_t& height) = 0;
     virtual float GetUIScale() const = 0;
     virtual double GetTime() = 0;
-    virtual uint32_t GetTimeMs() = 0;
     virtual HRESULT GetKeyState(uint32_t virtualKey, bool& down, bool& toggled) = 0;
     // The active root window's mouse in screen coordinates, else the system cursor's position.
     virtual HRESULT GetMousePosition(int32_t& x, int32_t& y) = 0;

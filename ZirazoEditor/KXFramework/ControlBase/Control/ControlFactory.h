@@ -2,11 +2,13 @@
 // KX::LControlFactory: the entry point to everything the user interface is made of. It loads
 // the application descriptor, keeps the registry of control classes (class name -> create
 // function), remembers the active application skin and turns control descriptors into live
-// controls. The application holds exactly one, from start-up to shut-down.
+// controls. The application holds exactly one, from start-up to shut-down; it is the storage the
+// looks ask for the components their tables lack.
 
 #include "KXFramework/ControlBase/SkinStorage/JsonSkinStorageBackend.h"
 #include "KXFramework/ControlBase/SkinStorage/XmlSkinStorageBackend.h"
 #include "KXFramework/ControlBase/Descriptors/ControlCreateFunction.h"
+#include "KXFramework/ControlBase/Looks/LookStorage.h"
 #include "KXFramework/ObjectBase/RCPtr.h"
 #include "KXFramework/Utilities/Storage/StringArrayT.h"
 #include "KXFramework/Utilities/Storage/StringT.h"
@@ -30,7 +32,7 @@ class LVisualPartDescriptor;
 class LControlFactory;
 using ControlFactoryRCPtr = RCPtr<LControlFactory>;
 
-class LControlFactory : public virtual LRefCountedObject {
+class LControlFactory : public virtual LRefCountedObject, public ILookStorage {
 public:
     enum StorageKind : int32_t { kNoStorage = 0, kXmlStorage = 1, kJsonStorage = 2 };
 
@@ -95,13 +97,13 @@ public:
     // The images of the JSON storage's skin folders; none for another storage kind.
     StringArrayT<char16_t, char> GetImageNames() const;
     StringT<char16_t, char> ResolveImagePath(const StringT<char16_t, char>& name) const;
-    StringArrayT<char16_t, char> GetLookNames() const;
-    StringArrayT<char16_t, char> GetNonClientListNames() const;
-    StringArrayT<char16_t, char> GetPartNames() const;
+    StringArrayT<char16_t, char> GetLookNames() const override;
+    StringArrayT<char16_t, char> GetNonClientListNames() const override;
+    StringArrayT<char16_t, char> GetPartNames() const override;
     // The component files of the skin folder, whatever the storage kind.
-    ConstRCPtr<LLookDescriptorBase> GetLook(const StringT<char16_t, char>& name) const;
-    ConstRCPtr<LNonClientList> GetNonClientList(const StringT<char16_t, char>& name) const;
-    ConstRCPtr<LVisualPartDescriptor> GetPart(const StringT<char16_t, char>& name) const;
+    ConstRCPtr<LLookDescriptorBase> GetLook(const StringT<char16_t, char>& name) const override;
+    ConstRCPtr<LNonClientList> GetNonClientList(const StringT<char16_t, char>& name) const override;
+    ConstRCPtr<LVisualPartDescriptor> GetPart(const StringT<char16_t, char>& name) const override;
 
     const StringT<char16_t, char>& GetName() const noexcept { return m_name; }
     uint32_t GetCurrentLanguage() const noexcept { return m_currentLanguage; }

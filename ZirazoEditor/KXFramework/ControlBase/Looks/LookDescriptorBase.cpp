@@ -1,6 +1,6 @@
 #include "KXFramework/ControlBase/Looks/LookDescriptorBase.h"
 
-#include "KXFramework/ControlBase/Control/ControlFactory.h"
+#include "KXFramework/ControlBase/Looks/LookStorage.h"
 #include "KXFramework/Utilities/Storage/LiveRegistry.h"
 #include "KXFramework/Utilities/Graphics/ValueTable.h"
 
@@ -58,13 +58,13 @@ ConstRCPtr<LLookDescriptorBase> LLookDescriptorBase::GetNamedLook(const WideStri
 {
     if (ConstRCPtr<LLookDescriptorBase> found = LookDescriptorTable().FindByName(name))
         return found;
-    const LControlFactory* storage = askStorage ? SkinStorageFactory() : nullptr;
+    const ILookStorage* storage = askStorage ? CurrentLookStorage() : nullptr;
     return storage ? ConstRCPtr<LLookDescriptorBase>(storage->GetLook(name)) : ConstRCPtr<LLookDescriptorBase>();
 }
 
 uint32_t LLookDescriptorBase::GetLookNames(StringArrayT<char16_t, char>& names, bool includeAnonymous)
 {
-    const LControlFactory* storage = SkinStorageFactory();
+    const ILookStorage* storage = CurrentLookStorage();
     return GatherNames(LookDescriptorTable(), names, includeAnonymous,
         storage ? storage->GetLookNames() : StringArrayT<char16_t, char>());
 }

@@ -1,6 +1,6 @@
 #include "KXFramework/ControlBase/Looks/NonClientList.h"
 
-#include "KXFramework/ControlBase/Control/ControlFactory.h"
+#include "KXFramework/ControlBase/Looks/LookStorage.h"
 #include "KXFramework/Utilities/Storage/LiveRegistry.h"
 #include "KXFramework/Utilities/Graphics/ValueTable.h"
 
@@ -71,13 +71,13 @@ ConstRCPtr<LNonClientList> LNonClientList::FindList(const WideString& name, bool
 {
     if (ConstRCPtr<LNonClientList> found = NonClientListTable().FindByName(name))
         return found;
-    const LControlFactory* storage = askStorage ? SkinStorageFactory() : nullptr;
+    const ILookStorage* storage = askStorage ? CurrentLookStorage() : nullptr;
     return storage ? ConstRCPtr<LNonClientList>(storage->GetNonClientList(name)) : ConstRCPtr<LNonClientList>();
 }
 
 uint32_t LNonClientList::GetListNames(StringArrayT<char16_t, char>& names, bool includeAnonymous)
 {
-    const LControlFactory* storage = SkinStorageFactory();
+    const ILookStorage* storage = CurrentLookStorage();
     return GatherNames(NonClientListTable(), names, includeAnonymous,
         storage ? storage->GetNonClientListNames() : StringArrayT<char16_t, char>());
 }

@@ -1,7 +1,6 @@
 #include "KXFramework/ControlBase/Looks/VisualPartDescriptor.h"
 
-#include "KXFramework/ControlBase/Control/ControlApplication.h"
-#include "KXFramework/ControlBase/Control/ControlFactory.h"
+#include "KXFramework/ControlBase/Looks/LookStorage.h"
 #include "KXFramework/Utilities/Storage/LiveRegistry.h"
 #include "KXFramework/ControlBase/Looks/VisualPart.h"
 #include "KXFramework/Utilities/Graphics/ValueTable.h"
@@ -231,13 +230,13 @@ ConstRCPtr<LVisualPartDescriptor> LVisualPartDescriptor::FindPart(const WideStri
 {
     if (ConstRCPtr<LVisualPartDescriptor> found = PartTable().FindByName(name))
         return found;
-    const LControlFactory* storage = loadFromStorage ? SkinStorageFactory() : nullptr;
+    const ILookStorage* storage = loadFromStorage ? CurrentLookStorage() : nullptr;
     return storage ? ConstRCPtr<LVisualPartDescriptor>(storage->GetPart(name)) : ConstRCPtr<LVisualPartDescriptor>();
 }
 
 uint32_t LVisualPartDescriptor::GetPartNames(StringArrayT<char16_t, char>& names, bool includeAnonymous)
 {
-    const LControlFactory* storage = SkinStorageFactory();
+    const ILookStorage* storage = CurrentLookStorage();
     return GatherNames(PartTable(), names, includeAnonymous,
         storage ? storage->GetPartNames() : StringArrayT<char16_t, char>());
 }
@@ -261,11 +260,5 @@ ConstRCPtr<LVisualPart> LVisualPartDescriptor::GetVisualPart() const
 }
 
 LVisualPartDescriptor::~LVisualPartDescriptor() = default;
-
-const LControlFactory* SkinStorageFactory()
-{
-    const IControlApplication* app = GetControlApplication();
-    return app ? app->GetControlFactory().Get() : nullptr;
-}
 
 } // namespace KX

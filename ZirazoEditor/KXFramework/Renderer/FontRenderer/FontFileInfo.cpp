@@ -1,10 +1,10 @@
 #include "KXFramework/Renderer/FontRenderer/FontFileInfo.h"
 
-#include "KXFramework/ControlBase/Control/ControlApplication.h"
 #include "KXFramework/ObjectBase/Exception.h"
 #include "KXFramework/Platform/Drawing/FontCatalog.h"
 #include "KXFramework/Renderer/FontRenderer/Font.h"
 #include "KXFramework/Renderer/FontRenderer/FontFaceNames.h"
+#include "KXFramework/Renderer/RendererHost.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"
 #include "KXFramework/Utilities/Storage/RCPtrMap.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
@@ -83,8 +83,8 @@ WideString DefaultFaceName()
     WideString face;
     float size = 0;
     int32_t style = 0;
-    const IControlApplication* app = GetControlApplication();
-    if (!app || Failed(app->GetDefaultFont(face, size, style)))
+    const IRendererHost* host = GetRendererHost();
+    if (!host || Failed(host->GetDefaultFont(face, size, style)))
         return WideString();
     return face;
 }

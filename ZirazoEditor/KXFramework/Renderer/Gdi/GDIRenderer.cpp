@@ -1,9 +1,8 @@
 #include "KXFramework/Renderer/Gdi/GDIRenderer.h"
 
-#include "KXFramework/ControlBase/Control/ControlApplication.h"
 #include "KXFramework/ObjectBase/Exception.h"
-#include "KXFramework/Platform/Windows/Desktop.h"
 #include "KXFramework/Renderer/FontRenderer/Font.h"
+#include "KXFramework/Renderer/RendererHost.h"
 #include "KXFramework/Utilities/Graphics/Bitmap.h"
 
 #include <algorithm>
@@ -19,13 +18,6 @@ constexpr const char kBadResizeType[] = "Invalid Argument : Invalid ResizeType p
                                         "KX::LGDIRenderer::DrawBitmap : ZirazoEditor/KXFramework/Renderer/Gdi/GDIRenderer : Line 586";
 constexpr uint32_t kPurgeIntervalMs = 300000;
 constexpr float kScaleEpsilon = 1.1920929e-6f;
-
-uint32_t ClockMs()
-{
-    if (IControlApplication* app = GetControlApplication())
-        return app->GetTimeMs();
-    return Platform::GetMillisecondClock();
-}
 
 // UTF-8 of the text, with the byte offset of each code unit (and one past the end).
 std::string ToUtf8(const char16_t* text, uint32_t length, std::vector<size_t>* offsets = nullptr)
@@ -114,7 +106,7 @@ int32_t RoundFontMetric(float value)
     return static_cast<int32_t>(padded);
 }
 
-LGDIRenderer::LGDIRenderer() : m_lastPurge(ClockMs()) {}
+LGDIRenderer::LGDIRenderer() : m_lastPurge(GetRendererTimeMs()) {}
 
 const LGDIRenderer::SFontEntry& LGDIRenderer::GetFontEntry(const ConstRCPtr<LFont>& font, int32_t unit, float scale)
 {
@@ -215,7 +207,7 @@ HRESULT LGDIRenderer::RenderFinish(const ConstRCPtr<LRenderContextInfo>& context
 
 void LGDIRenderer::PurgeWhenDue()
 {
-    const uint32_t now = ClockMs();
+    const uint32_t now = GetRendererTimeMs();
     if (static_cast<int32_t>(now - m_lastPurge) > static_cast<int32_t>(kPurgeIntervalMs)) {
         m_bitmaps.Purge();
         m_lastPurge = now;

@@ -1,8 +1,8 @@
 #include "KXFramework/Renderer/OpenGL/GLErrorTexts.h"
 
-#include "KXFramework/ControlBase/Control/ControlApplication.h"
 #include "KXFramework/ControlBase/Text/FrameworkStrings.h"
 #include "KXFramework/ControlBase/Text/StringTable.h"
+#include "KXFramework/Renderer/RendererHost.h"
 
 #include <string_view>
 
@@ -11,8 +11,8 @@ namespace KX {
 WideString GetGLErrorText(const char16_t* id)
 {
     WideString text;
-    if (IControlApplication* app = GetControlApplication()) {
-        const ConstRCPtr<LStringTable>& table = app->GetApplicationStringTable();
+    if (IRendererHost* host = GetRendererHost()) {
+        const ConstRCPtr<LStringTable>& table = host->GetApplicationStringTable();
         if (table && table->GetString(WideString(id), text))
             return text;
     }

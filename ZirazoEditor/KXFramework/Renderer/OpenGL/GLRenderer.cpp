@@ -1,13 +1,12 @@
 #include "KXFramework/Renderer/OpenGL/GLRenderer.h"
 
-#include "KXFramework/ControlBase/Control/ControlApplication.h"
 #include "KXFramework/ObjectBase/Exception.h"
-#include "KXFramework/Platform/Windows/Desktop.h"
 #include "KXFramework/Platform/Windows/MessageBox.h"
 #include "KXFramework/Renderer/FontRenderer/Font.h"
 #include "KXFramework/Renderer/OpenGL/GLErrorTexts.h"
 #include "KXFramework/Renderer/OpenGL/GLErrors.h"
 #include "KXFramework/Renderer/OpenGL/GLPolygon.h"
+#include "KXFramework/Renderer/RendererHost.h"
 #include "KXFramework/Utilities/Graphics/Bitmap.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 
@@ -109,9 +108,7 @@ LGLRenderer::~LGLRenderer()
 
 uint32_t LGLRenderer::GetTimeMs() const
 {
-    if (IControlApplication* app = GetControlApplication())
-        return app->GetTimeMs();
-    return Platform::GetMillisecondClock();
+    return GetRendererTimeMs();
 }
 
 void LGLRenderer::ShowError(const std::string& message, uint32_t type) const

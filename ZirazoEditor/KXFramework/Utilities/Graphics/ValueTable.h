@@ -16,12 +16,6 @@
 
 namespace KX {
 
-class LControlFactory;
-
-// The application's control factory, whose skin storage answers for what the tables lack; null
-// while the application has none.
-const LControlFactory* SkinStorageFactory();
-
 // Hashes a name by its code units up to the first NUL, as names compare.
 struct NameHash {
     size_t operator()(const WideString& name) const noexcept

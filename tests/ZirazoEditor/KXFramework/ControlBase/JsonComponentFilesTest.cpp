@@ -4,12 +4,17 @@
 #include "DescriptorTestSupport.h"
 #include "JsonTestSupport.h"
 
+#include "KXFramework/ControlBase/Control/ControlApplication.h"
+#include "KXFramework/ControlBase/Looks/LookDescriptorBase.h"
+#include "KXFramework/ControlBase/Looks/NonClientList.h"
+#include "KXFramework/ControlBase/Looks/VisualPartDescriptor.h"
 #include "KXFramework/ControlBase/SkinStorage/SkinUtils.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 namespace KX {
 namespace {
@@ -226,6 +231,45 @@ TEST_F(JsonComponentFiles, NameListingsAndTheFactorysForwarders)
     ASSERT_EQ(factory->Load(WideString("::"), 9), S_OK);
     EXPECT_EQ(Sorted(factory->GetImageNames()), std::vector<std::string>{"face.png"});
     EXPECT_EQ(factory->ResolveImagePath(WideString("face.png")), SkinUtils::GetImagesFolder() + WideString("/face.png"));
+}
+
+// The looks' own finders and listings reach the skin folder's files through the installed
+// application's control factory, and know only their tables while no application is installed.
+TEST_F(JsonComponentFiles, TheLooksAskTheApplicationsFactoryForWhatTheirTablesLack)
+{
+    WritePart("ScAskedPart", ColourPartFile());
+    WriteList("ScAskedFrame", {{"parts", Json::array()}});
+    WriteLook("ScAskedLook", {{"clientPart", ClientOf("ScAskedPart")}});
+    struct Kind {
+        const char* name;
+        std::function<bool(const WideString&, bool)> find;
+        std::function<void(WideStringArray&)> list;
+    };
+    const Kind kinds[] = {
+        {"ScAskedPart", [](const WideString& name, bool ask) { return bool(LVisualPartDescriptor::FindPart(name, ask)); },
+            [](WideStringArray& names) { LVisualPartDescriptor::GetPartNames(names, false); }},
+        {"ScAskedFrame", [](const WideString& name, bool ask) { return bool(LNonClientList::FindList(name, ask)); },
+            [](WideStringArray& names) { LNonClientList::GetListNames(names, false); }},
+        {"ScAskedLook", [](const WideString& name, bool ask) { return bool(LLookDescriptorBase::GetNamedLook(name, ask)); },
+            [](WideStringArray& names) { LLookDescriptorBase::GetLookNames(names, false); }},
+    };
+    const auto listed = [](const Kind& kind) {
+        WideStringArray names;
+        kind.list(names);
+        const std::vector<std::string> texts = Sorted(names);
+        return std::find(texts.begin(), texts.end(), kind.name) != texts.end();
+    };
+    ASSERT_EQ(GetControlApplication(), nullptr);
+    for (const Kind& kind : kinds) {
+        EXPECT_FALSE(kind.find(WideString(kind.name), true)) << kind.name << ": asked without an application";
+        EXPECT_FALSE(listed(kind)) << kind.name;
+    }
+    RCPtr<TestApp> app(new TestApp());
+    for (const Kind& kind : kinds) {
+        EXPECT_FALSE(kind.find(WideString(kind.name), false)) << kind.name << ": not in the table before it is asked for";
+        EXPECT_TRUE(listed(kind)) << kind.name;
+        EXPECT_TRUE(kind.find(WideString(kind.name), true)) << kind.name;
+    }
 }
 
 } // namespace

@@ -23,7 +23,7 @@ namespace KX::Testing {
 namespace {
 
 using Dialog = LAddEditCreateParamEntryDlg;
-using Panel = LControlEditStringPropertyPanel;
+using StringPropertyPanel = LControlEditStringPropertyPanel;
 
 class ListPanelDialogsTest : public ControlEditorPanelsFixtureT<AppEditorTestApp> {
 protected:
@@ -32,7 +32,7 @@ protected:
         ControlEditorPanelsFixtureT::SetUp();
         if (HasFatalFailure())
             return;
-        panel = Make<Panel>(u"createParamsEditPanel");
+        panel = Make<StringPropertyPanel>(u"createParamsEditPanel");
         ASSERT_TRUE(panel && panel->GetAddButton() && panel->GetEditButton());
         CreateParamEntries entries;
         entries[WideString(u"RANGE_MAX")] = {WideString(u"127"), WideString(u"Integer")};
@@ -57,7 +57,7 @@ protected:
         return row < 0 ? std::string() : Narrow(panel->GetList()->GetItemText(0, row));
     }
 
-    RCPtr<Panel> panel;
+    RCPtr<StringPropertyPanel> panel;
     RCPtr<LCreateParamTable> table;
 };
 
@@ -132,7 +132,7 @@ RCPtr<LControlDescriptor> Described(const char16_t* className, const char16_t* n
 
 TEST_F(ListPanelDialogsTest, TheChildrenListEditsAChildThroughTheChildControlDialog)
 {
-    const RCPtr<Panel> children = Make<Panel>(u"panelViewChildren", MakeHost(u"childHost"));
+    const RCPtr<StringPropertyPanel> children = Make<StringPropertyPanel>(u"panelViewChildren", MakeHost(u"childHost"));
     ASSERT_TRUE(children && children->GetList());
     RCPtr<LControlDescriptor> edited = Described(u"Test.Owner", u"edited", u"edited");
     edited->InsertSubControl(Described(u"Framework.Button", u"first", u"default"));
