@@ -60,18 +60,19 @@ for argument in "$@"; do
             ctest_args+=("$argument") ;;
     esac
 done
+sanitizer=""
 case "$chosen" in
-    --sanitize) folder=build-asan; options=(-DKX_SANITIZE=address) ;;
-    --tsan)     folder=build-tsan; options=(-DKX_SANITIZE=thread) ;;
+    --sanitize) folder=build-asan; sanitizer=address ;;
+    --tsan)     folder=build-tsan; sanitizer=thread ;;
 esac
+if [ -n "$sanitizer" ]; then
+    options=(-DKX_SANITIZE="$sanitizer")
+fi
 
 scripts/install-deps.sh
 scripts/build.sh "$folder" "${options[@]}"
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
-export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(pwd)/scripts/lsan.supp}"
-export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
-export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1}"
+. scripts/test-environment.sh "$sanitizer"
 cd "$folder"
 scripts_dir="$(cd .. && pwd)/scripts"
 # Window tests always run on a private X server, never on the desktop of whoever runs the suite.

@@ -11,6 +11,7 @@ cd "$(dirname "$0")/.."
 
 runs=5
 folder=build
+sanitizer=""
 options=()
 ctest_args=()
 while (($#)); do
@@ -19,7 +20,7 @@ while (($#)); do
             [[ "${2:-}" =~ ^[1-9][0-9]*$ ]] || { echo "soak.sh: --runs takes a count of runs" >&2; exit 2; }
             runs="$2"
             shift ;;
-        --sanitize) folder=build-asan; options=(-DKX_SANITIZE=address) ;;
+        --sanitize) folder=build-asan; sanitizer=address; options=(-DKX_SANITIZE=address) ;;
         -h|--help) sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) ctest_args+=("$1") ;;
     esac
@@ -29,9 +30,7 @@ done
 scripts/install-deps.sh
 scripts/build.sh "$folder" "${options[@]}"
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
-export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(pwd)/scripts/lsan.supp}"
-export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
+. scripts/test-environment.sh "$sanitizer"
 
 cores="$(nproc)"
 logs="$(mktemp -d)"
