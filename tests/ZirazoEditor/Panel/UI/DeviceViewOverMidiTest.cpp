@@ -536,7 +536,10 @@ TEST_F(DeviceViewOverMidiTest, DamagedDumpsAfterAReplugAreToldAndAskedForOnceMor
     // Something else in the edit buffer while unplugged, which the screen must come to show.
     instrument.TurnKnob(kCutoffParamID, 1234); // held, though no report goes out
     const uint32_t requests = instrument.Counters().dataRequests;
-    instrument.InjectFault(SimFault::ShortDump, 2); // the current patch, then the global settings
+    // One of each kind: the preset asked for once more may reach the instrument before the
+    // settings the replug asked for, and must not take the settings' fault.
+    instrument.InjectFault(SimFault::ShortDump, 1, BrevandelSim::SimDumpKind::CurrentPatch);
+    instrument.InjectFault(SimFault::ShortDump, 1, BrevandelSim::SimDumpKind::GlobalSettings);
     ASSERT_TRUE(cable->Replug());
     EXPECT_TRUE(DrainUntil([&] { return std::abs(CutoffKnob()->GetNormalizedValue() - 1234 / 8191.0) < 1e-4; }))
         << CutoffKnob()->GetNormalizedValue();
