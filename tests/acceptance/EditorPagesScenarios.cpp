@@ -193,7 +193,10 @@ TEST_F(EditorPagesScenarios, DamagedDumpsAfterAReplugAreToldAndAskedForOnceMore)
     ASSERT_TRUE(WaitForStillScreen());
     const std::optional<long> requests = SimCounter("requests");
     ASSERT_TRUE(requests);
-    SimCommand("fault short 2"); // the current patch, then the global settings
+    // One of each kind: the preset asked for once more may reach the instrument before the
+    // settings the replug asked for, and must not take the settings' fault.
+    SimCommand("fault short 1 current");
+    SimCommand("fault short 1 globals");
     SimCommand("replug");
     for (const char* title : {"Receive Zirazo", "Global Settings"}) {
         const std::optional<ShownWindow> box = WaitForWindowTitled(title);

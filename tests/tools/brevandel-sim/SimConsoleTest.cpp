@@ -23,6 +23,7 @@ TEST(SimConsole, CommandsReachTheInstrument)
         { "bend 8192", "ok", 1 },
         { "burst 7 10", "sent, ending on 8191", 10 },
         { "fault checksum 2", "armed", 0 },
+        { "fault short 1 globals", "armed", 0 },
         { "firmware 2.0.0.0", "ok", 0 },
         { "globals-version 3", "ok", 0 },
         { "silence on", "ok", 0 },
@@ -51,6 +52,7 @@ TEST(SimConsole, RefusesMalformedCommands)
     const LSimInstrumentState before = instrument.Snapshot();
     for (const char* line : { "knob", "knob 6", "knob 6 x", "knob 900 1", "knob 6 40000", "note 128 1 on",
                               "note 60 1 maybe", "bend 16384", "fault nonsense", "fault short 0",
+                              "fault short 1 elsewhere", "fault short 1 globals more",
                               "firmware 1.0.0", "globals-version 5", "silence", "dance", "slot 1", "slot 0 1",
                               "slot 17 1", "slot 1 x" }) {
         EXPECT_EQ(console.Execute(line).rfind("? ", 0), 0u) << line;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 using namespace BrevandelSim;
 using Bytes = std::vector<uint8_t>;
 using Wire::Command;
@@ -63,6 +65,24 @@ TEST_F(SimulatedInstrument, AnswersIdentityWithItsFirmwareVersion)
     ASSERT_EQ(replies[0].size(), 35u);
     EXPECT_EQ((Bytes { replies[0].begin() + 9, replies[0].begin() + 13 }), (Bytes { 1, 0, 1, 0 }));
     EXPECT_EQ(m_instrument.Counters().identityRequests, 1u);
+}
+
+// A slow instrument: the reply waits for the delay given; the requests are counted by kind.
+TEST_F(SimulatedInstrument, HoldsItsIdentityReplyBackAndCountsTheRequestsByKind)
+{
+    const Bytes identity { 0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7 };
+    m_instrument.SetIdentityDelay(std::chrono::milliseconds(200));
+    const auto asked = std::chrono::steady_clock::now();
+    EXPECT_EQ(Exchange(identity).size(), 1u);
+    EXPECT_GE(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(200));
+    m_instrument.SetIdentityDelay(std::chrono::milliseconds(0));
+    for (const uint8_t kind : { 0, 4, 4, 1 })
+        EXPECT_EQ(Exchange(DataRequest(kind)).size(), 1u) << int(kind);
+    const SimCounters counted = m_instrument.Counters();
+    EXPECT_EQ(counted.identityRequests, 1u);
+    EXPECT_EQ(counted.dataRequests, 4u);
+    EXPECT_EQ(counted.currentPatchRequests, 1u);
+    EXPECT_EQ(counted.globalSettingsRequests, 2u);
 }
 
 TEST_F(SimulatedInstrument, SendsCurrentPatchOnRequest)
@@ -275,6 +295,31 @@ TEST_F(SimulatedInstrument, InjectedDumpFaults)
     }
     // Faults are used up: the next dump is whole again.
     DecodedPatch(Exchange(DataRequest(0)).at(0));
+}
+
+// A fault armed for one kind of dump lets the others through whole, however many come first.
+TEST_F(SimulatedInstrument, AFaultArmedForOneKindOfDumpWaitsForThatKind)
+{
+    const auto isWhole = [](const Bytes& dump) {
+        SimPreset preset;
+        SimGlobalRecord globals;
+        const auto words = Wire::DumpWords(dump);
+        return (dump[3] == 0x07 ? Codec::DecodeGlobals(words, globals) : Codec::DecodePatch(words, preset))
+               == Codec::Status::Ok;
+    };
+    struct Case { SimDumpKind armed; std::vector<uint8_t> requests; std::vector<bool> whole; };
+    const Case cases[] {
+        { SimDumpKind::GlobalSettings, { 0, 1, 0, 4, 4 }, { true, true, true, false, true } },
+        { SimDumpKind::CurrentPatch, { 4, 1, 0, 0 }, { true, true, false, true } },
+        { SimDumpKind::StoredPatch, { 0, 4, 1, 1 }, { true, true, false, true } },
+        { SimDumpKind::Any, { 4, 0 }, { false, true } },
+    };
+    for (const Case& c : cases) {
+        m_instrument.InjectFault(SimFault::ShortDump, 1, c.armed);
+        for (size_t at = 0; at < c.requests.size(); ++at)
+            EXPECT_EQ(isWhole(Exchange(DataRequest(c.requests[at], 2, 3)).at(0)), bool(c.whole[at]))
+                << "armed for " << int(c.armed) << ", request " << at;
+    }
 }
 
 TEST_F(SimulatedInstrument, SplitDumpArrivesInPieces)

@@ -63,6 +63,17 @@ std::optional<SimFault> FaultNamed(const std::string& name)
     return found == kFaults.end() ? std::nullopt : std::optional<SimFault>(found->second);
 }
 
+std::optional<SimDumpKind> DumpKindNamed(const std::string& name)
+{
+    static const std::map<std::string, SimDumpKind> kKinds {
+        { "current", SimDumpKind::CurrentPatch },
+        { "stored", SimDumpKind::StoredPatch },
+        { "globals", SimDumpKind::GlobalSettings },
+    };
+    const auto found = kKinds.find(name);
+    return found == kKinds.end() ? std::nullopt : std::optional<SimDumpKind>(found->second);
+}
+
 std::string Sent(bool written) { return written ? "ok" : "not sent (no such parameter, silent or unplugged)"; }
 
 Answer Knob(LSimulatedInstrument& instrument, const Words& args)
@@ -123,11 +134,12 @@ Answer Bend(LSimulatedInstrument& instrument, const Words& args)
 
 Answer Fault(LSimulatedInstrument& instrument, const Words& args)
 {
-    const auto fault = !args.empty() && args.size() <= 2 ? FaultNamed(args[0]) : std::nullopt;
+    const auto fault = !args.empty() && args.size() <= 3 ? FaultNamed(args[0]) : std::nullopt;
     const auto times = OptionalNumber(args, 1, 1, 1000, 1);
-    if (!fault || !times)
+    const auto kind = args.size() > 2 ? DumpKindNamed(args[2]) : std::optional<SimDumpKind>(SimDumpKind::Any);
+    if (!fault || !times || !kind)
         return std::nullopt;
-    instrument.InjectFault(*fault, static_cast<int>(*times));
+    instrument.InjectFault(*fault, static_cast<int>(*times), *kind);
     return "armed";
 }
 
@@ -224,7 +236,8 @@ const char* LSimConsole::HelpText()
            "  note NOTE VEL on|off   play a key on the instrument's MIDI channel (global parameter 789)\n"
            "  hold on|off            the hold button (control change 73)\n"
            "  bend POSITION          the pitch wheel, 0 to 16383 (8192 the centre)\n"
-           "  fault KIND [TIMES]     spoil the next dump(s): checksum, version, short, split\n"
+           "  fault KIND [TIMES] [current|stored|globals]\n"
+           "                         spoil the next dump(s), or those of one kind: checksum, version, short, split\n"
            "  silence on|off         take everything in, answer nothing\n"
            "  unplug | replug        pull the cable out, put it back\n"
            "  firmware A.B.C.D       the version the identity reply reports\n"

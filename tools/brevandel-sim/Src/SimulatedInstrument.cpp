@@ -59,10 +59,17 @@ void LSimulatedInstrument::SetLink(ISimLink* link)
 void LSimulatedInstrument::Receive(std::span<const uint8_t> bytes)
 {
     Replies replies;
+    std::chrono::milliseconds delay { 0 };
     {
         std::lock_guard guard(m_stateLock);
+        const uint32_t identityAsked = m_counters.identityRequests;
         m_assembler.Feed(bytes, [&](std::span<const uint8_t> message) { HandleMessage(message, replies); });
+        if (m_counters.identityRequests != identityAsked)
+            delay = m_identityDelay;
     }
+    // Outside both locks: the player's hands and the cable stay free meanwhile.
+    if (delay.count() > 0)
+        std::this_thread::sleep_for(delay);
     SendNow(std::move(replies));
 }
 
@@ -151,10 +158,10 @@ bool LSimulatedInstrument::BendPitch(uint16_t position)
     return SendNow({ { { status, static_cast<uint8_t>(position & 0x7F), static_cast<uint8_t>((position >> 7) & 0x7F) } } });
 }
 
-void LSimulatedInstrument::InjectFault(SimFault fault, int times)
+void LSimulatedInstrument::InjectFault(SimFault fault, int times, SimDumpKind kind)
 {
     std::lock_guard guard(m_stateLock);
-    m_armedFaults[static_cast<size_t>(fault)] += std::max(times, 0);
+    m_armedFaults[static_cast<size_t>(fault)][static_cast<size_t>(kind)] += std::max(times, 0);
 }
 
 void LSimulatedInstrument::SetSilent(bool silent)
@@ -174,6 +181,12 @@ void LSimulatedInstrument::SetSplitChunk(size_t bytes, std::chrono::microseconds
     std::lock_guard guard(m_sendLock);
     m_splitChunk = std::max<size_t>(bytes, 1);
     m_splitPause = pause;
+}
+
+void LSimulatedInstrument::SetIdentityDelay(std::chrono::milliseconds delay)
+{
+    std::lock_guard guard(m_stateLock);
+    m_identityDelay = std::max(delay, std::chrono::milliseconds(0));
 }
 
 bool LSimulatedInstrument::Unplug()
@@ -251,6 +264,7 @@ void LSimulatedInstrument::HandleDataRequest(std::span<const uint8_t> message, R
     ++m_counters.dataRequests;
     switch (static_cast<Wire::RequestKind>(message[4])) {
     case Wire::RequestKind::CurrentPatch:
+        ++m_counters.currentPatchRequests;
         replies.push_back(MakePatchDump(Command::CurrentPatch, 0, 0, m_state.Current()));
         return;
     case Wire::RequestKind::StoredPatch:
@@ -260,6 +274,7 @@ void LSimulatedInstrument::HandleDataRequest(std::span<const uint8_t> message, R
                                         m_state.Stored(message[5], message[6])));
         return;
     case Wire::RequestKind::GlobalSettings:
+        ++m_counters.globalSettingsRequests;
         replies.push_back(MakeGlobalsDump());
         return;
     }
@@ -320,16 +335,17 @@ LSimulatedInstrument::Outgoing LSimulatedInstrument::MakePatchDump(Command comma
 {
     std::vector<uint16_t> words = Codec::EncodePatch(patch);
     uint8_t version = Wire::kPatchFormatVersion;
-    if (TakeFault(SimFault::BadChecksum))
+    const SimDumpKind kind = command == Command::CurrentPatch ? SimDumpKind::CurrentPatch : SimDumpKind::StoredPatch;
+    if (TakeFault(SimFault::BadChecksum, kind))
         ++words[6];
-    if (TakeFault(SimFault::WrongVersion)) {
+    if (TakeFault(SimFault::WrongVersion, kind)) {
         version = kUnknownPatchVersion;
         SetBlockVersion(words, 0, version);
         SetBlockVersion(words, words[1], version);
     }
-    if (TakeFault(SimFault::ShortDump))
+    if (TakeFault(SimFault::ShortDump, kind))
         words.resize(words.size() / 3);
-    const bool split = TakeFault(SimFault::SplitSysex);
+    const bool split = TakeFault(SimFault::SplitSysex, kind);
     return { Wire::BuildDump(command, version, bank, preset, words), split };
 }
 
@@ -337,25 +353,31 @@ LSimulatedInstrument::Outgoing LSimulatedInstrument::MakeGlobalsDump()
 {
     uint8_t version = m_globalsVersion;
     std::vector<uint16_t> words = Codec::EncodeGlobals(m_state.Globals(), version);
-    if (TakeFault(SimFault::BadChecksum))
+    constexpr SimDumpKind kind = SimDumpKind::GlobalSettings;
+    if (TakeFault(SimFault::BadChecksum, kind))
         ++words[6];
-    if (TakeFault(SimFault::WrongVersion)) {
+    if (TakeFault(SimFault::WrongVersion, kind)) {
         version = kUnknownGlobalsVersion;
         SetBlockVersion(words, 0, version);
     }
-    if (TakeFault(SimFault::ShortDump))
+    if (TakeFault(SimFault::ShortDump, kind))
         words.resize(words.size() / 3);
-    const bool split = TakeFault(SimFault::SplitSysex);
+    const bool split = TakeFault(SimFault::SplitSysex, kind);
     return { Wire::BuildDump(Command::GlobalSettings, version, 0, 0, words), split };
 }
 
-bool LSimulatedInstrument::TakeFault(SimFault fault)
+// A fault armed for this kind of dump goes first, then one armed for any.
+bool LSimulatedInstrument::TakeFault(SimFault fault, SimDumpKind kind)
 {
-    int& armed = m_armedFaults[static_cast<size_t>(fault)];
-    if (armed == 0)
-        return false;
-    --armed;
-    return true;
+    std::array<int, 4>& armed = m_armedFaults[static_cast<size_t>(fault)];
+    for (const SimDumpKind from : { kind, SimDumpKind::Any }) {
+        int& count = armed[static_cast<size_t>(from)];
+        if (count > 0) {
+            --count;
+            return true;
+        }
+    }
+    return false;
 }
 
 uint8_t LSimulatedInstrument::Channel() const

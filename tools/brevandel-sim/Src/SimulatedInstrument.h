@@ -24,10 +24,20 @@ enum class SimFault {
     SplitSysex,     // written in small pieces, so that it spans several of the receiver's buffers
 };
 
+// The dumps an armed fault may spoil: any, or only those of one kind.
+enum class SimDumpKind {
+    Any,
+    CurrentPatch,
+    StoredPatch,
+    GlobalSettings,
+};
+
 struct SimCounters
 {
     uint32_t identityRequests = 0;
-    uint32_t dataRequests = 0;
+    uint32_t dataRequests = 0;          // of every kind; the two below are among them
+    uint32_t currentPatchRequests = 0;
+    uint32_t globalSettingsRequests = 0;
     uint32_t parameterChanges = 0;
     uint32_t editBufferDumps = 0;
     uint32_t stores = 0;
@@ -81,11 +91,15 @@ public:
     // 14-bit position, 0x2000 the centre.
     bool BendPitch(uint16_t position);
 
-    void InjectFault(SimFault fault, int times = 1);
+    // A fault armed for one kind of dump waits for a dump of that kind, whatever is sent before it.
+    void InjectFault(SimFault fault, int times = 1, SimDumpKind kind = SimDumpKind::Any);
     // A silent instrument still takes everything in and answers nothing.
     void SetSilent(bool silent);
     bool IsSilent() const;
     void SetSplitChunk(size_t bytes, std::chrono::microseconds pause);
+    // A slow instrument: the identity reply goes out this long after the request came in, and what
+    // came in behind the request waits for it, as it does at the instrument's one MIDI input.
+    void SetIdentityDelay(std::chrono::milliseconds delay);
     bool Unplug();
     bool Replug();
 
@@ -111,7 +125,7 @@ private:
 
     Outgoing MakePatchDump(Wire::Command command, uint8_t bank, uint8_t preset, const SimPreset& patch);
     Outgoing MakeGlobalsDump();
-    bool TakeFault(SimFault fault);
+    bool TakeFault(SimFault fault, SimDumpKind kind);
     uint8_t Channel() const;
     bool SendNow(Replies replies);
     bool WriteOne(const Outgoing& message);
@@ -121,7 +135,7 @@ private:
     LSimInputAssembler m_assembler;
     Wire::FirmwareVersion m_firmware;
     uint8_t m_globalsVersion = 4;
-    std::array<int, 4> m_armedFaults {};
+    std::array<std::array<int, 4>, 4> m_armedFaults {};   // by fault, then by dump kind
     SimCounters m_counters;
     std::vector<uint16_t> m_receivedParamKeys;
 
@@ -130,6 +144,7 @@ private:
     bool m_silent = false;
     size_t m_splitChunk = kDefaultSplitChunk;
     std::chrono::microseconds m_splitPause { 1000 };
+    std::chrono::milliseconds m_identityDelay { 0 };   // under the state lock
 };
 
 } // namespace BrevandelSim

@@ -21,7 +21,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <functional>
+#include <optional>
 
 namespace KX::Testing {
 namespace {
@@ -536,7 +538,10 @@ TEST_F(DeviceViewOverMidiTest, DamagedDumpsAfterAReplugAreToldAndAskedForOnceMor
     // Something else in the edit buffer while unplugged, which the screen must come to show.
     instrument.TurnKnob(kCutoffParamID, 1234); // held, though no report goes out
     const uint32_t requests = instrument.Counters().dataRequests;
-    instrument.InjectFault(SimFault::ShortDump, 2); // the current patch, then the global settings
+    // One of each kind: the preset asked for once more may reach the instrument before the
+    // settings the replug asked for, and must not take the settings' fault.
+    instrument.InjectFault(SimFault::ShortDump, 1, BrevandelSim::SimDumpKind::CurrentPatch);
+    instrument.InjectFault(SimFault::ShortDump, 1, BrevandelSim::SimDumpKind::GlobalSettings);
     ASSERT_TRUE(cable->Replug());
     EXPECT_TRUE(DrainUntil([&] { return std::abs(CutoffKnob()->GetNormalizedValue() - 1234 / 8191.0) < 1e-4; }))
         << CutoffKnob()->GetNormalizedValue();
@@ -553,6 +558,56 @@ TEST_F(DeviceViewOverMidiTest, DamagedDumpsAfterAReplugAreToldAndAskedForOnceMor
                          "The global settings the instrument sent arrived cut short and were not loaded. They have been "
                          "asked for once more. | Global Settings"}));
     EXPECT_EQ(instrument.Counters().dataRequests, requests + 4) << "both asked for at the replug and once more";
+}
+
+// However slow the instrument is to say who it is, a replug connects once: one round of requests
+// (its current preset and its global settings), the identity asked again only after a wait the
+// editor gave up on, and the editor ends connected with the page open for editing. The link's
+// worker and the port lists that show the port again both may start a connect: a second one
+// would ask for everything again and close the ports the first had opened.
+TEST_F(DeviceViewOverMidiTest, AReplugConnectsOnceHoweverSlowTheInstrumentIsToAnswer)
+{
+    using namespace std::chrono_literals;
+    struct Case {
+        const char* name;
+        std::chrono::milliseconds identityDelay;
+        uint32_t identityRequests;
+    };
+    const Case cases[] = {
+        {"answering at once", 0ms, 1},
+        {"answering late", 1500ms, 1},
+        {"answering after the editor stopped waiting", 2600ms, 2},
+    };
+    const RCPtr<LControl> blocked = view->GetEditorPanel()->GetChildControl(WideString(u"blockEditorLabel"));
+    ASSERT_TRUE(blocked);
+    DrainUntilQuiet(100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(cable->Unplug());
+        ASSERT_TRUE(DrainUntil([&] { return engine->GetConnectionState() != LRootModuleEngine::Connected; }));
+        instrument.SetIdentityDelay(c.identityDelay);
+        const BrevandelSim::SimCounters before = instrument.Counters();
+        ASSERT_TRUE(cable->Replug());
+        // Both answers in, and two passes of the link's worker after them with the link up (each
+        // sends a keep-alive): whatever else would have connected has connected by then.
+        std::optional<uint32_t> keepAlivesAtAnswers;
+        ASSERT_TRUE(DrainUntil([&] {
+            const BrevandelSim::SimCounters now = instrument.Counters();
+            if (!keepAlivesAtAnswers && now.currentPatchRequests > before.currentPatchRequests
+                && now.globalSettingsRequests > before.globalSettingsRequests)
+                keepAlivesAtAnswers = now.keepAlives;
+            return keepAlivesAtAnswers && now.keepAlives >= *keepAlivesAtAnswers + 2
+                   && engine->GetConnectionState() == LRootModuleEngine::Connected;
+        })) << "connection state " << engine->GetConnectionState();
+        DrainUntil([&] { return !blocked->GetLayout()->visible; });
+        const BrevandelSim::SimCounters after = instrument.Counters();
+        EXPECT_EQ(after.identityRequests - before.identityRequests, c.identityRequests);
+        EXPECT_EQ(after.currentPatchRequests - before.currentPatchRequests, 1u);
+        EXPECT_EQ(after.globalSettingsRequests - before.globalSettingsRequests, 1u);
+        EXPECT_EQ(engine->GetConnectionState(), LRootModuleEngine::Connected);
+        EXPECT_FALSE(blocked->GetLayout()->visible) << "the page is blocked with the cable in";
+    }
+    instrument.SetIdentityDelay(0ms);
 }
 
 } // namespace
