@@ -7,9 +7,9 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1}"
 if [ "${1:-}" = address ]; then
     # Mesa's software renderer keeps a rasterising thread per core and a shader-cache thread. At
-    # exit LeakSanitizer stops every thread for its check, and on a loaded machine that stop once
-    # crashed ("Tracer caught signal 11") after a window test had passed. Drawing on the calling
-    # thread, without the cache, leaves the check no such thread to meet.
+    # exit LeakSanitizer stops every thread for its check, and that stop crashed ("Tracer caught
+    # signal 11") after the GL test of an offscreen context had passed, within a few repeats under
+    # CTest. With either setting alone it passed 60 repeats; with both, the check meets none of them.
     export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
     export MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
 fi
