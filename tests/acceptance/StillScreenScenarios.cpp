@@ -2,8 +2,11 @@
 // loaded machine stops it: a picture taken then matches the one before, and the screen must not
 // count as settled until the editor took what it was sent and drew it.
 
+#include "EditorRoundTrip.h"
 #include "PlayerTest.h"
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <thread>
 
@@ -17,20 +20,27 @@ const char* const kSettingsButton = "mainControl/viewDevice/topPanel/settingsBut
 // The middle of the window, which the settings panel covers.
 constexpr WindowRect kMiddle{440, 300, 400, 200};
 
-// The editor's process stopped from here on and let run again after a while, from another thread,
-// as the scheduler of a busy machine does; let run at the latest when the pause ends.
+// The editor's process stopped from here on, as the scheduler of a busy machine stops it, and let
+// run again from another thread once the suite has asked it for a round trip: until then a picture
+// shows what it showed before the stop. A suite that judged the screen by its pictures alone would
+// find it still while the editor is stopped, and take its screenshot before the editor runs again.
 class EditorPause {
 public:
-    explicit EditorPause(pid_t editor) : m_editor(editor)
+    explicit EditorPause(pid_t editor) : m_editor(editor), m_pingsBefore(EditorPingsSent())
     {
         kill(m_editor, SIGSTOP);
         m_waker = std::thread([this] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            // Far above the moment the round trip takes to send its ping; only a suite that sends
+            // none waits it out.
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!m_ended.load() && EditorPingsSent() == m_pingsBefore && std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
             kill(m_editor, SIGCONT);
         });
     }
     ~EditorPause()
     {
+        m_ended = true;
         m_waker.join();
         kill(m_editor, SIGCONT);
     }
@@ -39,6 +49,8 @@ public:
 
 private:
     pid_t m_editor;
+    unsigned m_pingsBefore;
+    std::atomic<bool> m_ended{false};
     std::thread m_waker;
 };
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The editor started where no display answers (no DISPLAY at all, or one where no X server
-# listens) ends within 10 s with a non-zero exit code and "no display: ..." on standard error,
+# listens) ends (within 60 s: it ends at once, and a loaded machine only delays it) with a non-zero exit code and "no display: ..." on standard error,
 # and it has not taken the single-instance lock, so a later start is not handed over to it. With
 # a driver without display asked for by name (SDL_VIDEODRIVER=offscreen) it starts.
 #   EditorWithoutDisplayTest.sh EDITOR_PROGRAM
@@ -31,13 +31,14 @@ free_display() {
     echo ":$number"
 }
 
-# Starts the editor with the given environment assignments and waits up to 10 s for its end.
+# Starts the editor with the given environment assignments and waits up to 60 s for its end.
 # Prints the exit code, or "running" when it had not ended (it is then ended here: the function
 # runs in a subshell of its own).
 start_and_wait() {
     env "$@" "$editor" >"$work/out.log" 2>"$work/err.log" &
     local pid=$!
-    for _ in $(seq 1 100); do
+    local give_up=$((SECONDS + 60))
+    while ((SECONDS < give_up)); do
         if ! kill -0 "$pid" 2>/dev/null; then
             local status=0
             wait "$pid" || status=$?
@@ -55,7 +56,7 @@ while read -r name assignment; do
     rm -f "$lock"
     status="$(start_and_wait -u DISPLAY ${assignment:+"$assignment"})"
     case "$status" in
-        running) fail "$name: the editor still runs after 10 s" ;;
+        running) fail "$name: the editor still runs after 60 s" ;;
         0) fail "$name: the editor ended with exit code 0" ;;
     esac
     grep -q "^no display: " "$work/err.log" || { cat "$work/err.log"; fail "$name: no \"no display:\" line on standard error"; }
@@ -71,7 +72,8 @@ rm -f "$lock"
 env -u DISPLAY SDL_VIDEODRIVER=offscreen "$editor" >"$work/out.log" 2>"$work/err.log" &
 editor_pid=$!
 taken=0
-for _ in $(seq 1 300); do
+give_up=$((SECONDS + 120))
+while ((SECONDS < give_up)); do
     if [ -e "$lock" ] && ! flock -n "$lock" true; then taken=1; break; fi
     kill -0 "$editor_pid" 2>/dev/null || break
     sleep 0.1

@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include <poll.h>
 
@@ -11,6 +12,8 @@ namespace KXAcceptance {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+std::atomic<unsigned> g_pingsSent{0};
 
 // A connection of the test's own, so that the root window's substructure events the answer comes
 // with are never queued on the connection the rest of the suite reads.
@@ -59,6 +62,7 @@ bool Ping(Display* display, Window window, long stamp, Clock::time_point end)
     XSetErrorHandler(previous);
     if (sent == 0)
         return false;
+    ++g_pingsSent;
     while (Clock::now() < end) {
         while (XPending(display) > 0) {
             XEvent answer{};
@@ -75,6 +79,8 @@ bool Ping(Display* display, Window window, long stamp, Clock::time_point end)
 }
 
 } // namespace
+
+unsigned EditorPingsSent() { return g_pingsSent.load(); }
 
 bool WaitForEditorRoundTrip(KXTest::XDisplay* display, KXTest::XWindowId window, std::chrono::milliseconds timeout)
 {

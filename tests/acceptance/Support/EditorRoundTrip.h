@@ -17,4 +17,8 @@ namespace KXAcceptance {
 bool WaitForEditorRoundTrip(KXTest::XDisplay* display, KXTest::XWindowId window,
                             std::chrono::milliseconds timeout);
 
+// How many pings the round trips of this process have sent, for a scenario that holds the editor
+// back until the suite asks it for one.
+unsigned EditorPingsSent();
+
 } // namespace KXAcceptance

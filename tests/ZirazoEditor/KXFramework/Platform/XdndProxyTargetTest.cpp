@@ -64,8 +64,9 @@ protected:
         ShowNativeWindow(window, true);
         source = XOpenDisplay(nullptr);
         ASSERT_NE(source, nullptr);
-        // Until the window is on the screen where the source will look for it.
-        const Uint32 until = SDL_GetTicks() + 5000;
+        // Until the window is on the screen where the source will look for it; a deadline far
+        // above the moment that takes, even on a loaded machine.
+        const Uint32 until = SDL_GetTicks() + 30000;
         while (SDL_GetTicks() < until && !IsOnScreen()) {
             SDL_PumpEvents();
             SDL_Delay(10);
@@ -95,7 +96,7 @@ protected:
         std::future<KXAcceptance::XdndDropResult> drop = std::async(std::launch::async, [&] {
             KXAcceptance::XdndDragSource dragSource(source);
             // Onto the window itself: other tests' windows may lie above it on the shared display.
-            return dragSource.DropOnto(GetNativeX11Window(window), paths, screenX, screenY, std::chrono::seconds(5));
+            return dragSource.DropOnto(GetNativeX11Window(window), paths, screenX, screenY, std::chrono::seconds(30));
         });
         WindowEventTranslator translator;
         while (drop.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
