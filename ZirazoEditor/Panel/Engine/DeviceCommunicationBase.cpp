@@ -233,3 +233,8 @@ HRESULT LDeviceCommunicationBase::GetDeviceIndex(int32_t& index)
     index = 0;
     return KX::S_OK;
 }
+
+bool LDeviceCommunicationBase::RequestConnection()
+{
+    return false;
+}

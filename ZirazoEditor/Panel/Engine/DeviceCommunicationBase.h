@@ -123,6 +123,10 @@ public:
     virtual int32_t GetDeviceState(KX::VariantFast& out);
     virtual int32_t SetDeviceState(const KX::VariantFast& value);
     virtual KX::HRESULT GetDeviceIndex(int32_t& index);
+    // Any thread: asks the link to (re)connect on a thread of its own, which reports the outcome
+    // through the engine's connection state, so that the caller never waits for the instrument.
+    // False when the link has no such thread; the caller then connects itself.
+    virtual bool RequestConnection();
 
     // Any thread (an atomic).
     bool IsReceiving() const { return m_receiving.load(); }

@@ -31,6 +31,13 @@ std::u16string ToStd(const StringT<char16_t, char>& text)
     return std::u16string(text.GetConstBuffer(), text.GetLength());
 }
 
+uint64_t NowMs()
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    // Never 0, which stands for "never asked".
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()) + 1;
+}
+
 // The application's engine; null while there is none.
 LRootModuleEngine* ApplicationEngine()
 {
@@ -76,6 +83,7 @@ HRESULT Self::GetProperty(const ParamKey& key, VariantFast& out)
 
 HRESULT Self::RequestDeviceData(const VariantBase&)
 {
+    m_data->TakeConnectionAsk();
     m_data->OpenDevicePorts();
     if (!m_data->BothPortsOpen()) {
         m_data->ReportFirmwareRefusal({});
@@ -132,6 +140,12 @@ bool Self::Connect(bool, uint32_t)
 {
     m_data->StartWorker();
     return IsConnected();
+}
+
+bool Self::RequestConnection()
+{
+    m_data->RequestConnection();
+    return true;
 }
 
 int32_t Self::ConnectCurrentDevice(VariantBase& deviceId)
@@ -319,6 +333,7 @@ HRESULT Data::CheckDeviceIdentity()
 {
     const MidiMessage request = BuildIdentityRequest();
     m_identityLight.SetRed();
+    m_identityAskedAt.store(NowMs());
     const HRESULT sent = SendToDevice(request);
     if (sent < 0)
         return sent;
@@ -400,16 +415,48 @@ int Data::RefreshPorts(const RCPtr<LRefCountedObject>&)
         m_passCount.fetch_add(1);
         return 0;
     }
+    // A port that came back is connected to within the refresh (OnInputConnectionStatusChanged).
     m_service->RefreshPortStatus();
-    if (BothPortsOpen()) {
+    if (m_connectionAsked.load())
+        ConnectThroughEngine();
+    else if (BothPortsOpen())
         (void)SendToDevice(SysexTemplateMessage);
-    } else if (LRootModuleEngine* engine = ApplicationEngine()) {
-        engine->ConnectToDevice(m_deviceId, false);
-    }
+    else if (IdentityPaceElapsed())
+        ConnectThroughEngine();
     PublishPortList(true);
     PublishPortList(false);
     m_passCount.fetch_add(1);
     return 0;
+}
+
+void Data::RequestConnection()
+{
+    if (m_owner.load() == nullptr)
+        return; // going: no new worker
+    m_connectionAsked.store(true);
+    if (!StartWorker() && m_gate)
+        m_gate->Set();
+}
+
+void Data::TakeConnectionAsk()
+{
+    m_connectionAsked.store(false);
+}
+
+void Data::ConnectThroughEngine()
+{
+    if (LRootModuleEngine* engine = ApplicationEngine())
+        engine->ConnectToDevice(m_deviceId, false);
+    else
+        TakeConnectionAsk();
+}
+
+// An instrument that refused its firmware, or gave no answer, is not asked again on every pass:
+// the ports themselves are looked for every pass, which costs the instrument nothing.
+bool Data::IdentityPaceElapsed() const
+{
+    const uint64_t asked = m_identityAskedAt.load();
+    return asked == 0 || NowMs() - asked >= kIdentityPaceMs;
 }
 
 void Data::PublishPortList(bool capture)

@@ -3,7 +3,8 @@
 // its identity and firmware, asks for its current patch and global settings, sends edits, and
 // turns what it sends into notifications. A worker keeps the link alive every 500 ms.
 // The application object gives it the engine it asks to (re)connect and reads the MIDI channel
-// from, and the user settings with the port names.
+// from, and the user settings with the port names. The identity check, which waits up to two
+// seconds for the instrument, runs on that worker whenever the user interface asks for a connection.
 
 #include "Panel/Engine/DeviceCommunicationBase.h"
 
@@ -39,6 +40,8 @@ public:
     KX::HRESULT SendParameterChanges(const KX::ParamValuesT<KX::VariantFast>& values) override;
     // Starts the worker on the first call; the link state.
     bool Connect(bool retry, uint32_t timeoutMs) override;
+    // The worker's next pass, at once, connects through the engine; true.
+    bool RequestConnection() override;
     int32_t ConnectCurrentDevice(KX::VariantBase& device) override;
     int32_t Disconnect() override;
     int32_t GetDeviceInfo(const KX::VariantBase& device, uint8_t (&info)[KX::kDeviceInfoSize]) override;

@@ -24,6 +24,9 @@ public:
 
     static constexpr uint32_t kWorkerPeriodMs = 500;
     static constexpr uint32_t kIdentityWaitMs = 2000;
+    // The worker asks an instrument that refused or did not answer at most this often on its own
+    // (the engine's pace); a new port or a port the player chose is asked at once.
+    static constexpr uint32_t kIdentityPaceMs = 1500;
     static constexpr uint32_t kParameterPacingMs = 5;
     static constexpr int32_t kMidiChannelParameter = 789;
     static constexpr const char16_t* kDefaultPortName = u"Varn Brevandel";
@@ -41,7 +44,13 @@ public:
     WString ReadInputPortName() const;
     WString ReadOutputPortName() const;
 
-    // One worker pass: port re-check, keep-alive or reconnect, port-list publication.
+    // Any thread: the next worker pass, run at once, (re)connects through the engine. Starts the
+    // worker if need be.
+    void RequestConnection();
+    // A connection begins: it answers every ask made so far.
+    void TakeConnectionAsk();
+    // One worker pass: port re-check, an asked-for connection, keep-alive or a paced reconnect,
+    // port-list publication.
     int RefreshPorts(const KX::RCPtr<KX::LRefCountedObject>& parameter);
     int Run(const KX::RCPtr<KX::LRefCountedObject>& parameter) override { return RefreshPorts(parameter); }
 
@@ -84,6 +93,8 @@ protected:
     ~MemberData() override;
 
 private:
+    void ConnectThroughEngine();
+    bool IdentityPaceElapsed() const;
     KX::MidiPortRef CapturePort() const;
     KX::MidiPortRef RenderPort() const;
     KX::HRESULT SendThrough(const KX::MidiPortRef& render, const KX::MidiMessage& message);
@@ -108,6 +119,10 @@ private:
     std::atomic<bool> m_workerStarted{false};
     std::atomic<bool> m_stopRequested{false};
     std::atomic<int32_t> m_passCount{0};
+    // Set by RequestConnection, cleared as a connection begins (one begun later covers the ask).
+    std::atomic<bool> m_connectionAsked{false};
+    // When the identity was last asked for, in the monotonic clock's milliseconds; 0: never.
+    std::atomic<uint64_t> m_identityAskedAt{0};
     KX::TrafficLight m_identityLight;
     DeviceIdentity m_identity;
     std::mutex m_refusalLock; // the worker and the user interface's requests both connect

@@ -447,15 +447,15 @@ int32_t LRootModuleEngine::SetDeviceTypeFilter(const KX::IArray<unsigned long>& 
 
 HRESULT LRootModuleEngine::ConnectToDevice(const VariantBase& device, bool retry)
 {
+    KX::MutexGuard connecting(&m_connectLock);
     m_state.BeginConnect();
     Disconnect();
-    HRESULT rc = KX::E_FAIL;
     bool startWorker = false;
+    // The link may wait seconds for the instrument here: outside the engine lock.
+    const RCPtr<KX::LRootModule> root = Root();
+    const HRESULT rc = root ? root->ConnectDevice(device) : KX::E_FAIL;
     {
         KX::MutexGuard guard(&m_lock);
-        const RCPtr<KX::LRootModule> root = Root();
-        if (root)
-            rc = root->ConnectDevice(device);
         if (rc >= 0) {
             m_currentDevice = device;
             startWorker = IsDeviceAvailable(m_currentDevice);
@@ -476,6 +476,14 @@ HRESULT LRootModuleEngine::ConnectToDevice(const VariantBase& device, bool retry
     UpdateConnectionState();
     StopWorkerIfIdle();
     return rc;
+}
+
+HRESULT LRootModuleEngine::RequestConnection(const VariantBase& device)
+{
+    const RCPtr<LDeviceCommunicationBase> link = Link();
+    if (link && link->RequestConnection())
+        return KX::S_FALSE;
+    return ConnectToDevice(device, false);
 }
 
 HRESULT LRootModuleEngine::Disconnect()
@@ -505,7 +513,6 @@ void LRootModuleEngine::GetCurrentDevice(VariantBase& device)
 
 LRootModuleEngine::DeviceConnectionState LRootModuleEngine::GetConnectionState()
 {
-    KX::MutexGuard guard(&m_lock);
     return static_cast<DeviceConnectionState>(m_state.Load().GetConnection());
 }
 
@@ -692,6 +699,7 @@ int LRootModuleEngine::Run(const RCPtr<KX::LRefCountedObject>&)
 
 void LRootModuleEngine::ReconnectStep()
 {
+    KX::MutexGuard connecting(&m_connectLock);
     KX::MutexGuard guard(&m_lock);
     const int32_t state = m_state.Load().GetConnection();
     if (state != ConnectPending && state != ConnectionLost)

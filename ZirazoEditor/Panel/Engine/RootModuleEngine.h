@@ -102,11 +102,18 @@ public:
     // Connects the root module to the device. With retry, a device that is there but does not
     // answer yet stays pending and the worker keeps trying. UI thread, and the MIDI interface
     // thread when its ports open again; the engine lock orders the two.
+    // Connections are made one at a time; the engine lock is not held while the link waits for the
+    // instrument, so that the UI thread's reads of the state and the device list never wait on it.
     virtual KX::HRESULT ConnectToDevice(const KX::VariantBase& device, bool retry);
+    // Any thread that must not wait for the instrument (the UI thread): the connection is made on
+    // the link's own thread where it has one, and its outcome arrives as a connection-state
+    // change (S_FALSE: under way); a link without one is connected here, as ConnectToDevice.
+    virtual KX::HRESULT RequestConnection(const KX::VariantBase& device);
     // Forgets the current, pending and lost device and disconnects the link. As ConnectToDevice.
     virtual KX::HRESULT Disconnect();
     // Any thread, under the engine lock.
     virtual void GetCurrentDevice(KX::VariantBase& device);
+    // Any thread: read from the atomic state word, so a connection under way never holds it up.
     virtual DeviceConnectionState GetConnectionState();
     // The UI thread and the worker, which asks it every pass.
     virtual KX::HRESULT GetDeviceInfo(const KX::VariantBase& device, uint8_t (&info)[KX::kDeviceInfoSize]);
@@ -190,6 +197,8 @@ private:
     KX::Event m_workerWake{true};
     KX::VariantBase m_lostDevice;
     KX::Mutex m_lock;
+    // Held for a whole ConnectToDevice, taken before the engine lock: one connection at a time.
+    KX::Mutex m_connectLock;
     KX::Array<ParamKey> m_pendingRequests;
     std::atomic<int32_t> m_requestInterval{kDefaultRequestIntervalMs};
     std::atomic<uint32_t> m_lastRequestTime{0};

@@ -384,7 +384,9 @@ void LGlobalSettingsPanel::TakePortChoice(const LComboBox& comboBox, bool input)
     if (engine) {
         VariantBase device;
         device.Set(static_cast<uint32_t>(0));
-        engine->ConnectToDevice(device, false);
+        // Never here: the identity check waits up to two seconds for an instrument that may be
+        // silent, and the window must go on drawing and answering meanwhile.
+        engine->RequestConnection(device);
     }
 }
 

@@ -411,3 +411,44 @@ TEST_F(MidiDeviceLink, DestructionBeforeConnectDoesNotWait)
     m_link = nullptr;
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(LDeviceCommunicationInterfaceMidi::MemberData::kWorkerPeriodMs));
 }
+
+// The user interface asks for a connection to an instrument that stays silent: the ask returns at
+// once and the two-second wait for its identity is the worker's.
+TEST_F(MidiDeviceLink, AnAskedConnectionWaitsForASilentInstrumentOnTheWorker)
+{
+    ScriptedPeer instrument;
+    instrument.SetAnswersIdentity(false);
+    std::atomic<std::thread::id> connectedOn{};
+    m_engine->onConnect = [&] { connectedOn = std::this_thread::get_id(); };
+    const auto asked = Clock::now();
+    EXPECT_TRUE(m_link->RequestConnection());
+    EXPECT_LT(Clock::now() - asked, std::chrono::milliseconds(500)) << "the ask waited for the instrument";
+    ASSERT_TRUE(WaitUntil([&] { return m_engine->connects.load() >= 1; }, 3000));
+    EXPECT_NE(connectedOn.load(), std::this_thread::get_id()) << "connected on the asking thread";
+    ASSERT_TRUE(WaitUntil([&] { return m_engine->lastResult.load() < 0; }, 5000)) << "the silent instrument was taken";
+    EXPECT_FALSE(m_link->IsConnected());
+}
+
+// An instrument whose firmware is refused stays on the port: the worker asks it who it is at the
+// engine's pace, not on every one of its passes.
+TEST_F(MidiDeviceLink, ARefusedFirmwareIsAskedAgainAtTheEnginesPace)
+{
+    ScriptedPeer instrument;
+    instrument.SetVersion({1, 0, 0, 11});
+    const Bytes identityRequest{0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7};
+    const auto asks = [&] {
+        std::vector<Clock::time_point> at;
+        for (const auto& m : instrument.Messages())
+            if (m.bytes == identityRequest)
+                at.push_back(m.at);
+        return at;
+    };
+    m_link->Connect(true, 500);
+    ASSERT_TRUE(WaitUntil([&] { return asks().size() >= 3; }, 8000)) << "asked " << asks().size() << " times";
+    const auto at = asks();
+    for (size_t i = 1; i < at.size(); ++i)
+        EXPECT_GE(at[i] - at[i - 1], std::chrono::milliseconds(LDeviceCommunicationInterfaceMidi::MemberData::kIdentityPaceMs - 50))
+            << "ask " << i;
+    // Every try was refused (the ports are open only for the moment a try takes).
+    EXPECT_LT(m_engine->lastResult.load(), 0);
+}

@@ -1,0 +1,130 @@
+// The link to the instrument as a player meets it when the instrument misbehaves: plugged back
+// while it stays silent, the editor's window goes on answering every input at once while the
+// editor waits for the instrument elsewhere; an instrument with a firmware too old is asked who it
+// is at the link's own pace, not over and over. Judged by the window's answers to input, the
+// instrument's console and the pixels of the page.
+
+#include "EditorRoundTrip.h"
+#include "PlayerTest.h"
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+namespace KXAcceptance {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// The menu bar and the top panel above the editor page, over which the not-connected notice comes.
+constexpr int kAboveThePage = 24 + 48;
+constexpr WindowRect kPage{0, kAboveThePage, 1280, 700};
+// A window that takes longer than this to answer a moved pointer is felt as frozen.
+constexpr milliseconds kLongestAnswer{100};
+// How often the link asks an instrument that refused its firmware who it is, at most.
+constexpr milliseconds kIdentityPace{1500};
+// The asks a scenario counts before it judges the pace between them.
+constexpr long kAsksCounted = 4;
+
+class InstrumentLinkScenarios : public PlayerTest {
+protected:
+    void TearDown() override
+    {
+        if (Session().EditorRuns()) {
+            SimCommand("silence off");
+            SimCommand("firmware " + m_firmware);
+            Replug();
+        }
+        PlayerTest::TearDown();
+    }
+
+    void SetUp() override
+    {
+        PlayerTest::SetUp();
+        const std::string status = SimCommand("status");
+        m_firmware = status.substr(0, status.find_first_of(",;")).substr(std::string("firmware ").size());
+    }
+
+    static long Counter(const char* name) { return SimCounter(name).value_or(-1); }
+
+    static void Unplug()
+    {
+        ASSERT_TRUE(WaitForStillScreen());
+        const KXTest::RgbImage plugged = Capture();
+        SimCommand("unplug");
+        ASSERT_TRUE(WaitUntil([&] { return ChangedPixels(plugged, Capture(), kPage) > 5000; }))
+            << "the editor did not notice the cable pulled out";
+        ASSERT_TRUE(WaitForStillScreen());
+    }
+
+    static void Replug()
+    {
+        const long requests = Counter("requests");
+        SimCommand("replug");
+        // Asked for the preset and the global settings again, and drawn.
+        EXPECT_TRUE(WaitUntil([&] { return Counter("requests") >= requests + 2; }))
+            << "the instrument plugged back was not asked for its preset";
+        EXPECT_TRUE(WaitForStillScreen());
+    }
+
+    // The pointer moved once more over the page, and how long the window took to have taken it and
+    // gone round its loop.
+    static milliseconds AnswerToAMove(int step)
+    {
+        MoveTo(600 + 40 * (step % 2), 400);
+        const Clock::time_point moved = Clock::now();
+        const bool answered = WaitForEditorRoundTrip(Session().GetDisplay(), Session().GetWindow(), std::chrono::seconds(20));
+        EXPECT_TRUE(answered) << "the window never answered";
+        return std::chrono::duration_cast<milliseconds>(Clock::now() - moved);
+    }
+
+    std::string m_firmware = "1.0.0.12";
+};
+
+// The instrument plugged back in stays silent: the editor asks it who it is (and waits two seconds
+// for the answer, each time) while the window answers every move of the pointer within 100 ms.
+TEST_F(InstrumentLinkScenarios, ASilentInstrumentPluggedBackLeavesTheWindowAnswering)
+{
+    Unplug();
+    SimCommand("silence on");
+    const long asked = Counter("identity");
+    SimCommand("replug");
+    milliseconds slowest{0};
+    int moves = 0;
+    // Until the editor asked twice, so that both the link's own try and the settings panel's
+    // choice of the port that came back were waited out.
+    const bool askedTwice = WaitUntil([&] {
+        slowest = std::max(slowest, AnswerToAMove(moves++));
+        return Counter("identity") >= asked + 2;
+    }, std::chrono::seconds(30));
+    // Some more moves while the editor still waits for the second answer.
+    for (int more = 0; more < 10; ++more)
+        slowest = std::max(slowest, AnswerToAMove(moves++));
+    EXPECT_TRUE(askedTwice) << "the silent instrument was asked " << Counter("identity") - asked << " times";
+    EXPECT_LT(slowest.count(), kLongestAnswer.count())
+        << "the window took " << slowest.count() << " ms to answer a move of the pointer (of " << moves << ")";
+    Screenshot("silent-instrument-plugged-back");
+}
+
+// An instrument whose firmware the editor does not take is asked who it is no more often than
+// every 1.5 s, however long it stays on the port.
+TEST_F(InstrumentLinkScenarios, AnInstrumentWithTooOldFirmwareIsAskedAtTheLinksPace)
+{
+    Unplug();
+    SimCommand("firmware 1.0.0.11");
+    SimCommand("replug");
+    const long first = Counter("identity");
+    ASSERT_TRUE(WaitUntil([&] { return Counter("identity") > first; })) << "the instrument was never asked";
+    const long from = Counter("identity");
+    const Clock::time_point start = Clock::now();
+    ASSERT_TRUE(WaitUntil([&] { return Counter("identity") >= from + kAsksCounted; }, std::chrono::seconds(30)))
+        << "the instrument was asked " << Counter("identity") - from << " times more in 30 s";
+    const auto took = std::chrono::duration_cast<milliseconds>(Clock::now() - start);
+    // Each ask after the first waits its pace; a little is given for the console's own answer.
+    EXPECT_GE(took.count(), (kAsksCounted * kIdentityPace).count() - 300)
+        << kAsksCounted << " asks in " << took.count() << " ms";
+}
+
+} // namespace
+} // namespace KXAcceptance
