@@ -1,6 +1,7 @@
 #include "KXFramework/Platform/Midi/MidiBackend.h"
 
 #include "KXFramework/Platform/Midi/MidiLog.h"
+#include "KXFramework/Platform/Midi/RtMidiOutputSink.h"
 
 #include <RtMidi.h>
 
@@ -174,39 +175,6 @@ private:
     MidiInputSink& m_sink;
 };
 
-class RtMidiOutputSink final : public MidiOutputSink {
-public:
-    RtMidiOutputSink(std::unique_ptr<RtMidiOut> midi, std::string raw) : m_midi(std::move(midi)), m_raw(std::move(raw)) {}
-
-    bool Open(unsigned rtIndex)
-    {
-        try {
-            m_midi->openPort(rtIndex, "Velmora Output");
-            return m_midi->isPortOpen();
-        } catch (const RtMidiError& error) {
-            MidiLog(std::string("RtMidi: ") + error.what());
-            return false;
-        }
-    }
-
-    bool IsAlive() const override { return m_midi->isPortOpen() && StillThere(OutputProbe(), m_raw); }
-
-    bool Write(const uint8_t* bytes, size_t count) override
-    {
-        try {
-            m_midi->sendMessage(bytes, count);
-            return true;
-        } catch (const RtMidiError& error) {
-            MidiLog(std::string("RtMidi: ") + error.what());
-            return false;
-        }
-    }
-
-private:
-    std::unique_ptr<RtMidiOut> m_midi;
-    std::string m_raw;
-};
-
 template <class Port>
 std::vector<std::string> NamesOf(Probe<Port>& probe)
 {
@@ -238,7 +206,9 @@ public:
         std::unique_ptr<RtMidiOut> midi;
         if (!FindPort(OutputProbe(), index, name, port) || !(midi = MakeRtMidi<RtMidiOut>()))
             return nullptr;
-        auto sink = std::make_unique<RtMidiOutputSink>(std::move(midi), port.raw);
+        const std::string raw = port.raw;
+        auto sink = std::make_unique<RtMidiOutputSinkT<RtMidiOut>>(std::move(midi),
+                                                                   [raw] { return StillThere(OutputProbe(), raw); });
         return sink->Open(port.rtIndex) ? std::move(sink) : nullptr;
     }
 };
