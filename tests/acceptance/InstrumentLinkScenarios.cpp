@@ -6,9 +6,11 @@
 
 #include "EditorRoundTrip.h"
 #include "PlayerTest.h"
+#include "tests/support/BuildPaths.h"
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <string>
 
 namespace KXAcceptance {
@@ -124,6 +126,54 @@ TEST_F(InstrumentLinkScenarios, AnInstrumentWithTooOldFirmwareIsAskedAtTheLinksP
     // Each ask after the first waits its pace; a little is given for the console's own answer.
     EXPECT_GE(took.count(), (kAsksCounted * kIdentityPace).count() - 300)
         << kAsksCounted << " asks in " << took.count() << " ms";
+}
+
+// A second instrument of the same make on the editor's socket, with its console, ended with it.
+class SecondInstrument {
+public:
+    SecondInstrument()
+    {
+        std::map<std::string, std::string> environment = PlayerTest::Session().GetEnvironment();
+        ChildProcessOptions options;
+        options.arguments = {KXTest::BuildPaths::simulatorProgram, "--socket", environment["VELMORA_LOOPBACK_SOCKET"]};
+        options.environment = environment;
+        options.logPath = (PlayerTest::Session().GetLogFolder() / "simulator-second.log").string();
+        options.pipeInput = true;
+        options.pipeOutput = true;
+        std::string error;
+        EXPECT_TRUE(m_process.Start(options, error)) << error;
+        m_console = SimulatorConsole(m_process.GetInputFd(), m_process.GetOutputFd());
+    }
+    long Counter(const char* name)
+    {
+        return StatusCounter(m_console.Execute("status").value_or(""), name).value_or(-1);
+    }
+
+private:
+    ChildProcess m_process;
+    SimulatorConsole m_console;
+};
+
+// The instrument hangs (its process stopped) and stays on the port; a new one comes on the same
+// socket: it is asked who it is and for its preset within a few of the link's periods, whatever the
+// hung one does.
+TEST_F(InstrumentLinkScenarios, ANewInstrumentBesideAHungOneIsTaken)
+{
+    ASSERT_TRUE(WaitForStillScreen());
+    const pid_t first = Session().GetSimulatorPid();
+    ASSERT_EQ(kill(first, SIGSTOP), 0);
+    struct LetRunAgain {
+        pid_t pid;
+        ~LetRunAgain() { kill(pid, SIGCONT); }
+    } letRunAgain{first};
+    {
+        SecondInstrument second;
+        const bool taken = WaitUntil([&] { return second.Counter("identity") >= 1 && second.Counter("requests") >= 2; },
+                                     std::chrono::seconds(15));
+        EXPECT_TRUE(taken) << "the new instrument was asked " << second.Counter("identity") << " times who it is and "
+                           << second.Counter("requests") << " times for data";
+        Screenshot("new-instrument-beside-a-hung-one");
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "KXFramework/Utilities/Storage/UtfConversion.h"
 
+#include <algorithm>
 #include <cwctype>
 
 namespace KX {
@@ -47,6 +48,23 @@ std::pair<std::u16string, int> SplitNumberedPortName(const std::u16string& name)
     if (length >= 5 && name[length - 4] == u'(' && name[length - 1] == u')')
         return {name.substr(0, length - 5), LeadingNumber(name.substr(length - 3, 2)) - 1};
     return {name, 0};
+}
+
+MidiPortNameList ListedCopiesOfPortName(const MidiPortNameList& listed, const std::u16string& name)
+{
+    const std::u16string key = MidiLowerCase(name);
+    MidiPortNameList copies;
+    for (const std::u16string& entry : listed) {
+        if (MidiLowerCase(entry) == key)
+            return {entry};
+        const auto [base, index] = SplitNumberedPortName(entry);
+        if (base.size() < entry.size() && MidiLowerCase(base) == key)
+            copies.push_back(entry);
+    }
+    std::stable_sort(copies.begin(), copies.end(), [](const std::u16string& a, const std::u16string& b) {
+        return SplitNumberedPortName(a).second > SplitNumberedPortName(b).second;
+    });
+    return copies;
 }
 
 std::u16string MidiLowerCase(const std::u16string& text)

@@ -1,6 +1,7 @@
 #include "Panel/Engine/DeviceCommunicationInterfaceMidi.h"
 
 #include "KXFramework/Midi/MidiConnectionStatusChangedNotificationData.h"
+#include "KXFramework/Midi/MidiPortNames.h"
 #include "KXFramework/Midi/WinmmMidiComm.h"
 #include "KXFramework/Notification/Notification.h"
 #include "KXFramework/Notification/NotificationCenterManager.h"
@@ -16,6 +17,7 @@
 #include "Panel/Engine/RootModuleEngine.h"
 #include "Panel/Engine/SysexMessageBuilders.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -90,6 +92,7 @@ HRESULT Self::RequestDeviceData(const VariantBase&)
         return E_FAIL;
     }
     if (Failed(m_data->CheckDeviceIdentity())) {
+        m_data->RememberFailedIdentity();
         m_data->ClosePorts();
         return E_FAIL;
     }
@@ -277,6 +280,37 @@ Data::WString Data::ReadOutputPortName() const
     return ReadPortName(u"OutputPortName");
 }
 
+// The name to open a port of that direction under: the configured one, or the default where the
+// configured one is not listed; where two devices share it, one of its numbered copies: the one
+// that came last, or after a failed identity check the one after the device that failed, so that
+// a new instrument beside one that hangs is asked too.
+Data::WString Data::ChoosePortName(bool capture, const WString& configured) const
+{
+    MidiPortNameList listed;
+    (void)(capture ? LWinmmMidiComm::GetCaptureDeviceNames(listed) : LWinmmMidiComm::GetRenderDeviceNames(listed));
+    MidiPortNameList copies = ListedCopiesOfPortName(listed, ToStd(configured));
+    if (copies.empty())
+        copies = ListedCopiesOfPortName(listed, kDefaultPortName);
+    // One device of the name is opened under the name as configured, as it always was.
+    if (copies.size() < 2)
+        return configured;
+    std::u16string failed;
+    {
+        std::lock_guard guard(m_portLock);
+        failed = ToStd(capture ? m_failedCaptureName : m_failedRenderName);
+    }
+    const auto at = std::find(copies.begin(), copies.end(), failed);
+    const size_t next = at == copies.end() ? 0 : (static_cast<size_t>(at - copies.begin()) + 1) % copies.size();
+    return WString(copies[next].c_str());
+}
+
+void Data::RememberFailedIdentity()
+{
+    std::lock_guard guard(m_portLock);
+    m_failedCaptureName = m_capturePortNameInUse;
+    m_failedRenderName = m_renderPortNameInUse;
+}
+
 bool Data::OpenPort(bool capture, const WString& configured)
 {
     const auto open = [&](const WString& name) {
@@ -290,6 +324,9 @@ bool Data::OpenPort(bool capture, const WString& configured)
         (capture ? m_capturePortNameInUse : m_renderPortNameInUse) = name;
         return true;
     };
+    const WString chosen = ChoosePortName(capture, configured);
+    if (!(chosen == configured) && open(chosen))
+        return true;
     if (open(configured))
         return true;
     return !(configured == kDefaultPortName) && open(WString(kDefaultPortName));
@@ -423,7 +460,8 @@ int Data::RefreshPorts(const RCPtr<LRefCountedObject>&)
         (void)SendToDevice(SysexTemplateMessage);
     else if (IdentityPaceElapsed())
         ConnectThroughEngine();
-    PublishPortList(true);
+    if (PublishPortList(true) && BothPortsOpen() && !(ChoosePortName(true, ReadInputPortName()) == GetCapturePortNameInUse()))
+        RequestConnection(); // a device of the port's name came beside the one in use: see who it is
     PublishPortList(false);
     m_passCount.fetch_add(1);
     return 0;
@@ -459,17 +497,17 @@ bool Data::IdentityPaceElapsed() const
     return asked == 0 || NowMs() - asked >= kIdentityPaceMs;
 }
 
-void Data::PublishPortList(bool capture)
+bool Data::PublishPortList(bool capture)
 {
     MidiPortNameList names;
     if (Failed(capture ? LWinmmMidiComm::GetCaptureDeviceNames(names) : LWinmmMidiComm::GetRenderDeviceNames(names)))
-        return;
+        return false;
     StringArrayT<char16_t, char>& stored = capture ? m_capturePortNames : m_renderPortNames;
     bool same = stored.GetCount() == names.size();
     for (uint32_t i = 0; same && i < names.size(); ++i)
         same = ToStd(*stored.GetAt(i)) == names[i];
     if (same)
-        return;
+        return false;
     stored.SetCount(0);
     for (const std::u16string& name : names)
         stored.Add(WString(name.c_str()));
@@ -479,6 +517,7 @@ void Data::PublishPortList(bool capture)
     payload->nameInUse = capture ? GetCapturePortNameInUse() : GetRenderPortNameInUse();
     Post(capture ? VX21_MIDI_INPUT_PORTS_CHANGED_NOTIFICATION : VX21_MIDI_OUTPUT_PORTS_CHANGED_NOTIFICATION,
          ConstRCPtr<LRefCountedObject>(payload));
+    return true;
 }
 
 void Data::Post(const char16_t* name, const ConstRCPtr<LRefCountedObject>& payload)

@@ -49,6 +49,9 @@ public:
     void RequestConnection();
     // A connection begins: it answers every ask made so far.
     void TakeConnectionAsk();
+    // The instrument on the ports gave no identity or one refused: the next connection tries the
+    // next of the devices that share the port's name, if there are several.
+    void RememberFailedIdentity();
     // One worker pass: port re-check, an asked-for connection, keep-alive or a paced reconnect,
     // port-list publication.
     int RefreshPorts(const KX::RCPtr<KX::LRefCountedObject>& parameter);
@@ -99,9 +102,11 @@ private:
     KX::MidiPortRef RenderPort() const;
     KX::HRESULT SendThrough(const KX::MidiPortRef& render, const KX::MidiMessage& message);
     void SendRequest(const KX::MidiMessage& request);
+    WString ChoosePortName(bool capture, const WString& configured) const;
     bool OpenPort(bool capture, const WString& configured);
     WString ReadPortName(const char16_t* key) const;
-    void PublishPortList(bool capture);
+    // True when the list had changed and was posted.
+    bool PublishPortList(bool capture);
     uint8_t ReadMidiChannel() const;
     void HandleSystemMessage(const int8_t* data, uint32_t count);
     void HandleParameterValue(const KX::MidiMessage& message);
@@ -131,6 +136,9 @@ private:
     KX::StringArrayT<char16_t, char> m_renderPortNames;
     WString m_capturePortNameInUse;
     WString m_renderPortNameInUse;
+    // The names of the ports in use when the instrument last failed its identity check.
+    WString m_failedCaptureName;
+    WString m_failedRenderName;
     KX::RCPtr<Handlers> m_handlers;
     KX::RCPtr<KX::LNotificationCenter> m_applicationCenter;
 };

@@ -47,6 +47,8 @@ public:
     // a state (a page shown) knows by it whether that state still holds.
     int GetEditorStarts() const noexcept { return m_editorStarts; }
     unsigned long GetEditorPid() const noexcept { return static_cast<unsigned long>(m_editor.GetPid()); }
+    // The simulated instrument's process, for a scenario that freezes it as a hung instrument.
+    pid_t GetSimulatorPid() const noexcept { return m_simulator.GetPid(); }
     KXTest::XDisplay* GetDisplay() const noexcept { return m_desktop.GetDisplay(); }
     KXTest::XWindowId GetWindow() const noexcept { return m_window; }
     SimulatorConsole& GetConsole() noexcept { return m_console; }

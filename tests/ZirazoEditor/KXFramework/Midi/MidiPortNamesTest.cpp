@@ -22,6 +22,29 @@ TEST(MidiPortNames, DuplicatesAreNumberedInOrderOfFirstOccurrence)
         EXPECT_EQ(NumberDuplicatePortNames(c.in), c.out);
 }
 
+// A second instrument of the same name beside a first one that hangs: the port the settings name
+// is listed no more, only its numbered copies, and the one that came last is tried first.
+TEST(MidiPortNames, ACopyOfAPortNameIsFoundUnderItsNumberTheLastFirst)
+{
+    struct Case {
+        MidiPortNameList listed;
+        std::u16string name;
+        MidiPortNameList copies;
+    };
+    const Case cases[] = {
+        {{u"Varn Brevandel"}, u"Varn Brevandel", {u"Varn Brevandel"}},
+        {{u"varn brevandel"}, u"Varn Brevandel", {u"varn brevandel"}},
+        {{u"Varn Brevandel (1)", u"Varn Brevandel (2)", u"Other"}, u"Varn Brevandel",
+         {u"Varn Brevandel (2)", u"Varn Brevandel (1)"}},
+        {{u"Varn Brevandel (1)", u"Varn Brevandel (2)"}, u"Varn Brevandel (1)", {u"Varn Brevandel (1)"}},
+        {{u"Other (1)", u"Other (2)"}, u"Varn Brevandel", {}},
+        {{u"Varn Brevandel 2"}, u"Varn Brevandel", {}},
+        {{}, u"Varn Brevandel", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ListedCopiesOfPortName(c.listed, c.name), c.copies) << MidiUtf8FromWide(c.name);
+}
+
 TEST(MidiPortNames, NumberedNamesSplitIntoBaseAndIndex)
 {
     struct Case {

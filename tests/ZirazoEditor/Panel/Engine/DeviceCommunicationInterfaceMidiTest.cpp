@@ -452,3 +452,44 @@ TEST_F(MidiDeviceLink, ARefusedFirmwareIsAskedAgainAtTheEnginesPace)
     // Every try was refused (the ports are open only for the moment a try takes).
     EXPECT_LT(m_engine->lastResult.load(), 0);
 }
+
+// An instrument that hangs stays on the port and a new one of the same name comes beside it: the
+// new one is asked who it is and taken, whatever the old one does.
+TEST_F(MidiDeviceLink, ANewInstrumentBesideOneThatHangsIsIdentified)
+{
+    ScriptedPeer hung;
+    hung.SetAnswersIdentity(false);
+    const Bytes identityRequest{0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7};
+    const auto asked = [&](ScriptedPeer& peer) {
+        for (const auto& m : peer.Messages())
+            if (m.bytes == identityRequest)
+                return true;
+        return false;
+    };
+    m_link->Connect(true, 500);
+    ASSERT_TRUE(WaitUntil([&] { return asked(hung); }, 3000));
+    ScriptedPeer fresh;
+    ASSERT_TRUE(WaitUntil([&] { return asked(fresh) && m_link->IsConnected(); }, 8000))
+        << "the new instrument was " << (asked(fresh) ? "asked but not taken" : "never asked");
+    EXPECT_EQ(m_link->GetPortNameInUse(true), u"Varn Brevandel (2)");
+    EXPECT_EQ(m_link->GetPortNameInUse(false), u"Varn Brevandel (2)");
+}
+
+// The instrument in use hangs without leaving the port (it answers nothing more); a new one of
+// the same name comes: the link does not stay with the hung one, it asks the new one and takes it.
+TEST_F(MidiDeviceLink, ANewInstrumentBesideTheOneInUseIsAskedWhoItIs)
+{
+    ScriptedPeer old;
+    m_link->Connect(true, 500);
+    ASSERT_TRUE(WaitUntil([&] { return m_link->IsConnected(); }, 3000));
+    old.SetAnswersIdentity(false);
+    ScriptedPeer fresh;
+    const Bytes identityRequest{0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7};
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const auto& m : fresh.Messages())
+            if (m.bytes == identityRequest)
+                return m_link->IsConnected();
+        return false;
+    }, 4000)) << "the new instrument was not asked who it is";
+    EXPECT_EQ(m_link->GetPortNameInUse(true), u"Varn Brevandel (2)");
+}
