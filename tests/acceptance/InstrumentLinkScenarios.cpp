@@ -89,6 +89,7 @@ protected:
 TEST_F(InstrumentLinkScenarios, ASilentInstrumentPluggedBackLeavesTheWindowAnswering)
 {
     Unplug();
+    const KXTest::RgbImage away = Capture();
     SimCommand("silence on");
     const long asked = Counter("identity");
     SimCommand("replug");
@@ -106,6 +107,10 @@ TEST_F(InstrumentLinkScenarios, ASilentInstrumentPluggedBackLeavesTheWindowAnswe
     EXPECT_TRUE(askedTwice) << "the silent instrument was asked " << Counter("identity") - asked << " times";
     EXPECT_LT(slowest.count(), kLongestAnswer.count())
         << "the window took " << slowest.count() << " ms to answer a move of the pointer (of " << moves << ")";
+    // The notice over the page says that something is there but does not answer.
+    EXPECT_TRUE(WaitUntil([&] { return ChangedPixels(away, Capture(), kPage) > 200; }))
+        << "the silent instrument is told as one that is not there";
+    ASSERT_TRUE(WaitForStillScreen());
     Screenshot("silent-instrument-plugged-back");
 }
 

@@ -375,7 +375,7 @@ HRESULT Data::CheckDeviceIdentity()
     if (sent < 0)
         return sent;
     if (m_identityLight.Wait(kIdentityWaitMs) != 0) {
-        ReportFirmwareRefusal({});
+        ReportFirmwareRefusal({}, true);
         return E_FAIL;
     }
     const bool accepted = IsAcceptedDeviceVersion(m_identity.version);
@@ -383,16 +383,18 @@ HRESULT Data::CheckDeviceIdentity()
     return accepted ? S_OK : E_FAIL;
 }
 
-void Data::ReportFirmwareRefusal(const std::array<int8_t, 4>& version)
+void Data::ReportFirmwareRefusal(const std::array<int8_t, 4>& version, bool silent)
 {
     {
         const std::lock_guard<std::mutex> hold(m_refusalLock);
-        if (version == m_reportedRefusal)
+        if (version == m_reportedRefusal && silent == m_reportedSilent)
             return;
         m_reportedRefusal = version;
+        m_reportedSilent = silent;
     }
     RCPtr<VX21Payload<VX21FirmwareRefusedNotificationData>> payload(new VX21Payload<VX21FirmwareRefusedNotificationData>());
     payload->version = version;
+    payload->silent = silent;
     Post(VX21_FIRMWARE_REFUSED_NOTIFICATION, ConstRCPtr<LRefCountedObject>(payload));
 }
 

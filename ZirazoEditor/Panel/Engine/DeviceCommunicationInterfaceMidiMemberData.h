@@ -38,8 +38,9 @@ public:
     bool BothPortsOpen() const;
     KX::HRESULT SendToDevice(const KX::MidiMessage& message);
     KX::HRESULT CheckDeviceIdentity();
-    // Posts VX21_FIRMWARE_REFUSED_NOTIFICATION when the refused version (0.0.0.0: none) changed.
-    void ReportFirmwareRefusal(const std::array<int8_t, 4>& version);
+    // Posts VX21_FIRMWARE_REFUSED_NOTIFICATION when the refused version (0.0.0.0: none) or the
+    // silence of the port changed.
+    void ReportFirmwareRefusal(const std::array<int8_t, 4>& version, bool silent = false);
     int32_t SendParameterValue(const uint32_t* paramId, const KX::VariantFast& value);
     WString ReadInputPortName() const;
     WString ReadOutputPortName() const;
@@ -132,6 +133,7 @@ private:
     DeviceIdentity m_identity;
     std::mutex m_refusalLock; // the worker and the user interface's requests both connect
     std::array<int8_t, 4> m_reportedRefusal{};
+    bool m_reportedSilent = false;
     KX::StringArrayT<char16_t, char> m_capturePortNames;
     KX::StringArrayT<char16_t, char> m_renderPortNames;
     WString m_capturePortNameInUse;

@@ -29,8 +29,9 @@ inline constexpr KX::WideChar VX21_MIDI_OUTPUT_PORTS_CHANGED_NOTIFICATION[] =
     u"VX21_MIDI_OUTPUT_PORTS_CHANGED_NOTIFICATION";
 // A dump the instrument sent that could not be read; none of it was taken in.
 inline constexpr KX::WideChar VX21_DUMP_REFUSED_NOTIFICATION[] = u"VX21_DUMP_REFUSED_NOTIFICATION";
-// The instrument answered with firmware older than the editor works with, or (version 0.0.0.0)
-// the last such answer no longer holds: the instrument is gone, silent or accepted.
+// The instrument answered with firmware older than the editor works with; or (version 0.0.0.0)
+// the last such answer no longer holds: the instrument is gone, accepted, or, told apart by the
+// silent flag, on a port that opened but gave no answer to who is there.
 inline constexpr KX::WideChar VX21_FIRMWARE_REFUSED_NOTIFICATION[] = u"VX21_FIRMWARE_REFUSED_NOTIFICATION";
 
 // Requests the link handles when the UI thread drains the application center.
@@ -123,6 +124,7 @@ struct TriggerHoldOnDeviceNotificationData {
 
 struct VX21FirmwareRefusedNotificationData {
     std::array<int8_t, 4> version{}; // as the identity reply gives it
+    bool silent = false; // no reply came: something is on the port but does not answer
 
     bool IsRefused() const noexcept { return version != std::array<int8_t, 4>{}; }
 };

@@ -318,7 +318,7 @@ int LDeviceView::OnFirmwareRefused(const RCPtr<LNotificationDistributor>&, const
     const auto& version = refused->version;
     m_editorPanel->SetBlockEditorFirmware(refused->IsRefused()
         ? WideString::Format(u"%d.%d.%d.%d", int(version[0]), int(version[1]), int(version[2]), int(version[3]))
-        : WideString());
+        : WideString(), refused->silent);
     return 1;
 }
 

@@ -263,12 +263,13 @@ HRESULT LEditorPanel::ShowBlockEditorLabel(bool show)
     return S_OK;
 }
 
-void LEditorPanel::SetBlockEditorFirmware(const WideString& refusedVersion)
+void LEditorPanel::SetBlockEditorFirmware(const WideString& refusedVersion, bool silent)
 {
     const RCPtr<LControl> label = GetChildControl(Text(u"blockEditorLabel"));
     const ConstRCPtr<LStringTable>& table = label ? label->GetStringTable() : ConstRCPtr<LStringTable>();
+    const char16_t* id = !refusedVersion.IsEmpty() ? u"FIRMWARE_TOO_OLD" : silent ? u"NOT_ANSWERING" : u"LABEL";
     WideString text;
-    if (!table || !table->GetString(WideString(refusedVersion.IsEmpty() ? u"LABEL" : u"FIRMWARE_TOO_OLD"), text))
+    if (!table || !table->GetString(WideString(id), text))
         return;
     if (!refusedVersion.IsEmpty())
         text.Replace(WideString(u"%s"), refusedVersion);

@@ -76,9 +76,10 @@ public:
     HRESULT SetViewMode(int32_t mode);
     // Shows or hides the overlay; hiding repaints the whole window at once. Always 0.
     HRESULT ShowBlockEditorLabel(bool show);
-    // The overlay's text: the instrument's firmware too old (its version given), or, for an empty
-    // version, the usual notice of an instrument that is not there.
-    void SetBlockEditorFirmware(const WideString& refusedVersion);
+    // The overlay's text: the instrument's firmware too old (its version given); for an empty
+    // version, a port on which nothing answers (silent) or the usual notice of an instrument that
+    // is not there.
+    void SetBlockEditorFirmware(const WideString& refusedVersion, bool silent = false);
 
     // ------------------------------------------------------------ file drops
     // One file ending in "varnbrevandel" or "syx", on a page that is shown and not empty.

@@ -493,3 +493,25 @@ TEST_F(MidiDeviceLink, ANewInstrumentBesideTheOneInUseIsAskedWhoItIs)
     }, 4000)) << "the new instrument was not asked who it is";
     EXPECT_EQ(m_link->GetPortNameInUse(true), u"Varn Brevandel (2)");
 }
+
+// Ports that open but give no answer are told as silent; ports that are not there are not.
+TEST_F(MidiDeviceLink, ASilentPortIsToldApartFromAMissingOne)
+{
+    auto recorder = CenterRecorder::Create({VX21_FIRMWARE_REFUSED_NOTIFICATION});
+    const auto told = [&]() -> std::optional<bool> {
+        const auto posted = recorder->Drain();
+        if (posted.size() != 1)
+            return std::nullopt;
+        const auto* payload = dynamic_cast<const VX21Payload<VX21FirmwareRefusedNotificationData>*>(posted[0].payload.Get());
+        EXPECT_FALSE(payload == nullptr || payload->IsRefused());
+        return payload != nullptr && payload->silent;
+    };
+    {
+        ScriptedPeer instrument;
+        instrument.SetAnswersIdentity(false);
+        EXPECT_EQ(m_link->RequestDeviceData(VariantBase()), E_FAIL);
+        EXPECT_EQ(told(), std::optional<bool>(true)) << "the silent port";
+    }
+    EXPECT_EQ(m_link->RequestDeviceData(VariantBase()), E_FAIL);
+    EXPECT_EQ(told(), std::optional<bool>(false)) << "no port";
+}

@@ -235,6 +235,22 @@ TEST_F(EditorPage, TheOverlayNamesARefusedFirmware)
     EXPECT_EQ(Text8(label->GetText()), away);
 }
 
+// A port on which nothing answers is told as such, not as an instrument that is not there.
+TEST_F(EditorPage, TheOverlayTellsASilentPortFromAMissingInstrument)
+{
+    const RCPtr<LControl> label = Section<LControl>(u"blockEditorLabel");
+    ASSERT_TRUE(label);
+    const std::string away = Text8(label->GetText());
+    page->SetBlockEditorFirmware(WideString(), true);
+    const std::string silent = Text8(label->GetText());
+    EXPECT_NE(silent, away);
+    EXPECT_NE(silent.find("does not answer"), std::string::npos) << silent;
+    page->SetBlockEditorFirmware(WideString(u"1.0.0.11"), true);
+    EXPECT_NE(Text8(label->GetText()).find("firmware 1.0.0.11 is too old"), std::string::npos) << "a refusal outranks silence";
+    page->SetBlockEditorFirmware(WideString());
+    EXPECT_EQ(Text8(label->GetText()), away);
+}
+
 TEST_F(EditorPage, AReceivedPatchGivesTheKnobsTheirResetValues)
 {
     PatchMainRecord patch;
