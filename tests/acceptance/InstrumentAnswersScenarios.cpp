@@ -1,6 +1,6 @@
 // What the player meets when the instrument's answers go astray: a preset asked for through the
-// preset menu that never comes is told after a while, and the name on screen stays the one the
-// instrument last sent; a preset that arrives damaged is asked for once more at the moment the
+// preset menu that never comes is told after a while, the name on screen stays the one the
+// instrument last sent until the instrument answers again, and then it is asked once more; a preset that arrives damaged is asked for once more at the moment the
 // message says so, and the screen names the new preset only once its answer has come whole.
 // Judged by the instrument's console, the editor's windows and the pixels of the name.
 
@@ -36,7 +36,7 @@ protected:
     }
 };
 
-TEST_F(InstrumentAnswersScenarios, APresetTheInstrumentNeverSendsIsToldAndNoNewNameShows)
+TEST_F(InstrumentAnswersScenarios, APresetTheInstrumentNeverSendsIsToldAndAskedForAgainOnceItAnswers)
 {
     ASSERT_TRUE(WaitForStillScreen());
     const KXTest::RgbImage before = Capture();
@@ -56,9 +56,12 @@ TEST_F(InstrumentAnswersScenarios, APresetTheInstrumentNeverSendsIsToldAndNoNewN
     EXPECT_GE(told - asked, std::chrono::seconds(2));
     EXPECT_LE(NameChangedFrom(before), kNameUnchanged) << "the screen names a preset the instrument was not seen to load";
     TellOk(*box);
+    // The instrument took the load while it was silent; once it answers again the editor asks it
+    // for its current preset once more, and the screen names what the instrument holds.
+    EXPECT_TRUE(WaitUntil([&] { return NameChangedFrom(before) > 4 * kNameUnchanged; }))
+        << "the screen never came back in step with the instrument that answers again";
     ASSERT_TRUE(WaitForStillScreen());
     Screenshot("silent-instrument-after-message");
-    EXPECT_LE(NameChangedFrom(before), kNameUnchanged) << "the name changed though nothing came";
     EXPECT_TRUE(EditorDialogs().empty()) << "a second box";
 }
 

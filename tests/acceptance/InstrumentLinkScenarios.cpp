@@ -33,7 +33,7 @@ class InstrumentLinkScenarios : public PlayerTest {
 protected:
     void TearDown() override
     {
-        if (Session().EditorRuns()) {
+        if (!m_restarted && Session().EditorRuns()) {
             SimCommand("silence off");
             SimCommand("firmware " + m_firmware);
             Replug();
@@ -82,6 +82,8 @@ protected:
     }
 
     std::string m_firmware = "1.0.0.12";
+    // A scenario that left an instrument behind it could not put back as it was started all anew.
+    bool m_restarted = false;
 };
 
 // The instrument plugged back in stays silent: the editor asks it who it is (and waits two seconds
@@ -179,6 +181,11 @@ TEST_F(InstrumentLinkScenarios, ANewInstrumentBesideAHungOneIsTaken)
                            << second.Counter("requests") << " times for data";
         Screenshot("new-instrument-beside-a-hung-one");
     }
+    // The hung instrument's process, let run again, holds what it was sent while it stood: the next
+    // scenario gets an editor and an instrument of its own.
+    kill(first, SIGCONT);
+    RestartEditor();
+    m_restarted = true;
 }
 
 } // namespace

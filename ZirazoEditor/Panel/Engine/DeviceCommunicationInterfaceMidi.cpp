@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 using namespace KX;
@@ -86,6 +87,7 @@ HRESULT Self::GetProperty(const ParamKey& key, VariantFast& out)
 HRESULT Self::RequestDeviceData(const VariantBase&)
 {
     m_data->TakeConnectionAsk();
+    const MemberData::WString input = m_data->ReadInputPortName(), output = m_data->ReadOutputPortName();
     m_data->OpenDevicePorts();
     if (!m_data->BothPortsOpen()) {
         m_data->ReportFirmwareRefusal({});
@@ -101,6 +103,10 @@ HRESULT Self::RequestDeviceData(const VariantBase&)
     // broke on the way is seen by the next worker pass.
     (void)m_data->SendToDevice(BuildDataRequestMessage(VX21::kRequestCurrentPatch, none));
     (void)m_data->SendToDevice(BuildDataRequestMessage(VX21::kRequestGlobalSettings, none));
+    // An ask for a connection made while this one went on (the port lists that show the port
+    // again) is answered by it, unless the settings name other ports by now.
+    if (m_data->ReadInputPortName() == input && m_data->ReadOutputPortName() == output)
+        m_data->TakeConnectionAsk();
     return S_OK;
 }
 
@@ -280,20 +286,19 @@ Data::WString Data::ReadOutputPortName() const
     return ReadPortName(u"OutputPortName");
 }
 
-// The name to open a port of that direction under: the configured one, or the default where the
-// configured one is not listed; where two devices share it, one of its numbered copies: the one
-// that came last, or after a failed identity check the one after the device that failed, so that
-// a new instrument beside one that hangs is asked too.
-Data::WString Data::ChoosePortName(bool capture, const WString& configured) const
+// Where several devices share the name a port of that direction is configured by (or, for a
+// name not listed, the default), the numbered copy to open: the one that came last, or after a
+// failed identity check the one after the device that failed, so that a new instrument beside one
+// that hangs is asked too. None where at most one device goes by the name.
+std::optional<Data::WString> Data::ChooseCopyOfPortName(bool capture, const WString& configured) const
 {
     MidiPortNameList listed;
     (void)(capture ? LWinmmMidiComm::GetCaptureDeviceNames(listed) : LWinmmMidiComm::GetRenderDeviceNames(listed));
     MidiPortNameList copies = ListedCopiesOfPortName(listed, ToStd(configured));
     if (copies.empty())
         copies = ListedCopiesOfPortName(listed, kDefaultPortName);
-    // One device of the name is opened under the name as configured, as it always was.
     if (copies.size() < 2)
-        return configured;
+        return std::nullopt;
     std::u16string failed;
     {
         std::lock_guard guard(m_portLock);
@@ -324,8 +329,7 @@ bool Data::OpenPort(bool capture, const WString& configured)
         (capture ? m_capturePortNameInUse : m_renderPortNameInUse) = name;
         return true;
     };
-    const WString chosen = ChoosePortName(capture, configured);
-    if (!(chosen == configured) && open(chosen))
+    if (const std::optional<WString> copy = ChooseCopyOfPortName(capture, configured); copy && open(*copy))
         return true;
     if (open(configured))
         return true;
@@ -360,6 +364,9 @@ HRESULT Data::SendToDevice(const MidiMessage& message)
         return first;
     if (!OpenDevicePorts())
         return first;
+    // The ports opened again may lead to another instrument than the one identified (the device
+    // went and another of the name is there): the worker asks who it is and for its data.
+    RequestConnection();
     const HRESULT second = SendThrough(RenderPort(), message);
     if (second < 0)
         ClosePorts();
@@ -462,8 +469,10 @@ int Data::RefreshPorts(const RCPtr<LRefCountedObject>&)
         (void)SendToDevice(SysexTemplateMessage);
     else if (IdentityPaceElapsed())
         ConnectThroughEngine();
-    if (PublishPortList(true) && BothPortsOpen() && !(ChoosePortName(true, ReadInputPortName()) == GetCapturePortNameInUse()))
-        RequestConnection(); // a device of the port's name came beside the one in use: see who it is
+    if (PublishPortList(true) && BothPortsOpen())
+        if (const std::optional<WString> copy = ChooseCopyOfPortName(true, ReadInputPortName());
+            copy && !(*copy == GetCapturePortNameInUse()))
+            RequestConnection(); // a device of the port's name came beside the one in use: see who it is
     PublishPortList(false);
     m_passCount.fetch_add(1);
     return 0;

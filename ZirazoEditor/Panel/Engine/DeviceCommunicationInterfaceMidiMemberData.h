@@ -16,6 +16,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class LDeviceCommunicationInterfaceMidi::MemberData : public KX::LNotificationClient, public KX::LThreadWorker {
 public:
@@ -103,7 +104,7 @@ private:
     KX::MidiPortRef RenderPort() const;
     KX::HRESULT SendThrough(const KX::MidiPortRef& render, const KX::MidiMessage& message);
     void SendRequest(const KX::MidiMessage& request);
-    WString ChoosePortName(bool capture, const WString& configured) const;
+    std::optional<WString> ChooseCopyOfPortName(bool capture, const WString& configured) const;
     bool OpenPort(bool capture, const WString& configured);
     WString ReadPortName(const char16_t* key) const;
     // True when the list had changed and was posted.

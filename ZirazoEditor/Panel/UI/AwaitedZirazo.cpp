@@ -32,8 +32,9 @@ WideString LAwaitedZirazo::DescribeUnanswered(const Request& request)
                              int(request.slot->bank) + 1, int(request.slot->slot) + 1, seconds)
         : WideString::Format(u"The instrument did not answer: its current Zirazo was asked for once more and nothing came back within %d seconds.",
                              seconds);
-    text += WideString(u" The editor still shows the Zirazo it had, which the instrument may no longer hold."
-                       u" Check the MIDI connection and the ports in the settings, then ask again.");
+    text += WideString(u" The editor still shows the Zirazo it had, which the instrument may no longer hold;"
+                       u" it asks the instrument for its current Zirazo again as soon as the instrument answers."
+                       u" Check the MIDI connection and the ports in the settings.");
     return text;
 }
 

@@ -10,6 +10,7 @@
 #include "Panel/Engine/DeviceProtocolNotifications.h"
 #include "Panel/Engine/ApplicationServices.h"
 #include "Panel/Engine/PatchCodec.h"
+#include "Panel/Engine/RootModuleEngine.h"
 #include "KXFramework/Application/FrameworkApp.h"
 #include "KXFramework/Notification/NotificationCenter.h"
 
@@ -89,6 +90,14 @@ int LDeviceView::OnAwaitedZirazoCheck(const RCPtr<LNotificationDistributor>&, co
     // The instrument may or may not have loaded the slot: a store into "the current slot" must
     // not guess.
     m_instrumentSlot.Forget();
+    // An instrument that does not answer is not taken for connected any more: the link asks who is
+    // there (on its own thread) and, once the instrument answers again, for its current preset,
+    // so the screen comes back in step; until then the page says that it does not answer.
+    if (LRootModuleEngine* engine = FindEngine(*this)) {
+        VariantBase device;
+        device.Set(static_cast<uint32_t>(0));
+        (void)engine->RequestConnection(device);
+    }
     GetServices().ShowMessageBox(LAwaitedZirazo::DescribeUnanswered(*overdue), WideString(kReceiveZirazoCaption), Platform::MessageBoxType::kIconError);
     return 1;
 }
