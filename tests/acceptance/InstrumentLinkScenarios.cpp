@@ -6,11 +6,13 @@
 
 #include "EditorRoundTrip.h"
 #include "PlayerTest.h"
+#include "PresetMenuHands.h"
 #include "tests/support/BuildPaths.h"
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <string>
 
 namespace KXAcceptance {
@@ -133,6 +135,33 @@ TEST_F(InstrumentLinkScenarios, AnInstrumentWithTooOldFirmwareIsAskedAtTheLinksP
     // Each ask after the first waits its pace; a little is given for the console's own answer.
     EXPECT_GE(took.count(), (kAsksCounted * kIdentityPace).count() - 300)
         << kAsksCounted << " asks in " << took.count() << " ms";
+}
+
+// With the cable out, what needs the instrument is refused at once with a message under the
+// action's name, not done into nothing: Load From File opens no chooser, Receive sends nothing.
+TEST_F(InstrumentLinkScenarios, ActionsThatNeedTheInstrumentAreRefusedWhileItIsAway)
+{
+    Unplug();
+    const long loads = Counter("loads");
+    struct Action {
+        const char* caption;
+        std::function<void()> take;
+    };
+    const Action actions[] = {
+        {"Load From File", [] { Key("ctrl+o"); }},
+        {"Receive Zirazo", [] { ChoosePresetMenuRows({kPresetMenuReceiveRow, 1, 0}); }},
+    };
+    for (const Action& action : actions) {
+        action.take();
+        const std::optional<ShownWindow> box = WaitForWindowTitled(action.caption, std::chrono::seconds(10));
+        ASSERT_TRUE(box) << action.caption << " while the cable is out said nothing";
+        EXPECT_TRUE(WaitUntilFocused(*box));
+        ScreenScreenshot(std::string("refused-while-away-") + action.caption);
+        Key("Return");
+        EXPECT_TRUE(WaitUntilClosed(*box));
+        EXPECT_TRUE(EditorDialogs().empty()) << "a chooser or a second box after " << action.caption;
+    }
+    EXPECT_EQ(Counter("loads"), loads) << "the instrument was asked to load a preset while away";
 }
 
 // A second instrument of the same make on the editor's socket, with its console, ended with it.

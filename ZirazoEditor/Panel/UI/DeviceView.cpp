@@ -50,6 +50,12 @@ constexpr char16_t kCurrentSlotUnknownText[] =
     u"The instrument's current Zirazo slot is not known. Load a Zirazo from the instrument with Receive Zirazo From "
     u"first, or choose its slot under Send Zirazo To.";
 
+constexpr char16_t kReceiveCaption[] = u"Receive Zirazo";
+constexpr char16_t kSendCaption[] = u"Send Zirazo";
+constexpr char16_t kNotConnectedText[] =
+    u"The Brevandel is not connected, so nothing was done. Connect it (and choose its ports in the settings if need "
+    u"be), then try again.";
+
 RCPtr<LControl> ChildOf(const RCPtr<LControl>& parent, const char16_t* name)
 {
     return parent ? parent->GetChildControl(LControl::Text(name)) : RCPtr<LControl>();
@@ -559,7 +565,7 @@ int LDeviceView::OnLoadZirazoFromDeviceRequest(const RCPtr<LNotificationDistribu
     if (activation == nullptr)
         return 1;
     const ZirazoMenuTarget target = FindReceiveTarget(*activation);
-    if (!target.found)
+    if (!target.found || RefuseWhileDisconnected(kReceiveCaption))
         return 1;
     const RCPtr<VX21Payload<VX21LoadPatchOnDeviceRequestNotificationData>> request(
         new VX21Payload<VX21LoadPatchOnDeviceRequestNotificationData>());
@@ -580,7 +586,7 @@ int LDeviceView::OnSendZirazoToDeviceRequest(const RCPtr<LNotificationDistributo
     if (activation == nullptr)
         return 1;
     ZirazoMenuTarget target = FindSendTarget(*activation);
-    if (!target.found)
+    if (!target.found || RefuseWhileDisconnected(kSendCaption))
         return 1;
     // "Save To Current Zirazo Slot": a store into the slot the instrument plays from. A patch
     // dump would only reach the edit buffer and leave the slot as it was.
@@ -601,6 +607,16 @@ int LDeviceView::OnSendZirazoToDeviceRequest(const RCPtr<LNotificationDistributo
         BuildPatchRecordFromEngine(*engine, request->main, request->sequence);
     PostOnApplicationCenter(VX21_IMPORT_PATCH_MESSAGE_NOTIFICATION, ConstRCPtr<LRefCountedObject>(request));
     return 1;
+}
+
+bool LDeviceView::RefuseWhileDisconnected(const char16_t* caption)
+{
+    // A view without an engine has no link to judge by: what it sends reaches no instrument anyway.
+    LRootModuleEngine* engine = FindEngine(*this);
+    if (engine == nullptr || engine->GetConnectionState() == LRootModuleEngine::Connected)
+        return false;
+    GetServices().ShowMessageBox(WideString(kNotConnectedText), WideString(caption), Platform::MessageBoxType::kIconInformation);
+    return true;
 }
 
 void LDeviceView::ShowCurrentSlotUnknown()

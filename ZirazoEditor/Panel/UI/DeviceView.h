@@ -104,6 +104,9 @@ public:
     // failure shown as its message; E_FAIL without a preset manager. On success the panels show
     // the engine's values.
     HRESULT LoadZirazoFile(const WideString& path);
+    // True, after a message under that caption, when the instrument is not connected: an action
+    // that needs it is refused so, rather than sent to a link that is down and never answered.
+    bool RefuseWhileDisconnected(const char16_t* caption);
 
     // ------------------------------------------------------------ the device module (IDevice)
     // The preset name (the device module's first id) goes to the top panel; every id gives 0.

@@ -128,6 +128,10 @@ HRESULT LDeviceViewZirazoFiles::ShowSaveZirazoDialog(WideString& path)
 
 HRESULT LDeviceViewZirazoFiles::LoadZirazoFromFileDialog()
 {
+    // The file's values go to the instrument through the engine, which takes none while it is away:
+    // the player is told before choosing a file, not left with a load that did nothing.
+    if (m_view.RefuseWhileDisconnected(u"Load From File"))
+        return E_FAIL;
     WideString path;
     const HRESULT code = ShowLoadZirazoDialog(path);
     if (code >= 0)
