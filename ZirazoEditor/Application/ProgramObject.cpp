@@ -76,6 +76,8 @@ CProgramObject::~CProgramObject()
 int CProgramObject::RunProgram(int argc, const char* const* argv)
 {
     m_commandLine = JoinCommandLine(argc, argv);
+    // A log-out, Ctrl+C or a closed terminal ends the editor as a close does, at any moment.
+    Platform::MessageLoop::CatchEndSignals();
     // Without a display the editor would run unseen and hold the lock, and every later start
     // would hand over to it: it ends before it takes the lock.
     std::string noDisplay;

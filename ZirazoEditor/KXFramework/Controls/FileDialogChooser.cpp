@@ -37,9 +37,14 @@ Platform::FileChooserResult RunModalFileChooser(const Platform::FileChooserReque
         done = true;
     });
     int32_t quitCode = 0;
-    loop.Run([&] { return !done.load(); }, quitCode);
-    // A quit inside the loop is posted again for the main loop; the chooser is still waited for.
+    // A quit inside the loop (an end signal) is the main loop's to act on; the chooser is closed
+    // so that nothing waits for the player, and counts as cancelled.
+    const bool quit = loop.Run([&] { return !done.load(); }, quitCode);
+    if (quit)
+        Platform::EndRunningFileChoosers();
     chooser.join();
+    if (quit)
+        return Platform::FileChooserResult{Platform::FileChooserOutcome::Cancelled, {}};
     return result;
 }
 

@@ -199,9 +199,11 @@ void LWinmmMidiCapturePort::OnLongData(Platform::MidiHeader* header, bool error)
         const uint32_t recorded = header->bytesRecorded;
         const bool completes = recorded < header->bufferLength || (recorded > 0 && header->data[recorded - 1] == 0xF7);
         OnSysExData(reinterpret_cast<const int8_t*>(header->data), recorded, completes);
-    } else if (m_pendingSysEx) {
-        // The message was cut off: what was gathered of it must not prefix the next one.
+    } else {
+        // The message was cut off: what was gathered of it must not prefix the next one, and
+        // whatever follows is a message of its own, not the rest of this one.
         m_pendingSysEx = nullptr;
+        m_discardingSysEx = false;
     }
     if (m_closing || !m_handle)
         return;
@@ -218,6 +220,10 @@ void LWinmmMidiCapturePort::OnSysExData(const int8_t* data, size_t length, bool 
     if (length == 0)
         return;
     const bool starts = static_cast<uint8_t>(data[0]) == 0xF0;
+    // A new F0 ends the message being dropped as surely as its F7 would: a dump that follows a
+    // message cut off past the length limit is taken whole.
+    if (starts)
+        m_discardingSysEx = false;
     if (m_discardingSysEx || (!m_pendingSysEx && !starts)) {
         // The rest of a dropped message, or bytes that start no message.
         m_discardingSysEx = !completes;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <system_error>
 
@@ -29,8 +30,35 @@ std::string Escaped(const std::string& text)
     return out;
 }
 
+// Beside a document whose damaged copy the player has not been told of yet: the copy's path. It
+// outlives the process that found the damage, so a start after a crash still names the copy.
+std::string UnseenCopyNote(const std::string& path) { return path + ".damaged-unseen"; }
+
+// The damaged copy the note names, while the copy is there; a note whose copy went goes too.
+std::string ReadUnseenCopy(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::ifstream note(UnseenCopyNote(path), std::ios::binary);
+    std::string copy;
+    if (!note || !std::getline(note, copy))
+        return {};
+    std::error_code ec;
+    if (copy.empty() || !fs::is_regular_file(copy, ec)) {
+        fs::remove(UnseenCopyNote(path), ec);
+        return {};
+    }
+    return copy;
+}
+
+bool WriteUnseenCopy(const std::string& path, const std::string& copy)
+{
+    std::ofstream note(UnseenCopyNote(path), std::ios::binary | std::ios::trunc);
+    return static_cast<bool>(note << copy << '\n' << std::flush);
+}
+
 // A document that exists but cannot be read is kept under a name no later save touches; the
-// path it is kept under, empty when it could not be moved.
+// path it is kept under, empty when it could not be moved. The note naming the copy is written
+// first: whenever the process ends from here on, the next start finds the copy.
 std::string KeepDamagedAside(const std::string& path)
 {
     namespace fs = std::filesystem;
@@ -38,8 +66,11 @@ std::string KeepDamagedAside(const std::string& path)
     std::string aside = path + ".damaged";
     for (int n = 1; fs::exists(aside, ec) && n < 1000; ++n)
         aside = path + ".damaged." + std::to_string(n);
+    const bool noted = WriteUnseenCopy(path, aside);
     fs::rename(path, aside, ec);
     if (ec) {
+        if (noted)
+            fs::remove(UnseenCopyNote(path), ec);
         std::fprintf(stderr, "Settings document %s cannot be read and could not be kept aside (%s)\n", path.c_str(),
                      ec.message().c_str());
         return {};
@@ -78,17 +109,29 @@ XNode* CIniFileManagerProxy::Find(IniFileInfo& file, const WString& key, uint32_
 }
 
 XNodeRoot CIniFileManagerProxy::OpenDocument(const std::string& path, const std::string& application,
-                                             std::string& damagedCopy)
+                                             std::string& damagedCopy, bool& salvaged)
 {
-    damagedCopy.clear();
-    if (XNodeRoot document = XNode::Load(path, nullptr))
+    salvaged = false;
+    damagedCopy = ReadUnseenCopy(path);
+    if (XNodeRoot document = XNode::Load(path, nullptr)) {
+        if (!damagedCopy.empty())
+            std::fprintf(stderr, "Settings document %s was damaged earlier; kept as %s\n", path.c_str(), damagedCopy.c_str());
         return document;
+    }
     std::error_code ec;
+    std::string readFrom;
     if (std::filesystem::exists(path, ec)) {
         damagedCopy = KeepDamagedAside(path);
-        if (XNodeRoot readable = XNode::LoadReadablePart(damagedCopy.empty() ? path : damagedCopy))
-            return readable;
+        readFrom = damagedCopy.empty() ? path : damagedCopy;
+    } else if (!damagedCopy.empty()) {
+        // Kept aside, but the process ended before the salvage was written: it is made again.
+        readFrom = damagedCopy;
     }
+    if (!readFrom.empty())
+        if (XNodeRoot readable = XNode::LoadReadablePart(readFrom)) {
+            salvaged = true;
+            return readable;
+        }
     // The name is escaped: a name holding "&" or "<" must not make the default unparsable.
     const std::string text = "<dict><key>Application</key><string>" + Escaped(application) + "</string></dict>";
     return XNode::Parse(text.data(), text.size(), nullptr, nullptr);
@@ -109,11 +152,14 @@ int32_t CIniFileManagerProxy::OpenSettingsFile(const WString& path, const WStrin
     file->keyPrefix = ToUtf8(version);
     std::replace(file->keyPrefix.begin(), file->keyPrefix.end(), '.', '_');
     file->keyPrefix += '.';
-    file->document = OpenDocument(utf8Path, ToUtf8(application), file->damagedCopy);
+    bool salvaged = false;
+    file->document = OpenDocument(utf8Path, ToUtf8(application), file->damagedCopy, salvaged);
     if (!file->document)
         return -1;
-    // The file on disk is no longer the document: the next save writes what was read.
-    file->modified = !file->damagedCopy.empty();
+    // What was read of a damaged file is written at once: a process that ends before its next
+    // save must not leave the next start an empty document. Should the write fail, the next save
+    // tries again.
+    file->modified = salvaged && Write(*file) != 0;
     handle = file.get();
     m_data.files.push_back(std::move(file));
     return 0;
@@ -339,6 +385,16 @@ IIniFileManager::WString CIniFileManagerProxy::GetDamagedCopy(Handle handle)
 {
     const IniFileInfo* file = FindSettingsFile(handle);
     return file ? FromUtf8(file->damagedCopy) : WString();
+}
+
+void CIniFileManagerProxy::ForgetDamagedCopy(Handle handle)
+{
+    IniFileInfo* file = FindSettingsFile(handle);
+    if (!file || file->damagedCopy.empty())
+        return;
+    std::error_code ec;
+    std::filesystem::remove(UnseenCopyNote(file->path), ec);
+    file->damagedCopy.clear();
 }
 
 } // namespace KX

@@ -34,6 +34,7 @@ public:
     int32_t SetArrayString(Handle handle, const WString& key, int32_t index, const WString& value) override;
     int32_t RemoveArrayElement(Handle handle, const WString& key, int32_t index) override;
     WString GetDamagedCopy(Handle handle) override;
+    void ForgetDamagedCopy(Handle handle) override;
 
     struct MemberData {
         struct IniFileInfo {
@@ -41,7 +42,7 @@ public:
             std::string keyPrefix; // the settings version with "." as "_", then "."
             XNodeRoot document;
             bool modified { false };
-            std::string damagedCopy; // UTF-8; empty unless the file could not be read whole
+            std::string damagedCopy; // UTF-8; empty unless the file could not be read whole, now or untold before
         };
         CIniFileManagerProxy* owner { nullptr };
         std::vector<std::unique_ptr<IniFileInfo>> files;
@@ -52,9 +53,11 @@ private:
 
     IniFileInfo* FindSettingsFile(Handle handle) const;
     XNode* Find(IniFileInfo& file, const WString& key, uint32_t flags) const;
-    // The file's document; a damaged file is kept aside (its path in damagedCopy) and what it
-    // still holds is the document, modified, so that the next save writes it back.
-    static XNodeRoot OpenDocument(const std::string& path, const std::string& application, std::string& damagedCopy);
+    // The file's document; a damaged file is kept aside (its path in damagedCopy, also when the
+    // player has not been told of a copy kept at an earlier start) and what it still holds is the
+    // document, salvaged, for the caller to write back.
+    static XNodeRoot OpenDocument(const std::string& path, const std::string& application, std::string& damagedCopy,
+                                  bool& salvaged);
     static int32_t Write(IniFileInfo& file);
 
     MemberData m_data;

@@ -33,9 +33,12 @@ public:
     virtual int32_t GetArrayString(Handle handle, const WString& key, int32_t index, WString& value) = 0;
     virtual int32_t SetArrayString(Handle handle, const WString& key, int32_t index, const WString& value) = 0;
     virtual int32_t RemoveArrayElement(Handle handle, const WString& key, int32_t index) = 0;
-    // Where the document's file was kept aside when it could not be read whole at opening; its
-    // readable values are the document then. Empty for a document read whole or missing.
+    // Where the document's file was kept aside when it could not be read whole, at this opening
+    // or at an earlier one whose copy the player was not told of; its readable values are the
+    // document then. Empty for a document read whole, missing, or whose copy was told.
     virtual WString GetDamagedCopy(Handle handle) = 0;
+    // The player was told of the damaged copy: later openings no longer name it.
+    virtual void ForgetDamagedCopy(Handle handle) = 0;
 
 protected:
     ~IIniFileManager() = default;

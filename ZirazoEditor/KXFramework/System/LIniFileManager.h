@@ -52,6 +52,7 @@ public:
         return m_proxy->SetArrayCount(handle, key, count);
     }
     WString GetDamagedCopy(Handle handle) override { return m_proxy->GetDamagedCopy(handle); }
+    void ForgetDamagedCopy(Handle handle) override { m_proxy->ForgetDamagedCopy(handle); }
     int32_t GetArrayString(Handle handle, const WString& key, int32_t index, WString& value) override
     {
         return m_proxy->GetArrayString(handle, key, index, value);

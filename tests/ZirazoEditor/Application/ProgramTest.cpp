@@ -349,6 +349,8 @@ TEST_F(ProgramTest, SecondEditorRunsOnceTheFirstHasGone)
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
         return 0;
     });
+    // Without a child nobody writes to the pipe: the read would wait for ever.
+    ASSERT_GT(holder, 0);
     char held = 0;
     ASSERT_EQ(::read(ready[0], &held, 1), 1);
     ASSERT_EQ(held, 'y');

@@ -58,6 +58,14 @@ bool EditorSession::RestartEditor(std::string& error)
     return StartSimulator(error) && StartEditor(error) && WaitForWindow(error) && WaitForInstrument(error);
 }
 
+bool EditorSession::StartEditorOnly(std::string& error)
+{
+    StopPrograms();
+    return StartSimulator(error) && StartEditor(error);
+}
+
+bool EditorSession::SignalEditor(int signal) { return m_editor.IsRunning() && ::kill(m_editor.GetPid(), signal) == 0; }
+
 bool EditorSession::MakeHome(std::string& error)
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "velmora-player-XXXXXX").string();

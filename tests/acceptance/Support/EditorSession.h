@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace KXAcceptance {
@@ -41,6 +42,12 @@ public:
     bool RestartEditor(std::string& error);
     // The window manager's close request; true when the editor ended by itself with exit code 0.
     bool CloseEditor(std::chrono::milliseconds timeout = std::chrono::seconds(30));
+    // The instrument and the editor again, not waiting for anything: the editor is starting.
+    bool StartEditorOnly(std::string& error);
+    // A signal to the editor, as a desktop's log-out or a terminal sends it.
+    bool SignalEditor(int signal);
+    // The editor's exit status (or 128 + signal) once it ended within the time; nullopt while it runs.
+    std::optional<int> WaitForEditorExit(std::chrono::milliseconds timeout) { return m_editor.WaitForExit(timeout); }
 
     bool EditorRuns() { return m_editor.IsRunning(); }
     // How many times the editor was started in this sitting: a scenario that left the editor in

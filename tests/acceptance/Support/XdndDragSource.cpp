@@ -191,7 +191,7 @@ XdndDropResult XdndDragSource::DropOnto(Window target, const std::vector<std::st
     if (!WaitForMessage(m_status, status, timeout, result))
         return result;
     result.accepted = (status.xclient.data.l[1] & 1) != 0;
-    if (!result.accepted) {
+    if (!result.accepted && !m_dropWhenRefused) {
         SendMessage(target, to, m_leave, 0, 0, 0, 0);
         return result;
     }

@@ -30,6 +30,10 @@ public:
     XdndDragSource(const XdndDragSource&) = delete;
     XdndDragSource& operator=(const XdndDragSource&) = delete;
 
+    // A careless source (some file managers) lets go over a target that refused, instead of
+    // leaving: the target must then still say it took nothing.
+    void DropEvenWhenRefused(bool careless) noexcept { m_dropWhenRefused = careless; }
+
     // Drops paths at the screen point, waiting up to timeout for each answer of the target.
     XdndDropResult Drop(const std::vector<std::string>& paths, int screenX, int screenY,
                         std::chrono::milliseconds timeout = std::chrono::seconds(20));
@@ -47,6 +51,7 @@ private:
 
     KXTest::XDisplay* m_display;
     KXTest::XWindowId m_source = 0;
+    bool m_dropWhenRefused = false;
     std::string m_uriList;
     unsigned long m_aware, m_enter, m_position, m_status, m_drop, m_finished, m_leave, m_selection, m_copy, m_uriListType;
 };

@@ -5,7 +5,8 @@
 
 namespace KX {
 
-ModalLoop::ModalLoop(OSWindow* owner) : m_owner(owner != nullptr && owner->IsWindowEnabled() ? owner : nullptr)
+ModalLoop::ModalLoop(OSWindow* owner)
+    : m_owner(owner != nullptr && owner->IsWindowEnabled() ? owner : nullptr), m_ownerKept(m_owner)
 {
     if (m_owner != nullptr)
         m_owner->EnableWindow(false);
@@ -38,13 +39,6 @@ Platform::MessageLoop::Handlers ModalLoop::ApplicationHandlers()
     handlers.idle = [](int32_t count) {
         IControlApplication* app = GetControlApplication();
         return app != nullptr && app->ProcessQueuedEvents(count == 0) && count < 2;
-    };
-    handlers.quitRequested = [] {
-        if (const RCPtr<LNotificationCenter> center = GetApplicationNotificationCenter()) {
-            RCPtr<LNotification> request;
-            LNotification::Create(request, NID_APP_EXIT_REQ, ConstRCPtr<LRefCountedObject>());
-            center->PostNotification(request);
-        }
     };
     return handlers;
 }

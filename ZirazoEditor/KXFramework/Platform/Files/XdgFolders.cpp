@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -110,21 +112,46 @@ std::string ParseUserDirsEntry(const std::string& text, const std::string& key, 
     return found;
 }
 
+namespace {
+
+// The folder made when missing (mode 0700) and checked to be this user's alone.
+bool MakePrivateFolder(const std::string& folder, std::string& error)
+{
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        error = "cannot make " + folder + ": " + std::strerror(errno);
+        return false;
+    }
+    if (!IsPrivateFolder(folder)) {
+        error = "the folder " + folder + " is not private to this user (it must be the user's own, mode 0700)";
+        return false;
+    }
+    return true;
+}
+
+std::string FallbackRuntimeFolder() { return "/tmp/kx-" + std::to_string(::geteuid()); }
+
+} // namespace
+
 std::string GetPrivateRuntimeFolder(std::string& error)
 {
     const std::string runtime = AbsoluteVariable("XDG_RUNTIME_DIR");
     if (!runtime.empty() && IsPrivateFolder(runtime))
         return runtime;
-    const std::string fallback = "/tmp/kx-" + std::to_string(::geteuid());
-    if (::mkdir(fallback.c_str(), 0700) != 0 && errno != EEXIST) {
-        error = "cannot make " + fallback + ": " + std::strerror(errno);
-        return {};
-    }
-    if (!IsPrivateFolder(fallback)) {
-        error = "the folder " + fallback + " is not private to this user (it must be the user's own, mode 0700)";
-        return {};
-    }
-    return fallback;
+    const std::string fallback = FallbackRuntimeFolder();
+    return MakePrivateFolder(fallback, error) ? fallback : std::string();
+}
+
+std::string GetShortPrivateFolderFor(const std::string& folder, std::string& error)
+{
+    // FNV-1a: the same folder gives the same name in every process, with no library needed.
+    uint64_t hash = 14695981039346656037ull;
+    for (const char c : folder)
+        hash = (hash ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+    char name[17];
+    std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(hash));
+    const std::string parent = FallbackRuntimeFolder();
+    const std::string shorter = parent + "/" + name;
+    return MakePrivateFolder(parent, error) && MakePrivateFolder(shorter, error) ? shorter : std::string();
 }
 
 } // namespace KX::Platform

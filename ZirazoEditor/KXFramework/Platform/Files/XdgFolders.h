@@ -29,4 +29,10 @@ std::string ParseUserDirsEntry(const std::string& text, const std::string& key, 
 // error, when neither is private.
 std::string GetPrivateRuntimeFolder(std::string& error);
 
+// A private folder with a short path that stands for the given one, for a socket whose path in
+// that folder would be too long for a socket's address: /tmp/kx-<uid>/<hash of folder>, made
+// with mode 0700 when missing, one per folder so that two sessions' runtime folders stay apart.
+// Empty, with the reason in error, when it cannot be made private.
+std::string GetShortPrivateFolderFor(const std::string& folder, std::string& error);
+
 } // namespace KX::Platform

@@ -138,4 +138,6 @@ FileChooserResult RunFileChooser(const FileChooserRequest& request)
     return ResultOf(RunProcessCapturingOutput(argv));
 }
 
+void EndRunningFileChoosers() { EndProcessesCapturingOutput(); }
+
 } // namespace KX::Platform

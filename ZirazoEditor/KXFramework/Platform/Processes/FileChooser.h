@@ -48,4 +48,7 @@ std::vector<std::string> SplitChosenPaths(const std::string& output);
 // Shows zenity, else kdialog, found on PATH, and waits for it.
 FileChooserResult RunFileChooser(const FileChooserRequest& request);
 
+// Closes every chooser RunFileChooser is showing; their calls return soon after.
+void EndRunningFileChoosers();
+
 } // namespace KX::Platform

@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,6 +73,20 @@ std::string ReadAll(int fd)
     }
 }
 
+// The children being read from. A child leaves the set before it is reaped, so its id is never
+// another process's when it is told to end.
+std::mutex g_runningLock;
+std::set<pid_t> g_running;
+
+void Track(pid_t child, bool running)
+{
+    std::lock_guard<std::mutex> hold(g_runningLock);
+    if (running)
+        g_running.insert(child);
+    else
+        g_running.erase(child);
+}
+
 int WaitForExit(pid_t child)
 {
     int status = 0;
@@ -127,9 +144,18 @@ CapturedProcessResult RunProcessCapturingOutput(const std::vector<std::string>& 
         result.startError = SystemErrorFromErrno(error);
         return result;
     }
+    Track(child, true);
     result.output = ReadAll(reader.Get());
+    Track(child, false);
     result.exitCode = WaitForExit(child);
     return result;
+}
+
+void EndProcessesCapturingOutput()
+{
+    std::lock_guard<std::mutex> hold(g_runningLock);
+    for (const pid_t child : g_running)
+        ::kill(child, SIGTERM);
 }
 
 } // namespace KX::Platform

@@ -20,4 +20,8 @@ std::string FindProgramOnPath(const std::string& name);
 // standard output and waits for it. Its standard input is the null device. The child is always reaped.
 CapturedProcessResult RunProcessCapturingOutput(const std::vector<std::string>& argv);
 
+// Asks every child that RunProcessCapturingOutput is waiting for, on any thread, to end (SIGTERM):
+// a chooser left open must not keep the program from ending.
+void EndProcessesCapturingOutput();
+
 } // namespace KX::Platform

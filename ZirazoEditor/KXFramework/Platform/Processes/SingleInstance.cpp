@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -77,15 +78,35 @@ int ConnectTo(const std::string& socketPath)
 std::string GetHandOverSocketPath(const std::string& name)
 {
     std::string error;
+    return GetHandOverSocketPath(name, error);
+}
+
+std::string GetHandOverSocketPath(const std::string& name, std::string& error)
+{
     const std::string folder = GetPrivateRuntimeFolder(error);
-    return folder.empty() ? std::string() : folder + "/" + name;
+    if (folder.empty())
+        return {};
+    const std::string path = folder + "/" + name;
+    if (path.size() <= kLongestSocketPath)
+        return path;
+    // Every editor of the session comes to the same folder, so they still find each other.
+    const std::string shorter = GetShortPrivateFolderFor(folder, error);
+    if (shorter.empty() || shorter.size() + 1 + name.size() > kLongestSocketPath) {
+        error = "the hand-over socket's path in " + folder + " is too long (" + std::to_string(path.size()) +
+                " characters, at most " + std::to_string(kLongestSocketPath) + ")" + (error.empty() ? "" : "; " + error);
+        return {};
+    }
+    std::fprintf(stderr, "The runtime folder %s is too long for the hand-over socket; using %s\n", folder.c_str(),
+                 shorter.c_str());
+    return shorter + "/" + name;
 }
 
 SingleInstanceLock::SingleInstanceLock(const std::string& name)
 {
-    m_socketPath = GetHandOverSocketPath(name);
+    std::string error;
+    m_socketPath = GetHandOverSocketPath(name, error);
     if (m_socketPath.empty()) {
-        m_error = "no private folder for the single-instance lock";
+        m_error = "no private folder for the single-instance lock: " + error;
         return;
     }
     const std::string lockPath = m_socketPath + ".lock";
@@ -159,8 +180,10 @@ HandOverListener::HandOverListener(const SingleInstanceLock& lock) : m_path(lock
     }
     sockaddr_un address{};
     if (!LoopbackSocket::IsPrivateFolderOf(socketPath, m_error) ||
-        !LoopbackSocket::FillAddress(socketPath, &address, sizeof address, m_error))
+        !LoopbackSocket::FillAddress(socketPath, &address, sizeof address, m_error)) {
+        std::fprintf(stderr, "Later starts cannot hand over to this editor: %s\n", m_error.c_str());
         return;
+    }
     ::unlink(socketPath.c_str());
     m_socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
@@ -169,6 +192,8 @@ HandOverListener::HandOverListener(const SingleInstanceLock& lock) : m_path(lock
         if (m_socket >= 0)
             ::close(m_socket);
         m_socket = -1;
+        // Later starts will wait for this editor and give up: that is told here, where it is known.
+        std::fprintf(stderr, "Later starts cannot hand over to this editor: %s\n", m_error.c_str());
     }
 }
 

@@ -12,6 +12,7 @@
 // data and the data (UTF-8 text with its terminating NUL). The sender waits until the receiver
 // has taken the frame and closed the connection, as a synchronous send would.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -46,8 +47,14 @@ private:
     std::string m_error;
 };
 
-// The socket path for a name, in the private runtime folder; empty when there is no such folder.
+// The socket path for a name, in the private runtime folder, or in a short private folder that
+// stands for it when the path there would not fit a socket's address; empty, with the reason in
+// error, when neither can be had.
 std::string GetHandOverSocketPath(const std::string& name);
+std::string GetHandOverSocketPath(const std::string& name, std::string& error);
+
+// The longest path a Unix socket's address holds.
+inline constexpr size_t kLongestSocketPath = 107;
 
 // Sends one frame (code, text + NUL) to the listener at the path and waits, at most timeoutMs,
 // until it has been taken. False when nobody listens there or the listener is another user.

@@ -237,7 +237,10 @@ bool MessageBoxWindow::Create(const MessageBoxRequest& request)
     window.style = WindowStyleBits::kPopup | WindowStyleBits::kCaption | WindowStyleBits::kSysMenu;
     window.extendedStyle = WindowStyleBits::kExDialogModalFrame;
     window.rect = m_layout.client;
-    window.parent = request.owner;
+    // SDL waits for the window manager to map a window it shows, and a manager does not map a
+    // box over an owner it does not show (on another virtual desktop): the wait would never end.
+    // Such a box stands on its own, where the player is.
+    window.parent = IsNativeWindowViewable(request.owner) ? request.owner : nullptr;
     m_window = CreateNativeWindow(window);
     if (m_window == nullptr)
         return false;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <csignal>
+#include <unistd.h>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -19,6 +21,11 @@ std::atomic<uint32_t> g_wakeEvent{0};
 std::atomic<bool> g_wakeQueued{false};
 std::atomic<std::thread::id> g_loopThread{};
 std::atomic<uint64_t> g_messages{0};
+// Set by an end signal or SDL's quit request, taken by the outermost loop. A signal handler may
+// only touch lock-free atomics.
+std::atomic<bool> g_quitRequestPending{false};
+std::atomic<bool> g_loopReady{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 std::mutex g_handlerLock;
 MessageLoop::EventHandler g_eventHandler;
 MessageLoop::PaintHandler g_paintHandler;
@@ -29,6 +36,18 @@ uint64_t g_nextFilterId = 1;
 std::mutex g_wakeLock;
 std::condition_variable g_wake;
 bool g_wakePending = false;
+
+void OnEndSignal(int)
+{
+    // Before the loop runs nothing is open that a close would write, and nothing would take the
+    // request: the program ends here, as it would after a close.
+    if (!g_loopReady.load())
+        ::_exit(0);
+    g_quitRequestPending.store(true);
+}
+
+// The pending request, once: true for the loop that takes it.
+bool TakeQuitRequest() { return g_quitRequestPending.exchange(false); }
 
 bool MessageWaiting() { return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE; }
 
@@ -120,8 +139,7 @@ bool Dispatch(const SDL_Event& event, const MessageLoop::Handlers& handlers, int
         return false;
     }
     if (event.type == SDL_QUIT) {
-        if (handlers.quitRequested)
-            handlers.quitRequested();
+        g_quitRequestPending.store(true);
         return false;
     }
     if (Filtered(event))
@@ -138,8 +156,25 @@ bool Dispatch(const SDL_Event& event, const MessageLoop::Handlers& handlers, int
 
 } // namespace
 
+void MessageLoop::CatchEndSignals()
+{
+    // SDL would put its own handlers on SIGINT and SIGTERM (and none on SIGHUP); the loop's
+    // handle all three alike.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction action {};
+    action.sa_handler = &OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    // A save or a send under way goes on: the signal only marks the request.
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
+
+bool MessageLoop::IsQuitRequestPending() { return g_quitRequestPending.load(); }
+
 bool MessageLoop::Initialize()
 {
+    CatchEndSignals();
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
         return false;
     if (!RegisterOwnEvent(g_quitEvent) || !RegisterOwnEvent(g_wakeEvent))
@@ -147,6 +182,8 @@ bool MessageLoop::Initialize()
     g_messages = 0;
     g_wakeQueued = false;
     g_loopThread = std::this_thread::get_id();
+    g_quitRequestPending = false;
+    g_loopReady = true;
     return true;
 }
 
@@ -160,6 +197,8 @@ int32_t MessageLoop::Run(const Handlers& handlers)
 {
     RunPaint();
     for (;;) {
+        if (TakeQuitRequest() && handlers.quitRequested)
+            handlers.quitRequested();
         RunIdle(handlers);
         SDL_Event event;
         if (!WaitForEvent(event, kTickMs)) {
@@ -179,6 +218,8 @@ bool MessageLoop::RunNested(const Handlers& handlers, const std::function<bool()
     quitCode = 0;
     RunPaint();
     while (keepRunning()) {
+        if (g_quitRequestPending.load())
+            return true;
         RunIdle(handlers);
         SDL_Event event;
         if (!WaitForEvent(event, kTickMs)) {
@@ -190,7 +231,7 @@ bool MessageLoop::RunNested(const Handlers& handlers, const std::function<bool()
                 PostQuitMessage(quitCode);
                 return true;
             }
-        } while (keepRunning() && SDL_PollEvent(&event) == 1);
+        } while (keepRunning() && !g_quitRequestPending.load() && SDL_PollEvent(&event) == 1);
     }
     return false;
 }

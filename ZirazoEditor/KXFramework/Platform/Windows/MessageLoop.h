@@ -9,8 +9,13 @@
 // Another thread that queues work for the idle passes (a notification posted from the MIDI
 // thread) wakes the loop through WakeForIdle instead of leaving it to the next tick.
 //
-// SDL turns SIGINT, SIGTERM and the session's end into its quit request; the loop hands that to
-// its quit-request handler (the shell posts its exit request) instead of ending by itself.
+// The end signals (SIGTERM, SIGINT, SIGHUP: a log-out, Ctrl+C, a closed terminal) and SDL's quit
+// request leave a quit request pending. The outermost loop takes it at its next wake and hands it
+// to its quit-request handler (the shell posts its exit request, which it may refuse) instead of
+// ending by itself. A nested loop (a box, a file chooser) ends at once while one is pending and
+// leaves it to the outer loop: the exit then runs from the main loop, as a close does, never
+// under an open box. A signal that comes before the loop is ready ends the program at once with
+// success, as nothing is open yet.
 
 #include <cstdint>
 #include <functional>
@@ -42,7 +47,14 @@ public:
         QuitRequestHandler quitRequested;
     };
 
-    // Starts SDL's event queue, which needs no display. False when SDL cannot start it.
+    // Takes the end signals from here on (Initialize does too); once the loop is ready they become
+    // its quit request, before that they end the program at once with exit code 0.
+    static void CatchEndSignals();
+    // True while a quit request is pending: no loop has taken it yet.
+    static bool IsQuitRequestPending();
+
+    // Starts SDL's event queue, which needs no display, and catches the end signals. False when
+    // SDL cannot start it.
     static bool Initialize();
     static void Shutdown();
 
@@ -50,8 +62,10 @@ public:
     static int32_t Run(const Handlers& handlers);
 
     // A loop inside a handler (a modal dialog's): the same messages, paints and idle, until
-    // keepRunning answers false after a message, or the quit message arrives. A quit is posted
-    // again for the outer loop and its code given in quitCode; the result is true for a quit.
+    // keepRunning answers false after a message, or the quit message arrives, or a quit request is
+    // pending. A quit is posted again for the outer loop and its code given in quitCode; a quit
+    // request stays pending for it (quitCode 0); the result is true for either. The handlers'
+    // quitRequested is never called here.
     static bool RunNested(const Handlers& handlers, const std::function<bool()>& keepRunning, int32_t& quitCode);
 
     // Queues the quit message (any thread).

@@ -102,6 +102,19 @@ uint64_t GetNativeX11Window(void* window)
     return uint64_t(info.info.x11.window);
 }
 
+bool IsNativeWindowViewable(void* window)
+{
+    if (window == nullptr)
+        return false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(Sdl(window), &info) || info.subsystem != SDL_SYSWM_X11)
+        return !IsNativeWindowMinimized(window) && IsNativeWindowShown(window);
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+}
+
 void KeepNativeWindowContentsWhileCovered(void* window)
 {
     SDL_SysWMinfo info;

@@ -76,6 +76,9 @@ void SetNativeClientSizeLimits(void* window, int32_t minWidth, int32_t minHeight
 void ShowNativeWindow(void* window, bool show);
 bool IsNativeWindowShown(void* window);
 bool IsNativeWindowMinimized(void* window);
+// Whether the screen shows the window now: false while it is minimised, hidden, or on another
+// virtual desktop than the one shown.
+bool IsNativeWindowViewable(void* window);
 bool IsNativeWindowMaximized(void* window);
 void MinimizeNativeWindow(void* window);
 void MaximizeNativeWindow(void* window);

@@ -264,6 +264,10 @@ void ProxyConnection::RemoveProxy(Window target)
     XDestroyWindow(m_display, found->proxy);
     XFlush(m_display);
     m_windows.erase(found);
+    // With the last window the connection and its helper thread go: nothing is left to answer,
+    // and a process that runs on without windows (or forks) keeps no thread of ours.
+    if (m_windows.empty())
+        Close();
 }
 
 ProxyWindow* ProxyConnection::FindByWindow(Window window)

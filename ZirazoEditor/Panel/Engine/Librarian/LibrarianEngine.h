@@ -158,10 +158,14 @@ public:
     }
     bool IsInBulkUpdate() const noexcept { return m_bulkDepth > 0; }
 
-    // Where the document's file was kept when it could not be read whole at opening (the
-    // entries read from it are the library); empty once told, or when it was read whole.
+    // Where the document's file was kept when it could not be read whole (the entries read from
+    // it are the library); named at every start until the player has seen it, empty once told
+    // at this start or when it was read whole.
     const WideString& GetDamagedCopy() const noexcept { return m_damagedCopy; }
+    // Told at this start: not again while the editor runs.
     void ForgetDamagedCopy() { m_damagedCopy = WideString(); }
+    // Seen by the player: no later start names the copy.
+    void MarkDamagedCopySeen() { Settings().ForgetDamagedCopy(m_document); }
 
     int32_t LoadEntryAt(uint32_t index, RCPtr<Entry>& entry)
     {

@@ -61,13 +61,17 @@ void TellDamagedLibraries(IApplicationServices& services)
         const uint32_t takenBack = zirazos->GetTakenBackCount();
         const WideString text = DamagedZirazoLibraryText(zirazos->GetCount() - takenBack, takenBack, zirazos->GetDamagedCopy());
         zirazos->ForgetDamagedCopy();
-        ShowLibrarianMessage(services, text, kDamagedLibraryCaption, Platform::MessageBoxType::kIconError);
+        if (ShowLibrarianMessage(services, text, kDamagedLibraryCaption, Platform::MessageBoxType::kIconError) !=
+            Platform::MessageBoxResult::kNone)
+            zirazos->MarkDamagedCopySeen();
     }
     if (const RCPtr<LZirazoPackLibrary> packs = LibrarianLibraries::GetPackLibrary();
         packs && !packs->GetDamagedCopy().IsEmpty()) {
         const WideString text = DamagedPackLibraryText(packs->GetCount(), packs->GetDamagedCopy());
         packs->ForgetDamagedCopy();
-        ShowLibrarianMessage(services, text, kDamagedLibraryCaption, Platform::MessageBoxType::kIconError);
+        if (ShowLibrarianMessage(services, text, kDamagedLibraryCaption, Platform::MessageBoxType::kIconError) !=
+            Platform::MessageBoxResult::kNone)
+            packs->MarkDamagedCopySeen();
     }
     if (const RCPtr<LZirazoLibrary> zirazos = LibrarianLibraries::GetZirazoLibrary(); FactoryPresetsKeptOut(zirazos)) {
         const WideString text = FactoryInstallText(zirazos->GetFactoryInstall(), services.GetFolder(IApplicationServices::kZirazosFolder));

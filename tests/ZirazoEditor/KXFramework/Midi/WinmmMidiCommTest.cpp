@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 using namespace KX;
@@ -166,6 +167,69 @@ TEST_F(MidiService, EndlessSysExIsCappedAndInputRecovers)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_EQ(client->Captures().size(), 1u);
     EXPECT_EQ(client->Captures()[0], SysExBytes(17));
+}
+
+// A message that overran the length limit or never ended, and how it ended (if it did): the
+// dump after it and a last short message are taken whole, and nothing else is.
+struct BrokenSysExCase {
+    const char* name;
+    size_t length;                 // bytes from F0 on, no F7
+    std::vector<uint8_t> ending;   // what follows them before the dump
+};
+
+class BrokenSysExIsDroppedAlone : public MidiService, public ::testing::WithParamInterface<BrokenSysExCase> {};
+
+TEST_P(BrokenSysExIsDroppedAlone, TheNextMessageArrivesWhole)
+{
+    auto peer = MidiLoopbackPeer::Attach("Varn Brevandel");
+    auto client = RecordingClient::Create(*m_service, NID_MIDI_DATA_CAPTURED);
+    MidiPortRef port;
+    ASSERT_EQ(m_service->OpenCapturePort(u"Varn Brevandel", port, false), S_OK);
+    std::vector<uint8_t> broken(GetParam().length, 0x11);
+    broken.front() = 0xF0;
+    peer->Send(broken);
+    if (!GetParam().ending.empty())
+        peer->Send(GetParam().ending);
+    peer->Send(Unsigned(SysExBytes(978)));
+    peer->Send(Unsigned(SysExBytes(17)));
+    ASSERT_TRUE(client->WaitForCaptures(2)) << client->Captures().size() << " captures";
+    const auto captures = client->Captures();
+    ASSERT_EQ(captures.size(), 2u);
+    EXPECT_EQ(captures[0], SysExBytes(978));
+    EXPECT_EQ(captures[1], SysExBytes(17));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MidiService, BrokenSysExIsDroppedAlone,
+    ::testing::Values(BrokenSysExCase{"OverrunNeverEnded", 70 * 1024, {}},
+                      BrokenSysExCase{"OverrunCutByAStatusByte", 70 * 1024, {0x80}},
+                      BrokenSysExCase{"OverrunByExactBuffers", 64 * 1024 + 256, {}},
+                      BrokenSysExCase{"ShortNeverEnded", 1000, {}},
+                      BrokenSysExCase{"ShortCutByAStatusByte", 1000, {0x80}}),
+    [](const ::testing::TestParamInfo<BrokenSysExCase>& info) { return std::string(info.param.name); });
+
+// The driver's buffers as they come back: a message past the length limit that the driver never
+// cut off, then a dump whose first buffer starts with F0. The dump is taken whole.
+TEST_F(MidiService, ADumpStartingABufferAfterAnOverrunIsTakenWhole)
+{
+    auto peer = MidiLoopbackPeer::Attach("Varn Brevandel");
+    auto client = RecordingClient::Create(*m_service, NID_MIDI_DATA_CAPTURED);
+    MidiPortRef reference;
+    ASSERT_EQ(m_service->OpenCapturePort(u"Varn Brevandel", reference, false), S_OK);
+    RCPtr<LWinmmMidiCapturePort> port(reference);
+    std::vector<int8_t> buffer(LWinmmMidiCapturePort::kSysExBufferSize, 0x11);
+    buffer.front() = static_cast<int8_t>(0xF0);
+    port->OnSysExData(buffer.data(), buffer.size(), false);
+    buffer.front() = 0x11;
+    for (size_t sent = buffer.size(); sent <= LWinmmMidiCapturePort::kMaxSysExLength + buffer.size(); sent += buffer.size())
+        port->OnSysExData(buffer.data(), buffer.size(), false);
+    const std::vector<int8_t> dump = SysExBytes(978);
+    for (size_t at = 0; at < dump.size(); at += buffer.size()) {
+        const size_t length = std::min(buffer.size(), dump.size() - at);
+        port->OnSysExData(dump.data() + at, length, at + length == dump.size());
+    }
+    ASSERT_TRUE(client->WaitForCaptures(1)) << "the dump after the overrun was lost";
+    EXPECT_EQ(client->Captures()[0], dump);
 }
 
 TEST_F(MidiService, ClosingDoesNotRequeueBuffers)

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "KXFramework/System/StartupErrorText.h"
 
@@ -215,9 +217,68 @@ TEST_F(SettingsManager, DamagedDocumentKeepsTheValuesReadWhole)
         handle = Open(path);
         EXPECT_EQ(m_manager->GetArrayCount(handle, u"Entries", count), 0);
         EXPECT_EQ(count, 2);
+        // Named again until the player has seen it, then no more.
+        EXPECT_EQ(m_manager->GetDamagedCopy(handle), W(m_folder / "ZirazoLibrary.xml.damaged"));
+        m_manager->ForgetDamagedCopy(handle);
+        m_manager->CloseSettingsFile(handle, false);
+        handle = Open(path);
         EXPECT_TRUE(m_manager->GetDamagedCopy(handle).IsEmpty());
         m_manager->CloseSettingsFile(handle, false);
     }
+}
+
+// The process ends before anything saves, at each point after the damage was found: the next
+// start reads the entries read whole at the first, and names the damaged copy.
+TEST_F(SettingsManager, ASalvageOutlivesAProcessThatEndsBeforeItsNextSave)
+{
+    const std::string entries = kDocumentHead + "<dict>\r\n\t<key>1_0_0</key><dict>\r\n\t\t<key>Entries</key><array>\r\n"
+                                "\t\t\t<string>one</string>\r\n\t\t\t<string>two</string>\r\n\t\t\t<str";
+    const fs::path path = m_folder / "PacksLibrary.xml";
+    const fs::path copy = m_folder / "PacksLibrary.xml.damaged";
+    struct Ending {
+        const char* name;
+        std::function<void()> leave;   // what the ended process left on disk
+    };
+    const std::vector<Ending> endings = {
+        {"after the salvage was written", [] {}},
+        {"after the copy was kept aside", [&] { fs::remove(path); }},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        m_temp.WriteFile("PacksLibrary.xml", entries);
+        {
+            // Opened, never saved nor closed: the process that found the damage ended here.
+            RCPtr<LIniFileManager> ended(new LIniFileManager());
+            IIniFileManager::Handle handle = nullptr;
+            ASSERT_EQ(ended->OpenSettingsFile(W(path), u"1.0.0", u"Velmora", handle), 0);
+            ASSERT_TRUE(fs::exists(path)) << "the salvage waits for a save";
+        }
+        ending.leave();
+        auto handle = Open(path);
+        int32_t count = 0;
+        EXPECT_EQ(m_manager->GetArrayCount(handle, u"Entries", count), 0);
+        EXPECT_EQ(count, 2);
+        EXPECT_EQ(m_manager->GetDamagedCopy(handle), W(copy));
+        EXPECT_EQ(TempFolder::ReadFile(copy), entries);
+        EXPECT_FALSE(fs::exists(m_folder / "PacksLibrary.xml.damaged.1")) << "a whole document kept aside as damaged";
+        m_manager->CloseSettingsFile(handle, false);
+    }
+}
+
+// A note left for a copy that is gone (the player removed it) names nothing.
+TEST_F(SettingsManager, ACopyRemovedByThePlayerIsNotNamed)
+{
+    const fs::path path = m_folder / "UserSettings.ini";
+    m_temp.WriteFile("UserSettings.ini", kDocumentHead + "<dict><key>1_0_0</key><dict><key>k</key><integ");
+    auto handle = Open(path);
+    EXPECT_FALSE(m_manager->GetDamagedCopy(handle).IsEmpty());
+    m_manager->CloseSettingsFile(handle, false);
+    fs::remove(m_folder / "UserSettings.ini.damaged");
+    handle = Open(path);
+    EXPECT_TRUE(m_manager->GetDamagedCopy(handle).IsEmpty());
+    m_manager->CloseSettingsFile(handle, false);
 }
 
 TEST_F(SettingsManager, CloseAllSavesModifiedDocuments)

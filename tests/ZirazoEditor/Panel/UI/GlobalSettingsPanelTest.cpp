@@ -58,6 +58,42 @@ TEST_F(GlobalSettingsPanelTest, EditsGoUpAsDeviceValues)
     EXPECT_EQ(Text8(Control<LComboBox>(*panel, 28)->GetText()), "48 PPQN");
 }
 
+// The arrow keys (and the buttons they click) of the two number fields step by one thousandth,
+// as the fields show three places: one press is the next value shown and the next the instrument
+// takes, never a jump.
+TEST_F(GlobalSettingsPanelTest, TheNumberFieldsStepByTheirLastShownPlace)
+{
+    struct Case {
+        uint32_t offset;
+        uint32_t id;
+        uint32_t key;
+        const char* shown;
+        int32_t sent;
+    };
+    const Case cases[] = {
+        {29, 800, VirtualKeys::kUp, "0.501", 4103},
+        {29, 800, VirtualKeys::kDown, "0.499", 4087},
+        {30, 801, VirtualKeys::kUp, "0.501", 4103},
+        {30, 801, VirtualKeys::kDown, "0.499", 4087},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.offset) + (c.key == VirtualKeys::kUp ? " up" : " down"));
+        const RCPtr<LNumericUpDown> field = Control<LNumericUpDown>(*panel, c.offset);
+        field->SetNormalizedValue(0.5);
+        Requests();
+        KeyCode key;
+        key.code = KeyCode::KeyDownCode(c.key);
+        field->OnKeyDown(RCPtr<LKeyParam>(new LKeyParam(key, 1)));
+        // The key shows its button pressed for a moment; the step comes when the press ends.
+        const RCPtr<LButton> button = c.key == VirtualKeys::kUp ? field->GetButtonUp() : field->GetButtonDown();
+        ASSERT_TRUE(button->IsPressShowing()) << "the key pressed no button; enabled " << button->IsEnabled(true);
+        app->Advance(1000);
+        button->OnIdle();
+        EXPECT_EQ(Text8(field->GetTextBox()->GetText()), c.shown);
+        EXPECT_EQ(Requests(), std::vector<Request>{Sent(c.id, c.sent)});
+    }
+}
+
 TEST_F(GlobalSettingsPanelTest, ReceivedValuesMoveTheControlsAndOnlyTheirEchoFollows)
 {
     root->ApplyParamValue(800, 4096);
