@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks of two commits and runs them in turn, several rounds, then prints each
 # figure's median on both sides and the ratio new/old, with the machine's load over the runs.
-#   scripts/bench-compare.sh [--rounds N] [--bench 'bench_Startup bench_Librarian'] \
+#   scripts/bench-compare.sh [--rounds N] [--bench 'bench_Startup bench_Librarian:Browser'] \
 #                            [--filter REGEX] [--work DIR] OLD NEW
 # OLD and NEW are anything git names a commit by. Each commit is unpacked into a folder of its own
 # under the work folder (default: kx-bench-compare in the temporary folder), with its own build
@@ -11,7 +11,7 @@
 # A benchmark program that only NEW has (one written for the change) runs from NEW's build on both
 # sides, given the other side's programs in KX_BENCH_PROGRAMS (the folder holding velmora and
 # brevandel-sim), so that it measures OLD's editor too. --filter goes to every program as
-# --benchmark_filter. Without a DISPLAY the runs get a private X server (scripts/with-display.sh).
+# --benchmark_filter; a program named as NAME:REGEX takes that filter instead. Without a DISPLAY the runs get a private X server (scripts/with-display.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_tree="$(pwd)"
@@ -79,7 +79,8 @@ mkdir -p "$results"
 
 # One side's run of one benchmark program, its figures as JSON and the load before it.
 run_side() {
-    local side="$1" build="$2" bench="$3" round="$4" program
+    local side="$1" build="$2" bench="${3%%:*}" round="$4" program own_filter="$filter"
+    [[ "$3" == *:* ]] && own_filter="${3#*:}"
     program="$build/bench/$bench"
     [ -x "$program" ] || program="$new_build/bench/$bench"
     if [ ! -x "$program" ]; then
@@ -88,7 +89,7 @@ run_side() {
     fi
     local arguments=(--benchmark_format=json "--benchmark_out=$results/$side-$bench-$round.json"
                      --benchmark_out_format=json --benchmark_min_time=0.2)
-    [ -n "$filter" ] && arguments+=("--benchmark_filter=$filter")
+    [ -n "$own_filter" ] && arguments+=("--benchmark_filter=$own_filter")
     echo "$side $bench $round $(cut -d' ' -f1-3 /proc/loadavg)" >>"$results/load.txt"
     echo "round $round: $side $bench" >&2
     KX_BENCH_PROGRAMS="$build" scripts/with-display.sh "$program" "${arguments[@]}" \
