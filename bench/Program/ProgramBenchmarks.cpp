@@ -11,6 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace {
@@ -29,17 +31,23 @@ bool DocumentsWritten(const ProgramSitting& sitting)
 
 struct Totals {
     double windowShown = 0, presetOnScreen = 0, windowGone = 0, processEnded = 0;
+    std::optional<double> lastClose;
     int64_t failures = 0;
 };
 
-// One start watched to the preset (when asked) and its close; false when something did not come.
-bool StartAndClose(ProgramSitting& sitting, bool watchPreset, Totals& totals, double& timed)
+using Session = std::function<void(ProgramSitting&)>;
+
+// One start watched to the preset (when asked), what the player does meanwhile, and the close;
+// false when something did not come.
+bool StartAndClose(ProgramSitting& sitting, bool watchPreset, Totals& totals, double& timed, const Session& session = {})
 {
     const ProgramStart start = sitting.StartEditor(watchPreset);
     if (!start.windowShown || (watchPreset && !start.presetOnScreen)) {
         sitting.StopEditor();
         return false;
     }
+    if (session)
+        session(sitting);
     // The close of an editor that has settled, as a player's is.
     sitting.WaitForStillWindow(std::chrono::seconds(20));
     const ProgramClose close = sitting.CloseEditor();
@@ -49,6 +57,7 @@ bool StartAndClose(ProgramSitting& sitting, bool watchPreset, Totals& totals, do
     totals.presetOnScreen += start.presetOnScreen.value_or(0);
     totals.windowGone += *close.windowGone;
     totals.processEnded += *close.processEnded;
+    totals.lastClose = close.processEnded;
     timed = watchPreset ? *start.presetOnScreen : *start.windowShown;
     return true;
 }
@@ -80,12 +89,12 @@ bool Installed(benchmark::State& state, ProgramSitting& sitting, bool reference)
     return true;
 }
 
-void Measure(benchmark::State& state, ProgramSitting& sitting, bool watchPreset)
+void Measure(benchmark::State& state, ProgramSitting& sitting, bool watchPreset, const Session& session = {})
 {
     Totals totals;
     for (auto _ : state) {
         double timed = 0;
-        if (!StartAndClose(sitting, watchPreset, totals, timed)) {
+        if (!StartAndClose(sitting, watchPreset, totals, timed, session)) {
             state.SkipWithError("a start did not come up or close");
             return;
         }
@@ -125,5 +134,29 @@ void BM_ProgramStartAndClose10000Presets(benchmark::State& state)
     Measure(state, sitting, false);
 }
 BENCHMARK(BM_ProgramStartAndClose10000Presets)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A long session before the close: the instrument's knobs turned for a while, 20,000 changes the
+// editor takes and shows, as a player's evening of playing sends them. Timed: the close.
+void BM_ProgramCloseAfterLongSession(benchmark::State& state)
+{
+    ProgramSitting sitting;
+    if (!Installed(state, sitting, false))
+        return;
+    Totals totals;
+    for (auto _ : state) {
+        double timed = 0;
+        const bool closed = StartAndClose(sitting, false, totals, timed, [](ProgramSitting& played) {
+            for (int burst = 0; burst < 20; ++burst)
+                played.Console().Execute("burst 6 1000");
+        });
+        if (!closed) {
+            state.SkipWithError("a start did not come up or close");
+            return;
+        }
+        state.SetIterationTime(*totals.lastClose);
+    }
+    Report(state, totals, false);
+}
+BENCHMARK(BM_ProgramCloseAfterLongSession)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
