@@ -169,9 +169,9 @@ HRESULT LFrameworkApp::RunApplicationStartup()
 
 bool LFrameworkApp::RunApplication()
 {
-    if (m_rootWindows.GetCount() > 0)
-        if (const RCPtr<LRootWindow> main = *m_rootWindows.GetAt(0))
-            RootWindowCalls::RedrawNow(*main.Get());
+    // No first paint here: the main window painted its first frame where it was shown, once its
+    // main control was on it, and the loop paints every window with anything left to paint. A
+    // second whole paint of the first frame cost the start as much again as the first.
     PrepareMessageLoop();
     ProcessQueuedEvents(true);
     // Once the first frame is shown and the first queued work done, the documents the skin was

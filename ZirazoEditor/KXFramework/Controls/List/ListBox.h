@@ -14,6 +14,7 @@
 #include "KXFramework/Controls/Scrollbar.h"
 #include "KXFramework/ObjectBase/Pair.h"
 
+#include <memory>
 #include <vector>
 
 namespace KX {
@@ -305,6 +306,11 @@ private:
     };
     RescaledLength m_rescaledItemHeight;
     RescaledLength m_rescaledTextMargin;
+    // The widths of the texts measured so far with one renderer and font: a long list filled
+    // again (a search typed over a large library) holds mostly texts it held before.
+    struct MeasuredTextWidths;
+    mutable std::shared_ptr<MeasuredTextWidths> m_measuredWidths;
+    float MeasuredTextWidth(LRenderer& renderer, const ConstRCPtr<LFont>& font, const WideString& text) const;
 };
 
 } // namespace KX

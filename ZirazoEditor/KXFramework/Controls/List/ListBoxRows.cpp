@@ -20,6 +20,8 @@
 #include "KXFramework/Renderer/Renderer.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 #include <cmath>
 
 namespace KX {
@@ -429,6 +431,33 @@ MeasureContext MakeMeasureContext(const LListBox& list, RCPtr<LListBoxItem> firs
 
 } // namespace
 
+struct LListBox::MeasuredTextWidths {
+    const LRenderer* renderer = nullptr; // which one, never kept alive by the list
+    ConstRCPtr<LFont> font;
+    double scale = 0.0;
+    std::unordered_map<std::u16string, float> widths;
+};
+
+float LListBox::MeasuredTextWidth(LRenderer& renderer, const ConstRCPtr<LFont>& font, const WideString& text) const
+{
+    const double scale = GetScaleFactor();
+    if (!m_measuredWidths || m_measuredWidths->renderer != &renderer || m_measuredWidths->font.Get() != font.Get()
+        || m_measuredWidths->scale != scale) {
+        m_measuredWidths = std::make_shared<MeasuredTextWidths>();
+        m_measuredWidths->renderer = &renderer;
+        m_measuredWidths->font = font;
+        m_measuredWidths->scale = scale;
+    }
+    std::unordered_map<std::u16string, float>& widths = m_measuredWidths->widths;
+    // Texts the list no longer holds go now and then, so that the store stays near the list's size.
+    if (widths.size() > 2 * size_t(GetItemCount()) + 1024)
+        widths.clear();
+    const auto [place, added] = widths.try_emplace(std::u16string(text.GetConstBuffer(), text.GetLength()), 0.0f);
+    if (added)
+        place->second = renderer.MeasureText(text, font, 0, text.GetLength()).width;
+    return place->second;
+}
+
 int32_t LListBox::MeasureItemWidth(int32_t index) const
 {
     if (index < 0 || index >= GetItemCount())
@@ -441,7 +470,7 @@ int32_t LListBox::MeasureItemWidth(int32_t index) const
     double textWidth = 0.0;
     const WideString text = GetItemText(index);
     if (context.renderer && context.font && !text.IsEmpty())
-        textWidth = context.renderer->MeasureText(text, context.font, 0, text.GetLength()).width;
+        textWidth = MeasuredTextWidth(*context.renderer, context.font, text);
     return int32_t(textWidth + m_textMargin + 0.5);
 }
 

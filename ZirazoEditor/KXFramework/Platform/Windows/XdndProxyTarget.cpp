@@ -6,6 +6,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -157,6 +158,8 @@ private:
     std::condition_variable m_drainedSignal;
     bool m_drained = true;
     bool m_stop = false;
+    // Readable once Close asks the thread to end: the program's exit does not wait out a poll.
+    int m_stopWake = -1;
 };
 
 bool ProxyConnection::Open(Display* sdlDisplay)
@@ -182,6 +185,7 @@ bool ProxyConnection::Open(Display* sdlDisplay)
                intern("XdndActionCopy"), intern("KX_DROPPED_FILES")};
     m_stop = false;
     m_drained = true;
+    m_stopWake = eventfd(0, EFD_CLOEXEC);
     m_watcher = std::thread([this] { Watch(); });
     return true;
 }
@@ -195,8 +199,13 @@ void ProxyConnection::Close()
         m_stop = true;
     }
     m_drainedSignal.notify_all();
+    if (m_stopWake >= 0)
+        (void)eventfd_write(m_stopWake, 1);
     if (m_watcher.joinable())
         m_watcher.join();
+    if (m_stopWake >= 0)
+        ::close(m_stopWake);
+    m_stopWake = -1;
     XCloseDisplay(m_display);
     m_display = nullptr;
 }
@@ -213,8 +222,8 @@ void ProxyConnection::Watch()
             if (m_stop)
                 return;
         }
-        pollfd watched{descriptor, POLLIN, 0};
-        if (poll(&watched, 1, kPollMs) <= 0)
+        pollfd watched[2] = {{descriptor, POLLIN, 0}, {m_stopWake, POLLIN, 0}};
+        if (poll(watched, m_stopWake >= 0 ? 2 : 1, kPollMs) <= 0 || watched[0].revents == 0)
             continue;
         {
             std::lock_guard<std::mutex> hold(m_lock);

@@ -1,5 +1,6 @@
 #include "Panel/UI/Librarian/ZirazoBrowserFilter.h"
 
+#include "KXFramework/Platform/Files/FolderListing.h"
 #include "KXFramework/Platform/Files/PosixFiles.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
@@ -80,6 +81,14 @@ bool WorthReading(const std::string& folder, size_t files)
     return found == g_folderSizes.end() || files * kFolderReadRatio >= found->second;
 }
 
+// Each keystroke in the search box asks again of the same folder: its listing is read again
+// only when the folder changed.
+Platform::FolderListing& PresetFolders()
+{
+    static Platform::FolderListing listings;
+    return listings;
+}
+
 void RememberFolderSize(const std::string& folder, size_t entries)
 {
     const std::lock_guard<std::mutex> lock(g_folderSizesLock);
@@ -118,7 +127,7 @@ std::vector<bool> ZirazoFilesExist(const std::vector<WideString>& paths)
         for (const size_t i : files)
             inFolder.push_back(names[i]);
         size_t entries = 0;
-        const std::vector<Platform::PathKind> kinds = Platform::GetPathKindsInFolder(folder, inFolder, &entries);
+        const std::vector<Platform::PathKind> kinds = PresetFolders().KindsOf(folder, inFolder, &entries);
         RememberFolderSize(folder, entries);
         for (size_t k = 0; k < files.size(); ++k)
             exist[files[k]] = kinds[k] == Platform::PathKind::File || kinds[k] == Platform::PathKind::Other;

@@ -1,11 +1,15 @@
 #include "Panel/UI/Librarian/ZirazoBrowserPanel.h"
 
+#include "KXFramework/Application/RootWindowCalls.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
+
 #include "KXFramework/Application/FrameworkApp.h"
 #include "KXFramework/ControlBase/Control/ChildBinding.h"
 #include "KXFramework/ControlBase/Control/ControlConditions.h"
 #include "KXFramework/ControlBase/Control/ControlFactory.h"
 #include "KXFramework/ControlBase/Control/ControlNotifications.h"
 #include "KXFramework/ControlBase/Control/EventParams.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
 #include "KXFramework/Controls/List/CheckedListBox.h"
 #include "KXFramework/Controls/Dropper.h"
 #include "KXFramework/Controls/List/ListBox.h"
@@ -408,10 +412,22 @@ void LZirazoBrowserPanel::ClearTagPick()
     m_tagFilter->SetText(Text(kFilterText));
 }
 
-int LZirazoBrowserPanel::OnFilterChange(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+int LZirazoBrowserPanel::OnFilterChange(const RCPtr<LNotificationDistributor>& sender, const RCPtr<LNotification>&)
 {
+    if (sender.Get() == DistributorOf(m_searchBox.Get()).Get())
+        ShowTypedTextFirst();
     RebuildList(CurrentSelection());
     return 1;
+}
+
+// Over a large library a rebuild takes long enough to be seen: the typed character is put on the
+// screen before it, so that the box answers each key at once and the list follows.
+void LZirazoBrowserPanel::ShowTypedTextFirst()
+{
+    const RCPtr<LZirazoLibrary> library = LibrarianLibraries::GetZirazoLibrary();
+    const RCPtr<LRootWindow> window = GetRootWindowRef();
+    if (library && window && library->GetCount() >= kTypedTextFirstFrom)
+        RootWindowCalls::RedrawNow(*window.Get());
 }
 
 int LZirazoBrowserPanel::OnFavouriteCheckChange(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)

@@ -96,6 +96,9 @@ private:
     // Selects the row alone and returns it.
     int32_t SelectOnly(int32_t row);
     void ShowCount(int32_t count);
+    void ShowTypedTextFirst();
+    // From this many presets on, a keystroke's character is painted before the list is rebuilt.
+    static constexpr uint32_t kTypedTextFirstFrom = 1000;
     void KeepHeaderSort();
     void LoadFirstSelected();
     void ClearTagPick();
