@@ -7,12 +7,18 @@
 #include "KXFramework/ObjectBase/Exception.h"
 #include "KXFramework/Platform/Windows/Desktop.h"
 #include "KXFramework/Platform/Windows/NativeWindow.h"
+#include "KXFramework/Platform/Windows/X11FrameExtents.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace KX {
 namespace {
+
+// A window manager answers a frame request at once; one that does not answer in this time is
+// taken to have none, and the window is fitted again once it shows.
+constexpr int kFrameAnswerMs = 250;
 
 int32_t Truncated(double value)
 {
@@ -36,6 +42,29 @@ RectT<int32_t> WorkArea(LFrameworkApp& app)
     if (!Platform::GetPrimaryWorkArea(rect))
         return Area(app);
     return {rect.x, rect.y, rect.width, rect.height};
+}
+
+// The work area of the display that holds the most of the rectangle (the primary one's when none
+// does); the virtual screen without a desktop that tells.
+RectT<int32_t> WorkAreaNearest(LFrameworkApp& app, const RectT<int32_t>& rect)
+{
+    Platform::ScreenRect area;
+    if (!Platform::GetWorkAreaNearest({rect.x, rect.y, rect.width, rect.height}, area))
+        return Area(app);
+    return {area.x, area.y, area.width, area.height};
+}
+
+// A rectangle that lies wholly outside the area (left on a monitor that is gone) is first brought
+// to the area's corner, so that it is fitted at its own size rather than cut down to nothing.
+RectT<int32_t> FitWholeInArea(RectT<int32_t> rect, const RectT<int32_t>& area, OSWindow& window)
+{
+    const bool apart = rect.x >= area.x + area.width || rect.x + rect.width <= area.x || rect.y >= area.y + area.height ||
+                       rect.y + rect.height <= area.y;
+    if (apart) {
+        rect.x = area.x;
+        rect.y = area.y;
+    }
+    return FitPlacementInArea(rect, area, [&window](const RectT<int32_t>& limited) { return window.LimitWindowRect(limited); });
 }
 
 // Moves the window so that its outer rectangle is rect.
@@ -132,27 +161,57 @@ int32_t ApplicationWindows::GetMainWindowShowCommand(const std::optional<std::ve
     return ShowCommands::kShowNormal;
 }
 
-void ApplicationWindows::ShowMainWindow(OSWindow& window, int32_t showCommand)
+void ApplicationWindows::ShowMainWindow(LFrameworkApp& app, OSWindow& window, int32_t showCommand)
 {
     window.Show(showCommand);
+    // The window manager's frame is known only once the window shows: the window is fitted again
+    // with it, so that neither the title bar nor the bottom edge lies outside the work area.
+    if (showCommand == ShowCommands::kShowNormal)
+        FitInWorkArea(app, window);
     window.PaintIfInvalid();
+}
+
+void ApplicationWindows::FitInWorkArea(LFrameworkApp& app, OSWindow& window)
+{
+    const RectT<int32_t> outer = window.GetWindowRect();
+    const RectT<int32_t> placed = FitWholeInArea(outer, WorkAreaNearest(app, outer), window);
+    if (placed.x != outer.x || placed.y != outer.y || placed.width != outer.width || placed.height != outer.height)
+        MoveWindowTo(window, placed);
+}
+
+// Before the window shows, its frame is the one the window manager announced, and the window
+// manager puts the frame's top-left where the window is asked to be.
+void ApplicationWindows::FitInWorkAreaBeforeShown(LFrameworkApp& app, OSWindow& window, const RectT<int32_t>& area)
+{
+    Platform::ScreenRect frame;
+    if (!Platform::RequestX11FrameExtents(window.GetNativeHandle(), kFrameAnswerMs) ||
+        !Platform::ReadX11FrameExtents(window.GetNativeHandle(), frame))
+        frame = {};
+    const int32_t frameWidth = frame.x + frame.width, frameHeight = frame.y + frame.height;
+    const RectT<int32_t> client = window.GetWindowRect();
+    const RectT<int32_t> outer{client.x, client.y, client.width + frameWidth, client.height + frameHeight};
+    const RectT<int32_t> placed = FitWholeInArea(outer, area.width > 0 ? area : WorkAreaNearest(app, outer), window);
+    MoveWindowTo(window, {placed.x, placed.y, std::max(placed.width - frameWidth, 1), std::max(placed.height - frameHeight, 1)});
 }
 
 void ApplicationWindows::RestoreWindowPlacement(LFrameworkApp& app, OSWindow& window, const std::optional<std::vector<uint8_t>>& stored)
 {
-    RectT<int32_t> area = Area(app);
     if (!stored) {
-        area = WorkArea(app);
-    } else if (const std::optional<WindowPlacementRecord> record = WindowPlacementRecord::FromBytes(*stored)) {
+        // The first start opens on the primary display's work area.
+        if (Platform::IsNativeWindowMinimized(window.GetNativeHandle()))
+            window.Show(ShowCommands::kRestore);
+        FitInWorkAreaBeforeShown(app, window, WorkArea(app));
+        return;
+    }
+    if (const std::optional<WindowPlacementRecord> record = WindowPlacementRecord::FromBytes(*stored)) {
         // A minimised placement comes back restored: only its normal rectangle is applied. A
         // maximised one is maximised when the window is shown (GetMainWindowShowCommand).
         PlaceWindowAt(window, record->GetNormalRect());
     }
     if (Platform::IsNativeWindowMinimized(window.GetNativeHandle()))
         window.Show(ShowCommands::kRestore);
-    const RectT<int32_t> placed =
-        FitPlacementInArea(window.GetWindowRect(), area, [&window](const RectT<int32_t>& rect) { return window.LimitWindowRect(rect); });
-    MoveWindowTo(window, placed);
+    // A placement on a monitor that is gone comes back on the display nearest to it, whole.
+    FitInWorkAreaBeforeShown(app, window, {});
 }
 
 void ApplicationWindows::KeepOnScreen(LFrameworkApp& app, OSWindow& window)

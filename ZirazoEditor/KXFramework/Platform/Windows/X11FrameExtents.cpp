@@ -1,0 +1,77 @@
+#include "KXFramework/Platform/Windows/X11FrameExtents.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <thread>
+
+namespace KX::Platform {
+
+namespace {
+
+bool X11Of(void* window, Display*& display, Window& xwindow)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || !SDL_GetWindowWMInfo(static_cast<SDL_Window*>(window), &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    display = info.info.x11.display;
+    xwindow = info.info.x11.window;
+    return display != nullptr && xwindow != 0;
+}
+
+bool ReadExtents(Display* display, Window window, ScreenRect& frame)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    if (XGetWindowProperty(display, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after, &data) != Success)
+        return false;
+    const bool read = data != nullptr && format == 32 && count == 4;
+    if (read) {
+        const long* edges = reinterpret_cast<const long*>(data);
+        frame = {int32_t(edges[0]), int32_t(edges[2]), int32_t(edges[1]), int32_t(edges[3])};
+    }
+    if (data != nullptr)
+        XFree(data);
+    return read;
+}
+
+} // namespace
+
+bool RequestX11FrameExtents(void* window, int timeoutMs)
+{
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!X11Of(window, display, xwindow))
+        return false;
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = xwindow;
+    request.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    request.xclient.format = 32;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XFlush(display);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    ScreenRect frame;
+    while (!ReadExtents(display, xwindow, frame)) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+bool ReadX11FrameExtents(void* window, ScreenRect& frame)
+{
+    Display* display = nullptr;
+    Window xwindow = 0;
+    return X11Of(window, display, xwindow) && ReadExtents(display, xwindow, frame);
+}
+
+} // namespace KX::Platform
