@@ -42,13 +42,37 @@ bool ReadExtents(Display* display, Window window, ScreenRect& frame)
     return read;
 }
 
+// Whether a window manager runs that answers frame requests: it lists them in _NET_SUPPORTED. Without
+// one nobody would answer, and the start would wait for nothing.
+bool WindowManagerAnswers(Display* display)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom supported = XInternAtom(display, "_NET_SUPPORTED", False);
+    const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    if (XGetWindowProperty(display, DefaultRootWindow(display), supported, 0, 4096, False, XA_ATOM, &type, &format, &count,
+                           &after, &data) != Success)
+        return false;
+    bool listed = false;
+    if (data != nullptr && format == 32) {
+        const Atom* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count && !listed; ++i)
+            listed = atoms[i] == request;
+    }
+    if (data != nullptr)
+        XFree(data);
+    return listed;
+}
+
 } // namespace
 
 bool RequestX11FrameExtents(void* window, int timeoutMs)
 {
     Display* display = nullptr;
     Window xwindow = 0;
-    if (!X11Of(window, display, xwindow))
+    if (!X11Of(window, display, xwindow) || !WindowManagerAnswers(display))
         return false;
     XEvent request{};
     request.xclient.type = ClientMessage;
