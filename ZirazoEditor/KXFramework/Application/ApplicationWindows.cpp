@@ -101,6 +101,22 @@ void GiveIcon(OSWindow& window, const WindowIcon& icon)
         window.SetIcon(icon.argb, icon.width, icon.height);
 }
 
+// The descriptor gives the first size in units of a 96-dpi screen; a denser screen (the desktop's
+// Xft.dpi) and the application's interface scale make it larger in device pixels, as the root
+// window's scale factor makes everything in it. A stored placement is in device pixels already.
+void ScaleFirstSize(LFrameworkApp& app, OSWindow& window)
+{
+    int32_t dpiX = 96, dpiY = 96;
+    Platform::GetNativeWindowDpi(window.GetNativeHandle(), dpiX, dpiY);
+    const double scale = double(dpiX + dpiY) * app.GetUIScale() / 192.0;
+    if (!(scale > 0.0) || scale == 1.0)
+        return;
+    RectT<int32_t> client{};
+    window.GetClientRect(client);
+    const PointT<int32_t> origin = window.ClientToScreen({0, 0});
+    window.SetClientRect({origin.x, origin.y, int32_t(std::lround(client.width * scale)), int32_t(std::lround(client.height * scale))});
+}
+
 // A window whose creation failed goes at once.
 void Discard(OSWindow* window)
 {
@@ -147,6 +163,8 @@ HRESULT ApplicationWindows::CreateMainWindow(LFrameworkApp& app, int32_t rendere
         return E_FAIL;
     }
     GiveIcon(*window, setup.icon);
+    if (!setup.storedPlacement)
+        ScaleFirstSize(app, *window);
     window->SetPlacementSaver(setup.savePlacement);
     RestoreWindowPlacement(app, *window, setup.storedPlacement);
     // The window stays hidden: it is shown once its main control exists, so no empty frame is seen.
