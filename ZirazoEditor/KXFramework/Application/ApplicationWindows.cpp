@@ -54,15 +54,24 @@ RectT<int32_t> WorkAreaNearest(LFrameworkApp& app, const RectT<int32_t>& rect)
     return {area.x, area.y, area.width, area.height};
 }
 
-// A rectangle that lies wholly outside the area (left on a monitor that is gone) is first brought
-// to the area's corner, so that it is fitted at its own size rather than cut down to nothing.
+// On each axis a window larger than the area starts at the area's start, and one that lies wholly
+// beyond it (left on a monitor that is gone) is slid just inside, so that it is fitted whole rather
+// than cut down from where it stood.
+void BringAxisToArea(int32_t& position, int32_t size, int32_t areaStart, int32_t areaSize)
+{
+    if (size >= areaSize)
+        position = areaStart;
+    else if (position >= areaStart + areaSize)
+        position = areaStart + areaSize - size;
+    else if (position + size <= areaStart)
+        position = areaStart;
+}
+
 RectT<int32_t> FitWholeInArea(RectT<int32_t> rect, const RectT<int32_t>& area, OSWindow& window)
 {
-    const bool apart = rect.x >= area.x + area.width || rect.x + rect.width <= area.x || rect.y >= area.y + area.height ||
-                       rect.y + rect.height <= area.y;
-    if (apart) {
-        rect.x = area.x;
-        rect.y = area.y;
+    if (area.width > 0 && area.height > 0) {
+        BringAxisToArea(rect.x, rect.width, area.x, area.width);
+        BringAxisToArea(rect.y, rect.height, area.y, area.height);
     }
     return FitPlacementInArea(rect, area, [&window](const RectT<int32_t>& limited) { return window.LimitWindowRect(limited); });
 }
