@@ -9,7 +9,7 @@ PACKAGES=(
     libpng-dev libcairo2-dev libsdl2-dev librtmidi-dev
     libgl-dev libgl1-mesa-dri libglu1-mesa-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
     libx11-dev libxtst-dev ccache
-    xvfb xauth openbox xdotool
+    xvfb xauth openbox xdotool x11-xkb-utils weston
     zenity alsa-utils
     dpkg-dev file lintian appstream desktop-file-utils xdg-utils
 )

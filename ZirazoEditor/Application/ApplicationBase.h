@@ -214,7 +214,7 @@ public:
     void ShowMainWindow()
     {
         if (OSWindow* window = GetMainWindow())
-            ApplicationWindows::ShowMainWindow(*window, m_mainWindowShowCommand);
+            ApplicationWindows::ShowMainWindow(*this, *window, m_mainWindowShowCommand);
     }
     // Options: RootWindowOptions.
     HRESULT CreateRootWindow(const ConstRCPtr<LControlDescriptor>& descriptor, uint32_t options, RCPtr<LRootWindow>& window) override

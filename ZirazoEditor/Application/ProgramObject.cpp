@@ -76,6 +76,9 @@ CProgramObject::~CProgramObject()
 int CProgramObject::RunProgram(int argc, const char* const* argv)
 {
     m_commandLine = JoinCommandLine(argc, argv);
+    // The user's letters are printable and the input method speaks UTF-8 only once the character
+    // classification is his; the display is opened after it, so its input method is made for it.
+    Platform::TakeUserCharacterClassification();
     // A log-out, Ctrl+C or a closed terminal ends the editor as a close does, at any moment.
     Platform::MessageLoop::CatchEndSignals();
     // Without a display the editor would run unseen and hold the lock, and every later start

@@ -7,12 +7,18 @@
 #include "KXFramework/ObjectBase/Exception.h"
 #include "KXFramework/Platform/Windows/Desktop.h"
 #include "KXFramework/Platform/Windows/NativeWindow.h"
+#include "KXFramework/Platform/Windows/X11FrameExtents.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace KX {
 namespace {
+
+// A window manager answers a frame request at once; one that does not answer in this time is
+// taken to have none, and the window is fitted again once it shows.
+constexpr int kFrameAnswerMs = 250;
 
 int32_t Truncated(double value)
 {
@@ -36,6 +42,38 @@ RectT<int32_t> WorkArea(LFrameworkApp& app)
     if (!Platform::GetPrimaryWorkArea(rect))
         return Area(app);
     return {rect.x, rect.y, rect.width, rect.height};
+}
+
+// The work area of the display that holds the most of the rectangle (the primary one's when none
+// does); the virtual screen without a desktop that tells.
+RectT<int32_t> WorkAreaNearest(LFrameworkApp& app, const RectT<int32_t>& rect)
+{
+    Platform::ScreenRect area;
+    if (!Platform::GetWorkAreaNearest({rect.x, rect.y, rect.width, rect.height}, area))
+        return Area(app);
+    return {area.x, area.y, area.width, area.height};
+}
+
+// On each axis a window larger than the area starts at the area's start, and one that lies wholly
+// beyond it (left on a monitor that is gone) is slid just inside, so that it is fitted whole rather
+// than cut down from where it stood.
+void BringAxisToArea(int32_t& position, int32_t size, int32_t areaStart, int32_t areaSize)
+{
+    if (size >= areaSize)
+        position = areaStart;
+    else if (position >= areaStart + areaSize)
+        position = areaStart + areaSize - size;
+    else if (position + size <= areaStart)
+        position = areaStart;
+}
+
+RectT<int32_t> FitWholeInArea(RectT<int32_t> rect, const RectT<int32_t>& area, OSWindow& window)
+{
+    if (area.width > 0 && area.height > 0) {
+        BringAxisToArea(rect.x, rect.width, area.x, area.width);
+        BringAxisToArea(rect.y, rect.height, area.y, area.height);
+    }
+    return FitPlacementInArea(rect, area, [&window](const RectT<int32_t>& limited) { return window.LimitWindowRect(limited); });
 }
 
 // Moves the window so that its outer rectangle is rect.
@@ -70,6 +108,22 @@ void GiveIcon(OSWindow& window, const WindowIcon& icon)
 {
     if (!icon.argb.empty())
         window.SetIcon(icon.argb, icon.width, icon.height);
+}
+
+// The descriptor gives the first size in units of a 96-dpi screen; a denser screen (the desktop's
+// Xft.dpi) and the application's interface scale make it larger in device pixels, as the root
+// window's scale factor makes everything in it. A stored placement is in device pixels already.
+void ScaleFirstSize(LFrameworkApp& app, OSWindow& window)
+{
+    int32_t dpiX = 96, dpiY = 96;
+    Platform::GetNativeWindowDpi(window.GetNativeHandle(), dpiX, dpiY);
+    const double scale = double(dpiX + dpiY) * app.GetUIScale() / 192.0;
+    if (!(scale > 0.0) || scale == 1.0)
+        return;
+    RectT<int32_t> client{};
+    window.GetClientRect(client);
+    const PointT<int32_t> origin = window.ClientToScreen({0, 0});
+    window.SetClientRect({origin.x, origin.y, int32_t(std::lround(client.width * scale)), int32_t(std::lround(client.height * scale))});
 }
 
 // A window whose creation failed goes at once.
@@ -118,6 +172,8 @@ HRESULT ApplicationWindows::CreateMainWindow(LFrameworkApp& app, int32_t rendere
         return E_FAIL;
     }
     GiveIcon(*window, setup.icon);
+    if (!setup.storedPlacement)
+        ScaleFirstSize(app, *window);
     window->SetPlacementSaver(setup.savePlacement);
     RestoreWindowPlacement(app, *window, setup.storedPlacement);
     // The window stays hidden: it is shown once its main control exists, so no empty frame is seen.
@@ -132,27 +188,57 @@ int32_t ApplicationWindows::GetMainWindowShowCommand(const std::optional<std::ve
     return ShowCommands::kShowNormal;
 }
 
-void ApplicationWindows::ShowMainWindow(OSWindow& window, int32_t showCommand)
+void ApplicationWindows::ShowMainWindow(LFrameworkApp& app, OSWindow& window, int32_t showCommand)
 {
     window.Show(showCommand);
+    // The window manager's frame is known only once the window shows: the window is fitted again
+    // with it, so that neither the title bar nor the bottom edge lies outside the work area.
+    if (showCommand == ShowCommands::kShowNormal)
+        FitInWorkArea(app, window);
     window.PaintIfInvalid();
+}
+
+void ApplicationWindows::FitInWorkArea(LFrameworkApp& app, OSWindow& window)
+{
+    const RectT<int32_t> outer = window.GetWindowRect();
+    const RectT<int32_t> placed = FitWholeInArea(outer, WorkAreaNearest(app, outer), window);
+    if (placed.x != outer.x || placed.y != outer.y || placed.width != outer.width || placed.height != outer.height)
+        MoveWindowTo(window, placed);
+}
+
+// Before the window shows, its frame is the one the window manager announced, and the window
+// manager puts the frame's top-left where the window is asked to be.
+void ApplicationWindows::FitInWorkAreaBeforeShown(LFrameworkApp& app, OSWindow& window, const RectT<int32_t>& area)
+{
+    Platform::ScreenRect frame;
+    if (!Platform::RequestX11FrameExtents(window.GetNativeHandle(), kFrameAnswerMs) ||
+        !Platform::ReadX11FrameExtents(window.GetNativeHandle(), frame))
+        frame = {};
+    const int32_t frameWidth = frame.x + frame.width, frameHeight = frame.y + frame.height;
+    const RectT<int32_t> client = window.GetWindowRect();
+    const RectT<int32_t> outer{client.x, client.y, client.width + frameWidth, client.height + frameHeight};
+    const RectT<int32_t> placed = FitWholeInArea(outer, area.width > 0 ? area : WorkAreaNearest(app, outer), window);
+    MoveWindowTo(window, {placed.x, placed.y, std::max(placed.width - frameWidth, 1), std::max(placed.height - frameHeight, 1)});
 }
 
 void ApplicationWindows::RestoreWindowPlacement(LFrameworkApp& app, OSWindow& window, const std::optional<std::vector<uint8_t>>& stored)
 {
-    RectT<int32_t> area = Area(app);
     if (!stored) {
-        area = WorkArea(app);
-    } else if (const std::optional<WindowPlacementRecord> record = WindowPlacementRecord::FromBytes(*stored)) {
+        // The first start opens on the primary display's work area.
+        if (Platform::IsNativeWindowMinimized(window.GetNativeHandle()))
+            window.Show(ShowCommands::kRestore);
+        FitInWorkAreaBeforeShown(app, window, WorkArea(app));
+        return;
+    }
+    if (const std::optional<WindowPlacementRecord> record = WindowPlacementRecord::FromBytes(*stored)) {
         // A minimised placement comes back restored: only its normal rectangle is applied. A
         // maximised one is maximised when the window is shown (GetMainWindowShowCommand).
         PlaceWindowAt(window, record->GetNormalRect());
     }
     if (Platform::IsNativeWindowMinimized(window.GetNativeHandle()))
         window.Show(ShowCommands::kRestore);
-    const RectT<int32_t> placed =
-        FitPlacementInArea(window.GetWindowRect(), area, [&window](const RectT<int32_t>& rect) { return window.LimitWindowRect(rect); });
-    MoveWindowTo(window, placed);
+    // A placement on a monitor that is gone comes back on the display nearest to it, whole.
+    FitInWorkAreaBeforeShown(app, window, {});
 }
 
 void ApplicationWindows::KeepOnScreen(LFrameworkApp& app, OSWindow& window)

@@ -47,7 +47,12 @@ public:
     // How the main window is first shown: maximised when the stored placement was, else normal.
     static int32_t GetMainWindowShowCommand(const std::optional<std::vector<uint8_t>>& stored);
     // Shows the main window with that command and paints it at once.
-    static void ShowMainWindow(OSWindow& window, int32_t showCommand);
+    static void ShowMainWindow(LFrameworkApp& app, OSWindow& window, int32_t showCommand);
+    // Fits the window, frame and all, into the work area of the display that holds the most of it.
+    static void FitInWorkArea(LFrameworkApp& app, OSWindow& window);
+    // The same before it shows, with the frame the window manager announces; in the given area,
+    // or when that is empty the work area nearest to the window.
+    static void FitInWorkAreaBeforeShown(LFrameworkApp& app, OSWindow& window, const RectT<int32_t>& area);
     // Applies the stored placement (44 bytes) to the window and keeps it in the virtual screen, or,
     // without one, in the primary work area at the size it was made with.
     static void RestoreWindowPlacement(LFrameworkApp& app, OSWindow& window, const std::optional<std::vector<uint8_t>>& stored);

@@ -1,5 +1,7 @@
 #include "KXFramework/Controls/NumericUpDown.h"
 
+#include "KXFramework/Controls/TypedNumber.h"
+
 #include "KXFramework/ControlBase/Descriptors/CreateParamTable.h"
 #include "KXFramework/ControlBase/Windowing/KeyCode.h"
 #include "KXFramework/Notification/Notification.h"
@@ -10,33 +12,6 @@
 namespace KX {
 
 namespace {
-
-int32_t LastIndexOf(const LControl::Text& text, char16_t character)
-{
-    const char16_t* buffer = text.GetConstBuffer();
-    for (uint32_t index = text.GetLength(); index-- > 0;)
-        if (buffer[index] == character)
-            return static_cast<int32_t>(index);
-    return -1;
-}
-
-int32_t FirstIndexOf(const LControl::Text& text, char16_t character)
-{
-    const char16_t* buffer = text.GetConstBuffer();
-    for (uint32_t index = 0; index < text.GetLength(); ++index)
-        if (buffer[index] == character)
-            return static_cast<int32_t>(index);
-    return -1;
-}
-
-// The shapes of text that are no number even though every character may be typed: a "-" after
-// the first character, a lone "-", more than one ".", a lone "."; and a reading that is not a
-// finite number ("nan", "inf", an exponent past the range), which could never be stored.
-bool IsMalformed(const LControl::Text& text, double reading)
-{
-    return LastIndexOf(text, u'-') > 0 || text == LControl::Text(u"-") || FirstIndexOf(text, u'.') != LastIndexOf(text, u'.')
-        || text == LControl::Text(u".") || !std::isfinite(reading);
-}
 
 // A create parameter's text read through the C library's conversions.
 bool FindParam(const LCreateParamTable& table, const char16_t* id, LControl::Text& value)
@@ -118,13 +93,10 @@ HRESULT LNumericUpDown::UpdateText()
 
 LControl::Text LNumericUpDown::GetCharacterFilter() const
 {
-    Text filter(u"0123456789");
-    if (m_decimalPlaces > 0)
-        filter += Text(u".");
-    // The minus passes whatever the range: dropped, "-5" would be read as 5; kept, it is clamped
-    // to the range as any other number outside it.
-    filter += Text(u"-");
-    return filter;
+    // The separators and the minus pass whatever the places and the range: dropped, "64,5" would
+    // be read as 645 and "-5" as 5; kept, a fraction where none is shown names no number and
+    // keeps the value, and a number outside the range is clamped to it.
+    return Text(u"0123456789.,-");
 }
 
 void LNumericUpDown::UpdateCharacterFilter()
@@ -155,8 +127,8 @@ double LNumericUpDown::ReadValidatedText(LTextValidationParams& params) const
         params.m_text = FormatValue();
         return current;
     }
-    const double reading = typed.ToDouble();
-    if (IsMalformed(typed, reading)) {
+    double reading = 0.0;
+    if (!ReadTypedNumber(std::u16string_view(typed.GetConstBuffer(), typed.GetLength()), m_decimalPlaces > 0, reading)) {
         params.m_text = FormatValue();
         return current;
     }

@@ -183,6 +183,9 @@ private:
     // Key table rows.
     HRESULT OnKeyPress(const KeyCode& key);
     HRESULT OnCharacter(char16_t character);
+    // Whether a typed character (a whole code point) may go into the text.
+    bool TakesTypedCharacter(char32_t character) const;
+    void InsertTypedText(const Text& typed);
     void ExtendOneLeft();
     void ExtendOneRight();
     void SelectHomeFromAnchor();
@@ -207,6 +210,8 @@ private:
 
     Text m_characterFilter;
     bool m_filterAllows = true;
+    // The first half of a character beyond the 16-bit range, waiting for its second half.
+    char16_t m_pendingHighSurrogate = 0;
     Text m_cueText;
     int32_t m_caret = 0;
     int32_t m_selectionStart = 0;

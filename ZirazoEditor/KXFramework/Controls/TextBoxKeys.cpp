@@ -1,12 +1,11 @@
-// The text box's keys: caret moves, selection by the keyboard, deleting, Enter, and typing.
+// The text box's keys: caret moves, selection by the keyboard, deleting and Enter; the characters
+// typed are TextBoxTyping.cpp's.
 // A result of 0 means the box took the event; 1 lets the control base go on with it (Tab
 // navigation, the parent, the hot keys).
 
 #include "KXFramework/Controls/TextBox.h"
 
 #include "KXFramework/ControlBase/Windowing/KeyCode.h"
-
-#include <cwctype>
 
 namespace KX {
 
@@ -15,9 +14,6 @@ namespace {
 constexpr uint32_t kCtrl = KeyCode::kCtrlBit;
 constexpr uint32_t kShift = KeyCode::kShiftBit;
 constexpr uint32_t kModifierBits = KeyCode::kCtrlBit | KeyCode::kShiftBit | KeyCode::kAltBit | KeyCode::kCmdBit;
-
-constexpr char16_t kTabCharacter = 9;
-constexpr char16_t kBackspaceCharacter = 8;
 
 // A virtual key with exactly these modifiers.
 constexpr uint32_t Press(uint32_t virtualKey, uint32_t modifiers = 0)
@@ -201,38 +197,6 @@ void LTextBox::SelectEndFromAnchor()
         SetSelection(anchor, 0);
     m_anchor = anchor;
     SetCaretPosition(length, false);
-}
-
-// ---------------------------------------------------------------- typing
-
-HRESULT LTextBox::OnCharacter(char16_t character)
-{
-    if (character == kTabCharacter)
-        return S_FALSE;
-    if (std::iswprint(static_cast<wint_t>(character)) == 0)
-        return character == kBackspaceCharacter ? S_OK : S_FALSE;
-    if (!m_characterFilter.IsEmpty()) {
-        const bool found = m_characterFilter.Find(character, 0) >= 0;
-        if (found != m_filterAllows)
-            return S_OK;
-    }
-    if (m_readOnly)
-        return S_OK;
-    const RCPtr<LTextBox> keepAlive(this);
-    Text newText = GetText();
-    if (m_selectionLength != 0) {
-        newText = newText.Mid(0, uint32_t(m_selectionStart)) + newText.Mid(m_selectionStart + m_selectionLength);
-        SetCaretPosition(m_selectionStart, false);
-        ClearSelection();
-    }
-    // A negative limit lets nothing in.
-    const bool inserts = m_maxLength == 0 || int32_t(newText.GetLength()) < m_maxLength;
-    if (inserts)
-        newText = newText.Mid(0, uint32_t(m_caret)) + Text(character) + newText.Mid(m_caret);
-    // The caret passes the new character only; a selection replaced by nothing leaves it at its start.
-    if (SetText(newText, false) == S_OK && inserts)
-        SetCaretPosition(m_caret + 1, true);
-    return S_OK;
 }
 
 } // namespace KX

@@ -411,8 +411,8 @@ int LGlobalSettingsPanel::OnManualButtonClickNotification(const RCPtr<LNotificat
     return 0;
 }
 
-// A web address that cannot be handed to the desktop's opener (none installed) is told in a box;
-// once the opener runs, it reports its own trouble.
+// A web address that the desktop's opener cannot open (none installed, or one that ends with an
+// error) is told in a box that names the manual.
 void LGlobalSettingsPanel::OpenHardwareManual(bool japanese)
 {
     WideString address(japanese ? kJapaneseManualAddress : kEnglishManualAddress);
@@ -427,7 +427,9 @@ void LGlobalSettingsPanel::OpenHardwareManual(bool japanese)
     if (!Failed(ShellOpen(address)))
         return;
     if (LFrameworkApp* app = LFrameworkApp::GetFrameworkApp())
-        app->ShowMessageBox(WideString(u"The manual failed to open: no program here opens web addresses (xdg-open)."),
+        app->ShowMessageBox(WideString(japanese ? u"The Japanese hardware manual" : u"The English hardware manual") +
+                                WideString(u" failed to open: no program here opens web addresses (xdg-open is missing or "
+                                           u"ended with an error).\n\n") + address,
                             WideString(u"Open Manual Failed"), Platform::MessageBoxType::kOk);
 }
 

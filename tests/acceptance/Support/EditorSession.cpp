@@ -1,6 +1,7 @@
 #include "EditorSession.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 
 #include "WaitUntil.h"
 
@@ -18,7 +19,6 @@ namespace {
 constexpr int kWindowTime = 60'000;
 constexpr int kInstrumentTime = 60'000;
 constexpr int kFirstFrameTime = 30'000;
-constexpr unsigned kWindowWidth = 1280, kWindowHeight = 800;
 
 // What the programs inherit of the suite's environment; everything else is set for the sitting.
 const char* const kKeptVariables[] = {"PATH", "LANG", "LC_ALL", "TZ", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"};
@@ -49,6 +49,10 @@ bool EditorSession::Start(std::string& error)
     if (!MakeHome(error) || !m_desktop.Start(m_paths.logFolder.string(), m_environment, m_paths.screen, m_paths.windowManager, error))
         return false;
     m_environment["DISPLAY"] = m_desktop.GetDisplayName();
+    if (!SetUpPlayersDesktop(error))
+        return false;
+    for (const auto& [name, value] : m_paths.environment)
+        m_environment[name] = value;
     return StartSimulator(error) && StartEditor(error) && WaitForWindow(error) && WaitForInstrument(error);
 }
 
@@ -95,6 +99,31 @@ bool EditorSession::MakeHome(std::string& error)
     return true;
 }
 
+bool EditorSession::SetUpPlayersDesktop(std::string& error)
+{
+    if (!m_paths.resources.empty()) {
+        Display* display = GetDisplay();
+        XChangeProperty(display, DefaultRootWindow(display), XInternAtom(display, "RESOURCE_MANAGER", False), XA_STRING, 8,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(m_paths.resources.data()),
+                        int(m_paths.resources.size()));
+        XSync(display, False);
+    }
+    if (m_paths.keyboardLayout.empty())
+        return true;
+    ChildProcessOptions layout;
+    layout.arguments = {"/usr/bin/setxkbmap", m_paths.keyboardLayout};
+    layout.environment = m_environment;
+    layout.logPath = (m_paths.logFolder / "setxkbmap.log").string();
+    ChildProcess setter;
+    if (!setter.Start(layout, error))
+        return false;
+    if (setter.WaitForExit(std::chrono::milliseconds(kWindowTime)).value_or(-1) != 0) {
+        error = "setxkbmap " + m_paths.keyboardLayout + " failed\n" + LogTail("setxkbmap");
+        return false;
+    }
+    return true;
+}
+
 bool EditorSession::StartSimulator(std::string& error)
 {
     ChildProcessOptions simulator;
@@ -131,7 +160,8 @@ bool EditorSession::WaitForWindow(std::string& error)
         error += "\n" + LogTail("velmora");
         return false;
     }
-    if (found.width != kWindowWidth || found.height != kWindowHeight) {
+    const bool anySize = m_paths.windowWidth == 0 || m_paths.windowHeight == 0;
+    if (!anySize && (found.width != m_paths.windowWidth || found.height != m_paths.windowHeight)) {
         error = "the editor's window is " + std::to_string(found.width) + "x" + std::to_string(found.height);
         return false;
     }

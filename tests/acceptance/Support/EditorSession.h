@@ -26,6 +26,13 @@ struct EditorSessionPaths
     bool windowManager = true;             // false: the server runs without one
     // When not 0, HOME/Documents is a disk of its own with room for this many kilobytes.
     size_t documentsDiskKilobytes = 0;
+    // The player's own desktop: variables the editor gets besides the sitting's (LANG), the
+    // keyboard layout the server takes before anything starts (setxkbmap's "de"), the X resources
+    // the desktop sets (Xft.dpi), and the size the editor's first window must have (0: any).
+    std::map<std::string, std::string> environment;
+    std::string keyboardLayout;
+    std::string resources;
+    unsigned windowWidth = 1280, windowHeight = 800;
 };
 
 class EditorSession
@@ -70,6 +77,7 @@ public:
 
 private:
     bool MakeHome(std::string& error);
+    bool SetUpPlayersDesktop(std::string& error);
     bool StartSimulator(std::string& error);
     bool StartEditor(std::string& error);
     bool WaitForWindow(std::string& error);

@@ -33,6 +33,10 @@ struct Sitting
     std::string screen = "1600x1000x24";
     size_t documentsDiskKilobytes = 0;
     bool windowManager = true;
+    std::map<std::string, std::string> environment;
+    std::string keyboardLayout;
+    std::string resources;
+    bool anyWindowSize = false;
     std::unique_ptr<EditorSession> session;
     std::unique_ptr<XInputDriver> hands;
     std::string startError;
@@ -64,6 +68,11 @@ void PlayerTest::SetUpTestSuite()
     paths.screen = sitting.screen;
     paths.documentsDiskKilobytes = sitting.documentsDiskKilobytes;
     paths.windowManager = sitting.windowManager;
+    paths.environment = sitting.environment;
+    paths.keyboardLayout = sitting.keyboardLayout;
+    paths.resources = sitting.resources;
+    if (sitting.anyWindowSize)
+        paths.windowWidth = paths.windowHeight = 0;
     sitting.session = std::make_unique<EditorSession>(paths);
     sitting.startError.clear();
     if (!sitting.session->Start(sitting.startError))
@@ -79,7 +88,22 @@ void PlayerTest::TearDownTestSuite()
     sitting.screen = Sitting{}.screen;
     sitting.documentsDiskKilobytes = 0;
     sitting.windowManager = true;
+    sitting.environment.clear();
+    sitting.keyboardLayout.clear();
+    sitting.resources.clear();
+    sitting.anyWindowSize = false;
 }
+
+void PlayerTest::UseLanguage(const std::string& locale, const std::string& keyboardLayout)
+{
+    TheSitting().environment["LANG"] = locale;
+    TheSitting().environment["LC_ALL"] = "";
+    TheSitting().keyboardLayout = keyboardLayout;
+}
+
+void PlayerTest::UseResources(const std::string& resources) { TheSitting().resources = resources; }
+
+void PlayerTest::UseAnyWindowSize() { TheSitting().anyWindowSize = true; }
 
 void PlayerTest::UseSmallDocumentsDisk(size_t kilobytes) { TheSitting().documentsDiskKilobytes = kilobytes; }
 

@@ -24,6 +24,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +55,12 @@ public:
     // The same for a sitting on a desktop without a window manager: nothing frames the editor's
     // window, and any program may give it any size.
     static void UseNoWindowManager();
+    // The same for a player with his own language ("de_DE.UTF-8") and keyboard layout ("de").
+    static void UseLanguage(const std::string& locale, const std::string& keyboardLayout);
+    // The same for a desktop that sets X resources ("Xft.dpi:\t192\n").
+    static void UseResources(const std::string& resources);
+    // The same for a sitting whose editor opens at a size of its own choosing (not 1280 x 800).
+    static void UseAnyWindowSize();
 
     // The helpers are public so that a scenario file's own free functions can use them too.
 

@@ -6,6 +6,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -19,6 +20,30 @@ namespace {
 
 // Long enough for a loaded program to take each event as a separate step (a real hand is slower).
 constexpr auto kEventGap = std::chrono::milliseconds(15);
+
+// The characters of a UTF-8 text; a byte that starts no character stands for itself.
+std::vector<char32_t> CodePointsOf(const std::string& text)
+{
+    std::vector<char32_t> points;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 1;
+        char32_t point = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (int k = 1; k < length && i + k < text.size(); ++k)
+            point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        points.push_back(point);
+        i += size_t(length);
+    }
+    return points;
+}
+
+// X's keysym of a character: Latin-1 ones are their own, the rest Unicode keysyms.
+unsigned long KeysymOf(char32_t character)
+{
+    if (character == '\n')
+        return XK_Return;
+    return character < 0x100 ? character : 0x1000000 | character;
+}
 
 std::string Lower(std::string text)
 {
@@ -163,17 +188,63 @@ bool XInputDriver::HoldModifier(const std::string& name, bool down)
 
 bool XInputDriver::Type(const std::string& text)
 {
-    for (const char c : text) {
-        const unsigned long keysym = c == '\n' ? XK_Return : static_cast<unsigned char>(c);
+    for (const char32_t character : CodePointsOf(text)) {
+        const unsigned long keysym = KeysymOf(character);
         const KeyCode code = XKeysymToKeycode(m_display, keysym);
-        if (code == 0)
-            return false;
+        if (code == 0) {
+            if (!TapBorrowedKey(keysym))
+                return false;
+            continue;
+        }
         // The character sits on the shifted level of its key when the unshifted one is another.
         const bool shifted = XkbKeycodeToKeysym(m_display, code, 0, 0) != keysym;
         if (!TapKeysym(keysym, shifted))
             return false;
     }
     return true;
+}
+
+// A character no key of the layout types (an emoji, a Japanese letter) is put on a key that has
+// none, as tools that type text do; the key keeps it for the rest of the sitting, so the program
+// never reads a key whose character changed under it.
+bool XInputDriver::TapBorrowedKey(unsigned long keysym)
+{
+    auto borrowed = m_borrowedKeys.find(keysym);
+    if (borrowed == m_borrowedKeys.end()) {
+        const int code = SpareKeycode();
+        if (code == 0)
+            return false;
+        KeySym levels[2] = {keysym, keysym};
+        XChangeKeyboardMapping(m_display, code, 2, levels, 1);
+        XSync(m_display, False);
+        borrowed = m_borrowedKeys.emplace(keysym, code).first;
+        m_usedSpareKeys.push_back(code);
+        Settle();
+    }
+    XTestFakeKeyEvent(m_display, unsigned(borrowed->second), True, CurrentTime);
+    XTestFakeKeyEvent(m_display, unsigned(borrowed->second), False, CurrentTime);
+    Settle();
+    return true;
+}
+
+// A key of the server's map with no character on it, not borrowed before.
+int XInputDriver::SpareKeycode()
+{
+    int first = 0, last = 0, perKey = 0;
+    XDisplayKeycodes(m_display, &first, &last);
+    KeySym* map = XGetKeyboardMapping(m_display, KeyCode(first), last - first + 1, &perKey);
+    if (map == nullptr)
+        return 0;
+    int spare = 0;
+    for (int code = last; code >= first && spare == 0; --code) {
+        bool empty = true;
+        for (int level = 0; level < perKey; ++level)
+            empty = empty && map[(code - first) * perKey + level] == NoSymbol;
+        if (empty && std::find(m_usedSpareKeys.begin(), m_usedSpareKeys.end(), code) == m_usedSpareKeys.end())
+            spare = code;
+    }
+    XFree(map);
+    return spare;
 }
 
 bool XInputDriver::TapKeysym(unsigned long keysym, bool withShift)

@@ -5,7 +5,9 @@
 
 #include "XWindowQueries.h"
 
+#include <map>
 #include <string>
+#include <vector>
 
 namespace KXAcceptance {
 
@@ -41,10 +43,14 @@ public:
 
 private:
     bool TapKeysym(unsigned long keysym, bool withShift);
+    bool TapBorrowedKey(unsigned long keysym);
+    int SpareKeycode();
     void Settle();
 
     KXTest::XDisplay* m_display;
     KXTest::XWindowId m_window;
+    std::map<unsigned long, int> m_borrowedKeys;
+    std::vector<int> m_usedSpareKeys;
 };
 
 } // namespace KXAcceptance

@@ -1,5 +1,6 @@
 #include "KXFramework/Platform/Processes/DesktopOpener.h"
 
+#include <chrono>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,7 +19,19 @@ bool StartDesktopOpener(const std::string& target)
     pid_t child = 0;
     if (::posix_spawnp(&child, program, nullptr, nullptr, argv, environ) != 0)
         return false;
-    // The caller never waits for the opener; a detached reaper keeps it from staying a zombie.
+    // An opener that finds no way to open the target ("no method available") ends at once with an
+    // error; one that hands it on ends at once too, or stays with the program it started.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kOpenerVerdictMs);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        const pid_t ended = ::waitpid(child, &status, WNOHANG);
+        if (ended == child)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (ended < 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // Still running: it opened the target. A detached reaper keeps it from staying a zombie.
     std::thread([child] { ::waitpid(child, nullptr, 0); }).detach();
     return true;
 }

@@ -67,6 +67,30 @@ bool GetPrimaryWorkArea(ScreenRect& rect)
     return true;
 }
 
+bool GetWorkAreaNearest(const ScreenRect& rect, ScreenRect& area)
+{
+    if (!HaveDisplay())
+        return false;
+    const SDL_Rect wanted{rect.x, rect.y, std::max(rect.width, 1), std::max(rect.height, 1)};
+    int nearest = 0;
+    long long largest = 0;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds{}, common{};
+        if (SDL_GetDisplayBounds(i, &bounds) != 0 || SDL_IntersectRect(&wanted, &bounds, &common) == SDL_FALSE)
+            continue;
+        const long long shared = (long long)common.w * common.h;
+        if (shared > largest) {
+            largest = shared;
+            nearest = i;
+        }
+    }
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(nearest, &usable) != 0)
+        return false;
+    area = FromSdl(usable);
+    return true;
+}
+
 bool GetCursorPosition(int32_t& x, int32_t& y)
 {
     if (!HaveDisplay())

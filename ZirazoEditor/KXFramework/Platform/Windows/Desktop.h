@@ -16,6 +16,10 @@ namespace KX::Platform {
 bool GetVirtualScreenRect(ScreenRect& rect);
 // The usable part of the primary display (without panels and docks); false without a display.
 bool GetPrimaryWorkArea(ScreenRect& rect);
+// The usable part (as the window manager gives it, _NET_WORKAREA on X11) of the display that
+// holds the most of the rectangle; the primary display's when none holds any of it, as for a
+// placement left on a monitor that is gone. False without a display.
+bool GetWorkAreaNearest(const ScreenRect& rect, ScreenRect& area);
 
 bool GetCursorPosition(int32_t& x, int32_t& y);
 bool SetCursorPosition(int32_t x, int32_t y);

@@ -23,7 +23,10 @@ std::string DescribeMissingDisplay()
     const std::string wayland = Variable("WAYLAND_DISPLAY");
     if (x11.empty() && wayland.empty())
         return "DISPLAY and WAYLAND_DISPLAY are not set";
-    const std::string x11Part = x11.empty() ? "" : "the X display \"" + x11 + "\"";
+    if (x11.empty())
+        return "the Wayland display \"" + wayland + "\" has no X server beside it (DISPLAY is not set), and the editor "
+               "draws only through X11: start it where Xwayland runs";
+    const std::string x11Part = "the X display \"" + x11 + "\"";
     const std::string waylandPart = wayland.empty() ? "" : "the Wayland display \"" + wayland + "\"";
     return "cannot connect to " + x11Part + (x11Part.empty() || waylandPart.empty() ? "" : " nor to ") +
            waylandPart;
@@ -55,6 +58,11 @@ bool IsDriverRequested(const std::string& driver, const char* requestedDrivers)
 
 bool ReachDisplay(std::string& reason)
 {
+    // The editor's windows, its drops, its splash and its reading of the screen stand on X11;
+    // under SDL's Wayland driver its window would get no surface and show nothing. Only X11 is
+    // tried, unless a driver was asked for by name (the offscreen one, for drawing off screen).
+    if (Variable("SDL_VIDEODRIVER").empty())
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (!StartSdlVideoForProcess()) {
         reason = DescribeMissingDisplay() + " (" + SDL_GetError() + ")";
         return false;

@@ -8,9 +8,10 @@
 
 namespace KX::Platform {
 
-// Starts SDL's video for the process (StartSdlVideoForProcess) and tells whether it reached a
-// display. False with the reason when it did not, such as "DISPLAY and WAYLAND_DISPLAY are not
-// set" or "cannot connect to the X display \":7\"".
+// Starts SDL's video for the process (StartSdlVideoForProcess) on X11 (or the driver
+// SDL_VIDEODRIVER names) and tells whether it reached a display. False with the reason when it did
+// not, such as "DISPLAY and WAYLAND_DISPLAY are not set", "cannot connect to the X display \":7\""
+// or, on a Wayland desktop without Xwayland, that the editor draws only through X11.
 bool ReachDisplay(std::string& reason);
 
 // Whether the video driver of that name draws to no display, and whether the hint naming the

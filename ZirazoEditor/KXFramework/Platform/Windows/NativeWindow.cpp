@@ -1,5 +1,6 @@
 #include "KXFramework/Platform/Windows/NativeWindow.h"
 #include "KXFramework/Platform/Drawing/GLContext.h"
+#include "KXFramework/Platform/Windows/X11DisplayDpi.h"
 #include "KXFramework/Platform/Windows/X11VanishedWindows.h"
 #include "KXFramework/Platform/Windows/XdndProxyTarget.h"
 
@@ -274,6 +275,12 @@ void GetNativeWindowDpi(void* window, int32_t& dpiX, int32_t& dpiY)
     dpiX = dpiY = 96;
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
         return;
+    // The desktop's own setting comes before what the screen's size in millimetres gives.
+    int32_t desktop = 0;
+    if (ReadXftDpi(window, desktop)) {
+        dpiX = dpiY = desktop;
+        return;
+    }
     int display = window != nullptr ? SDL_GetWindowDisplayIndex(Sdl(window)) : 0;
     if (display < 0)
         display = 0;

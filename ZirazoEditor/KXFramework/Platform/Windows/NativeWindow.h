@@ -96,7 +96,8 @@ void GetNativeMouse(int32_t& screenX, int32_t& screenY, uint32_t& buttons);
 void* GetNativeMouseWindow();
 // The icon from straight ARGB pixels, rows top to bottom.
 void SetNativeWindowIcon(void* window, const std::vector<uint32_t>& argb, int32_t width, int32_t height);
-// DPI of the display that holds the window (the primary one when none does); 96 when unknown.
+// DPI of the display that holds the window (the primary one when none does): the desktop's
+// Xft.dpi, else the physical DPI the screen reports, else 96.
 void GetNativeWindowDpi(void* window, int32_t& dpiX, int32_t& dpiY);
 // The bounds of the display that holds the window.
 ScreenRect GetNativeDisplayRect(void* window);

@@ -84,19 +84,43 @@ TEST_F(NumericUpDownTest, FormatsTheValueWithItsDecimalPlaces)
     }
 }
 
-// The point only where places are shown; the minus always, so that a negative number typed into a
-// field without negatives is clamped to its minimum instead of losing its sign.
-TEST_F(NumericUpDownTest, TheFilterLetsThroughWhatThePlacesAllowAndTheMinus)
+// The separators and the minus always: dropped by the filter, "64,5" would read as 645 and "-5"
+// as 5; kept, a negative number is clamped to the minimum and a fraction is judged whole.
+TEST_F(NumericUpDownTest, TheFilterLetsThroughBothSeparatorsAndTheMinus)
 {
     Prepare(0, 10, 0, 0);
-    EXPECT_EQ(Narrow(Box().GetCharacterFilter()), "0123456789-");
+    EXPECT_EQ(Narrow(Box().GetCharacterFilter()), "0123456789.,-");
     EXPECT_TRUE(Box().FilterAllows());
     Prepare(-5, 5, 2, 0);
-    EXPECT_EQ(Narrow(Box().GetCharacterFilter()), "0123456789.-");
+    EXPECT_EQ(Narrow(Box().GetCharacterFilter()), "0123456789.,-");
     Prepare(0, 127, 0, 64);
     Enter(u"-5");
     EXPECT_DOUBLE_EQ(field->GetCurrentValue(), 0.0);
     EXPECT_EQ(Shown(), "0");
+}
+
+// A German player's decimal comma is the decimal point; a text that is no number in the field's
+// form (a fraction where none is shown, junk after the digits, two separators) keeps the value
+// instead of becoming the number its digits would spell.
+TEST_F(NumericUpDownTest, TheDecimalCommaIsAPointAndNoTextBecomesAnotherNumber)
+{
+    struct Case {
+        double maximum;
+        int32_t places;
+        const char16_t* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {1, 3, u"0,5", "0.500"}, {1, 3, u"0.5", "0.500"}, {1, 3, u",25", "0.250"}, {1, 3, u" 0,75 ", "0.750"},
+        {1, 3, u"1,", "1.000"}, {1, 3, u"0,5,", "0.100"}, {1, 3, u"0.5,1", "0.100"}, {1, 3, u"0,5abc", "0.100"},
+        {1, 3, u"1e-1", "0.100"}, {1, 3, u"0x1", "0.100"}, {1, 3, u"abc", "0.100"}, {1, 3, u",", "0.100"},
+        {127, 0, u"64,5", "1"}, {127, 0, u"64.5", "1"}, {127, 0, u"64", "64"}, {127, 0, u"645", "127"},
+    };
+    for (const Case& c : cases) {
+        Prepare(0, c.maximum, c.places, c.places > 0 ? 0.1 : 1);
+        Enter(c.typed);
+        EXPECT_EQ(Shown(), c.shown) << Narrow(WideString(c.typed));
+    }
 }
 
 TEST_F(NumericUpDownTest, MalformedTextRevertsToTheCurrentValue)

@@ -205,3 +205,39 @@ TEST_F(GlobalSettingsPortsManualsTest, AManualWithoutAnOpenerExplainsItselfInAMe
 
 } // namespace
 } // namespace KX::Testing
+
+namespace KX::Testing {
+namespace {
+
+// An opener that is there but finds no way to open anything ("no method available", status 3)
+// is told as a missing one is, in a box that names the manual; an opener that succeeds is not.
+TEST_F(GlobalSettingsPortsManualsTest, AnOpenerEndingWithAnErrorIsToldInABoxNamingTheManual)
+{
+    const std::filesystem::path bin = home.Path() / "failing-bin";
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\necho 'xdg-open: no method available for opening' >&2\nexit 3\n";
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    home.Set("PATH", bin.string() + ":" + std::getenv("PATH"));
+    const std::string guide = Text8(panel->GetSoftwareManualPath());
+    std::filesystem::create_directories(std::filesystem::path(guide).parent_path());
+    std::ofstream(guide) << "%PDF-1.4\n";
+    std::vector<Platform::MessageBoxRequest> boxes;
+    Platform::ScopedMessageBoxSink sink([&](const Platform::MessageBoxRequest& request) {
+        boxes.push_back(request);
+        return 0;
+    });
+    const char* const named[] = {"English hardware manual", "Japanese hardware manual", "user guide"};
+    for (uint32_t button : {0u, 1u, 2u}) {
+        boxes.clear();
+        Click(panel->GetManualButton(button));
+        ASSERT_EQ(boxes.size(), 1u) << button;
+        EXPECT_NE(boxes[0].text.find(named[button]), std::string::npos) << boxes[0].text;
+    }
+    InstallOpener();
+    boxes.clear();
+    Click(panel->GetManualButton(0));
+    EXPECT_TRUE(boxes.empty()) << boxes[0].text;
+}
+
+} // namespace
+} // namespace KX::Testing

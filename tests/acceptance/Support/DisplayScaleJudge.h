@@ -1,0 +1,60 @@
+#pragma once
+// The judge of the editor at a display scale, shared by the dense-screen suites: the window's size
+// on the X server, the height of the preset name's letters, and FILTER's captions kept as a
+// picture.
+
+#include "PlayerTest.h"
+#include "WindowManagerRequests.h"
+#include "tests/support/BuildPaths.h"
+
+#include <algorithm>
+#include <string>
+
+namespace KXAcceptance {
+
+inline constexpr int kDenseScreenWidth = 3840, kDenseScreenHeight = 2160;
+
+inline const char* const kFilter = "mainControl/viewDevice/editorPanel/filter";
+
+// The tallest run of rows that hold light text on the dark panel: the height of a caption's letters.
+inline int TallestTextRun(const KXTest::RgbImage& image, const WindowRect& band)
+{
+    int tallest = 0, run = 0;
+    for (int y = band.y; y < band.Bottom(); ++y) {
+        run = PlayerTest::PixelsBrighterThan(image, {band.x, y, band.width, 1}, 150) > 0 ? run + 1 : 0;
+        tallest = std::max(tallest, run);
+    }
+    return tallest;
+}
+
+// A part of the picture, written beside the screenshots.
+inline void WritePart(const KXTest::RgbImage& image, const WindowRect& part, const std::string& name)
+{
+    KXTest::RgbImage cut;
+    cut.width = std::min(part.width, image.width - part.x);
+    cut.height = std::min(part.height, image.height - part.y);
+    for (int y = 0; y < cut.height; ++y)
+        for (int x = 0; x < cut.width; ++x)
+            cut.pixels.push_back(image.At(part.x + x, part.y + y));
+    KXTest::WritePng(cut, std::string(KXTest::BuildPaths::acceptanceScreenshotFolder) + "/" + name + ".png");
+}
+
+// The window at a scale: its size, the preset name's letters in the top panel, FILTER's captions.
+inline void JudgeTheEditorAtScale(int scale, const std::string& name)
+{
+    ASSERT_TRUE(PlayerTest::WaitForStillScreen());
+    const ClientSize size = GetClientSize(PlayerTest::Session().GetDisplay(), PlayerTest::Session().GetWindow());
+    const KXTest::RgbImage picture = PlayerTest::Screenshot(name + "-editor");
+    EXPECT_EQ(size.width, 1280 * scale);
+    EXPECT_EQ(size.height, 800 * scale);
+    // The preset name button's text ("Sim 01-01") at the top panel's left: about 10 rows at 96 dpi.
+    const WindowRect nameBand{20 * scale, 28 * scale, 200 * scale, 40 * scale};
+    const int letters = TallestTextRun(picture, nameBand);
+    EXPECT_GE(letters, 7 * scale) << "the preset name's letters are " << letters << " rows high";
+    EXPECT_LE(letters, 14 * scale) << "the preset name's letters are " << letters << " rows high";
+    const WindowRect filter = PlayerTest::OnEditorPage(kFilter);
+    // FILTER whole: its title and the captions under its knobs (CUTOFF, FB/EXT IN).
+    WritePart(picture, {filter.x * scale, filter.y * scale, filter.width * scale, filter.height * scale}, name + "-filter-captions");
+}
+
+} // namespace KXAcceptance
