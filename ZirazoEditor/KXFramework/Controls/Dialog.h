@@ -14,6 +14,7 @@
 #include "KXFramework/Platform/Windows/MessageBox.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace KX {
 
@@ -44,6 +45,9 @@ public:
     // The scroll view's Initialize (its result is returned, even a failure), then the standard
     // buttons among the direct children are wired.
     HRESULT Initialize() override;
+    // A key that the focused control of the dialog left: Return presses the default button and
+    // Escape the cancel one, as a desktop user expects of every dialog; other keys go on.
+    HRESULT OnKeyDown(const RCPtr<LKeyParam>& key) override;
 
     // ------------------------------------------------------------ the dialog's own operations
     // Places the window inside its owner's and runs its modal loop: the result given to the
@@ -59,6 +63,12 @@ public:
     RCPtr<LCancelArgs> SendClosing();
     // The result given to the last EndDialog (vetoed or not); 0 before any.
     int32_t GetResult() const noexcept { return m_result; }
+
+    // The button Return presses: the first of "buttonOK", "buttonYes" and "buttonClose" among the
+    // direct children. A dialog whose confirming button has another name names it.
+    virtual RCPtr<LControl> GetDefaultButton() const;
+    // The button Escape presses: "buttonCancel", else "buttonNo", else "buttonClose".
+    virtual RCPtr<LControl> GetCancelButton() const;
 
     // The result of a standard button's name; 0 for any other name.
     static int32_t GetButtonResult(const Text& buttonName);
@@ -76,6 +86,9 @@ private:
     int OnStandardButtonClick(const RCPtr<LNotificationDistributor>& distributor,
                               const RCPtr<LNotification>& notification);
     void WireStandardButtons();
+    RCPtr<LControl> FirstChildNamed(std::initializer_list<const char16_t*> names) const;
+    // Clicks the button as the mouse would; false when there is none or it is disabled.
+    static bool PressButton(const RCPtr<LControl>& button);
 
     int32_t m_result = 0;
 };

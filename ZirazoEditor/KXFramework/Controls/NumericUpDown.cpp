@@ -174,6 +174,22 @@ int LNumericUpDown::OnTextValidated(const RCPtr<LNotificationDistributor>&, cons
 
 int LNumericUpDown::OnButtonAutoRepeat(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>&)
 {
+    StepBy(distributor);
+    return 1;
+}
+
+// A button whose auto-repeat is off (the control editor's cells turn it off) sends no repeat
+// signal at all: its click is the one step. An auto-repeat button stepped at its press already.
+int LNumericUpDown::OnButtonClick(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>&)
+{
+    const auto* button = dynamic_cast<const LButton*>(distributor.Get());
+    if (button && !button->m_autoRepeat)
+        StepBy(distributor);
+    return 1;
+}
+
+void LNumericUpDown::StepBy(const RCPtr<LNotificationDistributor>& distributor)
+{
     const LNotificationDistributor* source = distributor.Get();
     double step = 0.0;
     if (m_buttonUp && source == static_cast<LNotificationDistributor*>(m_buttonUp.Get()))
@@ -181,10 +197,9 @@ int LNumericUpDown::OnButtonAutoRepeat(const RCPtr<LNotificationDistributor>& di
     else if (m_buttonDown && source == static_cast<LNotificationDistributor*>(m_buttonDown.Get()))
         step = -increment;
     else
-        return 1;
+        return;
     const RCPtr<LNumericUpDown> self(this);
     SetNormalizedValue(ValueToNormalized(GetCurrentValue() + step));
-    return 1;
 }
 
 HRESULT LNumericUpDown::OnKeyDown(const RCPtr<LKeyParam>& key)
@@ -256,10 +271,14 @@ void LNumericUpDown::RegisterChildNotifications()
         m_handler->RegisterNotification(&LNumericUpDown::OnTextValidating, box, NID_TEXTBOX_VALIDATING, 0);
         m_handler->RegisterNotification(&LNumericUpDown::OnTextValidated, box, NID_TEXTBOX_VALIDATED, 0);
     }
-    for (LButton* button : {m_buttonUp.Get(), m_buttonDown.Get()})
-        if (button != nullptr)
-            m_handler->RegisterNotification(&LNumericUpDown::OnButtonAutoRepeat, RCPtr<LNotificationDistributor>(button),
-                                            NID_BUTTON_AUTOREPEAT, 0);
+    for (LButton* button : {m_buttonUp.Get(), m_buttonDown.Get()}) {
+        if (button == nullptr)
+            continue;
+        m_handler->RegisterNotification(&LNumericUpDown::OnButtonAutoRepeat, RCPtr<LNotificationDistributor>(button),
+                                        NID_BUTTON_AUTOREPEAT, 0);
+        m_handler->RegisterNotification(&LNumericUpDown::OnButtonClick, RCPtr<LNotificationDistributor>(button),
+                                        NID_LEFT_CLICK, 0);
+    }
 }
 
 void LNumericUpDown::PostInitialize()

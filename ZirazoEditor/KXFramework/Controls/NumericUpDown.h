@@ -83,6 +83,9 @@ private:
     int OnTextValidating(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnTextValidated(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnButtonAutoRepeat(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    int OnButtonClick(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    // One increment up or down, by the button that asked; nothing for another source.
+    void StepBy(const RCPtr<LNotificationDistributor>& distributor);
     // The value the validated text stands for: the reading of the text, or the current value
     // when the text is malformed (then the text becomes the current value's).
     double ReadValidatedText(LTextValidationParams& params) const;

@@ -77,45 +77,4 @@ HRESULT LPanel::OnKeyDown(const RCPtr<LKeyParam>& key)
     return GetParent()->OnKeyDown(key);
 }
 
-// ---------------------------------------------------------------- tab navigation
-
-RCPtr<LControl> LPanel::GetNextTabStop(const RCPtr<LControl>& child, bool backwards) const
-{
-    RCPtr<LControl> next = Base::GetNextTabStop(child, backwards);
-    if (!GetParent() || !next)
-        return next;
-    const int32_t from = GetChildIndex(child.Get(), kTabOrder);
-    const int32_t to = GetChildIndex(next.Get(), kTabOrder);
-    const bool wrapped = backwards ? to >= from : from >= to;
-    return wrapped ? RCPtr<LControl>() : next;
-}
-
-HRESULT LPanel::OnTabKey(const RCPtr<LKeyParam>& key)
-{
-    if (!key)
-        return E_INVALIDARG;
-    const KeyCode& code = key->GetKeyCode();
-    const bool backwards = (code.code & KeyCode::kShiftBit) != 0;
-    if ((code.code & KeyCode::kCtrlBit) != 0)
-        return PassTabUp(key);
-    const uint32_t count = key->m_visited.GetCount();
-    RCPtr<LControl> from = count != 0 ? *key->m_visited.GetAt(count - 1) : RCPtr<LControl>();
-    RCPtr<LControl> next = GetNextTabStop(from, backwards);
-    // Every child is visited at most once more than the walk needs to come back to its start.
-    for (uint32_t steps = 0; next && next != from && steps <= GetChildCount(); ++steps) {
-        if (next->CanTakeFocus() || next->PassesFocusToChildren())
-            return next->SetFocus(!backwards);
-        if (!from->IsDisplayed(true) || !from->IsEnabled(true))
-            from = next;
-        next = GetNextTabStop(next, backwards);
-    }
-    return PassTabUp(key);
-}
-
-HRESULT LPanel::PassTabUp(const RCPtr<LKeyParam>& key)
-{
-    key->m_visited.Add(RCPtr<LControl>(this));
-    return GetParent() ? GetParent()->OnTabKey(key) : S_FALSE;
-}
-
 } // namespace KX

@@ -1,9 +1,10 @@
 #pragma once
 // KX::LPanel: the container the application builds its views from, a scroll view (its children
 // "hBar", "vBar" and "corner" scroll a content larger than the panel). It adds keyboard handling
-// between its children: Tab moves the focus through the children in tab order and on into the
-// neighbouring panels, and a key the focused control leaves is offered to the other children of
-// each enclosing panel in turn before it reaches the application's global hot keys.
+// between its children: a key the focused control leaves is offered to the other children of each
+// enclosing panel in turn before it reaches the application's global hot keys. Tab is the control
+// base's: it cycles among the focus control's siblings, and Ctrl+Tab moves to the next panel, so
+// that a player walks one section at a time and climbs a level when the section is done.
 
 #include "KXFramework/ControlBase/Control/ViewWithHandler.h"
 #include "KXFramework/Controls/ScrollView.h"
@@ -22,12 +23,9 @@ public:
 
     LPanel(LControl* parent, const Text& name);
 
-    // Inside a parent the search does not wrap around: the key leaves the panel instead.
-    RCPtr<LControl> GetNextTabStop(const RCPtr<LControl>& child, bool backwards) const override;
     // A key the focused child left: offered to the other children, then passed up; at the top
     // it goes to the application's global hot keys.
     HRESULT OnKeyDown(const RCPtr<LKeyParam>& key) override;
-    HRESULT OnTabKey(const RCPtr<LKeyParam>& key) override;
     HRESULT Initialize() override;
 
     bool HasPanelHandlers() const noexcept { return static_cast<bool>(m_handler); }
@@ -40,7 +38,6 @@ private:
     int OnParentSiblingKey(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     // Whether one of the children registered here for sibling keys took the key.
     bool OfferToChildren(const RCPtr<LKeyParam>& key);
-    HRESULT PassTabUp(const RCPtr<LKeyParam>& key);
     HRESULT RegisterParentSiblingKey();
 };
 

@@ -219,6 +219,9 @@ public:
     virtual void OnIdle();
     virtual HRESULT DrawContent(LRenderer& renderer);
     virtual HRESULT DrawOverlay(LRenderer& renderer);
+    // The frame every control that holds the keyboard focus shows over its own drawing, in one
+    // colour that stands out on every page of the skin, so that the player sees where keys go.
+    HRESULT DrawFocusFrame(LRenderer& renderer);
     virtual HRESULT CreateChildControls(const ConstRCPtr<LControlDescriptor>& descriptor);
     virtual HRESULT Initialize();
     virtual HRESULT ApplyCreateParams();

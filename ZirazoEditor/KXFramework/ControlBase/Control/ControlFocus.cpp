@@ -69,6 +69,7 @@ HRESULT LControl::SetFocus(bool first)
         if (root)
             root->SetFocusReference(self);
         UpdateConditions();
+        InvalidateWholeArea();
         return result;
     }
     return FocusFromRootControl();
@@ -124,6 +125,7 @@ HRESULT LControl::OnKillFocus()
     if (m_hasFocus) {
         m_hasFocus = false;
         UpdateConditions();
+        InvalidateWholeArea();
         if (const RCPtr<LRootWindow> root = GetRootWindowRef())
             root->ClearFocusReference();
         return S_FALSE;

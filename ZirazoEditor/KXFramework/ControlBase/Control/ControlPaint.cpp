@@ -216,6 +216,8 @@ HRESULT LControl::Paint(LRenderer& renderer, const RectList& dirty, RCPtrArray<L
     PaintPerDirtyRect(renderer, dirty, origin, &LControl::DrawContent);
     PaintLabelsAndChildren(renderer, dirty, gathered);
     PaintPerDirtyRect(renderer, dirty, origin, &LControl::DrawOverlay);
+    if (m_hasFocus)
+        PaintPerDirtyRect(renderer, dirty, origin, &LControl::DrawFocusFrame);
     for (uint32_t index = 0; index < m_children.GetCount(); ++index) {
         const RCPtr<LControl>& child = m_children.GetAt(index, kPaintOrder);
         if (!ClipsToItsParent(*child) && child->IsDisplayed(false))

@@ -4,6 +4,8 @@
 
 #include "KXFramework/ControlBase/Control/ControlConditions.h"
 #include "KXFramework/ControlBase/Control/ControlNotifications.h"
+#include "KXFramework/ControlBase/Windowing/KeyCode.h"
+#include "KXFramework/ControlBase/Windowing/KeyParam.h"
 #include "KXFramework/Controls/List/ListBox.h"
 #include "KXFramework/Controls/Menu/PopupMenu.h"
 
@@ -125,6 +127,21 @@ HRESULT LComboMenu::ShowMenu(bool open)
     if ((GetConditions() & kLeftPressed) != 0)
         popup->BeginCapture(1, int32_t(std::round(m_pressPoint.x)), int32_t(std::round(m_pressPoint.y)));
     return S_OK;
+}
+
+HRESULT LComboMenu::OnKeyHook(const RCPtr<LKeyParam>& key)
+{
+    if (!key || IsMenuOpen())
+        return S_FALSE;
+    switch (key->m_key.PressCode()) {
+    case KeyCode::KeyDownCode(VirtualKeys::kReturn):
+    case KeyCode::KeyDownCode(VirtualKeys::kSpace):
+    case KeyCode::KeyDownCode(VirtualKeys::kDown):
+        ShowMenu(true);
+        return S_OK;
+    default:
+        return S_FALSE;
+    }
 }
 
 int LComboMenu::OnMenuVisibilityChange(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)

@@ -31,6 +31,9 @@ public:
     void OnConditionsChanged(const RCPtr<LConditionsParam>& conditions) override;
     HRESULT Initialize() override;
     void PostInitialize() override;
+    // A focused, closed menu opens on Return, Space or Down, as a desktop menu button does; the
+    // popup then holds the focus and takes the arrows, Return and Escape.
+    HRESULT OnKeyHook(const RCPtr<LKeyParam>& key) override;
 
     // The popup exists, is visible and has a size.
     bool IsMenuOpen() const;

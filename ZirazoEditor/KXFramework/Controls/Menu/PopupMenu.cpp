@@ -776,10 +776,23 @@ HRESULT LPopupMenu::OnKeyHook(const RCPtr<LKeyParam>& key)
     case KeyCode::KeyDownCode(VirtualKeys::kEscape):
         if (m_autoClose && !m_closing)
             CloseMenu();
+        else
+            CloseOwningComboMenu();
         return S_OK;
     default:
         return LCheckedListBox::OnKeyHook(key);
     }
+}
+
+// A combo menu's popup does not close itself; a keyboard user still needs a key that leaves the
+// menu, so Escape closes it through its menu button, which takes the focus back.
+void LPopupMenu::CloseOwningComboMenu()
+{
+    const RCPtr<LComboMenu> owner(dynamic_cast<LComboMenu*>(GetParent()));
+    if (!owner || !owner->IsMenuOpen())
+        return;
+    owner->ShowMenu(false);
+    owner->SetFocus(true);
 }
 
 HRESULT LPopupMenu::SetFocus(bool first)

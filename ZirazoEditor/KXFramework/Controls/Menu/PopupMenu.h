@@ -128,6 +128,8 @@ public:
     HRESULT CloseSubMenu();
     // Closes the whole chain: the request climbs to the top popup, which leaves its parent.
     HRESULT CloseMenu();
+    // Escape in the popup of a combo menu, which does not close itself: the menu button closes it.
+    void CloseOwningComboMenu();
     // Shows the popup at the mouse, inside the window, with the focus.
     HRESULT ShowAtMousePosition() override;
     void AnnounceOpenedTo(LControl& owner) override;

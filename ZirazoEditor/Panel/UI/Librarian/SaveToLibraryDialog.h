@@ -23,6 +23,8 @@ public:
     LSaveToLibraryDialog(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
 
     HRESULT Initialize() override;
+    // Return saves, as Save does (and only while Save is enabled).
+    RCPtr<LControl> GetDefaultButton() const override { return RCPtr<LControl>(m_saveButton.Get()); }
     // The services its reports go to, handed by the view that makes it (CreateDialogWithServices);
     // a report without them is a "Runtime Error".
     void HandServices(IApplicationServices& services) noexcept { m_services = &services; }

@@ -3,6 +3,8 @@
 
 #include "DialogTestSupport.h"
 
+#include "KXFramework/ControlBase/Windowing/KeyCode.h"
+#include "KXFramework/ControlBase/Windowing/KeyParam.h"
 #include "tests/support/FakeWindowOSServices.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +139,37 @@ TEST_F(DialogTest, OkTakesTheFocusFromAValidField)
     Click(u"buttonOK");
     EXPECT_FALSE(Field().HasFocus());
     EXPECT_EQ(EndsAfterIdle(), std::vector<int32_t>{1});
+}
+
+// Return in a box whose text is accepted goes on to the dialog, which presses its default button;
+// Escape presses the cancel one. A disabled default button leaves the dialog open.
+TEST_F(DialogTest, ReturnPressesTheDefaultButtonAndEscapeTheCancelOne)
+{
+    struct Case {
+        const char* name;
+        uint32_t key;
+        bool okEnabled;
+        std::vector<int32_t> ends;
+    };
+    const Case cases[] = {
+        {"Return", KeyCode::KeyDownCode(VirtualKeys::kReturn), true, {DialogResults::kOk}},
+        {"Escape", KeyCode::KeyDownCode(VirtualKeys::kEscape), true, {DialogResults::kCancel}},
+        {"Return, OK disabled", KeyCode::KeyDownCode(VirtualKeys::kReturn), false, {}},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        services.endModalResults.clear();
+        SetUp();
+        dialog->GetChildControl(LControl::Text(u"buttonOK"))->SetEnabled(c.okEnabled);
+        ASSERT_GE(dialog->GetChildControl(LControl::Text(u"nameBox"))->SetFocus(true), 0);
+        KeyCode code;
+        code.code = c.key;
+        window->DispatchKey(RCPtr<LKeyParam>(new LKeyParam(code, 1)));
+        // The button shows its press for a moment before it clicks.
+        app->now += 1.0;
+        window->ProcessKeyQueue(true);
+        EXPECT_EQ(EndsAfterIdle(), c.ends) << c.name;
+    }
 }
 
 TEST_F(DialogTest, TwoEndsBeforeTheIdleStepLeaveTheSecondResult)

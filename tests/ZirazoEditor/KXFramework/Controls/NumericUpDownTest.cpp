@@ -287,6 +287,27 @@ TEST_F(NumericUpDownTest, UpAndDownClickTheButtonsAndStepByTheIncrement)
     EXPECT_DOUBLE_EQ(field->GetCurrentValue(), 4.5);
 }
 
+// The control editor's cells turn the buttons' auto-repeat off: a click and an arrow key still
+// step once each; with auto-repeat on, the repeat signal is the step and the click adds none.
+TEST_F(NumericUpDownTest, AClickStepsOnceWithOrWithoutAutoRepeat)
+{
+    struct Case {
+        bool autoRepeat;
+        double afterClick;
+    };
+    for (const Case c : {Case{false, 6.0}, Case{true, 6.0}}) {
+        Prepare(0, 10, 1, 5);
+        field->GetButtonUp()->m_autoRepeat = c.autoRepeat;
+        field->GetButtonDown()->m_autoRepeat = c.autoRepeat;
+        field->GetButtonUp()->SimulateClick();
+        Idle(0.2);
+        EXPECT_DOUBLE_EQ(field->GetCurrentValue(), c.afterClick) << "a click, auto-repeat " << c.autoRepeat;
+        PressKey(0x20280000u);
+        Idle(0.2);
+        EXPECT_DOUBLE_EQ(field->GetCurrentValue(), 5.0) << "Down, auto-repeat " << c.autoRepeat;
+    }
+}
+
 TEST_F(NumericUpDownTest, StepsStopAtTheEndsWithoutNotifying)
 {
     Prepare(0, 10, 0, 10);

@@ -106,20 +106,22 @@ struct TabCase {
     std::vector<std::string> steps;
 };
 
-TEST_F(PanelTest, TabMovesThroughNestedPanelsBothWaysSkippingHiddenAndDisabledChildren)
+TEST_F(PanelTest, TabCyclesAmongSiblingsAndCtrlTabClimbsToTheNextPanel)
 {
     // A panel given the focus passes it on to its own first or last child.
     const TabCase cases[] = {
         {"a", kTab, {"top tab from a", "inner first", "x first"}},
         {"x", kTab, {"inner tab from x", "y first"}},
-        {"y", kTab, {"inner tab from y", "top tab from inner", "b first"}},
-        {"x", kTab | KeyCode::kShiftBit, {"inner tab from x", "top tab from inner", "a last"}},
+        // Tab stays among the focus control's siblings: past the last it wraps to the first.
+        {"y", kTab, {"inner tab from y", "x first"}},
+        {"x", kTab | KeyCode::kShiftBit, {"inner tab from x", "y last"}},
         {"b", kTab | KeyCode::kShiftBit, {"top tab from b", "inner last", "y last"}},
-        // Past the hidden and the disabled child the top-level panel wraps around.
+        // Past the hidden and the disabled child the panel wraps around.
         {"b", kTab, {"top tab from b", "a first"}},
         {"a", kTab | KeyCode::kShiftBit, {"top tab from a", "b last"}},
-        // Ctrl+Tab is no navigation here: the key climbs and the top-level panel keeps it.
-        {"x", kTab | KeyCode::kCtrlBit, {"inner tab from x", "top tab from inner"}},
+        // Ctrl+Tab climbs a level: the next control after the inner panel, or the one before it.
+        {"x", kTab | KeyCode::kCtrlBit, {"inner tab from x", "top tab from inner", "b first"}},
+        {"y", kTab | KeyCode::kCtrlBit | KeyCode::kShiftBit, {"inner tab from y", "top tab from inner", "a last"}},
     };
     const std::map<std::string, RCPtr<LControl>> controls = {{"a", a}, {"x", x}, {"y", y}, {"b", b}};
     for (const TabCase& c : cases) {
@@ -130,10 +132,10 @@ TEST_F(PanelTest, TabMovesThroughNestedPanelsBothWaysSkippingHiddenAndDisabledCh
     }
 }
 
-TEST_F(PanelTest, NextTabStopWrapsOnlyInATopLevelPanel)
+TEST_F(PanelTest, NextTabStopWrapsInEveryPanel)
 {
-    EXPECT_EQ(inner->GetNextTabStop(y, false), RCPtr<LControl>());
-    EXPECT_EQ(inner->GetNextTabStop(x, true), RCPtr<LControl>());
+    EXPECT_EQ(inner->GetNextTabStop(y, false), x);
+    EXPECT_EQ(inner->GetNextTabStop(x, true), y);
     EXPECT_EQ(inner->GetNextTabStop(x, false), y);
     EXPECT_EQ(top->GetNextTabStop(b, false), a) << "hidden and disabled children are no stops";
     EXPECT_EQ(top->GetNextTabStop(a, true), b);

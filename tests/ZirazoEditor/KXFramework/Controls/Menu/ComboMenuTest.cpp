@@ -107,14 +107,17 @@ TEST_F(ComboMenuTest, TheRowChosenLastOpensItsSubmenuAgain)
     EXPECT_EQ(log->entries, (std::vector<std::string>{"NID_X 0", "NID_X 0"}));
 }
 
-TEST_F(ComboMenuTest, EscapeLeavesTheComboMenusPopupOpen)
+// A keyboard user leaves an open menu with Escape, and opens the focused menu button with Return.
+TEST_F(ComboMenuTest, EscapeClosesTheComboMenusPopupAndReturnOpensItAgain)
 {
     BuildBar();
     Press(Centre(1));
     Release(Centre(1));
     ASSERT_EQ(OpenEntries(), "second ");
     Key(0x201b0000u);
-    EXPECT_EQ(OpenEntries(), "second ");
+    EXPECT_EQ(OpenEntries(), "") << "Escape left the popup open";
+    Key(0x200d0000u);
+    EXPECT_EQ(OpenEntries(), "second ") << "Return on the focused entry opened nothing";
     Press(Centre(1));
     Release(Centre(1));
     EXPECT_EQ(OpenEntries(), "") << "a press on the open entry closes it";

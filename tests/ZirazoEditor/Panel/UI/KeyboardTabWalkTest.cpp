@@ -1,0 +1,186 @@
+// The main window from the keyboard alone: the first key press of a fresh window reaches a
+// control, Tab walks every stop of the focus control's section and comes back round, Shift+Tab
+// walks the same stops backwards, and Ctrl+Tab climbs from section to section. Every stop draws
+// its focus: its picture changes when the focus comes and when it goes. The walks are written to
+// the test's output, one stop a line, for who reads the tab orders.
+
+#include "DeviceViewTestSupport.h"
+
+#include "KXFramework/ControlBase/Windowing/KeyCode.h"
+#include "KXFramework/ControlBase/Windowing/KeyParam.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace KX::Testing {
+namespace {
+
+RCPtr<LKeyParam> TabKey(uint32_t modifierBits)
+{
+    KeyCode code = KeyCode::FromKey(VirtualKeys::kTab, true, false, 0);
+    code.code |= modifierBits;
+    return RCPtr<LKeyParam>(new LKeyParam(code, 1));
+}
+
+constexpr uint32_t kCtrl = KeyCode::kCtrlBit;
+constexpr uint32_t kShift = KeyCode::kShiftBit;
+
+// What Ctrl+Tab meets on the editor page from the first stop of the window on: the top bar, its
+// mode buttons, then each section of the page, and round to the top bar again.
+const std::vector<std::string> kEditorPageSections = {
+    "topPanel/showLibraryButton",
+    "editorPanel/filter/cutoffKnob",
+    "editorPanel/envelopes/filterEnvelope/attackKnob",
+    "editorPanel/envelopes/fEnvVelButton",
+    "editorPanel/lfo1/rate",
+    "editorPanel/lfo2/rateKnob",
+    "editorPanel/oscilators/osc1/octave",
+    "editorPanel/oscilators/osc2/octave",
+    "editorPanel/output/volumeKnob",
+    "editorPanel/zirazoSettings/legatoGlideButton",
+    "editorPanel/mixerSettings/osc1Knob",
+    "editorPanel/modWheel/modWheel",
+    "editorPanel/modulations/modSource1/destinationComboBox",
+    "editorPanel/modulations/modSource2/destinationComboBox",
+};
+
+class KeyboardTabWalkTest : public DeviceViewFixture {
+protected:
+    void SetUp() override
+    {
+        DeviceViewFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(MakeMainControl());
+        main->SetRect({0, 0, double(width), double(height)});
+        SizeLooks(*main);
+    }
+    // The focus control's names from below the device view down to it.
+    std::string FocusPath() const
+    {
+        const RCPtr<LControl> focus = window->GetFocusControl();
+        if (!focus)
+            return "(none)";
+        std::string path;
+        for (const LControl* control = focus.Get(); control && control != view.Get(); control = control->GetParent())
+            path = Text8(WideString(control->GetName())) + (path.empty() ? "" : "/" + path);
+        return path;
+    }
+    void Press(uint32_t modifierBits) { window->DispatchKey(TabKey(modifierBits)); }
+    // The stops met from the focus control on, pressing the key until the walk meets a stop again.
+    std::vector<std::string> Walk(uint32_t modifierBits, size_t limit = 200)
+    {
+        std::vector<std::string> stops{FocusPath()};
+        for (size_t press = 0; press < limit; ++press) {
+            Press(modifierBits);
+            const std::string now = FocusPath();
+            if (std::find(stops.begin(), stops.end(), now) != stops.end())
+                break;
+            stops.push_back(now);
+        }
+        return stops;
+    }
+    // The window painted as the program paints it, and the pixels of one control's rectangle.
+    std::vector<uint32_t> PictureOf(const LControl& control)
+    {
+        RCPtr<LRenderContextInfo> context;
+        gdi->InitRenderContextInfo({0, 0, width, height}, nullptr, true, context);
+        auto* target = static_cast<LGDIRenderContextInfo*>(context.Get());
+        gdi->RenderStart(context);
+        gdi->FillRect({0, 0, width, height}, ColorF().SetARGB(0xFF000000u), false);
+        RectList dirty;
+        dirty.AddRect(PixelRect{0, 0, width, height});
+        window->PaintTree(*main, dirty, false);
+        gdi->RenderFinish(context);
+        const PointT<double> at = control.GetRootPosition();
+        const int32_t x = std::clamp(int32_t(at.x), 0, width - 1), y = std::clamp(int32_t(at.y), 0, height - 1);
+        const int32_t w = std::clamp(int32_t(control.GetSize().x), 1, width - x);
+        const int32_t h = std::clamp(int32_t(control.GetSize().y), 1, height - y);
+        return target->GetGraphics().ReadRows(x, y, w, h);
+    }
+    static size_t Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
+    {
+        size_t count = 0;
+        for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+            count += a[i] != b[i] ? 1 : 0;
+        return count;
+    }
+    // Tab from the focus control round its section: each stop's picture while it has the focus
+    // differs from its picture once Tab took the focus on. The stops, in order.
+    std::vector<std::string> WalkSectionJudgingPictures()
+    {
+        std::vector<std::string> stops{FocusPath()};
+        for (size_t press = 0; press < 60; ++press) {
+            const RCPtr<LControl> focus = window->GetFocusControl();
+            if (!focus)
+                break;
+            const std::vector<uint32_t> focused = PictureOf(*focus);
+            Press(0);
+            // A section of one stop keeps the focus where it is.
+            if (window->GetFocusControl() == focus)
+                break;
+            EXPECT_GT(Differing(focused, PictureOf(*focus)), size_t(8)) << stops.back() << " shows no focus";
+            const std::string now = FocusPath();
+            if (std::find(stops.begin(), stops.end(), now) != stops.end())
+                break;
+            stops.push_back(now);
+        }
+        return stops;
+    }
+    static void Print(const char* title, const std::vector<std::string>& stops)
+    {
+        std::cout << title << " (" << stops.size() << " stops)\n";
+        for (const std::string& stop : stops)
+            std::cout << "  " << stop << "\n";
+    }
+};
+
+TEST_F(KeyboardTabWalkTest, TheFirstKeyOfAFreshWindowReachesTheFirstTabStop)
+{
+    EXPECT_EQ(FocusPath(), "(none)") << "a control held the focus before the window was activated";
+    window->RestoreFocus();
+    EXPECT_EQ(FocusPath(), "topPanel/showLibraryButton");
+}
+
+TEST_F(KeyboardTabWalkTest, CtrlTabClimbsFromSectionToSectionAndComesRound)
+{
+    window->RestoreFocus();
+    std::vector<std::string> met{FocusPath()};
+    // The top bar's nested mode buttons take one Ctrl+Tab of their own to leave.
+    for (size_t press = 0; press < 80 && met.size() < 40; ++press) {
+        Press(kCtrl);
+        met.push_back(FocusPath());
+        if (met.back() == met.front())
+            break;
+    }
+    Print("Ctrl+Tab from the first stop", met);
+    for (const std::string& section : kEditorPageSections)
+        EXPECT_NE(std::find(met.begin(), met.end(), section), met.end()) << "Ctrl+Tab never reaches " << section;
+    EXPECT_EQ(met.back(), met.front()) << "Ctrl+Tab does not come round to the first stop";
+}
+
+TEST_F(KeyboardTabWalkTest, TabWalksEachSectionRoundAndShiftTabWalksItBack)
+{
+    window->RestoreFocus();
+    for (const std::string& section : kEditorPageSections) {
+        while (FocusPath() != section) {
+            Press(kCtrl);
+            ASSERT_NE(FocusPath(), "(none)");
+        }
+        const std::vector<std::string> forwards = WalkSectionJudgingPictures();
+        Print(("Tab from " + section).c_str(), forwards);
+        // Tab came round to a stop it met (the first, or the first of a nested panel it entered,
+        // whose own stops it then cycles through); Shift+Tab meets that cycle's stops backwards.
+        const auto cycleStart = std::find(forwards.begin(), forwards.end(), FocusPath());
+        ASSERT_NE(cycleStart, forwards.end()) << "Tab from " << section << " left the stops it walked";
+        const std::vector<std::string> cycle(cycleStart, forwards.end());
+        std::vector<std::string> backwards = Walk(kShift);
+        std::reverse(backwards.begin() + 1, backwards.end());
+        EXPECT_EQ(backwards, cycle) << "Shift+Tab is not the reverse of Tab from " << section;
+    }
+}
+
+} // namespace
+} // namespace KX::Testing

@@ -1,0 +1,96 @@
+// A player who works from the keyboard alone, from the editor's first start: no click comes
+// before the keys. Ctrl+Tab climbs from a section to the next, Tab walks a section's own
+// controls, Return opens a list and chooses in it, and a dialog is finished with Return.
+// Judged by what the instrument and the library hold.
+
+#include "PlayerTest.h"
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace KXAcceptance {
+namespace {
+
+// The instrument's ids of CUTOFF and of MOD 1's destination.
+constexpr int kCutoff = 6;
+constexpr int kMod1Destination = 64;
+constexpr int kStart = 4096;
+// From CUTOFF, the sections Ctrl+Tab passes on the way to MODULATION's first list: FILTER's
+// neighbours ENVELOPES (its filter envelope, then its own buttons), LFO 1, LFO 2, OSCILLATORS
+// (OSC 1, then OSC 2), OUTPUT, PRESET SETTINGS, MIXER and the wheel.
+constexpr int kCtrlTabsFromCutoffToMod1 = 11;
+// From MOD 1's list round the rest of the page (MOD 2 to MOD 9, OCTAVE, the keys, ARPEGGIATOR,
+// the pitch wheel) to the top bar's first control.
+constexpr int kCtrlTabsFromMod1ToTopBar = 13;
+// The preset menu's rows down to "Save As New Zirazo": INIT, Send, Receive, Save As New.
+constexpr int kDownsToSaveAsNew = 4;
+
+class KeyboardOnlyScenarios : public PlayerTest {
+protected:
+    static void SetFromInstrument(int id, int value)
+    {
+        SimCommand("knob " + std::to_string(id) + " " + std::to_string(value));
+        ASSERT_TRUE(WaitUntil([&] { return HeldValue(id) == value; }));
+    }
+    static void Keys(const std::string& chord, int times)
+    {
+        for (int press = 0; press < times; ++press) {
+            Key(chord);
+            ASSERT_TRUE(WaitForStillScreen());
+        }
+    }
+};
+
+TEST_F(KeyboardOnlyScenarios, AWholeSoundIsEditedAndSavedWithTheKeyboardAlone)
+{
+    SetFromInstrument(kCutoff, kStart);
+    const long destination = HeldValue(kMod1Destination);
+    ASSERT_TRUE(WaitForStillScreen());
+    Screenshot("keyboard-only-first-start");
+
+    // The first key of the session: the top bar holds the focus, Ctrl+Tab climbs to the page.
+    Keys("ctrl+Tab", 1);
+    Screenshot("keyboard-only-cutoff-focused");
+    Keys("Up", 3);
+    EXPECT_TRUE(WaitUntil([&] { return HeldValue(kCutoff) > kStart; })) << "the keys did not reach CUTOFF";
+
+    Keys("ctrl+Tab", kCtrlTabsFromCutoffToMod1);
+    Screenshot("keyboard-only-mod1-focused");
+    Keys("Return", 1);
+    Keys("Down", 1);
+    Keys("Return", 1);
+    EXPECT_TRUE(WaitUntil([&] { return HeldValue(kMod1Destination) != destination; }))
+        << "MOD 1's destination was not chosen by keys";
+    Screenshot("keyboard-only-mod1-chosen");
+
+    // Back round to the top bar, MENU by Tab, and "Save As New Zirazo" by its rows.
+    Keys("ctrl+Tab", kCtrlTabsFromMod1ToTopBar);
+    Keys("Tab", 1);
+    Keys("Return", 1);
+    Screenshot("keyboard-only-menu-open");
+    Keys("Down", kDownsToSaveAsNew);
+    Screenshot("keyboard-only-menu-save-as-new");
+    Key("Return");
+    const std::optional<ShownWindow> dialog = WaitForWindowTitled("Save");
+    ASSERT_TRUE(dialog) << "the menu's keys opened no save dialog";
+    ASSERT_TRUE(WaitUntilFocused(*dialog));
+    ASSERT_TRUE(WaitForStillWholeScreen());
+    // The name box holds the focus as the dialog opens; Tab goes on to the author's, and Return
+    // saves as Save does.
+    Key("ctrl+a");
+    Type("Keys Only Lead");
+    Key("Tab");
+    Type("Typing Player");
+    ASSERT_TRUE(WaitForStillWholeScreen());
+    ScreenScreenshot("keyboard-only-save-dialog-typed");
+    Key("Return");
+    EXPECT_TRUE(WaitUntilClosed(*dialog)) << "Return did not finish the save dialog";
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::string library = ReadLibraryDocument(Documents() / "ZirazoLibrary.xml");
+        return library.find("Keys Only Lead") != std::string::npos && library.find("Typing Player") != std::string::npos;
+    })) << "the library holds no preset of the typed name and author";
+}
+
+} // namespace
+} // namespace KXAcceptance
