@@ -10,11 +10,13 @@
 #include "KXFramework/Controls/ProgressBar.h"
 #include "KXFramework/Controls/TextBox.h"
 #include "Panel/Engine/Librarian/PackDescriptor.h"
+#include "Panel/Engine/Librarian/PackSlots.h"
 #include "Panel/UI/DriverCommon/ZirazoManager.h"
 #include "Panel/UI/ViewWithHandler.h"
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 struct PatchMainRecord;
 struct PatchSequenceRecord;
@@ -89,6 +91,8 @@ private:
     HRESULT BeginReceiving();
     void RequestNext();
     void CompleteBuild();
+    // The pack was not added: why, and the slots whose presets the library does not hold.
+    void TellPackNotBuilt(const std::vector<MissingPackSlot>& missing);
     // Stops receiving: the answers' registration, the idle passes and the wait cursor go.
     void StopReceiving();
     // Ends a build that cannot finish: the message, the panel hidden, its folder deleted.

@@ -127,7 +127,10 @@ TEST_F(SendPack, NoResultWithinTheTimeOutEndsWithTheErrorAndClose)
     app->Advance(1);
     RunFor(10);
     EXPECT_FALSE(send->IsSending());
-    EXPECT_EQ(Text8(send->GetInfoLabel()->GetText()), "Error Sending Pack");
+    // The slot the run stopped at is named, and why.
+    EXPECT_EQ(Text8(send->GetInfoLabel()->GetText()).rfind("Error Sending Pack\nBank 16 Slot 16 (", 0), 0u)
+        << Text8(send->GetInfoLabel()->GetText());
+    EXPECT_NE(Text8(send->GetInfoLabel()->GetText()).find("did not answer"), std::string::npos);
     EXPECT_TRUE(Shown(*send->GetCloseButton()));
     EXPECT_TRUE(Shown(*send));
 
@@ -152,7 +155,8 @@ TEST_F(SendPack, AFailedSendStopsTheRunAtOnce)
     ASSERT_TRUE(Run([&] { return !send->IsSending(); }, 5000));
     RunFor(50);
     EXPECT_EQ(sent->slots, std::vector<int32_t>{255}) << "one attempt, then nothing more";
-    EXPECT_EQ(Text8(send->GetInfoLabel()->GetText()), "Error Sending Pack");
+    EXPECT_EQ(Text8(send->GetInfoLabel()->GetText()).rfind("Error Sending Pack\nBank 16 Slot 16 (", 0), 0u)
+        << Text8(send->GetInfoLabel()->GetText());
     EXPECT_TRUE(Shown(*send->GetCloseButton()));
 }
 
