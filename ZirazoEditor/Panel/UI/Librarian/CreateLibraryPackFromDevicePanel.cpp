@@ -44,7 +44,7 @@ WideString MakeBuildFolder(IApplicationServices& services)
 {
     const WideString parent = services.GetFolder(IApplicationServices::kDocumentsProductFolder);
     for (int32_t n = 1; n < 10000; ++n) {
-        const WideString folder = parent + WideString::Format(u"/PackBuild-%d", n);
+        const WideString folder = parent + u"/" + WideString(LCreateLibraryPackFromDevicePanel::kBuildFolderStem) + WideString::Format(u"%d", n);
         if (PathExists(folder))
             continue;
         if (Failed(CreateFolderPath(folder)) || !FolderExists(folder))
@@ -54,15 +54,14 @@ WideString MakeBuildFolder(IApplicationServices& services)
     return WideString();
 }
 
-// Build folders a build that was ended (a kill, a crash) left behind; only one editor runs, and
-// no build runs before the panel is made, so none of them is in use.
-void RemoveStaleBuildFolders(IApplicationServices& services)
+} // namespace
+
+void LCreateLibraryPackFromDevicePanel::RemoveStaleBuildFolders(const WideString& parent)
 {
-    const WideString parent = services.GetFolder(IApplicationServices::kDocumentsProductFolder);
     WideStringArray folders;
     if (parent.IsEmpty() || Failed(GetSubfolders(parent, folders)))
         return;
-    const WideString stem(u"PackBuild-");
+    const WideString stem(kBuildFolderStem);
     for (uint32_t i = 0; i < folders.GetCount(); ++i) {
         const WideString name = GetFileName(*folders.GetAt(i));
         if (name.GetLength() <= stem.GetLength() || name.Mid(0, stem.GetLength()) != stem)
@@ -74,8 +73,6 @@ void RemoveStaleBuildFolders(IApplicationServices& services)
             DeleteFolder(*folders.GetAt(i));
     }
 }
-
-} // namespace
 
 WideString LCreateLibraryPackFromDevicePanel::SlotEntryName(const WideString& prefix, uint32_t slot)
 {
@@ -122,7 +119,9 @@ HRESULT LCreateLibraryPackFromDevicePanel::Initialize()
     listen(RCPtr<LControl>(m_cancelButton.Get()), NID_LEFT_CLICK, &Panel::OnCancel);
     listen(RCPtr<LControl>(m_prefixBox.Get()), NID_TEXTBOX_TEXT_CHANGE, &Panel::OnPrefixChanged);
     LZirazoManager::Create(m_manager);
-    RemoveStaleBuildFolders(*m_services);
+    // Only one editor runs and no build runs before this panel is made: every build folder there
+    // is one a killed or crashed build left behind.
+    RemoveStaleBuildFolders(m_services->GetFolder(IApplicationServices::kDocumentsProductFolder));
     return S_OK;
 }
 

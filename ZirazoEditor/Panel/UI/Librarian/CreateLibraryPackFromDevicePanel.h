@@ -40,6 +40,12 @@ public:
     static constexpr WideChar kTimeoutText[] =
         u"The instrument did not answer. No pack was created and nothing was added to the library.";
     static constexpr WideChar kErrorCaption[] = u"Error Creating Pack";
+    // A build's own folder under the documents folder: the stem and a number.
+    static constexpr WideChar kBuildFolderStem[] = u"PackBuild-";
+
+    // Deletes the build folders ("PackBuild-" and a number) under the folder, which only a build
+    // that was ended by a kill or a crash leaves behind; any other folder stays.
+    static void RemoveStaleBuildFolders(const WideString& parent);
 
     struct ReceivedZirazoData {
         bool received = false;
