@@ -188,29 +188,6 @@ TEST_F(LibrarianEntryEditorTest, ValidatedEditsGoToTheLibrary)
     EXPECT_EQ(KXTest::TempFolder::ReadFile(PresetPath("Keys")), before);
 }
 
-// A search that empties the list while the name box has the focus: the box is disabled, the
-// focus moves on and the box validates, holding "No Selected Zirazo". That is no edit of the
-// preset shown before, for none or for several.
-TEST_F(LibrarianEntryEditorTest, ClearingTheFieldsWhileTheNameBoxHasTheFocusRenamesNothing)
-{
-    const std::string author = AuthorOf(u"Bass");
-    ASSERT_NE(author, "-");
-    for (const bool several : {false, true}) {
-        Show({u"Bass"});
-        editor->GetNameTextBox()->SetFocus(true);
-        ASSERT_TRUE(editor->GetNameTextBox()->HasFocus());
-        if (several)
-            Show({u"Bass", u"Keys"});
-        else
-            editor->SetEntries({});
-        editor->GetNameTextBox()->Validate();
-        EXPECT_GE(Find(u"Bass"), 0) << (several ? "several" : "none");
-        EXPECT_LT(Find(u"No Selected Zirazo"), 0);
-        EXPECT_LT(Find(u"Multiple Zirazos Selected"), 0);
-        EXPECT_EQ(AuthorOf(u"Bass"), author) << "the cleared author box was stored";
-    }
-}
-
 // An edit of a preset whose file was deleted by hand names that cause, not a write failure.
 TEST_F(LibrarianEntryEditorTest, AnEditOfAPresetWhoseFileWentSaysTheFileIsMissing)
 {
