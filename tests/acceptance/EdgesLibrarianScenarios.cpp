@@ -412,8 +412,9 @@ TEST_F(EdgesLibrarianScenarios, ChangesAReadOnlyLibraryCannotStoreAreToldAndLeav
 }
 
 // The other two ways of adding a pack, with unsaved edits of the shown pack: Cancel to "Save
-// Changes" builds nothing from the instrument and opens no file chooser, the editor goes on and
-// the typed name stays in the box.
+// Changes" builds nothing from the instrument, the editor goes on and the typed name stays in the
+// box. The import asks only once a file is chosen: a chooser cancelled asks nothing and keeps the
+// edit.
 struct AddPackWay
 {
     const char* name;
@@ -432,7 +433,6 @@ TEST_F(EdgesLibrarianScenarios, CancelToSaveChangesBeforeABuildOrAnImportKeepsTh
              ASSERT_TRUE(WaitForStillScreen());
              Click(kAddPackMenuButton.x + 60, kBuildFromDeviceItemY);
          }},
-        {"import", [] { Click(kImportPackButton.CentreX(), kImportPackButton.CentreY()); }},
     };
     for (const AddPackWay& way : ways) {
         way.ask();
@@ -445,6 +445,20 @@ TEST_F(EdgesLibrarianScenarios, CancelToSaveChangesBeforeABuildOrAnImportKeepsTh
         EXPECT_GT(ChangedPixels(unedited, afterCancel, kPackNameBox), 50u) << way.name << ": the typed name went";
         EXPECT_LT(ChangedPixels(edited, afterCancel, kBanksArea), 50u) << way.name << ": something opened over the pack";
     }
+
+    Click(kImportPackButton.CentreX(), kImportPackButton.CentreY());
+    const std::optional<ShownWindow> chooser = WaitForOtherProgramWindow();
+    ASSERT_TRUE(chooser) << "import: no file chooser";
+    EXPECT_TRUE(EditorDialogs().empty()) << "import: a question came before the file was chosen";
+    EXPECT_TRUE(WaitUntilFocused(*chooser));
+    WaitForStillWholeScreen();
+    Key("Escape");
+    ASSERT_TRUE(WaitUntilClosed(*chooser)) << "import: the chooser stayed open";
+    EXPECT_FALSE(WaitForWindowTitled("Save Changes", std::chrono::seconds(3))) << "import: a cancelled chooser asked";
+    ASSERT_TRUE(EditorLivesOn()) << Session().LogTail("velmora");
+    const KXTest::RgbImage afterChooser = Screenshot("edges-import-chooser-cancelled");
+    EXPECT_EQ(Packs(), packsBefore) << "import: a cancelled chooser changed the packs";
+    EXPECT_GT(ChangedPixels(unedited, afterChooser, kPackNameBox), 50u) << "import: the typed name went";
 }
 
 } // namespace

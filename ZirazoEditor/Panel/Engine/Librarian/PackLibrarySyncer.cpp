@@ -2,6 +2,7 @@
 
 #include "KXFramework/Midi/PublicContainedReference.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
+#include "Panel/Engine/Librarian/PackSlots.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
 #include "Panel/Engine/Librarian/ZirazoPackLibrary.h"
 
@@ -22,15 +23,6 @@ int32_t ModifyPackNames(LZirazoPackLibrary& packs, const LLibrarianLibraryEntry<
     if (!changed)
         return 0;
     return packs.ModifyEntry(pack.GetName(), LPackDescriptor::Create(pack.GetDescriptor()->GetAuthor(), names));
-}
-
-// The first preset that can stand in for a removed one; empty when the library holds none.
-WideString ReplacementName(const LZirazoLibrary& zirazos)
-{
-    for (uint32_t i = 0; i < zirazos.GetCount(); ++i)
-        if (const auto entry = zirazos.GetAt(i))
-            return entry->GetName();
-    return WideString();
 }
 
 } // namespace
@@ -104,7 +96,7 @@ HRESULT LPackLibrarySyncer::ValidatePackZirazoNames()
     // Slot 0 is the preset that is never removed, but a slot may be empty where the document
     // held an unreadable element; then the first readable preset stands in, and with none there is
     // nothing a slot could take.
-    const WideString replacement = ReplacementName(*zirazos);
+    const WideString replacement = PackSlots::ReplacementName(*zirazos);
     if (replacement.IsEmpty())
         return S_OK;
     HRESULT result = S_OK;
@@ -113,13 +105,7 @@ HRESULT LPackLibrarySyncer::ValidatePackZirazoNames()
         if (!pack || !pack->GetDescriptor())
             continue;
         WideStringArray names(pack->GetDescriptor()->GetZirazoNames());
-        bool changed = false;
-        for (uint32_t k = 0; k < names.GetCount(); ++k) {
-            if (zirazos->FindEntryByName(*names.GetAt(k)) >= 0)
-                continue;
-            *names.GetAt(k) = replacement;
-            changed = true;
-        }
+        const bool changed = PackSlots::ReplaceMissing(names, *zirazos, replacement);
         if (ModifyPackNames(*packs, *pack, names, changed) < 0)
             result = E_FAIL;
     }
@@ -136,13 +122,7 @@ HRESULT LPackLibrarySyncer::RenameZirazoInPacks(const WideString& oldName, const
         if (!pack || !pack->GetDescriptor())
             continue;
         WideStringArray names(pack->GetDescriptor()->GetZirazoNames());
-        bool changed = false;
-        for (uint32_t k = 0; k < names.GetCount(); ++k) {
-            if (!(*names.GetAt(k) == oldName))
-                continue;
-            *names.GetAt(k) = newName;
-            changed = true;
-        }
+        const bool changed = PackSlots::RenameZirazo(names, oldName, newName);
         ModifyPackNames(*packs, *pack, names, changed);
     }
     return S_OK;

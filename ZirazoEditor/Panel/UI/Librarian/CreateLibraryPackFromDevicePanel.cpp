@@ -11,6 +11,7 @@
 #include "Panel/Engine/DeviceProtocolNotifications.h"
 #include "Panel/Engine/EngineApplication.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
+#include "Panel/Engine/Librarian/PackSlots.h"
 #include "Panel/Engine/Librarian/SysexDumpFile.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
 #include "Panel/Engine/Librarian/ZirazoPackLibrary.h"
@@ -43,7 +44,7 @@ WideString MakeBuildFolder(IApplicationServices& services)
 {
     const WideString parent = services.GetFolder(IApplicationServices::kDocumentsProductFolder);
     for (int32_t n = 1; n < 10000; ++n) {
-        const WideString folder = parent + WideString::Format(u"/PackBuild-%d", n);
+        const WideString folder = parent + u"/" + WideString(LCreateLibraryPackFromDevicePanel::kBuildFolderStem) + WideString::Format(u"%d", n);
         if (PathExists(folder))
             continue;
         if (Failed(CreateFolderPath(folder)) || !FolderExists(folder))
@@ -54,6 +55,24 @@ WideString MakeBuildFolder(IApplicationServices& services)
 }
 
 } // namespace
+
+void LCreateLibraryPackFromDevicePanel::RemoveStaleBuildFolders(const WideString& parent)
+{
+    WideStringArray folders;
+    if (parent.IsEmpty() || Failed(GetSubfolders(parent, folders)))
+        return;
+    const WideString stem(kBuildFolderStem);
+    for (uint32_t i = 0; i < folders.GetCount(); ++i) {
+        const WideString name = GetFileName(*folders.GetAt(i));
+        if (name.GetLength() <= stem.GetLength() || name.Mid(0, stem.GetLength()) != stem)
+            continue;
+        bool numbered = true;
+        for (uint32_t at = stem.GetLength(); at < name.GetLength(); ++at)
+            numbered = numbered && name.GetConstBuffer()[at] >= u'0' && name.GetConstBuffer()[at] <= u'9';
+        if (numbered)
+            DeleteFolder(*folders.GetAt(i));
+    }
+}
 
 WideString LCreateLibraryPackFromDevicePanel::SlotEntryName(const WideString& prefix, uint32_t slot)
 {
@@ -100,6 +119,9 @@ HRESULT LCreateLibraryPackFromDevicePanel::Initialize()
     listen(RCPtr<LControl>(m_cancelButton.Get()), NID_LEFT_CLICK, &Panel::OnCancel);
     listen(RCPtr<LControl>(m_prefixBox.Get()), NID_TEXTBOX_TEXT_CHANGE, &Panel::OnPrefixChanged);
     LZirazoManager::Create(m_manager);
+    // Only one editor runs and no build runs before this panel is made: every build folder there
+    // is one a killed or crashed build left behind.
+    RemoveStaleBuildFolders(m_services->GetFolder(IApplicationServices::kDocumentsProductFolder));
     return S_OK;
 }
 
@@ -240,29 +262,26 @@ void LCreateLibraryPackFromDevicePanel::CompleteBuild()
 {
     StopReceiving();
     m_infoLabel->SetText(WideString(u"Adding Zirazos To Library"));
-    WideStringArray names, paths, imported, importedPaths;
-    uint32_t writeFailures = 0, importFailures = 0;
+    WideStringArray names, imported, importedPaths;
     for (const ReceivedZirazoData& slot : m_slots) {
         names.Add(slot.name);
         if (slot.written) {
             imported.Add(slot.name);
             importedPaths.Add(slot.path);
-        } else {
-            ++writeFailures;
         }
     }
     const RCPtr<LZirazoLibrary> zirazos = LibrarianLibraries::GetZirazoLibrary();
     std::vector<int32_t> results;
-    const HRESULT committed = zirazos ? zirazos->ImportZirazoFiles(imported, importedPaths, results) : E_FAIL;
-    for (const int32_t result : results)
-        if (result < 0)
-            ++importFailures;
-    if (Failed(committed) && importFailures == 0)
-        importFailures = imported.GetCount();
+    if (zirazos)
+        zirazos->ImportZirazoFiles(imported, importedPaths, results);
 
     m_infoLabel->SetText(WideString(u"Creating Pack"));
+    // A pack is made only of presets the library holds: one with slots whose presets were not
+    // kept (a full disk) would save and send nothing for them.
+    const std::vector<MissingPackSlot> missing =
+        zirazos ? PackSlots::FindMissing(names, *zirazos) : std::vector<MissingPackSlot>();
     const RCPtr<LZirazoPackLibrary> packs = LibrarianLibraries::GetPackLibrary();
-    const int32_t added = packs ? packs->AddPack(m_packName, WideString(kPackAuthor), names) : E_FAIL;
+    const int32_t added = zirazos && missing.empty() && packs ? packs->AddPack(m_packName, WideString(kPackAuthor), names) : E_FAIL;
     RemoveBuildFolder();
 
     RCPtr<LHolder<int>> done(new LHolder<int>());
@@ -272,16 +291,21 @@ void LCreateLibraryPackFromDevicePanel::CompleteBuild()
     if (completion)
         SendNotification(completion);
     SetVisible(false);
-
-    if (writeFailures == 0 && importFailures == 0 && added >= 0)
-        return;
-    WideString text(u"The pack was not built whole:");
-    if (writeFailures > 0)
-        text += WideString::Format(u"\n%d Zirazo files could not be written.", static_cast<int32_t>(writeFailures));
-    if (importFailures > 0)
-        text += WideString::Format(u"\n%d Zirazos could not be added to the library.", static_cast<int32_t>(importFailures));
     if (added < 0)
-        text += WideString(u"\nThe pack could not be added to the library.");
+        TellPackNotBuilt(missing);
+}
+
+void LCreateLibraryPackFromDevicePanel::TellPackNotBuilt(const std::vector<MissingPackSlot>& missing)
+{
+    WideString text = WideString::Format(u"The pack %s was not built: ", m_packName.GetConstBuffer());
+    if (missing.empty())
+        text += WideString(u"it could not be added to the library.");
+    else
+        text += WideString::Format(u"the Zirazos of %d slots could not be written or added to the library "
+                                   u"(is the disk full?):",
+                                   static_cast<int32_t>(missing.size()))
+                + PackSlots::DescribeMissing(missing)
+                + WideString(u"\n\nThe Zirazos that were received whole are in the library.");
     ShowLibrarianMessage(*m_services, text, WideString(kErrorCaption), Platform::MessageBoxType::kIconError);
 }
 

@@ -10,11 +10,13 @@
 #include "KXFramework/Controls/ProgressBar.h"
 #include "KXFramework/Controls/TextBox.h"
 #include "Panel/Engine/Librarian/PackDescriptor.h"
+#include "Panel/Engine/Librarian/PackSlots.h"
 #include "Panel/UI/DriverCommon/ZirazoManager.h"
 #include "Panel/UI/ViewWithHandler.h"
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 struct PatchMainRecord;
 struct PatchSequenceRecord;
@@ -38,6 +40,12 @@ public:
     static constexpr WideChar kTimeoutText[] =
         u"The instrument did not answer. No pack was created and nothing was added to the library.";
     static constexpr WideChar kErrorCaption[] = u"Error Creating Pack";
+    // A build's own folder under the documents folder: the stem and a number.
+    static constexpr WideChar kBuildFolderStem[] = u"PackBuild-";
+
+    // Deletes the build folders ("PackBuild-" and a number) under the folder, which only a build
+    // that was ended by a kill or a crash leaves behind; any other folder stays.
+    static void RemoveStaleBuildFolders(const WideString& parent);
 
     struct ReceivedZirazoData {
         bool received = false;
@@ -89,6 +97,8 @@ private:
     HRESULT BeginReceiving();
     void RequestNext();
     void CompleteBuild();
+    // The pack was not added: why, and the slots whose presets the library does not hold.
+    void TellPackNotBuilt(const std::vector<MissingPackSlot>& missing);
     // Stops receiving: the answers' registration, the idle passes and the wait cursor go.
     void StopReceiving();
     // Ends a build that cannot finish: the message, the panel hidden, its folder deleted.

@@ -62,7 +62,22 @@ void LLibraryBankZirazoPanel::SetBankZirazoLabel(int32_t bank, int32_t slot)
     if (!m_positionLabel)
         return;
     const WideString pattern = m_positionLabel->GetStringProperty(Text(kLabelKey));
-    m_positionLabel->SetText(FormatNumberedLabel(pattern, {int32_t(uint8_t(bank)), int32_t(uint8_t(slot))}));
+    m_position = FormatNumberedLabel(pattern, {int32_t(uint8_t(bank)), int32_t(uint8_t(slot))});
+    ShowPosition();
+}
+
+void LLibraryBankZirazoPanel::SetMissing(bool missing)
+{
+    if (missing == m_missing)
+        return;
+    m_missing = missing;
+    ShowPosition();
+}
+
+void LLibraryBankZirazoPanel::ShowPosition()
+{
+    if (m_positionLabel)
+        m_positionLabel->SetText(m_missing ? m_position + WideString(kMissingMark) : m_position);
 }
 
 void LLibraryBankZirazoPanel::SetZirazoName(const WideString& name)
@@ -99,6 +114,8 @@ HRESULT LLibraryBankZirazoPanel::OnDrop(const RCPtr<LControl>& dragged)
     if (!entries || entries->GetCount() == 0 || !*entries->GetAt(0))
         return E_FAIL;
     SetZirazoName((*entries->GetAt(0))->GetName());
+    // A preset dragged from the library is one the library holds.
+    SetMissing(false);
     return S_OK;
 }
 
@@ -171,6 +188,15 @@ HRESULT LLibraryBanksPanel::GetBankZirazoNames(WideStringArray& names) const
         for (int32_t s = 1; s <= int32_t(kPackSlotsPerBank); ++s)
             *names.GetAt(uint32_t((b - 1) * 16 + (s - 1))) = GetSlot(b, s, kGetNames, 148, 153)->GetZirazoName();
     return S_OK;
+}
+
+void LLibraryBanksPanel::MarkMissingZirazos(const std::function<bool(const WideString&)>& isMissing)
+{
+    for (int32_t b = 1; b <= int32_t(kPackBankCount); ++b)
+        for (int32_t s = 1; s <= int32_t(kPackSlotsPerBank); ++s) {
+            const RCPtr<LLibraryBankZirazoPanel> slot = GetSlot(b, s, kSetNames, 108, 122);
+            slot->SetMissing(isMissing(slot->GetZirazoName()));
+        }
 }
 
 HRESULT LLibraryBanksPanel::SetBankZirazoNames(const IArray<WideString>& names)

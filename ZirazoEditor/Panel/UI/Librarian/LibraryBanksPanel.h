@@ -19,6 +19,7 @@
 #include "Panel/Engine/Librarian/ZirazoDescriptor.h"
 #include "Panel/UI/ViewWithHandler.h"
 
+#include <functional>
 #include <vector>
 
 namespace KX {
@@ -45,6 +46,10 @@ public:
     void SetBankZirazoLabel(int32_t bank, int32_t slot);
     void SetZirazoName(const WideString& name);
     WideString GetZirazoName() const;
+    // A slot naming a preset the library does not hold says so beside its position.
+    static constexpr WideChar kMissingMark[] = u"  not in the library";
+    void SetMissing(bool missing);
+    bool IsMissing() const noexcept { return m_missing; }
 
     // Only while the slot and every ancestor is enabled (the editor disables the grid without a pack).
     bool CanAcceptDrop(const RCPtr<LControl>& dragged) override;
@@ -61,8 +66,12 @@ protected:
     ~LLibraryBankZirazoPanel() override = default;
 
 private:
+    void ShowPosition();
+
     RCPtr<LLabel> m_positionLabel;
     RCPtr<LLabel> m_nameLabel;
+    WideString m_position;
+    bool m_missing = false;
 };
 
 class LLibraryPackBankPanel : public LViewWithHandler<LLibraryPackBankPanel, LPanel> {
@@ -101,6 +110,8 @@ public:
     // Shows the names in pack order (an empty name an empty slot); E_INVALIDARG, with every
     // slot left as it was, unless exactly 256 are given.
     HRESULT SetBankZirazoNames(const IArray<WideString>& names);
+    // Every slot whose name the test finds missing is marked so, the others unmarked.
+    void MarkMissingZirazos(const std::function<bool(const WideString&)>& isMissing);
 
     // A shortcut's click: its bank scrolls to the top of the grid.
     int OnBankShortcutClicked(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);

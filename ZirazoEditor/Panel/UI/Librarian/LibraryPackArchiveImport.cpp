@@ -5,6 +5,7 @@
 #include "KXFramework/Platform/Windows/MessageBox.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
 #include "Panel/Engine/Librarian/PackArchive.h"
+#include "Panel/Engine/Librarian/PackSlots.h"
 #include "Panel/Engine/Librarian/ZirazoEntryOperations.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
 #include "Panel/Engine/Librarian/ZirazoPackLibrary.h"
@@ -117,6 +118,20 @@ private:
 
     PackImportOutcome AddPack(const IArray<WideString>& names)
     {
+        // A pack of slots without their presets would save and send nothing: it is not added.
+        WideStringArray slots;
+        for (uint32_t slot = 0; slot < names.GetCount(); ++slot)
+            slots.Add(*names.GetAt(slot));
+        const std::vector<MissingPackSlot> missing = PackSlots::FindMissing(slots, m_zirazos);
+        if (!missing.empty()) {
+            ShowLibrarianMessage(m_services,
+                                 WideString::Format(u"The Library %s was not added: the Zirazos of these slots could not be "
+                                                    u"imported:",
+                                                    m_data.GetPackName().GetConstBuffer())
+                                     + PackSlots::DescribeMissing(missing),
+                                 u"Error Importing File", Platform::MessageBoxType::kIconError);
+            return PackImportOutcome::kEnded;
+        }
         m_packs.AddPackWithUniqueName(m_data.GetPackName(), m_data.GetDescriptor()->GetAuthor(), names);
         return PackImportOutcome::kAdded;
     }
@@ -124,7 +139,9 @@ private:
     // The presets the library lacks, each once; one message however many fail. The pack is added.
     PackImportOutcome ImportWithoutConflicts()
     {
-        if (LZirazoPackLibrary::ImportNewPackZirazos(m_zirazos, m_data) != 0)
+        // Presets that stayed out are named with their slots when the pack is refused for them.
+        if (LZirazoPackLibrary::ImportNewPackZirazos(m_zirazos, m_data) != 0
+            && PackSlots::FindMissing(m_names, m_zirazos).empty())
             Show(m_services, ImportMessage::A);
         return AddPack(m_names);
     }
@@ -247,7 +264,8 @@ private:
 
 } // namespace
 
-PackImportOutcome ImportLibraryPackArchive(IApplicationServices& services, const WideString& archivePath)
+PackImportOutcome ImportLibraryPackArchive(IApplicationServices& services, const WideString& archivePath,
+                                           const std::function<bool()>& mayGoOn)
 {
     const WaitCursor wait{WideString(kImportingLibraryMessage)};
     const RCPtr<LZirazoLibrary> zirazos = LibrarianLibraries::GetZirazoLibrary();
@@ -257,6 +275,8 @@ PackImportOutcome ImportLibraryPackArchive(IApplicationServices& services, const
         Show(services, ImportMessage::A);
         return PackImportOutcome::kEnded;
     }
+    if (mayGoOn && !mayGoOn())
+        return PackImportOutcome::kEnded;
     // The data, and with it its temporary folder, goes with this scope whichever way the import ends.
     return PackImport(services, *zirazos, *packs, *data).Run();
 }

@@ -7,6 +7,7 @@
 #include "KXFramework/Utilities/Storage/StringT.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace KX {
 
@@ -24,8 +25,12 @@ enum class PackImportOutcome : int32_t {
 };
 
 // Reads the archive at the path and runs the import under the wait cursor "Importing Library"; its
-// messages and dialogs are the services'.
+// messages and dialogs are the services'. Once the archive has been read as a pack, mayGoOn (when
+// given) is asked whether the import may replace what the packs tab shows; false ends it with
+// nothing entered. A pack is added only when every preset it names is in the library at the end;
+// otherwise the slots whose presets could not be kept are named and no pack is added.
 // The import data, and with it its temporary folder, is released however the import ends.
-PackImportOutcome ImportLibraryPackArchive(IApplicationServices& services, const WideString& archivePath);
+PackImportOutcome ImportLibraryPackArchive(IApplicationServices& services, const WideString& archivePath,
+                                           const std::function<bool()>& mayGoOn = {});
 
 } // namespace KX

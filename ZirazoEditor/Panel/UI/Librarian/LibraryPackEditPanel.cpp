@@ -5,6 +5,8 @@
 #include "KXFramework/ControlBase/Control/ControlNotifications.h"
 #include "KXFramework/Platform/Windows/MessageBox.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
+#include "Panel/Engine/Librarian/PackSlots.h"
+#include "Panel/Engine/Librarian/ZirazoLibrary.h"
 #include "Panel/UI/Librarian/LibrarianMessages.h"
 #include "Panel/UI/Librarian/LibrarianNotifications.h"
 #include "Panel/UI/EditorSectionPanel.h"
@@ -41,6 +43,14 @@ HRESULT LLibraryPackEditPanel::Initialize()
     if (const RCPtr<LNotificationCenter> center = LFrameworkApp::GetNotificationCenter(kPackLibraryCenterName))
         m_handler->RegisterNotification(&LLibraryPackEditPanel::OnPackModified, RCPtr<LNotificationDistributor>(center.Get()),
                                         NID_ZIRAZO_LIBRARY_ENTRY_MODIFIED, 0);
+    if (const RCPtr<LNotificationCenter> center = LFrameworkApp::GetNotificationCenter(kZirazoLibraryCenterName)) {
+        const RCPtr<LNotificationDistributor> distributor(center.Get());
+        m_handler->RegisterNotification(&LLibraryPackEditPanel::OnZirazoModified, distributor, NID_ZIRAZO_LIBRARY_ENTRY_MODIFIED, 0);
+        m_handler->RegisterNotification(&LLibraryPackEditPanel::OnZirazoRemoved, distributor, NID_ZIRAZO_LIBRARY_ENTRY_REMOVED,
+                                        LNotificationDistributor::kLatestPostedOnly);
+        m_handler->RegisterNotification(&LLibraryPackEditPanel::OnZirazoAdded, distributor, NID_ZIRAZO_LIBRARY_ENTRY_ADDED,
+                                        LNotificationDistributor::kLatestPostedOnly);
+    }
     // A narrow editor scrolls sideways to its name and author boxes.
     SetAutoClientExtent(kAutoExtentX, 0, 0);
     SetupTextBox(*m_nameBox);
@@ -63,6 +73,8 @@ HRESULT LLibraryPackEditPanel::SetEntry(const RCPtr<Entry>& entry)
     }
     SetEnabled(static_cast<bool>(descriptor));
     m_entry = descriptor ? entry : RCPtr<Entry>();
+    // A pack from an older document may name presets the library lacks: its slots say so.
+    MarkMissingZirazos();
     return S_OK;
 }
 
@@ -141,12 +153,62 @@ int LLibraryPackEditPanel::OnPackModified(const RCPtr<LNotificationDistributor>&
     const auto* change = notification
         ? dynamic_cast<const LLibrarianEntryModifiedData<LPackDescriptor>*>(notification->GetPayload().Get())
         : nullptr;
+    if (change == nullptr || !m_entry || change->m_newEntry.Get() != m_entry.Get() || !change->m_oldEntry)
+        return 1;
     // The library changes the shown pack itself too: a preset renamed or removed renames the
-    // slots that held it. Unless the player has edited the pack as it was, it is shown as it is
-    // now, or its old slots would count as edits and a save would bring them back.
-    if (change != nullptr && m_entry && change->m_newEntry.Get() == m_entry.Get() && change->m_oldEntry &&
-        ShowsAsItIs(*change->m_oldEntry))
+    // slots that held it. Unless the player has edited the pack, it is shown as it is now. Edits
+    // stay on screen: the slots on show followed the same change (OnZirazoModified and
+    // OnZirazoRemoved), so what a save writes agrees with the library either way.
+    if (ShowsAsItIs(*change->m_oldEntry) || ShowsAsItIs(*m_entry))
         SetEntry(m_entry);
+    return 1;
+}
+
+int LLibraryPackEditPanel::OnZirazoModified(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
+{
+    const auto* change = notification
+        ? dynamic_cast<const LLibrarianEntryModifiedData<LZirazoDescriptor>*>(notification->GetPayload().Get())
+        : nullptr;
+    if (change == nullptr || !change->m_oldEntry || !change->m_newEntry)
+        return 1;
+    const WideString oldName = change->m_oldEntry->GetName();
+    const WideString newName = change->m_newEntry->GetName();
+    if (!(oldName == newName))
+        FollowLibrary([&](WideStringArray& names) { return PackSlots::RenameZirazo(names, oldName, newName); });
+    return 1;
+}
+
+int LLibraryPackEditPanel::OnZirazoRemoved(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    const RCPtr<LZirazoLibrary> zirazos = LibrarianLibraries::GetZirazoLibrary();
+    const WideString replacement = zirazos ? PackSlots::ReplacementName(*zirazos) : WideString();
+    if (!replacement.IsEmpty())
+        FollowLibrary([&](WideStringArray& names) { return PackSlots::ReplaceMissing(names, *zirazos, replacement); });
+    return 1;
+}
+
+template <class Rule>
+void LLibraryPackEditPanel::FollowLibrary(Rule rule)
+{
+    WideStringArray names;
+    if (!m_entry || Failed(m_banks->GetBankZirazoNames(names)))
+        return;
+    if (rule(names))
+        m_banks->SetBankZirazoNames(names);
+    MarkMissingZirazos();
+}
+
+void LLibraryPackEditPanel::MarkMissingZirazos()
+{
+    const RCPtr<LZirazoLibrary> zirazos = LibrarianLibraries::GetZirazoLibrary();
+    if (!m_entry || !zirazos)
+        return;
+    m_banks->MarkMissingZirazos([&](const WideString& name) { return zirazos->FindEntryByName(name) < 0; });
+}
+
+int LLibraryPackEditPanel::OnZirazoAdded(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    MarkMissingZirazos();
     return 1;
 }
 
@@ -178,19 +240,52 @@ void LLibraryPackEditPanel::SaveEdits(const Entry& shown, const WideString& type
     // refuses a name that it already holds in another case.
     const bool caseOnly = typedName.Compare(current, false) == 0;
     WideStringArray names;
-    if (Succeeded(m_banks->GetBankZirazoNames(names)))
+    if (ShownNamesTheLibraryHolds(names))
         if (const RCPtr<LPackDescriptor> descriptor = LPackDescriptor::Create(WideString(m_authorBox->GetText()), names))
             packs->ModifyEntry(caseOnly && !typedName.IsEmpty() ? typedName : current, ConstRCPtr<LPackDescriptor>(descriptor));
     if (!caseOnly)
         packs->RenameEntry(current, typedName);
 }
 
+bool LLibraryPackEditPanel::ShownNamesTheLibraryHolds(WideStringArray& names)
+{
+    if (Failed(m_banks->GetBankZirazoNames(names)))
+        return false;
+    const RCPtr<LZirazoLibrary> zirazos = LibrarianLibraries::GetZirazoLibrary();
+    const WideString replacement = zirazos ? PackSlots::ReplacementName(*zirazos) : WideString();
+    if (!replacement.IsEmpty() && PackSlots::ReplaceMissing(names, *zirazos, replacement)) {
+        m_banks->SetBankZirazoNames(names);
+        MarkMissingZirazos();
+    }
+    return true;
+}
+
 int LLibraryPackEditPanel::OnLoadOnHardwareClicked(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
 {
     // The send reads the pack as the library holds it; unsaved edits are not part of it.
-    if (m_entry)
+    if (m_entry && MaySendWithMissingZirazos())
         RequestSendZirazoPackToDevice(m_entry->GetName());
     return 1;
+}
+
+bool LLibraryPackEditPanel::MaySendWithMissingZirazos()
+{
+    const RCPtr<LZirazoLibrary> zirazos = LibrarianLibraries::GetZirazoLibrary();
+    const ConstRCPtr<LPackDescriptor> descriptor = m_entry->GetDescriptor();
+    if (!zirazos || !descriptor)
+        return true;
+    const std::vector<MissingPackSlot> missing = PackSlots::FindMissing(descriptor->GetZirazoNames(), *zirazos);
+    if (missing.empty())
+        return true;
+    // A slot without its preset is left as the device holds it; the player decides whether the
+    // others go.
+    const WideString question = WideString::Format(u"These slots of the Library %s name Zirazos the library does not hold "
+                                                   u"and will not be written:",
+                                                   m_entry->GetName().GetConstBuffer())
+                                + PackSlots::DescribeMissing(missing) + WideString(u"\n\nSend the other slots to the device?");
+    return ShowLibrarianMessage(*m_services, question, WideString(u"Missing Zirazos"),
+                                Platform::MessageBoxType::kYesNo | Platform::MessageBoxType::kIconWarning)
+           == Platform::MessageBoxResult::kYes;
 }
 
 } // namespace KX

@@ -47,6 +47,12 @@ public:
     int OnLoadOnHardwareClicked(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     // A change of the shown pack in the pack library, made by the library or by this editor's save.
     int OnPackModified(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    // A preset renamed or removed in the preset library: the slots on show follow it as the stored
+    // packs do, whatever the player has edited, so that a save never brings an old name back.
+    int OnZirazoModified(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    int OnZirazoRemoved(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    // A preset added may be one a slot named in vain.
+    int OnZirazoAdded(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
 
     const RCPtr<LTextBox>& GetNameTextBox() const noexcept { return m_nameBox; }
     const RCPtr<LTextBox>& GetAuthorTextBox() const noexcept { return m_authorBox; }
@@ -67,6 +73,17 @@ private:
     void SaveShownPack();
     // Writes the author and the slots under the pack's name, then gives the pack the typed name.
     void SaveEdits(const Entry& shown, const WideString& typedName);
+    // The slots on show with every name the preset library lacks replaced as the stored packs
+    // replace it; false when the grid gave no names.
+    bool ShownNamesTheLibraryHolds(WideStringArray& names);
+    // The slots on show changed by a rule of PackSlots; the grid is set again only on a change.
+    template <class Rule>
+    void FollowLibrary(Rule rule);
+    // With slots of the stored pack naming no preset, the question whether to send the others.
+    bool MaySendWithMissingZirazos();
+    // The slots on show that name a preset the library does not hold (a pack from an older
+    // document) say so, slot by slot; a save puts the library's first preset there.
+    void MarkMissingZirazos();
 
     RCPtr<LTextBox> m_nameBox;
     RCPtr<LEditorButton> m_loadButton;

@@ -5,8 +5,10 @@
 #include "KXFramework/ControlBase/Descriptors/MenuDescriptor.h"
 #include "KXFramework/Controls/Menu/PopupMenu.h"
 #include "KXFramework/Platform/Windows/MessageBox.h"
+#include "KXFramework/Utilities/Storage/KXFile.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
 #include "Panel/Engine/Librarian/PackArchive.h"
+#include "Panel/Engine/Librarian/PackSlots.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
 #include "Panel/Engine/RootModuleEngine.h"
 #include "Panel/UI/EditorSectionPanel.h"
@@ -26,8 +28,13 @@ constexpr char kSource[] = "LibraryPacksPanel";
 
 RCPtr<LZirazoPackLibrary> Packs() { return LibrarianLibraries::GetPackLibrary(); }
 
-// The file dialog of the packs tab's export and import.
-RCPtr<LFileDialog> MakePackFileDialog() { return RCPtr<LFileDialog>(new LFileDialog(WideString())); }
+// The file dialog of the packs tab's export and import, opening in the library's documents
+// folder, where the player keeps what the librarian writes, rather than wherever the program was
+// started from.
+RCPtr<LFileDialog> MakePackFileDialog(IApplicationServices& services)
+{
+    return RCPtr<LFileDialog>(new LFileDialog(services.GetFolder(IApplicationServices::kDocumentsProductFolder)));
+}
 
 // The device view's child that builds a pack from the instrument.
 constexpr char16_t kBuildPackPanelName[] = u"createLibraryPackFromDevicePanel";
@@ -91,12 +98,17 @@ int32_t LLibraryPacksPanel::SetUpAddLibraryMenu()
 
 int LLibraryPacksPanel::OnAddLibraryMenuItem(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
 {
-    if (!notification || !MayLeaveShownPack())
+    if (!notification)
         return 1;
-    if (notification->GetName() == WideString(NID_ADD_NEW_INIT_LIBRARY_REQ))
-        AddNewInitPack();
-    else if (notification->GetName() == WideString(NID_CREATE_NEW_LIBRARY_FROM_DEVICE_ZIRAZOS_REQ))
-        CreatePackFromDevice();
+    // The question comes only before what will add a pack: a build while the instrument is not
+    // connected does nothing, so it asks nothing.
+    if (notification->GetName() == WideString(NID_ADD_NEW_INIT_LIBRARY_REQ)) {
+        if (MayLeaveShownPack())
+            AddNewInitPack();
+    } else if (notification->GetName() == WideString(NID_CREATE_NEW_LIBRARY_FROM_DEVICE_ZIRAZOS_REQ)) {
+        if (IsDeviceConnected() && MayLeaveShownPack())
+            CreatePackFromDevice();
+    }
     return 1;
 }
 
@@ -132,13 +144,13 @@ int LLibraryPacksPanel::RemoveSelectedPack(const RCPtr<LNotificationDistributor>
 
 int LLibraryPacksPanel::ImportPack(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
 {
-    if (!MayLeaveShownPack())
-        return 1;
-    const RCPtr<LFileDialog> dialog = MakePackFileDialog();
+    const RCPtr<LFileDialog> dialog = MakePackFileDialog(*m_services);
     if (Failed(dialog->ShowOpenDialog(WideString(kPackArchiveFilter), WideString(kPackArchiveExtension),
                                       WideString(kPackArchiveDialogTitle), false)))
         return 1;
-    ImportLibraryPackArchive(*m_services, dialog->GetFilePath());
+    // The shown pack's edits are asked about once the archive is known to hold a pack: a cancelled
+    // chooser or a refused file replaces nothing.
+    ImportLibraryPackArchive(*m_services, dialog->GetFilePath(), [this] { return MayLeaveShownPack(); });
     return 1;
 }
 
@@ -168,12 +180,17 @@ WideString LLibraryPacksPanel::FreePackName(const WideString& base, const WideCh
 
 WideString LLibraryPacksPanel::CreatePackFromDevice()
 {
-    LRootModuleEngine* engine = FindEngine(*this);
-    if (engine == nullptr || engine->GetConnectionState() != LRootModuleEngine::Connected)
+    if (!IsDeviceConnected())
         return WideString();
     const WideString name = FreePackName(WideString(kNewDevicePackName), u"New Device Pack %d");
     StartBuildFromDevice(name);
     return name;
+}
+
+bool LLibraryPacksPanel::IsDeviceConnected()
+{
+    LRootModuleEngine* engine = FindEngine(*this);
+    return engine != nullptr && engine->GetConnectionState() == LRootModuleEngine::Connected;
 }
 
 int32_t LLibraryPacksPanel::AddPackWithUniqueName(const WideString& name, const WideString& author, const IArray<WideString>& names)
@@ -193,14 +210,38 @@ int32_t LLibraryPacksPanel::ExportPack(const RCPtr<Entry>& pack)
 {
     if (!pack)
         return E_FAIL;
-    const RCPtr<LFileDialog> dialog = MakePackFileDialog();
+    if (RefuseExportOfMissingZirazos(*pack))
+        return E_FAIL;
+    const RCPtr<LFileDialog> dialog = MakePackFileDialog(*m_services);
+    // The archive is proposed under the pack's name.
+    const WideString proposed = MakeValidFileName(pack->GetName()) + WideString(u".") + WideString(kSaveExtension);
     if (Failed(dialog->ShowSaveDialog(WideString(kPackArchiveFilter), WideString(kSaveExtension),
-                                      WideString(kPackArchiveDialogTitle), -1)))
+                                      WideString(kPackArchiveDialogTitle), proposed, -1)))
         return S_FALSE;
     const HRESULT exported = ExportLibraryPackArchive(pack->GetName(), dialog->GetFilePath());
     if (Failed(exported))
         ShowLibrarianMessage(*m_services, u"There was an error exporting the Library.", u"Error Exporting Library", Platform::MessageBoxType::kIconError);
     return exported;
+}
+
+bool LLibraryPacksPanel::RefuseExportOfMissingZirazos(const Entry& pack)
+{
+    const RCPtr<LZirazoLibrary> zirazos = LibrarianLibraries::GetZirazoLibrary();
+    const ConstRCPtr<LPackDescriptor> descriptor = pack.GetDescriptor();
+    if (!zirazos || !descriptor)
+        return false;
+    const std::vector<MissingPackSlot> missing = PackSlots::FindMissing(descriptor->GetZirazoNames(), *zirazos);
+    if (missing.empty())
+        return false;
+    // An archive carries every preset its pack names; one it cannot carry is named before a file
+    // is chosen for nothing.
+    const WideString text = WideString::Format(u"The Library %s was not exported: these slots name Zirazos the library "
+                                               u"does not hold:",
+                                               pack.GetName().GetConstBuffer())
+                            + PackSlots::DescribeMissing(missing)
+                            + WideString(u"\n\nPut presets into these slots and save the Library, then export it again.");
+    ShowLibrarianMessage(*m_services, text, u"Error Exporting Library", Platform::MessageBoxType::kIconError);
+    return true;
 }
 
 int32_t LLibraryPacksPanel::RemovePack(const RCPtr<Entry>& pack)

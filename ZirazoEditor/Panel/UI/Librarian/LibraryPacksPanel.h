@@ -86,6 +86,11 @@ private:
     virtual bool MayShowSelectedPack(const RCPtr<Entry>& pack);
     virtual void SetBrowserDragMode();
     virtual void StartBuildFromDevice(const WideString& packName);
+    // A pack naming presets the library does not hold cannot be exported whole: the slots are
+    // named to the player and true is returned.
+    bool RefuseExportOfMissingZirazos(const Entry& pack);
+    // The engine reports the instrument connected: only then does a build do anything.
+    bool IsDeviceConnected();
 
     RCPtr<LPanel> m_toolbar;
     RCPtr<LControl> m_packsList;

@@ -6,6 +6,7 @@
 #include "KXFramework/Controls/List/ListBox.h"
 #include "KXFramework/Notification/AutoNotificationDisabler.h"
 #include "KXFramework/Platform/Windows/MessageBox.h"
+#include "KXFramework/Utilities/Storage/KXFile.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
 #include "Panel/Engine/Librarian/ZirazoEntryOperations.h"
 #include "Panel/UI/DeviceView.h"
@@ -169,11 +170,19 @@ void LLibraryZirazoEntryEditorPanel::SetEntries(const Entries& entries)
 
 void LLibraryZirazoEntryEditorPanel::ClearFields(const WideChar* message)
 {
-    {
-        QuietFields quiet(m_handler, m_nameBox, m_authorBox, m_notesBox, RCPtr<LControl>(m_tags.Get()));
-        m_nameBox->SetText(message);
-        m_authorBox->SetText(u"-");
-    }
+    // The entries shown until now are let go first, and the boxes are filled and disabled with
+    // their handlers off: disabling the box that has the focus moves the focus on, which validates
+    // the box, and its message ("No Selected Zirazo") or author ("-") must never be taken as an
+    // edit of the preset shown before.
+    m_entries.clear();
+    QuietFields quiet(m_handler, m_nameBox, m_authorBox, m_notesBox, RCPtr<LControl>(m_tags.Get()));
+    m_nameBox->SetText(message);
+    m_authorBox->SetText(u"-");
+    // Nothing of a preset no longer shown stays: its notes, date and tags would read as the
+    // selection's.
+    m_notesBox->SetText(WideString());
+    m_dateBox->SetText(WideString());
+    m_tags->SetTags(ZirazoTags());
     for (LControl* control : {static_cast<LControl*>(m_nameBox.Get()), static_cast<LControl*>(m_tags.Get()),
                               static_cast<LControl*>(m_authorBox.Get()), static_cast<LControl*>(m_loadButton.Get()),
                               static_cast<LControl*>(m_notesBox.Get()), static_cast<LControl*>(m_saveButton.Get())})
@@ -214,6 +223,12 @@ void LLibraryZirazoEntryEditorPanel::ApplyEdits()
         ShowLibraryEntry(result);
         return;
     }
+    const WideString file = entry->GetDescriptor()->GetFilePath();
+    if (!FileExists(file)) {
+        ShowStoredEntry(entry->GetName());
+        TellZirazoFileMissing(entry->GetName(), file);
+        return;
+    }
     // A name the library refuses (another preset's in other letters, or none) is not kept in the
     // box, where every later click would offer it again: the stored name comes back, and a clash
     // is told.
@@ -223,9 +238,24 @@ void LLibraryZirazoEntryEditorPanel::ApplyEdits()
     }
     // Not stored: the boxes and tags show the entry as it is kept (before the message takes the
     // focus, which would validate the box again), and the player is told.
-    const int32_t stored = library->FindEntryByName(entry->GetName());
-    SetEntries({stored >= 0 ? ConstRCPtr<Entry>(library->GetAt(uint32_t(stored))) : ConstRCPtr<Entry>()});
+    ShowStoredEntry(entry->GetName());
     TellZirazoNotSaved(*m_services, entry->GetName());
+}
+
+void LLibraryZirazoEntryEditorPanel::ShowStoredEntry(const WideString& name)
+{
+    const RCPtr<LZirazoLibrary> library = LibrarianLibraries::GetZirazoLibrary();
+    const int32_t stored = library ? library->FindEntryByName(name) : -1;
+    SetEntries({stored >= 0 ? ConstRCPtr<Entry>(library->GetAt(uint32_t(stored))) : ConstRCPtr<Entry>()});
+}
+
+void LLibraryZirazoEntryEditorPanel::TellZirazoFileMissing(const WideString& name, const WideString& file)
+{
+    ShowLibrarianMessage(*m_services,
+                         WideString::Format(u"The changes to the Zirazo %s could not be saved: its file %s no longer exists. "
+                                            u"The Zirazo is left as it was.",
+                                            name.GetConstBuffer(), file.GetConstBuffer()),
+                         u"Error Saving Zirazo", Platform::MessageBoxType::kIconError);
 }
 
 void LLibraryZirazoEntryEditorPanel::ResolveNameClash(const WideString& name)
@@ -246,6 +276,12 @@ void LLibraryZirazoEntryEditorPanel::ResolveNameClash(const WideString& name)
     // Only the shown entry under its new name takes the edits; a cancelled or failed dialog puts
     // the old name back.
     if (found >= 0 && library->GetAt(uint32_t(found)).Get() == entry.Get()) {
+        // The box shows the name the dialog kept, not the one typed over the other preset's:
+        // otherwise the next validation would ask about that name again.
+        {
+            QuietFields quiet(m_handler, m_nameBox, m_authorBox, m_notesBox, RCPtr<LControl>(m_tags.Get()));
+            m_nameBox->SetText(entry->GetName());
+        }
         const int32_t modified =
             library->ModifyEntry(entry->GetName(), EditedDescriptor(entry->GetDescriptor()->GetFilePath()));
         if (modified >= 0)

@@ -82,6 +82,10 @@ private:
     // A name the library refused: the shown entry's name back in the box, a clash with another
     // entry told.
     void RefuseName(const WideString& name);
+    // The boxes and tags show the entry of that name as the library keeps it (none when gone).
+    void ShowStoredEntry(const WideString& name);
+    // An edit of a preset whose file went from the folder (deleted by hand): the real cause.
+    void TellZirazoFileMissing(const WideString& name, const WideString& file);
     RCPtr<LZirazoDescriptor> EditedDescriptor(const WideString& filePath) const;
     // The removal question for the shown entries, naming them (the first few of many).
     WideString RemovalQuestion() const;

@@ -6,8 +6,10 @@
 #include "KXFramework/ControlBase/Control/ControlNotifications.h"
 #include "KXFramework/ControlBase/Windowing/RootWindow.h"
 #include "KXFramework/ObjectBase/Holder.h"
+#include "KXFramework/Utilities/Storage/KXFile.h"
 #include "Panel/Engine/DeviceProtocolNotifications.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
+#include "Panel/Engine/Librarian/PackSlots.h"
 #include "Panel/Engine/Librarian/ZirazoFileValues.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
 #include "Panel/Engine/Librarian/ZirazoPackLibrary.h"
@@ -64,7 +66,7 @@ HRESULT LSendZirazoPackPanel::Start(const WideString& packName)
         const int32_t found = zirazos ? zirazos->FindEntryByName(*names.GetAt(slot)) : -1;
         const auto entry = found >= 0 ? zirazos->GetAt(static_cast<uint32_t>(found)) : RCPtr<LZirazoLibrary::Entry>();
         if (entry && entry->GetDescriptor())
-            m_files.push_back({entry->GetDescriptor()->GetFilePath(), slot});
+            m_files.push_back({entry->GetDescriptor()->GetFilePath(), slot, entry->GetName()});
     }
     m_total = static_cast<uint32_t>(m_files.size());
 
@@ -93,7 +95,7 @@ void LSendZirazoPackPanel::OnIdle()
     const int32_t now = ControlClock::GetTimeMs();
     if (m_pending) {
         if (Reached(now, m_pendingSince + m_timeoutMs))
-            Fail();
+            Fail(u"the device did not answer");
         return;
     }
     // The quiet time after a result runs on the idle clock; the UI thread never sleeps.
@@ -106,7 +108,7 @@ void LSendZirazoPackPanel::SendNext()
     const PendingFile& next = m_files.back();
     Array<LZirazoManager::ParamValue> values;
     if (!m_manager || m_manager->ReadZirazoFile(next.path, values) < 0) {
-        Fail();
+        Fail(FileExists(next.path) ? u"its file cannot be read" : u"its file is missing");
         return;
     }
     RCPtr<VX21Payload<VX21ImportPatchRequestNotificationData>> payload(
@@ -117,7 +119,7 @@ void LSendZirazoPackPanel::SendNext()
     m_pending = true;
     m_pendingSince = ControlClock::GetTimeMs();
     if (!PostApplicationNotification(VX21_IMPORT_PATCH_MESSAGE_NOTIFICATION, ConstRCPtr<LRefCountedObject>(payload)))
-        Fail();
+        Fail(u"it could not be handed to the device link");
 }
 
 int LSendZirazoPackPanel::OnSendRequest(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
@@ -140,7 +142,7 @@ int LSendZirazoPackPanel::OnSendResult(const RCPtr<LNotificationDistributor>&, c
         return 0;
     m_pending = false;
     if (**result < 0) {
-        Fail();
+        Fail(u"the device did not store it (is it connected?)");
         return 0;
     }
     m_files.pop_back();
@@ -158,13 +160,19 @@ int LSendZirazoPackPanel::OnClose(const RCPtr<LNotificationDistributor>&, const 
     return 1;
 }
 
-void LSendZirazoPackPanel::Fail()
+void LSendZirazoPackPanel::Fail(const WideChar* cause)
 {
-    // What was sent so far stays in the instrument; nothing more goes.
+    // What was sent so far stays in the instrument; nothing more goes. The player learns where.
+    WideString text(kErrorText);
+    if (!m_files.empty()) {
+        const PendingFile& stopped = m_files.back();
+        text += WideString(u"\n") + PackSlots::DescribeSlot(stopped.slot) + WideString(u" (") + stopped.name
+                + WideString(u"): ") + WideString(cause);
+    }
     m_sending = false;
     m_pending = false;
     m_closeButton->SetVisible(true);
-    m_infoLabel->SetText(WideString(kErrorText));
+    m_infoLabel->SetText(text);
     SetWindowCursor(u"UI_CURSOR_ARROW");
     HoldIdle(false);
 }

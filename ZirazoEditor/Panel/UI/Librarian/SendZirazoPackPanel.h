@@ -30,6 +30,7 @@ public:
     struct PendingFile {
         WideString path;
         uint32_t slot;
+        WideString name; // the preset's, for the player when its send fails
     };
 
     LSendZirazoPackPanel(LControl* parent, const Text& name) : LClientWithHandler(parent, name) {}
@@ -62,7 +63,8 @@ protected:
 
 private:
     void SendNext();
-    void Fail();
+    // Stops the run with the error text and, under it, the slot the run stopped at and why.
+    void Fail(const WideChar* cause);
     // Ends the run: arrow cursor, no idle passes, panel hidden.
     void Finish();
     void SetWindowCursor(const char16_t* name);

@@ -99,14 +99,23 @@ TEST_F(LibrarianEntryEditorTest, NoneOrSeveralEntries)
     } cases[] = {{{}, "No Selected Zirazo", false},
                  {{u"Bass", u"Keys"}, "Multiple Zirazos Selected", true},
                  {{u"Bass", u"Init Zirazo"}, "Multiple Zirazos Selected", false}};
+    // Bass carries notes and a tag, which must not stay on show for none or several.
+    ZirazoTags tag;
+    tag.Add(3);
+    const WideString bassFile = library->GetAt(uint32_t(Find(u"Bass")))->GetDescriptor()->GetFilePath();
+    ASSERT_GE(library->ModifyEntry(u"Bass", LZirazoDescriptor::Create(bassFile, u"Ann", u"Deep and round", tag, false)), 0);
     for (const auto& c : cases) {
         Show({u"Bass"});
+        ASSERT_EQ(Narrow(editor->GetNotesTextBox()->GetText()), "Deep and round");
         LLibraryZirazoEntryEditorPanel::Entries entries;
         for (const char16_t* name : c.names)
             entries.push_back(ConstRCPtr<LZirazoLibrary::Entry>(library->GetAt(uint32_t(Find(name)))));
         editor->SetEntries(entries);
         EXPECT_EQ(Narrow(editor->GetNameTextBox()->GetText()), c.shown);
         EXPECT_EQ(Narrow(editor->GetAuthorTextBox()->GetText()), "-");
+        EXPECT_EQ(Narrow(editor->GetNotesTextBox()->GetText()), "") << "Bass's notes stay on show for " << c.shown;
+        EXPECT_EQ(Narrow(editor->GetDateTextBox()->GetText()), "") << "Bass's date stays on show";
+        EXPECT_EQ(editor->GetTagsEditor()->CountCheckedTags(), 0u) << "Bass's tag stays on show for " << c.shown;
         EXPECT_FALSE(Enabled(editor->GetAuthorTextBox()));
         EXPECT_FALSE(Enabled(editor->GetNotesTextBox()));
         EXPECT_FALSE(Enabled(editor->GetLoadButton()));
@@ -177,6 +186,20 @@ TEST_F(LibrarianEntryEditorTest, ValidatedEditsGoToTheLibrary)
     const std::string before = KXTest::TempFolder::ReadFile(PresetPath("Keys"));
     Show({u"Keys"});
     EXPECT_EQ(KXTest::TempFolder::ReadFile(PresetPath("Keys")), before);
+}
+
+// An edit of a preset whose file was deleted by hand names that cause, not a write failure.
+TEST_F(LibrarianEntryEditorTest, AnEditOfAPresetWhoseFileWentSaysTheFileIsMissing)
+{
+    Show({u"Bass"});
+    ASSERT_TRUE(fs::remove(PresetPath("Bass")));
+    TakeMessages();
+    Validate(*editor->GetNameTextBox(), u"Round Bass");
+    const std::vector<std::string> told = TakeMessages();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("no longer exists"), std::string::npos) << told[0];
+    EXPECT_EQ(told[0].find("cannot be written"), std::string::npos) << told[0];
+    EXPECT_EQ(Narrow(editor->GetNameTextBox()->GetText()), "Bass");
 }
 
 TEST_F(LibrarianEntryEditorTest, RemovalAsksFirst)

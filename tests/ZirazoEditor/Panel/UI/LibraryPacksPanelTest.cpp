@@ -253,11 +253,11 @@ TEST_F(LibraryPacksPanelTest, ExportAndRemoveFollowTheSelection)
 TEST_F(LibraryPacksPanelTest, TheSaveDialogAndAFailedExport)
 {
     const RCPtr<SelectingPacksPanel> panel = MakePanel();
-    ASSERT_GE(packs->AddPack(u"Gone", u"Ann", KXTest::PackNames({"Bass", "No Such Preset"})), 0);
-    panel->selected = Pack(u"Gone");
+    ASSERT_GE(packs->AddPack(u"Kept", u"Ann", KXTest::PackNames({"Bass"})), 0);
+    panel->selected = Pack(u"Kept");
     KXTest::FileChooserStandIn chooser;
-    chooser.Answer((m_folder / "out/Gone") + "\n");
-    fs::create_directories(m_folder / "out");
+    // A folder that is not there: the archive cannot be written.
+    chooser.Answer((m_folder / "no-such-folder/Kept") + "\n");
     Click(panel->GetExportButton());
     const std::vector<std::string> arguments = chooser.Arguments();
     const auto has = [&](const std::string& argument) {
@@ -267,14 +267,36 @@ TEST_F(LibraryPacksPanelTest, TheSaveDialogAndAFailedExport)
     EXPECT_TRUE(has("--title=Export File Location"));
     EXPECT_TRUE(has("--file-filter=Brevandel Library (*.zip) | *.zip"));
     EXPECT_TRUE(has("--file-filter=All Files (*.*) | *"));
+    // The pack's name is proposed, in the library's documents folder.
+    const std::string documents = Narrow(KXTest::TestEngineApplication::Instance().GetFolder(IApplicationServices::kDocumentsProductFolder));
+    EXPECT_TRUE(has("--filename=" + documents + "/Kept.zip")) << ::testing::PrintToString(arguments);
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{
-        "There was an error exporting the Library. | Error Exporting Library | 16"}) << "a preset of the pack is missing";
-    EXPECT_FALSE(fs::exists(m_folder / "out/Gone.zip"));
+        "There was an error exporting the Library. | Error Exporting Library | 16"}) << "the folder is missing";
 
     // Cancelled: nothing.
     chooser.Answer("", 1);
     Click(panel->GetExportButton());
     EXPECT_TRUE(TakeMessages().empty());
+}
+
+// A pack naming presets the library does not hold (from an older document) cannot go out whole:
+// before any file is chosen the player learns which slots they are.
+TEST_F(LibraryPacksPanelTest, APackNamingMissingPresetsIsNotExportedAndItsSlotsAreNamed)
+{
+    const RCPtr<SelectingPacksPanel> panel = MakePanel();
+    ASSERT_GE(packs->AddPack(u"Gone", u"Ann", KXTest::PackNames({"Bass", "No Such Preset"})), 0);
+    panel->selected = Pack(u"Gone");
+    KXTest::FileChooserStandIn chooser;
+    fs::create_directories(m_folder / "out");
+    chooser.Answer((m_folder / "out/Gone") + "\n");
+    Click(panel->GetExportButton());
+    EXPECT_FALSE(chooser.WasRun()) << "a file was asked for an export that cannot be made";
+    const std::vector<std::string> told = TakeMessages();
+    ASSERT_EQ(told.size(), 1u);
+    for (const char* part : {"The Library Gone was not exported", "\nBank 1 Slot 2: No Such Preset\nBank 1 Slot 4: No Such Preset",
+                             "and 116 more", "| Error Exporting Library | 16"})
+        EXPECT_NE(told[0].find(part), std::string::npos) << part << "\n" << told[0];
+    EXPECT_FALSE(fs::exists(m_folder / "out/Gone.zip"));
 }
 
 TEST_F(LibraryPacksPanelTest, ATwentyPresetPackGoesOutAndComesBackEqual)
@@ -323,25 +345,29 @@ TEST_F(LibraryPacksPanelTest, ImportWithoutConflicts)
         std::set<std::string> bad;
         std::vector<std::string> messages;
         uint32_t presetsAdded;
+        bool added = true;
     };
-    const std::string a = std::string(kNotAnExport) + " | Erorr Importing File | 16";
     const std::string initAuthor = AuthorOf(u"Init Zirazo");
     const Case cases[] = {
         {"clashes only with the init preset, one name in three slots", {{0, "Pad"}, {1, "Pad"}, {2, "PAD"}}, {}, {}, 1},
         {"only the init preset", {}, {}, {}, 0},
-        {"two presets that do not read: one message, the pack still added", {{0, "Lead"}, {1, "Broken"}, {2, "Worse"}, {3, "Broken"}},
-         {"Broken", "Worse"}, {a}, 1},
+        {"two presets that do not read: their slots named, the readable preset kept, no pack",
+         {{0, "Lead"}, {1, "Broken"}, {2, "Worse"}, {3, "Broken"}}, {"Broken", "Worse"},
+         {"The Library Set was not added: the Zirazos of these slots could not be imported:\nBank 1 Slot 2: Broken\n"
+          "Bank 1 Slot 3: Worse\nBank 1 Slot 4: Broken | Error Importing File | 16"},
+         1, false},
     };
     for (const Case& c : cases) {
         const uint32_t presets = library->GetCount();
         const uint32_t packCount = packs->GetCount();
-        EXPECT_EQ(Import(Archive("Set", Slots(c.slots), c.bad)), PackImportOutcome::kAdded) << c.what;
+        EXPECT_EQ(Import(Archive("Set", Slots(c.slots), c.bad)), c.added ? PackImportOutcome::kAdded : PackImportOutcome::kEnded)
+            << c.what;
         EXPECT_TRUE(app->shown.empty()) << c.what;
         EXPECT_EQ(TakeMessages(), c.messages) << c.what;
         EXPECT_EQ(library->GetCount(), presets + c.presetsAdded) << c.what;
-        EXPECT_EQ(packs->GetCount(), packCount + 1) << c.what;
+        EXPECT_EQ(packs->GetCount(), packCount + (c.added ? 1 : 0)) << c.what;
     }
-    EXPECT_EQ(PackNamesInLibrary(), (std::vector<std::string>{"Set", "Set 1", "Set 2"})) << "a taken name gets a number";
+    EXPECT_EQ(PackNamesInLibrary(), (std::vector<std::string>{"Set", "Set 1"})) << "a taken name gets a number";
     EXPECT_EQ(SlotsOf(u"Set")[2], "PAD");
     EXPECT_EQ(AuthorOf(u"Init Zirazo"), initAuthor) << "the init preset is never replaced";
 

@@ -282,7 +282,23 @@ TEST_F(LibraryPacksPanelsTest, LoadOnHardwareAsksForTheStoredPack)
     ListenForSendRequests();
     Type(editor->GetNameTextBox(), "Unsaved Name");
     editor->GetBanksPanel()->GetSlot(1, 1, "test", 0, 0)->OnDrop(RCPtr<LControl>(TokenOf({"Warm Pad"}).Get()));
+    // The stored pack names presets the library does not hold ("p0" to "p255"): the player is
+    // told which slots stay unwritten and chooses; No sends nothing.
+    KXTest::TestEngineApplication& app = KXTest::TestEngineApplication::Instance();
+    app.TakeBoxes();
+    app.SetAnswers({7});
     editor->GetLoadOnHardwareButton()->OnLeftClick(LeftClickRelease());
+    EXPECT_TRUE(taker->packs.empty()) << "sent short after No";
+    const auto boxes = app.TakeBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::string told = Text8(boxes[0].text);
+    EXPECT_EQ(Text8(boxes[0].caption), "Missing Zirazos");
+    for (const char* part : {"These slots of the Library Alpha name Zirazos the library does not hold", "\nBank 1 Slot 1: p0\n",
+                             "\nBank 1 Slot 12: p11\nand 244 more", "Send the other slots to the device?"})
+        EXPECT_NE(told.find(part), std::string::npos) << part << "\n" << told;
+    app.SetAnswers({6});
+    editor->GetLoadOnHardwareButton()->OnLeftClick(LeftClickRelease());
+    app.SetAnswers({});
     EXPECT_EQ(taker->packs, (std::vector<std::string>{"Alpha"}));
     EXPECT_EQ(Text8(*Pack("Alpha")->GetDescriptor()->GetZirazoNames().GetAt(0)), "p0") << "unsaved edits stay unsaved";
     EXPECT_EQ(RequestSendZirazoPackToDevice(u"Alpha"), 0);

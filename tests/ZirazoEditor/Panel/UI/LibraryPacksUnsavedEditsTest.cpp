@@ -4,6 +4,9 @@
 // its place in the list.
 #include "LibraryPacksTestSupport.h"
 
+#include "Panel/Engine/Librarian/PackArchive.h"
+#include "Panel/Engine/Librarian/PackLibrarySyncer.h"
+#include "tests/support/FileChooserStandIn.h"
 #include "Panel/UI/Librarian/LibraryPacksPanel.h"
 
 #include <cctype>
@@ -171,6 +174,165 @@ TEST_F(LibraryPacksUnsavedEditsTest, AChangeTheLibraryMakesToTheShownPackIsShown
     changeFirstSlot("Cold Pad");
     EXPECT_EQ(Text8(editor->GetAuthorTextBox()->GetText()), "Bo") << "the player's edit stays";
     EXPECT_EQ(firstSlotShown(), "Warm Pad");
+    EXPECT_TRUE(editor->HasUnsavedEdits());
+}
+
+// The four steps of a player: a pack shown, a slot edited and not saved, a preset the pack holds
+// renamed (then removed) in the presets tab, the pack saved. The slots on show follow the library
+// as the stored packs do, the edit stays, and the save writes only names the library holds.
+class LibraryPacksFollowTheLibraryTest : public LibraryPacksUnsavedEditsTest {
+protected:
+    void SetUp() override
+    {
+        LibraryPacksUnsavedEditsTest::SetUp();
+        syncer = LPackLibrarySyncer::GetInstance();
+        Preset("Warm Pad");
+        Preset("Cold Pad");
+        WideStringArray names = Pack("Alpha")->GetDescriptor()->GetZirazoNames();
+        *names.GetAt(1) = WideString(u"Warm Pad");
+        *names.GetAt(20) = WideString(u"Warm Pad");
+        ASSERT_GE(packs->ModifyEntry(u"Alpha", LPackDescriptor::Create(WideString(u"Ann"), names)), 0);
+        Drain();
+        ASSERT_EQ(Shown(), "Alpha");
+        ASSERT_FALSE(editor->HasUnsavedEdits());
+        DropInto(1, 3, "Cold Pad");
+        DropInto(1, 4, "Warm Pad");
+        ASSERT_TRUE(editor->HasUnsavedEdits());
+    }
+    void TearDown() override
+    {
+        syncer = nullptr;
+        LibraryPacksUnsavedEditsTest::TearDown();
+    }
+    std::string SlotShown(int32_t bank, int32_t slot) const
+    {
+        return Text8(editor->GetBanksPanel()->GetSlot(bank, slot, "test", 0, 0)->GetZirazoName());
+    }
+    std::string Stored(uint32_t index) const { return Text8(*Pack("Alpha")->GetDescriptor()->GetZirazoNames().GetAt(index)); }
+    // Every stored name of the pack is a preset of the library.
+    bool StoresOnlyPresets() const
+    {
+        const WideStringArray& names = Pack("Alpha")->GetDescriptor()->GetZirazoNames();
+        for (uint32_t k = 0; k < names.GetCount(); ++k)
+            if (zirazos->FindEntryByName(*names.GetAt(k)) < 0)
+                return false;
+        return true;
+    }
+    void Save() { editor->GetSaveButton()->OnLeftClick(LeftClickRelease()); Drain(); }
+
+    RCPtr<LPackLibrarySyncer> syncer;
+};
+
+TEST_F(LibraryPacksFollowTheLibraryTest, ARenamedPresetIsRenamedOnShowAndTheSaveWritesTheNewName)
+{
+    ASSERT_GE(zirazos->RenameEntry(u"Warm Pad", u"Hot Pad"), 0);
+    Drain();
+    EXPECT_EQ(Stored(1), "Hot Pad") << "the stored pack followed";
+    EXPECT_EQ(SlotShown(1, 2), "Hot Pad") << "the stored slot on show";
+    EXPECT_EQ(SlotShown(2, 5), "Hot Pad");
+    EXPECT_EQ(SlotShown(1, 4), "Hot Pad") << "the edited slot on show";
+    EXPECT_EQ(SlotShown(1, 3), "Cold Pad") << "the edit stays";
+    EXPECT_TRUE(editor->HasUnsavedEdits());
+    Save();
+    EXPECT_EQ(Stored(1), "Hot Pad");
+    EXPECT_EQ(Stored(2), "Cold Pad");
+    EXPECT_EQ(Stored(3), "Hot Pad");
+    EXPECT_TRUE(StoresOnlyPresets()) << "the save wrote a name the library lacks";
+    EXPECT_FALSE(editor->HasUnsavedEdits());
+}
+
+TEST_F(LibraryPacksFollowTheLibraryTest, ARemovedPresetLeavesTheSlotsOnShowAndTheSaveNeverBringsItBack)
+{
+    RCPtr<LZirazoDescriptor> removed;
+    ASSERT_GE(zirazos->RemoveEntry(u"Warm Pad", removed), 0);
+    Drain();
+    const std::string init = Text8(zirazos->GetAt(0)->GetName());
+    EXPECT_EQ(Stored(1), init) << "the stored pack followed";
+    EXPECT_EQ(SlotShown(1, 2), init);
+    EXPECT_EQ(SlotShown(1, 4), init) << "the edited slot on show";
+    EXPECT_EQ(SlotShown(1, 3), "Cold Pad") << "the edit stays";
+    Save();
+    EXPECT_EQ(Stored(2), "Cold Pad");
+    EXPECT_EQ(Stored(3), init);
+    EXPECT_TRUE(StoresOnlyPresets()) << "the save wrote a name the library lacks";
+}
+
+// Yes to "Save Changes" saves as Save does, after the library changed under the edits.
+TEST_F(LibraryPacksFollowTheLibraryTest, YesToSaveChangesAfterARenameWritesTheNewName)
+{
+    ASSERT_GE(zirazos->RenameEntry(u"Warm Pad", u"Hot Pad"), 0);
+    Drain();
+    Answer(kYes);
+    Choose("Beta");
+    EXPECT_EQ(Shown(), "Beta");
+    EXPECT_EQ(Stored(2), "Cold Pad");
+    EXPECT_EQ(Stored(3), "Hot Pad");
+    EXPECT_TRUE(StoresOnlyPresets());
+}
+
+// A pack from an older document names presets the library lacks ("a0" and on): those slots say
+// so, a dropped preset clears its slot's mark, and a preset added under a name clears the marks
+// of the slots naming it.
+TEST_F(LibraryPacksFollowTheLibraryTest, SlotsNamingMissingPresetsSaySo)
+{
+    const auto missing = [&](int32_t bank, int32_t slot) {
+        return editor->GetBanksPanel()->GetSlot(bank, slot, "test", 0, 0)->IsMissing();
+    };
+    EXPECT_TRUE(missing(1, 1));
+    EXPECT_FALSE(missing(1, 2)) << "Warm Pad is in the library";
+    EXPECT_FALSE(missing(1, 3)) << "a dropped preset";
+    const std::string position = Text8(editor->GetBanksPanel()->GetSlot(1, 1, "test", 0, 0)->GetPositionLabel()->GetText());
+    EXPECT_NE(position.find("not in the library"), std::string::npos) << position;
+    Preset("a0");
+    Drain();
+    EXPECT_FALSE(missing(1, 1)) << "the preset came";
+    EXPECT_TRUE(missing(1, 5));
+}
+
+// "Save Changes" comes only before what will replace the pack on show: not before a build while
+// the instrument is not connected (it does nothing), not before the import's chooser, nor after a
+// chooser cancelled or a file that is no pack archive; only once an archive was read.
+TEST_F(LibraryPacksUnsavedEditsTest, OnlyWhatWillReplaceThePackOnShowAsksAboutItsEdits)
+{
+    // A pack archive to import, written before the edit.
+    WideStringArray warm;
+    for (uint32_t k = 0; k < kPackZirazoCount; ++k)
+        warm.Add(WideString(u"Warm Pad"));
+    Preset("Warm Pad");
+    ASSERT_GE(packs->AddPack(u"Warm", u"Ann", warm), 0);
+    ASSERT_EQ(ExportLibraryPackArchive(u"Warm", KXTest::Wide(m_folder / "warm.zip")), S_OK);
+    Drain();
+    Choose("Alpha");
+    ASSERT_EQ(Shown(), "Alpha");
+    DropInto(1, 1, "Warm Pad");
+    ASSERT_TRUE(editor->HasUnsavedEdits());
+    RCPtr<LNotification> build;
+    LNotification::Create(build, NID_CREATE_NEW_LIBRARY_FROM_DEVICE_ZIRAZOS_REQ, ConstRCPtr<LRefCountedObject>());
+    tab->OnAddLibraryMenuItem(RCPtr<LNotificationDistributor>(), build);
+    EXPECT_TRUE(Questions().empty()) << "a build without the instrument asked";
+
+    KXTest::FileChooserStandIn chooser;
+    const auto import = [&] { tab->GetImportButton()->OnLeftClick(LeftClickRelease()); };
+    chooser.Answer("", 1);
+    import();
+    EXPECT_TRUE(Questions().empty()) << "a cancelled chooser asked";
+    m_folder.WriteFile("not-a-pack.zip", "no archive at all");
+    chooser.Answer((m_folder / "not-a-pack.zip") + "\n");
+    import();
+    const std::vector<std::string> refused = Questions();
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].find("Save Changes"), std::string::npos) << "a refused file asked: " << refused[0];
+    EXPECT_TRUE(editor->HasUnsavedEdits());
+
+    // A real archive: the question, and Cancel imports nothing and keeps the edit.
+    const uint32_t packCount = packs->GetCount();
+    Answer(kCancel);
+    chooser.Answer((m_folder / "warm.zip") + "\n");
+    import();
+    const std::vector<std::string> asked = Questions();
+    ASSERT_EQ(asked.size(), 1u) << ::testing::PrintToString(asked);
+    EXPECT_NE(asked[0].find("Save Changes"), std::string::npos) << asked[0];
+    EXPECT_EQ(packs->GetCount(), packCount) << "Cancel still imported";
     EXPECT_TRUE(editor->HasUnsavedEdits());
 }
 

@@ -6,6 +6,9 @@
 #include "Panel/UI/Librarian/LibrarianNotifications.h"
 #include "tests/ZirazoEditor/Panel/Engine/Librarian/LibraryTestSupport.h"
 
+#include <filesystem>
+#include <fstream>
+
 namespace KX::Testing {
 namespace {
 
@@ -127,7 +130,10 @@ TEST_F(SendPack, NoResultWithinTheTimeOutEndsWithTheErrorAndClose)
     app->Advance(1);
     RunFor(10);
     EXPECT_FALSE(send->IsSending());
-    EXPECT_EQ(Text8(send->GetInfoLabel()->GetText()), "Error Sending Pack");
+    // The slot the run stopped at is named, and why.
+    EXPECT_EQ(Text8(send->GetInfoLabel()->GetText()).rfind("Error Sending Pack\nBank 16 Slot 16 (", 0), 0u)
+        << Text8(send->GetInfoLabel()->GetText());
+    EXPECT_NE(Text8(send->GetInfoLabel()->GetText()).find("did not answer"), std::string::npos);
     EXPECT_TRUE(Shown(*send->GetCloseButton()));
     EXPECT_TRUE(Shown(*send));
 
@@ -152,7 +158,22 @@ TEST_F(SendPack, AFailedSendStopsTheRunAtOnce)
     ASSERT_TRUE(Run([&] { return !send->IsSending(); }, 5000));
     RunFor(50);
     EXPECT_EQ(sent->slots, std::vector<int32_t>{255}) << "one attempt, then nothing more";
-    EXPECT_EQ(Text8(send->GetInfoLabel()->GetText()), "Error Sending Pack");
+    EXPECT_EQ(Text8(send->GetInfoLabel()->GetText()).rfind("Error Sending Pack\nBank 16 Slot 16 (", 0), 0u)
+        << Text8(send->GetInfoLabel()->GetText());
+    EXPECT_TRUE(Shown(*send->GetCloseButton()));
+}
+
+// A preset file gone from the folder when its turn comes: the run stops there and names the
+// slot and the cause.
+TEST_F(SendPack, AMissingPresetFileStopsTheRunNamingItsSlot)
+{
+    ASSERT_NO_FATAL_FAILURE(MakePack());
+    const int32_t last = zirazos->FindEntryByName(u"Send 255");
+    ASSERT_GE(last, 0);
+    ASSERT_EQ(RemoveFile(zirazos->GetAt(uint32_t(last))->GetDescriptor()->GetFilePath()), S_OK);
+    ASSERT_EQ(send->Start(WideString(u"Send Test")), S_OK);
+    ASSERT_TRUE(Run([&] { return !send->IsSending(); }, 5000));
+    EXPECT_EQ(Text8(send->GetInfoLabel()->GetText()), "Error Sending Pack\nBank 16 Slot 16 (Send 255): its file is missing");
     EXPECT_TRUE(Shown(*send->GetCloseButton()));
 }
 
@@ -270,6 +291,40 @@ TEST_F(BuildPack, StrayAndRepeatedDumpsChangeNothing)
         ASSERT_GE(KXTest::MakeManager()->ReadZirazoFile(zirazos->GetAt(uint32_t(entry))->GetDescriptor()->GetFilePath(), values), 0);
         EXPECT_EQ(DifferingIds(values, EditorValuesOf(Stored(slot))), std::vector<uint32_t>{0}) << slot;
     }
+}
+
+// Presets of the build that could not be written (as on a full disk): no pack of slots without
+// presets is added, and the player learns which slots they are.
+TEST_F(BuildPack, PresetsThatCouldNotBeKeptLeaveNoPackAndAreNamed)
+{
+    const uint32_t packsBefore = packs->GetCount();
+    ASSERT_NO_FATAL_FAILURE(BeginBuild(u"From Device", u"Oct"));
+    const std::string folder = Text8(build->GetBuildFolder());
+    // Something in the build folder's place: no preset file can be written into it.
+    std::filesystem::remove_all(folder);
+    std::ofstream(folder) << "in the way";
+    ASSERT_TRUE(RunUntilTheBuildEnds()) << BuildState();
+    std::filesystem::remove(folder);
+    EXPECT_EQ(packs->GetCount(), packsBefore) << "a pack of slots without presets was added";
+    const std::vector<std::string> told = TakeMessages();
+    ASSERT_EQ(told.size(), 1u);
+    for (const char* part : {"The pack From Device was not built", "the Zirazos of 256 slots", "\nBank 1 Slot 1: Oct-B1P1\n",
+                             "and 244 more", "| Error Creating Pack"})
+        EXPECT_NE(told[0].find(part), std::string::npos) << part << "\n" << told[0];
+}
+
+// Build folders a killed build left behind go when the editor starts again; other folders stay.
+TEST_F(BuildPack, StaleBuildFoldersGoAtStart)
+{
+    const WideString documents = GetApplicationFolder(IEngineApplication::kDocumentsProductFolder);
+    for (const char16_t* name : {u"/PackBuild-3", u"/PackBuild-12", u"/PackBuild-x", u"/Keep"})
+        ASSERT_EQ(CreateFolderPath(documents + name), S_OK);
+    WriteWholeFile(documents + u"/PackBuild-3/Oct-B1P1.varnbrevandel", "x", 1);
+    LCreateLibraryPackFromDevicePanel::RemoveStaleBuildFolders(documents);
+    EXPECT_FALSE(PathExists(documents + u"/PackBuild-3"));
+    EXPECT_FALSE(PathExists(documents + u"/PackBuild-12"));
+    EXPECT_TRUE(PathExists(documents + u"/PackBuild-x")) << "not a build folder's name";
+    EXPECT_TRUE(PathExists(documents + u"/Keep"));
 }
 
 TEST_F(BuildPack, ASilentInstrumentEndsTheBuildAfterTheTimeOut)

@@ -1,4 +1,5 @@
 #include "Panel/Engine/Librarian/PackDescriptor.h"
+#include "Panel/Engine/Librarian/PackSlots.h"
 
 #include "tests/ZirazoEditor/Panel/Engine/Librarian/PackTestSupport.h"
 
@@ -62,4 +63,34 @@ TEST(PackDescriptor, EqualityIgnoresTheAuthorsLetterCaseOnly)
     EXPECT_FALSE(LPackDescriptor::Create(u"Ann", PackNames({"Bass", "pad"}))->IsEqual(*pack));
     EXPECT_FALSE(LPackDescriptor::Create(u"Bob", PackNames({"Bass", "Pad"}))->IsEqual(*pack));
     EXPECT_TRUE(pack->Clone()->IsEqual(*pack));
+}
+
+// The slot rules the stored packs and the pack on show share.
+TEST(PackSlots, WhereASlotStandsAsTheGridCountsIt)
+{
+    const struct {
+        uint32_t slot;
+        const char* text;
+    } cases[] = {{0, "Bank 1 Slot 1"}, {15, "Bank 1 Slot 16"}, {16, "Bank 2 Slot 1"}, {255, "Bank 16 Slot 16"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Narrow(PackSlots::DescribeSlot(c.slot)), c.text) << c.slot;
+}
+
+TEST(PackSlots, MissingSlotsAreListedUpToALimitThenCounted)
+{
+    const std::vector<MissingPackSlot> three = {{2, u"Tuba"}, {17, u""}, {255, u"Horn"}};
+    EXPECT_EQ(Narrow(PackSlots::DescribeMissing(three)), "\nBank 1 Slot 3: Tuba\nBank 2 Slot 2: (no name)\nBank 16 Slot 16: Horn");
+    EXPECT_EQ(Narrow(PackSlots::DescribeMissing(three, 1)), "\nBank 1 Slot 3: Tuba\nand 2 more");
+    EXPECT_EQ(Narrow(PackSlots::DescribeMissing({})), "");
+}
+
+TEST(PackSlots, ARenameTakesOnlyTheExactName)
+{
+    WideStringArray names = PackNames({"Tuba", "tuba", "Tuba Solo", "Horn"});
+    EXPECT_TRUE(PackSlots::RenameZirazo(names, u"Tuba", u"Herald"));
+    EXPECT_EQ(Narrow(*names.GetAt(0)), "Herald");
+    EXPECT_EQ(Narrow(*names.GetAt(1)), "tuba") << "another letter case is another name here";
+    EXPECT_EQ(Narrow(*names.GetAt(2)), "Tuba Solo");
+    EXPECT_EQ(Narrow(*names.GetAt(4)), "Herald");
+    EXPECT_FALSE(PackSlots::RenameZirazo(names, u"Tuba", u"Herald")) << "nothing left to rename";
 }
