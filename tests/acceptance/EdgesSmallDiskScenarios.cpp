@@ -206,7 +206,7 @@ TEST_F(EdgesSmallDiskScenarios, AFiveHundredPresetDropOnAFullDiskShowsOnlyWhatIs
     const KXTest::RgbImage shown = Screenshot("edges-full-disk-drop-after");
     EXPECT_EQ(long(DocumentEntries()) - long(PresetFiles().size()), unlisted) << "preset files the library does not list";
 
-    ASSERT_TRUE(disk->Resize(kRoomyKilobytes * 4));
+    // The disk stays as full: the restart finds what the document could hold.
     RestartEditor();
     ShowLibrarian();
     ShowLibrarianTab(kPresetsTabX);

@@ -263,6 +263,7 @@ TEST_F(LibrarianEngineTest, AChangeTheDocumentDoesNotTakeIsRefusedAndTakenBack)
     {
         const UnsavableDocument full(m_document);
         EXPECT_EQ(m_library->AddEntry(u"Keys", Descriptor("Keys.varnbrevandel")), kLibraryDocumentNotSaved);
+        EXPECT_EQ(m_library->GetStoredEntryCount(), 3u) << "the document kept the entry the list did not take";
         EXPECT_EQ(m_library->ModifyEntry(u"Bass", Descriptor("Bass.varnbrevandel", "Bob")), kLibraryDocumentNotSaved);
         EXPECT_EQ(m_library->RenameEntry(u"Lead", u"Lead 2"), kLibraryDocumentNotSaved);
         RCPtr<LZirazoDescriptor> removed;
