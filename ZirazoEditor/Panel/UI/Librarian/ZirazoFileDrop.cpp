@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <unordered_set>
 
 namespace KX {
 
@@ -55,13 +56,19 @@ WideString InvalidFilesMessage(const std::vector<WideString>& invalid)
                               invalid);
 }
 
-bool NameTaken(const std::vector<WideString>& names, const WideString& name)
-{
-    for (const WideString& other : names)
-        if (other.Compare(name, false) == 0)
-            return true;
-    return false;
-}
+// The names a drop has planned so far, letter case aside: a look-up each, however big the drop.
+class PlannedNames {
+public:
+    // False when the name was planned already.
+    bool Add(const WideString& name)
+    {
+        const WideString upper = name.ToUpper();
+        return m_names.insert(std::u16string(upper.GetConstBuffer(), upper.GetLength())).second;
+    }
+
+private:
+    std::unordered_set<std::u16string> m_names;
+};
 
 } // namespace
 
@@ -144,15 +151,14 @@ struct DropSorting {
 DropSorting SortDroppedItems(const LZirazoLibrary& library, const ZirazoDropItems& read)
 {
     DropSorting sorting;
-    std::vector<WideString> planned;
+    PlannedNames planned;
     for (const ZirazoDropItem& item : read.items) {
         const WideString& name = item.name;
         if (!IsValidZirazoName(name) || name.GetLength() > kZirazoNameMaxLength || library.FindEntryByName(name) >= 0
-            || NameTaken(planned, name)) {
+            || !planned.Add(name)) {
             sorting.renamed.push_back(&item);
             continue;
         }
-        planned.push_back(name);
         sorting.taken.push_back(&item);
     }
     return sorting;
