@@ -4,6 +4,7 @@
 // editor runs: a rename it cannot store is told, and no file is lost. Judged by the boxes the
 // editor shows and the files in HOME.
 
+#include "DroppedFiles.h"
 #include "PlayerSteps.h"
 #include "PlayerTest.h"
 
@@ -13,6 +14,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace KXAcceptance {
 namespace {
@@ -151,6 +153,67 @@ TEST_F(EdgesSmallDiskScenarios, ARenameAFullDiskCannotStoreIsToldAndLeavesTheFil
     Screenshot("edges-full-disk-after");
     EXPECT_EQ(PresetFileBytes(), before) << "a preset file changed, went or came cut short";
     EXPECT_EQ(ReadFile(Documents() / "ZirazoLibrary.xml"), document) << "the library holds a change no file holds";
+}
+
+// The entries of the library document: one stored string each.
+size_t DocumentEntries()
+{
+    const std::string document = PlayerTest::ReadFile(PlayerTest::Documents() / "ZirazoLibrary.xml");
+    size_t count = 0;
+    for (size_t at = document.find("<string>"); at != std::string::npos; at = document.find("<string>", at + 1))
+        ++count;
+    return count;
+}
+
+// A drop of 500 presets onto a disk with room for part of them: once the drop is over, the list
+// shows what the library document holds (the count above the list is the same after a restart),
+// and no preset file lies in the folder that the document does not list.
+TEST_F(EdgesSmallDiskScenarios, AFiveHundredPresetDropOnAFullDiskShowsOnlyWhatIsKept)
+{
+    SmallDisk* disk = Session().GetDocumentsDisk();
+    if (disk == nullptr)
+        GTEST_SKIP() << "this machine mounts no small disk for HOME/Documents";
+    const std::string presetsPage = "mainControl/viewDevice/libarian/tabControl/pageHolder/presets";
+    const WindowRect count = ControlRect(presetsPage + "/presetsBrowserPanel/zirazoCountLabel");
+    ShowLibrarian();
+    ShowLibrarianTab(kPresetsTabX);
+    const std::string preset = FactoryPreset();
+    const fs::path folder = DropFolder() / "five hundred";
+    fs::create_directories(folder);
+    std::vector<std::string> paths;
+    for (int n = 1; n <= 500; ++n) {
+        paths.push_back((folder / ("Crowd " + std::to_string(n) + ".varnbrevandel")).string());
+        std::ofstream(paths.back(), std::ios::binary) << preset;
+    }
+    // The document holds a string or so besides the entries, and may list a file gone: what it
+    // holds beyond the files stays as it is.
+    const long unlisted = long(DocumentEntries()) - long(PresetFiles().size());
+    // Room for about a third of the drop.
+    const fs::space_info space = fs::space(Documents());
+    ASSERT_TRUE(disk->Resize((space.capacity - space.free) / 1024 + 500 * preset.size() / 3 / 1024));
+    const WindowRect list = ControlRect(presetsPage + "/presetsBrowserPanel/presetsMultiColumnListBox");
+    ASSERT_TRUE(DropFiles(paths, list.x + 300, list.y + 200).accepted);
+    const std::optional<ShownWindow> told = WaitForWindowTitled("Error Saving Zirazo", std::chrono::seconds(60));
+    EXPECT_TRUE(told) << "the presets the disk did not take were not told";
+    if (told) {
+        WaitForStillWholeScreen();
+        ScreenScreenshot("edges-full-disk-drop-told");
+        Key("Return");
+        EXPECT_TRUE(WaitUntilClosed(*told));
+    }
+    MoveTo(list.CentreX(), list.y - 60);
+    ASSERT_TRUE(WaitForStillScreen());
+    const KXTest::RgbImage shown = Screenshot("edges-full-disk-drop-after");
+    EXPECT_EQ(long(DocumentEntries()) - long(PresetFiles().size()), unlisted) << "preset files the library does not list";
+
+    // The disk stays as full: the restart finds what the document could hold.
+    RestartEditor();
+    ShowLibrarian();
+    ShowLibrarianTab(kPresetsTabX);
+    MoveTo(list.CentreX(), list.y - 60);
+    ASSERT_TRUE(WaitForStillScreen());
+    const KXTest::RgbImage restarted = Screenshot("edges-full-disk-drop-restarted");
+    EXPECT_LT(ChangedPixels(shown, restarted, count), 10u) << "the list showed another count than the restart finds";
 }
 
 } // namespace

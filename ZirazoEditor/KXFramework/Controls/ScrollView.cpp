@@ -117,7 +117,19 @@ HRESULT LScrollView::Initialize()
     m_corner = GetChildControl(Text(u"corner"));
     m_hBar = RCPtr<LScrollbar>(dynamic_cast<LScrollbar*>(GetChildControl(Text(u"hBar")).Get()));
     m_vBar = RCPtr<LScrollbar>(dynamic_cast<LScrollbar*>(GetChildControl(Text(u"vBar")).Get()));
+    DockScrollBars();
     return AttachScrollBars();
+}
+
+// The bars and the corner stay in view whatever a skin says of them: a bar that moved with the
+// content would run from under the pointer that drags its thumb, and off the view.
+void LScrollView::DockScrollBars()
+{
+    for (LControl* part : {static_cast<LControl*>(m_hBar.Get()), static_cast<LControl*>(m_vBar.Get()), m_corner.Get()})
+        if (part != nullptr && part->GetLayout()) {
+            part->GetLayout()->xDocked = true;
+            part->GetLayout()->yDocked = true;
+        }
 }
 
 // The thickness of the bars comes from the corner's declared size: "self" gives it directly,

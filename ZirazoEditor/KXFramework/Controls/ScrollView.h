@@ -110,6 +110,7 @@ protected:
     void SetStepScroll(int32_t axis, bool stepped, int32_t step);
 
 private:
+    void DockScrollBars();
     HRESULT AttachScrollBars();
     // The handler of NID_VALUE_CHANGE from either bar.
     int OnScrollBarValueChange(const RCPtr<LNotificationDistributor>& distributor,

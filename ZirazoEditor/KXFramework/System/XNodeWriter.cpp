@@ -189,9 +189,16 @@ int XNode::Write(Output& output, uint16_t flags) const
     return output.error;
 }
 
-int XNode::Save(const std::string& path, uint16_t flags) const
+int XNode::Save(const std::string& linkedPath, uint16_t flags) const
 {
     namespace fs = std::filesystem;
+    // A document the user keeps elsewhere behind a link is written where the link leads: the
+    // link stays, and the new file replaces the one it names.
+    std::error_code linkError;
+    std::string path = linkedPath;
+    if (fs::is_symlink(linkedPath, linkError))
+        if (const fs::path target = fs::weakly_canonical(linkedPath, linkError); !linkError)
+            path = target.string();
     const std::string temporary = path + ".saving";
     errno = 0;
     std::FILE* file = std::fopen(temporary.c_str(), "wb");

@@ -134,8 +134,11 @@ int LDeviceView::OnSaveCurrentZirazoToLibraryRequest(const RCPtr<LNotificationDi
     ZirazoTags tags;
     if (Failed(ReadZirazoTags(values, tags)))
         return 1;
-    library->ModifyEntry(entry->GetName(),
-        ConstRCPtr<LZirazoDescriptor>(LZirazoDescriptor::Create(old->GetFilePath(), old->GetAuthor(), old->GetNotes(), tags, old->IsFavourite())));
+    // The file holds the new sound already; a document that does not take the tags is still told.
+    if (library->ModifyEntry(entry->GetName(),
+            ConstRCPtr<LZirazoDescriptor>(LZirazoDescriptor::Create(old->GetFilePath(), old->GetAuthor(), old->GetNotes(), tags, old->IsFavourite())))
+        < 0)
+        ShowAppMessage(kLibrarySaveFailedTextId, kLibrarySaveFailedCaptionId);
     return 1;
 }
 

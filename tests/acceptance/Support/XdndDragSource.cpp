@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -12,6 +13,9 @@ namespace KXAcceptance {
 namespace {
 
 constexpr long kVersion = 5;
+// GTK hands a selection over by INCR above this many bytes, in pieces of this size.
+constexpr size_t kLargestWholeSelection = 262144;
+constexpr size_t kSelectionPiece = 65536;
 
 } // namespace
 
@@ -70,6 +74,7 @@ XdndDragSource::XdndDragSource(Display* display) : m_display(display)
     m_selection = XInternAtom(display, "XdndSelection", False);
     m_copy = XInternAtom(display, "XdndActionCopy", False);
     m_uriListType = XInternAtom(display, "text/uri-list", False);
+    m_incr = XInternAtom(display, "INCR", False);
 }
 
 XdndDragSource::~XdndDragSource()
@@ -133,13 +138,41 @@ void XdndDragSource::AnswerSelectionRequest(const XEvent& event, XdndDropResult&
     reply.xselection.time = request.time;
     reply.xselection.property = None;
     if (request.selection == m_selection && request.target == m_uriListType && request.property != None) {
-        XChangeProperty(m_display, request.requestor, request.property, m_uriListType, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(m_uriList.data()), int(m_uriList.size()));
+        if (m_uriList.size() > kLargestWholeSelection) {
+            XSelectInput(m_display, request.requestor, PropertyChangeMask);
+            const long size = long(m_uriList.size());
+            XChangeProperty(m_display, request.requestor, request.property, m_incr, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&size), 1);
+            m_piecesRequestor = request.requestor;
+            m_piecesProperty = request.property;
+            m_piecesSent = 0;
+            m_sendingPieces = true;
+        } else {
+            XChangeProperty(m_display, request.requestor, request.property, m_uriListType, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(m_uriList.data()), int(m_uriList.size()));
+            result.dataSent = true;
+        }
         reply.xselection.property = request.property;
-        result.dataSent = true;
     }
     XSendEvent(m_display, request.requestor, False, NoEventMask, &reply);
     XFlush(m_display);
+}
+
+void XdndDragSource::SendNextPiece(const XEvent& event, XdndDropResult& result)
+{
+    const XPropertyEvent& change = event.xproperty;
+    if (!m_sendingPieces || change.window != m_piecesRequestor || change.atom != m_piecesProperty
+        || change.state != PropertyDelete)
+        return;
+    const size_t size = std::min(kSelectionPiece, m_uriList.size() - m_piecesSent);
+    XChangeProperty(m_display, m_piecesRequestor, m_piecesProperty, m_uriListType, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(m_uriList.data() + m_piecesSent), int(size));
+    XFlush(m_display);
+    m_piecesSent += size;
+    if (size == 0) {
+        m_sendingPieces = false;
+        result.dataSent = true;
+    }
 }
 
 bool XdndDragSource::WaitForMessage(Atom type, XEvent& message, std::chrono::milliseconds timeout, XdndDropResult& result)
@@ -151,6 +184,8 @@ bool XdndDragSource::WaitForMessage(Atom type, XEvent& message, std::chrono::mil
             XNextEvent(m_display, &event);
             if (event.type == SelectionRequest)
                 AnswerSelectionRequest(event, result);
+            else if (event.type == PropertyNotify)
+                SendNextPiece(event, result);
             else if (event.type == ClientMessage && event.xclient.message_type == type) {
                 message = event;
                 return true;

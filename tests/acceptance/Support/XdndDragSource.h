@@ -48,11 +48,19 @@ private:
     // Serves selection requests while waiting for a client message of the type; false on time out.
     bool WaitForMessage(unsigned long type, ::_XEvent& message, std::chrono::milliseconds timeout, XdndDropResult& result);
     void AnswerSelectionRequest(const ::_XEvent& event, XdndDropResult& result);
+    // A list longer than one property may be goes by INCR, as GTK hands it: piece by piece, each
+    // after the requestor deleted the one before, then an empty piece.
+    void SendNextPiece(const ::_XEvent& event, XdndDropResult& result);
 
     KXTest::XDisplay* m_display;
     KXTest::XWindowId m_source = 0;
     bool m_dropWhenRefused = false;
     std::string m_uriList;
+    KXTest::XWindowId m_piecesRequestor = 0;
+    unsigned long m_piecesProperty = 0;
+    size_t m_piecesSent = 0;
+    bool m_sendingPieces = false;
+    unsigned long m_incr = 0;
     unsigned long m_aware, m_enter, m_position, m_status, m_drop, m_finished, m_leave, m_selection, m_copy, m_uriListType;
 };
 

@@ -28,13 +28,43 @@ PathKind GetPathKind(const std::string& path, bool noFollow)
     return PathKind::Other;
 }
 
+namespace {
+
+// The folder holding path: "/" for a folder at the top, empty above "/" or for a bare name.
+std::string ParentFolder(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos || path == "/")
+        return {};
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// A folder that is not there and could not be made: the cause lies with the nearest folder above
+// it that is there (read-only, or no folder at all).
+std::string DescribeMissingFolder(const std::string& path)
+{
+    for (std::string above = ParentFolder(path); !above.empty(); above = ParentFolder(above)) {
+        const PathKind kind = GetPathKind(above);
+        if (kind == PathKind::Missing)
+            continue;
+        if (kind != PathKind::Folder)
+            return "it cannot be made: \"" + above + "\" is not a folder";
+        if (::access(above.c_str(), W_OK | X_OK) != 0)
+            return "it cannot be made: \"" + above + "\" cannot be written: " + std::strerror(errno);
+        break;
+    }
+    return "it does not exist";
+}
+
+} // namespace
+
 std::string DescribeUnusableFolder(const std::string& path)
 {
     switch (GetPathKind(path)) {
     case PathKind::Folder:
         break;
     case PathKind::Missing:
-        return "it does not exist";
+        return DescribeMissingFolder(path);
     case PathKind::Error:
         return std::string("it cannot be reached: ") + std::strerror(errno);
     default:

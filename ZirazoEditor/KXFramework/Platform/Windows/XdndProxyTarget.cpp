@@ -26,7 +26,7 @@ constexpr long kXdndVersion = 5;
 constexpr int kPollMs = 200;
 
 struct XdndAtoms {
-    Atom aware, proxy, enter, position, status, leave, drop, finished, selection, typeList, uriList, copy, files;
+    Atom aware, proxy, enter, position, status, leave, drop, finished, selection, typeList, uriList, copy, files, incr;
 };
 
 // One drag over one window, from the source's XdndEnter to its XdndLeave or XdndDrop.
@@ -36,6 +36,11 @@ struct DragSession {
     bool requested = false;       // the files were asked for
     bool filesKnown = false;
     std::vector<std::string> files;
+    // A list too long for one property comes in pieces (INCR): each piece is taken as it comes
+    // and an empty one ends the list.
+    bool incremental = false;
+    std::string pieces;
+    Atom piecesProperty = None;
     bool positionWaiting = false; // a position waits for the files before it is answered
     bool dropWaiting = false;     // so does the drop
     bool entered = false;         // the window was given the files
@@ -140,6 +145,10 @@ private:
     void OnDrop(ProxyWindow& window, std::vector<WindowMessage>& out);
     void OnLeave(ProxyWindow& window, std::vector<WindowMessage>& out);
     void OnFiles(ProxyWindow& window, const XSelectionEvent& event, std::vector<WindowMessage>& out);
+    bool IsIncremental(Window window, Atom property);
+    void BeginFilePieces(ProxyWindow& window, Atom property);
+    void OnFilePiece(ProxyWindow& window, const XPropertyEvent& event, std::vector<WindowMessage>& out);
+    void FilesArrived(ProxyWindow& window, std::vector<WindowMessage>& out);
     void AskForFiles(ProxyWindow& window, Time time);
     void GiveFilesOnce(ProxyWindow& window, std::vector<WindowMessage>& out);
     static WindowMessage AnsweredAtPointer(const ProxyWindow& window, WindowMessageKind kind);
@@ -182,7 +191,7 @@ bool ProxyConnection::Open(Display* sdlDisplay)
     m_atoms = {intern("XdndAware"), intern("XdndProxy"), intern("XdndEnter"), intern("XdndPosition"),
                intern("XdndStatus"), intern("XdndLeave"), intern("XdndDrop"), intern("XdndFinished"),
                intern("XdndSelection"), intern("XdndTypeList"), intern("text/uri-list"),
-               intern("XdndActionCopy"), intern("KX_DROPPED_FILES")};
+               intern("XdndActionCopy"), intern("KX_DROPPED_FILES"), intern("INCR")};
     m_stop = false;
     m_drained = true;
     m_stopWake = eventfd(0, EFD_CLOEXEC);
@@ -318,6 +327,11 @@ void ProxyConnection::Handle(const XEvent& event, std::vector<WindowMessage>& ou
             OnFiles(*window, event.xselection, out);
         return;
     }
+    if (event.type == PropertyNotify) {
+        if (ProxyWindow* window = FindByWindow(event.xproperty.window))
+            OnFilePiece(*window, event.xproperty, out);
+        return;
+    }
     if (event.type != ClientMessage || event.xclient.format != 32)
         return;
     ProxyWindow* window = FindByWindow(event.xclient.window);
@@ -412,18 +426,74 @@ void ProxyConnection::AskForFiles(ProxyWindow& window, Time time)
 void ProxyConnection::OnFiles(ProxyWindow& window, const XSelectionEvent& event, std::vector<WindowMessage>& out)
 {
     DragSession& session = window.session;
-    if (!session.requested || session.filesKnown)
+    if (!session.requested || session.filesKnown || session.incremental)
         return;
+    if (event.property != None && IsIncremental(window.proxy, event.property)) {
+        BeginFilePieces(window, event.property);
+        return;
+    }
     session.filesKnown = true;
     if (event.property != None)
         ReadProperty(m_display, window.proxy, event.property, AnyPropertyType, true, 8,
                      [&session](const unsigned char* data, unsigned long count) {
                          session.files = PathsOfUriList(std::string(reinterpret_cast<const char*>(data), count));
                      });
-    if (session.positionWaiting)
+    FilesArrived(window, out);
+}
+
+void ProxyConnection::FilesArrived(ProxyWindow& window, std::vector<WindowMessage>& out)
+{
+    if (window.session.positionWaiting)
         EmitPosition(window, out);
-    if (session.dropWaiting)
+    if (window.session.dropWaiting)
         EmitDrop(window, out);
+}
+
+bool ProxyConnection::IsIncremental(Window window, Atom property)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool read = XGetWindowProperty(m_display, window, property, 0, 0, False, AnyPropertyType, &type, &format, &count,
+                                         &after, &data)
+                      == Success;
+    if (data != nullptr)
+        XFree(data);
+    return read && type == m_atoms.incr;
+}
+
+// The owner sends the first piece once the INCR property is deleted; the proxy hears of each
+// piece as a change of that property.
+void ProxyConnection::BeginFilePieces(ProxyWindow& window, Atom property)
+{
+    DragSession& session = window.session;
+    session.incremental = true;
+    session.piecesProperty = property;
+    session.pieces.clear();
+    XSelectInput(m_display, window.proxy, PropertyChangeMask);
+    XDeleteProperty(m_display, window.proxy, property);
+    XFlush(m_display);
+}
+
+void ProxyConnection::OnFilePiece(ProxyWindow& window, const XPropertyEvent& event, std::vector<WindowMessage>& out)
+{
+    DragSession& session = window.session;
+    if (!session.incremental || session.filesKnown || event.atom != session.piecesProperty || event.state != PropertyNewValue)
+        return;
+    bool ended = true;
+    ReadProperty(m_display, window.proxy, event.atom, AnyPropertyType, true, 8,
+                 [&session, &ended](const unsigned char* data, unsigned long count) {
+                     session.pieces.append(reinterpret_cast<const char*>(data), count);
+                     ended = count == 0;
+                 });
+    XFlush(m_display);
+    if (!ended)
+        return;
+    session.files = PathsOfUriList(session.pieces);
+    session.pieces.clear();
+    session.filesKnown = true;
+    FilesArrived(window, out);
 }
 
 void ProxyConnection::GiveFilesOnce(ProxyWindow& window, std::vector<WindowMessage>& out)

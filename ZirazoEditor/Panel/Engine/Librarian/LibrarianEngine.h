@@ -21,6 +21,9 @@ inline constexpr WideChar NID_ZIRAZO_LIBRARY_ENTRY_MODIFIED[] = u"NID_ZIRAZO_LIB
 inline constexpr WideChar NID_ZIRAZO_LIBRARY_ENTRY_REMOVED[] = u"NID_ZIRAZO_LIBRARY_ENTRY_REMOVED";
 inline constexpr WideChar kLibraryEntriesKey[] = u"Entries";
 inline constexpr WideChar kLibraryDocumentVersion[] = u"1_0_0";
+// The library document could not be written (a read-only folder, a full disk): the change was
+// taken back, so the list still shows what the document holds.
+inline constexpr HRESULT kLibraryDocumentNotSaved = static_cast<HRESULT>(0x8007001Du);
 
 template <class T>
 class LLibrarianEngine : public virtual LRefCountedObject {
@@ -63,7 +66,10 @@ public:
         // Nothing is appended for an element that was not written, so list and document stay aligned.
         if (SetElement(index, *entry) < 0)
             return E_FAIL;
-        SaveDocument();
+        if (SaveDocument() < 0) {
+            Settings().SetArrayCount(m_document, kLibraryEntriesKey, index);
+            return kLibraryDocumentNotSaved;
+        }
         RCPtr<Entry> stored;
         LoadEntryAt(index, stored);
         m_entries.push_back(stored);
@@ -94,7 +100,14 @@ public:
             entry->SetDescriptor(previousDescriptor);
             return hook;
         }
-        SaveEntry(index, *entry);
+        if (SaveEntry(index, *entry) < 0) {
+            // The file goes back to what the stored entry says, and so does the entry.
+            entry->SetName(old->GetName());
+            entry->SetDescriptor(previousDescriptor);
+            OnModifyEntry(old->GetName(), previousDescriptor);
+            SetElement(index, *entry);
+            return kLibraryDocumentNotSaved;
+        }
         Post(NID_ZIRAZO_LIBRARY_ENTRY_MODIFIED, ConstRCPtr<LRefCountedObject>(new ModifiedData(old, entry)));
         return index;
     }
@@ -115,7 +128,16 @@ public:
             m_nameIndex.Invalidate();
             return hook;
         }
-        SaveEntry(index, *entry);
+        if (SaveEntry(index, *entry) < 0) {
+            // The file moves back under the stored name before the entry takes that name again.
+            const ConstRCPtr<T> renamed = entry->GetDescriptor();
+            entry->SetName(oldName);
+            m_nameIndex.Invalidate();
+            if (OnRenameEntry(newName, oldName) < 0)
+                entry->SetDescriptor(renamed);
+            SetElement(index, *entry);
+            return kLibraryDocumentNotSaved;
+        }
         Post(NID_ZIRAZO_LIBRARY_ENTRY_MODIFIED, ConstRCPtr<LRefCountedObject>(new ModifiedData(snapshot, entry)));
         return index;
     }
@@ -130,13 +152,17 @@ public:
             return 1;
         if (Settings().RemoveArrayElement(m_document, kLibraryEntriesKey, index) < 0)
             return E_FAIL;
+        // The document goes first: an entry it still holds keeps its file.
+        if (SaveDocument() < 0) {
+            RestoreElementsFrom(static_cast<uint32_t>(index));
+            return kLibraryDocumentNotSaved;
+        }
         OnRemoveEntry(name, descriptor);
         RCPtr<Entry> removed = m_entries[index];
         m_entries.erase(m_entries.begin() + index);
         m_nameIndex.Invalidate();
         descriptor = removed->GetDescriptor()->Clone();
         Post(NID_ZIRAZO_LIBRARY_ENTRY_REMOVED, ConstRCPtr<LRefCountedObject>(removed));
-        SaveDocument();
         return static_cast<int32_t>(m_entries.size());
     }
 
@@ -157,6 +183,16 @@ public:
         return Settings().SaveSettingsFile(m_document);
     }
     bool IsInBulkUpdate() const noexcept { return m_bulkDepth > 0; }
+    // Bulk work whose document could not be saved: the entries appended from count on leave the
+    // list and the document again, so that neither shows what the disk does not hold.
+    void DropEntriesFrom(uint32_t count)
+    {
+        if (count >= m_entries.size())
+            return;
+        m_entries.resize(count);
+        m_nameIndex.Invalidate();
+        Settings().SetArrayCount(m_document, kLibraryEntriesKey, static_cast<int32_t>(count));
+    }
 
     // Where the document's file was kept when it could not be read whole (the entries read from
     // it are the library); named at every start until the player has seen it, empty once told
@@ -229,6 +265,14 @@ private:
 
     // Outside bulk work every change is on the disk before the operation returns.
     int32_t SaveDocument() { return m_bulkDepth > 0 ? S_OK : Settings().SaveSettingsFile(m_document); }
+
+    // The document's elements from index on written again from the list, which still holds them.
+    void RestoreElementsFrom(uint32_t index)
+    {
+        for (uint32_t i = index; i < m_entries.size(); ++i)
+            if (m_entries[i])
+                SetElement(static_cast<int32_t>(i), *m_entries[i]);
+    }
 
     int32_t SetElement(int32_t index, const Entry& entry)
     {

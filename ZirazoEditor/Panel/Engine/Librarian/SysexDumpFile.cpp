@@ -2,7 +2,9 @@
 
 #include "DeviceControl/GeneratedCode/Engine/Src/ParamTable.h"
 #include "KXFramework/Utilities/Storage/KXFile.h"
+#include "Panel/Engine/Librarian/SysexFileDumps.h"
 #include "Panel/Engine/Librarian/ZirazoDescriptor.h"
+#include "Panel/Engine/ParamRange.h"
 
 #include <cstring>
 #include <vector>
@@ -11,12 +13,10 @@ namespace KX {
 
 namespace {
 
-constexpr size_t kDumpFormatByte = 4;
 constexpr size_t kDumpFirstWordByte = 23;
 // The head up to the first group and the closing byte: a shorter file holds no word group.
 constexpr size_t kDumpFrameSize = 24;
-// A file of this many bytes or fewer is no dump at all; one up to the frame size still goes to
-// the decoder, which refuses it for want of words.
+// A file of this many bytes or fewer is no dump at all.
 constexpr size_t kLongestNonDump = 16;
 // The octave module's third, unnamed id.
 constexpr uint32_t kUnsignedZeroId = ModuleIDs::kKeyboardOctave.first + 2;
@@ -40,14 +40,13 @@ HRESULT ReadSysexDumpFile(const WideString& path, uint8_t* record1, uint8_t* rec
     std::vector<uint8_t> bytes;
     if (!FileExists(path) || !ReadWholeFile(path, bytes) || bytes.size() <= kLongestNonDump)
         return E_INVALIDARG;
-    const std::vector<uint16_t> words = SysexDumpWords(bytes);
     std::memset(record1, 0, kPatchRecord1Size);
     std::memset(record2, 0, kPatchRecord2Size);
-    return DecodeSysexPatchRecords(bytes[kDumpFormatByte], words.data(), static_cast<uint32_t>(words.size()),
-                                   record1, record2)
-                   == 0
-               ? S_OK
-               : E_FAIL;
+    // A file of several dumps gives its first; one with none of the instrument's gives nothing.
+    const SysexFileContents contents = FindInstrumentPatchDumps(bytes);
+    if (contents.dumps.empty())
+        return E_FAIL;
+    return DecodeInstrumentPatchDump(contents.dumps.front().message, record1, record2);
 }
 
 Array<LZirazoManager::ParamValue> PatchRecordsAsZirazoValues(const uint8_t* record1, const uint8_t* record2)
@@ -61,6 +60,8 @@ Array<LZirazoManager::ParamValue> PatchRecordsAsZirazoValues(const uint8_t* reco
             value.Set(uint16_t{0});
         else
             value = GetPatchRecordParamValue(id, record1, record2);
+        // The codec checks the dump's frame, not its values: none outside its range is kept.
+        ClampToParamRange(id, value);
         decoded.Add(LZirazoManager::ParamValue{id, VariantFast(), value});
     }
     return decoded;

@@ -13,13 +13,15 @@ namespace KX {
 // The words of a dump's bytes: (size - 24) / 3 of them, none for fewer than 24 bytes.
 std::vector<uint16_t> SysexDumpWords(const std::vector<uint8_t>& bytes);
 
-// Decodes the dump into record1 (kPatchRecord1Size bytes) and record2 (kPatchRecord2Size bytes),
-// both zero-filled first. E_INVALIDARG for a file that cannot be read or holds 16 bytes or fewer;
-// E_FAIL for a dump the codec does not decode (among them every file without a word group).
+// Decodes the file's first instrument patch dump (SysexFileDumps.h) into record1
+// (kPatchRecord1Size bytes) and record2 (kPatchRecord2Size bytes), both zero-filled first.
+// E_INVALIDARG for a file that cannot be read or holds 16 bytes or fewer; E_FAIL for a file that
+// holds no message the instrument's header opens and the codec decodes.
 HRESULT ReadSysexDumpFile(const WideString& path, uint8_t* record1, uint8_t* record2);
 
 // Two decoded records as a preset's values, one for each id 0 to 770: the name and sound out of
-// the records, an empty author and empty notes, id 158 as the unsigned 0.
+// the records, each value held within its parameter's range, an empty author and empty notes,
+// id 158 as the unsigned 0.
 Array<LZirazoManager::ParamValue> PatchRecordsAsZirazoValues(const uint8_t* record1, const uint8_t* record2);
 
 // The dump as a preset's values, one for each id 0 to 770: the name and sound out of the dump, an

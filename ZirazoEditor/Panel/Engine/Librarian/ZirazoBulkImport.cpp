@@ -33,14 +33,14 @@ bool IsLibraryPresetFile(const WideString& path)
 } // namespace
 
 LZirazoLibrary::BulkImport::BulkImport(LZirazoLibrary& library, const IArray<WideString>& names)
-    : m_library(library), m_outer(library.m_bulkRecord == nullptr)
+    : m_library(library), m_firstNew(library.GetCount()), m_outer(!library.IsInBulkUpdate())
 {
     const std::vector<WideString> planned = library.PlannedFiles(names);
     if (m_outer) {
         // Without a record a kill could leave files behind; the import still goes on as before.
         if (m_record.Start(RecordPath(), planned))
             library.m_bulkRecord = &m_record;
-    } else {
+    } else if (library.m_bulkRecord != nullptr) {
         for (const WideString& file : planned)
             library.m_bulkRecord->Add(file);
     }
@@ -59,11 +59,27 @@ HRESULT LZirazoLibrary::BulkImport::Commit()
     if (!m_outer)
         return m_library.EndBulkUpdate();
     Platform::SyncFileSystem(ToUtf8(PresetsFolder()));
-    const int32_t saved = m_library.EndBulkUpdate();
-    // A failed save keeps the record: the next start then drops the files the old document lacks.
-    if (saved >= 0)
+    if (m_library.EndBulkUpdate() >= 0) {
         m_record.Finish();
-    return saved < 0 ? E_FAIL : S_OK;
+        return S_OK;
+    }
+    // What the document does not hold is not shown either; should the removal be cut short, the
+    // record left behind lets the next start finish it.
+    TakeBack();
+    m_record.Finish();
+    return kLibraryDocumentNotSaved;
+}
+
+void LZirazoLibrary::BulkImport::TakeBack()
+{
+    std::vector<WideString> files;
+    for (uint32_t i = m_firstNew; i < m_library.GetCount(); ++i)
+        if (const RCPtr<Entry> entry = m_library.GetAt(i); entry && entry->GetDescriptor())
+            files.push_back(entry->GetDescriptor()->GetFilePath());
+    m_library.DropEntriesFrom(m_firstNew);
+    for (const WideString& file : files)
+        if (IsLibraryPresetFile(file) && PathExists(file))
+            RemoveFile(file);
 }
 
 std::vector<WideString> LZirazoLibrary::PlannedFiles(const IArray<WideString>& names) const
@@ -91,7 +107,12 @@ HRESULT LZirazoLibrary::ImportZirazoFiles(const IArray<WideString>& names, const
     results.reserve(names.GetCount());
     for (uint32_t k = 0; k < names.GetCount(); ++k)
         results.push_back(ImportZirazoFile(*names.GetAt(k), *paths.GetAt(k)));
-    return bulk.Commit();
+    const HRESULT committed = bulk.Commit();
+    if (Failed(committed))
+        for (int32_t& result : results)
+            if (result >= 0)
+                result = committed;
+    return committed;
 }
 
 void LZirazoLibrary::UndoInterruptedBulkImport()

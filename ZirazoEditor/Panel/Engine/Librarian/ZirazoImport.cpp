@@ -3,6 +3,7 @@
 // once.
 #include "KXFramework/Utilities/Storage/KXFile.h"
 #include "Panel/Engine/Librarian/SysexDumpFile.h"
+#include "Panel/Engine/Librarian/SysexFileDumps.h"
 #include "Panel/Engine/Librarian/ZirazoFileBytes.h"
 #include "Panel/Engine/Librarian/ZirazoFileValues.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
@@ -44,6 +45,21 @@ int32_t LZirazoLibrary::ImportZirazoBytes(const WideString& name, const std::vec
     if (!IsValidZirazoName(name))
         return E_INVALIDARG;
     if (PathExists(ZirazoDestination(name)))
+        return E_FAIL;
+    return FinishImport(name, bytes);
+}
+
+int32_t LZirazoLibrary::ImportSysexDump(const WideString& name, const std::vector<uint8_t>& message)
+{
+    if (!IsValidZirazoName(name))
+        return E_INVALIDARG;
+    if (PathExists(ZirazoDestination(name)))
+        return E_FAIL;
+    std::vector<uint8_t> record1(kPatchRecord1Size), record2(kPatchRecord2Size);
+    if (Failed(DecodeInstrumentPatchDump(message, record1.data(), record2.data())))
+        return E_FAIL;
+    std::vector<uint8_t> bytes;
+    if (Failed(ZirazoFileBytes::WriteValues(PatchRecordsAsZirazoValues(record1.data(), record2.data()), bytes)))
         return E_FAIL;
     return FinishImport(name, bytes);
 }

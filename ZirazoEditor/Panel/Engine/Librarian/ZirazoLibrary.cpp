@@ -223,7 +223,11 @@ int32_t LZirazoLibrary::SaveCurrentZirazo(const WideString& name, const WideStri
     if (Failed(Write(file, values)))
         return E_FAIL;
     const ZirazoTags tags = ReadEngineTags(*engine);
-    return AddEntry(name, LZirazoDescriptor::Create(file, author, WideString(), tags, false));
+    const int32_t added = AddEntry(name, LZirazoDescriptor::Create(file, author, WideString(), tags, false));
+    // A preset the document does not list would come back as a stray file at the next start.
+    if (added < 0)
+        RemoveFile(file);
+    return added;
 }
 
 int32_t LZirazoLibrary::DuplicateEntry(const WideString& sourceName, const WideString& newName,
@@ -255,7 +259,10 @@ int32_t LZirazoLibrary::DuplicateEntry(const WideString& sourceName, const WideS
     }
     RCPtr<LZirazoDescriptor> copy =
         LZirazoDescriptor::Create(file, newAuthor, source->GetNotes(), source->GetTags(), source->IsFavourite());
-    return AddEntry(newName, copy);
+    const int32_t added = AddEntry(newName, copy);
+    if (added < 0)
+        RemoveFile(file);
+    return added;
 }
 
 int32_t LZirazoLibrary::OnRemoveEntry(const WideString& name, RCPtr<LZirazoDescriptor>&)

@@ -36,6 +36,9 @@ public:
     int32_t ImportZirazoFile(const WideString& name, const WideString& path);
     // The bytes of a preset file as a new entry named name, as ImportZirazoFile imports that file.
     int32_t ImportZirazoBytes(const WideString& name, const std::vector<uint8_t>& bytes);
+    // One SysEx message, an instrument patch dump, as a new entry named name, as ImportZirazoFile
+    // imports a dump file; E_FAIL for a message that is no such dump.
+    int32_t ImportSysexDump(const WideString& name, const std::vector<uint8_t>& message);
     // File k under name k for every k, as ImportZirazoFile imports one, in one bulk import;
     // results receives each import's result. E_INVALIDARG when the lists differ in length, E_FAIL
     // when the batch could not be saved.
@@ -53,12 +56,18 @@ public:
         ~BulkImport();
         BulkImport(const BulkImport&) = delete;
         BulkImport& operator=(const BulkImport&) = delete;
-        // The document save's result; S_OK for an inner or a finished bulk import.
+        // The document save's result; S_OK for an inner or a finished bulk import. A document
+        // that could not be saved (kLibraryDocumentNotSaved) keeps none of the batch: its entries
+        // leave the list and its new files are removed.
         HRESULT Commit();
 
     private:
+        // The entries and files the batch added, gone again.
+        void TakeBack();
+
         LZirazoLibrary& m_library;
         PendingOperationRecord m_record;
+        uint32_t m_firstNew = 0;
         bool m_outer = false;
         bool m_open = true;
     };

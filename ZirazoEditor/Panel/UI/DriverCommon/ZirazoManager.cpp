@@ -9,6 +9,7 @@
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "KXFramework/Utilities/Storage/VariantBlob.h"
 #include "Panel/Engine/EngineApplication.h"
+#include "Panel/Engine/ParamRange.h"
 #include "Panel/Engine/Librarian/ZirazoParamEngine.h"
 
 #include <cstdio>
@@ -159,8 +160,12 @@ int32_t LZirazoManager::ReadCurrentZirazoFile(const WideString& path)
     if (result != kZirazoLoadOk)
         return result;
     IZirazoParamEngine* engine = GetApplicationParamEngine();
-    for (uint32_t i = 0; engine != nullptr && i < values.GetCount(); ++i)
-        engine->SetParamValue(values.GetAt(i)->m_id, values.GetAt(i)->m_value);
+    for (uint32_t i = 0; engine != nullptr && i < values.GetCount(); ++i) {
+        // A file made elsewhere may hold anything; the instrument gets nothing beyond a range.
+        VariantFast value = values.GetAt(i)->m_value;
+        ClampToParamRange(values.GetAt(i)->m_id, value);
+        engine->SetParamValue(values.GetAt(i)->m_id, value);
+    }
     return kZirazoLoadOk;
 }
 

@@ -4,6 +4,7 @@
 
 #include "KXFramework/Platform/Windows/MessageBox.h"
 #include "Panel/Engine/ApplicationServices.h"
+#include "Panel/Engine/Librarian/LibrarianEngine.h"
 
 namespace KX {
 
@@ -14,13 +15,30 @@ inline int32_t ShowLibrarianMessage(IApplicationServices& services, const WideSt
     return services.ShowMessageBox(text, caption, flags);
 }
 
-// A change of a preset that its file did not take (a read-only library folder, a full disk): the
-// player learns which preset kept its old state; the file is left as it was.
-inline void TellZirazoNotSaved(IApplicationServices& services, const WideString& name)
+// Why a change of the library was not kept, for the messages below: the document or the preset's
+// own file.
+inline WideString LibraryNotSavedCause(int32_t result)
 {
-    ShowLibrarianMessage(services, WideString::Format(u"The changes to the Zirazo %s could not be saved: its file cannot be written. "
+    return result == kLibraryDocumentNotSaved
+               ? WideString(u"the library document ZirazoLibrary.xml cannot be written (its folder is read-only or the disk is full)")
+               : WideString(u"its file cannot be written");
+}
+
+// A change of a preset that was not stored (a read-only library folder, a full disk): the player
+// learns which preset kept its old state, and why; the file is left as it was.
+inline void TellZirazoNotSaved(IApplicationServices& services, const WideString& name, int32_t result = E_FAIL)
+{
+    ShowLibrarianMessage(services, WideString::Format(u"The changes to the Zirazo %s could not be saved: %s. "
                                             u"The Zirazo is left as it was.",
-                                            name.GetConstBuffer()),
+                                            name.GetConstBuffer(), LibraryNotSavedCause(result).GetConstBuffer()),
+                         u"Error Saving Zirazo", Platform::MessageBoxType::kIconError);
+}
+
+// A removal the library document did not take: the preset stays, its file too.
+inline void TellZirazoNotRemoved(IApplicationServices& services, const WideString& name, int32_t result)
+{
+    ShowLibrarianMessage(services, WideString::Format(u"The Zirazo %s could not be removed: %s. The Zirazo is kept.",
+                                            name.GetConstBuffer(), LibraryNotSavedCause(result).GetConstBuffer()),
                          u"Error Saving Zirazo", Platform::MessageBoxType::kIconError);
 }
 

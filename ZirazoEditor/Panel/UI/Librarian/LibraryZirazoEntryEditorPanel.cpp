@@ -239,7 +239,7 @@ void LLibraryZirazoEntryEditorPanel::ApplyEdits()
     // Not stored: the boxes and tags show the entry as it is kept (before the message takes the
     // focus, which would validate the box again), and the player is told.
     ShowStoredEntry(entry->GetName());
-    TellZirazoNotSaved(*m_services, entry->GetName());
+    TellZirazoNotSaved(*m_services, entry->GetName(), result);
 }
 
 void LLibraryZirazoEntryEditorPanel::ShowStoredEntry(const WideString& name)
@@ -286,6 +286,8 @@ void LLibraryZirazoEntryEditorPanel::ResolveNameClash(const WideString& name)
             library->ModifyEntry(entry->GetName(), EditedDescriptor(entry->GetDescriptor()->GetFilePath()));
         if (modified >= 0)
             ShowLibraryEntry(modified);
+        else
+            TellZirazoNotSaved(*m_services, entry->GetName(), modified);
     } else {
         {
             QuietFields quiet(m_handler, m_nameBox, m_authorBox, m_notesBox, RCPtr<LControl>(m_tags.Get()));
@@ -388,8 +390,12 @@ int Panel::OnRemove(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotific
     for (const ConstRCPtr<Entry>& entry : shown) {
         RCPtr<LZirazoDescriptor> removed;
         // The init preset is refused with S_FALSE and the others go on; an error stops here.
-        if (!entry || library->RemoveEntry(entry->GetName(), removed) < 0)
+        if (!entry)
             return 1;
+        if (const int32_t result = library->RemoveEntry(entry->GetName(), removed); result < 0) {
+            TellZirazoNotRemoved(*m_services, entry->GetName(), result);
+            return 1;
+        }
     }
     m_entries.clear();
     return 1;

@@ -3,6 +3,8 @@
 #include "KXFramework/ControlBase/Control/ChildBinding.h"
 #include "KXFramework/ControlBase/Control/ControlNotifications.h"
 #include "KXFramework/Platform/Windows/MessageBox.h"
+#include "KXFramework/Utilities/Storage/KXFile.h"
+#include "Panel/Engine/Librarian/ZirazoFileValues.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
 #include "Panel/UI/Librarian/LibrarianMessages.h"
@@ -66,14 +68,30 @@ void LSaveToLibraryDialog::UpdateSaveButton()
         m_hintLabel->SetText(missing);
 }
 
+// The cause as the library's result names it: a name or file in the way, no live preset, or a
+// folder that takes no file.
+WideString LSaveToLibraryDialog::SaveFailureCause(IApplicationServices& services, int32_t result) const
+{
+    if (result == kLibraryDocumentNotSaved)
+        return u"The library document ZirazoLibrary.xml cannot be written: its folder is read-only or the disk is full.";
+    if (result == E_INVALIDARG)
+        return u"The name is not one a Zirazo can have, or another Zirazo has it.";
+    const WideString file = ZirazoFileValues::ZirazoPath(services.GetFolder(IApplicationServices::kZirazosFolder), m_nameBox->GetText());
+    if (PathExists(file))
+        return WideString::Format(u"The file %s is already there.", file.GetConstBuffer());
+    return WideString::Format(u"The file %s cannot be written: the Zirazos folder is read-only or the disk is full.",
+                              file.GetConstBuffer());
+}
+
 int LSaveToLibraryDialog::OnSave(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
 {
     const RCPtr<LZirazoLibrary> library = LibrarianLibraries::GetZirazoLibrary();
-    if (!library || library->SaveCurrentZirazo(m_nameBox->GetText(), m_authorBox->GetText()) < 0) {
-        // Nothing was stored: the user is told and can choose another name or cancel.
+    const int32_t saved = library ? library->SaveCurrentZirazo(m_nameBox->GetText(), m_authorBox->GetText()) : E_FAIL;
+    if (saved < 0) {
+        // Nothing was stored: the user is told why and can choose another name or cancel.
         IApplicationServices& services = HandedServices(m_services, *this, "KX::LSaveToLibraryDialog::OnSave");
-        ShowLibrarianMessage(services, u"There was an error saving the Zirazo to the library.", u"Error Saving Zirazo",
-                             Platform::MessageBoxType::kIconError);
+        ShowLibrarianMessage(services, WideString(u"There was an error saving the Zirazo to the library.\n") + SaveFailureCause(services, saved),
+                             u"Error Saving Zirazo", Platform::MessageBoxType::kIconError);
         return 0;
     }
     EndDialog(DialogResults::kOk);

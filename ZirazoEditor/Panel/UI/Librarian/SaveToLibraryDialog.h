@@ -42,6 +42,7 @@ protected:
     ~LSaveToLibraryDialog() override = default;
 
 private:
+    WideString SaveFailureCause(IApplicationServices& services, int32_t result) const;
     void UpdateSaveButton();
 
     RCPtr<LTextBox> m_nameBox;

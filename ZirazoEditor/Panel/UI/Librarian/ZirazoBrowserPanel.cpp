@@ -441,8 +441,9 @@ int LZirazoBrowserPanel::OnFavouriteCheckChange(const RCPtr<LNotificationDistrib
     const RCPtr<LZirazoDescriptor> changed = LZirazoDescriptor::Create(old->GetFilePath(), old->GetAuthor(), old->GetNotes(),
                                                                        old->GetTags(), check->m_value != 0.0);
     // A change the file did not take is told, and the star shows the stored state again.
-    if (changed && library->ModifyEntry(entry->GetName(), ConstRCPtr<LZirazoDescriptor>(changed)) < 0) {
-        TellZirazoNotSaved(*m_services, entry->GetName());
+    if (const int32_t result = changed ? library->ModifyEntry(entry->GetName(), ConstRCPtr<LZirazoDescriptor>(changed)) : S_OK;
+        result < 0) {
+        TellZirazoNotSaved(*m_services, entry->GetName(), result);
         RebuildList(CurrentSelection());
     }
     return 1;

@@ -5,18 +5,20 @@
 #include "KXFramework/Utilities/Storage/KXFile.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
-#include "Panel/Engine/Librarian/SysexDumpFile.h"
 #include "Panel/Engine/Librarian/ZirazoEntryOperations.h"
 #include "Panel/Engine/Librarian/ZirazoFileValues.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
 #include "Panel/UI/Librarian/DialogWithServices.h"
 #include "Panel/UI/Librarian/LibrarianMessages.h"
 #include "Panel/UI/Librarian/RenameImportFileDialog.h"
-#include "Panel/UI/Librarian/SysexBankPieces.h"
+#include "Panel/UI/Librarian/ZirazoDropItems.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <unordered_set>
 
 namespace KX {
 
@@ -33,27 +35,8 @@ std::filesystem::path Resolved(const WideString& path)
     return error ? native.lexically_normal() : resolved;
 }
 
-bool Readable(const WideString& path)
-{
-    if (HasFileExtension(path, kPresetExtension)) {
-        ZirazoFileValues::ValueArray values;
-        return ZirazoFileValues::Read(path, values) >= 0;
-    }
-    std::vector<uint8_t> record1(kPatchRecord1Size), record2(kPatchRecord2Size);
-    return Succeeded(ReadSysexDumpFile(path, record1.data(), record2.data()));
-}
-
 // The files a message names, in drop order; past them it gives only their count.
 constexpr size_t kNamedInvalidFiles = 10;
-
-std::vector<WideString> InDropOrder(const std::vector<WideString>& paths, const std::vector<WideString>& some)
-{
-    std::vector<WideString> ordered;
-    for (const WideString& path : paths)
-        if (std::find(some.begin(), some.end(), path) != some.end())
-            ordered.push_back(path);
-    return ordered;
-}
 
 // The head, then the files themselves one a line: the user learns which of the batch to look at.
 WideString ListedFilesMessage(WideString text, const std::vector<WideString>& files)
@@ -73,13 +56,19 @@ WideString InvalidFilesMessage(const std::vector<WideString>& invalid)
                               invalid);
 }
 
-bool NameTaken(const std::vector<WideString>& names, const WideString& name)
-{
-    for (const WideString& other : names)
-        if (other.Compare(name, false) == 0)
-            return true;
-    return false;
-}
+// The names a drop has planned so far, letter case aside: a look-up each, however big the drop.
+class PlannedNames {
+public:
+    // False when the name was planned already.
+    bool Add(const WideString& name)
+    {
+        const WideString upper = name.ToUpper();
+        return m_names.insert(std::u16string(upper.GetConstBuffer(), upper.GetLength())).second;
+    }
+
+private:
+    std::unordered_set<std::u16string> m_names;
+};
 
 } // namespace
 
@@ -97,82 +86,196 @@ bool CanDropZirazoFiles(const std::vector<WideString>& paths, const WideString& 
     return true;
 }
 
-ZirazoFileDropResult ImportZirazoFiles(IApplicationServices& services, const std::vector<WideString>& dropped)
+namespace {
+
+// How a drop's item or refusal stands in the drop's order, for the messages.
+struct Ordered {
+    uint32_t order;
+    WideString shown;
+    bool operator<(const Ordered& other) const { return order < other.order; }
+};
+
+std::vector<WideString> InDropOrder(std::vector<Ordered> some)
 {
-    // A bank of dumps in one file is imported dump by dump, each under the file's name and its
-    // place in the bank.
-    const SysexBankPieces pieces(dropped);
-    const std::vector<WideString>& paths = pieces.GetPaths();
-    ZirazoFileDropResult result;
-    const RCPtr<LZirazoLibrary> library = LibrarianLibraries::GetZirazoLibrary();
-    if (!library) {
-        result.invalid = paths;
-    } else {
-        Array<WideString> names, sources;
-        std::vector<WideString> planned;
-        for (const WideString& path : paths) {
-            if (!Readable(path)) {
-                result.invalid.push_back(path);
-                continue;
-            }
-            const WideString name = RemoveFileExtension(GetFileName(path));
-            if (name.GetLength() > kZirazoNameMaxLength || library->FindEntryByName(name) >= 0 || NameTaken(planned, name)) {
-                result.renamed.push_back(path);
-                continue;
-            }
-            planned.push_back(name);
-            names.Add(name);
-            sources.Add(path);
-        }
-        std::vector<int32_t> imports;
-        library->ImportZirazoFiles(names, sources, imports);
-        for (uint32_t k = 0; k < names.GetCount(); ++k) {
-            // A file the library refused is not lost from sight: it is reported with the invalid
-            // ones, or, when no file of its name stood in the way, as one the folder did not take.
-            if (k < imports.size() && imports[k] >= 0)
-                result.imported.push_back(*names.GetAt(k));
-            else if (PathExists(ZirazoFileValues::ZirazoPath(services.GetFolder(IApplicationServices::kZirazosFolder), *names.GetAt(k))))
-                result.invalid.push_back(*sources.GetAt(k));
-            else
-                result.notStored.push_back(pieces.Describe(*sources.GetAt(k)));
-        }
+    std::sort(some.begin(), some.end());
+    std::vector<WideString> shown;
+    shown.reserve(some.size());
+    for (Ordered& one : some)
+        shown.push_back(std::move(one.shown));
+    return shown;
+}
+
+// A bank's dump that needs a new name goes to the rename dialog as a file of its own, in a folder
+// that goes with the drop; the other items need none.
+class RenamePieces {
+public:
+    ~RenamePieces()
+    {
+        std::error_code ignored;
+        if (!m_folder.empty())
+            std::filesystem::remove_all(m_folder, ignored);
     }
-    result.invalid = InDropOrder(paths, result.invalid);
-    for (WideString& path : result.invalid)
-        path = pieces.Describe(path);
-    if (result.invalid.size() == 1)
+    // The file the dialog imports; empty when none could be written.
+    WideString FileFor(const ZirazoDropItem& item)
+    {
+        if (item.dump.empty())
+            return item.path;
+        if (m_folder.empty() && !MakeFolder())
+            return WideString();
+        const WideString file = FromUtf8((m_folder / std::to_string(m_count++)).string()) + u"/" + item.name + u".syx";
+        CreateFolderPath(GetFolderPath(file));
+        return WriteWholeFile(file, item.dump.data(), item.dump.size()) ? file : WideString();
+    }
+
+private:
+    bool MakeFolder()
+    {
+        std::error_code ec;
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "velmora-bank-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            return false;
+        m_folder = pattern;
+        return true;
+    }
+
+    std::filesystem::path m_folder;
+    uint32_t m_count = 0;
+};
+
+struct DropSorting {
+    std::vector<const ZirazoDropItem*> taken;
+    std::vector<const ZirazoDropItem*> renamed;
+};
+
+// Names that are free and fit are imported; the others wait for the rename dialog.
+DropSorting SortDroppedItems(const LZirazoLibrary& library, const ZirazoDropItems& read)
+{
+    DropSorting sorting;
+    PlannedNames planned;
+    for (const ZirazoDropItem& item : read.items) {
+        const WideString& name = item.name;
+        if (!IsValidZirazoName(name) || name.GetLength() > kZirazoNameMaxLength || library.FindEntryByName(name) >= 0
+            || !planned.Add(name)) {
+            sorting.renamed.push_back(&item);
+            continue;
+        }
+        sorting.taken.push_back(&item);
+    }
+    return sorting;
+}
+
+struct DropOutcome {
+    std::vector<Ordered> invalid;
+    std::vector<Ordered> notStored;
+    std::vector<Ordered> notSaved;
+};
+
+// The items as one bulk import. A document that could not be saved keeps none of them.
+void ImportDroppedItems(IApplicationServices& services, LZirazoLibrary& library,
+                        const std::vector<const ZirazoDropItem*>& taken, ZirazoFileDropResult& result, DropOutcome& outcome)
+{
+    Array<WideString> names;
+    for (const ZirazoDropItem* item : taken)
+        names.Add(item->name);
+    std::vector<int32_t> imports;
+    HRESULT committed = S_OK;
+    {
+        LZirazoLibrary::BulkImport bulk(library, names);
+        for (const ZirazoDropItem* item : taken)
+            imports.push_back(item->dump.empty() ? library.ImportZirazoFile(item->name, item->path)
+                                                 : library.ImportSysexDump(item->name, item->dump));
+        committed = bulk.Commit();
+    }
+    const WideString folder = services.GetFolder(IApplicationServices::kZirazosFolder);
+    for (size_t k = 0; k < taken.size(); ++k) {
+        const ZirazoDropItem& item = *taken[k];
+        // A file the library refused is not lost from sight: it is reported with the invalid
+        // ones, or, when no file of its name stood in the way, as one the folder did not take.
+        if (Failed(committed))
+            outcome.notSaved.push_back({item.order, item.shown});
+        else if (imports[k] >= 0)
+            result.imported.push_back(item.name);
+        else if (PathExists(ZirazoFileValues::ZirazoPath(folder, item.name)))
+            outcome.invalid.push_back({item.order, item.shown});
+        else
+            outcome.notStored.push_back({item.order, item.shown});
+    }
+}
+
+void TellInvalid(IApplicationServices& services, const std::vector<WideString>& invalid)
+{
+    if (invalid.size() == 1)
         ShowLibrarianMessage(services, WideString::Format(u"The Zirazo File %s is not a valid Varn Brevandel Zirazo File and could "
-                                                u"not be imported",
-                                                result.invalid.front().GetConstBuffer()),
+                                                          u"not be imported",
+                                                          invalid.front().GetConstBuffer()),
                              u"Import File Error", Platform::MessageBoxType::kIconError);
-    else if (result.invalid.size() > 1)
-        ShowLibrarianMessage(services, InvalidFilesMessage(result.invalid), u"Import File Error", Platform::MessageBoxType::kIconError);
-    if (!result.notStored.empty()) {
-        constexpr WideChar kCause[] = u"the Zirazos folder cannot be written (it is read-only or the disk is full).";
-        const WideString text =
-            result.notStored.size() == 1
-                ? WideString::Format(u"The Zirazo File %s could not be imported: %s", result.notStored.front().GetConstBuffer(), kCause)
-                : ListedFilesMessage(WideString::Format(u"%d Zirazo Files could not be imported: %s\n",
-                                                        int32_t(result.notStored.size()), kCause),
-                                     result.notStored);
-        ShowLibrarianMessage(services, text, u"Error Saving Zirazo", Platform::MessageBoxType::kIconError);
-    }
-    if (result.renamed.empty())
-        return result;
-    result.askedForNames = true;
+    else if (invalid.size() > 1)
+        ShowLibrarianMessage(services, InvalidFilesMessage(invalid), u"Import File Error", Platform::MessageBoxType::kIconError);
+}
+
+void TellNotStored(IApplicationServices& services, const std::vector<WideString>& files, const WideChar* cause)
+{
+    if (files.empty())
+        return;
+    const WideString text =
+        files.size() == 1
+            ? WideString::Format(u"The Zirazo File %s could not be imported: %s", files.front().GetConstBuffer(), cause)
+            : ListedFilesMessage(WideString::Format(u"%d Zirazo Files could not be imported: %s\n", int32_t(files.size()), cause),
+                                 files);
+    ShowLibrarianMessage(services, text, u"Error Saving Zirazo", Platform::MessageBoxType::kIconError);
+}
+
+void AskForNewNames(IApplicationServices& services, const std::vector<const ZirazoDropItem*>& renamed)
+{
     const WideString question = WideString::Format(
         u"Therre were %d Varn Brevandel Zirazo Files that need new names before they can be imported.  You will be "
         u"asked to rename each entry one by one.  Would you like to continue ?",
-        int32_t(result.renamed.size()));
+        int32_t(renamed.size()));
     if (ShowLibrarianMessage(services, question, u"Import Zirazo Files", Platform::MessageBoxType::kYesNo) != Platform::MessageBoxResult::kYes)
-        return result;
-    for (const WideString& path : result.renamed) {
+        return;
+    RenamePieces pieces;
+    for (const ZirazoDropItem* item : renamed) {
+        const WideString file = pieces.FileFor(*item);
         const RCPtr<LDialog> made = CreateDialogWithServices<LRenameImportFileDialog>(kRenameImportFileDialogName, false, services);
-        if (const RCPtr<LRenameImportFileDialog> dialog{dynamic_cast<LRenameImportFileDialog*>(made.Get())}) {
-            dialog->SetImportFile(path);
+        if (const RCPtr<LRenameImportFileDialog> dialog{dynamic_cast<LRenameImportFileDialog*>(made.Get())}; dialog && !file.IsEmpty()) {
+            dialog->SetImportFile(file);
             dialog->ShowModal();
         }
     }
+}
+
+} // namespace
+
+ZirazoFileDropResult ImportZirazoFiles(IApplicationServices& services, const std::vector<WideString>& dropped)
+{
+    const ZirazoDropItems read = ReadDroppedZirazoFiles(dropped);
+    ZirazoFileDropResult result;
+    DropOutcome outcome;
+    for (const ZirazoDropRefusal& refusal : read.refused)
+        outcome.invalid.push_back({refusal.order, refusal.shown});
+    const RCPtr<LZirazoLibrary> library = LibrarianLibraries::GetZirazoLibrary();
+    DropSorting sorting;
+    if (!library) {
+        for (const ZirazoDropItem& item : read.items)
+            outcome.invalid.push_back({item.order, item.shown});
+    } else {
+        sorting = SortDroppedItems(*library, read);
+        ImportDroppedItems(services, *library, sorting.taken, result, outcome);
+    }
+    result.invalid = InDropOrder(std::move(outcome.invalid));
+    result.notStored = InDropOrder(std::move(outcome.notStored));
+    result.notSaved = InDropOrder(std::move(outcome.notSaved));
+    TellInvalid(services, result.invalid);
+    TellNotStored(services, result.notStored, u"the Zirazos folder cannot be written (it is read-only or the disk is full).");
+    TellNotStored(services, result.notSaved,
+                  u"the library document ZirazoLibrary.xml cannot be written (its folder is read-only or the disk is full). "
+                  u"None of them was kept.");
+    for (const ZirazoDropItem* item : sorting.renamed)
+        result.renamed.push_back(item->shown);
+    if (sorting.renamed.empty())
+        return result;
+    result.askedForNames = true;
+    AskForNewNames(services, sorting.renamed);
     return result;
 }
 

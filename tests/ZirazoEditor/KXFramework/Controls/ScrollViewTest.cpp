@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace KX::Testing {
 namespace {
@@ -110,6 +111,21 @@ TEST_F(ScrollViewTest, AnOffsetSetFromOutsideMovesTheBarWithoutMovingTheOffsetBa
     EXPECT_EQ(view->GetScrollOffset().x, 104);
     EXPECT_EQ(view->GetScrollOffset().y, 79);
     log->UnregisterAll();
+}
+
+// Bars a skin left undocked stay in view as docked ones do: a bar that moved with the content
+// would carry its thumb away from the pointer dragging it, to the end of the list.
+TEST_F(ScrollViewTest, BarsStayInViewWhateverTheSkinSaysOfThem)
+{
+    const auto barsAfterScrolling = [this](bool barsDocked) {
+        const RCPtr<LScrollView> view = MakeView(200, 100, {}, LScrollView::kSkinClassName, true, barsDocked);
+        view->SetClientExtent({600, 400});
+        view->SetScrollOffset({104, 79});
+        view->UpdateRenderCache();
+        const RectT<double> v = view->GetVerticalBar()->GetRect(), h = view->GetHorizontalBar()->GetRect();
+        return std::vector<double>{v.x, v.y, v.width, v.height, h.x, h.y, h.width, h.height};
+    };
+    EXPECT_EQ(barsAfterScrolling(false), barsAfterScrolling(true)) << "a bar scrolled with the content";
 }
 
 TEST_F(ScrollViewTest, SteppedRangingOfTenItemsWithFourVisible)

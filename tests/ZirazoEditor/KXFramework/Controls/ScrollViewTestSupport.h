@@ -75,8 +75,9 @@ inline RCPtr<LControlDescriptor> BarDescriptor(const char16_t* name, bool horizo
 }
 
 // The view at (0, 0) of its parent with the corner, the two bars and the given content children.
+// barsDocked false gives bars and a corner that a skin left undocked.
 inline RCPtr<LControlDescriptor> ScrollViewDescriptor(const char16_t* className, double width, double height,
-    std::initializer_list<RCPtr<LControlDescriptor>> content = {}, bool withBars = true)
+    std::initializer_list<RCPtr<LControlDescriptor>> content = {}, bool withBars = true, bool barsDocked = true)
 {
     const AxisPlace farEnd{1.0f, 1.0f, 0, kSizeSelf, u"", 0, kBarThickness};
     const AxisPlace alongX{0, 0, 0, kSizeParent, u"", 1.0f, 0};
@@ -84,9 +85,9 @@ inline RCPtr<LControlDescriptor> ScrollViewDescriptor(const char16_t* className,
     const AxisPlace acrossH{1.0f, 1.0f, 0, kSizeNamedHeight, u"corner", 1.0f, 0};
     RCPtrArray<LControlDescriptor> children;
     if (withBars) {
-        children.Add(Part(kPanelClassName, u"corner", DockedLayout(farEnd, farEnd, true, 100)));
-        children.Add(BarDescriptor(u"vBar", false, DockedLayout(acrossV, alongX, true, 101)));
-        children.Add(BarDescriptor(u"hBar", true, DockedLayout(alongX, acrossH, true, 102)));
+        children.Add(Part(kPanelClassName, u"corner", DockedLayout(farEnd, farEnd, barsDocked, 100)));
+        children.Add(BarDescriptor(u"vBar", false, DockedLayout(acrossV, alongX, barsDocked, 101)));
+        children.Add(BarDescriptor(u"hBar", true, DockedLayout(alongX, acrossH, barsDocked, 102)));
     }
     for (const RCPtr<LControlDescriptor>& child : content)
         children.Add(child);
@@ -119,13 +120,13 @@ protected:
     }
     template <class T = LScrollView>
     RCPtr<T> MakeView(double width, double height, std::initializer_list<RCPtr<LControlDescriptor>> content = {},
-        const char16_t* className = LScrollView::kSkinClassName, bool withBars = true)
+        const char16_t* className = LScrollView::kSkinClassName, bool withBars = true, bool barsDocked = true)
     {
         // One view at a time: the top control refuses a second child of the same name.
         if (const RCPtr<LControl> previous = top->GetChildControl(WideString(u"view")))
             previous->AttachToParent(RCPtr<LControl>());
         const RCPtr<LControl> view =
-            app->GetControlFactory()->CreateControl(ScrollViewDescriptor(className, width, height, content, withBars), top);
+            app->GetControlFactory()->CreateControl(ScrollViewDescriptor(className, width, height, content, withBars, barsDocked), top);
         return RCPtr<T>(dynamic_cast<T*>(view.Get()));
     }
     static bool Shown(const RCPtr<LScrollbar>& bar) { return LScrollView::IsBarShown(bar.Get()); }

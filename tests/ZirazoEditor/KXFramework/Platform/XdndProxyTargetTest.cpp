@@ -172,4 +172,19 @@ TEST_F(XdndProxyTargetTest, ADropTheWindowSaysNoToAtTheEndIsHeardNotTaken)
     EXPECT_FALSE(result.taken);
 }
 
+// A list of files over 256 KB comes by INCR, in pieces, as a file manager hands it: the window is
+// given every file, in order.
+TEST_F(XdndProxyTargetTest, AListThatComesInPiecesIsReadWhole)
+{
+    std::vector<std::string> paths;
+    for (int n = 0; n < 6000; ++n)
+        paths.push_back("/tmp/a folder with a long name/preset number " + std::to_string(n) + ".varnbrevandel");
+    const KXAcceptance::XdndDropResult result = DropAnswering(paths, true, true);
+    EXPECT_TRUE(result.dataSent) << "the pieces were not all asked for";
+    EXPECT_TRUE(result.accepted);
+    EXPECT_TRUE(result.taken);
+    EXPECT_EQ(files.size(), paths.size());
+    EXPECT_EQ(files, paths);
+}
+
 } // namespace

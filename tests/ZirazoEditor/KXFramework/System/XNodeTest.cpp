@@ -310,3 +310,17 @@ TEST_F(XNodeFiles, KilledSaveKeepsALoadableFile)
     ASSERT_NE(back->FindPath("Entries"), nullptr);
     EXPECT_EQ(back->FindPath("Entries")->GetCount(), static_cast<uint32_t>(kSaveLoopEntries));
 }
+
+// A document kept elsewhere behind a link is saved where the link leads: the link stays a link.
+TEST_F(XNodeFiles, ASaveThroughALinkKeepsTheLink)
+{
+    fs::create_directories(m_folder / "elsewhere");
+    const fs::path target = m_folder / "elsewhere" / "doc.xml";
+    const fs::path link = m_folder / "doc.xml";
+    ASSERT_EQ(ParseText("<dict><key>k</key><integer>1</integer></dict>")->Save(target.string()), 0);
+    fs::create_symlink(target, link);
+    ASSERT_EQ(ParseText("<dict><key>k</key><integer>2</integer></dict>")->Save(link.string()), 0);
+    EXPECT_TRUE(fs::is_symlink(link)) << "the link was replaced by a file";
+    EXPECT_EQ(XNode::Load(target.string(), nullptr)->FindPath("k")->GetInteger(), 2);
+    EXPECT_FALSE(fs::exists(link.string() + ".saving"));
+}

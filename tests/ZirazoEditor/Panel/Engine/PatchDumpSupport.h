@@ -21,7 +21,12 @@ using DeviceValues = std::map<uint32_t, int16_t>;
 // three bytes per word, the end byte.
 inline std::string DumpOf(const std::vector<uint16_t>& words, uint8_t format = PatchCodec::kEncodedVersion)
 {
+    // The instrument's header for a patch dump; byte 4 names the format.
     std::string bytes(23, '\0');
+    bytes[0] = '\xF0';
+    bytes[1] = '\x04';
+    bytes[2] = '\x31';
+    bytes[3] = '\x02';
     bytes[4] = static_cast<char>(format);
     for (uint16_t word : words) {
         bytes += static_cast<char>(word >> 12);

@@ -73,6 +73,7 @@ TEST_F(EditorPageOverMidi, ADroppedDumpReachesTheInstrumentsEditBuffer)
     uint16_t count = 0;
     ASSERT_EQ(EncodeSysexPatch(main, sequence, words.data(), count, uint16_t(words.size())), 0);
     std::string dump(23, '\0');
+    dump.replace(0, 4, "\xF0\x04\x31\x02", 4); // the instrument's header for a patch dump
     dump[4] = static_cast<char>(PatchCodec::kEncodedVersion);
     for (uint16_t i = 0; i < count; ++i)
         dump += {char(words[i] >> 12), char((words[i] >> 6) & 0x3F), char(words[i] & 0x3F)};

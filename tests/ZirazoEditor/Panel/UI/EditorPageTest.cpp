@@ -397,6 +397,7 @@ TEST_F(EditorPageDrops, OnlyOneFileOfEitherExtensionIsTaken)
 TEST_F(EditorPageDrops, ADumpGoesIntoTheEngineAfterAYes)
 {
     std::string dump(23, '\0');
+    dump.replace(0, 4, "\xF0\x04\x31\x02", 4); // the instrument's header for a patch dump
     dump[4] = 3; // a format the codec does not know: refused below
     const WideString refused = Write("refused.syx", dump + std::string(30, '\0') + '\xF7');
     // A dump that does not decode is named in a message after the question, and changes nothing.
@@ -426,6 +427,7 @@ TEST_F(EditorPageDrops, ADumpGoesIntoTheEngineAfterAYes)
     uint16_t count = 0;
     ASSERT_EQ(EncodeSysexPatch(main, sequence, words.data(), count, uint16_t(words.size())), 0);
     std::string good(23, '\0');
+    good.replace(0, 4, "\xF0\x04\x31\x02", 4); // the instrument's header for a patch dump
     good[4] = static_cast<char>(PatchCodec::kEncodedVersion);
     for (uint16_t i = 0; i < count; ++i)
         good += {char(words[i] >> 12), char((words[i] >> 6) & 0x3F), char(words[i] & 0x3F)};

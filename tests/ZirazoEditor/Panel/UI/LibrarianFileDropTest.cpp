@@ -175,3 +175,75 @@ TEST_F(LibrarianFileDropTest, ABankFileImportsEachOfItsDumps)
 
 } // namespace
 } // namespace KX::Testing
+
+namespace KX::Testing {
+namespace {
+
+// A name no file can have waits for a new name; it is never blamed on the folder.
+TEST_F(LibrarianFileDropTest, ANameNoFileCanHaveAsksForANewName)
+{
+    const std::string colon = WritePresetFile("drop/a:b.varnbrevandel");
+    const ZirazoFileDropResult result = ImportZirazoFiles(KXTest::TestEngineApplication::Instance(), {Wide(colon)});
+    EXPECT_EQ(result.renamed, std::vector<WideString>{Wide(colon)});
+    EXPECT_TRUE(result.notStored.empty());
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{
+        "Therre were 1 Varn Brevandel Zirazo Files that need new names before they can be imported.  You will be asked "
+        "to rename each entry one by one.  Would you like to continue ? | Import Zirazo Files | 4"});
+}
+
+// A drop whose library document cannot be saved keeps none of its files, names them and says why.
+TEST_F(LibrarianFileDropTest, ADropTheDocumentDoesNotTakeIsToldAndKeepsNothing)
+{
+    const std::string one = WritePresetFile("drop/Kept One.varnbrevandel");
+    const std::string two = WritePresetFile("drop/Kept Two.varnbrevandel");
+    const uint32_t before = library->GetCount();
+    const fs::path blocker = fs::path(m_presets).parent_path() / "ZirazoLibrary.xml.saving";
+    fs::create_directory(blocker);
+    const ZirazoFileDropResult result = ImportZirazoFiles(KXTest::TestEngineApplication::Instance(), {Wide(one), Wide(two)});
+    fs::remove(blocker);
+    EXPECT_TRUE(result.imported.empty());
+    EXPECT_EQ(result.notSaved, (std::vector<WideString>{Wide(one), Wide(two)}));
+    EXPECT_EQ(library->GetCount(), before);
+    EXPECT_FALSE(fs::exists(PresetPath("Kept One")));
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{
+        "2 Zirazo Files could not be imported: the library document ZirazoLibrary.xml cannot be written (its folder is "
+        "read-only or the disk is full). None of them was kept.\n\n" + one + "\n" + two + " | Error Saving Zirazo | 16"});
+}
+
+// A bank's dump whose name is taken goes to the rename dialog as a file of its own, which is gone
+// once the drop is over.
+TEST_F(LibrarianFileDropTest, ABanksDumpWithATakenNameIsRenamedFromAPieceFile)
+{
+    app->dialogs[Narrow(kRenameImportFileDialogName)] = RenameDialogDescriptor();
+    PatchMainRecord main{};
+    PatchSequenceRecord sequence{};
+    const std::string dump = KXTest::DumpOf(KXTest::EncodedWords(main, sequence));
+    m_folder.WriteFile("drop/Bass.syx", dump + dump);
+    ASSERT_GE(library->AddEntry(u"Bass 2", LZirazoDescriptor::Create(Wide(PresetPath("Bass")), u"x", u"", ZirazoTags(), false)), 0);
+    const fs::path temporary = m_folder / "tmp";
+    fs::create_directories(temporary);
+    const char* const before = std::getenv("TMPDIR");
+    const std::string kept = before != nullptr ? before : "";
+    setenv("TMPDIR", temporary.c_str(), 1);
+    std::string offered;
+    app->onModal = [&](const std::string&, LDialog& dialog) {
+        auto& rename = dynamic_cast<LRenameImportFileDialog&>(dialog);
+        offered = Narrow(rename.GetNameTextBox()->GetText());
+        Replace(*rename.GetNameTextBox(), u"Bass Second");
+        Click(rename.GetOKButton());
+    };
+    KXTest::TestEngineApplication::Instance().SetAnswers({6});
+    const ZirazoFileDropResult result = ImportZirazoFiles(KXTest::TestEngineApplication::Instance(), {Wide(m_folder / "drop/Bass.syx")});
+    if (before != nullptr)
+        setenv("TMPDIR", kept.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    EXPECT_EQ(result.imported, std::vector<WideString>{u"Bass 1"});
+    EXPECT_EQ(result.renamed, std::vector<WideString>{Wide(m_folder / "drop/Bass.syx") + u", dump 2"});
+    EXPECT_EQ(offered, "Bass 2");
+    EXPECT_GE(Find(u"Bass Second"), 0);
+    EXPECT_TRUE(fs::is_empty(temporary)) << "the piece stayed";
+}
+
+} // namespace
+} // namespace KX::Testing

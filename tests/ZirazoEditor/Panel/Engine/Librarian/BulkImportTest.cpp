@@ -152,3 +152,26 @@ TEST(PendingOperationRecordTest, KeepsWholeLinesOnly)
     EXPECT_FALSE(unwritable.Start(Wide(folder / "no/such/folder/record"), {u"x"}));
     EXPECT_FALSE(unwritable.IsOpen());
 }
+
+// A batch whose document cannot be saved keeps nothing it showed: every import is told as not
+// saved, the list and the folder are as before, no record waits, and a restart finds the same.
+TEST_F(BulkImportTest, ABatchTheDocumentDoesNotTakeLeavesNothingBehind)
+{
+    const WideStringArray names = Names({u"One", u"Two", u"Three"});
+    const WideStringArray paths = WriteSources(names);
+    const std::string blocker = m_product + "/ZirazoLibrary.xml.saving";
+    fs::create_directory(blocker);
+    std::vector<int32_t> results;
+    EXPECT_EQ(m_library->ImportZirazoFiles(names, paths, results), kLibraryDocumentNotSaved);
+    EXPECT_EQ(results, std::vector<int32_t>(3, kLibraryDocumentNotSaved));
+    EXPECT_EQ(m_library->GetCount(), 24u);
+    EXPECT_EQ(m_library->FindEntryByName(u"Two"), -1);
+    for (const char* name : {"One", "Two", "Three"})
+        EXPECT_FALSE(fs::exists(PresetPath(name))) << name << " stayed in the folder";
+    EXPECT_FALSE(fs::exists(RecordPath()));
+    fs::remove(blocker);
+    m_library = nullptr; // closes the document, with room again
+    Start();
+    EXPECT_EQ(m_library->GetCount(), 24u);
+    EXPECT_EQ(m_library->FindEntryByName(u"One"), -1);
+}

@@ -232,3 +232,52 @@ TEST_F(LibrarianEngineTest, EntryTextCodec)
     for (const char16_t* bad : {u"", u"abc", u"AAAA", u"!!!!"})
         EXPECT_FALSE(Entry::FromBase64(bad));
 }
+
+namespace {
+
+// The document's folder takes no new file for as long as the object lives: its save's temporary
+// file cannot be made where a folder of that name stands.
+class UnsavableDocument {
+public:
+    explicit UnsavableDocument(std::string document) : m_blocker(std::move(document) + ".saving")
+    {
+        std::filesystem::create_directory(m_blocker);
+    }
+    ~UnsavableDocument() { std::filesystem::remove(m_blocker); }
+
+private:
+    std::string m_blocker;
+};
+
+} // namespace
+
+// A change whose document cannot be saved is refused as not saved, and the list goes back to what
+// the document holds: each kind of change, then a reopen that finds the same.
+TEST_F(LibrarianEngineTest, AChangeTheDocumentDoesNotTakeIsRefusedAndTakenBack)
+{
+    m_library->AddEntry(u"Bass", Descriptor("Bass.varnbrevandel"));
+    m_library->AddEntry(u"Lead", Descriptor("Lead.varnbrevandel"));
+    m_library->AddEntry(u"Pad", Descriptor("Pad.varnbrevandel"));
+    Drain();
+    m_recorder->m_names.clear();
+    {
+        const UnsavableDocument full(m_document);
+        EXPECT_EQ(m_library->AddEntry(u"Keys", Descriptor("Keys.varnbrevandel")), kLibraryDocumentNotSaved);
+        EXPECT_EQ(m_library->GetStoredEntryCount(), 3u) << "the document kept the entry the list did not take";
+        EXPECT_EQ(m_library->ModifyEntry(u"Bass", Descriptor("Bass.varnbrevandel", "Bob")), kLibraryDocumentNotSaved);
+        EXPECT_EQ(m_library->RenameEntry(u"Lead", u"Lead 2"), kLibraryDocumentNotSaved);
+        RCPtr<LZirazoDescriptor> removed;
+        EXPECT_EQ(m_library->RemoveEntry(u"Bass", removed), kLibraryDocumentNotSaved);
+        EXPECT_FALSE(removed);
+        EXPECT_EQ(Names(), (NameList{"Bass", "Lead", "Pad"}));
+        EXPECT_EQ(m_library->GetStoredEntryCount(), 3u);
+        EXPECT_EQ(Narrow(m_library->GetAt(0)->GetDescriptor()->GetAuthor()), "Ann");
+        EXPECT_EQ(m_library->FindEntryByName(u"Lead 2"), -1);
+        EXPECT_TRUE(Drain().empty()) << "a change not kept was announced";
+    }
+    // Room again: the next change stores the list as it is, nothing of the refused ones with it.
+    EXPECT_EQ(m_library->RenameEntry(u"Pad", u"Pad 2"), 2);
+    Reopen();
+    EXPECT_EQ(Names(), (NameList{"Bass", "Lead", "Pad 2"}));
+    EXPECT_EQ(Narrow(m_library->GetAt(0)->GetDescriptor()->GetAuthor()), "Ann");
+}

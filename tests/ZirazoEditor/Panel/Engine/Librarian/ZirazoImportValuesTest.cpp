@@ -3,6 +3,7 @@
 // back from their stored form.
 #include "KXFramework/Platform/Midi/MidiPlatform.h"
 #include "KXFramework/Utilities/Storage/Array.h"
+#include "DeviceControl/GeneratedCode/Engine/Src/ParamTable.h"
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
 #include "Panel/Engine/ParamValueConversion.h"
 #include "Panel/Engine/SysexMessageBuilders.h"
@@ -13,6 +14,7 @@
 #include "tests/ZirazoEditor/Panel/Engine/PatchDumpSupport.h"
 #include "tests/tools/brevandel-sim/SimEditorEnd.h"
 
+#include <algorithm>
 #include <random>
 
 using namespace KX;
@@ -20,22 +22,35 @@ using namespace KXTest;
 
 namespace {
 
+// Whether the parameter table lets the parameter hold the value: an import keeps no other.
+bool InParamRange(uint32_t id, int value)
+{
+    const ParamInfo* info = FindParamInfo(id);
+    return info == nullptr || !info->hasRange || (value >= info->minValue && value <= info->maxValue);
+}
+
 // Device values for every parameter that has a record field: flags 0 or 1, bytes 0 to 120,
-// value fields anywhere in their range. The seed varies them from dump to dump.
+// value fields anywhere in their range, each within what the parameter table allows. The seed
+// varies them from dump to dump.
 DeviceValues KnownValues(uint32_t seed)
 {
     std::mt19937 random(seed);
     const auto draw = [&](int low, int high) {
         return static_cast<int16_t>(std::uniform_int_distribution<int>(low, high)(random));
     };
+    const auto within = [](uint32_t id, int16_t value) {
+        const ParamInfo* info = FindParamInfo(id);
+        return info == nullptr || !info->hasRange ? value
+                                                  : static_cast<int16_t>(std::clamp<int>(value, info->minValue, info->maxValue));
+    };
     DeviceValues values;
     for (uint32_t id : FieldIds(true))
-        values[id] = draw(0, 1);
+        values[id] = within(id, draw(0, 1));
     for (uint32_t id : FieldIds(false))
-        values[id] = draw(0, 120);
+        values[id] = within(id, draw(0, 120));
     for (const auto& [id, unused] : ValueFieldIds()) {
         const LParameterizedModule::Key key{id, VariantFast()};
-        values[id] = IsBipolarParam(key) ? draw(-8191, 8191) : draw(0, 8191);
+        values[id] = within(id, IsBipolarParam(key) ? draw(-8191, 8191) : draw(0, 8191));
     }
     return values;
 }
@@ -129,14 +144,17 @@ TEST_F(ZirazoImportValues, ImportedDumpHoldsTheLiveValues)
 
 TEST_F(ZirazoImportValues, EveryValueFieldValueComesBackUnchanged)
 {
-    // Each dump carries the next run of values, one in every value field, until -8191 to 8191
-    // have all been through an import once.
+    // Each dump carries the next run of values, one in every value field whose range holds it,
+    // until -8191 to 8191 have all been through an import once.
     const auto fields = ValueFieldIds();
     int next = -8191, dumps = 0, differing = 0;
     while (next <= 8191) {
         DeviceValues sent;
         for (const auto& [id, unused] : fields)
-            sent[id] = static_cast<int16_t>(next <= 8191 ? next++ : 0);
+            if (next <= 8191 && InParamRange(id, next))
+                sent[id] = static_cast<int16_t>(next++);
+            else
+                sent[id] = 0;
         PatchMainRecord main;
         PatchSequenceRecord sequence;
         StoreRecords(sent, main, sequence);

@@ -38,7 +38,7 @@ std::string Int16Record(uint32_t id, int16_t value)
            + std::string{static_cast<char>(value), static_cast<char>(value >> 8)};
 }
 
-WideString Wide(const std::string& text)
+WideString ManagerTestWide(const std::string& text)
 {
     WideString wide;
     wide.AssignNarrow(text.c_str(), static_cast<int32_t>(text.size()));
@@ -66,7 +66,7 @@ protected:
         m_folder.WriteFile("p.varnbrevandel", bytes);
         return m_manager->ReadZirazoFile(Path(), values);
     }
-    WideString Path(const std::string& name = "p.varnbrevandel") const { return Wide(m_folder / name); }
+    WideString Path(const std::string& name = "p.varnbrevandel") const { return ManagerTestWide(m_folder / name); }
 
     KXTest::TempFolder m_folder;
     KXTest::FakeParamEngine m_engine;
