@@ -2,6 +2,7 @@
 
 #include "KXFramework/Application/FrameworkClassHooks.h"
 #include "KXFramework/ControlBase/Control/Control.h"
+#include "KXFramework/ControlBase/Windowing/OSWindow.h"
 #include "KXFramework/ControlBase/Windowing/RootWindow.h"
 
 namespace KX::RootWindowCalls {
@@ -13,6 +14,14 @@ void RedrawNow(LRootWindow& window)
 {
     window.InvalidateAll();
     if (IWindowOSServices* services = window.GetOSServices())
+        services->RedrawNow();
+}
+
+void PaintInvalidNow(LRootWindow& window)
+{
+    if (auto* shown = dynamic_cast<OSWindow*>(window.GetOSServices()))
+        shown->PaintIfInvalid();
+    else if (IWindowOSServices* services = window.GetOSServices())
         services->RedrawNow();
 }
 

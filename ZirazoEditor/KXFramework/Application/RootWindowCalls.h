@@ -22,6 +22,8 @@ bool ProcessKeyQueue(LRootWindow& window, bool sendIdle);
 void OnCloseRequest(LRootWindow& window);
 // Re-reads the client rectangle, invalidates everything and redraws at once.
 void RedrawNow(LRootWindow& window);
+// Paints at once only what is invalid (a control that changed), not the whole window.
+void PaintInvalidNow(LRootWindow& window);
 // The mouse in screen coordinates; false when the window cannot tell.
 bool GetMouseScreenPosition(LRootWindow& window, int32_t& x, int32_t& y);
 uint32_t GetMouseButtons(LRootWindow& window);

@@ -310,7 +310,7 @@ private:
     // again (a search typed over a large library) holds mostly texts it held before.
     struct MeasuredTextWidths;
     mutable std::shared_ptr<MeasuredTextWidths> m_measuredWidths;
-    float MeasuredTextWidth(LRenderer& renderer, const ConstRCPtr<LFont>& font, const WideString& text) const;
+    float MeasuredTextWidth(LRenderer& renderer, const ConstRCPtr<LFont>& font, double scale, const WideString& text) const;
 };
 
 } // namespace KX

@@ -414,6 +414,7 @@ struct MeasureContext {
     RCPtr<LListBoxItem> first;
     RCPtr<LRenderer> renderer;
     ConstRCPtr<LFont> font;
+    double scale = 1.0;
 };
 thread_local const MeasureContext* t_measuring = nullptr;
 
@@ -425,11 +426,16 @@ MeasureContext MakeMeasureContext(const LListBox& list, RCPtr<LListBoxItem> firs
     if (context.first) {
         context.renderer = GetApplicationRenderer();
         context.font = context.first->GetFont();
+        context.scale = list.GetScaleFactor();
     }
     return context;
 }
 
 } // namespace
+
+namespace {
+constexpr int32_t kMeasuredWidthsFrom = 256;
+}
 
 struct LListBox::MeasuredTextWidths {
     const LRenderer* renderer = nullptr; // which one, never kept alive by the list
@@ -438,9 +444,11 @@ struct LListBox::MeasuredTextWidths {
     std::unordered_map<std::u16string, float> widths;
 };
 
-float LListBox::MeasuredTextWidth(LRenderer& renderer, const ConstRCPtr<LFont>& font, const WideString& text) const
+float LListBox::MeasuredTextWidth(LRenderer& renderer, const ConstRCPtr<LFont>& font, double scale, const WideString& text) const
 {
-    const double scale = GetScaleFactor();
+    // A short list measures its few texts as fast as it would look them up.
+    if (GetItemCount() < kMeasuredWidthsFrom)
+        return renderer.MeasureText(text, font, 0, text.GetLength()).width;
     if (!m_measuredWidths || m_measuredWidths->renderer != &renderer || m_measuredWidths->font.Get() != font.Get()
         || m_measuredWidths->scale != scale) {
         m_measuredWidths = std::make_shared<MeasuredTextWidths>();
@@ -470,7 +478,7 @@ int32_t LListBox::MeasureItemWidth(int32_t index) const
     double textWidth = 0.0;
     const WideString text = GetItemText(index);
     if (context.renderer && context.font && !text.IsEmpty())
-        textWidth = MeasuredTextWidth(*context.renderer, context.font, text);
+        textWidth = MeasuredTextWidth(*context.renderer, context.font, context.scale, text);
     return int32_t(textWidth + m_textMargin + 0.5);
 }
 

@@ -427,7 +427,7 @@ void LZirazoBrowserPanel::ShowTypedTextFirst()
     const RCPtr<LZirazoLibrary> library = LibrarianLibraries::GetZirazoLibrary();
     const RCPtr<LRootWindow> window = GetRootWindowRef();
     if (library && window && library->GetCount() >= kTypedTextFirstFrom)
-        RootWindowCalls::RedrawNow(*window.Get());
+        RootWindowCalls::PaintInvalidNow(*window.Get());
 }
 
 int LZirazoBrowserPanel::OnFavouriteCheckChange(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
