@@ -2,6 +2,7 @@
 
 #include "KXFramework/Platform/Drawing/DrawingSurface.h"
 #include "KXFramework/Platform/Drawing/GLContext.h"
+#include "KXFramework/Platform/Windows/NativeWindow.h"
 
 #include <SDL.h>
 
@@ -32,9 +33,24 @@ const TextFace& BoxFace()
     return face;
 }
 
-double MeasureBoxText(const std::string& utf8)
+// The box's face at a display scale: a 192-dpi desktop sets its text twice as large.
+TextFace BoxFaceAt(double scale)
 {
-    return MeasureTextRange(utf8, 0, utf8.size(), BoxFace()).width;
+    TextFace face = BoxFace();
+    face.pixelSize *= scale;
+    return face;
+}
+
+// A length of the box's design (at 96 dpi) in device pixels.
+int32_t Scaled(int32_t length, double scale) { return static_cast<int32_t>(std::lround(length * scale)); }
+
+// The scale of the display the owner is on: its DPI over 96, as the editor's windows scale.
+double DisplayScaleOf(void* owner)
+{
+    int32_t dpiX = 96, dpiY = 96;
+    GetNativeWindowDpi(owner, dpiX, dpiY);
+    const double scale = double(dpiX + dpiY) / 192.0;
+    return scale > 0.0 ? scale : 1.0;
 }
 
 // The newest box last.
@@ -106,9 +122,10 @@ void WrapParagraph(const std::string& paragraph, double maxWidth, const TextMeas
     lines.push_back(line);
 }
 
-int32_t ButtonWidth(const MessageBoxButton& button, const TextMeasure& measure)
+int32_t ButtonWidth(const MessageBoxButton& button, const TextMeasure& measure, double scale)
 {
-    return std::max(kButtonMinWidth, static_cast<int32_t>(std::ceil(measure(button.label))) + 2 * kButtonLabelPadding);
+    return std::max(Scaled(kButtonMinWidth, scale),
+                    static_cast<int32_t>(std::ceil(measure(button.label))) + 2 * Scaled(kButtonLabelPadding, scale));
 }
 
 ScreenRect UsableScreenOf(void* owner)
@@ -159,14 +176,16 @@ std::vector<std::string> WrapMessageText(const std::string& text, double maxWidt
 }
 
 MessageBoxLayout LayoutMessageBox(const std::string& text, const std::vector<MessageBoxButton>& buttons,
-    const ScreenRect& screen, const ScreenRect* owner, const TextMeasure& measure, int32_t lineHeight)
+    const ScreenRect& screen, const ScreenRect* owner, const TextMeasure& measure, int32_t lineHeight, double scale)
 {
+    const int32_t padding = Scaled(kPadding, scale), margin = Scaled(kScreenMargin, scale);
+    const int32_t buttonHeight = Scaled(kButtonHeight, scale), buttonGap = Scaled(kButtonGap, scale);
     MessageBoxLayout layout;
     layout.lineHeight = std::max(1, lineHeight);
-    const int32_t roomForText = screen.width - 2 * kScreenMargin - 2 * kPadding;
-    const double maxTextWidth = std::max(1, std::min(MessageBoxWindow::kMaxTextWidth, roomForText));
+    const int32_t roomForText = screen.width - 2 * margin - 2 * padding;
+    const double maxTextWidth = std::max(1, std::min(Scaled(MessageBoxWindow::kMaxTextWidth, scale), roomForText));
     layout.lines = WrapMessageText(text, maxTextWidth, measure);
-    const int32_t roomForLines = (screen.height - 2 * kScreenMargin - 3 * kPadding - kButtonHeight) / layout.lineHeight;
+    const int32_t roomForLines = (screen.height - 2 * margin - 3 * padding - buttonHeight) / layout.lineHeight;
     if (static_cast<int32_t>(layout.lines.size()) > std::max(1, roomForLines))
         layout.lines.resize(static_cast<size_t>(std::max(1, roomForLines)));
 
@@ -175,26 +194,26 @@ MessageBoxLayout LayoutMessageBox(const std::string& text, const std::vector<Mes
         textWidth = std::max(textWidth, measure(line));
     int32_t rowWidth = 0;
     for (const MessageBoxButton& button : buttons)
-        rowWidth += ButtonWidth(button, measure) + (rowWidth > 0 ? kButtonGap : 0);
-    const int32_t width = std::max({kMinClientWidth, static_cast<int32_t>(std::ceil(textWidth)) + 2 * kPadding, rowWidth + 2 * kPadding});
+        rowWidth += ButtonWidth(button, measure, scale) + (rowWidth > 0 ? buttonGap : 0);
+    const int32_t width = std::max({Scaled(kMinClientWidth, scale), static_cast<int32_t>(std::ceil(textWidth)) + 2 * padding, rowWidth + 2 * padding});
     const int32_t textHeight = static_cast<int32_t>(layout.lines.size()) * layout.lineHeight;
-    const int32_t height = kPadding + textHeight + kPadding + kButtonHeight + kPadding;
+    const int32_t height = padding + textHeight + padding + buttonHeight + padding;
 
     const ScreenRect& centre = owner != nullptr && owner->width > 0 ? *owner : screen;
     int32_t x = centre.x + (centre.width - width) / 2;
     int32_t y = centre.y + (centre.height - height) / 2;
-    x = Clamp(x, screen.x + kScreenMargin / 2, screen.x + screen.width - width - kScreenMargin / 2);
-    y = Clamp(y, screen.y + kScreenMargin, screen.y + screen.height - height - kScreenMargin / 2);
+    x = Clamp(x, screen.x + margin / 2, screen.x + screen.width - width - margin / 2);
+    y = Clamp(y, screen.y + margin, screen.y + screen.height - height - margin / 2);
     layout.client = {x, y, width, height};
-    layout.textX = kPadding;
-    layout.textY = kPadding;
+    layout.textX = padding;
+    layout.textY = padding;
 
     int32_t buttonX = (width - rowWidth) / 2;
-    const int32_t buttonY = height - kPadding - kButtonHeight;
+    const int32_t buttonY = height - padding - buttonHeight;
     for (const MessageBoxButton& button : buttons) {
-        const int32_t buttonWidth = ButtonWidth(button, measure);
-        layout.buttons.push_back({buttonX, buttonY, buttonWidth, kButtonHeight});
-        buttonX += buttonWidth + kButtonGap;
+        const int32_t buttonWidth = ButtonWidth(button, measure, scale);
+        layout.buttons.push_back({buttonX, buttonY, buttonWidth, buttonHeight});
+        buttonX += buttonWidth + buttonGap;
     }
     return layout;
 }
@@ -229,9 +248,12 @@ bool MessageBoxWindow::Create(const MessageBoxRequest& request)
     ScreenRect ownerRect;
     if (request.owner != nullptr)
         ownerRect = GetNativeClientRect(request.owner);
-    const int32_t lineHeight = static_cast<int32_t>(std::ceil(MeasureTextFace(BoxFace()).height));
+    m_scale = DisplayScaleOf(request.owner);
+    const TextFace face = BoxFaceAt(m_scale);
+    const int32_t lineHeight = static_cast<int32_t>(std::ceil(MeasureTextFace(face).height));
     m_layout = LayoutMessageBox(request.text, m_buttons, screen, request.owner != nullptr ? &ownerRect : nullptr,
-                                MeasureBoxText, lineHeight);
+                                [&face](const std::string& utf8) { return MeasureTextRange(utf8, 0, utf8.size(), face).width; },
+                                lineHeight, m_scale);
     NativeWindowRequest window;
     window.title = request.caption;
     window.style = WindowStyleBits::kPopup | WindowStyleBits::kCaption | WindowStyleBits::kSysMenu;
@@ -378,20 +400,22 @@ void MessageBoxWindow::Paint()
         return;
     DrawingSurface surface(m_layout.client.width, m_layout.client.height);
     surface.Clear(kBackground);
+    const TextFace face = BoxFaceAt(m_scale);
     int32_t y = m_layout.textY;
     for (const std::string& line : m_layout.lines) {
-        surface.DrawText(line, BoxFace(), m_layout.textX, y, kTextColour);
+        surface.DrawText(line, face, m_layout.textX, y, kTextColour);
         y += m_layout.lineHeight;
     }
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         const ScreenRect& r = m_layout.buttons[i];
         const bool focused = static_cast<int32_t>(i) == m_focused;
         surface.FillRect(r.x, r.y, r.width, r.height, static_cast<int32_t>(i) == m_pressed ? kButtonPressedFace : kButtonFace);
-        surface.FrameRect(r.x, r.y, r.width, r.height, focused ? kFocusBorder : kButtonBorder, focused ? 2.0f : 1.0f);
+        const float border = float(std::max(1.0, std::round(m_scale)));
+        surface.FrameRect(r.x, r.y, r.width, r.height, focused ? kFocusBorder : kButtonBorder, (focused ? 2.0f : 1.0f) * border);
         const std::string& label = m_buttons[i].label;
-        const double labelWidth = MeasureBoxText(label);
+        const double labelWidth = MeasureTextRange(label, 0, label.size(), face).width;
         const double labelTop = r.y + (r.height - m_layout.lineHeight) / 2.0;
-        surface.DrawText(label, BoxFace(), r.x + (r.width - labelWidth) / 2.0, labelTop, kTextColour);
+        surface.DrawText(label, face, r.x + (r.width - labelWidth) / 2.0, labelTop, kTextColour);
     }
     surface.Flush();
     PresentToWindow(m_window, surface, {{0, 0, m_layout.client.width, m_layout.client.height}});

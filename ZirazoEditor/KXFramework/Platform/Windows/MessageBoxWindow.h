@@ -49,9 +49,11 @@ struct MessageBoxLayout {
 
 // Where everything goes: the text at most kMaxTextWidth wide and never wider than the screen
 // allows, the box centred over the owner's client area (the screen's without an owner) and moved
-// wholly onto the screen; lines that the screen's height cannot hold are left out.
+// wholly onto the screen; lines that the screen's height cannot hold are left out. The lengths are
+// those of a 96-dpi screen times scale (2 on a 192-dpi desktop); measure and lineHeight are the
+// scaled face's already.
 MessageBoxLayout LayoutMessageBox(const std::string& text, const std::vector<MessageBoxButton>& buttons,
-    const ScreenRect& screen, const ScreenRect* owner, const TextMeasure& measure, int32_t lineHeight);
+    const ScreenRect& screen, const ScreenRect* owner, const TextMeasure& measure, int32_t lineHeight, double scale = 1.0);
 
 class MessageBoxWindow {
     struct PassKey {
@@ -94,6 +96,7 @@ private:
 
     std::vector<MessageBoxButton> m_buttons;
     MessageBoxLayout m_layout;
+    double m_scale = 1.0;   // the owner's display scale, DPI over 96
     void* m_window = nullptr;
     uint32_t m_windowId = 0;
     int32_t m_focused = 0;

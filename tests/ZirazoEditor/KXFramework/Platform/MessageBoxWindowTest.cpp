@@ -96,6 +96,23 @@ TEST(MessageBoxLayout, NarrowAndLowScreensBoundTheTextAndTheLines)
     EXPECT_LT(layout.buttons[1].x + layout.buttons[1].width, layout.buttons[2].x);
 }
 
+// On a 192-dpi desktop the box is laid out twice as large: its margins, buttons and the width it
+// keeps for the text, with the text measured in the doubled face.
+TEST(MessageBoxLayout, ADenseDisplayDoublesTheBoxsLengths)
+{
+    const ScreenRect screen{0, 0, 3840, 2160};
+    const std::vector<MessageBoxButton> buttons = MessageBoxButtonsFor(MessageBoxType::kOk);
+    const MessageBoxLayout normal = LayoutMessageBox("Short.", buttons, screen, nullptr, TenPerCharacter, 17);
+    const MessageBoxLayout dense = LayoutMessageBox("Short.", buttons, screen, nullptr, TenPerCharacter, 34, 2.0);
+    EXPECT_EQ(dense.textX, 2 * normal.textX);
+    EXPECT_EQ(dense.textY, 2 * normal.textY);
+    ASSERT_EQ(dense.buttons.size(), 1u);
+    EXPECT_EQ(dense.buttons[0].height, 2 * normal.buttons[0].height);
+    EXPECT_EQ(dense.buttons[0].width, 2 * normal.buttons[0].width);
+    EXPECT_EQ(dense.client.width, 2 * normal.client.width);
+    EXPECT_EQ(dense.client.height, 2 * normal.client.height);
+}
+
 TEST(MessageBoxButtons, EachTypeHasItsButtonsDefaultAndEscape)
 {
     using namespace MessageBoxResult;
