@@ -86,8 +86,8 @@ void LZirazoPackLibrary::InstallFactoryPack()
     if (!FileExists(zip))
         WriteFactoryPackArchive(zip);
     RCPtr<LPackLibaryImportData> data;
-    if (Succeeded(ReadLibraryPackArchive(zip, data)))
-        CommitLibraryPackImport(data);
+    // Neither the archive nor its pack may fit on the disk; the player hears of it either way.
+    m_factoryPackMissing = Failed(ReadLibraryPackArchive(zip, data)) || CommitLibraryPackImport(data) < 0;
 }
 
 int32_t LZirazoPackLibrary::AddPack(const WideString& packName, const WideString& author,

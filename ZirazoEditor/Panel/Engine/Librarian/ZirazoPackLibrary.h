@@ -39,6 +39,11 @@ public:
     // number of those, or -1 when the batch could not be saved.
     static int32_t ImportNewPackZirazos(LZirazoLibrary& zirazos, const LPackLibaryImportData& data);
 
+    // This start set out to install the factory pack and could not (a full or read-only disk).
+    bool IsFactoryPackMissing() const noexcept { return m_factoryPackMissing; }
+    // Told: the next report at this start has nothing to say of it.
+    void ForgetFactoryPackMissing() noexcept { m_factoryPackMissing = false; }
+
 protected:
     int32_t OnRemoveEntry(const WideString&, RCPtr<LPackDescriptor>&) override { return 1; }
     int32_t OnRenameEntry(const WideString&, const WideString&) override { return 1; }
@@ -53,6 +58,8 @@ private:
     // A commit cut off by a killed process before its pack was saved: its presets leave the
     // preset library again, so that nothing half-imported stays and the commit can be redone.
     void UndoInterruptedCommit();
+
+    bool m_factoryPackMissing = false;
 };
 
 // Writes the factory pack archive out of the resources when no file is at path; false when

@@ -37,12 +37,21 @@ WideString FactoryInstallText(const LZirazoLibrary::FactoryInstall& install, con
                                         : u"They cannot be installed again by a later start.");
 }
 
+WideString FactoryPackText(const WideString& folder)
+{
+    return WideString::Format(u"The factory Library Pack could not be installed: the disk holding %s is full or cannot "
+                              u"be written.",
+                              folder.GetConstBuffer());
+}
+
 namespace {
 
 bool FactoryPresetsKeptOut(const RCPtr<LZirazoLibrary>& zirazos)
 {
     return zirazos && zirazos->GetFactoryInstall().missing > 0;
 }
+
+bool FactoryPackKeptOut(const RCPtr<LZirazoPackLibrary>& packs) { return packs && packs->IsFactoryPackMissing(); }
 
 } // namespace
 
@@ -51,7 +60,7 @@ bool IsALibraryDamaged()
     const RCPtr<LZirazoLibrary> zirazos = LibrarianLibraries::GetZirazoLibrary();
     const RCPtr<LZirazoPackLibrary> packs = LibrarianLibraries::GetPackLibrary();
     return (zirazos && !zirazos->GetDamagedCopy().IsEmpty()) || (packs && !packs->GetDamagedCopy().IsEmpty())
-           || FactoryPresetsKeptOut(zirazos);
+           || FactoryPresetsKeptOut(zirazos) || FactoryPackKeptOut(packs);
 }
 
 void TellDamagedLibraries(IApplicationServices& services)
@@ -77,6 +86,11 @@ void TellDamagedLibraries(IApplicationServices& services)
         const WideString text = FactoryInstallText(zirazos->GetFactoryInstall(), services.GetFolder(IApplicationServices::kZirazosFolder));
         zirazos->ForgetFactoryInstall();
         ShowLibrarianMessage(services, text, kFactoryNotInstalledCaption, Platform::MessageBoxType::kIconError);
+    }
+    if (const RCPtr<LZirazoPackLibrary> packs = LibrarianLibraries::GetPackLibrary(); FactoryPackKeptOut(packs)) {
+        packs->ForgetFactoryPackMissing();
+        ShowLibrarianMessage(services, FactoryPackText(services.GetFolder(IApplicationServices::kDocumentsProductFolder)),
+                             kFactoryNotInstalledCaption, Platform::MessageBoxType::kIconError);
     }
 }
 

@@ -20,13 +20,15 @@ WideString DamagedZirazoLibraryText(uint32_t read, uint32_t takenBack, const Wid
 WideString DamagedPackLibraryText(uint32_t read, const WideString& damagedCopy);
 // What a factory install that could not write all it wanted did; empty when it lacked nothing.
 WideString FactoryInstallText(const LZirazoLibrary::FactoryInstall& install, const WideString& folder);
+// The factory pack that a first start could not install, for the documents folder.
+WideString FactoryPackText(const WideString& folder);
 
-// Whether a library's document was damaged, or factory presets were kept out, at this start and
-// it is not told yet.
+// Whether a library's document was damaged, or factory presets or the factory pack were kept out,
+// at this start and it is not told yet.
 bool IsALibraryDamaged();
 
-// One box of the services for each library whose document was damaged and one for factory presets
-// kept out, then the libraries forget it; nothing when all was read and written whole.
+// One box of the services for each library whose document was damaged, one for factory presets
+// kept out and one for the factory pack kept out, then the libraries forget it; nothing when all was read and written whole.
 void TellDamagedLibraries(IApplicationServices& services);
 
 } // namespace KX

@@ -92,3 +92,20 @@ TEST_F(ZirazoPackLibraryTest, FirstStartReadsAnArchiveAlreadyInTheDocumentsFolde
     ASSERT_EQ(m_packs->GetCount(), 1u);
     EXPECT_EQ(Narrow(m_packs->GetAt(0)->GetName()), "Mine");
 }
+
+// A first start that cannot install the factory pack says so, once; one that installs it has
+// nothing to say.
+TEST_F(ZirazoPackLibraryTest, AFactoryPackTheFirstStartCannotInstallIsKnownMissing)
+{
+    std::filesystem::create_directories(m_product + "/FactoryLibrary.zip"); // no archive can be written or read there
+    Start(false);
+    EXPECT_EQ(m_packs->GetCount(), 0u);
+    EXPECT_TRUE(m_packs->IsFactoryPackMissing());
+    m_packs->ForgetFactoryPackMissing();
+    EXPECT_FALSE(m_packs->IsFactoryPackMissing());
+    std::filesystem::remove(m_product + "/FactoryLibrary.zip");
+    std::filesystem::remove(m_product + "/PacksLibrary.xml");
+    Start(false);
+    EXPECT_EQ(m_packs->GetCount(), 1u);
+    EXPECT_FALSE(m_packs->IsFactoryPackMissing());
+}
