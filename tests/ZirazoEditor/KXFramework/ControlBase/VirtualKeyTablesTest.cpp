@@ -4,6 +4,7 @@
 #include "KXFramework/ControlBase/Windowing/KeyCode.h"
 #include "KXFramework/ControlBase/Windowing/KeyNames.h"
 #include "KXFramework/Platform/Windows/VirtualKeys.h"
+#include "KXFramework/Platform/Windows/WindowMessages.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 
 #include <SDL.h>
@@ -99,6 +100,29 @@ TEST(VirtualKeyTablesTest, EveryKeyThePlatformReportsRoundTripsAndHasAName)
     }
     EXPECT_GT(reported, 100) << "letters, digits, F keys and the listed keys";
     EXPECT_EQ(unnamed, kReportedButUnnamed);
+}
+
+// The modifier words the platform builds are the ones the controls read: a key's, and a mouse
+// event's, whose Ctrl, Shift and Alt bits are the key word's (the editor knob's Ctrl reset).
+TEST(VirtualKeyTablesTest, PlatformModifierWordsAreTheFrameworksModifiers)
+{
+    namespace Key = KX::KeyModifiers;
+    namespace PlatformKey = KX::Platform::KeyModifierBits;
+    namespace PlatformMouse = KX::Platform::MouseModifierBits;
+    EXPECT_EQ(PlatformKey::kCtrl, Key::kCtrl);
+    EXPECT_EQ(PlatformKey::kLeftCtrl, Key::kLeftCtrl);
+    EXPECT_EQ(PlatformKey::kRightCtrl, Key::kRightCtrl);
+    EXPECT_EQ(PlatformKey::kShift, Key::kShift);
+    EXPECT_EQ(PlatformKey::kLeftShift, Key::kLeftShift);
+    EXPECT_EQ(PlatformKey::kRightShift, Key::kRightShift);
+    EXPECT_EQ(PlatformKey::kAlt, Key::kAlt);
+    EXPECT_EQ(PlatformKey::kLeftAlt, Key::kLeftAlt);
+    EXPECT_EQ(PlatformKey::kRightAlt, Key::kRightAlt);
+    EXPECT_EQ(PlatformKey::kLeftWindows, Key::kWindows | Key::kLeftWindows) << "a side bit comes with its general bit";
+    EXPECT_EQ(PlatformKey::kRightWindows, Key::kWindows | Key::kRightWindows);
+    EXPECT_EQ(PlatformMouse::kCtrl, Key::kCtrl);
+    EXPECT_EQ(PlatformMouse::kShift, Key::kShift);
+    EXPECT_EQ(PlatformMouse::kAlt, Key::kAlt);
 }
 
 } // namespace
