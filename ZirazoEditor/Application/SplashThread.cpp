@@ -106,95 +106,134 @@ void EndThread(SplashThread::Shared& shared)
     shared.changed.notify_all();
 }
 
-void RunSplash(std::shared_ptr<SplashThread::Shared> sharedBlock)
+// The splash window shown centred in the work area and the shared block told so; null, with the
+// thread ended, when there is nothing to show or nowhere to show it.
+std::unique_ptr<Platform::SplashWindow> OpenShownSplash(SplashThread::Shared& shared)
 {
-    SplashThread::Shared& shared = *sharedBlock;
-    if (shared.pixels.empty()) {
-        EndThread(shared);
-        return;
-    }
+    if (shared.pixels.empty())
+        return nullptr;
     std::string error;
     std::unique_ptr<Platform::SplashWindow> window = Platform::SplashWindow::Open(&error);
-    if (!window) {
-        EndThread(shared); // no display: no splash
-        return;
-    }
+    if (!window)
+        return nullptr; // no display: no splash
     const Platform::EdgeRect rect = CentreSplash(window->GetPrimaryWorkArea(), shared.width, shared.height);
     if (!window->Show(shared.pixels, shared.width, shared.height, rect.left, rect.top, &error)) {
         Platform::WriteDebuggerOutput("Unable to create SplashWnd\n");
-        window.reset();
-        EndThread(shared);
-        return;
+        return nullptr;
     }
+    std::lock_guard<std::mutex> lock(shared.mutex);
+    shared.rect = rect;
+    shared.state = SplashState::Shown;
+    shared.changed.notify_all();
+    return window;
+}
+
+// The splash thread's loop over a shown window: the messages the UI thread posts, the running
+// bar's ticks, and the window's own events.
+class SplashLoop {
+public:
+    SplashLoop(SplashThread::Shared& shared, Platform::SplashWindow& window)
+        : m_shared(shared), m_window(window), m_bar(SplashBarFor(shared.width, shared.height))
     {
-        std::lock_guard<std::mutex> lock(shared.mutex);
-        shared.rect = rect;
-        shared.state = SplashState::Shown;
-        shared.changed.notify_all();
     }
 
-    SplashProgress progress;
-    bool barMade = false;
-    bool timerRunning = false;
-    Clock::time_point nextTick{};
-    const Platform::SplashBar bar = SplashBarFor(shared.width, shared.height);
-    auto showPosition = [&](int32_t position) {
-        progress.SetPosition(position);
-        barMade = true;
-        window->SetBar(bar, progress.GetPosition());
-        shared.shownPosition = progress.GetPosition();
-    };
+    void Run()
+    {
+        for (;;) {
+            if (!HandleAll(TakeMessages()))
+                return;
+            TickWhenDue();
+            m_window.Pump();
+        }
+    }
 
-    for (bool running = true; running;) {
+private:
+    std::deque<ThreadMessage> TakeMessages()
+    {
         std::deque<ThreadMessage> messages;
-        {
-            std::unique_lock<std::mutex> lock(shared.mutex);
-            // The display is looked at every 50 ms at the latest.
-            Clock::time_point wake = Clock::now() + std::chrono::milliseconds(50);
-            if (timerRunning)
-                wake = std::min(wake, nextTick);
-            shared.changed.wait_until(lock, wake, [&] { return !shared.queue.empty(); });
-            messages.swap(shared.queue);
-        }
-        for (const ThreadMessage& m : messages) {
-            if (m.message == kSplashQuitMessage) {
-                running = false;
-                break;
-            }
-            if (m.message == kSplashSetProgressMessage) {
-                showPosition(int32_t(m.wParam));
-            } else if (m.message == kSplashRunProgressMessage) {
-                const int32_t start = int32_t(m.wParam & 0xFFFFu);
-                const int32_t end = int32_t(m.wParam >> 16);
-                showPosition(start);
-                timerRunning = progress.Run(start, end, m.lParam);
-                if (!timerRunning)
-                    showPosition(progress.GetPosition());
-                nextTick = Clock::now() + std::chrono::milliseconds(SplashThread::kTickMs);
-            } else if (m.message == kCaptureMessage) {
-                window->Pump();
-                std::vector<uint32_t> pixels;
-                int32_t width = 0, height = 0;
-                const bool read = window->ReadPixels(pixels, width, height);
-                std::lock_guard<std::mutex> lock(shared.mutex);
-                shared.capture = read ? std::move(pixels) : std::vector<uint32_t>();
-                shared.captureWidth = width;
-                shared.captureHeight = height;
-                shared.captured = true;
-                shared.changed.notify_all();
-            }
-        }
-        if (!running)
-            break;
-        if (timerRunning && Clock::now() >= nextTick) {
-            timerRunning = progress.Tick();
-            if (barMade)
-                showPosition(progress.GetPosition());
-            nextTick += std::chrono::milliseconds(SplashThread::kTickMs);
-        }
-        window->Pump();
+        std::unique_lock<std::mutex> lock(m_shared.mutex);
+        // The display is looked at every 50 ms at the latest.
+        Clock::time_point wake = Clock::now() + std::chrono::milliseconds(50);
+        if (m_timerRunning)
+            wake = std::min(wake, m_nextTick);
+        m_shared.changed.wait_until(lock, wake, [&] { return !m_shared.queue.empty(); });
+        messages.swap(m_shared.queue);
+        return messages;
     }
-    window.reset();
+
+    // False once the quit message came; the messages behind it are dropped.
+    bool HandleAll(const std::deque<ThreadMessage>& messages)
+    {
+        for (const ThreadMessage& m : messages) {
+            if (m.message == kSplashQuitMessage)
+                return false;
+            if (m.message == kSplashSetProgressMessage)
+                ShowPosition(int32_t(m.wParam));
+            else if (m.message == kSplashRunProgressMessage)
+                RunProgress(int32_t(m.wParam & 0xFFFFu), int32_t(m.wParam >> 16), m.lParam);
+            else if (m.message == kCaptureMessage)
+                Capture();
+        }
+        return true;
+    }
+
+    void ShowPosition(int32_t position)
+    {
+        m_progress.SetPosition(position);
+        m_barMade = true;
+        m_window.SetBar(m_bar, m_progress.GetPosition());
+        m_shared.shownPosition = m_progress.GetPosition();
+    }
+
+    void RunProgress(int32_t start, int32_t end, int32_t seconds)
+    {
+        ShowPosition(start);
+        m_timerRunning = m_progress.Run(start, end, seconds);
+        if (!m_timerRunning)
+            ShowPosition(m_progress.GetPosition());
+        m_nextTick = Clock::now() + std::chrono::milliseconds(SplashThread::kTickMs);
+    }
+
+    void Capture()
+    {
+        m_window.Pump();
+        std::vector<uint32_t> pixels;
+        int32_t width = 0, height = 0;
+        const bool read = m_window.ReadPixels(pixels, width, height);
+        std::lock_guard<std::mutex> lock(m_shared.mutex);
+        m_shared.capture = read ? std::move(pixels) : std::vector<uint32_t>();
+        m_shared.captureWidth = width;
+        m_shared.captureHeight = height;
+        m_shared.captured = true;
+        m_shared.changed.notify_all();
+    }
+
+    void TickWhenDue()
+    {
+        if (!m_timerRunning || Clock::now() < m_nextTick)
+            return;
+        m_timerRunning = m_progress.Tick();
+        if (m_barMade)
+            ShowPosition(m_progress.GetPosition());
+        m_nextTick += std::chrono::milliseconds(SplashThread::kTickMs);
+    }
+
+    SplashThread::Shared& m_shared;
+    Platform::SplashWindow& m_window;
+    const Platform::SplashBar m_bar;
+    SplashProgress m_progress;
+    bool m_barMade = false;
+    bool m_timerRunning = false;
+    Clock::time_point m_nextTick{};
+};
+
+void RunSplash(std::shared_ptr<SplashThread::Shared> sharedBlock)
+{
+    SplashThread::Shared& shared = *sharedBlock;
+    if (std::unique_ptr<Platform::SplashWindow> window = OpenShownSplash(shared)) {
+        SplashLoop(shared, *window).Run();
+        window.reset();
+    }
     EndThread(shared);
 }
 

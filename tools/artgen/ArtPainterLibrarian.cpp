@@ -41,68 +41,92 @@ std::vector<std::string> Glyphs(const std::string& list)
     return glyphs;
 }
 
+// A glyph's centre and half size.
+struct GlyphBox {
+    double cx, cy, s;
+};
+
+void DrawPlusOrMinus(cairo_t* cr, const GlyphBox& g, bool plus)
+{
+    cairo_move_to(cr, g.cx - g.s, g.cy);
+    cairo_line_to(cr, g.cx + g.s, g.cy);
+    if (plus) {
+        cairo_move_to(cr, g.cx, g.cy - g.s);
+        cairo_line_to(cr, g.cx, g.cy + g.s);
+    }
+    cairo_stroke(cr);
+}
+
+// A plus a little to the left, the drop arrow at the right.
+void DrawAddMenu(cairo_t* cr, const GlyphBox& g)
+{
+    const double cx = g.cx, cy = g.cy, s = g.s;
+    const double px = cx - s * 0.45;
+    cairo_move_to(cr, px - s * 0.8, cy);
+    cairo_line_to(cr, px + s * 0.8, cy);
+    cairo_move_to(cr, px, cy - s * 0.8);
+    cairo_line_to(cr, px, cy + s * 0.8);
+    cairo_stroke(cr);
+    const double ax = cx + s * 1.1;
+    cairo_move_to(cr, ax - s * 0.45, cy - s * 0.2);
+    cairo_line_to(cr, ax + s * 0.45, cy - s * 0.2);
+    cairo_line_to(cr, ax, cy + s * 0.35);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
+// A tray with an arrow going down into it (import) or up out of it (export).
+void DrawTrayArrow(cairo_t* cr, const GlyphBox& g, bool into)
+{
+    const double cx = g.cx, cy = g.cy, s = g.s;
+    cairo_move_to(cr, cx - s, cy + s * 0.2);
+    cairo_line_to(cr, cx - s, cy + s);
+    cairo_line_to(cr, cx + s, cy + s);
+    cairo_line_to(cr, cx + s, cy + s * 0.2);
+    const double top = cy - s * 1.1;
+    const double bottom = cy + s * 0.45;
+    cairo_move_to(cr, cx, top);
+    cairo_line_to(cr, cx, bottom);
+    const double tip = into ? bottom : top;
+    const double back = into ? -s * 0.5 : s * 0.5;
+    cairo_move_to(cr, cx - s * 0.5, tip + back);
+    cairo_line_to(cr, cx, tip);
+    cairo_line_to(cr, cx + s * 0.5, tip + back);
+    cairo_stroke(cr);
+}
+
+// Two sheets: the front one down and to the right, the back one showing above and left of it.
+void DrawTwoSheets(cairo_t* cr, const GlyphBox& g)
+{
+    const double w = g.s * 1.3;
+    const double o = g.s * 0.55;
+    const double bx = g.cx - w / 2 - o / 2;
+    const double by = g.cy - w / 2 - o / 2;
+    cairo_move_to(cr, bx + o, by + w);
+    cairo_line_to(cr, bx, by + w);
+    cairo_line_to(cr, bx, by);
+    cairo_line_to(cr, bx + w, by);
+    cairo_line_to(cr, bx + w, by + o);
+    cairo_rectangle(cr, bx + o, by + o, w, w);
+    cairo_stroke(cr);
+}
+
 void DrawGlyph(cairo_t* cr, const std::string& glyph, double w, double h)
 {
-    const double cx = w / 2.0;
-    const double cy = h / 2.0;
-    const double s = std::min(w, h) * 0.26;
-    cairo_set_line_width(cr, std::max(1.6, s * 0.32));
+    const GlyphBox g{w / 2.0, h / 2.0, std::min(w, h) * 0.26};
+    cairo_set_line_width(cr, std::max(1.6, g.s * 0.32));
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    if (glyph == "add" || glyph == "remove") {
-        cairo_move_to(cr, cx - s, cy);
-        cairo_line_to(cr, cx + s, cy);
-        if (glyph == "add") {
-            cairo_move_to(cr, cx, cy - s);
-            cairo_line_to(cr, cx, cy + s);
-        }
-        cairo_stroke(cr);
-    } else if (glyph == "addmenu") {
-        // A plus a little to the left, the drop arrow at the right.
-        const double px = cx - s * 0.45;
-        cairo_move_to(cr, px - s * 0.8, cy);
-        cairo_line_to(cr, px + s * 0.8, cy);
-        cairo_move_to(cr, px, cy - s * 0.8);
-        cairo_line_to(cr, px, cy + s * 0.8);
-        cairo_stroke(cr);
-        const double ax = cx + s * 1.1;
-        cairo_move_to(cr, ax - s * 0.45, cy - s * 0.2);
-        cairo_line_to(cr, ax + s * 0.45, cy - s * 0.2);
-        cairo_line_to(cr, ax, cy + s * 0.35);
-        cairo_close_path(cr);
-        cairo_fill(cr);
-    } else if (glyph == "import" || glyph == "export") {
-        // A tray with an arrow going down into it (import) or up out of it (export).
-        cairo_move_to(cr, cx - s, cy + s * 0.2);
-        cairo_line_to(cr, cx - s, cy + s);
-        cairo_line_to(cr, cx + s, cy + s);
-        cairo_line_to(cr, cx + s, cy + s * 0.2);
-        const double top = cy - s * 1.1;
-        const double bottom = cy + s * 0.45;
-        cairo_move_to(cr, cx, top);
-        cairo_line_to(cr, cx, bottom);
-        const double tip = glyph == "import" ? bottom : top;
-        const double back = glyph == "import" ? -s * 0.5 : s * 0.5;
-        cairo_move_to(cr, cx - s * 0.5, tip + back);
-        cairo_line_to(cr, cx, tip);
-        cairo_line_to(cr, cx + s * 0.5, tip + back);
-        cairo_stroke(cr);
-    } else if (glyph == "duplicate") {
-        // Two sheets: the front one down and to the right, the back one showing above and left of it.
-        const double w = s * 1.3;
-        const double o = s * 0.55;
-        const double bx = cx - w / 2 - o / 2;
-        const double by = cy - w / 2 - o / 2;
-        cairo_move_to(cr, bx + o, by + w);
-        cairo_line_to(cr, bx, by + w);
-        cairo_line_to(cr, bx, by);
-        cairo_line_to(cr, bx + w, by);
-        cairo_line_to(cr, bx + w, by + o);
-        cairo_rectangle(cr, bx + o, by + o, w, w);
-        cairo_stroke(cr);
-    } else {
+    if (glyph == "add" || glyph == "remove")
+        DrawPlusOrMinus(cr, g, glyph == "add");
+    else if (glyph == "addmenu")
+        DrawAddMenu(cr, g);
+    else if (glyph == "import" || glyph == "export")
+        DrawTrayArrow(cr, g, glyph == "import");
+    else if (glyph == "duplicate")
+        DrawTwoSheets(cr, g);
+    else
         throw std::runtime_error("TOOLICON: unknown glyph \"" + glyph + "\"");
-    }
 }
 
 } // namespace

@@ -53,6 +53,98 @@ void PaintLamp(cairo_t* cr, const StyleTable& style, const Rgba& accent, double 
     cairo_fill(cr);
 }
 
+// The wheel's slot, sunk into the panel.
+void PaintWheelSlot(cairo_t* cr, const StyleTable& style, double w, double h)
+{
+    RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 6);
+    FillVertical(cr, style.Color("PanelSunken"), style.Color("Panel"), 0, h);
+    SetColor(cr, style.Color("PanelEdge"));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
+// The value arc along the right edge: a flat arc bowing towards the edge, lit from the bottom up
+// to the value.
+void PaintWheelArc(cairo_t* cr, const StyleTable& style, const Rgba& accent, double w, double h, double value)
+{
+    const double arcX = w - 6;
+    const double top = 14;
+    const double bottom = h - 14;
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, 4);
+    const double radius = (bottom - top) * 4;
+    const double half = std::asin((bottom - top) / 2 / radius);
+    const double centreX = arcX - radius;
+    const double centreY = (top + bottom) / 2;
+    cairo_new_path(cr);
+    SetColor(cr, style.Color("KnobTrack"));
+    cairo_arc(cr, centreX, centreY, radius, -half, half);
+    cairo_stroke(cr);
+    cairo_new_path(cr);
+    SetColor(cr, accent);
+    cairo_arc_negative(cr, centreX, centreY, radius, half, half - 2 * half * value);
+    cairo_stroke(cr);
+}
+
+struct DrumRect {
+    double x, top, w, h;
+};
+
+// The drum's body, shaded like a cylinder; the path stays for the clip of its ribs.
+void ShadeWheelDrum(cairo_t* cr, const StyleTable& style, const DrumRect& drum)
+{
+    cairo_new_path(cr);
+    RoundedRect(cr, drum.x, drum.top, drum.w, drum.h, 4);
+    cairo_pattern_t* shade = cairo_pattern_create_linear(0, drum.top, 0, drum.top + drum.h);
+    const Rgba body = style.Color("KnobBody");
+    const Rgba lit = Lighter(body, 0.12);
+    cairo_pattern_add_color_stop_rgba(shade, 0.0, body.r * 0.5, body.g * 0.5, body.b * 0.5, 1);
+    cairo_pattern_add_color_stop_rgba(shade, 0.5, lit.r, lit.g, lit.b, 1);
+    cairo_pattern_add_color_stop_rgba(shade, 1.0, body.r * 0.5, body.g * 0.5, body.b * 0.5, 1);
+    cairo_set_source(cr, shade);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(shade);
+}
+
+// The drum turns by a little over half a turn over the range; a rib at angle a (0 faces the
+// player) stands at height sin(a) from the drum's middle. The rest mark is on the rib that faces
+// the player at 0.
+void PaintWheelRibs(cairo_t* cr, const StyleTable& style, const DrumRect& drum, double value)
+{
+    const double turn = -value * 0.6 * 2 * kPi;
+    const int ribs = 24;
+    for (int i = 0; i < ribs; ++i) {
+        const double angle = i / double(ribs) * 2 * kPi + turn;
+        if (std::cos(angle) < 0)
+            continue;
+        const double y = drum.top + drum.h / 2 - std::sin(angle) * drum.h / 2;
+        SetColor(cr, style.Color("PanelEdge"), 0.35 + 0.5 * std::cos(angle));
+        cairo_rectangle(cr, drum.x, y - 0.75, drum.w, 1.5);
+        cairo_fill(cr);
+    }
+    if (std::cos(turn) >= 0) {
+        SetColor(cr, style.Color("Text"), 0.9);
+        cairo_rectangle(cr, drum.x + 3, drum.top + drum.h / 2 - std::sin(turn) * drum.h / 2 - 1.5, drum.w - 6, 3);
+        cairo_fill(cr);
+    }
+}
+
+// The drum: shaded, its ribs rolling with the value inside it, and its rim.
+void PaintWheelDrum(cairo_t* cr, const StyleTable& style, double w, double h, double value)
+{
+    const DrumRect drum{8, 10, w - 30, h - 20};
+    ShadeWheelDrum(cr, style, drum);
+    cairo_save(cr);
+    cairo_clip(cr);
+    PaintWheelRibs(cr, style, drum, value);
+    cairo_restore(cr);
+    cairo_new_path(cr);
+    RoundedRect(cr, drum.x + 0.5, drum.top + 0.5, drum.w - 1, drum.h - 1, 4);
+    SetColor(cr, style.Color("PanelEdge"));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
 } // namespace
 
 // The wheel seen edge on in its slot: a drum whose ribs roll with the value, and beside it an arc
@@ -69,74 +161,9 @@ PaintedImage PaintWheelStrip(const StyleTable& style, const ImageRow& row)
     const double h = frame.height;
     return PaintFrameGrid(row, frame, frames, columns, [&](cairo_t* cr, int k) {
         const double value = k / double(frames - 1);
-        // The slot.
-        RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 6);
-        FillVertical(cr, style.Color("PanelSunken"), style.Color("Panel"), 0, h);
-        SetColor(cr, style.Color("PanelEdge"));
-        cairo_set_line_width(cr, 1);
-        cairo_stroke(cr);
-        // The value arc along the right edge: a flat arc bowing towards the edge, lit from the
-        // bottom up to the value.
-        const double arcX = w - 6;
-        const double top = 14;
-        const double bottom = h - 14;
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_width(cr, 4);
-        const double radius = (bottom - top) * 4;
-        const double half = std::asin((bottom - top) / 2 / radius);
-        const double centreX = arcX - radius;
-        const double centreY = (top + bottom) / 2;
-        cairo_new_path(cr);
-        SetColor(cr, style.Color("KnobTrack"));
-        cairo_arc(cr, centreX, centreY, radius, -half, half);
-        cairo_stroke(cr);
-        cairo_new_path(cr);
-        SetColor(cr, accent);
-        cairo_arc_negative(cr, centreX, centreY, radius, half, half - 2 * half * value);
-        cairo_stroke(cr);
-        // The drum: shaded like a cylinder, ribs rolling with the value.
-        const double drumX = 8;
-        const double drumW = w - 30;
-        const double drumTop = 10;
-        const double drumH = h - 20;
-        cairo_new_path(cr);
-        RoundedRect(cr, drumX, drumTop, drumW, drumH, 4);
-        cairo_pattern_t* shade = cairo_pattern_create_linear(0, drumTop, 0, drumTop + drumH);
-        const Rgba body = style.Color("KnobBody");
-        const Rgba lit = Lighter(body, 0.12);
-        cairo_pattern_add_color_stop_rgba(shade, 0.0, body.r * 0.5, body.g * 0.5, body.b * 0.5, 1);
-        cairo_pattern_add_color_stop_rgba(shade, 0.5, lit.r, lit.g, lit.b, 1);
-        cairo_pattern_add_color_stop_rgba(shade, 1.0, body.r * 0.5, body.g * 0.5, body.b * 0.5, 1);
-        cairo_set_source(cr, shade);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(shade);
-        cairo_save(cr);
-        cairo_clip(cr);
-        // The drum turns by a little over half a turn over the range; a rib at angle a (0 faces
-        // the player) stands at height sin(a) from the drum's middle.
-        const double turn = -value * 0.6 * 2 * kPi;
-        const int ribs = 24;
-        for (int i = 0; i < ribs; ++i) {
-            const double angle = i / double(ribs) * 2 * kPi + turn;
-            if (std::cos(angle) < 0)
-                continue;
-            const double y = drumTop + drumH / 2 - std::sin(angle) * drumH / 2;
-            SetColor(cr, style.Color("PanelEdge"), 0.35 + 0.5 * std::cos(angle));
-            cairo_rectangle(cr, drumX, y - 0.75, drumW, 1.5);
-            cairo_fill(cr);
-        }
-        // The rest mark, on the rib that faces the player at 0.
-        if (std::cos(turn) >= 0) {
-            SetColor(cr, style.Color("Text"), 0.9);
-            cairo_rectangle(cr, drumX + 3, drumTop + drumH / 2 - std::sin(turn) * drumH / 2 - 1.5, drumW - 6, 3);
-            cairo_fill(cr);
-        }
-        cairo_restore(cr);
-        cairo_new_path(cr);
-        RoundedRect(cr, drumX + 0.5, drumTop + 0.5, drumW - 1, drumH - 1, 4);
-        SetColor(cr, style.Color("PanelEdge"));
-        cairo_set_line_width(cr, 1);
-        cairo_stroke(cr);
+        PaintWheelSlot(cr, style, w, h);
+        PaintWheelArc(cr, style, accent, w, h, value);
+        PaintWheelDrum(cr, style, w, h, value);
     });
 }
 

@@ -4,9 +4,10 @@
 //
 // Parameter names are those of the device model table ("Module.Param", "Module[k].Param", or
 // "Module[*].Param" for every instance). Each preset starts from the INIT block's values. The
-// files are complete preset files: header 2, 0, 0 and the 802 records in id order. This writer is
-// independent of the editor's own, so the two cannot share a mistake.
+// files are complete preset files: header 2, 0, 0 and a record for every id of the model, in id
+// order. This writer is independent of the editor's own, so the two cannot share a mistake.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -18,9 +19,6 @@
 #include <vector>
 
 namespace {
-
-constexpr uint32_t kParamCount = 802;
-constexpr uint32_t kUnsignedParamId = 158;
 
 struct Module {
     uint32_t firstId = 0;
@@ -110,6 +108,33 @@ std::vector<uint32_t> ResolveIds(const std::map<std::string, Module>& modules, c
     return ids;
 }
 
+// One past the model's last id: every module's instances end there or below.
+uint32_t ParamIdCount(const std::map<std::string, Module>& modules)
+{
+    uint32_t count = 0;
+    for (const auto& [name, module] : modules)
+        count = std::max(count, module.firstId + module.ownCount * module.instances);
+    return count;
+}
+
+// The ids a file records other than as a signed 16-bit value, found by name in the model.
+struct FileLayoutIds {
+    uint32_t paramCount;
+    uint32_t name;
+    uint32_t firstTag;
+    uint32_t lastTag;
+    uint32_t author;
+    uint32_t notes;
+    uint32_t unsignedValue;
+};
+
+FileLayoutIds FindFileLayoutIds(const std::map<std::string, Module>& modules, const std::string& where)
+{
+    const auto id = [&](const std::string& name) { return ResolveIds(modules, name, where).front(); };
+    return {ParamIdCount(modules), id("Zirazo.Name"), id("Zirazo.Tag1"), id("Zirazo.Tag3"),
+            id("Zirazo.Author"), id("Zirazo.Notes"), id("KeyboardOctave.Unnamed158")};
+}
+
 std::vector<Preset> ReadPresets(const std::string& path, const std::map<std::string, Module>& modules,
                                 std::map<uint32_t, int>& init)
 {
@@ -177,25 +202,26 @@ std::string Int16(int value)
 std::string Text(const std::string& text) { return text + '\0'; }
 
 // The init preset carries no name, author or notes: its entry takes them from the library.
-std::string Encode(const Preset& preset, bool isInit)
+std::string Encode(const Preset& preset, bool isInit, const FileLayoutIds& ids)
 {
     constexpr uint32_t kEmpty = 0, kInt16 = 4, kUInt16 = 5, kText = 15;
     std::string out;
     Word(out, 2);
     Word(out, 0);
     Word(out, 0);
-    for (uint32_t id = 0; id < kParamCount; ++id) {
+    for (uint32_t id = 0; id < ids.paramCount; ++id) {
         const auto found = preset.values.find(id);
         const int value = found != preset.values.end() ? found->second : 0;
-        if (id == 0)
+        const uint32_t tagSlot = id - ids.firstTag;
+        if (id == ids.name)
             Record(out, id, kText, Text(isInit ? "" : preset.name));
-        else if (id >= 1 && id <= 3)
-            Record(out, id, kInt16, Int16(id - 1 < preset.tags.size() ? preset.tags[id - 1] : 0));
-        else if (id == 4)
+        else if (id >= ids.firstTag && id <= ids.lastTag)
+            Record(out, id, kInt16, Int16(tagSlot < preset.tags.size() ? preset.tags[tagSlot] : 0));
+        else if (id == ids.author)
             isInit ? Record(out, id, kInt16, Int16(0)) : Record(out, id, kText, Text(preset.author));
-        else if (id == 5)
+        else if (id == ids.notes)
             isInit ? Record(out, id, kEmpty, "") : Record(out, id, kText, Text(preset.notes));
-        else if (id == kUnsignedParamId)
+        else if (id == ids.unsignedValue)
             isInit ? Record(out, id, kEmpty, "") : Record(out, id, kUInt16, Int16(value));
         else
             Record(out, id, kInt16, Int16(value));
@@ -222,6 +248,7 @@ int main(int argc, char** argv)
     try {
         std::map<uint32_t, int> init;
         const auto modules = ReadModel(argv[1]);
+        const FileLayoutIds ids = FindFileLayoutIds(modules, argv[1]);
         const std::vector<Preset> presets = ReadPresets(argv[2], modules, init);
         Preset initPreset{"Init Zirazo", "", "", {}, init};
         std::vector<const Preset*> all{&initPreset};
@@ -230,7 +257,7 @@ int main(int argc, char** argv)
         for (const Preset* preset : all) {
             const std::string path = std::string(argv[3]) + "/" + ResourceFileName(preset->name);
             std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            out << Encode(*preset, preset == &initPreset);
+            out << Encode(*preset, preset == &initPreset, ids);
             if (!out.flush())
                 Fail(path, "cannot be written");
         }

@@ -3,6 +3,7 @@
 #include "KXFramework/ControlBase/Descriptors/ControlDescriptor.h"
 #include "KXFramework/ControlBase/Descriptors/LayoutDescriptor.h"
 #include "KXFramework/ObjectBase/Exception.h"
+#include "KXFramework/ControlBase/Regions/ExtentLimits.h"
 
 #include <algorithm>
 
@@ -10,7 +11,6 @@ namespace KX {
 
 namespace {
 
-constexpr double kSmallestExtent = 2.220446049250313e-16; // 2^-52
 constexpr float kCoordinateLimit = 8388608.0f;            // 2^23
 constexpr char16_t kPointTemplateName[] = u"pointTemplate";
 
@@ -114,7 +114,7 @@ void LGraph::SetLineWidth(float width)
 
 RectT<double> LGraph::GetClientSize() const
 {
-    if (m_clientRect.width > kSmallestExtent && m_clientRect.height > kSmallestExtent)
+    if (m_clientRect.width > kEmptyExtent && m_clientRect.height > kEmptyExtent)
         return m_clientRect;
     return LControl::GetClientSize();
 }

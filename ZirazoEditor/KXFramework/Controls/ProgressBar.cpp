@@ -147,11 +147,11 @@ void LProgressBar::SetEstimating(bool on)
 
 int32_t LProgressBar::ClampedSeconds(double seconds)
 {
-    constexpr double kLargest = std::numeric_limits<int32_t>::max();
+    constexpr double kLargestWholeSeconds = std::numeric_limits<int32_t>::max();
     const double rounded = MeterParts::Nearest(seconds);
     if (std::isnan(rounded) || rounded < 0.0)
         return 0;
-    return rounded >= kLargest ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(rounded);
+    return rounded >= kLargestWholeSeconds ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(rounded);
 }
 
 // ---------------------------------------------------------------- the time text

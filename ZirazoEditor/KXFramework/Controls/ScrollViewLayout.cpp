@@ -5,6 +5,7 @@
 
 #include "KXFramework/ControlBase/Descriptors/LayoutDescriptor.h"
 #include "KXFramework/Controls/Scrollbar.h"
+#include "KXFramework/ControlBase/Regions/ExtentLimits.h"
 
 #include <algorithm>
 #include <climits>
@@ -13,8 +14,6 @@
 namespace KX {
 
 namespace {
-
-constexpr double kLargest = 4503599627370496.0;
 
 double On(PointT<double> point, int32_t axis)
 {
@@ -34,7 +33,7 @@ int32_t WholeUnits(double value)
 
 double ClampLargest(double value)
 {
-    return std::clamp(value, -kLargest, kLargest);
+    return std::clamp(value, -kLargestExtent, kLargestExtent);
 }
 
 } // namespace

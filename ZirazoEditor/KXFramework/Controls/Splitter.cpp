@@ -3,6 +3,7 @@
 #include "KXFramework/Application/WaitCursor.h"
 #include "KXFramework/ControlBase/Control/ControlConditions.h"
 #include "KXFramework/ControlBase/Descriptors/LayoutDescriptor.h"
+#include "KXFramework/ControlBase/Regions/ExtentLimits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,9 +13,6 @@ namespace KX {
 using namespace ControlConditions;
 
 namespace {
-
-constexpr double kUnlimited = 4503599627370496.0; // 2^52
-constexpr double kExtentTolerance = 2.220446049250313e-15;
 
 double On(PointT<double> point, int32_t axis)
 {
@@ -107,7 +105,7 @@ void LSplitterBase::OnConditionsChanged(const RCPtr<LConditionsParam>& condition
 HRESULT LSplitterBase::BeginDragOperation()
 {
     const double coordinate = Coordinate();
-    Limits limits{0.0, kUnlimited};
+    Limits limits{0.0, kLargestExtent};
     LimitByPartner(coordinate, limits);
     LimitByFollowers(coordinate, limits);
     const RCPtr<LMouseButtonParam>& press = GetLastLeftPress();
@@ -256,7 +254,7 @@ HRESULT LSplitterBase::SyncWindowRect(int32_t width, int32_t height)
     const HRESULT result = LControl::SyncWindowRect(width, height);
     const RCPtr<LControl> partner = FindPartner();
     const double coordinate = Coordinate();
-    Limits limits{0.0, kUnlimited};
+    Limits limits{0.0, kLargestExtent};
     const int32_t axis = DragAxis();
     if (partner)
         ConstrainByPartner(coordinate, SizeOffsetOf(*partner, axis), *partner, limits);

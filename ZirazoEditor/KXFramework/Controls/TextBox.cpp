@@ -8,6 +8,7 @@
 #include "KXFramework/ControlBase/Control/ControlConditions.h"
 #include "KXFramework/ControlBase/Regions/RectList.h"
 #include "KXFramework/Controls/TextBoxLines.h"
+#include "KXFramework/ControlBase/Regions/ExtentLimits.h"
 
 #include <algorithm>
 
@@ -35,7 +36,6 @@ const char16_t* const kLookNames[LTextBox::kNamedLookCount] = {
 };
 
 // The extent of the laid-out text is kept within what a double holds as a whole number.
-constexpr double kExtentLimit = 4503599627370496.0;
 
 bool Gained(uint32_t previous, uint32_t current, uint32_t bit)
 {
@@ -102,8 +102,8 @@ void LTextBox::UpdateClientExtentFromText()
     if (!layout)
         return;
     const PointT<int32_t> size = layout->GetTextSize();
-    SetClientExtent({std::clamp(double(size.x), -kExtentLimit, kExtentLimit),
-        std::clamp(double(size.y), -kExtentLimit, kExtentLimit)});
+    SetClientExtent({std::clamp(double(size.x), -kLargestExtent, kLargestExtent),
+        std::clamp(double(size.y), -kLargestExtent, kLargestExtent)});
 }
 
 int32_t LTextBox::GetTextLength() const

@@ -223,6 +223,8 @@ private:
     // The set-up, in this order.
     void BindMenuAndPages();
     void BindPageChildren();
+    // What the bound children need before they show: read-only boxes, the look pages.
+    void PrepareBoundChildren();
     void CheckShownTabButtons();
     void ListenToChildren();
     void ListenToApplication();

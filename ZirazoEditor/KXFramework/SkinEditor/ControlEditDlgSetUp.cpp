@@ -159,6 +159,11 @@ void LControlEditDlg::BindPageChildren()
     for (const ChildRow& row : kChildRows)
         std::visit([&]<class T>(RCPtr<T> D::*member) { this->*member = ChildAs<T>(holderOf(row.holder), row.name); },
             row.member);
+    PrepareBoundChildren();
+}
+
+void LControlEditDlg::PrepareBoundChildren()
+{
     if (m_textBoxClassName)
         m_textBoxClassName->SetReadOnly(true);
     if (m_comboTextBoxSkin)

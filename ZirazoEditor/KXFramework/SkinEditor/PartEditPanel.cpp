@@ -155,68 +155,87 @@ HRESULT LPartEditPanel::Initialize()
         return result;
     CreateHandler();
     try {
-        m_header = Child<LControl>(*this, u"panelHeader", __LINE__);
-        m_nameAndButton = Child<LControl>(*this, u"panelNameCollapseButton", __LINE__);
-        m_partEditor = Child<LControl>(*this, u"panelPartEditor", __LINE__);
-        m_imageHeader = Child<LControl>(*m_partEditor, u"paneImageSettingsHeader", __LINE__);
-        m_usesImage = Child<LButton>(*m_imageHeader, u"buttonUsesImageFile", __LINE__);
-        m_imageEditor = Child<LControl>(*m_partEditor, u"panelImageSettingsEditor", __LINE__);
-        m_sizePanel = Child<LControl>(*m_partEditor, u"panelPartSize", __LINE__);
-        m_resizePanel = Child<LControl>(*m_partEditor, u"panelResizeType", __LINE__);
-        m_alphaMaskHeader = Child<LControl>(*m_partEditor, u"panelAlphaMaskSettingsHeader", __LINE__);
-        m_alphaMaskEditor = Child<LControl>(*m_partEditor, u"panelAlphaMaskSetingsEditor", __LINE__);
-        m_usesAlphaMask = Child<LButton>(*m_alphaMaskHeader, u"buttonUsesAlphaMask", __LINE__);
-        m_nameBox = Child<LComboBox>(*m_nameAndButton, u"comboTextBoxPartName", __LINE__);
-        m_expand = Child<LButton>(*m_nameAndButton, u"buttonExpandCollapse", __LINE__);
-
-        m_expand->SetAutoValueSet(true);
-        Listen(RCPtr<LControl>(m_expand.Get()), NID_VALUE_CHANGE, &LPartEditPanel::OnExpandCollapse);
-
-        m_width = Child<LNumericUpDown>(*m_sizePanel, u"numericUpDownWidth", __LINE__);
-        m_height = Child<LNumericUpDown>(*m_sizePanel, u"numericUpDownHeight", __LINE__);
-        m_width->SetRange(0.0, kNoImageLimit, 0);
-        m_height->SetRange(0.0, kNoImageLimit, 0);
-
-        m_imageBox = Child<LComboBox>(*m_imageEditor, u"comboBoxImageFile", __LINE__);
-        const RCPtr<LControl> offset = Child<LControl>(*m_imageEditor, u"xyValuesPanelOffset", __LINE__);
-        m_offsetX = Child<LNumericUpDown>(*offset, u"numericUpDownX", __LINE__);
-        m_offsetY = Child<LNumericUpDown>(*offset, u"numericUpDownY", __LINE__);
-        m_offsetX->SetRange(0.0, kNoImageLimit, 0);
-        m_offsetY->SetRange(0.0, kNoImageLimit, 0);
-        m_resizeType = Child<LComboBox>(*m_resizePanel, u"comboBoxResizeType", __LINE__);
-        m_colorizer = Child<LColorizerEditPanel>(*m_partEditor, u"colorizorPanel", __LINE__);
-
-        if (LControlFactory* factory = Factory())
-            m_imageBox->SetItems(ToVector(factory->GetImageNames()));
-        m_imageBox->SetSelectedIndex(0);
-
-        const auto add = [this](LControl* child, const WideChar* name) {
-            m_handler->AddHandler(&LPartEditPanel::OnPartControlChanged, 0, RCPtr<LNotificationDistributor>(child), name);
-        };
-        add(m_nameBox.Get(), NID_SELECTION_CHANGE);
-        for (LControl* upDown : {static_cast<LControl*>(m_offsetX.Get()), static_cast<LControl*>(m_offsetY.Get()),
-                                 static_cast<LControl*>(m_width.Get()), static_cast<LControl*>(m_height.Get())})
-            add(upDown, NID_VALUE_CHANGE);
-        add(m_resizeType.Get(), NID_SELECTION_CHANGE);
-        add(m_imageBox.Get(), NID_SELECTION_CHANGE);
-        add(m_colorizer.Get(), NID_VALUE_CHANGE);
-        add(m_usesImage.Get(), NID_VALUE_CHANGE);
-        add(m_usesAlphaMask.Get(), NID_VALUE_CHANGE);
-
-        const RCPtr<LMenuDescriptor> menu(new LMenuDescriptor());
-        const RCPtr<LMenuItemDescriptor> item(
-            new LMenuItemDescriptor(WideString(kRenameItemLabel), WideString(kRenameNotification), true, false, false));
-        menu->InsertMenuItem(0, item);
-        m_nameBox->SetContextMenu(menu);
-        m_nameBox->SetEventTarget(RCPtr<LNotificationReceiver>(static_cast<LNotificationClient*>(this)));
-        IncrementInternalReferences();
-        m_eventTargetHeld = true;
+        FindSectionChildren();
+        FindValueChildren();
+        ListenToPartControls();
+        GiveNameBoxItsMenu();
     } catch (const std::runtime_error&) {
         return E_FAIL;
     }
     if (Failed(m_handler->AddDirectHandler(&LPartEditPanel::OnRenameComponent, 0, kRenameNotification)))
         ThrowFailedResult(kRenameBindingError);
     return S_OK;
+}
+
+void LPartEditPanel::FindSectionChildren()
+{
+    m_header = Child<LControl>(*this, u"panelHeader", __LINE__);
+    m_nameAndButton = Child<LControl>(*this, u"panelNameCollapseButton", __LINE__);
+    m_partEditor = Child<LControl>(*this, u"panelPartEditor", __LINE__);
+    m_imageHeader = Child<LControl>(*m_partEditor, u"paneImageSettingsHeader", __LINE__);
+    m_usesImage = Child<LButton>(*m_imageHeader, u"buttonUsesImageFile", __LINE__);
+    m_imageEditor = Child<LControl>(*m_partEditor, u"panelImageSettingsEditor", __LINE__);
+    m_sizePanel = Child<LControl>(*m_partEditor, u"panelPartSize", __LINE__);
+    m_resizePanel = Child<LControl>(*m_partEditor, u"panelResizeType", __LINE__);
+    m_alphaMaskHeader = Child<LControl>(*m_partEditor, u"panelAlphaMaskSettingsHeader", __LINE__);
+    m_alphaMaskEditor = Child<LControl>(*m_partEditor, u"panelAlphaMaskSetingsEditor", __LINE__);
+    m_usesAlphaMask = Child<LButton>(*m_alphaMaskHeader, u"buttonUsesAlphaMask", __LINE__);
+    m_nameBox = Child<LComboBox>(*m_nameAndButton, u"comboTextBoxPartName", __LINE__);
+    m_expand = Child<LButton>(*m_nameAndButton, u"buttonExpandCollapse", __LINE__);
+
+    m_expand->SetAutoValueSet(true);
+    Listen(RCPtr<LControl>(m_expand.Get()), NID_VALUE_CHANGE, &LPartEditPanel::OnExpandCollapse);
+}
+
+void LPartEditPanel::FindValueChildren()
+{
+    m_width = Child<LNumericUpDown>(*m_sizePanel, u"numericUpDownWidth", __LINE__);
+    m_height = Child<LNumericUpDown>(*m_sizePanel, u"numericUpDownHeight", __LINE__);
+    m_width->SetRange(0.0, kNoImageLimit, 0);
+    m_height->SetRange(0.0, kNoImageLimit, 0);
+
+    m_imageBox = Child<LComboBox>(*m_imageEditor, u"comboBoxImageFile", __LINE__);
+    const RCPtr<LControl> offset = Child<LControl>(*m_imageEditor, u"xyValuesPanelOffset", __LINE__);
+    m_offsetX = Child<LNumericUpDown>(*offset, u"numericUpDownX", __LINE__);
+    m_offsetY = Child<LNumericUpDown>(*offset, u"numericUpDownY", __LINE__);
+    m_offsetX->SetRange(0.0, kNoImageLimit, 0);
+    m_offsetY->SetRange(0.0, kNoImageLimit, 0);
+    m_resizeType = Child<LComboBox>(*m_resizePanel, u"comboBoxResizeType", __LINE__);
+    m_colorizer = Child<LColorizerEditPanel>(*m_partEditor, u"colorizorPanel", __LINE__);
+
+    if (LControlFactory* factory = Factory())
+        m_imageBox->SetItems(ToVector(factory->GetImageNames()));
+    m_imageBox->SetSelectedIndex(0);
+}
+
+void LPartEditPanel::ListenToPartControls()
+{
+    const auto add = [this](LControl* child, const WideChar* name) {
+        m_handler->AddHandler(&LPartEditPanel::OnPartControlChanged, 0, RCPtr<LNotificationDistributor>(child), name);
+    };
+    add(m_nameBox.Get(), NID_SELECTION_CHANGE);
+    for (LControl* upDown : {static_cast<LControl*>(m_offsetX.Get()), static_cast<LControl*>(m_offsetY.Get()),
+                             static_cast<LControl*>(m_width.Get()), static_cast<LControl*>(m_height.Get())})
+        add(upDown, NID_VALUE_CHANGE);
+    add(m_resizeType.Get(), NID_SELECTION_CHANGE);
+    add(m_imageBox.Get(), NID_SELECTION_CHANGE);
+    add(m_colorizer.Get(), NID_VALUE_CHANGE);
+    add(m_usesImage.Get(), NID_VALUE_CHANGE);
+    add(m_usesAlphaMask.Get(), NID_VALUE_CHANGE);
+}
+
+// The name box's rename item, and the name box's menu commands sent to this panel, which holds an
+// internal reference for as long as it is the box's event target.
+void LPartEditPanel::GiveNameBoxItsMenu()
+{
+    const RCPtr<LMenuDescriptor> menu(new LMenuDescriptor());
+    const RCPtr<LMenuItemDescriptor> item(
+        new LMenuItemDescriptor(WideString(kRenameItemLabel), WideString(kRenameNotification), true, false, false));
+    menu->InsertMenuItem(0, item);
+    m_nameBox->SetContextMenu(menu);
+    m_nameBox->SetEventTarget(RCPtr<LNotificationReceiver>(static_cast<LNotificationClient*>(this)));
+    IncrementInternalReferences();
+    m_eventTargetHeld = true;
 }
 
 HRESULT LPartEditPanel::ReleaseInternalReferences()

@@ -79,6 +79,12 @@ protected:
     ~LPartEditPanel() override;
 
 private:
+    // Initialize's steps; the first two throw std::runtime_error for a child the skin lacks.
+    void FindSectionChildren();
+    void FindValueChildren();
+    void ListenToPartControls();
+    void GiveNameBoxItsMenu();
+
     WideString ResolvedImagePath() const;
     // UpdateSizeLimits without suspending the up-downs' registrations (the caller has).
     void ApplySizeLimits();

@@ -4,6 +4,7 @@
 #include "KXFramework/Utilities/Storage/StringT.h"
 #include "Panel/Engine/ParamValueConversion.h"
 #include "Panel/Engine/PatchCodec.h"
+#include "Panel/Engine/ZirazoInfoIds.h"
 
 #include <algorithm>
 #include <array>
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace {
-
-constexpr uint32_t kNameId = 0;
 
 // The preset's header (the name's tags) and the repeated runs (the arpeggiator's rests, the steps,
 // the note pool) are kept out of the five maps: the codec has always placed them by rule.
@@ -212,7 +211,7 @@ void StorePatchName(uint16_t* nameWords, const KX::ParamValuesT<KX::VariantFast>
     const uint32_t count = values.GetElementCount();
     for (uint32_t i = 0; i < count; ++i) {
         const KX::VariantFast entry = values.GetElement(i);
-        if (entry.GetElement(1).GetInt32() != static_cast<int32_t>(kNameId))
+        if (entry.GetElement(1).GetInt32() != static_cast<int32_t>(KX::kZirazoNameId))
             continue;
         std::fill(nameWords, nameWords + PatchMainRecord::kNameWords, 0);
         const KX::VariantFast name = entry.GetElement(0);

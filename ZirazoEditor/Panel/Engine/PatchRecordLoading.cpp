@@ -3,13 +3,13 @@
 #include "DeviceControl/GeneratedCode/Engine/Src/ParamTable.h"
 #include "KXFramework/Utilities/Storage/Array.h"
 #include "Panel/Engine/PatchRecordConverters.h"
+#include "Panel/Engine/ZirazoInfoIds.h"
 #include "Panel/Engine/RootModuleEngine.h"
 
 #include <vector>
 
 namespace {
 
-constexpr uint32_t kNameId = 0;
 namespace Ids = KX::ModuleIDs;
 
 constexpr uint32_t kPresetParamCount = KX::kPresetParamIDCount;
@@ -128,7 +128,7 @@ void LoadPatchIntoEngine(LRootModuleEngine& engine, const PatchMainRecord& patch
     LoadPatchBytes(patch.bytes, sequence.bytes, collector);
     LoadPatchFlags(patch.flags, sequence.flags, collector);
     const KX::WideString name = PatchNameText(patch.name);
-    direct.CollectParamValue(kNameId, KX::VariantFast(name.GetConstBuffer()));
+    direct.CollectParamValue(KX::kZirazoNameId, KX::VariantFast(name.GetConstBuffer()));
 }
 
 void LoadGlobalSettingsIntoEngine(const GlobalSettingsRecord& globals, ParamValueCollector& collector)

@@ -1,6 +1,7 @@
 #include "Panel/UI/EditorKnob.h"
 
 #include "KXFramework/ControlBase/Control/ControlConditions.h"
+#include "KXFramework/ControlBase/Windowing/KeyCode.h"
 #include "KXFramework/Controls/EditorButton.h"
 #include "KXFramework/Controls/KnobValueSteps.h"
 #include "KXFramework/Controls/Label.h"
@@ -10,8 +11,8 @@ namespace KX {
 namespace {
 
 const LControl::Text kFocusLabelName(u"focusLabel");
-// The mouse modifier word: Ctrl alone, so that Ctrl+Shift or Ctrl+Alt do not reset.
-constexpr int32_t kCtrlAlone = 0x01;
+// Ctrl alone in the mouse modifier word, so that Ctrl+Shift or Ctrl+Alt do not reset.
+constexpr int32_t kCtrlAlone = static_cast<int32_t>(KeyModifiers::kCtrl);
 
 } // namespace
 

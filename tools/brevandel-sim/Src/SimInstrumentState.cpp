@@ -165,8 +165,8 @@ void LSimInstrumentState::SetName(SimPreset& preset, std::string_view name)
 
 void LSimInstrumentState::FillFactoryContents(uint32_t seed)
 {
-    constexpr int kLastPresetId = 770;
-    constexpr int kLastGlobalId = 801;
+    constexpr int kLastPresetId = static_cast<int>(KX::kPresetParamIDCount) - 1;
+    constexpr int kLastGlobalId = static_cast<int>(KX::kParamIDCount) - 1;
     Scrambler scrambler(seed);
     SimGlobalRecord unused;
     for (int bank = 0; bank < kBanks; ++bank) {

@@ -1,16 +1,11 @@
 // The extent that a control's children need, for sizes that refer to "Children"; it adds the
 // showing look's far margin, so it is kept with the looks.
 #include "KXFramework/ControlBase/Control/Control.h"
+#include "KXFramework/ControlBase/Regions/ExtentLimits.h"
 
 #include <algorithm>
 
 namespace KX {
-
-namespace {
-
-constexpr double kEmptyExtent = 2.220446049250313e-16;
-
-} // namespace
 
 double LControl::GetChildrenExtent(int32_t first, int32_t last, bool vertical) const
 {

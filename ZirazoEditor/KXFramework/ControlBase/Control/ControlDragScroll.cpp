@@ -5,6 +5,7 @@
 #include "KXFramework/ControlBase/Control/Control.h"
 #include "KXFramework/ControlBase/Control/ControlAxis.h"
 #include "KXFramework/ControlBase/Control/ControlClock.h"
+#include "KXFramework/ControlBase/Regions/ExtentLimits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +19,6 @@ using ControlAxis::OriginOf;
 
 namespace {
 
-constexpr double kLargest = 4503599627370496.0; // 2^52
 // The band inside the parent's visible edges where a drag scrolls it, and the speed per unit
 // of depth into that band.
 constexpr double kEdgeMargin = 30.0;
@@ -34,7 +34,7 @@ constexpr double kFlingMinimumSpeed = 1000.0;
 // Origin and extent per axis of the scroll that a control allows for itself or a child.
 RectT<double> LControl::GetClientInsets() const
 {
-    return {0.0, 0.0, kLargest, kLargest};
+    return {0.0, 0.0, kLargestExtent, kLargestExtent};
 }
 
 void LControl::GetKineticLimits(const LControl& source, int32_t axis, double& lower, double& upper) const

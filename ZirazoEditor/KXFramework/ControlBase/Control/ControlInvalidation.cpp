@@ -5,6 +5,7 @@
 #include "KXFramework/ControlBase/Control/Control.h"
 #include "KXFramework/ControlBase/Descriptors/LayoutDescriptor.h"
 #include "KXFramework/ControlBase/Windowing/RootWindow.h"
+#include "KXFramework/ControlBase/Regions/ExtentLimits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +13,6 @@
 namespace KX {
 
 namespace {
-
-constexpr double kEmptyExtent = 2.220446049250313e-16; // 2^-52
 
 // The overlap of a and b; its width or height is not above 2^-52 when they do not overlap.
 RectT<double> Cut(const RectT<double>& a, const RectT<double>& b)
@@ -143,8 +142,7 @@ HRESULT LControl::SetPositionAndSize(PointT<double> position, PointT<double> siz
     if (position.x == m_position.x && position.y == m_position.y && size.x == m_size.x && size.y == m_size.y)
         return S_FALSE;
     GetActiveLookRect();
-    constexpr double kSizeTolerance = 10.0 * kEmptyExtent;
-    const bool resized = std::fabs(size.x - m_size.x) >= kSizeTolerance || std::fabs(size.y - m_size.y) >= kSizeTolerance;
+    const bool resized = std::fabs(size.x - m_size.x) >= kExtentTolerance || std::fabs(size.y - m_size.y) >= kExtentTolerance;
     InvalidateWholeArea();
     m_position = position;
     m_size = size;

@@ -9,6 +9,7 @@
 #include "KXFramework/ControlBase/Descriptors/LayoutDescriptor.h"
 #include "KXFramework/ControlBase/Windowing/RootWindow.h"
 #include "KXFramework/Renderer/FontRenderer/Font.h"
+#include "KXFramework/ControlBase/Regions/ExtentLimits.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -18,8 +19,6 @@ namespace KX {
 
 namespace {
 
-constexpr double kLargest = 4503599627370496.0; // 2^52
-
 // Placement arithmetic rounds half away from zero.
 double Nearest(double value)
 {
@@ -28,7 +27,7 @@ double Nearest(double value)
 
 double ClampLarge(double value)
 {
-    return std::clamp(value, -kLargest, kLargest);
+    return std::clamp(value, -kLargestExtent, kLargestExtent);
 }
 
 // A value just below a whole number counts as that number.

@@ -6,6 +6,7 @@
 #include "KXFramework/ControlBase/Descriptors/LayoutDescriptor.h"
 #include "KXFramework/ControlBase/Looks/LookDescriptor.h"
 #include "KXFramework/ControlBase/Descriptors/SkinDescriptor.h"
+#include "KXFramework/ControlBase/Regions/ExtentLimits.h"
 
 #include <algorithm>
 #include <vector>
@@ -14,12 +15,11 @@ namespace KX {
 
 namespace {
 
-constexpr double kLargest = 4503599627370496.0; // 2^52
 constexpr uint32_t kTransparentWhite = 0x00FFFFFFu;
 
 double ClampLarge(double value)
 {
-    return std::clamp(value, -kLargest, kLargest);
+    return std::clamp(value, -kLargestExtent, kLargestExtent);
 }
 
 const RCPtr<LLook>& NoLook()

@@ -7,6 +7,7 @@
 #include "KXFramework/ControlBase/Control/ControlNotifications.h"
 #include "KXFramework/ControlBase/Control/EventParams.h"
 #include "KXFramework/ControlBase/Windowing/RootWindow.h"
+#include "KXFramework/ControlBase/Regions/ExtentLimits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +28,6 @@ bool IsWithin(const LControl& control, const LControl& container)
 }
 
 // Press positions stay where doubles still hold whole numbers exactly.
-constexpr double kPositionLimit = 4503599627370496.0; // 2^52
 
 // The drag mode of a scroll view dragged by its content: it glides on after a quick release.
 constexpr int32_t kKineticScrollMode = 6;
@@ -49,7 +49,7 @@ int32_t ButtonIndex(int32_t button)
 
 double ClampPosition(double value)
 {
-    return std::clamp(value, -kPositionLimit, kPositionLimit);
+    return std::clamp(value, -kLargestExtent, kLargestExtent);
 }
 
 ConstRCPtr<LRefCountedObject> AsPayload(const RCPtr<LPointWithModifiersParam>& param)

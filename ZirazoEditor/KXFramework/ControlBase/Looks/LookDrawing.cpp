@@ -8,14 +8,13 @@
 #include "KXFramework/Renderer/Renderer.h"
 #include "KXFramework/Utilities/Graphics/Colorizer.h"
 #include "KXFramework/Utilities/Storage/ColorF.h"
+#include "KXFramework/ControlBase/Regions/ExtentLimits.h"
 
 #define KX_LOOK_PATH "ZirazoEditor/KXFramework/ControlBase/Look"
 
 namespace KX {
 
 namespace {
-
-constexpr double kEmptyExtent = 2.220446049250313e-16;
 
 bool IsEmpty(const RectT<double>& rect) { return rect.width <= kEmptyExtent || rect.height <= kEmptyExtent; }
 

@@ -153,6 +153,69 @@ uint32_t WindowEventTranslator::MouseModifiersOf(uint32_t sdl)
     return ((sdl & KMOD_CTRL) ? kCtrl : 0) | ((sdl & KMOD_SHIFT) ? kShift : 0) | ((sdl & KMOD_ALT) ? kAlt : 0);
 }
 
+namespace {
+
+void TranslateText(const SDL_Event& event, std::vector<WindowMessage>& out)
+{
+    // The window takes no characters while a Windows key is held.
+    if ((SDL_GetModState() & KMOD_GUI) != 0)
+        return;
+    const uint32_t modifiers = WindowEventTranslator::MouseModifiersOf(SDL_GetModState());
+    for (char16_t unit : WindowEventTranslator::Utf16Of(event.text.text)) {
+        WindowMessage message = MessageFor(WindowMessageKind::Char, event.text.windowID);
+        message.character = unit;
+        message.modifiers = modifiers;
+        out.push_back(message);
+    }
+}
+
+void TranslateMotion(const SDL_Event& event, std::vector<WindowMessage>& out)
+{
+    WindowMessage message = MessageFor(WindowMessageKind::MouseMove, event.motion.windowID);
+    message.x = event.motion.x;
+    message.y = event.motion.y;
+    message.buttonsDown = ButtonsOfState(event.motion.state);
+    message.modifiers = WindowEventTranslator::MouseModifiersOf(SDL_GetModState());
+    out.push_back(message);
+}
+
+void TranslateButton(const SDL_Event& event, std::vector<WindowMessage>& out)
+{
+    const uint32_t button = ButtonOf(event.button.button);
+    if (button == 0)
+        return;
+    WindowMessageKind kind = WindowMessageKind::ButtonUp;
+    if (event.type == SDL_MOUSEBUTTONDOWN)
+        kind = event.button.clicks >= 2 && event.button.clicks % 2 == 0 ? WindowMessageKind::ButtonDoubleClick
+                                                                        : WindowMessageKind::ButtonDown;
+    WindowMessage message = MessageFor(kind, event.button.windowID);
+    message.x = event.button.x;
+    message.y = event.button.y;
+    message.button = button;
+    message.modifiers = WindowEventTranslator::MouseModifiersOf(SDL_GetModState());
+    out.push_back(message);
+}
+
+void TranslateWheel(const SDL_Event& event, std::vector<WindowMessage>& out)
+{
+    const int32_t sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+    const int32_t vertical = sign * WheelUnits(event.wheel.preciseY, event.wheel.y);
+    const int32_t horizontal = sign * WheelUnits(event.wheel.preciseX, event.wheel.x);
+    for (const auto& [kind, delta] : {std::pair{WindowMessageKind::MouseWheel, vertical},
+                                      std::pair{WindowMessageKind::MouseHWheel, horizontal}}) {
+        if (delta == 0)
+            continue;
+        WindowMessage message = MessageFor(kind, event.wheel.windowID);
+        message.x = event.wheel.mouseX;
+        message.y = event.wheel.mouseY;
+        message.wheelDelta = delta;
+        message.modifiers = WindowEventTranslator::MouseModifiersOf(SDL_GetModState());
+        out.push_back(message);
+    }
+}
+
+} // namespace
+
 void WindowEventTranslator::Translate(const SDL_Event& event, std::vector<WindowMessage>& out)
 {
     if (IsProxyDropWake(event)) {
@@ -160,83 +223,21 @@ void WindowEventTranslator::Translate(const SDL_Event& event, std::vector<Window
         return;
     }
     switch (event.type) {
-    case SDL_WINDOWEVENT:
-        TranslateWindowEvent(event, out);
-        return;
+    case SDL_WINDOWEVENT: TranslateWindowEvent(event, out); return;
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        TranslateKey(event, out);
-        return;
-    case SDL_TEXTINPUT: {
-        // The window takes no characters while a Windows key is held.
-        if ((SDL_GetModState() & KMOD_GUI) != 0)
-            return;
-        const uint32_t modifiers = MouseModifiersOf(SDL_GetModState());
-        for (char16_t unit : Utf16Of(event.text.text)) {
-            WindowMessage message = MessageFor(WindowMessageKind::Char, event.text.windowID);
-            message.character = unit;
-            message.modifiers = modifiers;
-            out.push_back(message);
-        }
-        return;
-    }
-    case SDL_MOUSEMOTION: {
-        WindowMessage message = MessageFor(WindowMessageKind::MouseMove, event.motion.windowID);
-        message.x = event.motion.x;
-        message.y = event.motion.y;
-        message.buttonsDown = ButtonsOfState(event.motion.state);
-        message.modifiers = MouseModifiersOf(SDL_GetModState());
-        out.push_back(message);
-        return;
-    }
+    case SDL_KEYUP: TranslateKey(event, out); return;
+    case SDL_TEXTINPUT: TranslateText(event, out); return;
+    case SDL_MOUSEMOTION: TranslateMotion(event, out); return;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        const uint32_t button = ButtonOf(event.button.button);
-        if (button == 0)
-            return;
-        WindowMessageKind kind = WindowMessageKind::ButtonUp;
-        if (event.type == SDL_MOUSEBUTTONDOWN)
-            kind = event.button.clicks >= 2 && event.button.clicks % 2 == 0 ? WindowMessageKind::ButtonDoubleClick
-                                                                            : WindowMessageKind::ButtonDown;
-        WindowMessage message = MessageFor(kind, event.button.windowID);
-        message.x = event.button.x;
-        message.y = event.button.y;
-        message.button = button;
-        message.modifiers = MouseModifiersOf(SDL_GetModState());
-        out.push_back(message);
-        return;
-    }
-    case SDL_MOUSEWHEEL: {
-        const int32_t sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
-        const int32_t vertical = sign * WheelUnits(event.wheel.preciseY, event.wheel.y);
-        const int32_t horizontal = sign * WheelUnits(event.wheel.preciseX, event.wheel.x);
-        for (const auto& [kind, delta] : {std::pair{WindowMessageKind::MouseWheel, vertical},
-                                          std::pair{WindowMessageKind::MouseHWheel, horizontal}}) {
-            if (delta == 0)
-                continue;
-            WindowMessage message = MessageFor(kind, event.wheel.windowID);
-            message.x = event.wheel.mouseX;
-            message.y = event.wheel.mouseY;
-            message.wheelDelta = delta;
-            message.modifiers = MouseModifiersOf(SDL_GetModState());
-            out.push_back(message);
-        }
-        return;
-    }
-    case SDL_DISPLAYEVENT:
-        out.push_back(MessageFor(WindowMessageKind::DisplayChange, 0));
-        return;
-    case SDL_CLIPBOARDUPDATE:
-        out.push_back(MessageFor(WindowMessageKind::ClipboardLost, 0));
-        return;
+    case SDL_MOUSEBUTTONUP: TranslateButton(event, out); return;
+    case SDL_MOUSEWHEEL: TranslateWheel(event, out); return;
+    case SDL_DISPLAYEVENT: out.push_back(MessageFor(WindowMessageKind::DisplayChange, 0)); return;
+    case SDL_CLIPBOARDUPDATE: out.push_back(MessageFor(WindowMessageKind::ClipboardLost, 0)); return;
     case SDL_DROPBEGIN:
     case SDL_DROPFILE:
     case SDL_DROPTEXT:
-    case SDL_DROPCOMPLETE:
-        TranslateDrop(event, out);
-        return;
-    default:
-        return;
+    case SDL_DROPCOMPLETE: TranslateDrop(event, out); return;
+    default: return;
     }
 }
 

@@ -136,6 +136,42 @@ RCPtr<LPixelBuffer<unsigned char>> Rasterise(FT_GlyphSlot slot, float pointSize)
     return CopyBitmap(slot->bitmap);
 }
 
+// Loads a glyph the processor lacks and fills in what it asked for; false when that fails, and
+// then no glyph is left to free.
+bool LoadMissingFreetypeGlyph(FT_Face face, FT_UInt index, int32_t missing, float pointSize,
+                              LGlyphProcessor::SGlyphRecord& record, FT_Glyph& glyph)
+{
+    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0 || FT_Get_Glyph(face->glyph, &glyph) != 0)
+        return false;
+    record.glyphIndex = index;
+    record.advance = PackGlyphAdvance(int32_t(face->glyph->advance.x), int32_t(face->glyph->advance.y));
+    bool fits = true;
+    if ((missing & (LGlyphProcessor::kNeedBox | LGlyphProcessor::kNeedBitmap)) != 0)
+        fits = ReadBox(glyph, record.box);
+    if ((missing & LGlyphProcessor::kNeedBitmap) != 0 && fits) {
+        record.bitmap = Rasterise(face->glyph, pointSize);
+        if (!record.bitmap) {
+            FT_Done_Glyph(glyph);
+            glyph = nullptr;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Moves the pen by the pair's kerning; the first glyph of a kerned line starts at its ink.
+void KernFreetypeGlyph(FT_Face face, FT_UInt previous, FT_UInt index, LGlyphProcessor::SGlyphRecord& record)
+{
+    if (previous != 0) {
+        FT_Vector delta{0, 0};
+        if (FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &delta) != 0)
+            delta = {0, 0};
+        record.penX += float(delta.x) / 64.0f;
+    } else if (record.box.left < 0) {
+        record.penX -= record.box.left;
+    }
+}
+
 } // namespace
 
 LFreetypeFontRenderer::LFreetypeFontRenderer(const ConstRCPtr<LGlyphProcessor>& processor) : LFontRenderer(processor)
@@ -196,33 +232,12 @@ int32_t LFreetypeFontRenderer::RenderText(const WideString& text, const ConstRCP
         if (index == 0)
             continue;
         FT_Glyph glyph = nullptr;
-        if (missing != 0) {
-            if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0 || FT_Get_Glyph(face->glyph, &glyph) != 0) {
-                record.callerValue = countSoFar;
-                continue;
-            }
-            record.glyphIndex = index;
-            record.advance = PackGlyphAdvance(int32_t(face->glyph->advance.x), int32_t(face->glyph->advance.y));
-            bool fits = true;
-            if ((missing & (LGlyphProcessor::kNeedBox | LGlyphProcessor::kNeedBitmap)) != 0)
-                fits = ReadBox(glyph, record.box);
-            if ((missing & LGlyphProcessor::kNeedBitmap) != 0 && fits) {
-                record.bitmap = Rasterise(face->glyph, font->GetSize());
-                if (!record.bitmap) {
-                    FT_Done_Glyph(glyph);
-                    record.callerValue = countSoFar;
-                    continue;
-                }
-            }
+        if (missing != 0 && !LoadMissingFreetypeGlyph(face, index, missing, font->GetSize(), record, glyph)) {
+            record.callerValue = countSoFar;
+            continue;
         }
-        if (kerning && previous != 0) {
-            FT_Vector delta{0, 0};
-            if (FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &delta) != 0)
-                delta = {0, 0};
-            record.penX += float(delta.x) / 64.0f;
-        } else if (kerning && record.box.left < 0) {
-            record.penX -= record.box.left;
-        }
+        if (kerning)
+            KernFreetypeGlyph(face, previous, index, record);
         if (widthLimit > 0 && record.penX + record.box.right > widthLimit) {
             if (glyph != nullptr)
                 FT_Done_Glyph(glyph);

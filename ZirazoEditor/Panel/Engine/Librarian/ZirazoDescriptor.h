@@ -5,18 +5,13 @@
 #include "KXFramework/ObjectBase/RCPtr.h"
 #include "KXFramework/Utilities/Storage/ParamValues.h"
 #include "KXFramework/Utilities/Storage/SimpleFixedArray.h"
+#include "Panel/Engine/ZirazoInfoIds.h"
 
 namespace KX {
 
-// The library information a preset file holds in front of its parameters, by value id: the name,
-// the three tag slots (0 = no tag), the author and the notes. The favourite mark is the library's
-// own and is not in the file.
-inline constexpr uint32_t kZirazoNameId = 0;
-inline constexpr uint32_t kZirazoFirstTagId = 1;
-inline constexpr uint32_t kZirazoTagSlotCount = 3;
-inline constexpr uint32_t kZirazoAuthorId = 4;
-inline constexpr uint32_t kZirazoNotesId = 5;
-inline constexpr uint32_t kZirazoLibraryInfoIdCount = 6;
+// The library information a preset file holds in front of its parameters is by value id
+// (ZirazoInfoIds.h); a tag slot holds 0 for no tag. The favourite mark is the library's own and is
+// not in the file.
 
 inline constexpr bool IsZirazoTagId(uint32_t id)
 {
