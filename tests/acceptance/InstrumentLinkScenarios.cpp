@@ -30,6 +30,8 @@ constexpr milliseconds kLongestAnswer{100};
 constexpr milliseconds kIdentityPace{1500};
 // The asks a scenario counts before it judges the pace between them.
 constexpr long kAsksCounted = 4;
+// A refusal shows well before the editor would give up on an answer (5 s).
+constexpr std::chrono::seconds kAtOnce{4};
 
 class InstrumentLinkScenarios : public PlayerTest {
 protected:
@@ -152,9 +154,13 @@ TEST_F(InstrumentLinkScenarios, ActionsThatNeedTheInstrumentAreRefusedWhileItIsA
         {"Receive Zirazo", [] { ChoosePresetMenuRows({kPresetMenuReceiveRow, 1, 0}); }},
     };
     for (const Action& action : actions) {
+        const Clock::time_point asked = Clock::now();
         action.take();
         const std::optional<ShownWindow> box = WaitForWindowTitled(action.caption, std::chrono::seconds(10));
         ASSERT_TRUE(box) << action.caption << " while the cable is out said nothing";
+        // At once: not the message of an answer waited for in vain (5 s), which comes under the
+        // same name.
+        EXPECT_LT(Clock::now() - asked, kAtOnce) << action.caption << " was told only after a wait";
         EXPECT_TRUE(WaitUntilFocused(*box));
         ScreenScreenshot(std::string("refused-while-away-") + action.caption);
         Key("Return");
