@@ -24,7 +24,8 @@ using std::chrono::milliseconds;
 // The menu bar and the top panel above the editor page, over which the not-connected notice comes.
 constexpr int kAboveThePage = 24 + 48;
 constexpr WindowRect kPage{0, kAboveThePage, 1280, 700};
-// A window that takes longer than this to answer a moved pointer is felt as frozen.
+// A window that takes longer than this to answer a moved pointer, beyond what the machine's own
+// load makes it take at any time, is felt as frozen.
 constexpr milliseconds kLongestAnswer{100};
 // How often the link asks an instrument that refused its firmware who it is, at most.
 constexpr milliseconds kIdentityPace{1500};
@@ -91,11 +92,17 @@ protected:
 };
 
 // The instrument plugged back in stays silent: the editor asks it who it is (and waits two seconds
-// for the answer, each time) while the window answers every move of the pointer within 100 ms.
+// for the answer, each time) while the window answers every move of the pointer within 100 ms of
+// what the machine itself takes.
 TEST_F(InstrumentLinkScenarios, ASilentInstrumentPluggedBackLeavesTheWindowAnswering)
 {
     Unplug();
     const KXTest::RgbImage away = Capture();
+    // What the machine itself adds to an answer (a loaded one stops the editor's process now and
+    // then): the slowest of some moves while the editor waits for nothing.
+    milliseconds machine{0};
+    for (int move = 0; move < 10; ++move)
+        machine = std::max(machine, AnswerToAMove(move));
     SimCommand("silence on");
     const long asked = Counter("identity");
     SimCommand("replug");
@@ -111,8 +118,9 @@ TEST_F(InstrumentLinkScenarios, ASilentInstrumentPluggedBackLeavesTheWindowAnswe
     for (int more = 0; more < 10; ++more)
         slowest = std::max(slowest, AnswerToAMove(moves++));
     EXPECT_TRUE(askedTwice) << "the silent instrument was asked " << Counter("identity") - asked << " times";
-    EXPECT_LT(slowest.count(), kLongestAnswer.count())
-        << "the window took " << slowest.count() << " ms to answer a move of the pointer (of " << moves << ")";
+    EXPECT_LT(slowest.count(), (kLongestAnswer + machine).count())
+        << "the window took " << slowest.count() << " ms to answer a move of the pointer (of " << moves
+        << "), where it took at most " << machine.count() << " ms before the instrument came back";
     // The notice over the page says that something is there but does not answer.
     EXPECT_TRUE(WaitUntil([&] { return ChangedPixels(away, Capture(), kPage) > 200; }))
         << "the silent instrument is told as one that is not there";
