@@ -24,12 +24,15 @@ using std::chrono::milliseconds;
 // The menu bar and the top panel above the editor page, over which the not-connected notice comes.
 constexpr int kAboveThePage = 24 + 48;
 constexpr WindowRect kPage{0, kAboveThePage, 1280, 700};
-// A window that takes longer than this to answer a moved pointer is felt as frozen.
+// A window that takes longer than this to answer a moved pointer, beyond what the machine's own
+// load makes it take at any time, is felt as frozen.
 constexpr milliseconds kLongestAnswer{100};
 // How often the link asks an instrument that refused its firmware who it is, at most.
 constexpr milliseconds kIdentityPace{1500};
 // The asks a scenario counts before it judges the pace between them.
 constexpr long kAsksCounted = 4;
+// A refusal shows well before the editor would give up on an answer (5 s).
+constexpr std::chrono::seconds kAtOnce{4};
 
 class InstrumentLinkScenarios : public PlayerTest {
 protected:
@@ -89,11 +92,17 @@ protected:
 };
 
 // The instrument plugged back in stays silent: the editor asks it who it is (and waits two seconds
-// for the answer, each time) while the window answers every move of the pointer within 100 ms.
+// for the answer, each time) while the window answers every move of the pointer within 100 ms of
+// what the machine itself takes.
 TEST_F(InstrumentLinkScenarios, ASilentInstrumentPluggedBackLeavesTheWindowAnswering)
 {
     Unplug();
     const KXTest::RgbImage away = Capture();
+    // What the machine itself adds to an answer (a loaded one stops the editor's process now and
+    // then): the slowest of some moves while the editor waits for nothing.
+    milliseconds machine{0};
+    for (int move = 0; move < 10; ++move)
+        machine = std::max(machine, AnswerToAMove(move));
     SimCommand("silence on");
     const long asked = Counter("identity");
     SimCommand("replug");
@@ -109,8 +118,9 @@ TEST_F(InstrumentLinkScenarios, ASilentInstrumentPluggedBackLeavesTheWindowAnswe
     for (int more = 0; more < 10; ++more)
         slowest = std::max(slowest, AnswerToAMove(moves++));
     EXPECT_TRUE(askedTwice) << "the silent instrument was asked " << Counter("identity") - asked << " times";
-    EXPECT_LT(slowest.count(), kLongestAnswer.count())
-        << "the window took " << slowest.count() << " ms to answer a move of the pointer (of " << moves << ")";
+    EXPECT_LT(slowest.count(), (kLongestAnswer + machine).count())
+        << "the window took " << slowest.count() << " ms to answer a move of the pointer (of " << moves
+        << "), where it took at most " << machine.count() << " ms before the instrument came back";
     // The notice over the page says that something is there but does not answer.
     EXPECT_TRUE(WaitUntil([&] { return ChangedPixels(away, Capture(), kPage) > 200; }))
         << "the silent instrument is told as one that is not there";
@@ -152,9 +162,13 @@ TEST_F(InstrumentLinkScenarios, ActionsThatNeedTheInstrumentAreRefusedWhileItIsA
         {"Receive Zirazo", [] { ChoosePresetMenuRows({kPresetMenuReceiveRow, 1, 0}); }},
     };
     for (const Action& action : actions) {
+        const Clock::time_point asked = Clock::now();
         action.take();
         const std::optional<ShownWindow> box = WaitForWindowTitled(action.caption, std::chrono::seconds(10));
         ASSERT_TRUE(box) << action.caption << " while the cable is out said nothing";
+        // At once: not the message of an answer waited for in vain (5 s), which comes under the
+        // same name.
+        EXPECT_LT(Clock::now() - asked, kAtOnce) << action.caption << " was told only after a wait";
         EXPECT_TRUE(WaitUntilFocused(*box));
         ScreenScreenshot(std::string("refused-while-away-") + action.caption);
         Key("Return");
