@@ -85,7 +85,8 @@ HRESULT LControl::SetFocus(bool first)
         if (root)
             root->SetFocusReference(self);
         UpdateConditions();
-        InvalidateWholeArea();
+        if (ShowsFocusFrame())
+            InvalidateWholeArea();
         return result;
     }
     return FocusFromRootControl();
@@ -141,7 +142,8 @@ HRESULT LControl::OnKillFocus()
     if (m_hasFocus) {
         m_hasFocus = false;
         UpdateConditions();
-        InvalidateWholeArea();
+        if (ShowsFocusFrame())
+            InvalidateWholeArea();
         if (const RCPtr<LRootWindow> root = GetRootWindowRef())
             root->ClearFocusReference();
         return S_FALSE;
