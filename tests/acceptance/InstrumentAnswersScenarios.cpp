@@ -38,6 +38,9 @@ protected:
 
 TEST_F(InstrumentAnswersScenarios, APresetTheInstrumentNeverSendsIsToldAndAskedForAgainOnceItAnswers)
 {
+    // The name button holds the focus of a fresh window and shows it; the menu's press takes the
+    // focus away. Tab takes it on to MENU first, so the name's picture changes only with the name.
+    Key("Tab");
     ASSERT_TRUE(WaitForStillScreen());
     const KXTest::RgbImage before = Capture();
     ASSERT_GT(PixelsBrighterThan(before, ControlRect(kNameButton), 160), 20u) << "no name on screen to judge";
@@ -67,6 +70,9 @@ TEST_F(InstrumentAnswersScenarios, APresetTheInstrumentNeverSendsIsToldAndAskedF
 
 TEST_F(InstrumentAnswersScenarios, ADamagedPresetIsAskedForAgainWhileTheMessageSaysSo)
 {
+    // The name button holds the focus of a fresh window and shows it; the menu's press takes the
+    // focus away. Tab takes it on to MENU first, so the name's picture changes only with the name.
+    Key("Tab");
     ASSERT_TRUE(WaitForStillScreen());
     const KXTest::RgbImage before = Capture();
     const long requests = Counter("requests");

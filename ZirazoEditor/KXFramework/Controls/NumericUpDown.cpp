@@ -214,6 +214,17 @@ HRESULT LNumericUpDown::OnKeyDown(const RCPtr<LKeyParam>& key)
     return S_OK;
 }
 
+HRESULT LNumericUpDown::OnTabKey(const RCPtr<LKeyParam>& key)
+{
+    if (!key)
+        return E_INVALIDARG;
+    LControl* parent = GetParent();
+    if (!parent)
+        return LPanel::OnTabKey(key);
+    key->m_visited.Add(RCPtr<LControl>(this));
+    return parent->OnTabKey(key);
+}
+
 // ---------------------------------------------------------------- creation
 
 HRESULT LNumericUpDown::ApplyCreateParams()

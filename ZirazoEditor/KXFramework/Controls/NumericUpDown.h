@@ -42,6 +42,9 @@ public:
     HRESULT SetRange(double minimum, double maximum, int32_t scale) override;
     // Up and Down pressed alone click the buttons; anything else goes to the panel.
     HRESULT OnKeyDown(const RCPtr<LKeyParam>& key) override;
+    // The field is one stop of its parent's tab order: Tab in its box moves on among the
+    // field's siblings, as it would from the field itself.
+    HRESULT OnTabKey(const RCPtr<LKeyParam>& key) override;
     HRESULT Initialize() override;
     // The control base's parameters, then the numeric ones.
     HRESULT ApplyCreateParams() override;

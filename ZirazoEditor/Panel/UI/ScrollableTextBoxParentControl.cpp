@@ -3,6 +3,7 @@
 #include "KXFramework/ControlBase/Control/ChildBinding.h"
 #include "KXFramework/ControlBase/Control/ControlConditions.h"
 #include "KXFramework/ControlBase/Control/ControlNotifications.h"
+#include "KXFramework/ControlBase/Windowing/KeyParam.h"
 
 namespace KX {
 
@@ -66,6 +67,17 @@ int LScrollableTextBoxParentControl::OnTextBoxConditionChange(const RCPtr<LNotif
         ClearLookRegions();
     ShowLook(ChooseLook(m_textBox->GetConditions(), enabled));
     return 0;
+}
+
+HRESULT LScrollableTextBoxParentControl::OnTabKey(const RCPtr<LKeyParam>& key)
+{
+    if (!key)
+        return E_INVALIDARG;
+    LControl* parent = GetParent();
+    if (!parent)
+        return LControl::OnTabKey(key);
+    key->m_visited.Add(RCPtr<LControl>(this));
+    return parent->OnTabKey(key);
 }
 
 } // namespace KX

@@ -34,6 +34,9 @@ public:
 
     // The look for the text box's conditions and whether it is enabled with its ancestors.
     static int32_t ChooseLook(uint32_t boxConditions, bool boxEnabled);
+    // The frame and its box are one stop of the parent's tab order: Tab in the box moves on among
+    // the frame's siblings.
+    HRESULT OnTabKey(const RCPtr<LKeyParam>& key) override;
     // A press on the frame (its outline, the icon) is a press on the box: the box takes the focus.
     void OnLeftButtonDown(const RCPtr<LMouseButtonParam>& press) override;
 

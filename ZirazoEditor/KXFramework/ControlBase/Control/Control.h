@@ -222,6 +222,8 @@ public:
     // The frame every control that holds the keyboard focus shows over its own drawing, in one
     // colour that stands out on every page of the skin, so that the player sees where keys go.
     HRESULT DrawFocusFrame(LRenderer& renderer);
+    // The window shows focus frames now (its focus was walked by Tab since the last mouse press).
+    bool ShowsFocusFrame() const;
     virtual HRESULT CreateChildControls(const ConstRCPtr<LControlDescriptor>& descriptor);
     virtual HRESULT Initialize();
     virtual HRESULT ApplyCreateParams();

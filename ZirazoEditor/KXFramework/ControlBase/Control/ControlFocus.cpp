@@ -33,17 +33,33 @@ void MoveFocusOutOf(LControl& control)
         RCPtr<LControl>(top)->OnKillFocus();
 }
 
+// A focus move asks the focus control once whether it may let go (a text box confirms its text
+// then); the containers the move passes down through on the way to the new control do not ask
+// again, or the text would be confirmed once a level.
+class FocusMoveAsked {
+public:
+    FocusMoveAsked() { ++s_depth; }
+    ~FocusMoveAsked() { --s_depth; }
+    FocusMoveAsked(const FocusMoveAsked&) = delete;
+    FocusMoveAsked& operator=(const FocusMoveAsked&) = delete;
+    static bool Outermost() noexcept { return s_depth == 0; }
+
+private:
+    static inline int s_depth = 0;   // the UI thread's alone
+};
+
 } // namespace
 
 HRESULT LControl::SetFocus(bool first)
 {
     const RCPtr<LControl> self(this);
     const RCPtr<LRootWindow> root = GetRootWindowRef();
-    if (!m_hasFocus && root) {
+    if (!m_hasFocus && root && FocusMoveAsked::Outermost()) {
         const RCPtr<LControl> current = root->GetFocusControl();
         if (current && !current->CanLoseFocus())
             return E_FAIL;
     }
+    const FocusMoveAsked asked;
     if (m_hasFocus && CanTakeFocus())
         return S_OK;
     if (PassesFocusToChildren()) {
@@ -69,7 +85,8 @@ HRESULT LControl::SetFocus(bool first)
         if (root)
             root->SetFocusReference(self);
         UpdateConditions();
-        InvalidateWholeArea();
+        if (ShowsFocusFrame())
+            InvalidateWholeArea();
         return result;
     }
     return FocusFromRootControl();
@@ -125,7 +142,8 @@ HRESULT LControl::OnKillFocus()
     if (m_hasFocus) {
         m_hasFocus = false;
         UpdateConditions();
-        InvalidateWholeArea();
+        if (ShowsFocusFrame())
+            InvalidateWholeArea();
         if (const RCPtr<LRootWindow> root = GetRootWindowRef())
             root->ClearFocusReference();
         return S_FALSE;

@@ -1,8 +1,9 @@
 // The focus frame: a control's own looks may show the focus faintly or not at all (a list row, a
 // toggle's thin outline), so the control base draws one frame for every focus control, inside its
-// edge where no sibling covers it.
+// edge where no sibling covers it, while the window walks its focus by Tab.
 
 #include "KXFramework/ControlBase/Control/Control.h"
+#include "KXFramework/ControlBase/Windowing/RootWindow.h"
 #include "KXFramework/Renderer/Renderer.h"
 #include "KXFramework/Utilities/Storage/ColorF.h"
 
@@ -18,6 +19,12 @@ constexpr uint32_t kFocusFrameColour = 0xFFFFB000u;
 constexpr float kFocusFrameWidth = 2.0f;
 
 } // namespace
+
+bool LControl::ShowsFocusFrame() const
+{
+    const RCPtr<LRootWindow> root = GetRootWindowRef();
+    return root && root->ShowsFocusFrame();
+}
 
 HRESULT LControl::DrawFocusFrame(LRenderer& renderer)
 {

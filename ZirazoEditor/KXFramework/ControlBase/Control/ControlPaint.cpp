@@ -216,7 +216,7 @@ HRESULT LControl::Paint(LRenderer& renderer, const RectList& dirty, RCPtrArray<L
     PaintPerDirtyRect(renderer, dirty, origin, &LControl::DrawContent);
     PaintLabelsAndChildren(renderer, dirty, gathered);
     PaintPerDirtyRect(renderer, dirty, origin, &LControl::DrawOverlay);
-    if (m_hasFocus)
+    if (m_hasFocus && ShowsFocusFrame())
         PaintPerDirtyRect(renderer, dirty, origin, &LControl::DrawFocusFrame);
     for (uint32_t index = 0; index < m_children.GetCount(); ++index) {
         const RCPtr<LControl>& child = m_children.GetAt(index, kPaintOrder);

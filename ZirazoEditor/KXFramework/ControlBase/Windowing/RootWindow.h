@@ -185,6 +185,11 @@ public:
     // The focus control becomes the last focus control and the focus reference is cleared.
     void ClearFocusReference();
     const RCPtr<LControl>& GetFocusControl() const noexcept { return m_focusControl; }
+    // Whether the focus control draws its focus frame: from a Tab that moved the focus on, until
+    // the next mouse press. A player who points and clicks sees where he clicked; one who walks
+    // the window with Tab sees where the keys go.
+    bool ShowsFocusFrame() const noexcept { return m_showsFocusFrame; }
+    void ShowFocusFrame(bool shown);
     const RCPtr<LControl>& GetLastFocusControl() const noexcept { return m_lastFocusControl; }
     // The OS window took the focus: back to the last focus control, else to the root control.
     void RestoreFocus();
@@ -277,6 +282,7 @@ private:
     bool m_fullRedraw{false};
     RCPtr<LGlobalHotKeyManager> m_hotKeys;
     RCPtr<LControl> m_focusControl;
+    bool m_showsFocusFrame = false;
     RCPtr<LControl> m_lastFocusControl;
     RCPtr<LControl> m_hoverControl;
     RCPtr<LControl> m_dropTarget;

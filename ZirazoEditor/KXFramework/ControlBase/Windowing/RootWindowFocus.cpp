@@ -7,12 +7,35 @@
 #include "KXFramework/ControlBase/Control/ControlApplication.h"
 #include "KXFramework/ControlBase/Control/Control.h"
 #include "KXFramework/ControlBase/Windowing/GlobalHotKeys.h"
+#include "KXFramework/ControlBase/Windowing/KeyCode.h"
+#include "KXFramework/ControlBase/Windowing/KeyParam.h"
 
 namespace KX {
+
+namespace {
+
+// Tab, Shift+Tab or Ctrl+Tab going down: the keys that walk the focus.
+bool IsTabDown(const KeyCode& key)
+{
+    return key.IsKeyDown() && (key.code & KeyCode::kNoKeyBit) == 0 && key.GetVirtualKey() == VirtualKeys::kTab;
+}
+
+} // namespace
+
+void LRootWindow::ShowFocusFrame(bool shown)
+{
+    if (shown == m_showsFocusFrame)
+        return;
+    m_showsFocusFrame = shown;
+    if (const RCPtr<LControl> focus = m_focusControl)
+        focus->Invalidate({0.0, 0.0, focus->GetSize().x, focus->GetSize().y}, true);
+}
 
 void LRootWindow::DispatchKey(const RCPtr<LKeyParam>& key)
 {
     HideToolTip();
+    if (key && IsTabDown(key->GetKeyCode()))
+        ShowFocusFrame(true);
     if (const RCPtr<LControl> focus = m_focusControl) {
         focus->OnKey(key);
         return;

@@ -157,6 +157,8 @@ void LRootWindow::OnMouseButton(int32_t kind, int32_t button, int32_t modifiers,
     if (mouse.x != point.x || mouse.y != point.y)
         OnMouseMove(point, modifiers, source);
     HideToolTip();
+    if (kind != MouseButtonKinds::kUp)
+        ShowFocusFrame(false);
     PointT<int32_t> local;
     RCPtr<LControl> target;
     bool doubleClick = false;

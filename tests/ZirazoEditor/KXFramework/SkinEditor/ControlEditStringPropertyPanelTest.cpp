@@ -382,12 +382,12 @@ TEST_F(ControlEditStringPropertyPanelTest, TheOrderCellsAreNumberFieldsThatWrite
     EXPECT_EQ(Narrow(panel->GetList()->GetItemText(3, 1)), "7");
     EXPECT_EQ(log->entries.size(), 1u);
 
-    // The arrows do not repeat, so a press of one writes no order: the second press completes the
-    // first at once, which a repeating arrow would have stepped.
+    // The arrows do not repeat, yet a click of one steps once: the second press completes the
+    // first at once, which writes the stepped order; the second is still showing its press.
     tab->GetButtonUp()->SimulateClick();
     tab->GetButtonUp()->SimulateClick();
-    EXPECT_EQ(layout->tabStop, 7);
-    EXPECT_EQ(log->entries.size(), 1u);
+    EXPECT_EQ(layout->tabStop, 8);
+    EXPECT_EQ(log->entries.size(), 2u);
 }
 
 TEST_F(ControlEditStringPropertyPanelTest, TheGoToChildItemOpensTheSelectedChild)

@@ -1,7 +1,7 @@
 // The main window from the keyboard alone: the first key press of a fresh window reaches a
 // control, Tab walks every stop of the focus control's section and comes back round, Shift+Tab
 // walks the same stops backwards, and Ctrl+Tab climbs from section to section. Every stop draws
-// its focus: its picture changes when the focus comes and when it goes. The walks are written to
+// its focus once Tab walks it: its picture changes when the focus comes and when it goes. The walks are written to
 // the test's output, one stop a line, for who reads the tab orders.
 
 #include "DeviceViewTestSupport.h"
@@ -144,6 +144,17 @@ TEST_F(KeyboardTabWalkTest, TheFirstKeyOfAFreshWindowReachesTheFirstTabStop)
     EXPECT_EQ(FocusPath(), "topPanel/showLibraryButton");
 }
 
+// A click hides the frames again: the player who points sees the control he pressed.
+TEST_F(KeyboardTabWalkTest, TheFramesShowFromATabUntilAMousePress)
+{
+    window->RestoreFocus();
+    EXPECT_FALSE(window->ShowsFocusFrame()) << "a frame before any Tab";
+    Press(0);
+    EXPECT_TRUE(window->ShowsFocusFrame());
+    window->OnMouseButton(0, 1, 0, {5, 5});
+    EXPECT_FALSE(window->ShowsFocusFrame()) << "the frame stayed after a press";
+}
+
 TEST_F(KeyboardTabWalkTest, CtrlTabClimbsFromSectionToSectionAndComesRound)
 {
     window->RestoreFocus();
@@ -164,6 +175,9 @@ TEST_F(KeyboardTabWalkTest, CtrlTabClimbsFromSectionToSectionAndComesRound)
 TEST_F(KeyboardTabWalkTest, TabWalksEachSectionRoundAndShiftTabWalksItBack)
 {
     window->RestoreFocus();
+    // The frames show from the first Tab on; there and back again to start at the first stop.
+    Press(0);
+    Press(kShift);
     for (const std::string& section : kEditorPageSections) {
         while (FocusPath() != section) {
             Press(kCtrl);
