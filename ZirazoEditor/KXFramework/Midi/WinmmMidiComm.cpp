@@ -11,10 +11,12 @@ namespace {
 
 namespace Mm = Platform::MidiResult;
 
+// Never destroyed: the service's last release may come while the program exits (from an object
+// made before this static, or a thread still ending), when a destroyed static would be called.
 PublicContainedReference<LWinmmMidiComm, LWinmmMidiComm>& CurrentService()
 {
-    static PublicContainedReference<LWinmmMidiComm, LWinmmMidiComm> current;
-    return current;
+    static auto* const current = new PublicContainedReference<LWinmmMidiComm, LWinmmMidiComm>();
+    return *current;
 }
 
 // What opening needs to know of a port class beyond its own interface.

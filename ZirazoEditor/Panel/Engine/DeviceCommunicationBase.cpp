@@ -238,3 +238,5 @@ bool LDeviceCommunicationBase::RequestConnection()
 {
     return false;
 }
+
+void LDeviceCommunicationBase::StopCallingEngine() {}

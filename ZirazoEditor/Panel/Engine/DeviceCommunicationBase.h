@@ -127,6 +127,10 @@ public:
     // through the engine's connection state, so that the caller never waits for the instrument.
     // False when the link has no such thread; the caller then connects itself.
     virtual bool RequestConnection();
+    // The engine that the link's own threads call into is going: they are stopped and waited for,
+    // and none starts again, so that none runs into the engine once it is freed. The link may
+    // outlive the engine (the root module and others hold it). Nothing to stop here.
+    virtual void StopCallingEngine();
 
     // Any thread (an atomic).
     bool IsReceiving() const { return m_receiving.load(); }

@@ -157,6 +157,11 @@ bool Self::RequestConnection()
     return true;
 }
 
+void Self::StopCallingEngine()
+{
+    m_data->StopCallingEngine();
+}
+
 int32_t Self::ConnectCurrentDevice(VariantBase& deviceId)
 {
     deviceId.Set(static_cast<uint32_t>(0));
@@ -424,6 +429,8 @@ int32_t Data::SendParameterValue(const uint32_t* paramId, const VariantFast& val
 // alive and reconnects it; the program makes one link, so it sees no difference.
 bool Data::StartWorker()
 {
+    if (m_owner.load() == nullptr)
+        return false; // going: no new worker
     bool expected = false;
     if (!m_workerStarted.compare_exchange_strong(expected, true))
         return false;
@@ -451,6 +458,14 @@ void Data::StopWorker()
 void Data::Detach()
 {
     m_owner.store(nullptr);
+    UnregisterAll();
+}
+
+// The owner goes first, so that a request made while the worker is stopped starts no new one.
+void Data::StopCallingEngine()
+{
+    m_owner.store(nullptr);
+    StopWorker();
     UnregisterAll();
 }
 

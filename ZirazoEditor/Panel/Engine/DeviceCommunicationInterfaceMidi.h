@@ -42,6 +42,9 @@ public:
     bool Connect(bool retry, uint32_t timeoutMs) override;
     // The worker's next pass, at once, connects through the engine; true.
     bool RequestConnection() override;
+    // Returns once the worker has ended and the MIDI service's notifications no longer reach the
+    // link; no capture or connection request reaches the engine from then on.
+    void StopCallingEngine() override;
     int32_t ConnectCurrentDevice(KX::VariantBase& device) override;
     int32_t Disconnect() override;
     int32_t GetDeviceInfo(const KX::VariantBase& device, uint8_t (&info)[KX::kDeviceInfoSize]) override;

@@ -61,6 +61,8 @@ public:
 
     // The owner is going: no capture or request reaches it any more.
     void Detach();
+    // The engine is going: as Detach, after the worker has ended.
+    void StopCallingEngine();
 
     bool StartWorker();
     // Returns once no pass runs any more and the worker thread has ended.

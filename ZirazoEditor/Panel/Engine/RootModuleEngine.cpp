@@ -77,6 +77,10 @@ LRootModuleEngine::LRootModuleEngine() : m_members(std::make_unique<Members>())
 
 LRootModuleEngine::~LRootModuleEngine()
 {
+    // First: the link's worker connects through this engine (and may start this engine's worker),
+    // and the link may live on after it.
+    if (const RCPtr<LDeviceCommunicationBase> link = Link())
+        link->StopCallingEngine();
     StopWorker();
     m_worker.Stop();
     if (const RCPtr<KX::LRootModule> root = Root()) {

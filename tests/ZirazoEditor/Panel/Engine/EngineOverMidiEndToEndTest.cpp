@@ -2,6 +2,7 @@
 #include "DeviceLinkRig.h"
 
 #include "KXFramework/Platform/Midi/MidiPlatform.h"
+#include "Panel/Engine/DeviceCommunicationInterfaceMidiMemberData.h"
 #include "Panel/Engine/DeviceProtocolNotifications.h"
 #include "Panel/Engine/ParamValueConversion.h"
 #include "Panel/Engine/PatchRecordConverters.h"
@@ -320,4 +321,33 @@ TEST_F(EngineOverMidi, StoreAndReadBackOfASlotIsLossless)
     }
     EXPECT_EQ(differing, 0);
     EXPECT_EQ(std::memcmp(read.main.name, store.main.name, sizeof store.main.name), 0);
+}
+
+// As at the editor's exit: the link's worker is inside a connection through the engine (waiting
+// for a silent instrument) when the application lets the engine go, while the root module and
+// others still hold the link. The engine waits for that connection to end, and the link's worker
+// stays stopped after it, so nothing runs into the freed engine.
+TEST_F(EngineOverMidi, AnEngineGoingWhileItsLinkConnectsThroughItStopsTheLinksWorkerFirst)
+{
+    Start();
+    ASSERT_EQ(m_engine->GetConnectionState(), State::Connected);
+    RCPtr<LDeviceCommunicationBase> held;
+    m_engine->GetDeviceCommunication(held);
+    auto* link = dynamic_cast<LDeviceCommunicationInterfaceMidi*>(held.Get());
+    ASSERT_NE(link, nullptr);
+    m_instrument.SetSilent(true);
+    const uint32_t asked = m_instrument.Counters().identityRequests;
+    VariantBase device;
+    device.Set(static_cast<uint32_t>(0));
+    ASSERT_EQ(m_engine->RequestConnection(device), S_FALSE);
+    ASSERT_TRUE(WaitUntil([&] { return m_instrument.Counters().identityRequests > asked; }))
+        << "the worker waits for the identity inside the engine's connection";
+
+    KXTest::TestEngineApplication::Instance().SetEngine(nullptr); // as the application does first
+    m_engine = nullptr;
+
+    EXPECT_FALSE(link->GetMemberData().IsWorkerStarted()) << "the link's worker outlived its engine";
+    link->RequestConnection();
+    link->Connect(false, 0);
+    EXPECT_FALSE(link->GetMemberData().IsWorkerStarted()) << "a request after the engine went starts no worker";
 }
