@@ -16,23 +16,6 @@ constexpr int64_t kSettledNanoseconds = 2'000'000'000;
 
 int64_t Nanoseconds(const timespec& time) { return int64_t(time.tv_sec) * 1'000'000'000 + time.tv_nsec; }
 
-PathKind KindOfListing(unsigned char type)
-{
-    switch (type) {
-    case DT_REG:
-        return PathKind::File;
-    case DT_DIR:
-        return PathKind::Folder;
-    case DT_FIFO:
-    case DT_CHR:
-    case DT_BLK:
-    case DT_SOCK:
-        return PathKind::Other;
-    default:
-        return PathKind::Error;
-    }
-}
-
 std::string PathInFolder(const std::string& folder, const std::string& name)
 {
     return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
@@ -69,7 +52,7 @@ bool FolderListing::Read(const std::string& folder, Listing& listing)
         }
         const std::string_view name(entry->d_name);
         if (name != "." && name != "..")
-            listing.kinds.emplace(std::string(name), KindOfListing(entry->d_type));
+            listing.kinds.emplace(std::string(name), KindOfListedType(entry->d_type));
     }
     ::closedir(opened);
     return whole;

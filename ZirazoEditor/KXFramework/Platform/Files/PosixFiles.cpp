@@ -182,7 +182,8 @@ PathKind KindOfMode(mode_t mode)
     return PathKind::Other;
 }
 
-// What the listing's type says, or Error when it settles nothing (a link, or no type given).
+} // namespace
+
 PathKind KindOfListedType(unsigned char type)
 {
     switch (type) {
@@ -199,8 +200,6 @@ PathKind KindOfListedType(unsigned char type)
         return PathKind::Error;
     }
 }
-
-} // namespace
 
 std::vector<PathKind> GetPathKindsInFolder(const std::string& folder, const std::vector<std::string>& names,
                                            size_t* listed)

@@ -12,6 +12,9 @@ enum class PathKind { Missing, File, Folder, Other, Error };
 
 // What is at the path; symbolic links are followed unless noFollow.
 PathKind GetPathKind(const std::string& path, bool noFollow = false);
+// What a folder listing's entry type (dirent's d_type) says, or Error when it settles nothing (a link,
+// or no type given), so that the caller asks GetPathKind.
+PathKind KindOfListedType(unsigned char direntType);
 bool IsSymbolicLink(const std::string& path);
 // Empty when the path is a folder this process may make files in; else why not, as a phrase
 // ("it does not exist", "it is not a folder", "it cannot be written: Permission denied").
