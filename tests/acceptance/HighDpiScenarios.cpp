@@ -21,5 +21,7 @@ public:
 
 TEST_F(HighDpiScenarios, TheWindowAndItsCaptionsAreTwiceAsLarge) { JudgeTheEditorAtScale(2, "dpi-192"); }
 
+TEST_F(HighDpiScenarios, EveryCaptionOfFilterKeepsAllItsRows) { JudgeFilterCaptionsStandEquallyTall(2); }
+
 } // namespace
 } // namespace KXAcceptance

@@ -18,5 +18,7 @@ public:
 
 TEST_F(NormalDpiScenarios, TheWindowAndItsCaptionsKeepTheirSize) { JudgeTheEditorAtScale(1, "dpi-96"); }
 
+TEST_F(NormalDpiScenarios, EveryCaptionOfFilterKeepsAllItsRows) { JudgeFilterCaptionsStandEquallyTall(1); }
+
 } // namespace
 } // namespace KXAcceptance

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace KXAcceptance {
 
@@ -55,6 +56,29 @@ inline void JudgeTheEditorAtScale(int scale, const std::string& name)
     const WindowRect filter = PlayerTest::OnEditorPage(kFilter);
     // FILTER whole: its title and the captions under its knobs (CUTOFF, FB/EXT IN).
     WritePart(picture, {filter.x * scale, filter.y * scale, filter.width * scale, filter.height * scale}, name + "-filter-captions");
+}
+
+// FILTER's captions, all capitals in one font: none stands shorter than most of them do, so none
+// has lost a row of its letters (CUTOFF read "CUIOFF" with the top row of its letters gone). A
+// slash may stand a row above the capitals.
+inline void JudgeFilterCaptionsStandEquallyTall(int scale)
+{
+    ASSERT_TRUE(PlayerTest::WaitForStillScreen());
+    const KXTest::RgbImage picture = PlayerTest::Capture();
+    const std::vector<std::string> captions{"cutoffKnobCaption", "egAmountCaption", "osc2ToCutoffCaption",
+        "resonanceCaption", "fbExtIntCaption", "filterTypeSelectionControlCaption"};
+    std::vector<int> heights;
+    for (const std::string& caption : captions) {
+        const WindowRect rect = PlayerTest::OnEditorPage(std::string(kFilter) + "/" + caption);
+        heights.push_back(TallestTextRun(picture, {rect.x * scale, rect.y * scale, rect.width * scale, rect.height * scale}));
+    }
+    std::vector<int> sorted = heights;
+    std::sort(sorted.begin(), sorted.end());
+    const int most = sorted[sorted.size() / 2];
+    EXPECT_GE(most, 6 * scale) << "FILTER's captions are " << most << " rows high";
+    for (size_t index = 0; index < captions.size(); ++index)
+        EXPECT_GE(heights[index], most) << captions[index] << "'s letters are " << heights[index] << " rows high, "
+                                        << "most of its neighbours' " << most;
 }
 
 } // namespace KXAcceptance

@@ -40,7 +40,10 @@ void SelectFace(cairo_t* cr, const TextFace& face)
     cairo_set_font_size(cr, face.pixelSize);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    // Hinted metrics, to match the hinted outlines: with unhinted ones cairo bounds a run of text
+    // by the outlines' unhinted boxes and cuts off a row that hinting moved up ("CUTOFF" drew
+    // as "CUIOFF" in an 8-pixel face).
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
     cairo_set_font_options(cr, options);
     cairo_font_options_destroy(options);
 }

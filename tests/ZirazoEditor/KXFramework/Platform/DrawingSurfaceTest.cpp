@@ -513,3 +513,33 @@ TEST(DrawingSurface, SurfaceDrawnBeyondItsSourceLeavesTheRestAlone)
     EXPECT_EQ(drawn.GetPixel(6, 8), 0xFF102030u);
     EXPECT_EQ(drawn.GetPixel(7, 8), kGround);
 }
+
+namespace {
+
+// The first row of a 100 x 16 surface that text drawn at (2, 2) inks; -1 when none.
+int32_t TopInkedRow(const std::string& text)
+{
+    DrawingSurface surface(100, 16);
+    surface.SetHighSpeedQuality();
+    surface.DrawText(text, {"DejaVu Sans", 8.0, 0}, 2, 2, 0xFFFFFFFF);
+    const std::vector<uint32_t> pixels = surface.ReadRows(0, 0, 100, 16);
+    for (int32_t y = 0; y < 16; ++y)
+        for (int32_t x = 0; x < 100; ++x)
+            if ((pixels[size_t(y) * 100 + size_t(x)] >> 24) > 0x40)
+                return y;
+    return -1;
+}
+
+} // namespace
+
+// A caption's letters keep their top row in a small face: a run of capitals starts on the row its
+// first letter drawn alone starts on ("CUTOFF" lost that row and read "CUIOFF").
+TEST(DrawingSurface, ARunOfCapitalsInASmallFaceKeepsTheTopRowOfItsLetters)
+{
+    for (const char* caption : {"CUTOFF", "FB/EXT IN", "ATTACK", "EG AMOUNT"}) {
+        SCOPED_TRACE(caption);
+        const int32_t alone = TopInkedRow(std::string(1, caption[0]));
+        ASSERT_GE(alone, 0);
+        EXPECT_EQ(TopInkedRow(caption), alone);
+    }
+}
