@@ -89,6 +89,9 @@ sends packs to the instrument. It needs a graphical desktop.")
     # Sans Condensed), the file chooser it runs, libGL with its drivers, which SDL opens itself
     # for the OpenGL renderer's context, and the desktop's opener for the manuals.
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-dejavu-extra, zenity | kdialog, libgl1, xdg-utils")
+    # Faces for what DejaVu lacks (Chinese and Japanese letters, emoji): the editor draws such
+    # characters in whatever installed face fontconfig finds for them, so these are only advised.
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-droid-fallback, fonts-symbola")
     include(CPack)
 endfunction()
 

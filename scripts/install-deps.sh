@@ -8,6 +8,7 @@ PACKAGES=(
     zlib1g-dev libminizip-dev libfreetype-dev nlohmann-json3-dev libexpat1-dev
     libpng-dev libcairo2-dev libsdl2-dev librtmidi-dev
     libgl-dev libgl1-mesa-dri libglu1-mesa-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
+    fonts-droid-fallback fonts-symbola
     libx11-dev libxtst-dev ccache
     xvfb xauth openbox xdotool x11-xkb-utils weston
     zenity alsa-utils

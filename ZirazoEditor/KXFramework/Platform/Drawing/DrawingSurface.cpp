@@ -1,5 +1,6 @@
 #include "KXFramework/Platform/Drawing/DrawingSurface.h"
 
+#include "KXFramework/Platform/Drawing/FallbackFaces.h"
 #include "KXFramework/Platform/Drawing/NearestSampling.h"
 #include "KXFramework/Platform/Drawing/PixelImage.h"
 #include "KXFramework/Platform/Drawing/PixelKernels.h"
@@ -48,13 +49,36 @@ void SelectFace(cairo_t* cr, const TextFace& face)
     cairo_font_options_destroy(options);
 }
 
-double Advance(cairo_t* cr, const std::string& utf8)
+// Calls use(part) for each run of the text in the face that draws it, that face set in the
+// context; the selected face is set again afterwards.
+template <class Use>
+void ForEachFaceRun(cairo_t* cr, const std::string& utf8, int32_t style, Use use)
 {
+    const std::vector<FaceRun> runs = SplitByFace(cr, utf8, style);
+    if (runs.size() == 1 && runs.front().face == nullptr) {
+        use(utf8);
+        return;
+    }
+    cairo_font_face_t* selected = cairo_font_face_reference(cairo_get_font_face(cr));
+    for (const FaceRun& run : runs) {
+        cairo_set_font_face(cr, run.face != nullptr ? run.face : selected);
+        use(utf8.substr(run.start, run.length));
+    }
+    cairo_set_font_face(cr, selected);
+    cairo_font_face_destroy(selected);
+}
+
+double Advance(cairo_t* cr, const std::string& utf8, int32_t style)
+{
+    double advance = 0;
     if (utf8.empty())
-        return 0;
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, utf8.c_str(), &extents);
-    return extents.x_advance;
+        return advance;
+    ForEachFaceRun(cr, utf8, style, [&](const std::string& part) {
+        cairo_text_extents_t extents;
+        cairo_text_extents(cr, part.c_str(), &extents);
+        advance += extents.x_advance;
+    });
+    return advance;
 }
 
 // Text is measured on one shared 1 x 1 context. A measure depends on nothing but the face and the
@@ -115,7 +139,7 @@ private:
             return found->second;
         if (m_advances.size() >= kMostKeptAdvances)
             m_advances.clear();
-        const double advance = Advance(m_context, utf8);
+        const double advance = Advance(m_context, utf8, m_face.style);
         m_advances.emplace(std::move(key), advance);
         return advance;
     }
@@ -644,10 +668,10 @@ void DrawingSurface::DrawText(const std::string& utf8, const TextFace& face, dou
     SetSource(cr, argb);
     const double baseline = y + font.ascent;
     cairo_move_to(cr, x, baseline);
-    cairo_show_text(cr, utf8.c_str());
+    ForEachFaceRun(cr, utf8, face.style, [&](const std::string& part) { cairo_show_text(cr, part.c_str()); });
     if ((face.style & (4 | 8)) == 0)
         return;
-    const double width = Advance(cr, utf8);
+    const double width = Advance(cr, utf8, face.style);
     const double thickness = std::max(1.0, std::round(face.pixelSize / 14.0));
     cairo_save(cr);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);

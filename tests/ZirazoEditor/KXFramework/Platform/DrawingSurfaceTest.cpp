@@ -543,3 +543,48 @@ TEST(DrawingSurface, ARunOfCapitalsInASmallFaceKeepsTheTopRowOfItsLetters)
         EXPECT_EQ(TopInkedRow(caption), alone);
     }
 }
+
+namespace {
+
+// The pixels of a text drawn at (2, 2) in the skin's 12-pixel face on a 120 x 20 surface.
+std::vector<uint32_t> TextPixels(const std::string& text)
+{
+    DrawingSurface surface(120, 20);
+    surface.DrawText(text, {"DejaVu Sans", 12.0, 0}, 2, 2, 0xFFFFFFFF);
+    return surface.ReadRows(0, 0, 120, 20);
+}
+
+// The last column the pixels ink; -1 when none.
+int32_t RightmostInkedColumn(const std::vector<uint32_t>& pixels)
+{
+    int32_t rightmost = -1;
+    for (size_t i = 0; i < pixels.size(); ++i)
+        if ((pixels[i] >> 24) != 0)
+            rightmost = std::max(rightmost, int32_t(i % 120));
+    return rightmost;
+}
+
+} // namespace
+
+// Japanese in an author's name and an emoji in a note are drawn in an installed face that has
+// them, not as the skin face's box for a character it lacks (the box every face draws for a
+// character no installed face has, U+10FFFD); what the skin's face has stays in it.
+TEST(DrawingSurface, CharactersTheSkinFaceLacksAreDrawnInAFaceThatHasThem)
+{
+    const std::vector<uint32_t> box = TextPixels("\xF4\x8F\xBF\xBD");
+    ASSERT_GT(RightmostInkedColumn(box), 0) << "no box drawn for a character no face has";
+    for (const char* character : {"日", "語", "🎹"}) {
+        SCOPED_TRACE(character);
+        const std::vector<uint32_t> drawn = TextPixels(character);
+        EXPECT_GT(RightmostInkedColumn(drawn), 0);
+        EXPECT_TRUE(drawn != box) << "drawn as the box for a character no face has";
+    }
+    // "Jörg " keeps the skin's letters, and the whole name is measured as wide as it is drawn.
+    const std::vector<uint32_t> latin = TextPixels("Jörg"), mixed = TextPixels("Jörg 日本語 🎹");
+    for (size_t i = 0; i < latin.size(); ++i)
+        if (int32_t(i % 120) <= RightmostInkedColumn(latin))
+            ASSERT_EQ(mixed[i], latin[i]) << "column " << i % 120 << ", row " << i / 120;
+    const TextRangeBounds measured = MeasureTextRange("Jörg 日本語 🎹", 0, std::string("Jörg 日本語 🎹").size(), {"DejaVu Sans", 12.0, 0});
+    EXPECT_GE(2 + measured.width, RightmostInkedColumn(mixed));
+    EXPECT_LE(2 + measured.width, RightmostInkedColumn(mixed) + 4);
+}
