@@ -23,5 +23,10 @@ TEST_F(HighDpiScenarios, TheWindowAndItsCaptionsAreTwiceAsLarge) { JudgeTheEdito
 
 TEST_F(HighDpiScenarios, EveryCaptionOfFilterKeepsAllItsRows) { JudgeFilterCaptionsStandEquallyTall(2); }
 
+TEST_F(HighDpiScenarios, TheNoticeOfAnAbsentInstrumentReadsAsLargeAsThePanels)
+{
+    JudgeTheNoticeReadsAsLargeAsThePanels(2, "dpi-192");
+}
+
 } // namespace
 } // namespace KXAcceptance

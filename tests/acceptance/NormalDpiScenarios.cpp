@@ -20,5 +20,10 @@ TEST_F(NormalDpiScenarios, TheWindowAndItsCaptionsKeepTheirSize) { JudgeTheEdito
 
 TEST_F(NormalDpiScenarios, EveryCaptionOfFilterKeepsAllItsRows) { JudgeFilterCaptionsStandEquallyTall(1); }
 
+TEST_F(NormalDpiScenarios, TheNoticeOfAnAbsentInstrumentReadsAsLargeAsThePanels)
+{
+    JudgeTheNoticeReadsAsLargeAsThePanels(1, "dpi-96");
+}
+
 } // namespace
 } // namespace KXAcceptance

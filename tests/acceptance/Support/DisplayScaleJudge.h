@@ -8,6 +8,7 @@
 #include "tests/support/BuildPaths.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,33 @@ inline void JudgeFilterCaptionsStandEquallyTall(int scale)
     for (size_t index = 0; index < captions.size(); ++index)
         EXPECT_GE(heights[index], most) << captions[index] << "'s letters are " << heights[index] << " rows high, "
                                         << "most of its neighbours' " << most;
+}
+
+// The notice over the page while the instrument is away: its letters stand as tall as those of the
+// top panel's preset name, the panels' own text, at either scale (they were 9 pixels in a box of
+// 690 x 105 at 96 dpi). The notice's box lies at (440, 240), 1040 x 160, in the page's design.
+inline void JudgeTheNoticeReadsAsLargeAsThePanels(int scale, const std::string& name)
+{
+    constexpr double kDesignToWindow = 1280.0 / 1920.0;
+    ASSERT_TRUE(PlayerTest::WaitForStillScreen());
+    const KXTest::RgbImage plugged = PlayerTest::Capture();
+    const WindowRect label = PlayerTest::OnEditorPage("mainControl/viewDevice/editorPanel/blockEditorLabel");
+    const WindowRect box{int((label.x + 440 * kDesignToWindow) * scale), int((label.y + 240 * kDesignToWindow) * scale),
+        int(1040 * kDesignToWindow * scale), int(160 * kDesignToWindow * scale)};
+    const std::optional<long> requests = PlayerTest::SimCounter("requests");
+    PlayerTest::SimCommand("unplug");
+    ASSERT_TRUE(PlayerTest::WaitUntil([&] { return PlayerTest::ChangedPixels(plugged, PlayerTest::Capture(), box) > 1000; }))
+        << "no notice came over the page";
+    ASSERT_TRUE(PlayerTest::WaitForStillScreen());
+    const KXTest::RgbImage notice = PlayerTest::Screenshot(name + "-notice");
+    const int letters = TallestTextRun(notice, box);
+    const int presetName = TallestTextRun(notice, {20 * scale, 28 * scale, 200 * scale, 40 * scale});
+    EXPECT_GE(letters, presetName) << "the notice's letters are " << letters << " rows high, the preset name's " << presetName;
+    EXPECT_LE(letters, box.height / 3) << "the notice's letters are " << letters << " rows high";
+    PlayerTest::SimCommand("replug");
+    EXPECT_TRUE(PlayerTest::WaitUntil([&] { return PlayerTest::SimCounter("requests").value_or(0) >= requests.value_or(0) + 2; }))
+        << "the editor did not take the instrument back";
+    EXPECT_TRUE(PlayerTest::WaitForStillScreen());
 }
 
 } // namespace KXAcceptance
