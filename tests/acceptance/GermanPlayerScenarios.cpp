@@ -108,12 +108,6 @@ TEST_F(GermanPlayerScenarios, AFractionInAWholeNumberFieldIsNoOtherNumber)
 
 TEST_F(GermanPlayerScenarios, HisNameIsStoredLetterForLetterAndComesBackAfterARestart)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    // Debian's SDL 2.26 reads one byte past a 4-byte text of its own while it takes these letters
-    // from the German keyboard in a UTF-8 locale, and AddressSanitizer stops the editor on it; the
-    // plain build runs the scenario.
-    GTEST_SKIP() << "SDL's text input of these letters overreads under AddressSanitizer";
-#endif
     const std::string author = "Jörg Müller ß é 日本語 🎹";
     ShowLibrarian();
     ShowLibrarianTab(kPresetsTabX);

@@ -1,5 +1,7 @@
 #include "KXFramework/Platform/Drawing/GLContext.h"
 
+#include "KXFramework/Platform/System/SdlAllocations.h"
+
 #include <SDL.h>
 
 namespace KX::Platform {
@@ -71,6 +73,7 @@ bool StartSdlVideoForProcess()
     // OpenGL renderer: on a software OpenGL every present, however small, then draws and sends the
     // whole window.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    PadSdlAllocations();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         RememberSdlError();
         return false;

@@ -1,5 +1,7 @@
 #include "KXFramework/Platform/Windows/MessageLoop.h"
 
+#include "KXFramework/Platform/System/SdlAllocations.h"
+
 #include <SDL.h>
 
 #include <atomic>
@@ -175,6 +177,7 @@ bool MessageLoop::IsQuitRequestPending() { return g_quitRequestPending.load(); }
 bool MessageLoop::Initialize()
 {
     CatchEndSignals();
+    PadSdlAllocations();
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
         return false;
     if (!RegisterOwnEvent(g_quitEvent) || !RegisterOwnEvent(g_wakeEvent))
