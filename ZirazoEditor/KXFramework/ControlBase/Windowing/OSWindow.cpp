@@ -47,6 +47,8 @@ bool OSWindow::CreateEx(const CreateParams& params)
     m_parent = params.parent;
     m_openGL = params.openGL;
     m_windowId = Platform::GetNativeWindowId(m_native);
+    // The DPI the window starts at: a later one resizes it.
+    GetDpi(m_dpiX, m_dpiY);
     m_normalRect = GetPlacementRect();
     OSWindowRegistry::Get().Register(this);
     return true;

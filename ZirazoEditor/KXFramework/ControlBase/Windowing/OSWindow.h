@@ -159,6 +159,7 @@ private:
     void OnClose();
     void OnExpose();
     void OnDisplayMoved();
+    void ResizeClientForDpi(const RectT<int32_t>& client, double ratio);
     void OnDrop(const Platform::WindowMessage& message);
     void RefuseDrop(const Platform::WindowMessage& message);
     bool TakesInput(const Platform::WindowMessage& message) const;

@@ -10,6 +10,7 @@
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace KX {
 namespace {
@@ -362,16 +363,39 @@ void OSWindow::OnExpose()
         InvalidateAll();
 }
 
+// A window at a new DPI (the desktop's scale changed, or the window went to a denser screen)
+// keeps what it shows, as it would at that DPI from the start: its client grows or shrinks with
+// the DPI, within its display, unless it is maximised or minimised. Its size is taken before the
+// size range scales, which may already move it.
 void OSWindow::OnDisplayMoved()
 {
     int32_t x = 96, y = 96;
     GetDpi(x, y);
     if (x == m_dpiX && y == m_dpiY)
         return;
+    const int32_t before = m_dpiX + m_dpiY;
+    RectT<int32_t> client{};
+    const bool resizes = before > 0 && m_native != nullptr && !Platform::IsNativeWindowMaximized(m_native)
+        && !Platform::IsNativeWindowMinimized(m_native) && Succeeded(GetClientRect(client));
+    const PointT<int32_t> origin = ClientToScreen({0, 0});
     m_dpiX = x;
     m_dpiY = y;
     if (m_rootWindow)
         m_rootWindow->OnDpiChanged(x, y);
+    PublishSizeLimits();
+    if (resizes)
+        ResizeClientForDpi({origin.x, origin.y, client.width, client.height}, double(x + y) / double(before));
+}
+
+void OSWindow::ResizeClientForDpi(const RectT<int32_t>& client, double ratio)
+{
+    int32_t width = int32_t(std::lround(client.width * ratio)), height = int32_t(std::lround(client.height * ratio));
+    const Platform::ScreenRect display = Platform::GetNativeDisplayRect(m_native);
+    if (display.width > 0 && display.height > 0) {
+        width = std::min(width, display.width);
+        height = std::min(height, display.height);
+    }
+    SetClientRect({client.x, client.y, std::max(width, 1), std::max(height, 1)});
 }
 
 // ---------------------------------------------------------------- drops

@@ -59,6 +59,8 @@ void* CreateNativeWindow(const NativeWindowRequest& request)
         return nullptr;
     // The window answers drops; a drag source gone before the answer must not end the program.
     TolerateSendsToVanishedX11Windows();
+    // A desktop that changes its scale while the editor runs rescales the editor's windows.
+    WatchDesktopResources();
     const NativeWindowKind kind = NativeWindowKindOf(request.style, request.extendedStyle, request.parent != nullptr);
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
     if (kind.borderless)

@@ -1,5 +1,6 @@
 #include "KXFramework/Platform/Windows/WindowMessages.h"
 #include "KXFramework/Platform/Windows/VirtualKeys.h"
+#include "KXFramework/Platform/Windows/X11DisplayDpi.h"
 #include "KXFramework/Platform/Windows/X11VanishedWindows.h"
 #include "KXFramework/Platform/Windows/XdndProxyTarget.h"
 
@@ -232,6 +233,11 @@ void WindowEventTranslator::Translate(const SDL_Event& event, std::vector<Window
     case SDL_MOUSEBUTTONUP: TranslateButton(event, out); return;
     case SDL_MOUSEWHEEL: TranslateWheel(event, out); return;
     case SDL_DISPLAYEVENT: out.push_back(MessageFor(WindowMessageKind::DisplayChange, 0)); return;
+    case SDL_SYSWMEVENT:
+        // Every window may be at another DPI now: each asks for its own.
+        if (IsDesktopResourcesChange(event))
+            out.push_back(MessageFor(WindowMessageKind::DisplayMoved, 0));
+        return;
     case SDL_CLIPBOARDUPDATE: out.push_back(MessageFor(WindowMessageKind::ClipboardLost, 0)); return;
     case SDL_DROPBEGIN:
     case SDL_DROPFILE:
