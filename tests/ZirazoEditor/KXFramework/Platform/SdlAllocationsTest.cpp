@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -27,6 +28,11 @@ TEST(SdlAllocations, GrownAndClearedBlocksEndInZerosToo)
 {
     PadSdlAllocations();
     PadSdlAllocations();
+    // A freed block full of letters, which the next small one is likely to reuse.
+    auto* used = static_cast<char*>(std::malloc(8));
+    ASSERT_NE(used, nullptr);
+    std::memset(used, 'q', 8);
+    std::free(used);
     auto* block = static_cast<char*>(SDL_malloc(3));
     ASSERT_NE(block, nullptr);
     std::memset(block, 'x', 3);
