@@ -39,19 +39,38 @@ std::string CurrentResources(Display* display)
 
 } // namespace
 
-void WatchDesktopResources()
-{
-    if (SDL_GetCurrentVideoDriver() != nullptr && std::string(SDL_GetCurrentVideoDriver()) == "x11")
-        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-}
+namespace {
 
-bool IsDesktopResourcesChange(const SDL_Event& event)
+bool IsResourcesChange(const SDL_Event& event)
 {
     if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr || event.syswm.msg->subsystem != SDL_SYSWM_X11)
         return false;
     const XEvent& x = event.syswm.msg->msg.x11.event;
-    if (x.type != PropertyNotify || x.xproperty.atom != XA_RESOURCE_MANAGER
-        || x.xproperty.window != DefaultRootWindow(x.xproperty.display))
+    return x.type == PropertyNotify && x.xproperty.atom == XA_RESOURCE_MANAGER
+        && x.xproperty.window == DefaultRootWindow(x.xproperty.display);
+}
+
+// Of the X events SDL hands over, only a change of the desktop's resources is queued: every other
+// would wake the message loop for nothing. Every other kind of event passes.
+int KeepOnlyResourceChanges(void*, SDL_Event* event)
+{
+    return event->type != SDL_SYSWMEVENT || IsResourcesChange(*event) ? 1 : 0;
+}
+
+} // namespace
+
+void WatchDesktopResources()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::string(driver) != "x11")
+        return;
+    SDL_SetEventFilter(&KeepOnlyResourceChanges, nullptr);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+bool IsDesktopResourcesChange(const SDL_Event& event)
+{
+    if (!IsResourcesChange(event))
         return false;
     g_resourcesChanged = true;
     return true;

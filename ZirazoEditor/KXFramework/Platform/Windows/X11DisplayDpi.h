@@ -12,7 +12,8 @@ union SDL_Event;
 namespace KX::Platform {
 
 // Has SDL hand over the X events it reads, so that a change of the desktop's resources is seen;
-// does nothing without X11. Called whenever a window is made.
+// does nothing without X11. Called whenever a window is made. It holds SDL's one event filter,
+// which keeps only those of the handed-over events.
 void WatchDesktopResources();
 
 // True when the event tells that the desktop's resources changed (the root window's
