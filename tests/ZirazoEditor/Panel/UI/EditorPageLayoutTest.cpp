@@ -217,8 +217,8 @@ TEST_F(EditorPageLayoutTest, TheSequencerPageCoversNoShownSection)
     }
 }
 
-// The message of the veil over the disconnected page stays inside its box, from half the design
-// width up.
+// The message of the veil over the disconnected page stays inside its box, every line of it, from
+// half the design width up.
 TEST_F(EditorPageLayoutTest, TheVeilsMessageFitsItsBox)
 {
     for (const int32_t width : {960, 1280, 1920}) {
@@ -233,11 +233,17 @@ TEST_F(EditorPageLayoutTest, TheVeilsMessageFitsItsBox)
         ASSERT_EQ(look->GetPartRects().GetCount(), 1u);
         const RectT<int32_t> box = *look->GetPartRects().GetAt(0);
         LFontText& text = *look->GetText();
-        ASSERT_EQ(text.GetLineCount(), 1);
-        const LFontText::ParsedLine& line = text.GetLine(0);
-        const double left = look->GetTextOrigin().x + line.x;
-        EXPECT_GE(left, box.x);
-        EXPECT_LE(left + line.width, box.x + box.width);
+        ASSERT_GE(text.GetLineCount(), 1);
+        // Set in the panels' own size, the message wraps: every line of it stays inside.
+        for (int32_t index = 0; index < text.GetLineCount(); ++index) {
+            SCOPED_TRACE("line " + std::to_string(index));
+            const LFontText::ParsedLine& line = text.GetLine(index);
+            const double left = look->GetTextOrigin().x + line.x, top = look->GetTextOrigin().y + line.y;
+            EXPECT_GE(left, box.x);
+            EXPECT_LE(left + line.width, box.x + box.width);
+            EXPECT_GE(top, box.y);
+            EXPECT_LE(top + line.height, box.y + box.height);
+        }
     }
 }
 
