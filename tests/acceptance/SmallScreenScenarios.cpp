@@ -112,5 +112,27 @@ TEST_F(SmallScreenScenarios, APlacementOnAMonitorThatIsGoneComesBackWhole)
     ScreenScreenshot("small-screen-placement-from-a-gone-monitor");
 }
 
+// The first paint and a repaint draw the window alike: minimised and restored, it shows every
+// pixel as it did (captions' top rows had come back only after such a repaint).
+TEST_F(SmallScreenScenarios, TheWindowIsDrawnAlikeBeforeAndAfterAMinimiseAndRestore)
+{
+    ASSERT_TRUE(WaitForStillScreen());
+    const KXTest::RgbImage first = Capture();
+    KXTest::XDisplay* display = Session().GetDisplay();
+    const Window window = Window(Session().GetWindow());
+    XIconifyWindow(display, window, DefaultScreen(display));
+    XSync(display, False);
+    ASSERT_TRUE(WaitUntil([&] { return KXTest::FindWindowOfProcess(display, Session().GetEditorPid()).window == 0; }))
+        << "the window manager did not minimise the editor";
+    XMapRaised(display, window);
+    XSync(display, False);
+    ASSERT_TRUE(WaitUntil([&] { return KXTest::FindWindowOfProcess(display, Session().GetEditorPid()).window != 0; }))
+        << "the window manager did not restore the editor";
+    ASSERT_TRUE(WaitForStillScreen());
+    const KXTest::RgbImage repainted = Screenshot("small-screen-repainted");
+    EXPECT_EQ(ChangedPixels(first, repainted, WindowRect{0, 0, first.width, first.height}), 0u)
+        << "the repaint differs from the first paint";
+}
+
 } // namespace
 } // namespace KXAcceptance
