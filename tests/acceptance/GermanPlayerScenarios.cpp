@@ -63,6 +63,20 @@ protected:
         const WindowRect list = ControlRect(kList);
         return {list.x + 24, list.y + kHeaderHeight + index * kRowHeight, list.width - 40, kRowHeight};
     }
+    // The author box of the preset found by its name, clicked into.
+    static WindowRect AuthorBoxOf(const std::string& preset)
+    {
+        ShowLibrarian();
+        ShowLibrarianTab(kPresetsTabX);
+        Search(preset);
+        EXPECT_TRUE(WaitUntil([&] { return PixelsBrighterThan(Capture(), Row(0), kTextLevel) > kTextOfARow; }))
+            << "the search lists no preset";
+        Click(Row(0).x + 60, Row(0).CentreY());
+        EXPECT_TRUE(WaitForStillScreen());
+        const WindowRect box = ControlRect(kAuthorBox);
+        Click(box.CentreX(), box.CentreY());
+        return box;
+    }
     static void Search(const std::string& text)
     {
         const WindowRect box = ControlRect(kSearchBox);
@@ -136,6 +150,24 @@ TEST_F(GermanPlayerScenarios, HisNameIsStoredLetterForLetterAndComesBackAfterARe
         if (file.is_regular_file() && file.path().filename() != "ZirazoLibrary.xml")
             inAFile = inAFile || ReadFile(file.path()).find(author) != std::string::npos;
     EXPECT_TRUE(inAFile) << "no preset file holds \"" << author << "\"";
+}
+
+// Letters the skin's face lacks are drawn as themselves: "日日日" and "日本語" look different in
+// the author box, where the face's box for a missing letter drew both as three equal boxes.
+TEST_F(GermanPlayerScenarios, JapaneseLettersInTheAuthorBoxAreDrawnAsThemselves)
+{
+    const WindowRect box = AuthorBoxOf("Velvet Hammer");
+    Key("ctrl+a");
+    Type("日日日");
+    ASSERT_TRUE(WaitForStillScreen());
+    const KXTest::RgbImage repeated = Capture();
+    Key("ctrl+a");
+    Type("日本語");
+    ASSERT_TRUE(WaitForStillScreen());
+    const KXTest::RgbImage different = Screenshot("german-author-japanese");
+    EXPECT_GT(ChangedPixels(repeated, different, box), 20u) << "本 and 語 are drawn as 日 is";
+    Key("Escape");
+    LeftLibrarian();
 }
 
 } // namespace
