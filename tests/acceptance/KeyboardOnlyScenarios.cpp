@@ -1,10 +1,13 @@
 // A player who works from the keyboard alone, from the editor's first start: no click comes
 // before the keys. Ctrl+Tab climbs from a section to the next, Tab walks a section's own
-// controls, Return opens a list and chooses in it, and a dialog is finished with Return.
-// Judged by what the instrument and the library hold.
+// controls, Return opens a list and chooses in it, and a dialog is finished with Return. The
+// same player moves the MIDI channel on the settings panel, finds the saved preset in the
+// librarian by its search box and loads it, and sends a pack to the instrument. Judged by what
+// the instrument and the library hold.
 
 #include "PlayerTest.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -16,6 +19,9 @@ namespace {
 constexpr int kCutoff = 6;
 constexpr int kMod1Destination = 64;
 constexpr int kStart = 4096;
+// The instrument's id of the settings' output channel.
+constexpr int kOutputChannel = 788;
+constexpr long kPackSlots = 256;
 // From CUTOFF, the sections Ctrl+Tab passes on the way to MODULATION's first list: FILTER's
 // neighbours ENVELOPES (its filter envelope, then its own buttons), LFO 1, LFO 2, OSCILLATORS
 // (OSC 1, then OSC 2), OUTPUT, PRESET SETTINGS, MIXER and the wheel.
@@ -54,6 +60,7 @@ TEST_F(KeyboardOnlyScenarios, AWholeSoundIsEditedAndSavedWithTheKeyboardAlone)
     Screenshot("keyboard-only-cutoff-focused");
     Keys("Up", 3);
     EXPECT_TRUE(WaitUntil([&] { return HeldValue(kCutoff) > kStart; })) << "the keys did not reach CUTOFF";
+    const long savedCutoff = SettledHeldValue(kCutoff);
 
     Keys("ctrl+Tab", kCtrlTabsFromCutoffToMod1);
     Screenshot("keyboard-only-mod1-focused");
@@ -90,6 +97,79 @@ TEST_F(KeyboardOnlyScenarios, AWholeSoundIsEditedAndSavedWithTheKeyboardAlone)
         const std::string library = ReadLibraryDocument(Documents() / "ZirazoLibrary.xml");
         return library.find("Keys Only Lead") != std::string::npos && library.find("Typing Player") != std::string::npos;
     })) << "the library holds no preset of the typed name and author";
+    ASSERT_TRUE(WaitForStillScreen());
+    Screenshot("keyboard-only-after-save");
+
+    // The settings: MENU has the focus again; Tab to the mode buttons, Ctrl+Tab to the gear,
+    // which Return opens. Ctrl+Tab goes into the panel, not under it to the page it covers; Return
+    // on the MIDI tab hands the focus to its page, and the arrows move the output channel.
+    Keys("Tab", 3);
+    Keys("ctrl+Tab", 1);
+    Screenshot("keyboard-only-gear-focused");
+    Keys("Return", 1);
+    Screenshot("keyboard-only-settings-open");
+    Keys("ctrl+Tab", 1);
+    Screenshot("keyboard-only-settings-first");
+    Keys("Tab", 2);
+    Keys("Return", 1);
+    Screenshot("keyboard-only-settings-midi");
+    Keys("Tab", 2);
+    Screenshot("keyboard-only-settings-channel");
+    const long channel = HeldValue(kOutputChannel);
+    ASSERT_GE(channel, 2) << "no two channels below the instrument's to step down to";
+    Keys("Left", 2);
+    Screenshot("keyboard-only-settings-channel-moved");
+    EXPECT_TRUE(WaitUntil([&] { return HeldValue(kOutputChannel) == channel - 2; })) << "the output channel was not moved by keys";
+
+    // Ctrl+Tab climbs out of the panel to the top bar's first control; Shift+Tab goes back to the
+    // gear, which Return closes, and Tab on to the name button, which Return makes the librarian.
+    Keys("ctrl+Tab", 1);
+    Screenshot("keyboard-only-settings-left");
+    Keys("shift+Tab", 1);
+    Keys("Return", 1);
+    Screenshot("keyboard-only-settings-closed");
+    Keys("Tab", 1);
+    Keys("Return", 1);
+    Screenshot("keyboard-only-librarian");
+    // The instrument's CUTOFF moved away from the saved one, so that the load shows.
+    SetFromInstrument(kCutoff, kStart);
+    // Ctrl+Tab to the librarian's tabs, then to its browser's filter; Tab to the search box and
+    // on to the list, whose first row Down chooses; Ctrl+Tab to the toolbar, Tab to "Load In
+    // Live Editor".
+    Keys("ctrl+Tab", 2);
+    Screenshot("keyboard-only-librarian-filter");
+    Keys("Tab", 1);
+    Type("Keys Only");
+    ASSERT_TRUE(WaitForStillScreen());
+    Screenshot("keyboard-only-librarian-searched");
+    Keys("Tab", 1);
+    Keys("Down", 1);
+    Screenshot("keyboard-only-librarian-row");
+    Keys("ctrl+Tab", 1);
+    Keys("Tab", 2);
+    Screenshot("keyboard-only-librarian-load-focused");
+    Keys("Return", 1);
+    EXPECT_TRUE(WaitUntil([&] { return HeldValue(kCutoff) == savedCutoff; })) << "the found preset was not loaded";
+    Screenshot("keyboard-only-librarian-loaded");
+
+    // The pack: the name button holds the focus again and makes the librarian; Ctrl+Tab to its
+    // tabs, Tab and Return to Libraries, whose page takes the focus; Ctrl+Tab past the packs list
+    // to the pack's boxes, Tab past the banks to Save and Load On Hardware.
+    Keys("Return", 1);
+    Keys("ctrl+Tab", 1);
+    Keys("Tab", 1);
+    Keys("Return", 1);
+    Screenshot("keyboard-only-packs");
+    Keys("ctrl+Tab", 2);
+    Keys("Tab", 4);
+    Screenshot("keyboard-only-packs-load-focused");
+    const long stores = SimCounter("stores").value_or(0);
+    Key("Return");
+    // Every slot of the pack's 16 banks is written, one preset at a time.
+    EXPECT_TRUE(WaitUntil([&] { return SimCounter("stores").value_or(0) >= stores + kPackSlots; }, std::chrono::minutes(2)))
+        << "the pack did not reach the instrument";
+    EXPECT_TRUE(WaitForStillScreen());
+    Screenshot("keyboard-only-pack-sent");
 }
 
 } // namespace

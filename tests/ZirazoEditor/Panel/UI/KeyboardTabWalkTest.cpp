@@ -69,6 +69,13 @@ protected:
         return path;
     }
     void Press(uint32_t modifierBits) { window->DispatchKey(TabKey(modifierBits)); }
+    // Return on a focused button shows its press for a moment and clicks as the press ends.
+    void PressReturnOn(LControl& button)
+    {
+        window->DispatchKey(RCPtr<LKeyParam>(new LKeyParam(KeyCode::FromKey(VirtualKeys::kReturn, true, false, 0), 1)));
+        app->Advance(1000);
+        button.OnIdle();
+    }
     // The stops met from the focus control on, pressing the key until the walk meets a stop again.
     std::vector<std::string> Walk(uint32_t modifierBits, size_t limit = 200)
     {
@@ -194,6 +201,72 @@ TEST_F(KeyboardTabWalkTest, TabWalksEachSectionRoundAndShiftTabWalksItBack)
         std::reverse(backwards.begin() + 1, backwards.end());
         EXPECT_EQ(backwards, cycle) << "Shift+Tab is not the reverse of Tab from " << section;
     }
+}
+
+// The settings panel shows over the editor page: Ctrl+Tab goes from the top bar into the panel,
+// past the page it covers, and out again to the top bar. Each tab's page is walked from its tab
+// button, which Return chooses and which hands the focus to the page's first control.
+TEST_F(KeyboardTabWalkTest, TheSettingsPanelIsWalkedTabByTabAndCoversThePageBelow)
+{
+    window->RestoreFocus();
+    Press(0);
+    Press(kShift);
+    view->GetSettingsButton()->SetChecked(true);
+    view->GetGlobalSettingsPanel()->EnableDeviceSettings(true);
+    Press(kCtrl);
+    ASSERT_EQ(FocusPath(), "globalSettingsPanel/tabControl/buttonHolder/global") << "Ctrl+Tab went under the panel";
+    const std::vector<std::string> tabs = WalkSectionJudgingPictures();
+    Print("Tab along the settings' tabs", tabs);
+    EXPECT_EQ(tabs.size(), 5u);
+    const RCPtr<LControl> buttons = Child(*Child(*view->GetGlobalSettingsPanel(), u"tabControl"), u"buttonHolder");
+    const std::pair<const char16_t*, size_t> pages[] = {{u"global", 12}, {u"sequencer", 4}, {u"midi", 15}, {u"manual", 3}};
+    for (const auto& [page, stops] : pages) {
+        const RCPtr<LControl> tab = Child(*buttons, page);
+        ASSERT_TRUE(tab);
+        tab->SetFocus(true);
+        PressReturnOn(*tab);
+        const std::string name = Text8(WideString(page));
+        EXPECT_NE(FocusPath().find("pageHolder/" + name + "/"), std::string::npos) << "Return on the tab left the focus at " << FocusPath();
+        const std::vector<std::string> walked = WalkSectionJudgingPictures();
+        Print(("Tab through the settings page " + name).c_str(), walked);
+        EXPECT_EQ(walked.size(), stops) << name;
+    }
+    Press(kCtrl);
+    EXPECT_EQ(FocusPath(), "topPanel/showLibraryButton") << "Ctrl+Tab does not climb out of the panel to the top bar";
+    Press(kCtrl | kShift);
+    EXPECT_EQ(FocusPath().rfind("globalSettingsPanel/", 0), 0u) << "Ctrl+Shift+Tab went under the panel: " << FocusPath();
+    view->GetSettingsButton()->SetChecked(false);
+    view->GetShowLibraryButton()->SetFocus(true);
+    Press(kCtrl);
+    EXPECT_EQ(FocusPath(), "editorPanel/filter/cutoffKnob") << "with the panel closed the page is reached again";
+}
+
+// The librarian in place of the editor page: Ctrl+Tab meets its tabs, the browser and the preset
+// editor's toolbar and boxes; each is walked by Tab with its focus seen.
+TEST_F(KeyboardTabWalkTest, TheLibrarianIsWalkedSectionBySection)
+{
+    window->RestoreFocus();
+    Press(0);
+    Press(kShift);
+    view->SelectView(2);
+    std::vector<std::string> met{FocusPath()};
+    for (size_t press = 0; press < 20; ++press) {
+        Press(kCtrl);
+        met.push_back(FocusPath());
+        if (met.back() == met.front())
+            break;
+    }
+    Print("Ctrl+Tab through the librarian", met);
+    ASSERT_EQ(met.back(), met.front()) << "Ctrl+Tab does not come round to the top bar";
+    for (const std::string& section : met) {
+        if (section.rfind("libarian/", 0) != 0)
+            continue;
+        while (FocusPath() != section)
+            Press(kCtrl);
+        Print(("Tab from " + section).c_str(), WalkSectionJudgingPictures());
+    }
+    EXPECT_NE(std::find(met.begin(), met.end(), "libarian/tabControl/buttonHolder/presets"), met.end());
+    EXPECT_NE(std::find(met.begin(), met.end(), "libarian/tabControl/pageHolder/presets/presetsBrowserPanel/tagsFilterCheckedComboBox"), met.end());
 }
 
 } // namespace
