@@ -5,6 +5,7 @@
 // librarian by its search box and loads it, and sends a pack to the instrument. Judged by what
 // the instrument and the library hold.
 
+#include "PlayerSteps.h"
 #include "PlayerTest.h"
 
 #include <chrono>
@@ -29,6 +30,12 @@ constexpr int kCtrlTabsFromCutoffToMod1 = 11;
 // From MOD 1's list round the rest of the page (MOD 2 to MOD 9, OCTAVE, the keys, ARPEGGIATOR,
 // the pitch wheel) to the top bar's first control.
 constexpr int kCtrlTabsFromMod1ToTopBar = 13;
+const std::string kPresetsPage = "mainControl/viewDevice/libarian/tabControl/pageHolder/presets";
+const std::string kNotesBox = kPresetsPage + "/zirazoEditPanel/notesTextBox";
+const std::string kList = kPresetsPage + "/presetsBrowserPanel/presetsMultiColumnListBox";
+const char* const kEditorButton = "mainControl/viewDevice/topPanel/editorViewModePanel/editorButton";
+constexpr int kListHeaderHeight = 22;
+constexpr int kListRowHeight = 22;
 // The preset menu's rows down to "Save As New Zirazo": INIT, Send, Receive, Save As New.
 constexpr int kDownsToSaveAsNew = 4;
 
@@ -170,6 +177,34 @@ TEST_F(KeyboardOnlyScenarios, AWholeSoundIsEditedAndSavedWithTheKeyboardAlone)
         << "the pack did not reach the instrument";
     EXPECT_TRUE(WaitForStillScreen());
     Screenshot("keyboard-only-pack-sent");
+}
+
+// The notes box is a box like the others: Tab takes the notes in and hands the focus on to the
+// next control, so that the letters typed after it go nowhere near the notes.
+TEST_F(KeyboardOnlyScenarios, TheNotesBoxHandsTheFocusOnAtTab)
+{
+    const WindowRect editor = ControlRect(kEditorButton);
+    Click(editor.CentreX(), editor.CentreY());
+    LeftLibrarian();
+    ShowLibrarian();
+    ShowLibrarianTab(kPresetsTabX);
+    SearchPresets("Aurora");
+    const WindowRect list = ControlRect(kList);
+    Click(list.x + 120, list.y + kListHeaderHeight + kListRowHeight / 2);
+    ASSERT_TRUE(WaitForStillScreen());
+    const WindowRect notes = ControlRect(kNotesBox);
+    Click(notes.CentreX(), notes.CentreY());
+    Key("ctrl+a");
+    Type("Warm evening pad");
+    Key("Tab");
+    ASSERT_TRUE(WaitForStillScreen());
+    Type("zz");
+    ASSERT_TRUE(WaitForStillScreen());
+    Screenshot("keyboard-only-notes-tabbed-out");
+    EXPECT_TRUE(WaitUntil([&] { return ReadLibraryDocument(Documents() / "ZirazoLibrary.xml").find("Warm evening pad") != std::string::npos; }))
+        << "Tab did not take the notes in";
+    EXPECT_EQ(ReadLibraryDocument(Documents() / "ZirazoLibrary.xml").find("Warm evening padzz"), std::string::npos)
+        << "the notes box kept the focus after Tab";
 }
 
 } // namespace
