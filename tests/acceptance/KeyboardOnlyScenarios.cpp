@@ -180,8 +180,9 @@ TEST_F(KeyboardOnlyScenarios, AWholeSoundIsEditedAndSavedWithTheKeyboardAlone)
 }
 
 // The notes box is a box like the others: Tab takes the notes in and hands the focus on to the
-// next control, so that the letters typed after it go nowhere near the notes.
-TEST_F(KeyboardOnlyScenarios, TheNotesBoxHandsTheFocusOnAtTab)
+// next control, the tag toggles below it, so that the letters typed after it go nowhere near the
+// notes and Return switches a tag.
+TEST_F(KeyboardOnlyScenarios, TheNotesBoxHandsTheFocusOnToTheTagsAtTab)
 {
     const WindowRect editor = ControlRect(kEditorButton);
     Click(editor.CentreX(), editor.CentreY());
@@ -205,6 +206,16 @@ TEST_F(KeyboardOnlyScenarios, TheNotesBoxHandsTheFocusOnAtTab)
         << "Tab did not take the notes in";
     EXPECT_EQ(ReadLibraryDocument(Documents() / "ZirazoLibrary.xml").find("Warm evening padzz"), std::string::npos)
         << "the notes box kept the focus after Tab";
+    // The focus is on the first tag toggle, which Return switches: the row's tags show it.
+    const WindowRect tagsCell{list.x + 236, list.y + kListHeaderHeight, 180, kListRowHeight};
+    const KXTest::RgbImage untoggled = Capture();
+    Key("Return");
+    EXPECT_TRUE(WaitUntil([&] { return ChangedPixels(untoggled, Capture(), tagsCell) > 30; }))
+        << "Return after Tab out of the notes switched no tag";
+    ASSERT_TRUE(WaitForStillScreen());
+    Screenshot("keyboard-only-tag-toggled");
+    Key("Return");
+    EXPECT_TRUE(WaitUntil([&] { return ChangedPixels(untoggled, Capture(), tagsCell) == 0; })) << "the tag did not switch back";
 }
 
 } // namespace
