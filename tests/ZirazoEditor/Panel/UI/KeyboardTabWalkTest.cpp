@@ -136,6 +136,18 @@ protected:
         }
         return stops;
     }
+    // Ctrl+Tab from the focus control until it comes round; the stops met, the first again last.
+    std::vector<std::string> WalkSections(size_t limit = 60)
+    {
+        std::vector<std::string> met{FocusPath()};
+        for (size_t press = 0; press < limit; ++press) {
+            Press(kCtrl);
+            met.push_back(FocusPath());
+            if (met.back() == met.front())
+                break;
+        }
+        return met;
+    }
     static void Print(const char* title, const std::vector<std::string>& stops)
     {
         std::cout << title << " (" << stops.size() << " stops)\n";
@@ -241,6 +253,57 @@ TEST_F(KeyboardTabWalkTest, TheSettingsPanelIsWalkedTabByTabAndCoversThePageBelo
     EXPECT_EQ(FocusPath(), "editorPanel/filter/cutoffKnob") << "with the panel closed the page is reached again";
 }
 
+// The sequencer page in place of the editor's: Ctrl+Tab meets each of its sections and comes
+// round to the top bar; each section is walked by Tab with its focus seen, and Shift+Tab walks it back.
+TEST_F(KeyboardTabWalkTest, TheSequencerPageIsWalkedSectionBySection)
+{
+    window->RestoreFocus();
+    Press(0);
+    Press(kShift);
+    view->SelectView(1);
+    const std::vector<std::string> met = WalkSections();
+    Print("Ctrl+Tab through the sequencer page", met);
+    ASSERT_EQ(met.back(), met.front()) << "Ctrl+Tab does not come round to the top bar";
+    size_t sections = 0;
+    for (const std::string& section : met) {
+        if (section.rfind("editorPanel/", 0) != 0)
+            continue;
+        ++sections;
+        while (FocusPath() != section)
+            Press(kCtrl);
+        const std::vector<std::string> forwards = WalkSectionJudgingPictures();
+        Print(("Tab from " + section).c_str(), forwards);
+        const auto cycleStart = std::find(forwards.begin(), forwards.end(), FocusPath());
+        ASSERT_NE(cycleStart, forwards.end()) << "Tab from " << section << " left the stops it walked";
+        std::vector<std::string> backwards = Walk(kShift);
+        std::reverse(backwards.begin() + 1, backwards.end());
+        EXPECT_EQ(backwards, std::vector<std::string>(cycleStart, forwards.end())) << "Shift+Tab is not the reverse of Tab from " << section;
+    }
+    EXPECT_GT(sections, 2u) << "Ctrl+Tab meets too few of the sequencer's sections";
+    // Inside the sequencer, past its step-page buttons: Ctrl+Tab meets each step's panel, then
+    // the note pool, each of them walked by Tab.
+    const std::string sequencer = "editorPanel/sequencerEditorPanel/";
+    for (int press = 0; press < 40 && FocusPath() != sequencer + "numStepsNumUpDown/textBox"; ++press)
+        Press(kCtrl);
+    for (int press = 0; press < 3; ++press)
+        Press(0);
+    ASSERT_EQ(FocusPath(), sequencer + "stepsButtons/steps1to16Button");
+    std::vector<std::string> inside{FocusPath()};
+    for (int step = 1; step <= 17; ++step) {
+        Press(kCtrl);
+        inside.push_back(FocusPath());
+        const std::vector<std::string> walked = WalkSectionJudgingPictures();
+        if (step <= 16)
+            EXPECT_EQ(walked.size(), 9u) << "the stops of step " << step;
+        if (step == 1 || step == 17)
+            Print(("Tab from " + inside.back()).c_str(), walked);
+    }
+    Print("Ctrl+Tab inside the sequencer", inside);
+    for (int step = 1; step <= 16; ++step)
+        EXPECT_EQ(inside[size_t(step)], sequencer + "stepsPanel/step" + std::to_string(step) + "/stepRestButton");
+    EXPECT_EQ(inside.back(), sequencer + "notePoolRecButton");
+}
+
 // The librarian in place of the editor page: Ctrl+Tab meets its tabs, the browser and the preset
 // editor's toolbar and boxes; each is walked by Tab with its focus seen.
 TEST_F(KeyboardTabWalkTest, TheLibrarianIsWalkedSectionBySection)
@@ -249,13 +312,7 @@ TEST_F(KeyboardTabWalkTest, TheLibrarianIsWalkedSectionBySection)
     Press(0);
     Press(kShift);
     view->SelectView(2);
-    std::vector<std::string> met{FocusPath()};
-    for (size_t press = 0; press < 20; ++press) {
-        Press(kCtrl);
-        met.push_back(FocusPath());
-        if (met.back() == met.front())
-            break;
-    }
+    const std::vector<std::string> met = WalkSections();
     Print("Ctrl+Tab through the librarian", met);
     ASSERT_EQ(met.back(), met.front()) << "Ctrl+Tab does not come round to the top bar";
     for (const std::string& section : met) {
