@@ -218,5 +218,33 @@ TEST_F(KeyboardOnlyScenarios, TheNotesBoxHandsTheFocusOnToTheTagsAtTab)
     EXPECT_TRUE(WaitUntil([&] { return ChangedPixels(untoggled, Capture(), tagsCell) == 0; })) << "the tag did not switch back";
 }
 
+// Keys on a found row, as on any desktop list: Space stars it, Delete asks whether to remove it
+// and Return on the question's default button removes it from the library.
+TEST_F(KeyboardOnlyScenarios, SpaceStarsTheFoundRowAndDeleteRemovesItAfterTheQuestion)
+{
+    const WindowRect editor = ControlRect(kEditorButton);
+    Click(editor.CentreX(), editor.CentreY());
+    LeftLibrarian();
+    ShowLibrarian();
+    ShowLibrarianTab(kPresetsTabX);
+    SearchPresets("Zapper");
+    const WindowRect list = ControlRect(kList);
+    const WindowRect star{list.x, list.y + kListHeaderHeight, 24, kListRowHeight};
+    Keys("Tab", 1);
+    Keys("Down", 1);
+    const KXTest::RgbImage unstarred = Capture();
+    Keys("space", 1);
+    Screenshot("keyboard-only-row-starred");
+    EXPECT_GT(ChangedPixels(unstarred, Capture(), star), 10u) << "Space did not star the row";
+    Key("Delete");
+    const std::optional<ShownWindow> question = WaitForWindowTitled("Remove Library Entry");
+    ASSERT_TRUE(question) << "Delete asked nothing";
+    ASSERT_TRUE(WaitUntilFocused(*question));
+    Key("Return");
+    EXPECT_TRUE(WaitUntilClosed(*question));
+    EXPECT_TRUE(WaitUntil([&] { return ReadLibraryDocument(Documents() / "ZirazoLibrary.xml").find("Zapper") == std::string::npos; }))
+        << "the library still holds the preset Delete was to remove";
+}
+
 } // namespace
 } // namespace KXAcceptance
