@@ -34,6 +34,7 @@ const std::string kPresetsPage = "mainControl/viewDevice/libarian/tabControl/pag
 const std::string kNotesBox = kPresetsPage + "/zirazoEditPanel/notesTextBox";
 const std::string kList = kPresetsPage + "/presetsBrowserPanel/presetsMultiColumnListBox";
 const char* const kEditorButton = "mainControl/viewDevice/topPanel/editorViewModePanel/editorButton";
+const std::string kBanksGrid = "mainControl/viewDevice/libarian/tabControl/pageHolder/libraries/libaryEditPanel/banksPanel";
 constexpr int kListHeaderHeight = 22;
 constexpr int kListRowHeight = 22;
 // The preset menu's rows down to "Save As New Zirazo": INIT, Send, Receive, Save As New.
@@ -167,8 +168,19 @@ TEST_F(KeyboardOnlyScenarios, AWholeSoundIsEditedAndSavedWithTheKeyboardAlone)
     Keys("Tab", 1);
     Keys("Return", 1);
     Screenshot("keyboard-only-packs");
+    // Past the pack's name and author, the banks' shortcuts: Tab to "05", whose Return brings
+    // the fifth bank into view; Ctrl+Tab out of them to Save, Tab to Load On Hardware.
     Keys("ctrl+Tab", 2);
+    Keys("Tab", 2);
     Keys("Tab", 4);
+    const WindowRect banks = ControlRect(kBanksGrid);
+    const KXTest::RgbImage firstBanks = Screenshot("keyboard-only-packs-shortcut-focused");
+    Keys("Return", 1);
+    // The slots' names move up the grid; the pressed shortcut alone changes a few hundred pixels.
+    EXPECT_GT(ChangedPixels(firstBanks, Screenshot("keyboard-only-packs-fifth-bank"), banks), size_t(banks.width) * size_t(banks.height) / 40)
+        << "Return on a bank's shortcut did not bring the bank into view";
+    Keys("ctrl+Tab", 1);
+    Keys("Tab", 1);
     Screenshot("keyboard-only-packs-load-focused");
     const long stores = SimCounter("stores").value_or(0);
     Key("Return");
