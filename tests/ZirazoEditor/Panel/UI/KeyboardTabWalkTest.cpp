@@ -136,6 +136,16 @@ protected:
         }
         return stops;
     }
+    // Tab came round to a stop it met (the first, or the first of a nested panel it entered,
+    // whose own stops it then cycles through); Shift+Tab meets that cycle's stops backwards.
+    void ExpectShiftTabWalksBack(const std::vector<std::string>& forwards, const std::string& where)
+    {
+        const auto cycleStart = std::find(forwards.begin(), forwards.end(), FocusPath());
+        ASSERT_NE(cycleStart, forwards.end()) << "Tab from " << where << " left the stops it walked";
+        std::vector<std::string> backwards = Walk(kShift);
+        std::reverse(backwards.begin() + 1, backwards.end());
+        EXPECT_EQ(backwards, std::vector<std::string>(cycleStart, forwards.end())) << "Shift+Tab is not the reverse of Tab from " << where;
+    }
     // Ctrl+Tab from the focus control until it comes round; the stops met, the first again last.
     std::vector<std::string> WalkSections(size_t limit = 60)
     {
@@ -204,14 +214,7 @@ TEST_F(KeyboardTabWalkTest, TabWalksEachSectionRoundAndShiftTabWalksItBack)
         }
         const std::vector<std::string> forwards = WalkSectionJudgingPictures();
         Print(("Tab from " + section).c_str(), forwards);
-        // Tab came round to a stop it met (the first, or the first of a nested panel it entered,
-        // whose own stops it then cycles through); Shift+Tab meets that cycle's stops backwards.
-        const auto cycleStart = std::find(forwards.begin(), forwards.end(), FocusPath());
-        ASSERT_NE(cycleStart, forwards.end()) << "Tab from " << section << " left the stops it walked";
-        const std::vector<std::string> cycle(cycleStart, forwards.end());
-        std::vector<std::string> backwards = Walk(kShift);
-        std::reverse(backwards.begin() + 1, backwards.end());
-        EXPECT_EQ(backwards, cycle) << "Shift+Tab is not the reverse of Tab from " << section;
+        ExpectShiftTabWalksBack(forwards, section);
     }
 }
 
@@ -229,6 +232,7 @@ TEST_F(KeyboardTabWalkTest, TheSettingsPanelIsWalkedTabByTabAndCoversThePageBelo
     ASSERT_EQ(FocusPath(), "globalSettingsPanel/tabControl/buttonHolder/global") << "Ctrl+Tab went under the panel";
     const std::vector<std::string> tabs = WalkSectionJudgingPictures();
     Print("Tab along the settings' tabs", tabs);
+    ExpectShiftTabWalksBack(tabs, "the settings' tabs");
     EXPECT_EQ(tabs.size(), 5u);
     const RCPtr<LControl> buttons = Child(*Child(*view->GetGlobalSettingsPanel(), u"tabControl"), u"buttonHolder");
     const std::pair<const char16_t*, size_t> pages[] = {{u"global", 12}, {u"sequencer", 4}, {u"midi", 15}, {u"manual", 3}};
@@ -241,6 +245,7 @@ TEST_F(KeyboardTabWalkTest, TheSettingsPanelIsWalkedTabByTabAndCoversThePageBelo
         EXPECT_NE(FocusPath().find("pageHolder/" + name + "/"), std::string::npos) << "Return on the tab left the focus at " << FocusPath();
         const std::vector<std::string> walked = WalkSectionJudgingPictures();
         Print(("Tab through the settings page " + name).c_str(), walked);
+        ExpectShiftTabWalksBack(walked, "the settings page " + name);
         EXPECT_EQ(walked.size(), stops) << name;
     }
     Press(kCtrl);
@@ -273,11 +278,7 @@ TEST_F(KeyboardTabWalkTest, TheSequencerPageIsWalkedSectionBySection)
             Press(kCtrl);
         const std::vector<std::string> forwards = WalkSectionJudgingPictures();
         Print(("Tab from " + section).c_str(), forwards);
-        const auto cycleStart = std::find(forwards.begin(), forwards.end(), FocusPath());
-        ASSERT_NE(cycleStart, forwards.end()) << "Tab from " << section << " left the stops it walked";
-        std::vector<std::string> backwards = Walk(kShift);
-        std::reverse(backwards.begin() + 1, backwards.end());
-        EXPECT_EQ(backwards, std::vector<std::string>(cycleStart, forwards.end())) << "Shift+Tab is not the reverse of Tab from " << section;
+        ExpectShiftTabWalksBack(forwards, section);
     }
     EXPECT_GT(sections, 2u) << "Ctrl+Tab meets too few of the sequencer's sections";
     // Inside the sequencer, past its step-page buttons: Ctrl+Tab meets each step's panel, then
@@ -293,6 +294,7 @@ TEST_F(KeyboardTabWalkTest, TheSequencerPageIsWalkedSectionBySection)
         Press(kCtrl);
         inside.push_back(FocusPath());
         const std::vector<std::string> walked = WalkSectionJudgingPictures();
+        ExpectShiftTabWalksBack(walked, inside.back());
         if (step <= 16)
             EXPECT_EQ(walked.size(), 9u) << "the stops of step " << step;
         if (step == 1 || step == 17)
@@ -320,7 +322,9 @@ TEST_F(KeyboardTabWalkTest, TheLibrarianIsWalkedSectionBySection)
             continue;
         while (FocusPath() != section)
             Press(kCtrl);
-        Print(("Tab from " + section).c_str(), WalkSectionJudgingPictures());
+        const std::vector<std::string> walked = WalkSectionJudgingPictures();
+        Print(("Tab from " + section).c_str(), walked);
+        ExpectShiftTabWalksBack(walked, section);
     }
     EXPECT_NE(std::find(met.begin(), met.end(), "libarian/tabControl/buttonHolder/presets"), met.end());
     EXPECT_NE(std::find(met.begin(), met.end(), "libarian/tabControl/pageHolder/presets/presetsBrowserPanel/tagsFilterCheckedComboBox"), met.end());
