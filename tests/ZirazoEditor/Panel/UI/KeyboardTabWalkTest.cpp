@@ -307,7 +307,8 @@ TEST_F(KeyboardTabWalkTest, TheSequencerPageIsWalkedSectionBySection)
 }
 
 // The librarian in place of the editor page: Ctrl+Tab meets its tabs, the browser and the preset
-// editor's toolbar and boxes; each is walked by Tab with its focus seen.
+// editor's toolbar and boxes; each is walked by Tab with its focus seen, the browser's search
+// box, its list and its favourites switch among them.
 TEST_F(KeyboardTabWalkTest, TheLibrarianIsWalkedSectionBySection)
 {
     window->RestoreFocus();
@@ -317,6 +318,7 @@ TEST_F(KeyboardTabWalkTest, TheLibrarianIsWalkedSectionBySection)
     const std::vector<std::string> met = WalkSections();
     Print("Ctrl+Tab through the librarian", met);
     ASSERT_EQ(met.back(), met.front()) << "Ctrl+Tab does not come round to the top bar";
+    std::vector<std::string> stops;
     for (const std::string& section : met) {
         if (section.rfind("libarian/", 0) != 0)
             continue;
@@ -325,7 +327,12 @@ TEST_F(KeyboardTabWalkTest, TheLibrarianIsWalkedSectionBySection)
         const std::vector<std::string> walked = WalkSectionJudgingPictures();
         Print(("Tab from " + section).c_str(), walked);
         ExpectShiftTabWalksBack(walked, section);
+        stops.insert(stops.end(), walked.begin(), walked.end());
     }
+    const std::string browser = "libarian/tabControl/pageHolder/presets/presetsBrowserPanel/";
+    for (const std::string& stop : {browser + "searchTextBox/textBox", browser + "presetsMultiColumnListBox/listboxNoScroll1",
+                                    browser + "presetsMultiColumnListBox/favoriteButton"})
+        EXPECT_NE(std::find(stops.begin(), stops.end(), stop), stops.end()) << "Tab never reaches " << stop;
     EXPECT_NE(std::find(met.begin(), met.end(), "libarian/tabControl/buttonHolder/presets"), met.end());
     EXPECT_NE(std::find(met.begin(), met.end(), "libarian/tabControl/pageHolder/presets/presetsBrowserPanel/tagsFilterCheckedComboBox"), met.end());
 }
