@@ -235,7 +235,8 @@ TEST_F(KeyboardTabWalkTest, TheSettingsPanelIsWalkedTabByTabAndCoversThePageBelo
     ExpectShiftTabWalksBack(tabs, "the settings' tabs");
     EXPECT_EQ(tabs.size(), 5u);
     const RCPtr<LControl> buttons = Child(*Child(*view->GetGlobalSettingsPanel(), u"tabControl"), u"buttonHolder");
-    const std::pair<const char16_t*, size_t> pages[] = {{u"global", 12}, {u"sequencer", 4}, {u"midi", 15}, {u"manual", 3}};
+    const std::pair<const char16_t*, size_t> pages[] = {{u"global", 12}, {u"sequencer", 4}, {u"midi", 15}, {u"manual", 3},
+                                                         {u"about", 1}};
     for (const auto& [page, stops] : pages) {
         const RCPtr<LControl> tab = Child(*buttons, page);
         ASSERT_TRUE(tab);
