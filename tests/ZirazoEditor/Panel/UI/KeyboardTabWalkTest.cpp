@@ -8,6 +8,7 @@
 
 #include "KXFramework/ControlBase/Windowing/KeyCode.h"
 #include "KXFramework/ControlBase/Windowing/KeyParam.h"
+#include "Panel/UI/Librarian/LibrarianPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -296,8 +297,9 @@ TEST_F(KeyboardTabWalkTest, TheSequencerPageIsWalkedSectionBySection)
         inside.push_back(FocusPath());
         const std::vector<std::string> walked = WalkSectionJudgingPictures();
         ExpectShiftTabWalksBack(walked, inside.back());
-        if (step <= 16)
+        if (step <= 16) {
             EXPECT_EQ(walked.size(), 9u) << "the stops of step " << step;
+        }
         if (step == 1 || step == 17)
             Print(("Tab from " + inside.back()).c_str(), walked);
     }
@@ -334,6 +336,28 @@ TEST_F(KeyboardTabWalkTest, TheLibrarianIsWalkedSectionBySection)
     for (const std::string& stop : {browser + "searchTextBox/textBox", browser + "presetsMultiColumnListBox/listboxNoScroll1",
                                     browser + "presetsMultiColumnListBox/favoriteButton"})
         EXPECT_NE(std::find(stops.begin(), stops.end(), stop), stops.end()) << "Tab never reaches " << stop;
+
+    // The Libraries tab by Return on its button, which hands the focus to its page.
+    const RCPtr<LControl> tabs = Child(*Child(*view->GetLibrarianPanel(), u"tabControl"), u"buttonHolder");
+    const RCPtr<LControl> libraries = Child(*tabs, u"libraries");
+    ASSERT_TRUE(libraries);
+    libraries->SetFocus(true);
+    PressReturnOn(*libraries);
+    const std::string page = "libarian/tabControl/pageHolder/libraries/";
+    ASSERT_EQ(FocusPath().rfind(page, 0), 0u) << "Return on the Libraries tab left the focus at " << FocusPath();
+    const std::vector<std::string> packSections = WalkSections();
+    Print("Ctrl+Tab through the Libraries tab", packSections);
+    for (const std::string& section : std::vector<std::string>(packSections.begin(), packSections.end() - 1)) {
+        if (section.rfind(page, 0) != 0)
+            continue;
+        while (FocusPath() != section)
+            Press(kCtrl);
+        const std::vector<std::string> walked = WalkSectionJudgingPictures();
+        Print(("Tab from " + section).c_str(), walked);
+        ExpectShiftTabWalksBack(walked, section);
+    }
+    EXPECT_NE(std::find(packSections.begin(), packSections.end(), page + "toolBarPanel/addLibraryComboMenu"), packSections.end())
+        << "Ctrl+Tab never reaches the pack toolbar";
     EXPECT_NE(std::find(met.begin(), met.end(), "libarian/tabControl/buttonHolder/presets"), met.end());
     EXPECT_NE(std::find(met.begin(), met.end(), "libarian/tabControl/pageHolder/presets/presetsBrowserPanel/tagsFilterCheckedComboBox"), met.end());
 }
