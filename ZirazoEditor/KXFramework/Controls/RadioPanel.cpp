@@ -1,6 +1,7 @@
 #include "KXFramework/Controls/RadioPanel.h"
 
 #include "KXFramework/ControlBase/Control/ControlNotifications.h"
+#include "KXFramework/ControlBase/Windowing/KeyParam.h"
 #include "KXFramework/Controls/KnobValueSteps.h"
 #include "KXFramework/ObjectBase/Holder.h"
 
@@ -48,6 +49,33 @@ HRESULT LRadioButtonPanel::SetSelectedIndex(int32_t index)
         return E_FAIL;
     (*m_buttons.GetAt(uint32_t(index)))->SetChecked(true);
     return S_OK;
+}
+
+HRESULT LRadioButtonPanel::OnKeyHook(const RCPtr<LKeyParam>& key)
+{
+    if (!key)
+        return S_FALSE;
+    const uint32_t code = key->GetKeyCode().code;
+    int32_t step = 0;
+    if (code == KeyCode::KeyDownCode(VirtualKeys::kRight) || code == KeyCode::KeyDownCode(VirtualKeys::kDown))
+        step = 1;
+    else if (code == KeyCode::KeyDownCode(VirtualKeys::kLeft) || code == KeyCode::KeyDownCode(VirtualKeys::kUp))
+        step = -1;
+    else
+        return S_FALSE;
+    const int32_t selected = GetSelectedIndex();
+    const int32_t next = selected < 0 ? NextEnabledButton(-1, 1) : NextEnabledButton(selected, step);
+    if (next >= 0)
+        SetSelectedIndex(next);
+    return S_OK;
+}
+
+int32_t LRadioButtonPanel::NextEnabledButton(int32_t from, int32_t step) const
+{
+    for (int32_t index = from + step; index >= 0 && uint32_t(index) < m_buttons.GetCount(); index += step)
+        if ((*m_buttons.GetAt(uint32_t(index)))->IsEnabled(false))
+            return index;
+    return -1;
 }
 
 // A button turning off reports nothing (ReportButtonTurnedOn), so no selection goes out.

@@ -31,6 +31,10 @@ public:
     const RCPtr<LButton>& GetButtonAt(uint32_t index) const { return *m_buttons.GetAt(index); }
 
     HRESULT Initialize() override;
+    // The arrows move the choice as in any radio group: Right and Down to the next enabled
+    // button, Left and Up to the one before, stopping at the ends; with no button on, either
+    // arrow switches the first on.
+    HRESULT OnKeyHook(const RCPtr<LKeyParam>& key) override;
     // Lets go of the group, so that the tree can go.
     HRESULT ReleaseInternalReferences() override;
 
@@ -46,6 +50,8 @@ private:
     // Always 1: a group button's change ends here, the panel reports it as its own selection.
     int OnButtonValueChange(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     void JoinGroup(const RCPtr<LButton>& button);
+    // The enabled button after (or before) the index, -1 when there is none.
+    int32_t NextEnabledButton(int32_t from, int32_t step) const;
 
     RCPtrArray<LButton> m_buttons;
     bool m_suppressSelectionChange = false;

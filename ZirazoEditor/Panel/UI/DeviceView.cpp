@@ -381,6 +381,19 @@ int LDeviceView::OnSettingsButtonValueChange(const RCPtr<LNotificationDistributo
     return 1;
 }
 
+RCPtr<LControl> LDeviceView::GetNextTabStop(const RCPtr<LControl>& child, bool backwards) const
+{
+    RCPtr<LControl> next = LControl::GetNextTabStop(child, backwards);
+    if (!m_globalSettingsPanel || !m_globalSettingsPanel->IsDisplayed(true))
+        return next;
+    const auto covered = [this](const RCPtr<LControl>& page) {
+        return page && (page.Get() == m_editorPanel.Get() || page.Get() == m_librarianPanel.Get());
+    };
+    for (int skipped = 0; covered(next) && next != child && skipped < 2; ++skipped)
+        next = LControl::GetNextTabStop(next, backwards);
+    return next;
+}
+
 int LDeviceView::OnHelpButtonValueChange(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
 {
     SetStatusBarCollapsed(m_showHelpButton->IsChecked());

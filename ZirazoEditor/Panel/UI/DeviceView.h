@@ -81,6 +81,9 @@ public:
     // subscribes the instrument's patches, settings and connection state and builds the menu.
     HRESULT Initialize() override;
     HRESULT ReleaseInternalReferences() override;
+    // While the settings panel shows over the pages, Tab passes over the pages it covers: a
+    // control under the panel would hold the focus where the player cannot see it.
+    RCPtr<LControl> GetNextTabStop(const RCPtr<LControl>& child, bool backwards) const override;
 
     // ------------------------------------------------------------ the device view's own
     const RCPtr<LStatusView>& GetStatusView() const noexcept { return m_statusView; }

@@ -3,6 +3,7 @@
 #include "KXFramework/ControlBase/Control/ChildBinding.h"
 #include "KXFramework/ControlBase/Control/ControlNotifications.h"
 #include "KXFramework/ControlBase/Control/EventParams.h"
+#include "KXFramework/ControlBase/Windowing/KeyParam.h"
 #include "KXFramework/Controls/EditorButton.h"
 #include "KXFramework/Controls/KnobValueSteps.h"
 #include "KXFramework/Controls/List/ListBox.h"
@@ -84,23 +85,49 @@ void LIncDecButtonsSelectionControl::Select(uint32_t index)
 int LIncDecButtonsSelectionControl::OnIncDecButtonClickNotification(const RCPtr<LNotificationDistributor>& distributor,
     const RCPtr<LNotification>&)
 {
-    const int32_t selected = GetSelectedIndex();
-    const int32_t count = int32_t(m_selectionButtons.GetCount());
-    if (selected < 0)
+    if (GetSelectedIndex() < 0)
         return 0;
     const LNotificationDistributor* sender = distributor.Get();
-    if (sender == static_cast<LNotificationDistributor*>(m_incButton.Get())) {
-        if (selected < count - 1)
-            Select(uint32_t(selected + 1));
-        else if (m_wrap)
-            Select(0);
-    } else if (sender == static_cast<LNotificationDistributor*>(m_decButton.Get())) {
-        if (selected > 0)
-            Select(uint32_t(selected - 1));
-        else if (m_wrap)
-            Select(uint32_t(count - 1));
-    }
+    if (sender == static_cast<LNotificationDistributor*>(m_incButton.Get()))
+        Step(1);
+    else if (sender == static_cast<LNotificationDistributor*>(m_decButton.Get()))
+        Step(-1);
     return 0;
+}
+
+void LIncDecButtonsSelectionControl::Step(int32_t step)
+{
+    const int32_t selected = GetSelectedIndex();
+    const int32_t count = int32_t(m_selectionButtons.GetCount());
+    const int32_t next = selected + step;
+    if (next >= 0 && next < count)
+        Select(uint32_t(next));
+    else if (m_wrap && count > 0)
+        Select(uint32_t((next + count) % count));
+}
+
+// The options read as a radio group's: Right and Down go on to the next option, Left and Up back
+// to the one before (the first LED of an octave row is its highest octave, so Up goes up). With
+// no option on, an arrow switches the first on.
+HRESULT LIncDecButtonsSelectionControl::OnKeyHook(const RCPtr<LKeyParam>& key)
+{
+    if (!key)
+        return S_FALSE;
+    const uint32_t code = key->GetKeyCode().code;
+    int32_t step = 0;
+    if (code == KeyCode::KeyDownCode(VirtualKeys::kRight) || code == KeyCode::KeyDownCode(VirtualKeys::kDown))
+        step = 1;
+    else if (code == KeyCode::KeyDownCode(VirtualKeys::kLeft) || code == KeyCode::KeyDownCode(VirtualKeys::kUp))
+        step = -1;
+    else
+        return S_FALSE;
+    if (GetSelectedIndex() < 0) {
+        if (m_selectionButtons.GetCount() > 0)
+            Select(0);
+    } else {
+        Step(step);
+    }
+    return S_OK;
 }
 
 int LIncDecButtonsSelectionControl::OnButtonValueChangedNotification(const RCPtr<LNotificationDistributor>& distributor,

@@ -39,6 +39,8 @@ public:
     // children the options and selects the first.
     HRESULT Initialize() override;
     HRESULT ReleaseInternalReferences() override;
+    // The arrows step the choice as the step buttons do.
+    HRESULT OnKeyHook(const RCPtr<LKeyParam>& key) override;
 
     int OnIncDecButtonClickNotification(const RCPtr<LNotificationDistributor>& distributor,
                                         const RCPtr<LNotification>& notification);
@@ -53,6 +55,8 @@ protected:
 private:
     void JoinOptions();
     void Select(uint32_t index);
+    // The option step places on from the selected one, stopping at the ends unless wrapping.
+    void Step(int32_t step);
 
     RCPtr<LPanel> m_incDecButtons;
     RCPtr<LButton> m_incButton;

@@ -2,6 +2,7 @@
 
 #include "KXFramework/ControlBase/Control/ChildBinding.h"
 #include "KXFramework/ControlBase/Control/ControlNotifications.h"
+#include "KXFramework/System/ClipBoard.h"
 #include "Panel/Engine/ApplicationServices.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
 #include "Panel/UI/Librarian/ZirazoFileDrop.h"
@@ -33,6 +34,8 @@ HRESULT LLibrarianZirazosPanel::Initialize()
     m_editor = RequireChild<LLibraryZirazoEntryEditorPanel>(*this, u"zirazoEditPanel", {kInitialize, kSource, 39});
     m_handler->RegisterNotification(&LLibrarianZirazosPanel::OnBrowserSelectionChanged,
                                     RCPtr<LNotificationDistributor>(m_browser.Get()), NID_SELECTION_CHANGE, 0);
+    m_handler->RegisterNotification(&LLibrarianZirazosPanel::OnBrowserDeleteKey,
+                                    RCPtr<LNotificationDistributor>(m_browser.Get()), NID_EDIT_DELETE_REQ, 0);
     m_browser->SetPersonality(LZirazoBrowserPanel::kLoadOnDoubleClick);
     const RCPtr<LZirazoLibrary> library = LibrarianLibraries::GetZirazoLibrary();
     LLibraryZirazoEntryEditorPanel::Entries first;
@@ -54,6 +57,15 @@ int LLibrarianZirazosPanel::OnBrowserSelectionChanged(const RCPtr<LNotificationD
         entries.push_back(*selection->GetAt(i));
     m_editor->SetEntries(entries);
     return 0;
+}
+
+// Delete on the browser's rows does what the remove button would: only while it can be
+// pressed (never for the init preset), and after the same question.
+int LLibrarianZirazosPanel::OnBrowserDeleteKey(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>&)
+{
+    if (m_editor && m_editor->GetRemoveButton() && m_editor->GetRemoveButton()->IsEnabled(true))
+        m_editor->OnRemove(RCPtr<LNotificationDistributor>(), RCPtr<LNotification>());
+    return 1;
 }
 
 LLibrarianZirazosPanel::Selection LLibrarianZirazosPanel::GetSelectedZirazos(Selection& entries) const

@@ -36,6 +36,7 @@ public:
     HRESULT SelectNextZirazo(bool load);
 
     int OnBrowserSelectionChanged(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    int OnBrowserDeleteKey(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
 
     const RCPtr<LZirazoBrowserPanel>& GetBrowser() const noexcept { return m_browser; }
     const RCPtr<LLibraryZirazoEntryEditorPanel>& GetEntryEditor() const noexcept { return m_editor; }

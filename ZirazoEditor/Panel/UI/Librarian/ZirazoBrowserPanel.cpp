@@ -89,6 +89,7 @@ HRESULT LZirazoBrowserPanel::Initialize()
     if (const RCPtr<LCheckedListBox> first = FirstColumn())
         listen(first.Get(), NID_ITEM_CHECK_CHANGE, &Panel::OnFavouriteCheckChange, 0);
     listen(m_favourites.Get(), NID_VALUE_CHANGE, &Panel::OnFilterChange, 0);
+    listen(m_list.Get(), NID_SIBLING_KEY, &Panel::OnListKey, 0);
 
     std::vector<WideString> tagNames(std::begin(BankNames), std::end(BankNames));
     m_tagFilter->SetItems(tagNames);
@@ -432,21 +433,25 @@ void LZirazoBrowserPanel::ShowTypedTextFirst()
 
 int LZirazoBrowserPanel::OnFavouriteCheckChange(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)
 {
-    const auto* check = NotificationPayload<LIndexedDataWithValueParam>(notification);
+    if (const auto* check = NotificationPayload<LIndexedDataWithValueParam>(notification))
+        StoreFavourite(check->m_index, check->m_value != 0.0);
+    return 1;
+}
+
+void LZirazoBrowserPanel::StoreFavourite(int32_t row, bool favourite)
+{
     const RCPtr<LZirazoLibrary> library = LibrarianLibraries::GetZirazoLibrary();
-    const RCPtr<Entry> entry = check ? EntryAtRow(check->m_index) : RCPtr<Entry>();
+    const RCPtr<Entry> entry = EntryAtRow(row);
     if (!entry || !library)
-        return 1;
+        return;
     const ConstRCPtr<LZirazoDescriptor>& old = entry->GetDescriptor();
-    const RCPtr<LZirazoDescriptor> changed = LZirazoDescriptor::Create(old->GetFilePath(), old->GetAuthor(), old->GetNotes(),
-                                                                       old->GetTags(), check->m_value != 0.0);
-    // A change the file did not take is told, and the star shows the stored state again.
+    const RCPtr<LZirazoDescriptor> changed =
+        LZirazoDescriptor::Create(old->GetFilePath(), old->GetAuthor(), old->GetNotes(), old->GetTags(), favourite);
     if (const int32_t result = changed ? library->ModifyEntry(entry->GetName(), ConstRCPtr<LZirazoDescriptor>(changed)) : S_OK;
         result < 0) {
         TellZirazoNotSaved(*m_services, entry->GetName(), result);
         RebuildList(CurrentSelection());
     }
-    return 1;
 }
 
 int LZirazoBrowserPanel::OnEntryModified(const RCPtr<LNotificationDistributor>&, const RCPtr<LNotification>& notification)

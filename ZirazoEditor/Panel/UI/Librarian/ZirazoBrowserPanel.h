@@ -82,6 +82,11 @@ public:
     int OnItemDoubleClicked(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnItemActivated(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
     int OnItemLeftDrag(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
+    // The keys a desktop player presses on the chosen rows, offered by the list when no column
+    // took them: Space stars the current row or takes its star away, as a click on the star
+    // does; Delete sends NID_EDIT_DELETE_REQ, the owner's cue to remove the chosen presets as its
+    // remove button does, confirmation and all.
+    int OnListKey(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
 
 protected:
     ~LZirazoBrowserPanel() override = default;
@@ -96,6 +101,11 @@ private:
     // Selects the row alone and returns it.
     int32_t SelectOnly(int32_t row);
     void ShowCount(int32_t count);
+    // The row's favourite stored in the library as its star shows it; a change the file did not
+    // take is told and the star shows the stored state again.
+    void StoreFavourite(int32_t row, bool favourite);
+    // Space on the list: the current row's star switched; false with no current row.
+    bool SwitchCurrentStar();
     void ShowTypedTextFirst();
     // From this many presets on, a keystroke's character is painted before the list is rebuilt.
     static constexpr uint32_t kTypedTextFirstFrom = 1000;

@@ -8,6 +8,7 @@
 
 #include "KXFramework/ControlBase/Windowing/KeyCode.h"
 #include "KXFramework/ControlBase/Windowing/KeyParam.h"
+#include "Panel/UI/Librarian/LibrarianPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,13 @@ protected:
         return path;
     }
     void Press(uint32_t modifierBits) { window->DispatchKey(TabKey(modifierBits)); }
+    // Return on a focused button shows its press for a moment and clicks as the press ends.
+    void PressReturnOn(LControl& button)
+    {
+        window->DispatchKey(RCPtr<LKeyParam>(new LKeyParam(KeyCode::FromKey(VirtualKeys::kReturn, true, false, 0), 1)));
+        app->Advance(1000);
+        button.OnIdle();
+    }
     // The stops met from the focus control on, pressing the key until the walk meets a stop again.
     std::vector<std::string> Walk(uint32_t modifierBits, size_t limit = 200)
     {
@@ -129,6 +137,28 @@ protected:
         }
         return stops;
     }
+    // Tab came round to a stop it met (the first, or the first of a nested panel it entered,
+    // whose own stops it then cycles through); Shift+Tab meets that cycle's stops backwards.
+    void ExpectShiftTabWalksBack(const std::vector<std::string>& forwards, const std::string& where)
+    {
+        const auto cycleStart = std::find(forwards.begin(), forwards.end(), FocusPath());
+        ASSERT_NE(cycleStart, forwards.end()) << "Tab from " << where << " left the stops it walked";
+        std::vector<std::string> backwards = Walk(kShift);
+        std::reverse(backwards.begin() + 1, backwards.end());
+        EXPECT_EQ(backwards, std::vector<std::string>(cycleStart, forwards.end())) << "Shift+Tab is not the reverse of Tab from " << where;
+    }
+    // Ctrl+Tab from the focus control until it comes round; the stops met, the first again last.
+    std::vector<std::string> WalkSections(size_t limit = 60)
+    {
+        std::vector<std::string> met{FocusPath()};
+        for (size_t press = 0; press < limit; ++press) {
+            Press(kCtrl);
+            met.push_back(FocusPath());
+            if (met.back() == met.front())
+                break;
+        }
+        return met;
+    }
     static void Print(const char* title, const std::vector<std::string>& stops)
     {
         std::cout << title << " (" << stops.size() << " stops)\n";
@@ -185,15 +215,151 @@ TEST_F(KeyboardTabWalkTest, TabWalksEachSectionRoundAndShiftTabWalksItBack)
         }
         const std::vector<std::string> forwards = WalkSectionJudgingPictures();
         Print(("Tab from " + section).c_str(), forwards);
-        // Tab came round to a stop it met (the first, or the first of a nested panel it entered,
-        // whose own stops it then cycles through); Shift+Tab meets that cycle's stops backwards.
-        const auto cycleStart = std::find(forwards.begin(), forwards.end(), FocusPath());
-        ASSERT_NE(cycleStart, forwards.end()) << "Tab from " << section << " left the stops it walked";
-        const std::vector<std::string> cycle(cycleStart, forwards.end());
-        std::vector<std::string> backwards = Walk(kShift);
-        std::reverse(backwards.begin() + 1, backwards.end());
-        EXPECT_EQ(backwards, cycle) << "Shift+Tab is not the reverse of Tab from " << section;
+        ExpectShiftTabWalksBack(forwards, section);
     }
+}
+
+// The settings panel shows over the editor page: Ctrl+Tab goes from the top bar into the panel,
+// past the page it covers, and out again to the top bar. Each tab's page is walked from its tab
+// button, which Return chooses and which hands the focus to the page's first control.
+TEST_F(KeyboardTabWalkTest, TheSettingsPanelIsWalkedTabByTabAndCoversThePageBelow)
+{
+    window->RestoreFocus();
+    Press(0);
+    Press(kShift);
+    view->GetSettingsButton()->SetChecked(true);
+    view->GetGlobalSettingsPanel()->EnableDeviceSettings(true);
+    Press(kCtrl);
+    ASSERT_EQ(FocusPath(), "globalSettingsPanel/tabControl/buttonHolder/global") << "Ctrl+Tab went under the panel";
+    const std::vector<std::string> tabs = WalkSectionJudgingPictures();
+    Print("Tab along the settings' tabs", tabs);
+    ExpectShiftTabWalksBack(tabs, "the settings' tabs");
+    EXPECT_EQ(tabs.size(), 5u);
+    const RCPtr<LControl> buttons = Child(*Child(*view->GetGlobalSettingsPanel(), u"tabControl"), u"buttonHolder");
+    const std::pair<const char16_t*, size_t> pages[] = {{u"global", 12}, {u"sequencer", 4}, {u"midi", 15}, {u"manual", 3},
+                                                         {u"about", 1}};
+    for (const auto& [page, stops] : pages) {
+        const RCPtr<LControl> tab = Child(*buttons, page);
+        ASSERT_TRUE(tab);
+        tab->SetFocus(true);
+        PressReturnOn(*tab);
+        const std::string name = Text8(WideString(page));
+        EXPECT_NE(FocusPath().find("pageHolder/" + name + "/"), std::string::npos) << "Return on the tab left the focus at " << FocusPath();
+        const std::vector<std::string> walked = WalkSectionJudgingPictures();
+        Print(("Tab through the settings page " + name).c_str(), walked);
+        ExpectShiftTabWalksBack(walked, "the settings page " + name);
+        EXPECT_EQ(walked.size(), stops) << name;
+    }
+    Press(kCtrl);
+    EXPECT_EQ(FocusPath(), "topPanel/showLibraryButton") << "Ctrl+Tab does not climb out of the panel to the top bar";
+    Press(kCtrl | kShift);
+    EXPECT_EQ(FocusPath().rfind("globalSettingsPanel/", 0), 0u) << "Ctrl+Shift+Tab went under the panel: " << FocusPath();
+    view->GetSettingsButton()->SetChecked(false);
+    view->GetShowLibraryButton()->SetFocus(true);
+    Press(kCtrl);
+    EXPECT_EQ(FocusPath(), "editorPanel/filter/cutoffKnob") << "with the panel closed the page is reached again";
+}
+
+// The sequencer page in place of the editor's: Ctrl+Tab meets each of its sections and comes
+// round to the top bar; each section is walked by Tab with its focus seen, and Shift+Tab walks it back.
+TEST_F(KeyboardTabWalkTest, TheSequencerPageIsWalkedSectionBySection)
+{
+    window->RestoreFocus();
+    Press(0);
+    Press(kShift);
+    view->SelectView(1);
+    const std::vector<std::string> met = WalkSections();
+    Print("Ctrl+Tab through the sequencer page", met);
+    ASSERT_EQ(met.back(), met.front()) << "Ctrl+Tab does not come round to the top bar";
+    size_t sections = 0;
+    for (const std::string& section : met) {
+        if (section.rfind("editorPanel/", 0) != 0)
+            continue;
+        ++sections;
+        while (FocusPath() != section)
+            Press(kCtrl);
+        const std::vector<std::string> forwards = WalkSectionJudgingPictures();
+        Print(("Tab from " + section).c_str(), forwards);
+        ExpectShiftTabWalksBack(forwards, section);
+    }
+    EXPECT_GT(sections, 2u) << "Ctrl+Tab meets too few of the sequencer's sections";
+    // Inside the sequencer, past its step-page buttons: Ctrl+Tab meets each step's panel, then
+    // the note pool, each of them walked by Tab.
+    const std::string sequencer = "editorPanel/sequencerEditorPanel/";
+    for (int press = 0; press < 40 && FocusPath() != sequencer + "numStepsNumUpDown/textBox"; ++press)
+        Press(kCtrl);
+    for (int press = 0; press < 3; ++press)
+        Press(0);
+    ASSERT_EQ(FocusPath(), sequencer + "stepsButtons/steps1to16Button");
+    std::vector<std::string> inside{FocusPath()};
+    for (int step = 1; step <= 17; ++step) {
+        Press(kCtrl);
+        inside.push_back(FocusPath());
+        const std::vector<std::string> walked = WalkSectionJudgingPictures();
+        ExpectShiftTabWalksBack(walked, inside.back());
+        if (step <= 16) {
+            EXPECT_EQ(walked.size(), 9u) << "the stops of step " << step;
+        }
+        if (step == 1 || step == 17)
+            Print(("Tab from " + inside.back()).c_str(), walked);
+    }
+    Print("Ctrl+Tab inside the sequencer", inside);
+    for (int step = 1; step <= 16; ++step)
+        EXPECT_EQ(inside[size_t(step)], sequencer + "stepsPanel/step" + std::to_string(step) + "/stepRestButton");
+    EXPECT_EQ(inside.back(), sequencer + "notePoolRecButton");
+}
+
+// The librarian in place of the editor page: Ctrl+Tab meets its tabs, the browser and the preset
+// editor's toolbar and boxes; each is walked by Tab with its focus seen, the browser's search
+// box, its list and its favourites switch among them.
+TEST_F(KeyboardTabWalkTest, TheLibrarianIsWalkedSectionBySection)
+{
+    window->RestoreFocus();
+    Press(0);
+    Press(kShift);
+    view->SelectView(2);
+    const std::vector<std::string> met = WalkSections();
+    Print("Ctrl+Tab through the librarian", met);
+    ASSERT_EQ(met.back(), met.front()) << "Ctrl+Tab does not come round to the top bar";
+    std::vector<std::string> stops;
+    for (const std::string& section : met) {
+        if (section.rfind("libarian/", 0) != 0)
+            continue;
+        while (FocusPath() != section)
+            Press(kCtrl);
+        const std::vector<std::string> walked = WalkSectionJudgingPictures();
+        Print(("Tab from " + section).c_str(), walked);
+        ExpectShiftTabWalksBack(walked, section);
+        stops.insert(stops.end(), walked.begin(), walked.end());
+    }
+    const std::string browser = "libarian/tabControl/pageHolder/presets/presetsBrowserPanel/";
+    for (const std::string& stop : {browser + "searchTextBox/textBox", browser + "presetsMultiColumnListBox/listboxNoScroll1",
+                                    browser + "presetsMultiColumnListBox/favoriteButton"})
+        EXPECT_NE(std::find(stops.begin(), stops.end(), stop), stops.end()) << "Tab never reaches " << stop;
+
+    // The Libraries tab by Return on its button, which hands the focus to its page.
+    const RCPtr<LControl> tabs = Child(*Child(*view->GetLibrarianPanel(), u"tabControl"), u"buttonHolder");
+    const RCPtr<LControl> libraries = Child(*tabs, u"libraries");
+    ASSERT_TRUE(libraries);
+    libraries->SetFocus(true);
+    PressReturnOn(*libraries);
+    const std::string page = "libarian/tabControl/pageHolder/libraries/";
+    ASSERT_EQ(FocusPath().rfind(page, 0), 0u) << "Return on the Libraries tab left the focus at " << FocusPath();
+    const std::vector<std::string> packSections = WalkSections();
+    Print("Ctrl+Tab through the Libraries tab", packSections);
+    for (const std::string& section : std::vector<std::string>(packSections.begin(), packSections.end() - 1)) {
+        if (section.rfind(page, 0) != 0)
+            continue;
+        while (FocusPath() != section)
+            Press(kCtrl);
+        const std::vector<std::string> walked = WalkSectionJudgingPictures();
+        Print(("Tab from " + section).c_str(), walked);
+        ExpectShiftTabWalksBack(walked, section);
+    }
+    EXPECT_NE(std::find(packSections.begin(), packSections.end(), page + "toolBarPanel/addLibraryComboMenu"), packSections.end())
+        << "Ctrl+Tab never reaches the pack toolbar";
+    EXPECT_NE(std::find(met.begin(), met.end(), "libarian/tabControl/buttonHolder/presets"), met.end());
+    EXPECT_NE(std::find(met.begin(), met.end(), "libarian/tabControl/pageHolder/presets/presetsBrowserPanel/tagsFilterCheckedComboBox"), met.end());
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // library's posted changes, the personalities, stepping the selection, and the tab's forwarding
 // and file drop.
 #include "KXFramework/ControlBase/Control/ControlConditions.h"
+#include "KXFramework/ControlBase/Windowing/KeyCode.h"
+#include "KXFramework/ControlBase/Windowing/KeyParam.h"
 #include "KXFramework/Controls/List/CheckedListBox.h"
 #include "KXFramework/Controls/Dropper.h"
 #include "KXFramework/Notification/NotificationCenterManager.h"
@@ -332,6 +334,45 @@ TEST_F(LibrarianPresetsTabTest, ASortedSearchedSelectionOfSeveralIsRemovedByName
     EXPECT_EQ(library->GetCount(), before - 2);
     EXPECT_EQ(Find(u"Keys"), -1);
     EXPECT_EQ(Find(u"Keys Two"), -1);
+}
+
+// A desktop player's keys on the list: Space stars the current row or takes its star away, as a
+// click on its star does; Delete removes the chosen preset as the remove button does, after the
+// same question, and does nothing for the init preset, which the button cannot remove either.
+TEST_F(LibrarianPresetsTabTest, SpaceStarsTheRowAndDeleteRemovesThePresetAfterTheQuestion)
+{
+    MakePage();
+    ASSERT_TRUE(browser);
+    const RCPtr<LCheckedListBox> column = FirstColumn();
+    const auto press = [&](uint32_t key) {
+        column->OnKey(RCPtr<LKeyParam>(new LKeyParam(KeyCode::FromKey(key, true, false, 0), 1)));
+        Drain();
+    };
+    SelectRow(RowOf(u"Keys"));
+    press(VirtualKeys::kSpace);
+    EXPECT_TRUE(library->GetAt(uint32_t(Find(u"Keys")))->GetDescriptor()->IsFavourite()) << "Space starred nothing";
+    EXPECT_TRUE(FirstColumn()->IsItemChecked(RowOf(u"Keys")));
+    press(VirtualKeys::kSpace);
+    EXPECT_FALSE(library->GetAt(uint32_t(Find(u"Keys")))->GetDescriptor()->IsFavourite()) << "Space again kept the star";
+
+    KXTest::TestEngineApplication::Instance().SetAnswers({7});
+    press(VirtualKeys::kDelete);
+    const std::vector<std::string> question{
+        "Are you sure you would like to remove \"Keys\" from the library?  This action can not be undone. | "
+        "Remove Library Entry | 4"};
+    EXPECT_EQ(TakeMessages(), question);
+    EXPECT_GE(Find(u"Keys"), 0) << "No removed the preset";
+    KXTest::TestEngineApplication::Instance().SetAnswers({6});
+    press(VirtualKeys::kDelete);
+    EXPECT_EQ(TakeMessages(), question);
+    EXPECT_EQ(Find(u"Keys"), -1) << "Yes kept the preset";
+    EXPECT_FALSE(fs::exists(PresetPath("Keys")));
+
+    const uint32_t before = library->GetCount();
+    SelectRow(RowOf(library->GetAt(0)->GetName().GetConstBuffer()));
+    press(VirtualKeys::kDelete);
+    EXPECT_TRUE(TakeMessages().empty()) << "Delete asked to remove the init preset";
+    EXPECT_EQ(library->GetCount(), before);
 }
 
 // The stars as the pointer finds them: every point of a row's star reaches the star's box (not

@@ -4,6 +4,8 @@
 
 #include "GlobalSettingsTestSupport.h"
 
+#include "KXFramework/ControlBase/Windowing/KeyCode.h"
+#include "KXFramework/ControlBase/Windowing/KeyParam.h"
 #include "KXFramework/Controls/KnobValueSteps.h"
 #include "tests/support/ErrorText.h"
 
@@ -46,6 +48,18 @@ protected:
         return descriptor;
     }
     static void Click(const RCPtr<LControl>& button) { button->OnLeftClick(EditorPanelsFixture::Click(0)); }
+    // A key pressed while the control holds the focus; whether its class took it.
+    static bool Press(LControl& control, uint32_t virtualKey)
+    {
+        return control.OnKeyHook(RCPtr<LKeyParam>(new LKeyParam(KeyCode::FromKey(virtualKey, true, false, 0), 1))) == S_OK;
+    }
+    // An arrow pressed, the choice it left and the reports it made; none where the key is another.
+    struct Arrow {
+        const char* what;
+        uint32_t key;
+        int32_t selected;
+        size_t reports;
+    };
 
     RCPtr<LGlobalSettingsPanel> panel;
     RCPtr<SelectionRecorder> recorder{new SelectionRecorder()};
@@ -97,7 +111,66 @@ TEST_F(SelectorsTest, ARadioSelectorWithoutItsButtonsPanelIsRefused)
               "ZirazoEditor/Panel/UI/EditorRadioSelector : Line 36");
 }
 
+// Arrows move a focused channel row as in any radio group, and stop at its ends; Return and
+// the letters are left to the panel.
+TEST_F(SelectorsTest, TheArrowsMoveTheChannelOneButtonAndStopAtTheEnds)
+{
+    const RCPtr<LEditorRadioSelector> channels = OutputChannels();
+    ASSERT_TRUE(channels);
+    recorder->Listen(RCPtr<LControl>(channels.Get()));
+    const Arrow arrows[] = {{"left at the first", VirtualKeys::kLeft, 0, 0}, {"up at the first", VirtualKeys::kUp, 0, 0},
+                            {"right", VirtualKeys::kRight, 1, 1}, {"down", VirtualKeys::kDown, 2, 1},
+                            {"up", VirtualKeys::kUp, 1, 1}, {"left", VirtualKeys::kLeft, 0, 1}};
+    for (const Arrow& arrow : arrows) {
+        EXPECT_TRUE(Press(*channels, arrow.key)) << arrow.what;
+        EXPECT_EQ(channels->GetSelectedIndex(), arrow.selected) << arrow.what;
+        EXPECT_EQ(recorder->Take().size(), arrow.reports) << arrow.what;
+    }
+    channels->SetSelectedIndex(15);
+    recorder->Take();
+    EXPECT_TRUE(Press(*channels, VirtualKeys::kRight));
+    EXPECT_EQ(channels->GetSelectedIndex(), 15) << "right at the last";
+    EXPECT_TRUE(recorder->Take().empty());
+    EXPECT_FALSE(Press(*channels, VirtualKeys::kReturn)) << "Return is not the row's";
+    EXPECT_FALSE(Press(*channels, VirtualKeys::kA));
+}
+
+// A value the row has no button for shows none on; the first arrow chooses the first channel.
+// A disabled button is passed over.
+TEST_F(SelectorsTest, AnArrowOnARowWithNoChoiceChoosesTheFirstAndPassesOverDisabledButtons)
+{
+    const RCPtr<LEditorRadioSelector> channels = OutputChannels();
+    ASSERT_TRUE(channels);
+    channels->ClearSelection();
+    recorder->Listen(RCPtr<LControl>(channels.Get()));
+    EXPECT_TRUE(Press(*channels, VirtualKeys::kLeft));
+    EXPECT_EQ(recorder->Take(), (std::vector<Event>{{"NID_SELECTION_CHANGE", 0}}));
+    channels->GetButtonAt(1)->SetEnabled(false);
+    EXPECT_TRUE(Press(*channels, VirtualKeys::kRight));
+    EXPECT_EQ(channels->GetSelectedIndex(), 2);
+}
+
 // ------------------------------------------------------------ the increment-decrement control
+
+// The arrows step the options as the step buttons do: Right and Down on, Left and Up back.
+TEST_F(SelectorsTest, TheArrowsStepTheOptionsAndStopAtTheEnds)
+{
+    const RCPtr<LIncDecButtonsSelectionControl> control = MakeIncDec();
+    ASSERT_TRUE(control);
+    recorder->Listen(RCPtr<LControl>(control.Get()));
+    const Arrow arrows[] = {{"up at the first", VirtualKeys::kUp, 0, 0}, {"right", VirtualKeys::kRight, 1, 1},
+                            {"down to the last", VirtualKeys::kDown, 2, 1}, {"right at the last", VirtualKeys::kRight, 2, 0},
+                            {"left", VirtualKeys::kLeft, 1, 1}, {"up", VirtualKeys::kUp, 0, 1}};
+    for (const Arrow& arrow : arrows) {
+        EXPECT_TRUE(Press(*control, arrow.key)) << arrow.what;
+        EXPECT_EQ(control->GetSelectedIndex(), arrow.selected) << arrow.what;
+        EXPECT_EQ(recorder->Take().size(), arrow.reports) << arrow.what;
+    }
+    control->ClearSelection();
+    EXPECT_TRUE(Press(*control, VirtualKeys::kDown));
+    EXPECT_EQ(control->GetSelectedIndex(), 0) << "with no option on, an arrow chooses the first";
+    EXPECT_FALSE(Press(*control, VirtualKeys::kReturn));
+}
 
 TEST_F(SelectorsTest, TheStepButtonsStopAtTheEnds)
 {
