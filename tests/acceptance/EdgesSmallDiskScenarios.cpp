@@ -8,6 +8,7 @@
 #include "PlayerSteps.h"
 #include "PlayerTest.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -188,23 +189,31 @@ TEST_F(EdgesSmallDiskScenarios, AFiveHundredPresetDropOnAFullDiskShowsOnlyWhatIs
     // The document holds a string or so besides the entries, and may list a file gone: what it
     // holds beyond the files stays as it is.
     const long unlisted = long(DocumentEntries()) - long(PresetFiles().size());
+    const size_t before = PresetFiles().size();
     // Room for about a third of the drop.
     const fs::space_info space = fs::space(Documents());
     ASSERT_TRUE(disk->Resize((space.capacity - space.free) / 1024 + 500 * preset.size() / 3 / 1024));
     const WindowRect list = ControlRect(presetsPage + "/presetsBrowserPanel/presetsMultiColumnListBox");
     ASSERT_TRUE(DropFiles(paths, list.x + 300, list.y + 200).accepted);
-    const std::optional<ShownWindow> told = WaitForWindowTitled("Error Saving Zirazo", std::chrono::seconds(60));
+    std::optional<ShownWindow> told = WaitForWindowTitled("Error Saving Zirazo", std::chrono::seconds(60));
     EXPECT_TRUE(told) << "the presets the disk did not take were not told";
-    if (told) {
+    // The files the folder did not take and those the document had no room for may come in a
+    // box each.
+    for (int box = 0; told && box < 3; ++box) {
         WaitForStillWholeScreen();
-        ScreenScreenshot("edges-full-disk-drop-told");
+        ScreenScreenshot("edges-full-disk-drop-told-" + std::to_string(box));
         Key("Return");
         EXPECT_TRUE(WaitUntilClosed(*told));
+        told = WaitForWindowTitled("Error Saving Zirazo", std::chrono::seconds(2));
     }
     MoveTo(list.CentreX(), list.y - 60);
     ASSERT_TRUE(WaitForStillScreen());
     const KXTest::RgbImage shown = Screenshot("edges-full-disk-drop-after");
     EXPECT_EQ(long(DocumentEntries()) - long(PresetFiles().size()), unlisted) << "preset files the library does not list";
+    const size_t kept = PresetFiles().size() - before;
+    std::printf("presets kept of the 500 dropped: %zu\n", kept);
+    EXPECT_GT(kept, 0u) << "the drop kept none of the files the disk had room for";
+    EXPECT_LT(kept, 500u) << "the disk held the whole drop: make it smaller";
 
     // The disk stays as full: the restart finds what the document could hold.
     RestartEditor();

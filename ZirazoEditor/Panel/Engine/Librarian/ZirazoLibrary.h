@@ -60,10 +60,18 @@ public:
         // that could not be saved (kLibraryDocumentNotSaved) keeps none of the batch: its entries
         // leave the list and its new files are removed.
         HRESULT Commit();
+        // As Commit, but a document the disk has no room for keeps the head of the batch: the
+        // newest entries and their files go, a few more at each try, until the document fits.
+        // kLibraryDocumentNotSaved when any of the batch went; which ones the list no longer
+        // holds.
+        HRESULT CommitWhatFits();
 
     private:
-        // The entries and files the batch added, gone again.
-        void TakeBack();
+        // The entries and files the batch added from index first on, gone again.
+        void TakeBackFrom(uint32_t first);
+        void TakeBack() { TakeBackFrom(m_firstNew); }
+        // Ends the bulk update; the document save's result. For an inner bulk import, S_OK.
+        HRESULT EndAndSave();
 
         LZirazoLibrary& m_library;
         PendingOperationRecord m_record;

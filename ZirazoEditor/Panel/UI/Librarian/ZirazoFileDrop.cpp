@@ -170,7 +170,8 @@ struct DropOutcome {
     std::vector<Ordered> notSaved;
 };
 
-// The items as one bulk import. A document that could not be saved keeps none of them.
+// The items as one bulk import. A document the disk has no room for keeps the head of the drop;
+// the rest are told as not kept.
 void ImportDroppedItems(IApplicationServices& services, LZirazoLibrary& library,
                         const std::vector<const ZirazoDropItem*>& taken, ZirazoFileDropResult& result, DropOutcome& outcome)
 {
@@ -184,14 +185,14 @@ void ImportDroppedItems(IApplicationServices& services, LZirazoLibrary& library,
         for (const ZirazoDropItem* item : taken)
             imports.push_back(item->dump.empty() ? library.ImportZirazoFile(item->name, item->path)
                                                  : library.ImportSysexDump(item->name, item->dump));
-        committed = bulk.Commit();
+        committed = bulk.CommitWhatFits();
     }
     const WideString folder = services.GetFolder(IApplicationServices::kZirazosFolder);
     for (size_t k = 0; k < taken.size(); ++k) {
         const ZirazoDropItem& item = *taken[k];
         // A file the library refused is not lost from sight: it is reported with the invalid
         // ones, or, when no file of its name stood in the way, as one the folder did not take.
-        if (Failed(committed))
+        if (imports[k] >= 0 && Failed(committed) && library.FindEntryByName(item.name) < 0)
             outcome.notSaved.push_back({item.order, item.shown});
         else if (imports[k] >= 0)
             result.imported.push_back(item.name);
