@@ -500,6 +500,39 @@ TEST_F(LibraryPacksPanelTest, AutoRenameOfALongNameAsksFirst)
     EXPECT_EQ(AuthorOf(u"Short Name"), "Archive");
 }
 
+// An import whose presets the library document cannot take, on every road: told with its cause,
+// no preset of it kept, no file of it left, no pack added.
+TEST_F(LibraryPacksPanelTest, AnImportTheLibraryDocumentCannotTakeKeepsNothingAndSaysWhy)
+{
+    const std::string told = "The Library Set was not added: the library document ZirazoLibrary.xml cannot be written (its "
+                             "folder is read-only or the disk is full). None of its Zirazos was kept. | Error Importing File | 16";
+    struct Case {
+        const char* road;
+        const char* button;
+    };
+    const Case cases[] = {{"no conflict", ""}, {"overwrite none", "buttonOverwriteNone"},
+                          {"overwrite all", "buttonOverwriteAll"}, {"auto rename", "buttonAutoRename"}};
+    const fs::path blocker = fs::path(m_product) / "ZirazoLibrary.xml.saving";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        const WideStringArray slots = *c.button == 0 ? Slots({{0, "Fresh"}, {1, "Other"}})
+                                                     : Slots({{0, "Fresh"}, {1, "Bass"}, {2, "Other"}});
+        const std::string archive = Archive("Set", slots);
+        const uint32_t presets = library->GetCount();
+        choice = c.button;
+        fs::create_directory(blocker);
+        EXPECT_EQ(Import(archive), PackImportOutcome::kEnded);
+        fs::remove(blocker);
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{told});
+        EXPECT_EQ(library->GetCount(), presets);
+        EXPECT_EQ(Find(u"Fresh"), -1);
+        EXPECT_FALSE(fs::exists(PresetPath("Fresh"))) << "a file of the batch stayed";
+        EXPECT_FALSE(fs::exists(PresetPath("Bass (2)"))) << "a file of the batch stayed";
+        EXPECT_EQ(AuthorOf(u"Bass"), "Ann") << "a preset in place was overwritten";
+        EXPECT_EQ(packs->GetCount(), 0u);
+    }
+}
+
 TEST_F(LibraryPacksPanelTest, OverwriteAllReportsAPresetThatDoesNotReadAndAddsNoPack)
 {
     choice = "buttonOverwriteAll";
