@@ -399,9 +399,20 @@ TEST_F(LibraryPacksPanelTest, WhatIsNotAPackArchiveAddsNothing)
     KXTest::WriteZip(manifestDots, {{"...varnbrevandel", bytes}, {"libraryInfo.brevandelLibrary", KXTest::ManifestBlob("D", dotted)}});
     const std::string manifestSlash = m_folder / "archives/slash.zip";
     KXTest::WriteZip(manifestSlash, {{"b.varnbrevandel", bytes}, {"libraryInfo.brevandelLibrary", KXTest::ManifestBlob("S", separated)}});
+    // Two files of one name, the second of other sounds: neither may win unseen.
+    const std::string twice = m_folder / "archives/twice.zip";
+    const std::string manifest = KXTest::ManifestBlob("T", Slots({{0, "Twice"}}));
+    KXTest::WriteZip(twice, {{"Init Zirazo.varnbrevandel", bytes}, {"Twice.varnbrevandel", bytes}, {"Twice.varnbrevandel", Bytes("y", "Other")},
+                             {"libraryInfo.brevandelLibrary", manifest}});
+    const std::string cased = m_folder / "archives/cased.zip";
+    KXTest::WriteZip(cased, {{"Init Zirazo.varnbrevandel", bytes}, {"Twice.varnbrevandel", bytes}, {"TWICE.varnbrevandel", bytes},
+                             {"libraryInfo.brevandelLibrary", manifest}});
+    const std::string manifests = m_folder / "archives/manifests.zip";
+    KXTest::WriteZip(manifests, {{"Init Zirazo.varnbrevandel", bytes}, {"Twice.varnbrevandel", bytes}, {"libraryInfo.brevandelLibrary", manifest},
+                                 {"libraryInfo.brevandelLibrary", KXTest::ManifestBlob("U", Slots({{0, "Twice"}}))}});
     const std::set<std::string> tree = KXTest::TreeOf(m_folder.Path());
     for (const std::string& path : {m_folder / "archives/text.zip", m_folder / "archives/none.zip", escape, rooted, nested,
-                                    manifestDots, manifestSlash}) {
+                                    manifestDots, manifestSlash, twice, cased, manifests}) {
         EXPECT_EQ(Import(path), PackImportOutcome::kEnded) << path;
         EXPECT_EQ(TakeMessages(), std::vector<std::string>{std::string(kNotAnExport) + " | Erorr Importing File | 16"}) << path;
     }
