@@ -14,7 +14,6 @@
 #include "Panel/UI/Librarian/ZirazoDropItems.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -104,43 +103,6 @@ std::vector<WideString> InDropOrder(std::vector<Ordered> some)
         shown.push_back(std::move(one.shown));
     return shown;
 }
-
-// A bank's dump that needs a new name goes to the rename dialog as a file of its own, in a folder
-// that goes with the drop; the other items need none.
-class RenamePieces {
-public:
-    ~RenamePieces()
-    {
-        std::error_code ignored;
-        if (!m_folder.empty())
-            std::filesystem::remove_all(m_folder, ignored);
-    }
-    // The file the dialog imports; empty when none could be written.
-    WideString FileFor(const ZirazoDropItem& item)
-    {
-        if (item.dump.empty())
-            return item.path;
-        if (m_folder.empty() && !MakeFolder())
-            return WideString();
-        const WideString file = FromUtf8((m_folder / std::to_string(m_count++)).string()) + u"/" + item.name + u".syx";
-        CreateFolderPath(GetFolderPath(file));
-        return WriteWholeFile(file, item.dump.data(), item.dump.size()) ? file : WideString();
-    }
-
-private:
-    bool MakeFolder()
-    {
-        std::error_code ec;
-        std::string pattern = (std::filesystem::temp_directory_path(ec) / "velmora-bank-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            return false;
-        m_folder = pattern;
-        return true;
-    }
-
-    std::filesystem::path m_folder;
-    uint32_t m_count = 0;
-};
 
 struct DropSorting {
     std::vector<const ZirazoDropItem*> taken;
@@ -234,14 +196,17 @@ void AskForNewNames(IApplicationServices& services, const std::vector<const Zira
         int32_t(renamed.size()));
     if (ShowLibrarianMessage(services, question, u"Import Zirazo Files", Platform::MessageBoxType::kYesNo) != Platform::MessageBoxResult::kYes)
         return;
-    RenamePieces pieces;
     for (const ZirazoDropItem* item : renamed) {
-        const WideString file = pieces.FileFor(*item);
         const RCPtr<LDialog> made = CreateDialogWithServices<LRenameImportFileDialog>(kRenameImportFileDialogName, false, services);
-        if (const RCPtr<LRenameImportFileDialog> dialog{dynamic_cast<LRenameImportFileDialog*>(made.Get())}; dialog && !file.IsEmpty()) {
-            dialog->SetImportFile(file);
-            dialog->ShowModal();
-        }
+        const RCPtr<LRenameImportFileDialog> dialog{dynamic_cast<LRenameImportFileDialog*>(made.Get())};
+        if (!dialog)
+            continue;
+        // A bank's dump goes to the dialog as it was read, the other items as their files.
+        if (item->dump.empty())
+            dialog->SetImportFile(item->path);
+        else
+            dialog->SetImportDump(item->name, item->dump);
+        dialog->ShowModal();
     }
 }
 
