@@ -82,6 +82,9 @@ public:
 
     // The preset files taken back in at this start because the document was damaged.
     uint32_t GetTakenBackCount() const noexcept { return m_takenBack; }
+    // The preset files of the presets folder that a damaged document, read to its end, did not
+    // name: never in the list, they stay out of it (and in the folder).
+    const std::vector<WideString>& GetLeftOutFiles() const noexcept { return m_leftOut; }
 
     // The factory presets this start set out to install and how many of them it could not (a
     // full disk); stored is false when the document holding them could not be saved, retried
@@ -110,9 +113,20 @@ private:
 
     // The named factory presets that the library does not hold yet, as one bulk import.
     void InstallFactoryZirazos(const std::vector<WideString>& names);
-    // After a damaged document: every preset file of the presets folder that no entry names
-    // becomes an entry again, under its file's name. How many did.
+    // After a damaged document: the entries of the damaged copy that its readable part lacked
+    // come back with their stars and places; then every preset file of the presets folder that no
+    // entry names becomes an entry again, under its file's name, unless the copy lost no element.
+    // How many files did.
     uint32_t TakeBackPresetFiles();
+    // The entries of the damaged copy's entries array, read one element at a time; whole when the
+    // array ends and every element in it reads.
+    struct DamagedCopyEntries {
+        std::vector<RCPtr<Entry>> entries;
+        bool whole = false;
+    };
+    static DamagedCopyEntries ReadDamagedCopyEntries(const WideString& copy);
+    // Each entry the library lacks, whose file is in the presets folder, appended as it was stored.
+    void RestoreDamagedCopyEntries(const std::vector<RCPtr<Entry>>& entries);
     // A bulk import cut off by a killed process: removes the files it wrote that the document
     // does not hold.
     void UndoInterruptedBulkImport();
@@ -127,6 +141,7 @@ private:
     // The outermost live bulk import's record, if any.
     PendingOperationRecord* m_bulkRecord = nullptr;
     uint32_t m_takenBack = 0;
+    std::vector<WideString> m_leftOut;
     FactoryInstall m_factoryInstall;
 };
 
