@@ -225,5 +225,59 @@ TEST_F(EdgesSmallDiskScenarios, AFiveHundredPresetDropOnAFullDiskShowsOnlyWhatIs
     EXPECT_LT(ChangedPixels(shown, restarted, count), 10u) << "the list showed another count than the restart finds";
 }
 
+// A pack built from the instrument onto a disk with room for a few dozen of its presets: the
+// build says it was not built, no pack of slots without presets is added (now or after a restart),
+// its folder goes, and no preset file lies in the folder that the document does not list.
+TEST_F(EdgesSmallDiskScenarios, ABuildFromTheInstrumentOnAFullDiskLeavesNoPackAndSaysSo)
+{
+    SmallDisk* disk = Session().GetDocumentsDisk();
+    if (disk == nullptr)
+        GTEST_SKIP() << "this machine mounts no small disk for HOME/Documents";
+    const std::string buildPanel = "mainControl/viewDevice/createLibraryPackFromDevicePanel";
+    const WindowRect addPackMenuButton{16, 118, 30, 24};
+    ShowLibrarian();
+    ShowLibrarianTab(kPacksTabX);
+    ASSERT_TRUE(WaitForStillScreen());
+    const fs::path packsDocument = Documents() / "PacksLibrary.xml";
+    const std::string packs = ReadLibraryDocument(packsDocument);
+    const long unlisted = long(DocumentEntries()) - long(PresetFiles().size());
+    // Each preset is written twice on its way into the library, first all 256 for the build: room
+    // for them and a few dozen of their copies.
+    const fs::space_info space = fs::space(Documents());
+    ASSERT_TRUE(disk->Resize((space.capacity - space.free) / 1024 + 300 * FactoryPreset().size() / 1024));
+
+    Click(addPackMenuButton.CentreX(), addPackMenuButton.CentreY());
+    ASSERT_TRUE(WaitForStillScreen());
+    Click(addPackMenuButton.x + 60, addPackMenuButton.Bottom() + 12); // "Build From Device Zirazos"
+    ASSERT_TRUE(WaitForStillScreen());
+    const WindowRect prefix = ControlRect(buildPanel + "/setupPanel/presetsPrefixTextBox");
+    Click(prefix.CentreX(), prefix.CentreY());
+    Type("Full");
+    ASSERT_TRUE(WaitForStillScreen());
+    const WindowRect next = ControlRect(buildPanel + "/setupPanel/nextButton");
+    Click(next.CentreX(), next.CentreY());
+    const std::optional<ShownWindow> told = WaitForWindowTitled("Error Creating Pack", std::chrono::seconds(300));
+    ASSERT_TRUE(told) << "the build the disk did not take was not told";
+    WaitForStillWholeScreen();
+    ScreenScreenshot("edges-full-disk-build-told");
+    Key("Return");
+    EXPECT_TRUE(WaitUntilClosed(*told));
+    ASSERT_TRUE(WaitForStillScreen());
+    Screenshot("edges-full-disk-build-after");
+    EXPECT_EQ(ReadLibraryDocument(packsDocument), packs) << "a pack was added";
+    EXPECT_EQ(long(DocumentEntries()) - long(PresetFiles().size()), unlisted) << "preset files the library does not list";
+    for (const fs::directory_entry& file : fs::directory_iterator(Documents()))
+        EXPECT_NE(file.path().filename().string().rfind("PackBuild-", 0), 0u) << file.path() << " stayed";
+
+    const size_t entries = DocumentEntries();
+    RestartEditor();
+    ShowLibrarian();
+    ShowLibrarianTab(kPacksTabX);
+    ASSERT_TRUE(WaitForStillScreen());
+    Screenshot("edges-full-disk-build-restarted");
+    EXPECT_EQ(ReadLibraryDocument(packsDocument), packs) << "the restart found a pack";
+    EXPECT_EQ(DocumentEntries(), entries) << "the restart found other presets";
+}
+
 } // namespace
 } // namespace KXAcceptance
