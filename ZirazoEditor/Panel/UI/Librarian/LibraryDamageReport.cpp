@@ -24,7 +24,8 @@ WideString DamagedZirazoLibraryText(uint32_t read, uint32_t takenBack, const std
     text += WideString::Format(u". The damaged file is kept as %s", damagedCopy.GetConstBuffer());
     if (leftOut.empty())
         return text;
-    text += WideString::Format(u"\n\n%d Zirazo files of the Zirazos folder were never in the library and stay out of it:",
+    text += WideString::Format(u"\n\n%d Zirazo files of the Zirazos folder were never in the library and stay out of it "
+                               u"(move one out of the folder and drop it on the list to bring it in):",
                                int(leftOut.size()));
     for (size_t i = 0; i < leftOut.size() && i < kNamedLeftOutFiles; ++i)
         text += WideString(u"\n") + leftOut[i];
