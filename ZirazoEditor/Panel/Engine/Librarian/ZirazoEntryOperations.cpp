@@ -58,9 +58,16 @@ int32_t OverwriteZirazoEntryWithValues(const WideString& name, ValueArray& value
     // The file keeps the entry's name inside, as every file of the library does.
     SetFirst(values, kZirazoNameId, MakeZirazoText(entry->GetName()));
     const WideString file = entry->GetDescriptor()->GetFilePath();
+    ValueArray previous;
+    const bool readable = Read(file, previous) >= 0;
     if (Failed(Write(file, values)))
         return E_FAIL;
-    return library->ModifyEntry(entry->GetName(), LZirazoDescriptor::Create(file, author, notes, tags, false));
+    const int32_t modified = library->ModifyEntry(entry->GetName(), LZirazoDescriptor::Create(file, author, notes, tags, false));
+    // A document that did not take the change leaves the entry as it was, and so its file: the
+    // entry's author and tags must not stand over another sound.
+    if (modified < 0 && readable)
+        Write(file, previous);
+    return modified;
 }
 
 // S_FALSE when no entry of the name may be overwritten (none, or the first), E_FAIL without a

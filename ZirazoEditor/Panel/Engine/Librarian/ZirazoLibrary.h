@@ -40,8 +40,9 @@ public:
     // imports a dump file; E_FAIL for a message that is no such dump.
     int32_t ImportSysexDump(const WideString& name, const std::vector<uint8_t>& message);
     // File k under name k for every k, as ImportZirazoFile imports one, in one bulk import;
-    // results receives each import's result. E_INVALIDARG when the lists differ in length, E_FAIL
-    // when the batch could not be saved.
+    // results receives each import's result. E_INVALIDARG when the lists differ in length,
+    // kLibraryDocumentNotSaved when the batch could not be saved (then none of it is kept, and
+    // every result that was not a failure already is that).
     HRESULT ImportZirazoFiles(const IArray<WideString>& names, const IArray<WideString>& paths,
                               std::vector<int32_t>& results);
 
