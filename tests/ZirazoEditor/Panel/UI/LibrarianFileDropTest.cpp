@@ -254,7 +254,7 @@ TEST_F(LibrarianFileDropTest, ABanksDumpWithATakenNameIsRenamedFromMemory)
     EXPECT_NE(Narrow(library->GetAt(uint32_t(Find(u"Bass 2")))->GetDescriptor()->GetAuthor()), "x")
         << "the dump did not overwrite the entry";
     EXPECT_FALSE(written) << "the dump waited in a file a kill would leave";
-    EXPECT_TRUE(fs::is_empty(temporary)) << "a piece stayed";
+    EXPECT_TRUE(fs::is_empty(temporary)) << "a file of the dump stayed";
 }
 
 } // namespace
