@@ -24,6 +24,8 @@ const std::string kPresetsPage = "mainControl/viewDevice/libarian/tabControl/pag
 const std::string kList = kPresetsPage + "/presetsBrowserPanel/presetsMultiColumnListBox";
 const std::string kListBar = kList + "/vBar";
 const std::string kListThumb = kListBar + "/channel/thumb";
+const std::string kPacksBrowserList =
+    "mainControl/viewDevice/libarian/tabControl/pageHolder/libraries/presetsBrowserPanel/presetsMultiColumnListBox";
 constexpr size_t kManyPresets = 5000;
 constexpr int kHeaderHeight = 22;
 constexpr int kRowHeight = 22;
@@ -64,12 +66,49 @@ size_t UriListSize(const std::vector<std::string>& paths)
 class BulkDropScenarios : public PlayerTest {
 protected:
     // The rows below the first one, which the selection may light.
-    static bool SameRows(const KXTest::RgbImage& a, const KXTest::RgbImage& b)
+    static bool SameRows(const KXTest::RgbImage& a, const KXTest::RgbImage& b, const std::string& path = kList)
     {
-        const WindowRect list = ControlRect(kList);
+        const WindowRect list = ControlRect(path);
         const WindowRect rows{list.x + 24, list.y + kHeaderHeight + 2 * kRowHeight, list.width - 44,
                               list.height - kHeaderHeight - 3 * kRowHeight};
         return ChangedPixels(a, b, rows) < 200;
+    }
+    // The list's scroll bar's thumb dragged from the top by one pixel, then to the middle of its
+    // channel: a few rows down, never the end, then rows of the middle, neither the first nor the
+    // last. Screenshots are named after shot.
+    static void DragTheThumb(const std::string& path, const std::string& shot)
+    {
+        const WindowRect list = ControlRect(path);
+        Click(list.x + 120, list.y + kHeaderHeight + kRowHeight / 2);
+        Key("Home");
+        ASSERT_TRUE(WaitForStillScreen());
+        const KXTest::RgbImage top = Screenshot(shot + "-top");
+        Key("End");
+        ASSERT_TRUE(WaitForStillScreen());
+        const KXTest::RgbImage end = Screenshot(shot + "-end");
+        Key("Home");
+        MoveTo(list.CentreX(), list.y - 40);
+        ASSERT_TRUE(WaitForStillScreen());
+        ASSERT_TRUE(SameRows(Capture(), top, path)) << "Home did not bring the top back";
+
+        // One pixel down: the list moves by a few rows, never to its end.
+        const int barX = list.x + list.width - 8;
+        const int thumbY = list.y + 6;
+        Drag(barX, thumbY, barX, thumbY + 1);
+        MoveTo(list.CentreX(), list.y - 40);
+        ASSERT_TRUE(WaitForStillScreen());
+        const KXTest::RgbImage nudged = Screenshot(shot + "-one-pixel");
+        EXPECT_FALSE(SameRows(nudged, end, path)) << "a drag of one pixel ran to the last row";
+
+        // To the middle of the channel: rows from the middle, neither the first nor the last.
+        Key("Home");
+        ASSERT_TRUE(WaitForStillScreen());
+        Drag(barX, thumbY, barX, list.y + list.height / 2);
+        MoveTo(list.CentreX(), list.y - 40);
+        ASSERT_TRUE(WaitForStillScreen());
+        const KXTest::RgbImage middle = Screenshot(shot + "-middle");
+        EXPECT_FALSE(SameRows(middle, end, path)) << "the thumb ran to the end";
+        EXPECT_FALSE(SameRows(middle, top, path)) << "the thumb did not move the list";
     }
 };
 
@@ -133,9 +172,10 @@ TEST_F(BulkDropScenarios, AFiftyMegabyteNoiseSysexFileIsRefusedInSeconds)
     EXPECT_EQ(ReadFile(Documents() / "ZirazoLibrary.xml"), document) << "the library changed";
 }
 
-// Ten thousand presets, the scroll bar's thumb dragged from the top to the middle of its channel:
-// the list shows rows from the middle, neither the first nor the last ones, and a drag of one
-// pixel moves it by about as many rows as one pixel of the channel stands for.
+// Ten thousand presets, the scroll bar's thumb dragged from the top to the middle of its channel,
+// in the presets tab's list and in the packs tab's: the list shows rows from the middle, neither
+// the first nor the last ones, and a drag of one pixel moves it by about as many rows as one pixel
+// of the channel stands for.
 TEST_F(BulkDropScenarios, TheThumbDraggedToTheMiddleShowsTheMiddleOfTenThousandPresets)
 {
     ShowLibrarian();
@@ -149,36 +189,11 @@ TEST_F(BulkDropScenarios, TheThumbDraggedToTheMiddleShowsTheMiddleOfTenThousandP
         ASSERT_TRUE(WaitUntil([&] { return PresetFileCount() == before + 2000; }, std::chrono::seconds(120))) << "part " << part;
     }
     ASSERT_TRUE(WaitForStillScreen(std::chrono::seconds(60)));
-    Click(list.x + 120, list.y + kHeaderHeight + kRowHeight / 2);
-    Key("Home");
+    DragTheThumb(kList, "bulk-thumb");
+    // The packs tab's list of presets, whose bar is the same kind.
+    ShowLibrarianTab(kPacksTabX);
     ASSERT_TRUE(WaitForStillScreen());
-    const KXTest::RgbImage top = Screenshot("bulk-thumb-top");
-    Key("End");
-    ASSERT_TRUE(WaitForStillScreen());
-    const KXTest::RgbImage end = Screenshot("bulk-thumb-end");
-    Key("Home");
-    MoveTo(list.CentreX(), list.y - 40);
-    ASSERT_TRUE(WaitForStillScreen());
-    ASSERT_TRUE(SameRows(Capture(), top)) << "Home did not bring the top back";
-
-    // One pixel down: the list moves by a few rows, never to its end.
-    const int barX = list.x + list.width - 8;
-    const int thumbY = list.y + 6;
-    Drag(barX, thumbY, barX, thumbY + 1);
-    MoveTo(list.CentreX(), list.y - 40);
-    ASSERT_TRUE(WaitForStillScreen());
-    const KXTest::RgbImage nudged = Screenshot("bulk-thumb-one-pixel");
-    EXPECT_FALSE(SameRows(nudged, end)) << "a drag of one pixel ran to the last row";
-
-    // To the middle of the channel: rows from the middle, neither the first nor the last.
-    Key("Home");
-    ASSERT_TRUE(WaitForStillScreen());
-    Drag(barX, thumbY, barX, list.y + list.height / 2);
-    MoveTo(list.CentreX(), list.y - 40);
-    ASSERT_TRUE(WaitForStillScreen());
-    const KXTest::RgbImage middle = Screenshot("bulk-thumb-middle");
-    EXPECT_FALSE(SameRows(middle, end)) << "the thumb ran to the end";
-    EXPECT_FALSE(SameRows(middle, top)) << "the thumb did not move the list";
+    DragTheThumb(kPacksBrowserList, "bulk-packs-thumb");
 }
 
 } // namespace

@@ -164,5 +164,30 @@ TEST_F(EdgesEntryEditorScenarios, ADragOverTheAuthorSelectsWhatTheTypedNameRepla
     TypeIntoSearch("");
 }
 
+// Notes typed past the notes box's width: the box follows the caret, so the end of what is typed
+// shows. The notes open with blanks and end with capitals, so the box is bright only once it has
+// scrolled to the end.
+TEST_F(EdgesEntryEditorScenarios, TheNotesBoxScrollsToShowWhatIsTypedAtItsCaret)
+{
+    ShowLibrarian();
+    ShowLibrarianTab(kPresetsTabX);
+    Click(Row(3).x + 60, Row(3).CentreY());
+    ASSERT_TRUE(WaitForStillScreen());
+    const WindowRect box = ControlRect(kNotesBox);
+    Click(box.CentreX(), box.CentreY());
+    Key("ctrl+a");
+    Key("BackSpace");
+    // Inside the focused box's bright frame.
+    const WindowRect notes{box.x + 4, box.y + 4, box.width - 8, box.height - 8};
+    ASSERT_TRUE(WaitForStillScreen());
+    const size_t empty = PixelsBrighterThan(Capture(), notes, kTextLevel);
+    Type(std::string(120, ' ') + "WWWWWWWWWW");
+    ASSERT_TRUE(WaitForStillScreen());
+    const size_t typed = PixelsBrighterThan(Capture(), notes, kTextLevel);
+    Screenshot("edges-entry-editor-notes-at-the-caret");
+    EXPECT_GT(typed, empty + kTextOfARow) << "the end of the typed notes is out of sight";
+    Key("Escape");
+}
+
 } // namespace
 } // namespace KXAcceptance

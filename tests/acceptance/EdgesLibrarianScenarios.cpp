@@ -2,8 +2,10 @@
 // player typed is lost and the editor lives on. Driven by the X server's mouse and keys only;
 // judged by the library documents in HOME and by the screen.
 
+#include "DroppedFiles.h"
 #include "PlayerSteps.h"
 #include "PlayerTest.h"
+#include "StoredZip.h"
 
 #include "tests/support/BuildPaths.h"
 
@@ -459,6 +461,78 @@ TEST_F(EdgesLibrarianScenarios, CancelToSaveChangesBeforeABuildOrAnImportKeepsTh
     const KXTest::RgbImage afterChooser = Screenshot("edges-import-chooser-cancelled");
     EXPECT_EQ(Packs(), packsBefore) << "import: a cancelled chooser changed the packs";
     EXPECT_GT(ChangedPixels(unedited, afterChooser, kPackNameBox), 50u) << "import: the typed name went";
+}
+
+// A stored value as the editor writes it: its size (the header of twelve bytes included), the
+// format 1, its type, then what it holds.
+std::string StoredValue(uint32_t type, const std::string& held)
+{
+    std::string value;
+    for (const uint32_t word : {uint32_t(12 + held.size()), 1u, type})
+        for (int i = 0; i < 4; ++i)
+            value += static_cast<char>((word >> (8 * i)) & 0xFFu);
+    return value + held;
+}
+std::string StoredText(const std::string& text) { return StoredValue(0x0F, text + '\0'); }
+std::string StoredWord(uint32_t word) { return StoredValue(0x07, std::string(reinterpret_cast<const char*>(&word), 4)); }
+
+// A pack archive's manifest: its format, the pack's name, then the pack: [0, author, [256 slots]].
+std::string PackManifest(const std::string& name, const std::vector<std::string>& slots)
+{
+    std::string names;
+    for (const std::string& slot : slots)
+        names += StoredText(slot);
+    const std::string pack = StoredWord(0) + StoredText("Archive") + StoredValue(0x10, names);
+    return StoredValue(0x10, StoredWord(1) + StoredText(name) + StoredValue(0x10, pack));
+}
+
+// A pack archive the import refuses: one of its files unpacks to more than any preset file can be,
+// as an archive bomb's does. The import says the file is no valid export and adds no pack: the
+// list of packs and the packs document stay as they were, and nothing of the archive is left in
+// the documents folder.
+TEST_F(EdgesLibrarianScenarios, ARefusedPackArchiveIsToldAndAddsNoPack)
+{
+    ShowLibrarian();
+    ShowLibrarianTab(kPacksTabX);
+    MoveTo(kPacksFirstRow.CentreX(), kPacksFirstRow.y - 60);
+    ASSERT_TRUE(WaitForStillScreen());
+    const KXTest::RgbImage before = Capture();
+    const std::string packsBefore = Packs();
+    const fs::path archive = Home() / "Downloads" / "Bomb Pack.zip";
+    fs::create_directories(archive.parent_path());
+    // Eight slots of its own presets, the rest the init preset; the first preset is the bomb.
+    std::vector<std::string> slots(256, "Init Zirazo");
+    std::vector<std::pair<std::string, std::string>> entries{{"Init Zirazo.varnbrevandel", FactoryPreset()}};
+    for (int n = 1; n <= 8; ++n) {
+        slots[size_t(n - 1)] = "Bomb " + std::to_string(n);
+        const std::string bytes = n == 1 ? std::string(size_t{17} << 20, '\0') : FactoryPreset();
+        entries.push_back({slots[size_t(n - 1)] + ".varnbrevandel", bytes});
+    }
+    entries.push_back({"libraryInfo.brevandelLibrary", PackManifest("Bomb Pack", slots)});
+    ASSERT_TRUE(WriteStoredZip(archive, entries));
+    std::set<std::string> documentsBefore;
+    for (const fs::directory_entry& file : fs::recursive_directory_iterator(Documents()))
+        documentsBefore.insert(file.path().string());
+
+    Click(kImportPackButton.CentreX(), kImportPackButton.CentreY());
+    ASSERT_TRUE(AnswerFileChooser("ctrl+o", archive, "edges-refused-archive-chosen")) << "no file chooser";
+    const std::optional<ShownWindow> told = WaitForWindowTitled("Erorr Importing File", std::chrono::seconds(30));
+    ASSERT_TRUE(told) << "the refused archive was not told";
+    EXPECT_FALSE(WaitForWindowTitled("Save Changes", std::chrono::seconds(1))) << "a refused archive asked to save";
+    WaitForStillWholeScreen();
+    ScreenScreenshot("edges-refused-archive-told");
+    Key("Return");
+    ASSERT_TRUE(WaitUntilClosed(*told));
+    MoveTo(kPacksFirstRow.CentreX(), kPacksFirstRow.y - 60);
+    ASSERT_TRUE(WaitForStillScreen());
+    const KXTest::RgbImage after = Screenshot("edges-refused-archive-after");
+    const WindowRect packsList{kPacksFirstRow.x, kPacksFirstRow.y, kPacksFirstRow.width, 400};
+    EXPECT_LT(ChangedPixels(before, after, packsList), 50u) << "the list of packs changed";
+    EXPECT_EQ(Packs(), packsBefore) << "the packs document changed";
+    std::set<std::string> documentsAfter;
+    for (const fs::directory_entry& file : fs::recursive_directory_iterator(Documents()))
+        documentsAfter.insert(file.path().string());
+    EXPECT_EQ(documentsAfter, documentsBefore) << "the import left files behind";
 }
 
 } // namespace

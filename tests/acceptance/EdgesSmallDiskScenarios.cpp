@@ -8,6 +8,7 @@
 #include "PlayerSteps.h"
 #include "PlayerTest.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -188,23 +189,31 @@ TEST_F(EdgesSmallDiskScenarios, AFiveHundredPresetDropOnAFullDiskShowsOnlyWhatIs
     // The document holds a string or so besides the entries, and may list a file gone: what it
     // holds beyond the files stays as it is.
     const long unlisted = long(DocumentEntries()) - long(PresetFiles().size());
+    const size_t before = PresetFiles().size();
     // Room for about a third of the drop.
     const fs::space_info space = fs::space(Documents());
     ASSERT_TRUE(disk->Resize((space.capacity - space.free) / 1024 + 500 * preset.size() / 3 / 1024));
     const WindowRect list = ControlRect(presetsPage + "/presetsBrowserPanel/presetsMultiColumnListBox");
     ASSERT_TRUE(DropFiles(paths, list.x + 300, list.y + 200).accepted);
-    const std::optional<ShownWindow> told = WaitForWindowTitled("Error Saving Zirazo", std::chrono::seconds(60));
+    std::optional<ShownWindow> told = WaitForWindowTitled("Error Saving Zirazo", std::chrono::seconds(60));
     EXPECT_TRUE(told) << "the presets the disk did not take were not told";
-    if (told) {
+    // The files the folder did not take and those the document had no room for may come in a
+    // box each.
+    for (int box = 0; told && box < 3; ++box) {
         WaitForStillWholeScreen();
-        ScreenScreenshot("edges-full-disk-drop-told");
+        ScreenScreenshot("edges-full-disk-drop-told-" + std::to_string(box));
         Key("Return");
         EXPECT_TRUE(WaitUntilClosed(*told));
+        told = WaitForWindowTitled("Error Saving Zirazo", std::chrono::seconds(2));
     }
     MoveTo(list.CentreX(), list.y - 60);
     ASSERT_TRUE(WaitForStillScreen());
     const KXTest::RgbImage shown = Screenshot("edges-full-disk-drop-after");
     EXPECT_EQ(long(DocumentEntries()) - long(PresetFiles().size()), unlisted) << "preset files the library does not list";
+    const size_t kept = PresetFiles().size() - before;
+    std::printf("presets kept of the 500 dropped: %zu\n", kept);
+    EXPECT_GT(kept, 0u) << "the drop kept none of the files the disk had room for";
+    EXPECT_LT(kept, 500u) << "the disk held the whole drop: make it smaller";
 
     // The disk stays as full: the restart finds what the document could hold.
     RestartEditor();
@@ -214,6 +223,60 @@ TEST_F(EdgesSmallDiskScenarios, AFiveHundredPresetDropOnAFullDiskShowsOnlyWhatIs
     ASSERT_TRUE(WaitForStillScreen());
     const KXTest::RgbImage restarted = Screenshot("edges-full-disk-drop-restarted");
     EXPECT_LT(ChangedPixels(shown, restarted, count), 10u) << "the list showed another count than the restart finds";
+}
+
+// A pack built from the instrument onto a disk with room for a few dozen of its presets: the
+// build says it was not built, no pack of slots without presets is added (now or after a restart),
+// its folder goes, and no preset file lies in the folder that the document does not list.
+TEST_F(EdgesSmallDiskScenarios, ABuildFromTheInstrumentOnAFullDiskLeavesNoPackAndSaysSo)
+{
+    SmallDisk* disk = Session().GetDocumentsDisk();
+    if (disk == nullptr)
+        GTEST_SKIP() << "this machine mounts no small disk for HOME/Documents";
+    const std::string buildPanel = "mainControl/viewDevice/createLibraryPackFromDevicePanel";
+    const WindowRect addPackMenuButton{16, 118, 30, 24};
+    ShowLibrarian();
+    ShowLibrarianTab(kPacksTabX);
+    ASSERT_TRUE(WaitForStillScreen());
+    const fs::path packsDocument = Documents() / "PacksLibrary.xml";
+    const std::string packs = ReadLibraryDocument(packsDocument);
+    const long unlisted = long(DocumentEntries()) - long(PresetFiles().size());
+    // Each preset is written twice on its way into the library, first all 256 for the build: room
+    // for them and a few dozen of their copies.
+    const fs::space_info space = fs::space(Documents());
+    ASSERT_TRUE(disk->Resize((space.capacity - space.free) / 1024 + 300 * FactoryPreset().size() / 1024));
+
+    Click(addPackMenuButton.CentreX(), addPackMenuButton.CentreY());
+    ASSERT_TRUE(WaitForStillScreen());
+    Click(addPackMenuButton.x + 60, addPackMenuButton.Bottom() + 12); // "Build From Device Zirazos"
+    ASSERT_TRUE(WaitForStillScreen());
+    const WindowRect prefix = ControlRect(buildPanel + "/setupPanel/presetsPrefixTextBox");
+    Click(prefix.CentreX(), prefix.CentreY());
+    Type("Full");
+    ASSERT_TRUE(WaitForStillScreen());
+    const WindowRect next = ControlRect(buildPanel + "/setupPanel/nextButton");
+    Click(next.CentreX(), next.CentreY());
+    const std::optional<ShownWindow> told = WaitForWindowTitled("Error Creating Pack", std::chrono::seconds(300));
+    ASSERT_TRUE(told) << "the build the disk did not take was not told";
+    WaitForStillWholeScreen();
+    ScreenScreenshot("edges-full-disk-build-told");
+    Key("Return");
+    EXPECT_TRUE(WaitUntilClosed(*told));
+    ASSERT_TRUE(WaitForStillScreen());
+    Screenshot("edges-full-disk-build-after");
+    EXPECT_EQ(ReadLibraryDocument(packsDocument), packs) << "a pack was added";
+    EXPECT_EQ(long(DocumentEntries()) - long(PresetFiles().size()), unlisted) << "preset files the library does not list";
+    for (const fs::directory_entry& file : fs::directory_iterator(Documents()))
+        EXPECT_NE(file.path().filename().string().rfind("PackBuild-", 0), 0u) << file.path() << " stayed";
+
+    const size_t entries = DocumentEntries();
+    RestartEditor();
+    ShowLibrarian();
+    ShowLibrarianTab(kPacksTabX);
+    ASSERT_TRUE(WaitForStillScreen());
+    Screenshot("edges-full-disk-build-restarted");
+    EXPECT_EQ(ReadLibraryDocument(packsDocument), packs) << "the restart found a pack";
+    EXPECT_EQ(DocumentEntries(), entries) << "the restart found other presets";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Panel/Engine/ParamValueApply.h"
 
+#include "Panel/Engine/ParamRange.h"
 #include "Panel/Engine/ParamValueConversion.h"
 #include "Panel/Engine/RootModuleEngine.h"
 
@@ -49,6 +50,36 @@ void EngineValueTarget::CollectParamValue(uint32_t paramId, const KX::VariantFas
 void EngineValueTarget::CollectDeviceValue(uint32_t paramId, uint16_t value)
 {
     CollectParamValue(paramId, KX::VariantFast(static_cast<int16_t>(value)));
+}
+
+void RangeClampedTarget::CollectParamValues(const KX::ParamValuesT<KX::VariantFast>& values)
+{
+    for (uint32_t i = 0; i < values.GetElementCount(); ++i) {
+        const KX::VariantFast entry = values.GetElement(i); // [value, id, descriptor]
+        if (!entry.IsArray() || entry.GetElementCount() != 3)
+            continue;
+        const uint32_t id = entry.GetElement(1).GetUInt32();
+        KX::VariantFast value = entry.GetElement(0);
+        KX::ClampToParamRange(id, value);
+        KX::ParamValuesT<KX::VariantFast> one;
+        one.SetValue(KX::ParamDescriptorT<KX::VariantFast>{id, entry.GetElement(2)}, value);
+        m_target.CollectParamValues(one);
+    }
+}
+
+void RangeClampedTarget::CollectParamValue(uint32_t paramId, const KX::VariantFast& value)
+{
+    KX::VariantFast held = value;
+    KX::ClampToParamRange(paramId, held);
+    m_target.CollectParamValue(paramId, held);
+}
+
+void RangeClampedTarget::CollectDeviceValue(uint32_t paramId, uint16_t value)
+{
+    // Read as the signed word the instrument holds, as the range check reads every 16-bit value.
+    KX::VariantFast held(static_cast<int16_t>(value));
+    KX::ClampToParamRange(paramId, held);
+    m_target.CollectDeviceValue(paramId, static_cast<uint16_t>(held.GetInt16()));
 }
 
 KX::HRESULT ApplyParamValue(uint32_t paramId, uint16_t value, ParamValueCollector* collector)

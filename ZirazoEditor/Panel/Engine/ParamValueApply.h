@@ -40,6 +40,20 @@ private:
     LRootModuleEngine& m_engine;
 };
 
+// Every value held to its parameter's range (ClampToParamRange) on its way to the target: a patch
+// read from a file reaches the engine, and so the instrument, within the ranges a dump stored in
+// the library is held to. The target must outlive it.
+class RangeClampedTarget final : public ParamValueCollector {
+public:
+    explicit RangeClampedTarget(ParamValueCollector& target) : m_target(target) {}
+    void CollectParamValues(const KX::ParamValuesT<KX::VariantFast>& values) override;
+    void CollectParamValue(uint32_t paramId, const KX::VariantFast& value) override;
+    void CollectDeviceValue(uint32_t paramId, uint16_t value) override;
+
+private:
+    ParamValueCollector& m_target;
+};
+
 // The device value to the collector (CollectDeviceValue); E_FAIL without one.
 KX::HRESULT ApplyParamValue(uint32_t paramId, uint16_t value, ParamValueCollector* collector);
 // True and the id's value in control form when the map holds the id; false, output untouched,

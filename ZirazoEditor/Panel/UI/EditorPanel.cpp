@@ -349,8 +349,12 @@ bool LEditorPanel::LoadDroppedDump(const WideString& path)
     PatchSequenceRecord sequence;
     std::memcpy(&patch, recordA.data(), sizeof patch);
     std::memcpy(&sequence, recordB.data(), sizeof sequence);
-    if (LRootModuleEngine* engine = FindEngine(*this))
-        LoadPatchIntoEngine(*engine, patch, sequence, nullptr);
+    if (LRootModuleEngine* engine = FindEngine(*this)) {
+        // A file may hold any words that decode: held to the parameters' ranges, as in the library.
+        EngineValueTarget direct(*engine);
+        RangeClampedTarget clamped(direct);
+        LoadPatchIntoEngine(*engine, patch, sequence, &clamped);
+    }
     return true;
 }
 

@@ -108,6 +108,11 @@ void TypeChosenPath(const char* shortcut, const std::filesystem::path& path)
 std::optional<ShownWindow> ChooseFile(const char* shortcut, const std::filesystem::path& path, const std::string& shot)
 {
     PlayerTest::Key(shortcut);
+    return AnswerFileChooser(shortcut, path, shot);
+}
+
+std::optional<ShownWindow> AnswerFileChooser(const char* shortcut, const std::filesystem::path& path, const std::string& shot)
+{
     const std::optional<ShownWindow> chooser = PlayerTest::WaitForOtherProgramWindow();
     if (!chooser)
         return chooser;

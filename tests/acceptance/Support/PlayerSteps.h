@@ -33,5 +33,8 @@ void ScrollToTop(const WindowRect& area);
 // The file chooser of a shortcut ("ctrl+o", "ctrl+s") answered with a whole path typed, as a
 // player does; the chooser's window once it closed, none when no chooser came.
 std::optional<ShownWindow> ChooseFile(const char* shortcut, const std::filesystem::path& path, const std::string& shot);
+// The same for the chooser a click has just opened; kind is the shortcut of its kind of chooser
+// ("ctrl+o" for one that opens a file, "ctrl+s" for one that saves).
+std::optional<ShownWindow> AnswerFileChooser(const char* kind, const std::filesystem::path& path, const std::string& shot);
 
 } // namespace KXAcceptance

@@ -30,7 +30,8 @@ WideString ZirazoFileName(const WideString& name) { return name + kZirazoFileExt
 constexpr size_t kMaxPackEntrySize = size_t{16} << 20;
 
 // The entries of the archive by upper-cased name, or false when it cannot be read or holds a name
-// that is no bare file name.
+// that is no bare file name. Two entries of one name (letter case aside) are refused as well: an
+// export writes each preset once, and which of the two the player meant cannot be known.
 bool ReadEntries(const std::vector<uint8_t>& archive, std::map<WideString, ZipEntryBytes>& entries)
 {
     std::vector<ZipEntryBytes> read;
@@ -39,7 +40,9 @@ bool ReadEntries(const std::vector<uint8_t>& archive, std::map<WideString, ZipEn
     for (ZipEntryBytes& entry : read) {
         if (!IsBarePackEntryName(NarrowString(entry.m_name.c_str())) || entry.m_name.find('\0') != std::string::npos)
             return false;
-        entries[FromUtf8(entry.m_name).ToUpper()] = std::move(entry);
+        const WideString key = FromUtf8(entry.m_name).ToUpper();
+        if (!entries.emplace(key, std::move(entry)).second)
+            return false;
     }
     return true;
 }

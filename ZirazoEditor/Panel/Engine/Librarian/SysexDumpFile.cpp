@@ -76,4 +76,13 @@ HRESULT ReadSysexFileParamValues(const WideString& path, Array<LZirazoManager::P
     return S_OK;
 }
 
+HRESULT SysexDumpParamValues(const std::vector<uint8_t>& message, Array<LZirazoManager::ParamValue>& values)
+{
+    std::vector<uint8_t> record1(kPatchRecord1Size), record2(kPatchRecord2Size);
+    if (Failed(DecodeInstrumentPatchDump(message, record1.data(), record2.data())))
+        return E_FAIL;
+    values = PatchRecordsAsZirazoValues(record1.data(), record2.data());
+    return S_OK;
+}
+
 } // namespace KX

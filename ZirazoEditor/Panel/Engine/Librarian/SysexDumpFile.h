@@ -28,5 +28,8 @@ Array<LZirazoManager::ParamValue> PatchRecordsAsZirazoValues(const uint8_t* reco
 // empty author and empty notes (a dump carries neither), id 158 as the unsigned 0. The values are
 // replaced only on success; a failure is ReadSysexDumpFile's.
 HRESULT ReadSysexFileParamValues(const WideString& path, Array<LZirazoManager::ParamValue>& values);
+// One message, an instrument patch dump, as a preset's values, as ReadSysexFileParamValues reads
+// a file's; E_FAIL, values untouched, for a message that is no such dump.
+HRESULT SysexDumpParamValues(const std::vector<uint8_t>& message, Array<LZirazoManager::ParamValue>& values);
 
 } // namespace KX

@@ -49,17 +49,22 @@ LZirazoLibrary::BulkImport::BulkImport(LZirazoLibrary& library, const IArray<Wid
 
 LZirazoLibrary::BulkImport::~BulkImport() { Commit(); }
 
-HRESULT LZirazoLibrary::BulkImport::Commit()
+HRESULT LZirazoLibrary::BulkImport::EndAndSave()
 {
-    if (!m_open)
-        return S_OK;
     m_open = false;
     if (m_outer && m_library.m_bulkRecord == &m_record)
         m_library.m_bulkRecord = nullptr;
     if (!m_outer)
         return m_library.EndBulkUpdate();
     Platform::SyncFileSystem(ToUtf8(PresetsFolder()));
-    if (m_library.EndBulkUpdate() >= 0) {
+    return m_library.EndBulkUpdate();
+}
+
+HRESULT LZirazoLibrary::BulkImport::Commit()
+{
+    if (!m_open)
+        return S_OK;
+    if (EndAndSave() >= 0 || !m_outer) {
         m_record.Finish();
         return S_OK;
     }
@@ -70,13 +75,37 @@ HRESULT LZirazoLibrary::BulkImport::Commit()
     return kLibraryDocumentNotSaved;
 }
 
-void LZirazoLibrary::BulkImport::TakeBack()
+HRESULT LZirazoLibrary::BulkImport::CommitWhatFits()
+{
+    if (!m_open)
+        return S_OK;
+    if (EndAndSave() >= 0 || !m_outer) {
+        m_record.Finish();
+        return S_OK;
+    }
+    // Each file that goes leaves more room than its entry took in the document, so a few of the
+    // newest usually make room for the rest; the steps double, so a document that can never be
+    // written (a read-only folder) is given up after a few tries.
+    uint32_t step = 1;
+    while (m_library.GetCount() > m_firstNew) {
+        const uint32_t newOnes = m_library.GetCount() - m_firstNew;
+        TakeBackFrom(m_library.GetCount() - std::min(step, newOnes));
+        step *= 2;
+        m_library.BeginBulkUpdate();
+        if (m_library.EndBulkUpdate() >= 0)
+            break;
+    }
+    m_record.Finish();
+    return kLibraryDocumentNotSaved;
+}
+
+void LZirazoLibrary::BulkImport::TakeBackFrom(uint32_t first)
 {
     std::vector<WideString> files;
-    for (uint32_t i = m_firstNew; i < m_library.GetCount(); ++i)
+    for (uint32_t i = first; i < m_library.GetCount(); ++i)
         if (const RCPtr<Entry> entry = m_library.GetAt(i); entry && entry->GetDescriptor())
             files.push_back(entry->GetDescriptor()->GetFilePath());
-    m_library.DropEntriesFrom(m_firstNew);
+    m_library.DropEntriesFrom(first);
     for (const WideString& file : files)
         if (IsLibraryPresetFile(file) && PathExists(file))
             RemoveFile(file);

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include <vector>
+
 namespace KX {
 
 inline constexpr uint32_t kZirazoNameMaxLength = 24;
@@ -22,5 +24,8 @@ int32_t MakeUniqueZirazoEntryName(const WideString& name, WideString& newName);
 // overwritten); E_INVALIDARG for a preset file that cannot be read; E_FAIL when the values lack
 // tags, author or notes or the entry's file cannot be written; else ModifyEntry's result.
 int32_t OverwriteZirazoEntryFromFile(const WideString& name, const WideString& path);
+// As OverwriteZirazoEntryFromFile for one message, an instrument patch dump held in memory;
+// E_INVALIDARG for a message that is no such dump.
+int32_t OverwriteZirazoEntryFromDump(const WideString& name, const std::vector<uint8_t>& message);
 
 } // namespace KX

@@ -40,8 +40,9 @@ public:
     // imports a dump file; E_FAIL for a message that is no such dump.
     int32_t ImportSysexDump(const WideString& name, const std::vector<uint8_t>& message);
     // File k under name k for every k, as ImportZirazoFile imports one, in one bulk import;
-    // results receives each import's result. E_INVALIDARG when the lists differ in length, E_FAIL
-    // when the batch could not be saved.
+    // results receives each import's result. E_INVALIDARG when the lists differ in length,
+    // kLibraryDocumentNotSaved when the batch could not be saved (then none of it is kept, and
+    // every result that was not a failure already is that).
     HRESULT ImportZirazoFiles(const IArray<WideString>& names, const IArray<WideString>& paths,
                               std::vector<int32_t>& results);
 
@@ -60,10 +61,18 @@ public:
         // that could not be saved (kLibraryDocumentNotSaved) keeps none of the batch: its entries
         // leave the list and its new files are removed.
         HRESULT Commit();
+        // As Commit, but a document the disk has no room for keeps the head of the batch: the
+        // newest entries and their files go, a few more at each try, until the document fits.
+        // kLibraryDocumentNotSaved when any of the batch went; which ones the list no longer
+        // holds.
+        HRESULT CommitWhatFits();
 
     private:
-        // The entries and files the batch added, gone again.
-        void TakeBack();
+        // The entries and files the batch added from index first on, gone again.
+        void TakeBackFrom(uint32_t first);
+        void TakeBack() { TakeBackFrom(m_firstNew); }
+        // Ends the bulk update; the document save's result. For an inner bulk import, S_OK.
+        HRESULT EndAndSave();
 
         LZirazoLibrary& m_library;
         PendingOperationRecord m_record;
@@ -74,6 +83,9 @@ public:
 
     // The preset files taken back in at this start because the document was damaged.
     uint32_t GetTakenBackCount() const noexcept { return m_takenBack; }
+    // The preset files of the presets folder that a damaged document, read to its end, did not
+    // name: never in the list, they stay out of it (and in the folder).
+    const std::vector<WideString>& GetLeftOutFiles() const noexcept { return m_leftOut; }
 
     // The factory presets this start set out to install and how many of them it could not (a
     // full disk); stored is false when the document holding them could not be saved, retried
@@ -102,9 +114,20 @@ private:
 
     // The named factory presets that the library does not hold yet, as one bulk import.
     void InstallFactoryZirazos(const std::vector<WideString>& names);
-    // After a damaged document: every preset file of the presets folder that no entry names
-    // becomes an entry again, under its file's name. How many did.
+    // After a damaged document: the entries of the damaged copy that its readable part lacked
+    // come back with their stars and places; then every preset file of the presets folder that no
+    // entry names becomes an entry again, under its file's name, unless the copy lost no element.
+    // How many files did.
     uint32_t TakeBackPresetFiles();
+    // The entries of the damaged copy's entries array, read one element at a time; whole when the
+    // array ends and every element in it reads.
+    struct DamagedCopyEntries {
+        std::vector<RCPtr<Entry>> entries;
+        bool whole = false;
+    };
+    static DamagedCopyEntries ReadDamagedCopyEntries(const WideString& copy);
+    // Each entry the library lacks, whose file is in the presets folder, appended as it was stored.
+    void RestoreDamagedCopyEntries(const std::vector<RCPtr<Entry>>& entries);
     // A bulk import cut off by a killed process: removes the files it wrote that the document
     // does not hold.
     void UndoInterruptedBulkImport();
@@ -119,6 +142,7 @@ private:
     // The outermost live bulk import's record, if any.
     PendingOperationRecord* m_bulkRecord = nullptr;
     uint32_t m_takenBack = 0;
+    std::vector<WideString> m_leftOut;
     FactoryInstall m_factoryInstall;
 };
 

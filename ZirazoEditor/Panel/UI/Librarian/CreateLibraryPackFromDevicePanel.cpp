@@ -20,6 +20,7 @@
 #include "Panel/UI/Librarian/LibraryZirazoEntryEditorPanel.h"
 #include "Panel/UI/EditorSectionPanel.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace KX {
@@ -160,8 +161,16 @@ int LCreateLibraryPackFromDevicePanel::OnNext(const RCPtr<LNotificationDistribut
         return 1;
     }
     m_folder = MakeBuildFolder(*m_services);
-    if (m_folder.IsEmpty())
-        return 1; // the setup step stays
+    if (m_folder.IsEmpty()) {
+        // The setup step stays, and the player learns why nothing starts.
+        const WideString parent = m_services->GetFolder(IApplicationServices::kDocumentsProductFolder);
+        ShowLibrarianMessage(*m_services,
+                             WideString::Format(u"The pack cannot be built: no folder for its Zirazos can be made in %s "
+                                                u"(it is read-only or the disk is full).",
+                                                parent.GetConstBuffer()),
+                             WideString(kErrorCaption), Platform::MessageBoxType::kIconError);
+        return 1;
+    }
     m_prefix = prefix;
     m_progressPanel->SetVisible(true);
     m_setupPanel->SetVisible(false);
@@ -272,8 +281,9 @@ void LCreateLibraryPackFromDevicePanel::CompleteBuild()
     }
     const RCPtr<LZirazoLibrary> zirazos = LibrarianLibraries::GetZirazoLibrary();
     std::vector<int32_t> results;
-    if (zirazos)
-        zirazos->ImportZirazoFiles(imported, importedPaths, results);
+    const HRESULT stored = zirazos ? zirazos->ImportZirazoFiles(imported, importedPaths, results) : E_FAIL;
+    // A batch the document could not take is told as such: none of it was kept.
+    const auto kept = static_cast<uint32_t>(std::count_if(results.begin(), results.end(), [](int32_t r) { return r >= 0; }));
 
     m_infoLabel->SetText(WideString(u"Creating Pack"));
     // A pack is made only of presets the library holds: one with slots whose presets were not
@@ -292,20 +302,28 @@ void LCreateLibraryPackFromDevicePanel::CompleteBuild()
         SendNotification(completion);
     SetVisible(false);
     if (added < 0)
-        TellPackNotBuilt(missing);
+        TellPackNotBuilt(missing, kept, stored == kLibraryDocumentNotSaved);
 }
 
-void LCreateLibraryPackFromDevicePanel::TellPackNotBuilt(const std::vector<MissingPackSlot>& missing)
+void LCreateLibraryPackFromDevicePanel::TellPackNotBuilt(const std::vector<MissingPackSlot>& missing, uint32_t kept,
+                                                         bool documentNotSaved)
 {
     WideString text = WideString::Format(u"The pack %s was not built: ", m_packName.GetConstBuffer());
-    if (missing.empty())
+    if (missing.empty()) {
         text += WideString(u"it could not be added to the library.");
-    else
+    } else {
         text += WideString::Format(u"the Zirazos of %d slots could not be written or added to the library "
                                    u"(is the disk full?):",
                                    static_cast<int32_t>(missing.size()))
-                + PackSlots::DescribeMissing(missing)
-                + WideString(u"\n\nThe Zirazos that were received whole are in the library.");
+                + PackSlots::DescribeMissing(missing);
+        if (documentNotSaved)
+            text += WideString(u"\n\nNone of its Zirazos is in the library: the library document ZirazoLibrary.xml "
+                               u"cannot be written (its folder is read-only or the disk is full).");
+        else if (kept > 0)
+            text += WideString::Format(u"\n\nThe %d Zirazos that were received whole are in the library.", int32_t(kept));
+        else
+            text += WideString(u"\n\nNone of its Zirazos is in the library.");
+    }
     ShowLibrarianMessage(*m_services, text, WideString(kErrorCaption), Platform::MessageBoxType::kIconError);
 }
 

@@ -98,7 +98,9 @@ private:
     void RequestNext();
     void CompleteBuild();
     // The pack was not added: why, and the slots whose presets the library does not hold.
-    void TellPackNotBuilt(const std::vector<MissingPackSlot>& missing);
+    // The slots whose presets were not kept, how many presets of the build the library holds, and
+    // whether the library document refused the batch.
+    void TellPackNotBuilt(const std::vector<MissingPackSlot>& missing, uint32_t kept, bool documentNotSaved);
     // Stops receiving: the answers' registration, the idle passes and the wait cursor go.
     void StopReceiving();
     // Ends a build that cannot finish: the message, the panel hidden, its folder deleted.

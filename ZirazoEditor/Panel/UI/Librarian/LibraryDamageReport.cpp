@@ -8,11 +8,30 @@
 
 namespace KX {
 
-WideString DamagedZirazoLibraryText(uint32_t read, uint32_t takenBack, const WideString& damagedCopy)
+// The left-out files a report names; past them it gives only their count.
+constexpr size_t kNamedLeftOutFiles = 10;
+
+WideString DamagedZirazoLibraryText(uint32_t read, uint32_t takenBack, const std::vector<WideString>& leftOut,
+                                    const WideString& damagedCopy)
 {
-    return WideString::Format(u"The Zirazo library file could not be read whole. %d Zirazos were read from it, and %d "
-                              u"Zirazo files of the Zirazos folder were taken back in. The damaged file is kept as %s",
-                              int(read), int(takenBack), damagedCopy.GetConstBuffer());
+    WideString text = WideString::Format(u"The Zirazo library file could not be read whole. %d Zirazos were read from it "
+                                         u"with their stars and places",
+                                         int(read));
+    if (takenBack > 0)
+        text += WideString::Format(u", and %d Zirazo files of the Zirazos folder that it no longer named were taken back "
+                                   u"in at the end of the list, without their stars",
+                                   int(takenBack));
+    text += WideString::Format(u". The damaged file is kept as %s", damagedCopy.GetConstBuffer());
+    if (leftOut.empty())
+        return text;
+    text += WideString::Format(u"\n\n%d Zirazo files of the Zirazos folder were never in the library and stay out of it "
+                               u"(move one out of the folder and drop it on the list to bring it in):",
+                               int(leftOut.size()));
+    for (size_t i = 0; i < leftOut.size() && i < kNamedLeftOutFiles; ++i)
+        text += WideString(u"\n") + leftOut[i];
+    if (leftOut.size() > kNamedLeftOutFiles)
+        text += WideString::Format(u"\nand %d more.", int(leftOut.size() - kNamedLeftOutFiles));
+    return text;
 }
 
 WideString DamagedPackLibraryText(uint32_t read, const WideString& damagedCopy)
@@ -68,7 +87,8 @@ void TellDamagedLibraries(IApplicationServices& services)
     if (const RCPtr<LZirazoLibrary> zirazos = LibrarianLibraries::GetZirazoLibrary();
         zirazos && !zirazos->GetDamagedCopy().IsEmpty()) {
         const uint32_t takenBack = zirazos->GetTakenBackCount();
-        const WideString text = DamagedZirazoLibraryText(zirazos->GetCount() - takenBack, takenBack, zirazos->GetDamagedCopy());
+        const WideString text = DamagedZirazoLibraryText(zirazos->GetCount() - takenBack, takenBack,
+                                                         zirazos->GetLeftOutFiles(), zirazos->GetDamagedCopy());
         zirazos->ForgetDamagedCopy();
         if (ShowLibrarianMessage(services, text, kDamagedLibraryCaption, Platform::MessageBoxType::kIconError) !=
             Platform::MessageBoxResult::kNone)

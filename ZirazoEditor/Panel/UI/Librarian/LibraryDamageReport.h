@@ -7,6 +7,7 @@
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace KX {
 
@@ -16,7 +17,10 @@ inline constexpr WideChar kDamagedLibraryCaption[] = u"Damaged Library File";
 inline constexpr WideChar kFactoryNotInstalledCaption[] = u"Factory Zirazos Not Installed";
 
 // The texts of the two libraries' reports.
-WideString DamagedZirazoLibraryText(uint32_t read, uint32_t takenBack, const WideString& damagedCopy);
+// The preset library's: how many entries were read (with their stars and places), how many files
+// were taken back in without them, and the files left out as never in the list.
+WideString DamagedZirazoLibraryText(uint32_t read, uint32_t takenBack, const std::vector<WideString>& leftOut,
+                                    const WideString& damagedCopy);
 WideString DamagedPackLibraryText(uint32_t read, const WideString& damagedCopy);
 // What a factory install that could not write all it wanted did; empty when it lacked nothing.
 WideString FactoryInstallText(const LZirazoLibrary::FactoryInstall& install, const WideString& folder);

@@ -116,6 +116,24 @@ private:
         return PackImportOutcome::kEnded;
     }
 
+    // A batch the library document could not take keeps none of its presets (the bulk import
+    // takes them back), and no pack is added for it.
+    PackImportOutcome NotSaved()
+    {
+        ShowLibrarianMessage(m_services,
+                             WideString::Format(u"The Library %s was not added: the library document ZirazoLibrary.xml cannot "
+                                                u"be written (its folder is read-only or the disk is full). None of its "
+                                                u"Zirazos was kept.",
+                                                m_data.GetPackName().GetConstBuffer()),
+                             u"Error Importing File", Platform::MessageBoxType::kIconError);
+        return PackImportOutcome::kEnded;
+    }
+
+    PackImportOutcome CommitAndAddPack(LZirazoLibrary::BulkImport& bulk, const IArray<WideString>& names)
+    {
+        return Failed(bulk.Commit()) ? NotSaved() : AddPack(names);
+    }
+
     PackImportOutcome AddPack(const IArray<WideString>& names)
     {
         // A pack of slots without their presets would save and send nothing: it is not added.
@@ -140,8 +158,10 @@ private:
     PackImportOutcome ImportWithoutConflicts()
     {
         // Presets that stayed out are named with their slots when the pack is refused for them.
-        if (LZirazoPackLibrary::ImportNewPackZirazos(m_zirazos, m_data) != 0
-            && PackSlots::FindMissing(m_names, m_zirazos).empty())
+        const int32_t failed = LZirazoPackLibrary::ImportNewPackZirazos(m_zirazos, m_data);
+        if (failed < 0)
+            return NotSaved();
+        if (failed != 0 && PackSlots::FindMissing(m_names, m_zirazos).empty())
             Show(m_services, ImportMessage::A);
         return AddPack(m_names);
     }
@@ -154,32 +174,38 @@ private:
             if (FirstTime(name) && Find(name) < 0 && Enter(name, name) < 0)
                 return End(ImportMessage::A);
         }
-        bulk.Commit();
-        return AddPack(m_names);
+        return CommitAndAddPack(bulk, m_names);
     }
 
     PackImportOutcome OverwriteAll()
     {
-        LZirazoLibrary::BulkImport bulk(m_zirazos, m_names);
+        std::vector<WideString> overwritten;
         bool failed = false;
-        for (uint32_t slot = 0; slot < m_names.GetCount(); ++slot) {
-            const WideString& name = Name(slot);
-            // A name this import entered or overwrote already is not done again.
-            if (!FirstTime(name))
-                continue;
-            const int32_t found = Find(name);
-            if (found < 0) {
-                if (Enter(name, name) < 0) {
+        {
+            LZirazoLibrary::BulkImport bulk(m_zirazos, m_names);
+            for (uint32_t slot = 0; slot < m_names.GetCount(); ++slot) {
+                const WideString& name = Name(slot);
+                // A name this import entered or overwrote already is not done again.
+                if (!FirstTime(name))
+                    continue;
+                const int32_t found = Find(name);
+                if (found < 0 && Enter(name, name) < 0) {
                     Show(m_services, ImportMessage::B);
                     failed = true;
+                } else if (found > 0) {
+                    overwritten.push_back(name);
                 }
-            } else if (found > 0) {
-                const WideString file = m_data.GetZirazoFilePath(name);
-                if (file.IsEmpty() || OverwriteZirazoEntryFromFile(name, file) < 0)
-                    return End(ImportMessage::C);
             }
+            // The presets in place are overwritten once the new ones are stored, so that a batch
+            // the document refuses leaves them as they were.
+            if (Failed(bulk.Commit()))
+                return NotSaved();
         }
-        bulk.Commit();
+        for (const WideString& name : overwritten) {
+            const WideString file = m_data.GetZirazoFilePath(name);
+            if (file.IsEmpty() || OverwriteZirazoEntryFromFile(name, file) < 0)
+                return End(ImportMessage::C);
+        }
         return failed ? PackImportOutcome::kEnded : AddPack(m_names);
     }
 
@@ -217,8 +243,7 @@ private:
             }
             collected.Add(chosen);
         }
-        bulk.Commit();
-        return AddPack(collected);
+        return CommitAndAddPack(bulk, collected);
     }
 
     PackImportOutcome AutoRename()
@@ -250,8 +275,7 @@ private:
             }
             collected.Add(chosen);
         }
-        bulk.Commit();
-        return AddPack(collected);
+        return CommitAndAddPack(bulk, collected);
     }
 
     IApplicationServices& m_services;

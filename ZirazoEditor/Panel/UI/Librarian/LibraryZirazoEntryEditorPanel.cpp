@@ -104,6 +104,8 @@ HRESULT LLibraryZirazoEntryEditorPanel::Initialize()
     listen(RCPtr<LControl>(m_saveButton.Get()), NID_LEFT_CLICK, &Panel::OnSave);
     SetupNameTextBox(m_nameBox);
     m_dateBox->SetReadOnly(true);
+    // Notes run past the box's width: it scrolls sideways to keep the caret in view.
+    m_notesBox->SetAutoScroll(0, true);
     return S_OK;
 }
 

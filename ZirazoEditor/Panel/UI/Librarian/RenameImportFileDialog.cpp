@@ -48,9 +48,21 @@ HRESULT LRenameImportFileDialog::Initialize()
 // so the standard handling of buttonOK never replaces a failure's 3 by a 1.
 int32_t LRenameImportFileDialog::SetImportFile(const WideString& path)
 {
+    m_dump.clear();
+    return ProposeImportName(path, RemoveFileExtension(GetFileName(path)));
+}
+
+int32_t LRenameImportFileDialog::SetImportDump(const WideString& name, const std::vector<uint8_t>& dump)
+{
+    // Held here, not in a file: nothing of it stays on disk should the editor be ended meanwhile.
+    m_dump = dump;
+    return ProposeImportName(WideString(), name);
+}
+
+int32_t LRenameImportFileDialog::ProposeImportName(const WideString& path, WideString proposed)
+{
     m_importMode = true;
     m_filePath = path;
-    WideString proposed = RemoveFileExtension(GetFileName(path));
     if (proposed.GetLength() > kProposedNameLength)
         proposed = proposed.Mid(0, kProposedNameLength);
     SetLabelName(proposed);
@@ -92,9 +104,9 @@ int LRenameImportFileDialog::OnOK(const RCPtr<LNotificationDistributor>&, const 
     if (!library || name.IsEmpty() || library->FindEntryByName(name) >= 0)
         return 1;
     if (m_importMode) {
-        if (!FileExists(m_filePath))
+        if (m_dump.empty() && !FileExists(m_filePath))
             Fail(u"The Selected File no longer exists.", kImportCaption);
-        else if (library->ImportZirazoFile(name, m_filePath) < 0)
+        else if ((m_dump.empty() ? library->ImportZirazoFile(name, m_filePath) : library->ImportSysexDump(name, m_dump)) < 0)
             Fail(u"The Selected File is not a valid Library Export file.", kImportCaption);
         else
             Done(name);
@@ -114,7 +126,9 @@ int LRenameImportFileDialog::OnOverwrite(const RCPtr<LNotificationDistributor>&,
         return 1;
     const WideString name = m_nameBox->GetText();
     if (m_importMode) {
-        if (OverwriteZirazoEntryFromFile(name, m_filePath) < 0)
+        const int32_t overwritten = m_dump.empty() ? OverwriteZirazoEntryFromFile(name, m_filePath)
+                                                   : OverwriteZirazoEntryFromDump(name, m_dump);
+        if (overwritten < 0)
             Fail(u"There was an error overwriting the existing Zirazo.", kImportCaption);
         else
             Done(name);

@@ -1,7 +1,7 @@
 #pragma once
 // KX::LRenameImportFileDialog ("ZirazoEditor.ImportFileExistsDialog", descriptor
-// "dialogImportFileExists"): one preset whose name is taken. In import mode (SetImportFile) the
-// typed name imports the file or overwrites the entry of that name; in rename mode
+// "dialogImportFileExists"): one preset whose name is taken. In import mode (SetImportFile,
+// SetImportDump) the typed name imports the file or dump or overwrites the entry of that name; in rename mode
 // (SetRenameEntry) it becomes the entry's new name, overwriting the entry that bore it. The dialog
 // does the work itself and ends with 1 when done, 2 when cancelled, 3 after a failure it has
 // reported. Neither the init preset nor the entry being renamed can be overwritten.
@@ -11,6 +11,8 @@
 #include "KXFramework/Controls/Label.h"
 #include "KXFramework/Controls/TextBox.h"
 #include "Panel/UI/ViewWithHandler.h"
+
+#include <vector>
 
 namespace KX {
 
@@ -36,6 +38,8 @@ public:
 
     // Import mode for the file, proposing its name; the name box's SetText result.
     int32_t SetImportFile(const WideString& path);
+    // Import mode for one instrument patch dump held in memory (a bank's dump), proposing name.
+    int32_t SetImportDump(const WideString& name, const std::vector<uint8_t>& dump);
     // Rename mode for the entry named previousName, proposing name.
     int32_t SetRenameEntry(const WideString& name, const WideString& previousName);
     // The name imported, overwritten or given; empty until the dialog has done so.
@@ -62,6 +66,8 @@ private:
     bool MayOverwrite(int32_t index) const;
     // The entry being renamed takes the name of the entry that bears it, which then goes.
     HRESULT ReplaceEntryByRenamed(LZirazoLibrary& library, const WideString& name);
+    // Import mode for the file (empty for a dump) with the name proposed, cut to its length.
+    int32_t ProposeImportName(const WideString& path, WideString proposed);
     void SetLabelName(const WideString& name);
     void Fail(const WideChar* text, const WideChar* caption);
     void Done(const WideString& name);
@@ -72,6 +78,8 @@ private:
     RCPtr<LButton> m_overwriteButton;
     WideString m_labelFormat;
     WideString m_filePath;
+    // The dump imported in place of a file; empty for a file.
+    std::vector<uint8_t> m_dump;
     WideString m_chosenName;
     WideString m_previousName;
     bool m_importMode = true;

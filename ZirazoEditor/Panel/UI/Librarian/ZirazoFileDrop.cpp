@@ -14,7 +14,6 @@
 #include "Panel/UI/Librarian/ZirazoDropItems.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -105,43 +104,6 @@ std::vector<WideString> InDropOrder(std::vector<Ordered> some)
     return shown;
 }
 
-// A bank's dump that needs a new name goes to the rename dialog as a file of its own, in a folder
-// that goes with the drop; the other items need none.
-class RenamePieces {
-public:
-    ~RenamePieces()
-    {
-        std::error_code ignored;
-        if (!m_folder.empty())
-            std::filesystem::remove_all(m_folder, ignored);
-    }
-    // The file the dialog imports; empty when none could be written.
-    WideString FileFor(const ZirazoDropItem& item)
-    {
-        if (item.dump.empty())
-            return item.path;
-        if (m_folder.empty() && !MakeFolder())
-            return WideString();
-        const WideString file = FromUtf8((m_folder / std::to_string(m_count++)).string()) + u"/" + item.name + u".syx";
-        CreateFolderPath(GetFolderPath(file));
-        return WriteWholeFile(file, item.dump.data(), item.dump.size()) ? file : WideString();
-    }
-
-private:
-    bool MakeFolder()
-    {
-        std::error_code ec;
-        std::string pattern = (std::filesystem::temp_directory_path(ec) / "velmora-bank-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            return false;
-        m_folder = pattern;
-        return true;
-    }
-
-    std::filesystem::path m_folder;
-    uint32_t m_count = 0;
-};
-
 struct DropSorting {
     std::vector<const ZirazoDropItem*> taken;
     std::vector<const ZirazoDropItem*> renamed;
@@ -170,7 +132,8 @@ struct DropOutcome {
     std::vector<Ordered> notSaved;
 };
 
-// The items as one bulk import. A document that could not be saved keeps none of them.
+// The items as one bulk import. A document the disk has no room for keeps the head of the drop;
+// the rest are told as not kept.
 void ImportDroppedItems(IApplicationServices& services, LZirazoLibrary& library,
                         const std::vector<const ZirazoDropItem*>& taken, ZirazoFileDropResult& result, DropOutcome& outcome)
 {
@@ -184,14 +147,14 @@ void ImportDroppedItems(IApplicationServices& services, LZirazoLibrary& library,
         for (const ZirazoDropItem* item : taken)
             imports.push_back(item->dump.empty() ? library.ImportZirazoFile(item->name, item->path)
                                                  : library.ImportSysexDump(item->name, item->dump));
-        committed = bulk.Commit();
+        committed = bulk.CommitWhatFits();
     }
     const WideString folder = services.GetFolder(IApplicationServices::kZirazosFolder);
     for (size_t k = 0; k < taken.size(); ++k) {
         const ZirazoDropItem& item = *taken[k];
         // A file the library refused is not lost from sight: it is reported with the invalid
         // ones, or, when no file of its name stood in the way, as one the folder did not take.
-        if (Failed(committed))
+        if (imports[k] >= 0 && Failed(committed) && library.FindEntryByName(item.name) < 0)
             outcome.notSaved.push_back({item.order, item.shown});
         else if (imports[k] >= 0)
             result.imported.push_back(item.name);
@@ -233,14 +196,17 @@ void AskForNewNames(IApplicationServices& services, const std::vector<const Zira
         int32_t(renamed.size()));
     if (ShowLibrarianMessage(services, question, u"Import Zirazo Files", Platform::MessageBoxType::kYesNo) != Platform::MessageBoxResult::kYes)
         return;
-    RenamePieces pieces;
     for (const ZirazoDropItem* item : renamed) {
-        const WideString file = pieces.FileFor(*item);
         const RCPtr<LDialog> made = CreateDialogWithServices<LRenameImportFileDialog>(kRenameImportFileDialogName, false, services);
-        if (const RCPtr<LRenameImportFileDialog> dialog{dynamic_cast<LRenameImportFileDialog*>(made.Get())}; dialog && !file.IsEmpty()) {
-            dialog->SetImportFile(file);
-            dialog->ShowModal();
-        }
+        const RCPtr<LRenameImportFileDialog> dialog{dynamic_cast<LRenameImportFileDialog*>(made.Get())};
+        if (!dialog)
+            continue;
+        // A bank's dump goes to the dialog as it was read, the other items as their files.
+        if (item->dump.empty())
+            dialog->SetImportFile(item->path);
+        else
+            dialog->SetImportDump(item->name, item->dump);
+        dialog->ShowModal();
     }
 }
 

@@ -21,7 +21,7 @@ struct ZirazoFileDropResult {
     std::vector<WideString> imported;  // entry names, in drop order
     std::vector<WideString> invalid;   // unreadable files and those the library refused, in drop order
     std::vector<WideString> notStored; // good files the library folder did not take (read-only, full), in drop order
-    std::vector<WideString> notSaved;  // good files not kept because the library document could not be saved, in drop order
+    std::vector<WideString> notSaved;  // good files not kept because the library document had no room for them, in drop order
     std::vector<WideString> renamed;   // the paths that needed a new name
     bool askedForNames = false;
 };

@@ -4,6 +4,7 @@
 #include "EditorPageTestSupport.h"
 
 #include "KXFramework/Controls/List/ComboBox.h"
+#include "Panel/Engine/ParamRange.h"
 #include "Panel/Engine/PatchCodec.h"
 #include "Panel/Engine/PatchRecordConverters.h"
 #include "Panel/UI/EditorEnvelopesPanel.h"
@@ -441,6 +442,37 @@ TEST_F(EditorPageDrops, ADumpGoesIntoTheEngineAfterAYes)
     ASSERT_GT(drop.size(), 700u);
     EXPECT_NE(std::find(drop.begin(), drop.end(), std::pair<uint32_t, int16_t>{51, 8191}), drop.end());
     EXPECT_EQ(drop.back().first, 0u) << "the name last";
+}
+
+// A dump whose words decode but whose values lie far outside their parameters' ranges: the engine
+// gets every value held to its range, as a dump stored in the library is.
+TEST_F(EditorPageDrops, ADumpsValuesAreHeldToTheirRanges)
+{
+    PatchMainRecord main;
+    PatchSequenceRecord sequence;
+    std::fill(std::begin(main.values), std::end(main.values), -3.75f);
+    std::fill(std::begin(main.bytes), std::end(main.bytes), int16_t{30528});
+    std::fill(std::begin(main.flags), std::end(main.flags), int16_t{-31867});
+    std::fill(std::begin(sequence.values), std::end(sequence.values), 3.5f);
+    std::fill(std::begin(sequence.bytes), std::end(sequence.bytes), int16_t{-25851});
+    main.values[VX21::PatchValueOffsets().at(51)] = 3.5f;
+    std::vector<uint16_t> words(2048);
+    uint16_t count = 0;
+    ASSERT_EQ(EncodeSysexPatch(main, sequence, words.data(), count, uint16_t(words.size())), 0);
+    std::string wild(23, '\0');
+    wild.replace(0, 4, "\xF0\x04\x31\x02", 4);
+    wild[4] = static_cast<char>(PatchCodec::kEncodedVersion);
+    for (uint16_t i = 0; i < count; ++i)
+        wild += {char(words[i] >> 12), char((words[i] >> 6) & 0x3F), char(words[i] & 0x3F)};
+    EXPECT_EQ(page->DropFiles(Files({Write("Wild.syx", wild + '\xF7')})), 1);
+    const auto drop = Sets();
+    ASSERT_GT(drop.size(), 700u);
+    size_t outside = 0;
+    for (const auto& [id, value] : drop)
+        if (IsOutsideParamRange(id, VariantFast(value)))
+            ++outside;
+    EXPECT_EQ(outside, 0u) << "values beyond their ranges reached the engine";
+    EXPECT_NE(std::find(drop.begin(), drop.end(), std::pair<uint32_t, int16_t>{51, 8191}), drop.end());
 }
 
 TEST_F(EditorPageDrops, APresetFileGoesToTheDeviceView)

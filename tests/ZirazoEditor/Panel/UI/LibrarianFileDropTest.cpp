@@ -210,9 +210,10 @@ TEST_F(LibrarianFileDropTest, ADropTheDocumentDoesNotTakeIsToldAndKeepsNothing)
         "read-only or the disk is full). None of them was kept.\n\n" + one + "\n" + two + " | Error Saving Zirazo | 16"});
 }
 
-// A bank's dump whose name is taken goes to the rename dialog as a file of its own, which is gone
-// once the drop is over.
-TEST_F(LibrarianFileDropTest, ABanksDumpWithATakenNameIsRenamedFromAPieceFile)
+// A bank's dump whose name is taken goes to the rename dialog as it was read: no file of it is
+// written anywhere while the dialog waits, so ending the editor then leaves nothing behind. The
+// dialog imports it under the typed name, or overwrites an entry with it.
+TEST_F(LibrarianFileDropTest, ABanksDumpWithATakenNameIsRenamedFromMemory)
 {
     app->dialogs[Narrow(kRenameImportFileDialogName)] = RenameDialogDescriptor();
     PatchMainRecord main{};
@@ -226,14 +227,21 @@ TEST_F(LibrarianFileDropTest, ABanksDumpWithATakenNameIsRenamedFromAPieceFile)
     const std::string kept = before != nullptr ? before : "";
     setenv("TMPDIR", temporary.c_str(), 1);
     std::string offered;
+    bool written = false;
+    const char16_t* typed = u"Bass Second";
     app->onModal = [&](const std::string&, LDialog& dialog) {
         auto& rename = dynamic_cast<LRenameImportFileDialog&>(dialog);
         offered = Narrow(rename.GetNameTextBox()->GetText());
-        Replace(*rename.GetNameTextBox(), u"Bass Second");
-        Click(rename.GetOKButton());
+        written = written || !fs::is_empty(temporary);
+        Replace(*rename.GetNameTextBox(), typed);
+        Click(WideString(typed) == u"Bass Second" ? rename.GetOKButton() : rename.GetOverwriteButton());
     };
     KXTest::TestEngineApplication::Instance().SetAnswers({6});
     const ZirazoFileDropResult result = ImportZirazoFiles(KXTest::TestEngineApplication::Instance(), {Wide(m_folder / "drop/Bass.syx")});
+    // Again, the second dump now over the entry "Bass 2" (author "x"), whose author it replaces.
+    typed = u"Bass 2";
+    KXTest::TestEngineApplication::Instance().SetAnswers({6});
+    ImportZirazoFiles(KXTest::TestEngineApplication::Instance(), {Wide(m_folder / "drop/Bass.syx")});
     if (before != nullptr)
         setenv("TMPDIR", kept.c_str(), 1);
     else
@@ -242,7 +250,11 @@ TEST_F(LibrarianFileDropTest, ABanksDumpWithATakenNameIsRenamedFromAPieceFile)
     EXPECT_EQ(result.renamed, std::vector<WideString>{Wide(m_folder / "drop/Bass.syx") + u", dump 2"});
     EXPECT_EQ(offered, "Bass 2");
     EXPECT_GE(Find(u"Bass Second"), 0);
-    EXPECT_TRUE(fs::is_empty(temporary)) << "the piece stayed";
+    ASSERT_GE(Find(u"Bass 2"), 0);
+    EXPECT_NE(Narrow(library->GetAt(uint32_t(Find(u"Bass 2")))->GetDescriptor()->GetAuthor()), "x")
+        << "the dump did not overwrite the entry";
+    EXPECT_FALSE(written) << "the dump waited in a file a kill would leave";
+    EXPECT_TRUE(fs::is_empty(temporary)) << "a file of the dump stayed";
 }
 
 } // namespace

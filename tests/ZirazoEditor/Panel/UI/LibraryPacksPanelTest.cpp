@@ -399,9 +399,20 @@ TEST_F(LibraryPacksPanelTest, WhatIsNotAPackArchiveAddsNothing)
     KXTest::WriteZip(manifestDots, {{"...varnbrevandel", bytes}, {"libraryInfo.brevandelLibrary", KXTest::ManifestBlob("D", dotted)}});
     const std::string manifestSlash = m_folder / "archives/slash.zip";
     KXTest::WriteZip(manifestSlash, {{"b.varnbrevandel", bytes}, {"libraryInfo.brevandelLibrary", KXTest::ManifestBlob("S", separated)}});
+    // Two files of one name, the second of other sounds: neither may win unseen.
+    const std::string twice = m_folder / "archives/twice.zip";
+    const std::string manifest = KXTest::ManifestBlob("T", Slots({{0, "Twice"}}));
+    KXTest::WriteZip(twice, {{"Init Zirazo.varnbrevandel", bytes}, {"Twice.varnbrevandel", bytes}, {"Twice.varnbrevandel", Bytes("y", "Other")},
+                             {"libraryInfo.brevandelLibrary", manifest}});
+    const std::string cased = m_folder / "archives/cased.zip";
+    KXTest::WriteZip(cased, {{"Init Zirazo.varnbrevandel", bytes}, {"Twice.varnbrevandel", bytes}, {"TWICE.varnbrevandel", bytes},
+                             {"libraryInfo.brevandelLibrary", manifest}});
+    const std::string manifests = m_folder / "archives/manifests.zip";
+    KXTest::WriteZip(manifests, {{"Init Zirazo.varnbrevandel", bytes}, {"Twice.varnbrevandel", bytes}, {"libraryInfo.brevandelLibrary", manifest},
+                                 {"libraryInfo.brevandelLibrary", KXTest::ManifestBlob("U", Slots({{0, "Twice"}}))}});
     const std::set<std::string> tree = KXTest::TreeOf(m_folder.Path());
     for (const std::string& path : {m_folder / "archives/text.zip", m_folder / "archives/none.zip", escape, rooted, nested,
-                                    manifestDots, manifestSlash}) {
+                                    manifestDots, manifestSlash, twice, cased, manifests}) {
         EXPECT_EQ(Import(path), PackImportOutcome::kEnded) << path;
         EXPECT_EQ(TakeMessages(), std::vector<std::string>{std::string(kNotAnExport) + " | Erorr Importing File | 16"}) << path;
     }
@@ -498,6 +509,39 @@ TEST_F(LibraryPacksPanelTest, AutoRenameOfALongNameAsksFirst)
     EXPECT_EQ(std::vector<std::string>(pack.begin(), pack.begin() + 3),
               (std::vector<std::string>{"Short Name", "Lead (2)", "Lead (3)"})) << "once per slot, successive names";
     EXPECT_EQ(AuthorOf(u"Short Name"), "Archive");
+}
+
+// An import whose presets the library document cannot take, on every road: told with its cause,
+// no preset of it kept, no file of it left, no pack added.
+TEST_F(LibraryPacksPanelTest, AnImportTheLibraryDocumentCannotTakeKeepsNothingAndSaysWhy)
+{
+    const std::string told = "The Library Set was not added: the library document ZirazoLibrary.xml cannot be written (its "
+                             "folder is read-only or the disk is full). None of its Zirazos was kept. | Error Importing File | 16";
+    struct Case {
+        const char* road;
+        const char* button;
+    };
+    const Case cases[] = {{"no conflict", ""}, {"overwrite none", "buttonOverwriteNone"},
+                          {"overwrite all", "buttonOverwriteAll"}, {"auto rename", "buttonAutoRename"}};
+    const fs::path blocker = fs::path(m_product) / "ZirazoLibrary.xml.saving";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        const WideStringArray slots = *c.button == 0 ? Slots({{0, "Fresh"}, {1, "Other"}})
+                                                     : Slots({{0, "Fresh"}, {1, "Bass"}, {2, "Other"}});
+        const std::string archive = Archive("Set", slots);
+        const uint32_t presets = library->GetCount();
+        choice = c.button;
+        fs::create_directory(blocker);
+        EXPECT_EQ(Import(archive), PackImportOutcome::kEnded);
+        fs::remove(blocker);
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{told});
+        EXPECT_EQ(library->GetCount(), presets);
+        EXPECT_EQ(Find(u"Fresh"), -1);
+        EXPECT_FALSE(fs::exists(PresetPath("Fresh"))) << "a file of the batch stayed";
+        EXPECT_FALSE(fs::exists(PresetPath("Bass (2)"))) << "a file of the batch stayed";
+        EXPECT_EQ(AuthorOf(u"Bass"), "Ann") << "a preset in place was overwritten";
+        EXPECT_EQ(packs->GetCount(), 0u);
+    }
 }
 
 TEST_F(LibraryPacksPanelTest, OverwriteAllReportsAPresetThatDoesNotReadAndAddsNoPack)

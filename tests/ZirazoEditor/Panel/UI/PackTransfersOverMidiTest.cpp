@@ -313,6 +313,30 @@ TEST_F(BuildPack, PresetsThatCouldNotBeKeptLeaveNoPackAndAreNamed)
         EXPECT_NE(told[0].find(part), std::string::npos) << part << "\n" << told[0];
 }
 
+// A build whose presets the library document cannot take: no pack, none of its presets kept, and
+// the message says so and why, rather than that the presets received whole are in the library.
+TEST_F(BuildPack, ABuildTheLibraryDocumentCannotTakeSaysNoneOfItIsKept)
+{
+    const uint32_t packsBefore = packs->GetCount();
+    const uint32_t presetsBefore = zirazos->GetCount();
+    const WideString documents = GetApplicationFolder(IEngineApplication::kDocumentsProductFolder);
+    const std::string blocker = Text8(documents) + "/ZirazoLibrary.xml.saving";
+    ASSERT_NO_FATAL_FAILURE(BeginBuild(u"From Device", u"Oct"));
+    std::filesystem::create_directory(blocker);
+    const bool ended = RunUntilTheBuildEnds();
+    std::filesystem::remove(blocker);
+    ASSERT_TRUE(ended) << BuildState();
+    EXPECT_EQ(packs->GetCount(), packsBefore);
+    EXPECT_EQ(zirazos->GetCount(), presetsBefore);
+    EXPECT_EQ(zirazos->FindEntryByName(u"Oct-B1P1"), -1);
+    const std::vector<std::string> told = TakeMessages();
+    ASSERT_EQ(told.size(), 1u);
+    for (const char* part : {"The pack From Device was not built", "the Zirazos of 256 slots",
+                             "None of its Zirazos is in the library: the library document ZirazoLibrary.xml cannot be written"})
+        EXPECT_NE(told[0].find(part), std::string::npos) << part << "\n" << told[0];
+    EXPECT_EQ(told[0].find("received whole are in the library"), std::string::npos) << told[0];
+}
+
 // Build folders a killed build left behind go when the editor starts again; other folders stay.
 TEST_F(BuildPack, StaleBuildFoldersGoAtStart)
 {

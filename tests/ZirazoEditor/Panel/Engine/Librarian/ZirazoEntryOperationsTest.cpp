@@ -222,6 +222,27 @@ TEST_F(ZirazoEntryOperationsTest, OverwriteRefusals)
     EXPECT_TRUE(Drain().empty());
 }
 
+// An overwrite the library document cannot store: told as not saved, and the entry and its file
+// stay as they were, sound included.
+TEST_F(ZirazoEntryOperationsTest, AnOverwriteTheDocumentCannotStoreLeavesTheFileAsItWas)
+{
+    ASSERT_EQ(AddPreset("Bass", MakePreset("Bass", "Ann", "old", 2, 0, 0)), 24);
+    const std::string before = TempFolder::ReadFile(PresetPath("Bass"));
+    // Another sound as well: the cutoff set apart.
+    ValueArray other = MakePreset("Other Name", "Bob", "bright", 9, 10, 0);
+    for (uint32_t i = 0; i < other.GetCount(); ++i)
+        if (other.GetAt(i)->m_id == 7)
+            other.GetAt(i)->m_value = VariantFast(int16_t{1234});
+    const std::string source = WritePreset("in/new.varnbrevandel", other);
+    const std::filesystem::path blocker = std::filesystem::path(m_product) / "ZirazoLibrary.xml.saving";
+    std::filesystem::create_directory(blocker);
+    const int32_t result = OverwriteZirazoEntryFromFile(u"Bass", Wide(source));
+    std::filesystem::remove(blocker);
+    EXPECT_EQ(result, kLibraryDocumentNotSaved);
+    EXPECT_EQ(Narrow(m_library->GetAt(24)->GetDescriptor()->GetAuthor()), "Ann");
+    EXPECT_EQ(TempFolder::ReadFile(PresetPath("Bass")), before) << "the file took a sound its entry does not describe";
+}
+
 TEST_F(ZirazoEntryOperationsTest, RemovalAndRenameAtTheirEdges)
 {
     ASSERT_EQ(AddPreset("Bass", MakePreset("Bass", "Ann", "")), 24);

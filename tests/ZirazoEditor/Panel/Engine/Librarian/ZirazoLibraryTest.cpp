@@ -280,3 +280,102 @@ TEST_F(ZirazoLibraryTest, DuplicateEntry)
     fs::remove(PresetPath("Bass"));
     EXPECT_EQ(m_library->DuplicateEntry(u"Bass", u"Bass Copy 2", u"Cy"), E_FAIL);
 }
+
+namespace {
+
+// Three of the player's presets after the factory ones, each tagged, Gamma starred; the library
+// closed.
+void ThreeStarredPresetsClosed(RCPtr<LZirazoLibrary>& library, TempFolder& folder)
+{
+    for (const char* name : {"Alpha", "Beta", "Gamma"}) {
+        const std::string source = "in/" + std::string(name) + ".varnbrevandel";
+        folder.WriteFile(source, "");
+        EXPECT_EQ(MakeManager()->WriteZirazoFile(Wide(folder / source), MakePreset(name, "Ann", "", 3)), S_OK);
+        EXPECT_GE(library->ImportZirazoFile(Wide(name), Wide(folder / source)), 0);
+    }
+    const ConstRCPtr<LZirazoDescriptor> gamma = library->GetAt(26)->GetDescriptor();
+    EXPECT_EQ(library->ModifyEntry(u"Gamma", LZirazoDescriptor::Create(gamma->GetFilePath(), gamma->GetAuthor(),
+                                                                       gamma->GetNotes(), gamma->GetTags(), true)),
+              26);
+    library = nullptr;
+}
+
+// The position of the nth "<string>" of the text (the first is the application's name).
+size_t NthString(const std::string& text, int n)
+{
+    size_t at = text.find("<string>");
+    while (n-- > 0 && at != std::string::npos)
+        at = text.find("<string>", at + 1);
+    return at;
+}
+
+} // namespace
+
+// A document damaged in the middle of its entries: those past the damage come back with their
+// stars and places, the one the damage ate is taken back from its file at the end of the list, and
+// the report counts it.
+TEST_F(ZirazoLibraryTest, ADamagedDocumentKeepsTheStarsAndPlacesOfTheEntriesPastTheDamage)
+{
+    Start();
+    ThreeStarredPresetsClosed(m_library, m_folder);
+    const std::string document = m_product + "/ZirazoLibrary.xml";
+    std::string text = TempFolder::ReadFile(document);
+    const size_t eaten = NthString(text, 1 + 12); // the element of entry 12
+    ASSERT_NE(eaten, std::string::npos);
+    text.replace(eaten, 8, "<strin g>");
+    m_folder.WriteFile("Varn/Velmora/ZirazoLibrary.xml", text);
+    const std::string twelfth = Narrow(WideString(kFactoryZirazoNames[12]));
+
+    Start();
+    EXPECT_FALSE(m_library->GetDamagedCopy().IsEmpty());
+    ASSERT_EQ(m_library->GetCount(), 27u);
+    EXPECT_EQ(m_library->GetTakenBackCount(), 1u);
+    EXPECT_TRUE(m_library->GetLeftOutFiles().empty());
+    // Every entry in its place but the eaten one, which comes last.
+    for (uint32_t k = 0; k < 12; ++k)
+        EXPECT_EQ(Narrow(m_library->GetAt(k)->GetName()), Narrow(WideString(kFactoryZirazoNames[k])));
+    EXPECT_EQ(Narrow(m_library->GetAt(12)->GetName()), Narrow(WideString(kFactoryZirazoNames[13])));
+    EXPECT_EQ(Narrow(m_library->GetAt(23)->GetName()), "Alpha");
+    EXPECT_EQ(Narrow(m_library->GetAt(25)->GetName()), "Gamma");
+    EXPECT_TRUE(m_library->GetAt(25)->GetDescriptor()->IsFavourite()) << "the star past the damage was lost";
+    EXPECT_EQ(m_library->GetAt(25)->GetDescriptor()->GetTags().GetCount(), 1u);
+    EXPECT_EQ(Narrow(m_library->GetAt(26)->GetName()), twelfth);
+    // The restart after finds the same list, from a document read whole.
+    Start();
+    ASSERT_EQ(m_library->GetCount(), 27u);
+    EXPECT_EQ(Narrow(m_library->GetAt(26)->GetName()), twelfth);
+    EXPECT_TRUE(m_library->GetAt(25)->GetDescriptor()->IsFavourite());
+}
+
+// A preset file put into the presets folder by hand: a damaged document whose entries all read
+// does not name it, so it stays out of the list (and in the folder) and is named; one cut short
+// may have lost its entry, so it is taken back.
+TEST_F(ZirazoLibraryTest, AFileTheDamagedDocumentNeverNamedStaysOutUnlessEntriesWereLost)
+{
+    Start();
+    ThreeStarredPresetsClosed(m_library, m_folder);
+    ASSERT_EQ(MakeManager()->WriteZirazoFile(Wide(PresetPath("Stray")), MakePreset("Stray", "Bo", "")), S_OK);
+    const std::string document = m_product + "/ZirazoLibrary.xml";
+    const std::string whole = TempFolder::ReadFile(document);
+    std::string text = whole;
+    const size_t tail = text.find("</array>");
+    ASSERT_NE(tail, std::string::npos);
+    text.replace(text.find("</dict>", tail), 7, "</dixt>"); // past the entries
+    m_folder.WriteFile("Varn/Velmora/ZirazoLibrary.xml", text);
+    Start();
+    EXPECT_FALSE(m_library->GetDamagedCopy().IsEmpty());
+    EXPECT_EQ(m_library->GetCount(), 27u);
+    EXPECT_EQ(m_library->FindEntryByName(u"Stray"), -1) << "a file never in the list joined it";
+    EXPECT_EQ(m_library->GetLeftOutFiles(), std::vector<WideString>{Wide(PresetPath("Stray"))});
+    EXPECT_TRUE(fs::exists(PresetPath("Stray")));
+    EXPECT_TRUE(m_library->GetAt(26)->GetDescriptor()->IsFavourite());
+
+    // Cut short inside its entries: Gamma's and the stray's files both come back.
+    m_library = nullptr;
+    m_folder.WriteFile("Varn/Velmora/ZirazoLibrary.xml", whole.substr(0, NthString(whole, 1 + 26)));
+    Start();
+    EXPECT_EQ(m_library->GetCount(), 28u);
+    EXPECT_GE(m_library->FindEntryByName(u"Gamma"), 0);
+    EXPECT_GE(m_library->FindEntryByName(u"Stray"), 0);
+    EXPECT_TRUE(m_library->GetLeftOutFiles().empty());
+}
