@@ -208,7 +208,12 @@ Data::MemberData(LDeviceCommunicationInterfaceMidi* owner) : m_owner(owner)
     m_handlers->RegisterNotification(&MemberData::OnTriggerHoldButton, center, NID_TRIGGER_HOLD_BUTTON_ON_DEVICE_REQ);
 }
 
-Data::~MemberData() = default;
+Data::~MemberData()
+{
+    // A worker never stopped leaves no watch behind to wake a gate nobody waits on.
+    if (m_arrivalWatch != 0)
+        LWinmmMidiComm::StopWatchingArrivals(m_arrivalWatch);
+}
 
 void Data::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
                                const RCPtr<LNotification>& notification)
@@ -439,6 +444,8 @@ bool Data::StartWorker()
     // (and so this object) alive once the owner lets go.
     const RCPtr<LThreadWorker> self = TakeInternalReference<LThreadWorker>(this);
     m_worker = RCPtr<LEventGatedThreader>(new LEventGatedThreader(m_gate, self, nullptr, kWorkerPeriodMs, 0));
+    // An instrument plugged in is connected to at once, not at the next pass.
+    m_arrivalWatch = LWinmmMidiComm::WatchArrivals([gate = m_gate] { gate->Set(); });
     m_gate->Set();
     return true;
 }
@@ -448,6 +455,8 @@ void Data::StopWorker()
     if (!m_worker)
         return;
     m_stopRequested.store(true);
+    LWinmmMidiComm::StopWatchingArrivals(m_arrivalWatch);
+    m_arrivalWatch = 0;
     DecrementInternalReferences();
     // Its destruction opens the gate and joins the thread, so a pass under way ends first.
     m_worker = nullptr;
