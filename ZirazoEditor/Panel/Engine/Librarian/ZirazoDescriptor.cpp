@@ -67,9 +67,19 @@ RCPtr<LZirazoDescriptor> LZirazoDescriptor::Create(const WideString& path, const
     return out;
 }
 
+// The path is the one this descriptor was made with, already in the presets folder: a library's
+// entries are each copied as they are read, and looking the folder up again for every copy was a
+// good part of a large library's start.
 RCPtr<LZirazoDescriptor> LZirazoDescriptor::Clone() const
 {
-    return Create(m_filePath, m_author, m_notes, m_tags, m_favourite);
+    RCPtr<LZirazoDescriptor> copy(new LZirazoDescriptor());
+    copy->m_filePath = m_filePath;
+    copy->m_author = m_author;
+    copy->m_notes = m_notes;
+    for (uint32_t i = 0; i < m_tags.GetCount(); ++i)
+        copy->m_tags.Add(*m_tags.GetAt(i));
+    copy->m_favourite = m_favourite;
+    return copy;
 }
 
 void LZirazoDescriptor::ToVariant(VariantFast& out) const
