@@ -387,11 +387,17 @@ HRESULT Data::CheckDeviceIdentity()
 {
     const MidiMessage request = BuildIdentityRequest();
     m_identityLight.SetRed();
+    // A link that is stopping asks nothing more, and the stop ends a wait under way (StopWorker).
+    if (m_stopRequested.load())
+        return E_FAIL;
     m_identityAskedAt.store(NowMs());
     const HRESULT sent = SendToDevice(request);
     if (sent < 0)
         return sent;
-    if (m_identityLight.Wait(kIdentityWaitMs) != 0) {
+    const bool answered = m_identityLight.Wait(kIdentityWaitMs) == 0;
+    if (m_stopRequested.load())
+        return E_FAIL;
+    if (!answered) {
         ReportFirmwareRefusal({}, true);
         return E_FAIL;
     }
@@ -455,6 +461,9 @@ void Data::StopWorker()
     if (!m_worker)
         return;
     m_stopRequested.store(true);
+    // A pass waiting for a silent instrument's identity would hold the close for up to its whole
+    // wait: the stop ends that wait, and the pass gives up the connection.
+    m_identityLight.SetGreen();
     LWinmmMidiComm::StopWatchingArrivals(m_arrivalWatch);
     m_arrivalWatch = 0;
     DecrementInternalReferences();
