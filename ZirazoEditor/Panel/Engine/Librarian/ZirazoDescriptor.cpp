@@ -1,5 +1,6 @@
 #include "Panel/Engine/Librarian/ZirazoDescriptor.h"
 
+#include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "Panel/Engine/EngineApplication.h"
 #include "Panel/Engine/Librarian/BankNames.h"
 #include "Panel/Engine/Librarian/ZirazoText.h"
@@ -51,6 +52,7 @@ void LZirazoDescriptor::Create(RCPtr<LZirazoDescriptor>& out, const WideString& 
 {
     out = RCPtr<LZirazoDescriptor>(new LZirazoDescriptor());
     out->m_filePath = GetApplicationFolder(IEngineApplication::kZirazosFolder) + u"/" + FileNamePart(path);
+    out->m_filePathUtf8 = ToUtf8(out->m_filePath);
     out->m_author = author;
     out->m_notes = notes;
     for (uint32_t i = 0; i < tags.GetCount() && i < kZirazoTagSlotCount; ++i)
@@ -74,6 +76,7 @@ RCPtr<LZirazoDescriptor> LZirazoDescriptor::Clone() const
 {
     RCPtr<LZirazoDescriptor> copy(new LZirazoDescriptor());
     copy->m_filePath = m_filePath;
+    copy->m_filePathUtf8 = m_filePathUtf8;
     copy->m_author = m_author;
     copy->m_notes = m_notes;
     for (uint32_t i = 0; i < m_tags.GetCount(); ++i)
