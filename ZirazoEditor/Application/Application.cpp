@@ -1,5 +1,6 @@
 #include "Application/Application.h"
 #include "Application/ApplicationControlClasses.h"
+#include "Application/KnownFolders.h"
 #include "Panel/UI/DriverCommon/MainControl.h"
 
 #include "KXFramework/Application/ClassRegistry/FrameworkClassRegistry.h"
@@ -40,7 +41,7 @@ RCPtr<LApplication>& KX::GetApplicationPointer()
 
 LApplication::LApplication(const RCPtr<LControlFactory>& factory, const RCPtr<LStringTable>& strings,
                            const WideString& commandLine)
-    : LApplicationBase(factory, strings, commandLine)
+    : LApplicationBase(factory, strings, commandLine), m_knownFolders(std::make_unique<KnownFolders>())
 {
     UseFrameworkClasses();
     SetEngineApplication(this);
@@ -53,8 +54,20 @@ LApplication::~LApplication()
         SetEngineApplication(nullptr);
 }
 
-// Unlike folders 2 and 3, the names are used as they are here.
 WideString LApplication::GetFolder(int32_t id)
+{
+    switch (id) {
+    case kDocumentsProductFolder:
+    case kZirazosFolder:
+    case kUserGuideFolder:
+        return m_knownFolders->Get(id, [&] { return FindDocumentsFolder(id); });
+    default:
+        return LApplicationBase::GetFolder(id);
+    }
+}
+
+// Unlike folders 2 and 3, the names are used as they are here.
+WideString LApplication::FindDocumentsFolder(int32_t id)
 {
     switch (id) {
     case kDocumentsProductFolder: {

@@ -14,9 +14,12 @@
 #include "Panel/Engine/EngineApplication.h"
 #include "Panel/Engine/RootModuleEngine.h"
 
+#include <memory>
+
 namespace KX {
 class LMainControl;
 }
+class KnownFolders;
 
 class LApplication : public KX::LApplicationBase<LApplication>, public KX::IEngineApplication {
 public:
@@ -73,6 +76,8 @@ protected:
 private:
     // The root control of the first root window, the main window's, when it is the main control.
     KX::LMainControl* FindMainControl() const;
+    // Folder 5, 6 or 7 looked for (and made) level by level.
+    KX::WideString FindDocumentsFolder(int32_t id);
     void WriteUserGuide();
     // A folder the editor keeps its settings or library in that it cannot write is told at start
     // (a box, and the line on standard error): otherwise nothing the user changes is kept, and
@@ -82,6 +87,7 @@ private:
     KX::RCPtr<LRootModuleEngine> m_engine;
     KX::IIniFileManager::Handle m_applicationSettings = nullptr;
     KX::IIniFileManager::Handle m_userSettings = nullptr;
+    std::unique_ptr<KnownFolders> m_knownFolders;
 };
 
 namespace KX {

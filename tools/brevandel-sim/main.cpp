@@ -20,7 +20,11 @@ namespace {
 
 using namespace BrevandelSim;
 
-constexpr auto kRetryPeriod = std::chrono::milliseconds(500);
+// How often the link is looked at once attached.
+constexpr auto kRetryPeriod = std::chrono::milliseconds(100);
+// How often the editor's socket is looked for while there is none: a real instrument is on its
+// cable before the editor starts, so the instrument attaches within a few milliseconds of it.
+constexpr auto kEditorLookPeriod = std::chrono::milliseconds(10);
 
 const char* const kUsage =
     "Usage: brevandel-sim [options]\n"
@@ -132,9 +136,7 @@ void ServeEditor(LSimulatedInstrument& instrument, const Options& options)
                 std::cerr << "brevandel-sim: waiting for the editor (" << error << ")\n";
             lastError = link ? "" : error;
         }
-        std::this_thread::sleep_for(kRetryPeriod / 5);
-        if (!link)
-            std::this_thread::sleep_for(kRetryPeriod);
+        std::this_thread::sleep_for(link ? kRetryPeriod : kEditorLookPeriod);
     }
 }
 

@@ -147,6 +147,16 @@ HRESULT LWinmmMidiComm::GetRenderDeviceNames(MidiPortNameList& names)
     return LWinmmMidiRenderPort::GetDeviceNames(names);
 }
 
+uint64_t LWinmmMidiComm::WatchArrivals(std::function<void()> arrived)
+{
+    return Platform::MidiWatchArrivals(std::move(arrived));
+}
+
+void LWinmmMidiComm::StopWatchingArrivals(uint64_t id)
+{
+    Platform::MidiStopWatchingArrivals(id);
+}
+
 int LWinmmMidiComm::FindPortByName(const MidiPortNameList& names, const std::u16string& name, int& index)
 {
     const std::u16string key = MidiLowerCase(name);

@@ -7,6 +7,9 @@
 #include "KXFramework/Midi/WinmmMidiCapturePort.h"
 #include "KXFramework/Midi/WinmmMidiRenderPort.h"
 
+#include <cstdint>
+#include <functional>
+
 namespace KX {
 
 class LWinmmMidiComm : public LMidiCommBase {
@@ -28,6 +31,11 @@ public:
 
     static HRESULT GetCaptureDeviceNames(MidiPortNameList& names);
     static HRESULT GetRenderDeviceNames(MidiPortNameList& names);
+    // Calls arrived on any thread when a device may have come into the lists, so that it is looked
+    // for at once instead of at the next re-check; only some devices are announced. Once
+    // StopWatchingArrivals has returned, arrived is called no more.
+    static uint64_t WatchArrivals(std::function<void()> arrived);
+    static void StopWatchingArrivals(uint64_t id);
     // Entries containing name, ignoring case: 1 at once for an equal entry, else their number with
     // index at the shortest (the earliest of equally short ones); index -1 when none.
     static int FindPortByName(const MidiPortNameList& names, const std::u16string& name, int& index);

@@ -208,7 +208,12 @@ Data::MemberData(LDeviceCommunicationInterfaceMidi* owner) : m_owner(owner)
     m_handlers->RegisterNotification(&MemberData::OnTriggerHoldButton, center, NID_TRIGGER_HOLD_BUTTON_ON_DEVICE_REQ);
 }
 
-Data::~MemberData() = default;
+Data::~MemberData()
+{
+    // A worker never stopped leaves no watch behind to wake a gate nobody waits on.
+    if (m_arrivalWatch != 0)
+        LWinmmMidiComm::StopWatchingArrivals(m_arrivalWatch);
+}
 
 void Data::ReceiveNotification(const RCPtr<LNotificationDistributor>& distributor,
                                const RCPtr<LNotification>& notification)
@@ -382,11 +387,17 @@ HRESULT Data::CheckDeviceIdentity()
 {
     const MidiMessage request = BuildIdentityRequest();
     m_identityLight.SetRed();
+    // A link that is stopping asks nothing more, and the stop ends a wait under way (StopWorker).
+    if (m_stopRequested.load())
+        return E_FAIL;
     m_identityAskedAt.store(NowMs());
     const HRESULT sent = SendToDevice(request);
     if (sent < 0)
         return sent;
-    if (m_identityLight.Wait(kIdentityWaitMs) != 0) {
+    const bool answered = m_identityLight.Wait(kIdentityWaitMs) == 0;
+    if (m_stopRequested.load())
+        return E_FAIL;
+    if (!answered) {
         ReportFirmwareRefusal({}, true);
         return E_FAIL;
     }
@@ -439,6 +450,8 @@ bool Data::StartWorker()
     // (and so this object) alive once the owner lets go.
     const RCPtr<LThreadWorker> self = TakeInternalReference<LThreadWorker>(this);
     m_worker = RCPtr<LEventGatedThreader>(new LEventGatedThreader(m_gate, self, nullptr, kWorkerPeriodMs, 0));
+    // An instrument plugged in is connected to at once, not at the next pass.
+    m_arrivalWatch = LWinmmMidiComm::WatchArrivals([gate = m_gate] { gate->Set(); });
     m_gate->Set();
     return true;
 }
@@ -448,6 +461,11 @@ void Data::StopWorker()
     if (!m_worker)
         return;
     m_stopRequested.store(true);
+    // A pass waiting for a silent instrument's identity would hold the close for up to its whole
+    // wait: the stop ends that wait, and the pass gives up the connection.
+    m_identityLight.SetGreen();
+    LWinmmMidiComm::StopWatchingArrivals(m_arrivalWatch);
+    m_arrivalWatch = 0;
     DecrementInternalReferences();
     // Its destruction opens the gate and joins the thread, so a pass under way ends first.
     m_worker = nullptr;

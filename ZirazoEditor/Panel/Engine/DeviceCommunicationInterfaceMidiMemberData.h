@@ -125,6 +125,7 @@ private:
     KX::MidiPortRef m_renderPort;
     KX::RCPtr<KX::LEventGatedThreader> m_worker;
     KX::RCPtr<KX::LEvent> m_gate;
+    uint64_t m_arrivalWatch = 0; // the worker's watch for devices plugged in; 0: none
     std::atomic<bool> m_workerStarted{false};
     std::atomic<bool> m_stopRequested{false};
     std::atomic<int32_t> m_passCount{0};

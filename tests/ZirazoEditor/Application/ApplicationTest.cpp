@@ -9,6 +9,8 @@
 #include "KXFramework/ObjectBase/Exception.h"
 #include "KXFramework/System/StartupErrorText.h"
 #include "KXFramework/Utilities/Storage/Utf8Text.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/WaitUntil.h"
 
 #include <filesystem>
 
@@ -60,6 +62,28 @@ TEST_F(ApplicationTest, FoldersByIdUnderTheHome)
         EXPECT_STREQ(error.what(), "Out of Range : Unknown Path ID. : KX::MFCFrameworkApp<LApplication>::GetFolder : "
                                    "ApplicationBaseWin : Line 582");
     }
+}
+
+// The documents folders are kept between asks (a library asks for the presets folder once per
+// preset): another documents folder named in the environment is taken at once, and a presets folder
+// removed while the editor runs is made again.
+TEST_F(ApplicationTest, KeptDocumentsFoldersFollowTheEnvironmentAndAreMadeAgainWhenRemoved)
+{
+    RCPtr<TestApplication> application = Make();
+    const std::string home = m_home / "home";
+    EXPECT_EQ(ToUtf8(application->GetFolder(6)), home + "/Documents/Varn/Velmora/Zirazos");
+    {
+        KXTest::ScopedEnvironment elsewhere;
+        elsewhere.Set("XDG_DOCUMENTS_DIR", home + "/Elsewhere");
+        EXPECT_EQ(ToUtf8(application->GetFolder(6)), home + "/Elsewhere/Varn/Velmora/Zirazos");
+        EXPECT_TRUE(fs::is_directory(home + "/Elsewhere/Varn/Velmora/Zirazos"));
+    }
+    EXPECT_EQ(ToUtf8(application->GetFolder(6)), home + "/Documents/Varn/Velmora/Zirazos") << "back";
+    fs::remove_all(home + "/Documents/Varn");
+    EXPECT_TRUE(KXTest::WaitUntil([&] {
+        return ToUtf8(application->GetFolder(6)) == home + "/Documents/Varn/Velmora/Zirazos"
+               && fs::is_directory(home + "/Documents/Varn/Velmora/Zirazos");
+    })) << "the removed folder was not made again";
 }
 
 TEST_F(ApplicationTest, ColonInTheCompanyBecomesAnUnderscoreInFoldersTwoAndThreeOnly)

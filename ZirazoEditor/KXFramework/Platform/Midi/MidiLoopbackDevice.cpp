@@ -17,8 +17,8 @@ void MidiLoopbackDevice::Unplug()
 
 void MidiLoopbackDevice::Replug()
 {
-    if (!m_detached)
-        m_plugged = true;
+    if (!m_detached && !m_plugged.exchange(true))
+        MidiLoopbackHub::Instance().AnnounceArrival();
 }
 
 void MidiLoopbackDevice::Detach()
@@ -95,8 +95,11 @@ MidiLoopbackHub& MidiLoopbackHub::Instance()
 std::shared_ptr<MidiLoopbackDevice> MidiLoopbackHub::Add(const std::string& name, MidiPeerDelivery toPeer)
 {
     auto device = std::make_shared<MidiLoopbackDevice>(name, std::move(toPeer));
-    std::lock_guard guard(m_lock);
-    m_devices.push_back(device);
+    {
+        std::lock_guard guard(m_lock);
+        m_devices.push_back(device);
+    }
+    AnnounceArrival();
     return device;
 }
 
@@ -116,6 +119,27 @@ std::vector<std::shared_ptr<MidiLoopbackDevice>> MidiLoopbackHub::Plugged() cons
             plugged.push_back(device);
     }
     return plugged;
+}
+
+uint64_t MidiLoopbackHub::WatchArrivals(std::function<void()> arrived)
+{
+    std::lock_guard guard(m_watchLock);
+    const uint64_t id = m_nextWatch++;
+    m_watches.push_back({id, std::move(arrived)});
+    return id;
+}
+
+void MidiLoopbackHub::StopWatchingArrivals(uint64_t id)
+{
+    std::lock_guard guard(m_watchLock);
+    std::erase_if(m_watches, [&](const ArrivalWatch& watch) { return watch.id == id; });
+}
+
+void MidiLoopbackHub::AnnounceArrival()
+{
+    std::lock_guard guard(m_watchLock);
+    for (const ArrivalWatch& watch : m_watches)
+        watch.arrived();
 }
 
 namespace {

@@ -70,9 +70,23 @@ public:
     void Remove(const std::shared_ptr<MidiLoopbackDevice>& device);
     std::vector<std::shared_ptr<MidiLoopbackDevice>> Plugged() const;
 
+    // Who is told that a device came into the lists (MidiWatchArrivals).
+    uint64_t WatchArrivals(std::function<void()> arrived);
+    void StopWatchingArrivals(uint64_t id);
+    void AnnounceArrival();
+
 private:
+    struct ArrivalWatch {
+        uint64_t id;
+        std::function<void()> arrived;
+    };
+
     mutable std::mutex m_lock;
     std::vector<std::shared_ptr<MidiLoopbackDevice>> m_devices;
+    // Held while the watches are called, so that a watch that stopped is never called after.
+    std::mutex m_watchLock;
+    std::vector<ArrivalWatch> m_watches;
+    uint64_t m_nextWatch = 1;
 };
 
 } // namespace KX::Platform

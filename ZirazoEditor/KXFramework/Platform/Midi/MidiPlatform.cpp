@@ -1,6 +1,7 @@
 #include "KXFramework/Platform/Midi/MidiPlatform.h"
 
 #include "KXFramework/Platform/Midi/MidiInDevice.h"
+#include "KXFramework/Platform/Midi/MidiLoopbackDevice.h"
 #include "KXFramework/Platform/Midi/MidiOutDevice.h"
 
 #include <atomic>
@@ -118,6 +119,16 @@ uint32_t WithOutput(MidiOutHandle handle, Call call)
 void MidiUseSystemDevices(bool use)
 {
     g_useSystemDevices = use;
+}
+
+uint64_t MidiWatchArrivals(std::function<void()> arrived)
+{
+    return MidiLoopbackHub::Instance().WatchArrivals(std::move(arrived));
+}
+
+void MidiStopWatchingArrivals(uint64_t id)
+{
+    MidiLoopbackHub::Instance().StopWatchingArrivals(id);
 }
 
 uint32_t MidiInGetNumDevs()

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace KX::Platform {
@@ -103,5 +104,12 @@ uint32_t MidiOutClose(MidiOutHandle handle);
 // Whether the system's devices are listed beside the loopback devices (on by default); tests that
 // count devices switch them off.
 void MidiUseSystemDevices(bool use);
+
+// Calls arrived (on any thread) whenever a device may have come into the lists: a loopback device
+// attached or plugged back. The system's own devices are not announced: whoever needs them polls
+// the lists. Returns the id that ends the watch; once MidiStopWatchingArrivals returns, the call
+// runs no more, so it may use what its caller is about to free.
+uint64_t MidiWatchArrivals(std::function<void()> arrived);
+void MidiStopWatchingArrivals(uint64_t id);
 
 } // namespace KX::Platform

@@ -67,12 +67,20 @@ public:
     // Null for any text that is not a stored entry.
     static RCPtr<LLibrarianLibraryEntry> FromBase64(const WideString& text)
     {
-        const NarrowString narrow = text.ToNarrow();
-        const uint32_t length = narrow.GetLength();
+        // Base64 is ASCII: the units are taken as they are, without a conversion of the whole text
+        // (a library reads thousands of these at start).
+        const uint32_t length = text.GetLength();
         if (length == 0 || length % 4 != 0)
             return RCPtr<LLibrarianLibraryEntry>();
+        std::string narrow(length, '\0');
+        const char16_t* units = text.GetConstBuffer();
+        for (uint32_t i = 0; i < length; ++i) {
+            if (units[i] >= 0x80)
+                return RCPtr<LLibrarianLibraryEntry>();
+            narrow[i] = static_cast<char>(units[i]);
+        }
         std::vector<uint8_t> blob(length / 4 * 3);
-        const uint32_t size = Base64DecodeBytes(narrow.GetConstBuffer(), length, blob.data());
+        const uint32_t size = Base64DecodeBytes(narrow.data(), length, blob.data());
         VariantFast value;
         WideString name;
         RCPtr<T> descriptor;

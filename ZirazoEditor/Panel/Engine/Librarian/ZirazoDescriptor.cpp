@@ -1,5 +1,6 @@
 #include "Panel/Engine/Librarian/ZirazoDescriptor.h"
 
+#include "KXFramework/Utilities/Storage/Utf8Text.h"
 #include "Panel/Engine/EngineApplication.h"
 #include "Panel/Engine/Librarian/BankNames.h"
 #include "Panel/Engine/Librarian/ZirazoText.h"
@@ -51,6 +52,7 @@ void LZirazoDescriptor::Create(RCPtr<LZirazoDescriptor>& out, const WideString& 
 {
     out = RCPtr<LZirazoDescriptor>(new LZirazoDescriptor());
     out->m_filePath = GetApplicationFolder(IEngineApplication::kZirazosFolder) + u"/" + FileNamePart(path);
+    out->m_filePathUtf8 = ToUtf8(out->m_filePath);
     out->m_author = author;
     out->m_notes = notes;
     for (uint32_t i = 0; i < tags.GetCount() && i < kZirazoTagSlotCount; ++i)
@@ -67,9 +69,20 @@ RCPtr<LZirazoDescriptor> LZirazoDescriptor::Create(const WideString& path, const
     return out;
 }
 
+// The path is the one this descriptor was made with, already in the presets folder: a library's
+// entries are each copied as they are read, and looking the folder up again for every copy was a
+// good part of a large library's start.
 RCPtr<LZirazoDescriptor> LZirazoDescriptor::Clone() const
 {
-    return Create(m_filePath, m_author, m_notes, m_tags, m_favourite);
+    RCPtr<LZirazoDescriptor> copy(new LZirazoDescriptor());
+    copy->m_filePath = m_filePath;
+    copy->m_filePathUtf8 = m_filePathUtf8;
+    copy->m_author = m_author;
+    copy->m_notes = m_notes;
+    for (uint32_t i = 0; i < m_tags.GetCount(); ++i)
+        copy->m_tags.Add(*m_tags.GetAt(i));
+    copy->m_favourite = m_favourite;
+    return copy;
 }
 
 void LZirazoDescriptor::ToVariant(VariantFast& out) const

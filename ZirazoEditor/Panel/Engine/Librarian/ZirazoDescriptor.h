@@ -7,6 +7,8 @@
 #include "KXFramework/Utilities/Storage/SimpleFixedArray.h"
 #include "Panel/Engine/ZirazoInfoIds.h"
 
+#include <string>
+
 namespace KX {
 
 // The library information a preset file holds in front of its parameters is by value id
@@ -42,6 +44,8 @@ public:
     bool IsEqual(const LZirazoDescriptor& other) const;
 
     const WideString& GetFilePath() const { return m_filePath; }
+    // The same path in UTF-8, made once: the browser looks for every file on each search keystroke.
+    const std::string& GetFilePathUtf8() const { return m_filePathUtf8; }
     const WideString& GetAuthor() const { return m_author; }
     const WideString& GetNotes() const { return m_notes; }
     const ZirazoTags& GetTags() const { return m_tags; }
@@ -53,6 +57,7 @@ private:
     ~LZirazoDescriptor() override = default;
 
     WideString m_filePath;
+    std::string m_filePathUtf8;
     WideString m_author;
     WideString m_notes;
     ZirazoTags m_tags;

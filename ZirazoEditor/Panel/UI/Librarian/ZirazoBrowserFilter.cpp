@@ -95,6 +95,29 @@ void RememberFolderSize(const std::string& folder, size_t entries)
     g_folderSizes[folder] = entries;
 }
 
+struct FolderGroup {
+    std::string_view folder;
+    std::vector<size_t> files; // indexes into the paths
+    std::vector<std::string> names;
+};
+
+void LookInFolder(const FolderGroup& group, const std::vector<std::string_view>& paths, std::vector<bool>& exist)
+{
+    const std::string folder(group.folder);
+    if (!WorthReading(folder, group.files.size())) {
+        for (const size_t i : group.files) {
+            const Platform::PathKind kind = Platform::GetPathKind(std::string(paths[i]));
+            exist[i] = kind == Platform::PathKind::File || kind == Platform::PathKind::Other;
+        }
+        return;
+    }
+    size_t entries = 0;
+    const std::vector<Platform::PathKind> kinds = PresetFolders().KindsOf(folder, group.names, &entries);
+    RememberFolderSize(folder, entries);
+    for (size_t k = 0; k < group.files.size(); ++k)
+        exist[group.files[k]] = kinds[k] == Platform::PathKind::File || kinds[k] == Platform::PathKind::Other;
+}
+
 } // namespace
 
 bool PassesZirazoBrowserFilter(const LZirazoLibrary::Entry& entry, const ZirazoBrowserFilter& filter,
@@ -105,33 +128,39 @@ bool PassesZirazoBrowserFilter(const LZirazoLibrary::Entry& entry, const ZirazoB
 
 std::vector<bool> ZirazoFilesExist(const std::vector<WideString>& paths)
 {
+    std::vector<std::string> narrow;
+    narrow.reserve(paths.size());
+    for (const WideString& path : paths)
+        narrow.push_back(ToUtf8(path));
+    return ZirazoUtf8FilesExist(std::vector<std::string_view>(narrow.begin(), narrow.end()));
+}
+
+std::vector<bool> ZirazoUtf8FilesExist(const std::vector<std::string_view>& paths)
+{
     std::vector<bool> exist(paths.size(), false);
-    // The files grouped by folder, each a name inside it.
-    std::unordered_map<std::string, std::vector<size_t>> folders;
-    std::vector<std::string> names(paths.size());
+    // The files grouped by folder, each a name inside it; a library's paths come folder by folder,
+    // so the folder of the path before is tried first.
+    std::vector<FolderGroup> groups;
+    std::unordered_map<std::string_view, size_t> groupOf;
+    size_t current = 0; // the group of the path before; groups.size() for none
     for (size_t i = 0; i < paths.size(); ++i) {
-        std::string path = ToUtf8(paths[i]);
+        const std::string_view path = paths[i];
         const size_t slash = path.rfind('/');
-        std::string folder = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
-        names[i] = slash == std::string::npos ? std::move(path) : path.substr(slash + 1);
-        folders[std::move(folder)].push_back(i);
-    }
-    std::vector<std::string> inFolder;
-    for (const auto& [folder, files] : folders) {
-        if (!WorthReading(folder, files.size())) {
-            for (const size_t i : files)
-                exist[i] = FileExists(paths[i]);
-            continue;
+        const std::string_view folder = slash == std::string_view::npos ? std::string_view(".")
+                                        : slash == 0                   ? std::string_view("/")
+                                                                       : path.substr(0, slash);
+        const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+        if (current == groups.size() || groups[current].folder != folder) {
+            const auto [found, added] = groupOf.emplace(folder, groups.size());
+            if (added)
+                groups.push_back(FolderGroup{folder, {}, {}});
+            current = found->second;
         }
-        inFolder.clear();
-        for (const size_t i : files)
-            inFolder.push_back(names[i]);
-        size_t entries = 0;
-        const std::vector<Platform::PathKind> kinds = PresetFolders().KindsOf(folder, inFolder, &entries);
-        RememberFolderSize(folder, entries);
-        for (size_t k = 0; k < files.size(); ++k)
-            exist[files[k]] = kinds[k] == Platform::PathKind::File || kinds[k] == Platform::PathKind::Other;
+        groups[current].files.push_back(i);
+        groups[current].names.emplace_back(name);
     }
+    for (const FolderGroup& group : groups)
+        LookInFolder(group, paths, exist);
     return exist;
 }
 
@@ -147,11 +176,11 @@ std::vector<RCPtr<LZirazoLibrary::Entry>> FilterZirazoEntries(const LZirazoLibra
             passing.push_back(entry);
     }
     // The file test last, for all passing entries at once.
-    std::vector<WideString> paths;
+    std::vector<std::string_view> paths;
     paths.reserve(passing.size());
     for (const RCPtr<LZirazoLibrary::Entry>& entry : passing)
-        paths.push_back(entry->GetDescriptor()->GetFilePath());
-    const std::vector<bool> exist = ZirazoFilesExist(paths);
+        paths.push_back(entry->GetDescriptor()->GetFilePathUtf8());
+    const std::vector<bool> exist = ZirazoUtf8FilesExist(paths);
     std::vector<RCPtr<LZirazoLibrary::Entry>> shown;
     shown.reserve(passing.size());
     for (size_t i = 0; i < passing.size(); ++i)

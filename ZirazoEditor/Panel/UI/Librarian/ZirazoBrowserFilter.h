@@ -6,6 +6,7 @@
 #include "Panel/Engine/Librarian/ZirazoLibrary.h"
 
 #include <array>
+#include <string_view>
 #include <vector>
 
 namespace KX {
@@ -31,6 +32,8 @@ bool PassesZirazoBrowserFilter(const LZirazoLibrary::Entry& entry, const ZirazoB
 // Whether each path is a file on disk, as FileExists says, in the order of paths; a folder holding
 // many of them is read once instead of each file being looked at alone.
 std::vector<bool> ZirazoFilesExist(const std::vector<WideString>& paths);
+// The same for UTF-8 paths (a descriptor's GetFilePathUtf8), without a conversion of each.
+std::vector<bool> ZirazoUtf8FilesExist(const std::vector<std::string_view>& paths);
 
 // The entries the browser lists, in library order; entries without a preset file on disk never.
 std::vector<RCPtr<LZirazoLibrary::Entry>> FilterZirazoEntries(const LZirazoLibrary& library,

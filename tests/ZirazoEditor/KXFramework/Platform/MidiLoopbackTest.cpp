@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <numeric>
 
 using namespace KX::Platform;
@@ -305,4 +306,23 @@ TEST(MidiSystemDevices, ListingNeverFails)
             EXPECT_EQ(caps.name.find(name + " "), std::string::npos);
         }
     }
+}
+
+// Whoever watches is told of a device attached or plugged back (not of one that leaves), and no
+// more once the watch has stopped.
+TEST_F(MidiLoopback, ArrivalsAreAnnouncedToTheirWatchersUntilTheWatchStops)
+{
+    std::atomic<int> arrivals{0};
+    const uint64_t watch = MidiWatchArrivals([&] { ++arrivals; });
+    auto peer = MidiLoopbackPeer::Attach("Loop A");
+    EXPECT_EQ(arrivals.load(), 1) << "attached";
+    peer->Unplug();
+    EXPECT_EQ(arrivals.load(), 1) << "unplugged";
+    peer->Replug();
+    EXPECT_EQ(arrivals.load(), 2) << "plugged back";
+    peer->Replug();
+    EXPECT_EQ(arrivals.load(), 2) << "plugged already";
+    MidiStopWatchingArrivals(watch);
+    auto second = MidiLoopbackPeer::Attach("Loop B");
+    EXPECT_EQ(arrivals.load(), 2) << "the watch had stopped";
 }

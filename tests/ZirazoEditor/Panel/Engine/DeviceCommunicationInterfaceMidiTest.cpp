@@ -412,6 +412,29 @@ TEST_F(MidiDeviceLink, DestructionBeforeConnectDoesNotWait)
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(LDeviceCommunicationInterfaceMidi::MemberData::kWorkerPeriodMs));
 }
 
+// An instrument plugged in while the link runs is asked who it is at once: right after a pass, the
+// next one would come only a worker's period later.
+TEST_F(MidiDeviceLink, AnInstrumentPluggedInIsAskedWhoItIsAtOnce)
+{
+    m_link->Connect(true, 500);
+    ASSERT_TRUE(WaitUntil([&] { return Data().GetPassCount() >= 1; }));
+    const int32_t passes = Data().GetPassCount();
+    ASSERT_TRUE(WaitUntil([&] { return Data().GetPassCount() > passes; }, 2000));
+    const auto plugged = Clock::now();
+    ScriptedPeer instrument;
+    const Bytes identityRequest{0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7};
+    std::optional<Clock::time_point> asked;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const auto& m : instrument.Messages())
+            if (m.bytes == identityRequest)
+                asked = m.at;
+        return asked.has_value();
+    }, 3000));
+    EXPECT_LT(*asked - plugged, std::chrono::milliseconds(LDeviceCommunicationInterfaceMidi::MemberData::kWorkerPeriodMs / 2))
+        << "asked only at the next pass";
+    EXPECT_TRUE(WaitUntil([&] { return m_link->IsConnected(); }, 3000));
+}
+
 // The user interface asks for a connection to an instrument that stays silent: the ask returns at
 // once and the two-second wait for its identity is the worker's.
 TEST_F(MidiDeviceLink, AnAskedConnectionWaitsForASilentInstrumentOnTheWorker)

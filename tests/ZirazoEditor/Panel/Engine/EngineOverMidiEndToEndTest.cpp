@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <type_traits>
@@ -344,7 +345,11 @@ TEST_F(EngineOverMidi, AnEngineGoingWhileItsLinkConnectsThroughItStopsTheLinksWo
         << "the worker waits for the identity inside the engine's connection";
 
     KXTest::TestEngineApplication::Instance().SetEngine(nullptr); // as the application does first
+    const auto released = std::chrono::steady_clock::now();
     m_engine = nullptr;
+    // The close does not sit out the link's wait for the silent instrument's identity.
+    EXPECT_LT(std::chrono::steady_clock::now() - released,
+              std::chrono::milliseconds(LDeviceCommunicationInterfaceMidi::MemberData::kIdentityWaitMs / 2));
 
     EXPECT_FALSE(link->GetMemberData().IsWorkerStarted()) << "the link's worker outlived its engine";
     link->RequestConnection();
