@@ -32,6 +32,11 @@ bool IsLibraryPresetFile(const WideString& path)
 
 } // namespace
 
+struct LZirazoLibrary::BulkImport::Overwritten {
+    RCPtr<Entry> entry;
+    ValueArray fileValues;
+};
+
 LZirazoLibrary::BulkImport::BulkImport(LZirazoLibrary& library, const IArray<WideString>& names)
     : m_library(library), m_firstNew(library.GetCount()), m_outer(!library.IsInBulkUpdate())
 {
@@ -40,6 +45,7 @@ LZirazoLibrary::BulkImport::BulkImport(LZirazoLibrary& library, const IArray<Wid
         // Without a record a kill could leave files behind; the import still goes on as before.
         if (m_record.Start(RecordPath(), planned))
             library.m_bulkRecord = &m_record;
+        library.m_bulkImport = this;
     } else if (library.m_bulkRecord != nullptr) {
         for (const WideString& file : planned)
             library.m_bulkRecord->Add(file);
@@ -54,6 +60,8 @@ HRESULT LZirazoLibrary::BulkImport::EndAndSave()
     m_open = false;
     if (m_outer && m_library.m_bulkRecord == &m_record)
         m_library.m_bulkRecord = nullptr;
+    if (m_outer && m_library.m_bulkImport == this)
+        m_library.m_bulkImport = nullptr;
     if (!m_outer)
         return m_library.EndBulkUpdate();
     Platform::SyncFileSystem(ToUtf8(PresetsFolder()));
@@ -71,6 +79,7 @@ HRESULT LZirazoLibrary::BulkImport::Commit()
     // What the document does not hold is not shown either; should the removal be cut short, the
     // record left behind lets the next start finish it.
     TakeBack();
+    PutBackOverwritten();
     m_record.Finish();
     return kLibraryDocumentNotSaved;
 }
@@ -87,14 +96,19 @@ HRESULT LZirazoLibrary::BulkImport::CommitWhatFits()
     // newest usually make room for the rest; the steps double, so a document that can never be
     // written (a read-only folder) is given up after a few tries.
     uint32_t step = 1;
+    bool saved = false;
     while (m_library.GetCount() > m_firstNew) {
         const uint32_t newOnes = m_library.GetCount() - m_firstNew;
         TakeBackFrom(m_library.GetCount() - std::min(step, newOnes));
         step *= 2;
         m_library.BeginBulkUpdate();
-        if (m_library.EndBulkUpdate() >= 0)
+        saved = m_library.EndBulkUpdate() >= 0;
+        if (saved)
             break;
     }
+    // A document that took the rest holds the batch's overwrites too.
+    if (!saved)
+        PutBackOverwritten();
     m_record.Finish();
     return kLibraryDocumentNotSaved;
 }
@@ -109,6 +123,35 @@ void LZirazoLibrary::BulkImport::TakeBackFrom(uint32_t first)
     for (const WideString& file : files)
         if (IsLibraryPresetFile(file) && PathExists(file))
             RemoveFile(file);
+}
+
+void LZirazoLibrary::BulkImport::PutBackOverwritten()
+{
+    // Newest first, so that an entry overwritten twice ends as it was before the batch; one the
+    // batch added and took back again has no file to put back. The document is then as the disk
+    // holds it, so its save may fail or not.
+    m_library.BeginBulkUpdate();
+    for (auto kept = m_overwritten.rbegin(); kept != m_overwritten.rend(); ++kept) {
+        const WideString& name = kept->entry->GetName();
+        if (m_library.FindEntryByName(name) < 0)
+            continue;
+        Write(kept->entry->GetDescriptor()->GetFilePath(), kept->fileValues);
+        m_library.ModifyEntry(name, kept->entry->GetDescriptor());
+    }
+    m_library.EndBulkUpdate();
+    m_overwritten.clear();
+}
+
+void LZirazoLibrary::KeepForBatchTakeBack(const WideString& name)
+{
+    const int32_t index = FindEntryByName(name);
+    if (m_bulkImport == nullptr || index < 0)
+        return;
+    const RCPtr<Entry> entry = GetAt(static_cast<uint32_t>(index));
+    BulkImport::Overwritten kept{Entry::CreateCopyNamed(entry->GetName(), entry->GetDescriptor()), ValueArray()};
+    // A file that does not read whole is not written back from what was read of it.
+    if (kept.entry && Read(entry->GetDescriptor()->GetFilePath(), kept.fileValues) == kZirazoLoadOk)
+        m_bulkImport->m_overwritten.push_back(std::move(kept));
 }
 
 std::vector<WideString> LZirazoLibrary::PlannedFiles(const IArray<WideString>& names) const

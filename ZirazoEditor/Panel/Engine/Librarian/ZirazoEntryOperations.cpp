@@ -60,6 +60,8 @@ int32_t OverwriteZirazoEntryWithValues(const WideString& name, ValueArray& value
     const WideString file = entry->GetDescriptor()->GetFilePath();
     ValueArray previous;
     const bool readable = Read(file, previous) >= 0;
+    // Inside a batch the document is saved only at its end; should that fail, the batch puts this back.
+    library->KeepForBatchTakeBack(entry->GetName());
     if (Failed(Write(file, values)))
         return E_FAIL;
     const int32_t modified = library->ModifyEntry(entry->GetName(), LZirazoDescriptor::Create(file, author, notes, tags, false));

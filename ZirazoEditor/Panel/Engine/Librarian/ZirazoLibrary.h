@@ -68,18 +68,30 @@ public:
         HRESULT CommitWhatFits();
 
     private:
+        friend class LZirazoLibrary;
+        // An entry of the library overwritten inside the batch, as it was before, with its file's values.
+        struct Overwritten;
+
         // The entries and files the batch added from index first on, gone again.
         void TakeBackFrom(uint32_t first);
         void TakeBack() { TakeBackFrom(m_firstNew); }
+        // The entries the batch overwrote, and their files, as they were before it.
+        void PutBackOverwritten();
         // Ends the bulk update; the document save's result. For an inner bulk import, S_OK.
         HRESULT EndAndSave();
 
         LZirazoLibrary& m_library;
         PendingOperationRecord m_record;
+        std::vector<Overwritten> m_overwritten;
         uint32_t m_firstNew = 0;
         bool m_outer = false;
         bool m_open = true;
     };
+
+    // The entry of that name is about to be overwritten, file and all: while a bulk import lives,
+    // the entry and its file's values as they are now are kept, to be put back should the batch's
+    // document not be saved. Nothing outside bulk work, where the overwrite's own save decides.
+    void KeepForBatchTakeBack(const WideString& name);
 
     // The preset files taken back in at this start because the document was damaged.
     uint32_t GetTakenBackCount() const noexcept { return m_takenBack; }
@@ -141,6 +153,8 @@ private:
 
     // The outermost live bulk import's record, if any.
     PendingOperationRecord* m_bulkRecord = nullptr;
+    // The outermost live bulk import, if any.
+    BulkImport* m_bulkImport = nullptr;
     uint32_t m_takenBack = 0;
     std::vector<WideString> m_leftOut;
     FactoryInstall m_factoryInstall;

@@ -210,6 +210,33 @@ TEST_F(LibrarianFileDropTest, ADropTheDocumentDoesNotTakeIsToldAndKeepsNothing)
         "read-only or the disk is full). None of them was kept.\n\n" + one + "\n" + two + " | Error Saving Zirazo | 16"});
 }
 
+// Overwrite in a drop's rename dialog while the library document cannot be written: told, and the
+// preset in place keeps its file and its entry.
+TEST_F(LibrarianFileDropTest, AnOverwriteTheDocumentDoesNotTakeLeavesThePresetInPlace)
+{
+    app->dialogs[Narrow(kRenameImportFileDialogName)] = RenameDialogDescriptor();
+    const std::string clash = m_folder / "drop/bass.varnbrevandel"; // "Bass" is there
+    m_folder.WriteFile("drop/bass.varnbrevandel", "");
+    ASSERT_EQ(KXTest::MakeManager()->WriteZirazoFile(Wide(clash), KXTest::MakePreset("Other", "Bob", "bright", 9)), S_OK);
+    const std::string file = KXTest::TempFolder::ReadFile(PresetPath("Bass"));
+    const RCPtr<LZirazoDescriptor> entry = library->GetAt(uint32_t(Find(u"Bass")))->GetDescriptor()->Clone();
+    app->onModal = [&](const std::string&, LDialog& dialog) {
+        auto& rename = dynamic_cast<LRenameImportFileDialog&>(dialog);
+        Replace(*rename.GetNameTextBox(), u"Bass");
+        Click(rename.GetOverwriteButton());
+    };
+    const fs::path blocker = fs::path(m_presets).parent_path() / "ZirazoLibrary.xml.saving";
+    fs::create_directory(blocker);
+    KXTest::TestEngineApplication::Instance().SetAnswers({6});
+    ImportZirazoFiles(KXTest::TestEngineApplication::Instance(), {Wide(clash)});
+    fs::remove(blocker);
+    const std::vector<std::string> told = TakeMessages();
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[1], "There was an error overwriting the existing Zirazo. | Erorr Importing File | 16");
+    EXPECT_TRUE(library->GetAt(uint32_t(Find(u"Bass")))->GetDescriptor()->IsEqual(*entry)) << "the entry stayed overwritten";
+    EXPECT_TRUE(KXTest::TempFolder::ReadFile(PresetPath("Bass")) == file) << "the file stayed overwritten";
+}
+
 // A bank's dump whose name is taken goes to the rename dialog as it was read: no file of it is
 // written anywhere while the dialog waits, so ending the editor then leaves nothing behind. The
 // dialog imports it under the typed name, or overwrites an entry with it.

@@ -520,9 +520,13 @@ TEST_F(LibraryPacksPanelTest, AnImportTheLibraryDocumentCannotTakeKeepsNothingAn
     struct Case {
         const char* road;
         const char* button;
+        std::vector<std::string> renames;
     };
-    const Case cases[] = {{"no conflict", ""}, {"overwrite none", "buttonOverwriteNone"},
-                          {"overwrite all", "buttonOverwriteAll"}, {"auto rename", "buttonAutoRename"}};
+    const Case cases[] = {{"no conflict", ""},
+                          {"overwrite none", "buttonOverwriteNone"},
+                          {"overwrite all", "buttonOverwriteAll"},
+                          {"auto rename", "buttonAutoRename"},
+                          {"ask for each, overwritten in the dialog", "buttonAskAll", {"="}}};
     const fs::path blocker = fs::path(m_product) / "ZirazoLibrary.xml.saving";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.road);
@@ -530,7 +534,10 @@ TEST_F(LibraryPacksPanelTest, AnImportTheLibraryDocumentCannotTakeKeepsNothingAn
                                                      : Slots({{0, "Fresh"}, {1, "Bass"}, {2, "Other"}});
         const std::string archive = Archive("Set", slots);
         const uint32_t presets = library->GetCount();
+        const std::string bassFile = TempFolder::ReadFile(PresetPath("Bass"));
+        const ConstRCPtr<LZirazoDescriptor> bassEntry = library->GetAt(uint32_t(Find(u"Bass")))->GetDescriptor()->Clone();
         choice = c.button;
+        renames = c.renames;
         fs::create_directory(blocker);
         EXPECT_EQ(Import(archive), PackImportOutcome::kEnded);
         fs::remove(blocker);
@@ -540,6 +547,8 @@ TEST_F(LibraryPacksPanelTest, AnImportTheLibraryDocumentCannotTakeKeepsNothingAn
         EXPECT_FALSE(fs::exists(PresetPath("Fresh"))) << "a file of the batch stayed";
         EXPECT_FALSE(fs::exists(PresetPath("Bass (2)"))) << "a file of the batch stayed";
         EXPECT_EQ(AuthorOf(u"Bass"), "Ann") << "a preset in place was overwritten";
+        EXPECT_TRUE(library->GetAt(uint32_t(Find(u"Bass")))->GetDescriptor()->IsEqual(*bassEntry));
+        EXPECT_TRUE(TempFolder::ReadFile(PresetPath("Bass")) == bassFile) << "the file of a preset in place was overwritten";
         EXPECT_EQ(packs->GetCount(), 0u);
     }
 }

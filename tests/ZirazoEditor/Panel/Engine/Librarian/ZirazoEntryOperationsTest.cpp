@@ -1,5 +1,6 @@
 // The shared entry operations: the dump reader, a free preset name, the overwrite of an entry by a
 // file, and the library's removal and rename at their edges.
+#include "KXFramework/Utilities/Storage/StringArrayT.h"
 #include "Panel/Engine/Librarian/BankNames.h"
 #include "Panel/Engine/Librarian/LibrarianLibraries.h"
 #include "Panel/Engine/Librarian/SysexDumpFile.h"
@@ -241,6 +242,39 @@ TEST_F(ZirazoEntryOperationsTest, AnOverwriteTheDocumentCannotStoreLeavesTheFile
     EXPECT_EQ(result, kLibraryDocumentNotSaved);
     EXPECT_EQ(Narrow(m_library->GetAt(24)->GetDescriptor()->GetAuthor()), "Ann");
     EXPECT_EQ(TempFolder::ReadFile(PresetPath("Bass")), before) << "the file took a sound its entry does not describe";
+}
+
+// Overwrites inside a batch are stored with it: a batch whose document is not saved puts the
+// entry and its file back as they were before the batch, however often it overwrote them.
+TEST_F(ZirazoEntryOperationsTest, AnOverwriteInABatchTheDocumentDoesNotTakeIsPutBack)
+{
+    ASSERT_EQ(AddPreset("Bass", MakePreset("Bass", "Ann", "old", 2, 0, 0)), 24);
+    ASSERT_GE(m_library->ImportZirazoFile(u"Fresh", Wide(WritePreset("in/Fresh.varnbrevandel", MakePreset("Fresh", "Cy", "")))), 0);
+    const std::string file = TempFolder::ReadFile(PresetPath("Bass"));
+    const RCPtr<LZirazoDescriptor> entry = m_library->GetAt(24)->GetDescriptor()->Clone();
+    const std::string first = WritePreset("in/first.varnbrevandel", MakePreset("First", "Bob", "bright", 9, 10, 0));
+    const std::string second = WritePreset("in/second.varnbrevandel", MakePreset("Second", "Dee", "dark", 3, 4, 0));
+    const std::filesystem::path blocker = std::filesystem::path(m_product) / "ZirazoLibrary.xml.saving";
+    for (const bool whatFits : {false, true}) {
+        SCOPED_TRACE(whatFits ? "commit what fits" : "commit");
+        std::filesystem::create_directory(blocker);
+        HRESULT committed = S_OK;
+        {
+            WideStringArray names;
+            names.Add(u"Bass");
+            LZirazoLibrary::BulkImport bulk(*m_library, names);
+            EXPECT_EQ(OverwriteZirazoEntryFromFile(u"Bass", Wide(first)), 24);
+            EXPECT_EQ(OverwriteZirazoEntryFromFile(u"Bass", Wide(second)), 24);
+            EXPECT_EQ(OverwriteZirazoEntryFromFile(u"Fresh", Wide(first)), 25);
+            EXPECT_EQ(Narrow(m_library->GetAt(24)->GetDescriptor()->GetAuthor()), "Dee");
+            committed = whatFits ? bulk.CommitWhatFits() : bulk.Commit();
+        }
+        std::filesystem::remove(blocker);
+        EXPECT_EQ(committed, kLibraryDocumentNotSaved);
+        EXPECT_TRUE(m_library->GetAt(24)->GetDescriptor()->IsEqual(*entry)) << "the entry stayed overwritten";
+        EXPECT_TRUE(TempFolder::ReadFile(PresetPath("Bass")) == file) << "the file stayed overwritten";
+        EXPECT_EQ(Narrow(m_library->GetAt(25)->GetDescriptor()->GetAuthor()), "Cy");
+    }
 }
 
 TEST_F(ZirazoEntryOperationsTest, RemovalAndRenameAtTheirEdges)
