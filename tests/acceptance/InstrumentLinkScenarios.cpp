@@ -231,5 +231,34 @@ TEST_F(InstrumentLinkScenarios, ANewInstrumentBesideAHungOneIsTaken)
     m_restarted = true;
 }
 
+// The hung instrument, let run again once the new one has left, is taken back: asked who it is and
+// for its preset and settings within a few of the link's periods, as one plugged in anew.
+TEST_F(InstrumentLinkScenarios, AHungInstrumentLetRunAgainAfterTheNewOneLeftIsTakenBack)
+{
+    ASSERT_TRUE(WaitForStillScreen());
+    // A hung instrument is not asked for data (who it is goes unanswered), so every request it
+    // counts beyond these was made after it ran again.
+    const long requests = Counter("requests");
+    const pid_t first = Session().GetSimulatorPid();
+    ASSERT_EQ(kill(first, SIGSTOP), 0);
+    struct LetRunAgain {
+        pid_t pid;
+        ~LetRunAgain() { kill(pid, SIGCONT); }
+    } letRunAgain{first};
+    {
+        SecondInstrument second;
+        ASSERT_TRUE(WaitUntil([&] { return second.Counter("requests") >= 2; }, std::chrono::seconds(15)))
+            << "the new instrument was never taken";
+    }
+    ASSERT_EQ(kill(first, SIGCONT), 0);
+    const bool takenBack = WaitUntil([&] { return Counter("requests") >= requests + 2; }, std::chrono::seconds(20));
+    EXPECT_TRUE(takenBack) << "the instrument let run again was asked " << Counter("requests") - requests
+                           << " times for data; asked who it is " << Counter("identity") << " times in all";
+    ASSERT_TRUE(WaitForStillScreen());
+    Screenshot("hung-instrument-taken-back");
+    // Left as the other scenarios leave it, for the plug-in that ends each.
+    Unplug();
+}
+
 } // namespace
 } // namespace KXAcceptance
