@@ -33,6 +33,10 @@ constexpr milliseconds kIdentityPace{1500};
 constexpr long kAsksCounted = 4;
 // A refusal shows well before the editor would give up on an answer (5 s).
 constexpr std::chrono::seconds kAtOnce{4};
+// The page a new instrument's preset shows on, and one of its knobs.
+const char* const kEditorButton = "mainControl/viewDevice/topPanel/editorViewModePanel/editorButton";
+const char* const kCutoffKnob = "mainControl/viewDevice/editorPanel/filter/cutoffKnob";
+constexpr int kCutoff = 6;
 
 class InstrumentLinkScenarios : public PlayerTest {
 protected:
@@ -196,8 +200,9 @@ public:
     }
     long Counter(const char* name)
     {
-        return StatusCounter(m_console.Execute("status").value_or(""), name).value_or(-1);
+        return StatusCounter(Command("status"), name).value_or(-1);
     }
+    std::string Command(const std::string& line) { return m_console.Execute(line).value_or(""); }
 
 private:
     ChildProcess m_process;
@@ -206,10 +211,16 @@ private:
 
 // The instrument hangs (its process stopped) and stays on the port; a new one comes on the same
 // socket: it is asked who it is and for its preset within a few of the link's periods, whatever the
-// hung one does.
+// hung one does, and the editor page shows the new one's preset.
 TEST_F(InstrumentLinkScenarios, ANewInstrumentBesideAHungOneIsTaken)
 {
     ASSERT_TRUE(WaitForStillScreen());
+    const WindowRect editorButton = ControlRect(kEditorButton);
+    Click(editorButton.CentreX(), editorButton.CentreY());
+    ASSERT_TRUE(WaitForStillScreen());
+    const long hungCutoff = HeldValue(kCutoff);
+    const WindowRect knob = OnEditorPage(kCutoffKnob);
+    const KXTest::RgbImage hungOnes = Capture();
     const pid_t first = Session().GetSimulatorPid();
     ASSERT_EQ(kill(first, SIGSTOP), 0);
     struct LetRunAgain {
@@ -218,10 +229,15 @@ TEST_F(InstrumentLinkScenarios, ANewInstrumentBesideAHungOneIsTaken)
     } letRunAgain{first};
     {
         SecondInstrument second;
+        // Its preset differs from the hung one's where the page shows it.
+        const long newCutoff = hungCutoff < 4096 ? 8000 : 200;
+        EXPECT_EQ(second.Command("knob " + std::to_string(kCutoff) + " " + std::to_string(newCutoff)), "ok");
         const bool taken = WaitUntil([&] { return second.Counter("identity") >= 1 && second.Counter("requests") >= 2; },
                                      std::chrono::seconds(15));
         EXPECT_TRUE(taken) << "the new instrument was asked " << second.Counter("identity") << " times who it is and "
                            << second.Counter("requests") << " times for data";
+        EXPECT_TRUE(WaitUntil([&] { return ChangedPixels(hungOnes, Capture(), knob) > 20; }))
+            << "the page still shows the hung instrument's cutoff";
         Screenshot("new-instrument-beside-a-hung-one");
     }
     // The hung instrument's process, let run again, holds what it was sent while it stood: the next
