@@ -1,5 +1,7 @@
 #include "KXFramework/Platform/Windows/Clipboard.h"
 
+#include "KXFramework/Platform/Drawing/GLContext.h"
+
 #include <SDL.h>
 
 #include <mutex>
@@ -127,7 +129,7 @@ IClipboard& GetClipboard()
     return *sdl;
 }
 
-bool StartSdlVideo() { return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
+bool StartSdlVideo() { return StartSdlVideoForProcess(); }
 void StopSdlVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
 } // namespace KX::Platform

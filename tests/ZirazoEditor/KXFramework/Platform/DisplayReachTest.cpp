@@ -4,11 +4,13 @@
 #include "KXFramework/Platform/Windows/DisplayReach.h"
 
 #include "KXFramework/Platform/Windows/Clipboard.h"
+#include "KXFramework/Platform/Windows/Desktop.h"
 #include "tests/support/ScopedEnvironment.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 using namespace KX::Platform;
@@ -43,6 +45,31 @@ TEST(DisplayReach, AProgramStartedAfterAnotherDrawsOnTheDriverItsEnvironmentName
     EXPECT_EQ(SDL_GetWindowFromID(id), window) << "video was started again under the same environment";
     if (SDL_GetWindowFromID(id) == window)
         SDL_DestroyWindow(window);
+}
+
+// A program after one that ended its video on another driver takes a system cursor SDL knows:
+// the cursors of the earlier video went with it.
+TEST(DisplayReach, SystemCursorsAreMadeAgainOnVideoStartedAgain)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == 0)
+        GTEST_SKIP() << "needs a display (scripts/with-display.sh)";
+    KXTest::ScopedEnvironment environment;
+    struct StopVideoAtEnd {
+        ~StopVideoAtEnd() { StopSdlVideo(); }
+    } stopAtEnd;
+    for (const char* driver : {"x11", "offscreen", "x11"}) {
+        environment.Set("SDL_VIDEODRIVER", driver);
+        std::string reason;
+        ASSERT_TRUE(ReachDisplay(reason)) << driver << ": " << reason;
+        if (std::string(driver) != "x11")
+            continue;
+        SDL_Cursor* hand = static_cast<SDL_Cursor*>(GetSystemCursor(SystemCursor::Hand));
+        ASSERT_NE(hand, nullptr);
+        // SDL takes only a cursor of its running video.
+        SDL_SetCursor(hand);
+        EXPECT_EQ(SDL_GetCursor(), hand) << "a cursor of the video that stopped was handed out";
+    }
 }
 
 } // namespace
