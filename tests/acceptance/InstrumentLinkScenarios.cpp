@@ -229,9 +229,10 @@ TEST_F(InstrumentLinkScenarios, ANewInstrumentBesideAHungOneIsTaken)
     } letRunAgain{first};
     {
         SecondInstrument second;
-        // Its preset differs from the hung one's where the page shows it.
-        const long newCutoff = hungCutoff < 4096 ? 8000 : 200;
-        EXPECT_EQ(second.Command("knob " + std::to_string(kCutoff) + " " + std::to_string(newCutoff)), "ok");
+        // Its preset differs from the hung one's where the page shows it. The knob is sent once the
+        // new instrument has come on the socket.
+        const std::string turn = "knob " + std::to_string(kCutoff) + " " + std::to_string(hungCutoff < 4096 ? 8000 : 200);
+        EXPECT_TRUE(WaitUntil([&] { return second.Command(turn) == "ok"; })) << "the new instrument never came";
         const bool taken = WaitUntil([&] { return second.Counter("identity") >= 1 && second.Counter("requests") >= 2; },
                                      std::chrono::seconds(15));
         EXPECT_TRUE(taken) << "the new instrument was asked " << second.Counter("identity") << " times who it is and "
