@@ -141,13 +141,16 @@ TEST_F(InstrumentLinkScenarios, AnInstrumentWithTooOldFirmwareIsAskedAtTheLinksP
     SimCommand("replug");
     const long first = Counter("identity");
     ASSERT_TRUE(WaitUntil([&] { return Counter("identity") > first; })) << "the instrument was never asked";
-    const long from = Counter("identity");
+    // Timed from before the count it starts from: every ask counted comes after that moment,
+    // however late a loaded machine lets the console answer, so the asks span at least the paces
+    // between them.
     const Clock::time_point start = Clock::now();
+    const long from = Counter("identity");
     ASSERT_TRUE(WaitUntil([&] { return Counter("identity") >= from + kAsksCounted; }, std::chrono::seconds(30)))
         << "the instrument was asked " << Counter("identity") - from << " times more in 30 s";
     const auto took = std::chrono::duration_cast<milliseconds>(Clock::now() - start);
     // Each ask after the first waits its pace; a little is given for the console's own answer.
-    EXPECT_GE(took.count(), (kAsksCounted * kIdentityPace).count() - 300)
+    EXPECT_GE(took.count(), ((kAsksCounted - 1) * kIdentityPace).count() - 300)
         << kAsksCounted << " asks in " << took.count() << " ms";
 }
 
