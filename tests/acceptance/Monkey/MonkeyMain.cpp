@@ -28,11 +28,23 @@
 #include <thread>
 #include <vector>
 
+#include <X11/Xlib.h>
+
 namespace KXAcceptance {
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+
+// The editor's windows go when it crashes or ends, maybe in the middle of a request about them:
+// the run notes the error and goes on, to report the crash and start the editor again, where
+// Xlib's default handler would end the run itself.
+int NoteXError(Display*, XErrorEvent* error)
+{
+    std::cerr << "monkey: X request " << int(error->request_code) << " about 0x" << std::hex << error->resourceid
+              << std::dec << " failed (error " << int(error->error_code) << ")" << std::endl;
+    return 0;
+}
 
 struct MonkeyOptions
 {
@@ -112,6 +124,7 @@ public:
 
     int Run()
     {
+        XSetErrorHandler(&NoteXError);
         fs::create_directories(m_options.logFolder);
         m_actionLog.open(m_options.logFolder / ("actions-seed-" + std::to_string(m_options.seed) + ".log"));
         EditorSessionPaths paths;
