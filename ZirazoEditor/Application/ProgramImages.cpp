@@ -1,6 +1,7 @@
 #include "Application/ProgramImages.h"
 #include "KXFramework/ControlBase/Windowing/CursorNameConstants.h"
 #include "KXFramework/Platform/Windows/NativeWindow.h"
+#include "KXFramework/Platform/Drawing/GLContext.h"
 #include "KXFramework/Platform/Drawing/PixelImage.h"
 #include "KXFramework/Platform/Files/ResourceTable.h"
 
@@ -17,6 +18,12 @@ constexpr int32_t kDropCursorHotY = 1;
 void* DropCursor(const char16_t* resourceName)
 {
     static std::map<const char16_t*, void*> made;
+    static uint64_t madeOnStart = 0;
+    // SDL freed the cursors of an earlier start of its video when that video stopped.
+    if (madeOnStart != Platform::SdlVideoStarts()) {
+        made.clear();
+        madeOnStart = Platform::SdlVideoStarts();
+    }
     if (auto found = made.find(resourceName); found != made.end() && found->second != nullptr)
         return found->second;
     const ProgramImage image = LoadProgramImage(resourceName);

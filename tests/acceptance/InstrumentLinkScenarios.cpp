@@ -33,6 +33,10 @@ constexpr milliseconds kIdentityPace{1500};
 constexpr long kAsksCounted = 4;
 // A refusal shows well before the editor would give up on an answer (5 s).
 constexpr std::chrono::seconds kAtOnce{4};
+// The page a new instrument's preset shows on, and one of its knobs.
+const char* const kEditorButton = "mainControl/viewDevice/topPanel/editorViewModePanel/editorButton";
+const char* const kCutoffKnob = "mainControl/viewDevice/editorPanel/filter/cutoffKnob";
+constexpr int kCutoff = 6;
 
 class InstrumentLinkScenarios : public PlayerTest {
 protected:
@@ -137,13 +141,16 @@ TEST_F(InstrumentLinkScenarios, AnInstrumentWithTooOldFirmwareIsAskedAtTheLinksP
     SimCommand("replug");
     const long first = Counter("identity");
     ASSERT_TRUE(WaitUntil([&] { return Counter("identity") > first; })) << "the instrument was never asked";
-    const long from = Counter("identity");
+    // Timed from before the count it starts from: every ask counted comes after that moment,
+    // however late a loaded machine lets the console answer, so the asks span at least the paces
+    // between them.
     const Clock::time_point start = Clock::now();
+    const long from = Counter("identity");
     ASSERT_TRUE(WaitUntil([&] { return Counter("identity") >= from + kAsksCounted; }, std::chrono::seconds(30)))
         << "the instrument was asked " << Counter("identity") - from << " times more in 30 s";
     const auto took = std::chrono::duration_cast<milliseconds>(Clock::now() - start);
     // Each ask after the first waits its pace; a little is given for the console's own answer.
-    EXPECT_GE(took.count(), (kAsksCounted * kIdentityPace).count() - 300)
+    EXPECT_GE(took.count(), ((kAsksCounted - 1) * kIdentityPace).count() - 300)
         << kAsksCounted << " asks in " << took.count() << " ms";
 }
 
@@ -196,8 +203,9 @@ public:
     }
     long Counter(const char* name)
     {
-        return StatusCounter(m_console.Execute("status").value_or(""), name).value_or(-1);
+        return StatusCounter(Command("status"), name).value_or(-1);
     }
+    std::string Command(const std::string& line) { return m_console.Execute(line).value_or(""); }
 
 private:
     ChildProcess m_process;
@@ -206,10 +214,16 @@ private:
 
 // The instrument hangs (its process stopped) and stays on the port; a new one comes on the same
 // socket: it is asked who it is and for its preset within a few of the link's periods, whatever the
-// hung one does.
+// hung one does, and the editor page shows the new one's preset.
 TEST_F(InstrumentLinkScenarios, ANewInstrumentBesideAHungOneIsTaken)
 {
     ASSERT_TRUE(WaitForStillScreen());
+    const WindowRect editorButton = ControlRect(kEditorButton);
+    Click(editorButton.CentreX(), editorButton.CentreY());
+    ASSERT_TRUE(WaitForStillScreen());
+    const long hungCutoff = HeldValue(kCutoff);
+    const WindowRect knob = OnEditorPage(kCutoffKnob);
+    const KXTest::RgbImage hungOnes = Capture();
     const pid_t first = Session().GetSimulatorPid();
     ASSERT_EQ(kill(first, SIGSTOP), 0);
     struct LetRunAgain {
@@ -218,10 +232,16 @@ TEST_F(InstrumentLinkScenarios, ANewInstrumentBesideAHungOneIsTaken)
     } letRunAgain{first};
     {
         SecondInstrument second;
+        // Its preset differs from the hung one's where the page shows it. The knob is sent once the
+        // new instrument has come on the socket.
+        const std::string turn = "knob " + std::to_string(kCutoff) + " " + std::to_string(hungCutoff < 4096 ? 8000 : 200);
+        EXPECT_TRUE(WaitUntil([&] { return second.Command(turn) == "ok"; })) << "the new instrument never came";
         const bool taken = WaitUntil([&] { return second.Counter("identity") >= 1 && second.Counter("requests") >= 2; },
                                      std::chrono::seconds(15));
         EXPECT_TRUE(taken) << "the new instrument was asked " << second.Counter("identity") << " times who it is and "
                            << second.Counter("requests") << " times for data";
+        EXPECT_TRUE(WaitUntil([&] { return ChangedPixels(hungOnes, Capture(), knob) > 20; }))
+            << "the page still shows the hung instrument's cutoff";
         Screenshot("new-instrument-beside-a-hung-one");
     }
     // The hung instrument's process, let run again, holds what it was sent while it stood: the next
@@ -229,6 +249,35 @@ TEST_F(InstrumentLinkScenarios, ANewInstrumentBesideAHungOneIsTaken)
     kill(first, SIGCONT);
     RestartEditor();
     m_restarted = true;
+}
+
+// The hung instrument, let run again once the new one has left, is taken back: asked who it is and
+// for its preset and settings within a few of the link's periods, as one plugged in anew.
+TEST_F(InstrumentLinkScenarios, AHungInstrumentLetRunAgainAfterTheNewOneLeftIsTakenBack)
+{
+    ASSERT_TRUE(WaitForStillScreen());
+    // A hung instrument is not asked for data (who it is goes unanswered), so every request it
+    // counts beyond these was made after it ran again.
+    const long requests = Counter("requests");
+    const pid_t first = Session().GetSimulatorPid();
+    ASSERT_EQ(kill(first, SIGSTOP), 0);
+    struct LetRunAgain {
+        pid_t pid;
+        ~LetRunAgain() { kill(pid, SIGCONT); }
+    } letRunAgain{first};
+    {
+        SecondInstrument second;
+        ASSERT_TRUE(WaitUntil([&] { return second.Counter("requests") >= 2; }, std::chrono::seconds(15)))
+            << "the new instrument was never taken";
+    }
+    ASSERT_EQ(kill(first, SIGCONT), 0);
+    const bool takenBack = WaitUntil([&] { return Counter("requests") >= requests + 2; }, std::chrono::seconds(20));
+    EXPECT_TRUE(takenBack) << "the instrument let run again was asked " << Counter("requests") - requests
+                           << " times for data; asked who it is " << Counter("identity") << " times in all";
+    ASSERT_TRUE(WaitForStillScreen());
+    Screenshot("hung-instrument-taken-back");
+    // Left as the other scenarios leave it, for the plug-in that ends each.
+    Unplug();
 }
 
 } // namespace

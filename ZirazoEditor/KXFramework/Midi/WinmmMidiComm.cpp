@@ -234,6 +234,10 @@ HRESULT LWinmmMidiComm::RefreshStatus(const MidiPortRef& reference, const WideCh
     RCPtr<Port> port(reference);
     if (!port)
         return E_INVALIDARG;
+    // The device the port holds is still there: nothing changed, whatever the lists now call it
+    // (a second device of its name numbers both), and it is not opened anew.
+    if (port->IsDeviceAvailable())
+        return S_OK;
     const bool wasConnected = port->GetHandle() != nullptr;
     const std::u16string name = port->GetName().empty() ? port->GetRequestedName() : port->GetName();
     MidiPortRef reopened;
@@ -241,7 +245,11 @@ HRESULT LWinmmMidiComm::RefreshStatus(const MidiPortRef& reference, const WideCh
                                ? OpenPort(m_capturePorts, name, reopened, false)
                                : OpenPort(m_renderPorts, name, reopened, false);
     const bool nowConnected = opened >= 0 && reopened;
-    if (nowConnected == wasConnected)
+    // Its device went and a device of its name was opened in its place (the same one plugged back
+    // between two looks, or another one of the name): told as one that came back, so that who
+    // listens asks the device who it is rather than taking it for the one that went.
+    const bool openedInPlace = wasConnected && nowConnected;
+    if (nowConnected == wasConnected && !openedInPlace)
         return S_OK;
     const RCPtr<LRefCountedObject> payload(
         LMidiConnectionStatusChangedNotificationData::Create(port.Get(), port->GetName(), nowConnected ? 1 : 0));

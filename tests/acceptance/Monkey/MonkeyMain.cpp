@@ -22,16 +22,29 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <X11/Xlib.h>
 
 namespace KXAcceptance {
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+
+// The editor's windows go when it crashes or ends, maybe in the middle of a request about them:
+// the run notes the error and goes on, to report the crash and start the editor again, where
+// Xlib's default handler would end the run itself.
+int NoteXError(Display*, XErrorEvent* error)
+{
+    std::cerr << "monkey: X request " << int(error->request_code) << " about 0x" << std::hex << error->resourceid
+              << std::dec << " failed (error " << int(error->error_code) << ")" << std::endl;
+    return 0;
+}
 
 struct MonkeyOptions
 {
@@ -111,6 +124,7 @@ public:
 
     int Run()
     {
+        XSetErrorHandler(&NoteXError);
         fs::create_directories(m_options.logFolder);
         m_actionLog.open(m_options.logFolder / ("actions-seed-" + std::to_string(m_options.seed) + ".log"));
         EditorSessionPaths paths;
@@ -193,18 +207,23 @@ private:
         const size_t windows = KXTest::FindWindowsOfProcess(m_session->GetDisplay(), m_session->GetEditorPid()).size();
         Finding("hang: no answer to the window manager's ping for 5 s; the editor shows " + std::to_string(windows) +
                 " windows");
-        const std::string stem = (m_options.logFolder / ("hang-seed-" + std::to_string(m_options.seed) + "-" +
-                                                         std::to_string(m_count))).string();
-        KXTest::WritePng(KXTest::CaptureScreen(m_session->GetDisplay()), stem + ".png");
-        // Where each of its threads stands, for who looks into the hang.
-        const std::string stacks = "gdb -p " + std::to_string(m_session->GetEditorPid()) +
-                                   " -batch -ex 'thread apply all bt' > '" + stem + "-stacks.txt' 2>&1";
-        if (std::system(stacks.c_str()) != 0)
-            Log("no stacks: gdb failed");
+        KeepWhereItStands("hang");
         if (!WaitForEditorRoundTrip(m_session->GetDisplay(), m_session->GetWindow(), std::chrono::seconds(60))) {
             Finding("hang: still no answer after a minute; the editor is ended");
             Restart();
         }
+    }
+
+    // The screen and where each of the editor's threads stands, for who looks into a finding.
+    void KeepWhereItStands(const std::string& what)
+    {
+        const std::string stem = (m_options.logFolder / (what + "-seed-" + std::to_string(m_options.seed) + "-" +
+                                                         std::to_string(m_count))).string();
+        KXTest::WritePng(KXTest::CaptureScreen(m_session->GetDisplay()), stem + ".png");
+        const std::string stacks = "gdb -p " + std::to_string(m_session->GetEditorPid()) +
+                                   " -batch -ex 'thread apply all bt' > '" + stem + "-stacks.txt' 2>&1";
+        if (std::system(stacks.c_str()) != 0)
+            Log("no stacks: gdb failed");
     }
 
     void Restart()
@@ -229,9 +248,13 @@ private:
         if (!m_session->CloseEditor(std::chrono::seconds(60))) {
             // A box or a chooser may refuse the close; the editor is then told as a log-out tells it.
             m_session->SignalEditor(SIGTERM);
-            const int status = m_session->WaitForEditorExit(std::chrono::seconds(60)).value_or(-1);
-            if (status != 0)
-                Finding("the editor did not end by a close nor a SIGTERM (status " + std::to_string(status) + ")");
+            const std::optional<int> status = m_session->WaitForEditorExit(std::chrono::seconds(60));
+            if (!status) {
+                Finding("the editor did not end by a close nor a SIGTERM within a minute");
+                KeepWhereItStands("unended");
+            } else if (*status != 0) {
+                Finding("the editor ended by a SIGTERM with status " + std::to_string(*status));
+            }
         }
         for (const std::string& report : SanitizerReports(m_editorLog, m_logOffset))
             Finding("sanitizer: " + report);

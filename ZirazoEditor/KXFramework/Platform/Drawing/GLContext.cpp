@@ -4,11 +4,14 @@
 
 #include <SDL.h>
 
+#include <atomic>
+
 namespace KX::Platform {
 
 namespace {
 
 GLStep g_failingStep = GLStep::None;
+std::atomic<uint64_t> g_videoStarts{0};
 int32_t g_lastErrorCode = 0;
 std::string g_lastErrorText;
 
@@ -78,8 +81,11 @@ bool StartSdlVideoForProcess()
         RememberSdlError();
         return false;
     }
+    ++g_videoStarts;
     return true;
 }
+
+uint64_t SdlVideoStarts() { return g_videoStarts.load(); }
 
 int32_t ChooseGLPixelFormat(NativeWindowHandle, uint32_t flags, int32_t colorBits)
 {

@@ -36,8 +36,13 @@ enum class GLStep { None, ChoosePixelFormat, CreateWindow, SetPixelFormat, Creat
 void ForceGLFailure(GLStep step);
 
 // Starts SDL's video when it is not running and keeps it for the process: every window of ours
-// stands on it, and stopping it again leaks what SDL's D-Bus start-up keeps. False without a display.
+// stands on it, and stopping it again leaks what SDL's D-Bus start-up keeps. Only a program's start
+// stops it, when it runs on a driver other than the one the program's environment names
+// (ReachDisplay). False without a display.
 bool StartSdlVideoForProcess();
+// How many times SDL's video has started in the process. What is made on the video (cursors) goes
+// with it when it stops: a cache of such things holds them only for the start it made them on.
+uint64_t SdlVideoStarts();
 
 // The format for a request of these flags and colour bits: kGLPixelFormat, or 0 when the flags
 // ask for what the format cannot do (anything but drawing to a window with OpenGL, double

@@ -1,6 +1,6 @@
 #include "KXFramework/Platform/Windows/Clipboard.h"
 
-#include "KXFramework/Platform/System/SdlAllocations.h"
+#include "KXFramework/Platform/Drawing/GLContext.h"
 
 #include <SDL.h>
 
@@ -129,11 +129,7 @@ IClipboard& GetClipboard()
     return *sdl;
 }
 
-bool StartSdlVideo()
-{
-    PadSdlAllocations();
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-}
+bool StartSdlVideo() { return StartSdlVideoForProcess(); }
 void StopSdlVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
 } // namespace KX::Platform

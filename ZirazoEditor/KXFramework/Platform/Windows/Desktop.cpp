@@ -1,5 +1,6 @@
 #include "KXFramework/Platform/Windows/Desktop.h"
 
+#include "KXFramework/Platform/Drawing/GLContext.h"
 #include "KXFramework/Platform/System/HighResolutionClock.h"
 
 #include <SDL.h>
@@ -116,10 +117,16 @@ void* GetSystemCursor(SystemCursor cursor)
 {
     static std::mutex lock;
     static std::array<SDL_Cursor*, SDL_NUM_SYSTEM_CURSORS> made{};
+    static uint64_t madeOnStart = 0;
     if (!HaveDisplay())
         return nullptr;
     const SDL_SystemCursor kind = ToSdl(cursor);
     std::lock_guard<std::mutex> hold(lock);
+    // SDL freed the cursors of an earlier start of its video when that video stopped.
+    if (madeOnStart != SdlVideoStarts()) {
+        made.fill(nullptr);
+        madeOnStart = SdlVideoStarts();
+    }
     if (made[kind] == nullptr)
         made[kind] = SDL_CreateSystemCursor(kind);
     return made[kind];

@@ -28,7 +28,8 @@ bool SetCursorPosition(int32_t x, int32_t y);
 int32_t ShowCursor(bool show);
 
 enum class SystemCursor { Arrow, IBeam, Wait, Cross, UpArrow, SizeAll, SizeNWSE, SizeNESW, SizeWE, SizeNS, No, Hand, AppStarting, Help };
-// An opaque cursor handle for the OS windows; made once per kind and kept. Null without a display.
+// An opaque cursor handle for the OS windows; made once per kind for each start of the video and
+// kept while it runs. Null without a display.
 void* GetSystemCursor(SystemCursor cursor);
 
 // Milliseconds of a monotonic clock, wrapping at 2^32 as timeGetTime does.

@@ -32,6 +32,22 @@ std::string DescribeMissingDisplay()
            waylandPart;
 }
 
+// SDL's video keeps the driver it started on for as long as it runs. A program that starts in a
+// process where an earlier one (a test's, on the offscreen driver) left video running would draw
+// on that driver whatever its own environment names: video started on a driver not named now is
+// stopped, so that it starts again on the one named. The program's windows are not made yet.
+void LeaveVideoOfAnotherDriver()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        return;
+    const char* running = SDL_GetCurrentVideoDriver();
+    if (running != nullptr && IsDriverRequested(running, SDL_GetHint(SDL_HINT_VIDEODRIVER)))
+        return;
+    // Each start of the subsystem counts; it stops at the last.
+    for (int starts = 0; starts < 16 && SDL_WasInit(SDL_INIT_VIDEO) != 0; ++starts)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 } // namespace
 
 bool IsDriverWithoutDisplay(const std::string& driver)
@@ -63,6 +79,7 @@ bool ReachDisplay(std::string& reason)
     // tried, unless a driver was asked for by name (the offscreen one, for drawing off screen).
     if (Variable("SDL_VIDEODRIVER").empty())
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    LeaveVideoOfAnotherDriver();
     if (!StartSdlVideoForProcess()) {
         reason = DescribeMissingDisplay() + " (" + SDL_GetError() + ")";
         return false;

@@ -24,6 +24,14 @@ int OnX11Error(Display* display, XErrorEvent* error)
                   << " was not sent: the window is gone" << std::endl;
         return 0;
     }
+    // The keyboard focus asked for a window the window manager has out of sight by then (on
+    // another desktop, minimised) or that is gone: the window takes no focus, and that is all.
+    if (error->request_code == X_SetInputFocus && (error->error_code == BadMatch || error->error_code == BadWindow)) {
+        ++g_tolerated;
+        std::cerr << "X11: window 0x" << std::hex << error->resourceid << std::dec
+                  << " could not take the keyboard focus: it is out of sight or gone" << std::endl;
+        return 0;
+    }
     if (display != nullptr && display == g_toleratedDisplay.load()) {
         ++g_tolerated;
         std::cerr << "X11: request " << int(error->request_code) << " about window 0x" << std::hex << error->resourceid

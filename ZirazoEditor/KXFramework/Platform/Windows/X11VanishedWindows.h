@@ -3,8 +3,9 @@
 // BadWindow: the answer to a drop (XdndFinished, XdndStatus) goes to the drag source, and when
 // the drop is read late (the drop came while a message box held the program, and the source gave
 // up meanwhile), the source no longer exists. Xlib's default error handler ends the program for
-// any error. This handler lets those sends pass, a lost message to a window nobody reads, and
-// hands every other error on to the handler that was in place.
+// any error. This handler lets those sends pass, a lost message to a window nobody reads, and a
+// request for the keyboard focus that comes when the window is out of sight (BadMatch) or gone,
+// and hands every other error on to the handler that was in place.
 
 #include <cstdint>
 

@@ -21,9 +21,12 @@ struct CodeUnitLess {
     bool operator()(const WideString& a, const WideString& b) const { return a.Compare(b, true) < 0; }
 };
 
+// Never destroyed: a process that ends with images still cached (an exit from anywhere, as Xlib's
+// error handler ends it) would otherwise let each go from inside the cache's destruction, and an
+// image's last release takes it out of that very cache.
 std::map<WideString, ConstRCPtr<LBitmap>, CodeUnitLess>& BitmapCache()
 {
-    static std::map<WideString, ConstRCPtr<LBitmap>, CodeUnitLess> cache;
+    static auto& cache = *new std::map<WideString, ConstRCPtr<LBitmap>, CodeUnitLess>();
     return cache;
 }
 

@@ -285,6 +285,57 @@ TEST_F(MidiService, UnplugAndReplugAreReportedOnceEach)
     EXPECT_TRUE(peer->Receive(received, 1000));
 }
 
+// Two devices of one name: the ports opened on the second stay with it at every look (the first
+// hears nothing of what goes to the second), and when it goes the first takes its place, told
+// as a port that came back, so that whoever uses the port asks who is there now.
+TEST_F(MidiService, APortStaysWithItsDeviceAndTellsWhenAnotherOfTheNameTakesItsPlace)
+{
+    auto first = MidiLoopbackPeer::Attach("Twin");
+    auto second = MidiLoopbackPeer::Attach("Twin");
+    auto inputs = RecordingClient::Create(*m_service, NID_MIDI_INPUT_CONNECTION_STATUS_CHANGED);
+    auto outputs = RecordingClient::Create(*m_service, NID_MIDI_OUTPUT_CONNECTION_STATUS_CHANGED);
+    auto data = RecordingClient::Create(*m_service, NID_MIDI_DATA_CAPTURED);
+    MidiPortRef input, output;
+    ASSERT_EQ(m_service->OpenCapturePort(u"Twin (2)", input, false), S_OK);
+    ASSERT_EQ(m_service->OpenRenderPort(u"Twin (2)", output, false), S_OK);
+    std::vector<uint8_t> received;
+    for (int look = 0; look < 2; ++look) {
+        EXPECT_EQ(m_service->RefreshPortStatus(), S_OK);
+        EXPECT_EQ(m_service->SendBuffer(output, Message(MidiBytes({0xF8}))), 1);
+        EXPECT_TRUE(second->Receive(received, 1000)) << "look " << look;
+        EXPECT_FALSE(first->Receive(received, 50)) << "look " << look << ": the port moved to the first device";
+    }
+    first->Send({0xF8});
+    second->Send({0xFA});
+    ASSERT_TRUE(data->WaitForCaptures(1));
+    EXPECT_EQ(data->Captures()[0], MidiBytes({0xFA}));
+    EXPECT_TRUE(inputs->Statuses().empty());
+    EXPECT_TRUE(outputs->Statuses().empty());
+
+    second = nullptr;
+    EXPECT_EQ(m_service->RefreshPortStatus(), S_OK);
+    EXPECT_EQ(inputs->Statuses(), std::vector<int>{1}) << "the first device took the port's place unannounced";
+    EXPECT_EQ(outputs->Statuses(), std::vector<int>{1});
+    EXPECT_EQ(m_service->RefreshPortStatus(), S_OK);
+    EXPECT_EQ(inputs->Statuses(), std::vector<int>{1}) << "told once";
+    EXPECT_EQ(m_service->SendBuffer(output, Message(MidiBytes({0xF8}))), 1);
+    EXPECT_TRUE(first->Receive(received, 1000));
+}
+
+// Pulled out and plugged back between two looks, a device may be another instrument: told as come back.
+TEST_F(MidiService, ADevicePluggedBackBetweenTwoLooksIsToldAsComeBack)
+{
+    auto peer = MidiLoopbackPeer::Attach("Varn Brevandel");
+    auto inputs = RecordingClient::Create(*m_service, NID_MIDI_INPUT_CONNECTION_STATUS_CHANGED);
+    MidiPortRef input;
+    ASSERT_EQ(m_service->OpenCapturePort(u"Varn Brevandel", input, false), S_OK);
+    peer->Unplug();
+    peer->Replug();
+    EXPECT_EQ(m_service->RefreshCapturePortStatus(input), S_FALSE);
+    EXPECT_EQ(m_service->RefreshCapturePortStatus(input), S_OK);
+    EXPECT_EQ(inputs->Statuses(), std::vector<int>{1});
+}
+
 TEST_F(MidiService, PortsOfTheWrongKindAreInvalid)
 {
     auto peer = MidiLoopbackPeer::Attach("Varn Brevandel");

@@ -1,6 +1,7 @@
 // A real XDND drop on a program window from a drag source that is gone before the window answers
 // it (as when the drop waited behind a message box): the window's answers to the source fail with
 // BadWindow, and the program goes on; the drop brings no files, not those of the drop before it.
+// A window asked for the keyboard focus while out of sight or gone does not end the program either.
 // Run in a child process, since Xlib's default handler ends the process it runs in.
 
 // GoogleTest before Xlib, whose macros (None) would break it.
@@ -76,7 +77,41 @@ void WindowAnswersAVanishedSource()
     _exit(!answered ? 3 : again == nullptr ? 4 : droppedFiles != 0 ? 5 : 0);
 }
 
+// The child's part: exits 0 when its window, asked for the keyboard focus while out of sight and
+// once gone, took none and the program lives.
+void FocusAskedForAWindowOutOfSight()
+{
+    NativeWindowRequest request;
+    request.title = "out of sight";
+    request.style = WindowStyleBits::kCaption;
+    request.rect = {0, 0, 200, 120};
+    void* window = CreateNativeWindow(request);
+    if (window == nullptr)
+        _exit(2);
+    const Window unmapped = Window(GetNativeX11Window(window));
+    // Asked on a connection of its own, as the window manager's moves race the program's asks.
+    Display* own = XOpenDisplay(nullptr);
+    XSetInputFocus(own, unmapped, RevertToNone, CurrentTime);
+    XSync(own, False);
+    const Window gone = XCreateSimpleWindow(own, DefaultRootWindow(own), 0, 0, 10, 10, 0, 0, 0);
+    XDestroyWindow(own, gone);
+    XSetInputFocus(own, gone, RevertToNone, CurrentTime);
+    XSync(own, False);
+    XCloseDisplay(own);
+    void* again = CreateNativeWindow(request);
+    _exit(GetToleratedX11SendCount() < 2 ? 3 : again == nullptr ? 4 : 0);
+}
+
 } // namespace
+
+TEST(X11VanishedWindows, TheFocusAskedForAWindowOutOfSightDoesNotEndTheProgram)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == 0)
+        GTEST_SKIP() << "no X display";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(FocusAskedForAWindowOutOfSight(), ::testing::ExitedWithCode(0), "");
+}
 
 TEST(X11VanishedWindows, ADropFromASourceThatIsGoneDoesNotEndTheProgram)
 {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -75,6 +77,30 @@ TEST(Bitmap, ResourceImageLeavesTheCacheAfterTheLastRelease)
         EXPECT_EQ(before + 1, LBitmap::GetCacheCount());
     }
     EXPECT_EQ(before, LBitmap::GetCacheCount());
+}
+
+// The process ends while the cache still holds an image (Xlib's error handler ends it so): it
+// ends in order, nothing read after it was freed (under AddressSanitizer the end fails otherwise).
+TEST(Bitmap, AProcessEndingWithAnImageCachedEndsInOrder)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // Several images, held by what the end does not free (as the controls of a window
+            // that is never closed).
+            static auto* const held = new std::vector<ConstRCPtr<LBitmap>>();
+            const KXTest::TempFolder folder;
+            const std::vector<uint8_t> bytes = KX::Testing::TwoByTwoRgba();
+            for (int image = 0; image < 8; ++image) {
+                const std::string path = folder / (std::to_string(image) + ".png");
+                std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+                held->push_back(LBitmap::Load(KX::WideString(path.c_str())));
+            }
+            const bool cached = LBitmap::GetCacheCount() == 8;
+            std::filesystem::remove_all(folder.Path());
+            std::exit(cached ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Bitmap, FilePathsDifferingInCaseStayTwoImages)
