@@ -32,12 +32,6 @@ WideString Beneath(const WideString& folder, const WideString& name)
 
 } // namespace
 
-RCPtr<LApplication>& KX::GetApplicationPointer()
-{
-    static RCPtr<LApplication> application;
-    return application;
-}
-
 LApplication::LApplication(const RCPtr<LControlFactory>& factory, const RCPtr<LStringTable>& strings,
                            const WideString& commandLine)
     : LApplicationBase(factory, strings, commandLine)

@@ -83,10 +83,3 @@ private:
     KX::IIniFileManager::Handle m_applicationSettings = nullptr;
     KX::IIniFileManager::Handle m_userSettings = nullptr;
 };
-
-namespace KX {
-
-// The process-wide application pointer: set while the program object runs the application.
-RCPtr<LApplication>& GetApplicationPointer();
-
-} // namespace KX
