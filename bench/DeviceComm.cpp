@@ -64,7 +64,7 @@ struct Link {
     Link()
     {
         Platform::MidiUseSystemDevices(false);
-        link = LDeviceCommunicationInterfaceMidi::Create();
+        link = LDeviceCommunicationInterfaceMidi::Create(nullptr, nullptr); // no engine: only the link is timed
         root = LRootModule::Create(false);
         root->Attach(&NoAnnouncements, nullptr, RCPtr<LParamCache>(new LParamCache), RCPtr<LDeviceCommunicationBase>(link), 0);
         center = LNotificationCenterManager::GetInstance()->GetCenter(ApplicationCenterName);

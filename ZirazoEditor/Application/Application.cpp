@@ -133,7 +133,7 @@ void LApplication::ReportUnusableFolders()
     }
 }
 
-RCPtr<LRootModuleEngine> LApplication::MakeEngine() { return RCPtr<LRootModuleEngine>(new LRootModuleEngine()); }
+RCPtr<LRootModuleEngine> LApplication::MakeEngine() { return RCPtr<LRootModuleEngine>(new LRootModuleEngine(this)); }
 
 // Written once: an existing file, even a user's edited copy, is never replaced. The bytes go to a
 // file beside it that takes the guide's name only when every byte is written, so a failed write

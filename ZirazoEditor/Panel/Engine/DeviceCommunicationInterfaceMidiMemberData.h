@@ -32,7 +32,7 @@ public:
     static constexpr int32_t kMidiChannelParameter = 789;
     static constexpr const char16_t* kDefaultPortName = u"Varn Brevandel";
 
-    explicit MemberData(LDeviceCommunicationInterfaceMidi* owner);
+    MemberData(LDeviceCommunicationInterfaceMidi* owner, LRootModuleEngine* engine, KX::IEngineApplication* application);
 
     bool OpenDevicePorts();
     void ClosePorts();
@@ -120,6 +120,9 @@ private:
     KX::VariantBase m_deviceId;
     KX::RCPtr<KX::LMidiCommInterface> m_service;
     std::atomic<LDeviceCommunicationInterfaceMidi*> m_owner; // not counted: the owner holds this object
+    // Not counted, cleared when the engine stops the link's calls (it holds the link).
+    std::atomic<LRootModuleEngine*> m_engine;
+    KX::IEngineApplication* const m_application; // not counted: it outlives the engine and the link
     mutable std::mutex m_portLock; // the two references are read and replaced from several threads
     KX::MidiPortRef m_capturePort;
     KX::MidiPortRef m_renderPort;

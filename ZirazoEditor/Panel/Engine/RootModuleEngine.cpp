@@ -70,7 +70,8 @@ int32_t WaitForDeviceList(LDeviceCommunicationBase& link, KX::DeviceList& device
 
 } // namespace
 
-LRootModuleEngine::LRootModuleEngine() : m_members(std::make_unique<Members>())
+LRootModuleEngine::LRootModuleEngine(KX::IEngineApplication* application)
+    : m_application(application), m_members(std::make_unique<Members>())
 {
     m_worker.GetThread().SetPriorityBoost(false);
 }
@@ -253,7 +254,7 @@ RCPtr<KX::LRootModule>& LRootModuleEngine::CreateRootModule(RCPtr<KX::LRootModul
 // The instrument is reached over MIDI; the link is bound to this engine.
 RCPtr<LDeviceCommunicationBase>& LRootModuleEngine::CreateDeviceCommunication(RCPtr<LDeviceCommunicationBase>& out)
 {
-    out = LDeviceCommunicationInterfaceMidi::Create();
+    out = LDeviceCommunicationInterfaceMidi::Create(this, m_application);
     return out;
 }
 
