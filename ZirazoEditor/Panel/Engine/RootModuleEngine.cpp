@@ -177,12 +177,14 @@ HRESULT LRootModuleEngine::Initialize(int32_t firstParamId)
 // syncer comes last so that the factory installs are not taken for user edits.
 void LRootModuleEngine::CreateLibraries()
 {
+    if (m_application == nullptr)
+        KX::ThrowRuntimeError("The application is not running.");
     if (!m_librarianParams)
         m_librarianParams = std::make_unique<KX::RootModuleEngineParams>(*this);
 
-    KX::LZirazoLibrary::Create(m_presetLibrary);
+    KX::LZirazoLibrary::Create(m_presetLibrary, *m_application);
     KX::LibrarianLibraries::SetZirazoLibrary(m_presetLibrary);
-    KX::LZirazoPackLibrary::Create(m_packLibrary);
+    KX::LZirazoPackLibrary::Create(m_packLibrary, *m_application);
     KX::LibrarianLibraries::SetPackLibrary(m_packLibrary);
     m_packSyncer = KX::LPackLibrarySyncer::GetInstance();
 }

@@ -173,7 +173,8 @@ HRESULT LDeviceView::Initialize()
     }
 
     m_statusView = RCPtr<LStatusView>(new LStatusView());
-    LZirazoManager::Create(m_zirazoManager);
+    LRootModuleEngine* engine = FindEngine(*this);
+    LZirazoManager::Create(m_zirazoManager, engine != nullptr ? engine->GetLibrarianParams() : nullptr);
     BuildZirazoMenu();
     InitializeZirazoFilesAndScale();
     return result;

@@ -118,7 +118,8 @@ HRESULT LCreateLibraryPackFromDevicePanel::Initialize()
     listen(RCPtr<LControl>(m_nextButton.Get()), NID_LEFT_CLICK, &Panel::OnNext);
     listen(RCPtr<LControl>(m_cancelButton.Get()), NID_LEFT_CLICK, &Panel::OnCancel);
     listen(RCPtr<LControl>(m_prefixBox.Get()), NID_TEXTBOX_TEXT_CHANGE, &Panel::OnPrefixChanged);
-    LZirazoManager::Create(m_manager);
+    // Files only: neither reads nor loads the live preset.
+    LZirazoManager::Create(m_manager, nullptr);
     // Only one editor runs and no build runs before this panel is made: every build folder there
     // is one a killed or crashed build left behind.
     RemoveStaleBuildFolders(m_services->GetFolder(IApplicationServices::kDocumentsProductFolder));

@@ -45,7 +45,8 @@ HRESULT LSendZirazoPackPanel::Initialize()
     }
     m_handler->RegisterNotification(&Panel::OnClose, RCPtr<LNotificationDistributor>(m_closeButton.Get()),
                                     NID_LEFT_CLICK, 0);
-    LZirazoManager::Create(m_manager);
+    // Files only: neither reads nor loads the live preset.
+    LZirazoManager::Create(m_manager, nullptr);
     return S_OK;
 }
 

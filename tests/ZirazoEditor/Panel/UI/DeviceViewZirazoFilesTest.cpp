@@ -81,7 +81,7 @@ protected:
         for (const auto& [id, value] : values)
             Set(id, value);
         RCPtr<LZirazoManager> writer;
-        LZirazoManager::Create(writer);
+        LZirazoManager::Create(writer, KXTest::TestEngineApplication::Instance().GetParamEngine());
         const std::string path = (folder.Path() / name).string();
         EXPECT_EQ(writer->WriteCurrentZirazoFile(FromUtf8(path)), S_OK);
         writer->ReleaseInternalReferences();
@@ -419,7 +419,7 @@ TEST_F(DeviceViewLibraryTest, SaveZirazoRewritesALaterEntrysFileKeepingAuthorAnd
     SetTag(2, 0);
     Command(u"NID_SAVE_CURRENT_ZIRAZO_TO_LIBRARY_REQ");
     RCPtr<LZirazoManager> reader;
-    LZirazoManager::Create(reader);
+    LZirazoManager::Create(reader, KXTest::TestEngineApplication::Instance().GetParamEngine());
     Array<LZirazoManager::ParamValue> values;
     ASSERT_EQ(reader->ReadZirazoFile(before->GetFilePath(), values), 0);
     reader->ReleaseInternalReferences();
@@ -570,7 +570,7 @@ TEST_F(DeviceViewLibraryTest, AFactoryPresetFileLoadedSendsItsValuesToTheInstrum
 {
     const WideString path = library->GetAt(5)->GetDescriptor()->GetFilePath();
     RCPtr<LZirazoManager> reader;
-    LZirazoManager::Create(reader);
+    LZirazoManager::Create(reader, KXTest::TestEngineApplication::Instance().GetParamEngine());
     Array<LZirazoManager::ParamValue> values;
     ASSERT_EQ(reader->ReadZirazoFile(path, values), 0);
     reader->ReleaseInternalReferences();
