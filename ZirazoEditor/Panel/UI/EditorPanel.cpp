@@ -85,6 +85,7 @@ HRESULT LEditorPanel::Initialize()
 {
     LScrollView::Initialize();
     CreateHandler();
+    m_services = &TakeServices(*this, "KX::LEditorPanel::Initialize");
     m_filter = RequireChild<LEditorFilterPanel>(*this, u"filter", Site(39));
     SetAutoClientExtent(2, 0, 0);
     m_sequencer = RequireChild<LControl>(*this, u"sequencerEditorPanel", Site(41));
@@ -293,14 +294,8 @@ void LEditorPanel::RepaintWholeWindow()
 
 // ------------------------------------------------------------ file drops
 
-// The preset file extension of the device view that holds the page; the page's own without one.
-WideString LEditorPanel::GetZirazoFileExtension() const
-{
-    for (const LControl* control = LControl::GetParent(); control != nullptr; control = control->GetParent())
-        if (const auto* view = dynamic_cast<const LDeviceView*>(control))
-            return view->GetZirazoFileExtension();
-    return WideString(kZirazoFileExtension);
-}
+// The preset files' extension as a file name's ending reads it (no dot), the device view's own.
+WideString LEditorPanel::GetZirazoFileExtension() { return WideString(LDeviceView::kZirazoFileExtensionName); }
 
 bool LEditorPanel::QueryDropFiles(const WideStringArray& files)
 {
@@ -317,15 +312,15 @@ HRESULT LEditorPanel::DropFiles(const WideStringArray& files)
 {
     if (files.GetCount() != 1)
         return 1;
-    LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
-    if (!app || app->ShowMessageBox(WideString(kOpenFileQuestion), WideString(kOpenFileCaption), Platform::MessageBoxType::kYesNo)
-                    != Platform::MessageBoxResult::kYes)
+    IApplicationServices& services = HandedServices(m_services, *this, "KX::LEditorPanel::DropFiles");
+    if (services.ShowMessageBox(WideString(kOpenFileQuestion), WideString(kOpenFileCaption), Platform::MessageBoxType::kYesNo)
+        != Platform::MessageBoxResult::kYes)
         return 1;
     const WideString path = *files.GetAt(0);
     if (HasFileExtension(path, WideString(kSysexFileExtension))) {
         if (!LoadDroppedDump(path))
-            app->ShowMessageBox(WideString::Format(kInvalidDumpFormat, path.GetConstBuffer()),
-                                WideString(kOpenFileCaption), Platform::MessageBoxType::kIconError);
+            services.ShowMessageBox(WideString::Format(kInvalidDumpFormat, path.GetConstBuffer()),
+                                    WideString(kOpenFileCaption), Platform::MessageBoxType::kIconError);
     } else if (HasFileExtension(path, GetZirazoFileExtension()))
         PostLoadZirazoFile(path);
     return 1;

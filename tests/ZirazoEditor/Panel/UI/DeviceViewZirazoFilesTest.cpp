@@ -290,9 +290,9 @@ TEST_F(DeviceViewFilesTest, ADroppedPresetFileLoadsLiveThroughTheDeviceView)
     WideStringArray files;
     files.Add(FromUtf8(path));
     EXPECT_TRUE(editor->QueryDropFiles(files));
-    const Platform::MessageBoxSink previous = Platform::SetMessageBoxSink([](const Platform::MessageBoxRequest&) { return 6; });
+    KXTest::TestEngineApplication::Instance().SetAnswers({6}); // Yes, through the services the page was handed
     editor->DropFiles(files);
-    Platform::SetMessageBoxSink(previous);
+    KXTest::TestEngineApplication::Instance().TakeBoxes();
     EXPECT_TRUE(DrainUntil([&] {
         view->OnIdle();
         return Value(kCutoffID) == 3333;
