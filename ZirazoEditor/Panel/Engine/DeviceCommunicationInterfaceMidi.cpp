@@ -629,7 +629,7 @@ uint8_t Data::ReadMidiChannel() const
     if (engine == nullptr)
         return 0;
     VariantFast channel;
-    engine->GetParamValue(ParamKey{static_cast<uint32_t>(kMidiChannelParameter), VariantFast()}, channel);
+    engine->GetParamValue(ParamKey{kMidiChannelParameter, VariantFast()}, channel);
     return channel.GetUInt8();
 }
 

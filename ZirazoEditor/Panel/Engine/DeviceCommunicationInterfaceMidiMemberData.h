@@ -2,6 +2,7 @@
 // The private state of the MIDI link: its ports, its worker, the identity hand-over and the
 // handlers of what the MIDI service and the user interface send it.
 
+#include "DeviceControl/GeneratedCode/Engine/Src/Globals.h"
 #include "KXFramework/Midi/MidiCommInterface.h"
 #include "KXFramework/Notification/NotificationClient.h"
 #include "KXFramework/Notification/NotificationHandler.h"
@@ -29,7 +30,8 @@ public:
     // (the engine's pace); a new port or a port the player chose is asked at once.
     static constexpr uint32_t kIdentityPaceMs = 1500;
     static constexpr uint32_t kParameterPacingMs = 5;
-    static constexpr int32_t kMidiChannelParameter = 789;
+    // The channel the player's notes, bend and hold go out on: the instrument's MIDI input channel.
+    static constexpr uint32_t kMidiChannelParameter = IGlobals::kFirstParamID + IGlobals::eInputChannel;
     static constexpr const char16_t* kDefaultPortName = u"Varn Brevandel";
 
     MemberData(LDeviceCommunicationInterfaceMidi* owner, LRootModuleEngine* engine, KX::IEngineApplication* application);
