@@ -58,7 +58,7 @@ public:
     // 1 (to the parent) when no bar is shown.
     HRESULT OnMouseWheelHook(const RCPtr<LMouseWheelParam>& wheel) override;
     HRESULT OnMouseHWheelHook(const RCPtr<LMouseWheelParam>& wheel) override;
-    HRESULT Initialize() override;
+    [[nodiscard]] HRESULT Initialize() override;
     // AUTO_CLIENT_EXTENT_X and AUTO_CLIENT_EXTENT_Y after the control base's parameters.
     HRESULT ApplyCreateParams() override;
     // The visible part of the content.

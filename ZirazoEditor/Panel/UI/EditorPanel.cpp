@@ -83,7 +83,8 @@ LEditorPanel::~LEditorPanel() = default;
 
 HRESULT LEditorPanel::Initialize()
 {
-    LScrollView::Initialize();
+    if (const HRESULT base = LScrollView::Initialize(); Failed(base))
+        return base;
     CreateHandler();
     m_services = &TakeServices(*this, "KX::LEditorPanel::Initialize");
     m_filter = RequireChild<LEditorFilterPanel>(*this, u"filter", Site(39));

@@ -110,10 +110,11 @@ protected:
     }
 
     // The first steps of every panel's Initialize: the panel's, then the handler. A section
-    // answers S_OK whatever the panel's step gave.
+    // answers S_OK whatever the panel's step gave: its rows bind their children next, and a child
+    // that is missing fails the section there, naming the row.
     void BeginInitialize()
     {
-        LPanel::Initialize();
+        static_cast<void>(LPanel::Initialize());
         this->CreateHandler();
         // Its layout marks the section no tab stop of the page; as the focus scope of its
         // controls it must not bar them from the focus.

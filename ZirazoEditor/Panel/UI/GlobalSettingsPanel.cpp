@@ -117,7 +117,8 @@ LGlobalSettingsPanel::~LGlobalSettingsPanel() = default;
 HRESULT LGlobalSettingsPanel::Initialize()
 {
     m_services = &TakeServices(*this, kInitializeName);
-    LControl::Initialize();
+    if (const HRESULT base = LControl::Initialize(); Failed(base))
+        return base;
     CreateHandler();
     BindControls();
     for (const RCPtr<LNumericUpDown>& upDown : m_upDowns) {

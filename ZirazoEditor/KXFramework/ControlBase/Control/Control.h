@@ -225,7 +225,9 @@ public:
     // The window shows focus frames now (its focus was walked by Tab since the last mouse press).
     bool ShowsFocusFrame() const;
     virtual HRESULT CreateChildControls(const ConstRCPtr<LControlDescriptor>& descriptor);
-    virtual HRESULT Initialize();
+    // A failure (a child the control needs is missing, its parts would not load) is the creation's:
+    // a class that extends Initialize stops with it.
+    [[nodiscard]] virtual HRESULT Initialize();
     virtual HRESULT ApplyCreateParams();
     // 0 done; 1 an existing child without descriptor; E_FAIL neither; else the attach result.
     virtual HRESULT CreateChildControl(const RCPtr<LControl>& existing, const ConstRCPtr<LControlDescriptor>& descriptor);

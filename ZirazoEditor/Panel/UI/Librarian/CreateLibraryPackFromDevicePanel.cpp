@@ -100,7 +100,8 @@ bool LCreateLibraryPackFromDevicePanel::IsUsablePrefix(const WideString& prefix)
 HRESULT LCreateLibraryPackFromDevicePanel::Initialize()
 {
     m_services = &TakeServices(*this, kInitialize);
-    LPanel::Initialize();
+    if (const HRESULT base = LPanel::Initialize(); Failed(base))
+        return base;
     CreateHandler();
     m_setupPanel = RequireChild<LPanel>(*this, u"setupPanel", {kInitialize, kSource, 38});
     m_progressPanel = RequireChild<LPanel>(*this, u"getZirazosProgressPanel", {kInitialize, kSource, 39});
