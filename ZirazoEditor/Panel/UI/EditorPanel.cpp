@@ -64,11 +64,18 @@ bool IsNamed(const RCPtr<LNotification>& notification, const WideChar* name)
     return notification && notification->GetIdentifier() == InternNotificationName(name);
 }
 
-template <class Section>
-void GiveResetValues(const RCPtr<Section>& section, const PatchMainRecord& patch)
+// Every section panel below the control, at any depth, takes the record's reset values; a panel
+// whose knobs have no value field in the main record (the sequencer's) keeps its own.
+void GiveResetValuesBelow(const LControl& control, const PatchMainRecord& patch)
 {
-    if (section)
-        section->SetKnobResetValues(patch);
+    for (uint32_t i = 0; i < control.GetChildCount(); ++i) {
+        const RCPtr<LControl>& child = control.GetChildAt(i);
+        if (!child)
+            continue;
+        if (auto* section = dynamic_cast<ISectionResetValues*>(child.Get()))
+            section->SetKnobResetValues(patch);
+        GiveResetValuesBelow(*child, patch);
+    }
 }
 
 template <class Section, class Module>
@@ -209,23 +216,7 @@ int LEditorPanel::OnHoldButtonStateChangedNotification(const RCPtr<LNotification
 
 HRESULT LEditorPanel::UpdateFromPatchRecord(const PatchMainRecord& patch)
 {
-    GiveResetValues(SectionOf<LEditorLFO1Panel>(GetLFO1()), patch);
-    GiveResetValues(SectionOf<LEditorLFO2Panel>(GetLFO2()), patch);
-    if (const RCPtr<IEnvelopes> envelopes = GetEnvelopes()) {
-        GiveResetValues(SectionOf<LEditorEnvelopPanel>(envelopes->GetEnvelope(0)), patch);
-        GiveResetValues(SectionOf<LEditorEnvelopPanel>(envelopes->GetEnvelope(1)), patch);
-    }
-    GiveResetValues(FindKBOctavePanel(), patch);
-    GiveResetValues(SectionOf<LEditorOSC1Panel>(GetOSC1()), patch);
-    GiveResetValues(SectionOf<LEditorOSC2Panel>(GetOSC2()), patch);
-    GiveResetValues(SectionOf<LEditorMixerSettings>(GetMixer()), patch);
-    GiveResetValues(SectionOf<LEditorModWheelPanel>(GetModWheel()), patch);
-    GiveResetValues(SectionOf<LEditorArpPanel>(GetArp()), patch);
-    GiveResetValues(m_filter, patch);
-    GiveResetValues(SectionOf<LEditorOutputPanel>(GetOutput()), patch);
-    GiveResetValues(SectionOf<LEditorZirazoSettings>(GetZirazoSettings()), patch);
-    for (uint32_t i = 0; i < kModulationSourceCount; ++i)
-        GiveResetValues(SectionOf<LEditorModulationSourcePanel>(GetModulatation(i)), patch);
+    GiveResetValuesBelow(*this, patch);
     return S_OK;
 }
 
