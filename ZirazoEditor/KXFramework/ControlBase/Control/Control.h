@@ -654,6 +654,11 @@ private:
     void ApplyWindowRectToLayout(bool first);
     void RestoreUserState(bool wasVisible, bool wasEnabled);
     void ApplyInitialText(bool first);
+    // The steps of ApplyDescriptor: the layout (keeping what the user changed on a re-skin), the
+    // looks, font and text, and the children taken out to be matched again (an area invalidated).
+    void ApplyDescriptorLayout(const ConstRCPtr<LControlDescriptor>& descriptor, bool first);
+    void ApplyDescriptorLooksAndText(const ConstRCPtr<LControlDescriptor>& descriptor, bool first);
+    RCPtrArray<LControl> TakeChildrenForReskin();
     void MatchChildren(RCPtrArray<LControl>& oldChildren);
     void FillRootWindow();
     // The font that the inherited family, size or style of SetFontSpec comes from.
