@@ -145,8 +145,8 @@ void BM_ReceivedPatchThroughCenterToValues(benchmark::State& state)
             state.SkipWithError("no patch posted");
             break;
         }
-        LoadPatchFlags(taker->patch->main.flags, taker->patch->sequence.flags, &collector);
-        LoadPatchBytes(taker->patch->main.bytes, taker->patch->sequence.bytes, &collector);
+        LoadPatchFlags(taker->patch->main.flags, taker->patch->sequence.flags, collector);
+        LoadPatchBytes(taker->patch->main.bytes, taker->patch->sequence.bytes, collector);
     }
     taker->UnregisterAll();
     state.counters["values"] = static_cast<double>(collector.m_count) / static_cast<double>(state.iterations());
