@@ -65,12 +65,14 @@ bool IsNamed(const RCPtr<LNotification>& notification, const WideChar* name)
 }
 
 // Every section panel below the control, at any depth, takes the record's reset values; a panel
-// whose knobs have no value field in the main record (the sequencer's) keeps its own.
+// whose knobs have no value field in the main record (the sequencer's) keeps its own. A control
+// without children is no section (a section holds its controls), so the page's many knobs,
+// buttons and labels cost no cast on the way of every received preset.
 void GiveResetValuesBelow(const LControl& control, const PatchMainRecord& patch)
 {
     for (uint32_t i = 0; i < control.GetChildCount(); ++i) {
         const RCPtr<LControl>& child = control.GetChildAt(i);
-        if (!child)
+        if (!child || child->GetChildCount() == 0)
             continue;
         if (auto* section = dynamic_cast<ISectionResetValues*>(child.Get()))
             section->SetKnobResetValues(patch);
