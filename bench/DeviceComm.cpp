@@ -64,7 +64,7 @@ struct Link {
     Link()
     {
         Platform::MidiUseSystemDevices(false);
-        link = LDeviceCommunicationInterfaceMidi::Create();
+        link = LDeviceCommunicationInterfaceMidi::Create(nullptr, nullptr); // no engine: only the link is timed
         root = LRootModule::Create(false);
         root->Attach(&NoAnnouncements, nullptr, RCPtr<LParamCache>(new LParamCache), RCPtr<LDeviceCommunicationBase>(link), 0);
         center = LNotificationCenterManager::GetInstance()->GetCenter(ApplicationCenterName);
@@ -145,8 +145,8 @@ void BM_ReceivedPatchThroughCenterToValues(benchmark::State& state)
             state.SkipWithError("no patch posted");
             break;
         }
-        LoadPatchFlags(taker->patch->main.flags, taker->patch->sequence.flags, &collector);
-        LoadPatchBytes(taker->patch->main.bytes, taker->patch->sequence.bytes, &collector);
+        LoadPatchFlags(taker->patch->main.flags, taker->patch->sequence.flags, collector);
+        LoadPatchBytes(taker->patch->main.bytes, taker->patch->sequence.bytes, collector);
     }
     taker->UnregisterAll();
     state.counters["values"] = static_cast<double>(collector.m_count) / static_cast<double>(state.iterations());

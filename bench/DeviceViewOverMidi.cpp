@@ -120,7 +120,7 @@ struct ReceivedPresetScene {
         cable = BrevandelSim::LSimLoopbackLink::Attach(instrument, "Varn Brevandel");
         timedCable = std::make_unique<TimedLink>(*cable);
         instrument.SetLink(timedCable.get());
-        engine = RCPtr<LRootModuleEngine>(new LRootModuleEngine());
+        engine = RCPtr<LRootModuleEngine>(new LRootModuleEngine(&KXTest::TestEngineApplication::Instance()));
         KXTest::TestEngineApplication::Instance().SetEngine(engine.Get());
         if (engine->Initialize(0) != S_OK || engine->GetConnectionState() != LRootModuleEngine::Connected)
             return;

@@ -139,7 +139,7 @@ void ZirazoFileLoad(benchmark::State& state)
     KXTest::TempFolder folder;
     const std::string path = (folder.Path() / "bench.varnbrevandel").string();
     RCPtr<LZirazoManager> writer;
-    LZirazoManager::Create(writer);
+    LZirazoManager::Create(writer, KXTest::TestEngineApplication::Instance().GetParamEngine());
     Array<LZirazoManager::ParamValue> values;
     for (uint32_t id = 0; id < 771; ++id)
         values.Add(LZirazoManager::ParamValue{id, VariantFast(), id == 0 ? VariantFast(u"Bench") : VariantFast(int16_t(id % 97))});

@@ -69,7 +69,10 @@ public:
 
 class BenchEngine : public LRootModuleEngine {
 public:
-    explicit BenchEngine(const KX::RCPtr<CountingLink>& link) : m_link(link) {}
+    explicit BenchEngine(const KX::RCPtr<CountingLink>& link)
+        : LRootModuleEngine(&KXTest::TestEngineApplication::Instance()), m_link(link)
+    {
+    }
     KX::RCPtr<LDeviceCommunicationBase>& CreateDeviceCommunication(KX::RCPtr<LDeviceCommunicationBase>& out) override
     {
         out = m_link;

@@ -93,7 +93,7 @@ void BM_FirstStart(benchmark::State& state)
         documents.Clear();
         state.ResumeTiming();
         RCPtr<LZirazoLibrary> library;
-        LZirazoLibrary::Create(library);
+        LZirazoLibrary::Create(library, KXTest::TestEngineApplication::Instance());
         benchmark::DoNotOptimize(library->GetCount());
     }
 }
@@ -105,7 +105,7 @@ void BM_Open5000(benchmark::State& state)
     WriteLibrary(5000);
     for (auto _ : state) {
         RCPtr<LZirazoLibrary> library;
-        LZirazoLibrary::Create(library);
+        LZirazoLibrary::Create(library, KXTest::TestEngineApplication::Instance());
         benchmark::DoNotOptimize(library->GetCount());
         state.PauseTiming();
         library = nullptr;
@@ -119,7 +119,7 @@ void BM_AddTo5000(benchmark::State& state)
     Documents documents;
     WriteLibrary(5000);
     RCPtr<LZirazoLibrary> library;
-    LZirazoLibrary::Create(library);
+    LZirazoLibrary::Create(library, KXTest::TestEngineApplication::Instance());
     ZirazoTags tags;
     int i = 5000;
     for (auto _ : state) {
@@ -137,7 +137,7 @@ void BM_Import1000(benchmark::State& state)
     for (uint32_t id = 0; id < 802; ++id)
         values.Add({id, VariantFast(), VariantFast(static_cast<int16_t>(id))});
     RCPtr<LZirazoManager> manager;
-    LZirazoManager::Create(manager);
+    LZirazoManager::Create(manager, KXTest::TestEngineApplication::Instance().GetParamEngine());
     fs::create_directories(documents / "in");
     for (int i = 0; i < 1000; ++i)
         manager->WriteZirazoFile(Wide(documents / ("in/" + std::to_string(i) + ".varnbrevandel")), values);
@@ -146,7 +146,7 @@ void BM_Import1000(benchmark::State& state)
         fs::remove_all(documents / "Varn");
         WriteLibrary(1);
         RCPtr<LZirazoLibrary> library;
-        LZirazoLibrary::Create(library);
+        LZirazoLibrary::Create(library, KXTest::TestEngineApplication::Instance());
         state.ResumeTiming();
         for (int i = 0; i < 1000; ++i)
             library->ImportZirazoFile(EntryName(i), Wide(documents / ("in/" + std::to_string(i) + ".varnbrevandel")));
@@ -163,7 +163,7 @@ void BM_Import1000InOneCall(benchmark::State& state)
     for (uint32_t id = 0; id < 802; ++id)
         values.Add({id, VariantFast(), VariantFast(static_cast<int16_t>(id))});
     RCPtr<LZirazoManager> manager;
-    LZirazoManager::Create(manager);
+    LZirazoManager::Create(manager, KXTest::TestEngineApplication::Instance().GetParamEngine());
     fs::create_directories(documents / "in");
     WideStringArray names, paths;
     for (int i = 0; i < 1000; ++i) {
@@ -176,7 +176,7 @@ void BM_Import1000InOneCall(benchmark::State& state)
         fs::remove_all(documents / "Varn");
         WriteLibrary(1);
         RCPtr<LZirazoLibrary> library;
-        LZirazoLibrary::Create(library);
+        LZirazoLibrary::Create(library, KXTest::TestEngineApplication::Instance());
         state.ResumeTiming();
         std::vector<int32_t> results;
         if (library->ImportZirazoFiles(names, paths, results) != S_OK || library->GetCount() != 1001) {
@@ -198,7 +198,7 @@ void BrowserFilter(benchmark::State& state, const char16_t* search)
     for (int i = 0; i < count; ++i)
         std::ofstream(ToUtf8(folder + u"/" + EntryName(i) + kZirazoFileExtension));
     RCPtr<LZirazoLibrary> library;
-    LZirazoLibrary::Create(library);
+    LZirazoLibrary::Create(library, KXTest::TestEngineApplication::Instance());
     ZirazoBrowserFilter filter;
     filter.search = search;
     filter.tags[2] = true;
@@ -222,7 +222,7 @@ void BrowserOverLibrary(benchmark::State& state, Run run)
     for (int i = 0; i < count; ++i)
         std::ofstream(ToUtf8(folder + u"/" + EntryName(i) + kZirazoFileExtension));
     RCPtr<LZirazoLibrary> library;
-    LZirazoLibrary::Create(library);
+    LZirazoLibrary::Create(library, KXTest::TestEngineApplication::Instance());
     LibrarianLibraries::SetZirazoLibrary(library);
     {
         KXTest::ScopedApplicationRenderer renderer;
@@ -294,7 +294,7 @@ void BM_Drop1000(benchmark::State& state)
     for (uint32_t id = 0; id < 802; ++id)
         values.Add({id, VariantFast(), VariantFast(static_cast<int16_t>(id))});
     RCPtr<LZirazoManager> manager;
-    LZirazoManager::Create(manager);
+    LZirazoManager::Create(manager, KXTest::TestEngineApplication::Instance().GetParamEngine());
     fs::create_directories(documents / "drop");
     std::vector<WideString> paths;
     for (int i = 0; i < 1000; ++i) {
@@ -306,7 +306,7 @@ void BM_Drop1000(benchmark::State& state)
         fs::remove_all(documents / "Varn");
         WriteLibrary(1);
         RCPtr<LZirazoLibrary> library;
-        LZirazoLibrary::Create(library);
+        LZirazoLibrary::Create(library, KXTest::TestEngineApplication::Instance());
         LibrarianLibraries::SetZirazoLibrary(library);
         state.ResumeTiming();
         if (ImportZirazoFiles(KXTest::TestEngineApplication::Instance(), paths).imported.size() != 1000) {

@@ -76,11 +76,11 @@ public:
         LibrarianLibraries::SetPackLibrary(RCPtr<LZirazoPackLibrary>());
         LibrarianLibraries::SetZirazoLibrary(RCPtr<LZirazoLibrary>());
         RCPtr<LZirazoLibrary> zirazos;
-        LZirazoLibrary::Create(zirazos);
+        LZirazoLibrary::Create(zirazos, KXTest::TestEngineApplication::Instance());
         LibrarianLibraries::SetZirazoLibrary(zirazos);
         std::ofstream(ToUtf8(g_application.GetFolder(IEngineApplication::kDocumentsProductFolder)) + "/FactoryLibrary.zip") << "none";
         RCPtr<LZirazoPackLibrary> packs;
-        LZirazoPackLibrary::Create(packs);
+        LZirazoPackLibrary::Create(packs, KXTest::TestEngineApplication::Instance());
         LibrarianLibraries::SetPackLibrary(packs);
     }
     // Libraries in a documents folder of their own, holding none of the archive's presets.

@@ -54,7 +54,7 @@ struct TransferScene {
         root = KXTest::TestRootControl::Create(*factory);
         Platform::MidiUseSystemDevices(false);
         cable = BrevandelSim::LSimLoopbackLink::Attach(instrument, "Varn Brevandel");
-        engine = RCPtr<LRootModuleEngine>(new LRootModuleEngine());
+        engine = RCPtr<LRootModuleEngine>(new LRootModuleEngine(&KXTest::TestEngineApplication::Instance()));
         KXTest::TestEngineApplication::Instance().SetEngine(engine.Get());
         if (engine->Initialize(0) != S_OK || engine->GetConnectionState() != LRootModuleEngine::Connected)
             return;

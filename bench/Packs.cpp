@@ -50,13 +50,13 @@ public:
     void Start(bool factoryPack)
     {
         RCPtr<LZirazoLibrary> zirazos;
-        LZirazoLibrary::Create(zirazos);
+        LZirazoLibrary::Create(zirazos, KXTest::TestEngineApplication::Instance());
         LibrarianLibraries::SetZirazoLibrary(zirazos);
         if (!factoryPack)
             std::ofstream(ToUtf8(KXTest::TestEngineApplication::Instance().GetFolder(IEngineApplication::kDocumentsProductFolder)) + "/FactoryLibrary.zip")
                 << "none";
         RCPtr<LZirazoPackLibrary> packs;
-        LZirazoPackLibrary::Create(packs);
+        LZirazoPackLibrary::Create(packs, KXTest::TestEngineApplication::Instance());
         LibrarianLibraries::SetPackLibrary(packs);
     }
     // A pack "Full" of 256 distinct presets, copies of the init preset.
@@ -140,11 +140,11 @@ void BM_FactoryPackFirstStart(benchmark::State& state)
         state.PauseTiming();
         documents.Clear();
         RCPtr<LZirazoLibrary> zirazos;
-        LZirazoLibrary::Create(zirazos);
+        LZirazoLibrary::Create(zirazos, KXTest::TestEngineApplication::Instance());
         LibrarianLibraries::SetZirazoLibrary(zirazos);
         state.ResumeTiming();
         RCPtr<LZirazoPackLibrary> packs;
-        LZirazoPackLibrary::Create(packs);
+        LZirazoPackLibrary::Create(packs, KXTest::TestEngineApplication::Instance());
         if (packs->GetCount() != 1)
             state.SkipWithError("factory pack not installed");
     }

@@ -40,12 +40,12 @@ void PacksListRebuild(benchmark::State& state, bool selectLast)
     setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1);
     {
         RCPtr<LZirazoLibrary> zirazos;
-        LZirazoLibrary::Create(zirazos);
+        LZirazoLibrary::Create(zirazos, KXTest::TestEngineApplication::Instance());
         LibrarianLibraries::SetZirazoLibrary(zirazos);
         // A broken factory archive: the first start installs no pack.
         std::ofstream(ToUtf8(g_application.GetFolder(IEngineApplication::kDocumentsProductFolder)) + "/FactoryLibrary.zip") << "none";
         RCPtr<LZirazoPackLibrary> packs;
-        LZirazoPackLibrary::Create(packs);
+        LZirazoPackLibrary::Create(packs, KXTest::TestEngineApplication::Instance());
         LibrarianLibraries::SetPackLibrary(packs);
         WideStringArray names;
         for (uint32_t k = 0; k < kPackZirazoCount; ++k)

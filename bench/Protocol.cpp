@@ -80,8 +80,8 @@ void BM_DecodeAndLoadReceivedPatch(benchmark::State& state)
         PatchMainRecord main;
         PatchSequenceRecord sequence;
         DecodeSysexPatch(7, words.data(), static_cast<uint16_t>(words.size()), main, sequence);
-        LoadPatchFlags(main.flags, sequence.flags, &collector);
-        LoadPatchBytes(main.bytes, sequence.bytes, &collector);
+        LoadPatchFlags(main.flags, sequence.flags, collector);
+        LoadPatchBytes(main.bytes, sequence.bytes, collector);
     }
     benchmark::DoNotOptimize(collector.m_count);
 }

@@ -4,7 +4,8 @@ option(KX_FUZZ "Build libFuzzer targets (clang only)" OFF)
 set(KX_SANITIZE "" CACHE STRING "Sanitizer build: empty, 'address' (ASan+UBSan) or 'thread' (TSan)")
 
 add_library(kx_options INTERFACE)
-target_compile_options(kx_options INTERFACE -Wall -Wextra)
+# A result marked [[nodiscard]] reports a failure: dropping it without a word is an error.
+target_compile_options(kx_options INTERFACE -Wall -Wextra -Werror=unused-result)
 target_include_directories(kx_options INTERFACE
     "${PROJECT_SOURCE_DIR}"
     "${PROJECT_SOURCE_DIR}/ZirazoEditor")

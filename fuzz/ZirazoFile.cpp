@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static KX::RCPtr<KX::LZirazoManager> manager = [] {
         KX::RCPtr<KX::LZirazoManager> created;
-        KX::LZirazoManager::Create(created);
+        KX::LZirazoManager::Create(created, nullptr); // the file is read only, never loaded
         return created;
     }();
     {

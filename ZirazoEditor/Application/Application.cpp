@@ -33,12 +33,6 @@ WideString Beneath(const WideString& folder, const WideString& name)
 
 } // namespace
 
-RCPtr<LApplication>& KX::GetApplicationPointer()
-{
-    static RCPtr<LApplication> application;
-    return application;
-}
-
 LApplication::LApplication(const RCPtr<LControlFactory>& factory, const RCPtr<LStringTable>& strings,
                            const WideString& commandLine)
     : LApplicationBase(factory, strings, commandLine), m_knownFolders(std::make_unique<KnownFolders>())
@@ -152,7 +146,7 @@ void LApplication::ReportUnusableFolders()
     }
 }
 
-RCPtr<LRootModuleEngine> LApplication::MakeEngine() { return RCPtr<LRootModuleEngine>(new LRootModuleEngine()); }
+RCPtr<LRootModuleEngine> LApplication::MakeEngine() { return RCPtr<LRootModuleEngine>(new LRootModuleEngine(this)); }
 
 // Written once: an existing file, even a user's edited copy, is never replaced. The bytes go to a
 // file beside it that takes the guide's name only when every byte is written, so a failed write

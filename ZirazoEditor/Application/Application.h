@@ -89,10 +89,3 @@ private:
     KX::IIniFileManager::Handle m_userSettings = nullptr;
     std::unique_ptr<KnownFolders> m_knownFolders;
 };
-
-namespace KX {
-
-// The process-wide application pointer: set while the program object runs the application.
-RCPtr<LApplication>& GetApplicationPointer();
-
-} // namespace KX

@@ -25,18 +25,16 @@ public:
         // The simulated instrument of another process attaches through this socket; it serves
         // before the engine looks for the instrument and goes after the application.
         const std::unique_ptr<Platform::MidiLoopbackServer> loopback = Platform::StartLoopbackServer();
-        RCPtr<T> application(new T(GetControlFactory(), GetStringTable(), GetCommandLine()));
-        GetApplicationPointer() = application;
+        m_application = RCPtr<T>(new T(GetControlFactory(), GetStringTable(), GetCommandLine()));
         try {
-            StartAndRun(*application.Get());
+            StartAndRun(*m_application.Get());
         } catch (...) {
             CloseSplash();
             ShowStartupErrorBox();
             MarkStartupFailed();
         }
-        application->RunApplicationShutdown();
-        GetApplicationPointer() = nullptr;
-        application = nullptr;
+        m_application->RunApplicationShutdown();
+        m_application = nullptr;
         if (loopback)
             loopback->Stop();
         return 1;
@@ -45,13 +43,18 @@ public:
     // At most three passes (counts 0, 1, 2) after each message.
     bool OnIdle(int32_t count) override
     {
-        const RCPtr<LApplication>& application = GetApplicationPointer();
-        if (!application || application->IsShuttingDown())
+        if (!m_application || m_application->IsShuttingDown())
             return false;
-        return application->ProcessQueuedEvents(count == 0) && count < 2;
+        return m_application->ProcessQueuedEvents(count == 0) && count < 2;
     }
 
+    // Whether Run still holds the application it made (only while it runs).
+    bool HoldsApplication() const noexcept { return static_cast<bool>(m_application); }
+
 private:
+    // The application Run made; the idle step drains its queues while it runs.
+    RCPtr<T> m_application;
+
     void StartAndRun(T& application)
     {
         application.OnBeforeStartup(GetCommandLine());

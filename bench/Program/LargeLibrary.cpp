@@ -24,7 +24,7 @@ bool WriteTemplatePreset(const WideString& path)
     for (uint32_t id = 0; id < 802; ++id)
         values.Add({id, VariantFast(), VariantFast(static_cast<int16_t>(id))});
     RCPtr<LZirazoManager> manager;
-    LZirazoManager::Create(manager);
+    LZirazoManager::Create(manager, KXTest::TestEngineApplication::Instance().GetParamEngine());
     return manager->WriteZirazoFile(path, values) == S_OK;
 }
 

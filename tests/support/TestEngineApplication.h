@@ -11,6 +11,7 @@
 #include "Panel/Engine/EngineApplication.h"
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -58,6 +59,8 @@ public:
     {
         std::lock_guard<std::mutex> hold(m_lock);
         m_boxes.push_back({text, caption, type});
+        if (m_answerer)
+            return m_answerer(m_boxes.back());
         if (m_answers.empty())
             return 0;
         const int32_t answer = m_answers.front();
@@ -88,6 +91,13 @@ public:
         m_answers = std::move(answers);
     }
 
+    // Answers every box from now on, before the listed answers; empty to stop.
+    void SetAnswerer(std::function<int32_t(const Box&)> answerer)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_answerer = std::move(answerer);
+    }
+
 private:
     TestEngineApplication() : m_settings(new KX::LIniFileManager()) {}
 
@@ -98,6 +108,7 @@ private:
     std::mutex m_lock;
     std::vector<Box> m_boxes;
     std::vector<int32_t> m_answers;
+    std::function<int32_t(const Box&)> m_answerer;
 };
 
 // Sets the engine for one scope and clears it again.

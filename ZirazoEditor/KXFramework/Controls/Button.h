@@ -44,7 +44,7 @@ public:
     // Enter alone (pressed, no modifier) presses the button.
     HRESULT OnKeyHook(const RCPtr<LKeyParam>& key) override;
     void OnIdle() override;
-    HRESULT Initialize() override;
+    [[nodiscard]] HRESULT Initialize() override;
     // The whole text when it does not fit the button, else the tool-tip text.
     Text GetToolTipText() const override;
 

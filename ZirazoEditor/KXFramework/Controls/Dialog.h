@@ -44,7 +44,7 @@ public:
     // ------------------------------------------------------------ control operations
     // The scroll view's Initialize (its result is returned, even a failure), then the standard
     // buttons among the direct children are wired.
-    HRESULT Initialize() override;
+    [[nodiscard]] HRESULT Initialize() override;
     // A key that the focused control of the dialog left: Return presses the default button and
     // Escape the cancel one, as a desktop user expects of every dialog; other keys go on.
     HRESULT OnKeyDown(const RCPtr<LKeyParam>& key) override;

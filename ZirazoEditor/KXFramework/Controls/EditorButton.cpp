@@ -77,7 +77,8 @@ HRESULT LEditorButton::OnKeyHook(const RCPtr<LKeyParam>& key)
 
 HRESULT LEditorButton::Initialize()
 {
-    LButton::Initialize();
+    if (const HRESULT base = LButton::Initialize(); Failed(base))
+        return base;
     CreateHandler();
     return S_OK;
 }

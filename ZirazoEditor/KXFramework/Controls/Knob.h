@@ -27,7 +27,7 @@ public:
     HRESULT OnMouseHWheelHook(const RCPtr<LMouseWheelParam>& wheel) override;
     // Arrow keys; 0 handled, 1 not.
     HRESULT OnKeyHook(const RCPtr<LKeyParam>& key) override;
-    HRESULT Initialize() override;
+    [[nodiscard]] HRESULT Initialize() override;
     void PostInitialize() override;
 
     // --- what the gesture works with, for its users and tests ---

@@ -26,7 +26,7 @@ public:
     // A key the focused child left: offered to the other children, then passed up; at the top
     // it goes to the application's global hot keys.
     HRESULT OnKeyDown(const RCPtr<LKeyParam>& key) override;
-    HRESULT Initialize() override;
+    [[nodiscard]] HRESULT Initialize() override;
 
     bool HasPanelHandlers() const noexcept { return static_cast<bool>(m_handler); }
 

@@ -11,6 +11,7 @@
 
 #include "KXFramework/ControlBase/Control/Control.h"
 #include "KXFramework/ControlBase/Control/ViewWithHandler.h"
+#include "KXFramework/ControlBase/Regions/ExtentLimits.h"
 
 namespace KX {
 
@@ -25,10 +26,8 @@ public:
     static constexpr char16_t kSkinClassName[] = u"Framework.ScrollView";
     // How the class names itself in the texts of its framework errors.
     static constexpr char kQualifiedClassName[] = "KX::LScrollView";
-    // The range of an axis without an extent: unbounded.
-    static constexpr double kUnboundedRange = 4503599627370496.0;
-    // Extents closer than this are the same extent.
-    static constexpr double kExtentTolerance = 2.220446049250313e-15;
+    // The range of an axis without an extent: unbounded, as far as any room lays out.
+    static constexpr double kUnboundedRange = kLargestExtent;
 
     // Automatic-extent modes: bit 0 x, bit 1 y.
     static constexpr int32_t kAutoExtentX = 1;
@@ -58,7 +57,7 @@ public:
     // 1 (to the parent) when no bar is shown.
     HRESULT OnMouseWheelHook(const RCPtr<LMouseWheelParam>& wheel) override;
     HRESULT OnMouseHWheelHook(const RCPtr<LMouseWheelParam>& wheel) override;
-    HRESULT Initialize() override;
+    [[nodiscard]] HRESULT Initialize() override;
     // AUTO_CLIENT_EXTENT_X and AUTO_CLIENT_EXTENT_Y after the control base's parameters.
     HRESULT ApplyCreateParams() override;
     // The visible part of the content.

@@ -39,7 +39,8 @@ LAddEditAppSkinDlg::~LAddEditAppSkinDlg() = default;
 
 HRESULT LAddEditAppSkinDlg::Initialize()
 {
-    LDialog::Initialize();
+    if (const HRESULT base = LDialog::Initialize(); Failed(base))
+        return base;
     CreateHandler();
     try {
         m_nameBox = ControlEditorChildren::Find<LTextBox>(*this, u"textBoxSkinName");

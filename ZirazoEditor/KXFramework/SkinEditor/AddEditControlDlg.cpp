@@ -30,7 +30,8 @@ WideString LAddEditControlDlg::ClassText() const
 
 HRESULT LAddEditControlDlg::Initialize()
 {
-    LDialog::Initialize();
+    if (const HRESULT base = LDialog::Initialize(); Failed(base))
+        return base;
     CreateHandler();
     try {
         m_classBox = ControlEditorChildren::Find<LComboBox>(*this, u"comboTextBoxControlClassName");

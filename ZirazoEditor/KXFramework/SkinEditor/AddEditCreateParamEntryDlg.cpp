@@ -23,7 +23,8 @@ LAddEditCreateParamEntryDlg::~LAddEditCreateParamEntryDlg() = default;
 
 HRESULT LAddEditCreateParamEntryDlg::Initialize()
 {
-    LDialog::Initialize();
+    if (const HRESULT base = LDialog::Initialize(); Failed(base))
+        return base;
     CreateHandler();
     m_idBox = ControlEditorChildren::Find<LComboBox>(*this, u"comboTextBoxParamID");
     if (m_idBox) {

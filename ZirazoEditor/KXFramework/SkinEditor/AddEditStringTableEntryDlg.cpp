@@ -21,7 +21,8 @@ LAddEditStringTableEntryDlg::~LAddEditStringTableEntryDlg() = default;
 
 HRESULT LAddEditStringTableEntryDlg::Initialize()
 {
-    LDialog::Initialize();
+    if (const HRESULT base = LDialog::Initialize(); Failed(base))
+        return base;
     CreateHandler();
     try {
         m_idBox = ControlEditorChildren::Find<LComboBox>(*this, u"comboTextBoxStringTableEntryID");

@@ -86,8 +86,9 @@ public:
 
     int Write(Output& output, uint16_t flags) const;
     // Writes a temporary file beside `path` and renames it over the old one, so an interrupted
-    // save never loses the previous document. 0 on success.
-    int Save(const std::string& path, uint16_t flags = 0) const;
+    // save never loses the previous document. 0 on success, -1 on any failure (the previous
+    // document then stays).
+    [[nodiscard]] int Save(const std::string& path, uint16_t flags = 0) const;
 
     static XNodeRoot Parse(const char* text, size_t length, const char* fileName, XNode* errorNode);
     static XNodeRoot Load(const std::string& path, XNode* errorNode);

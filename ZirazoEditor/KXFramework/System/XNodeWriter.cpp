@@ -1,5 +1,4 @@
 // The property-list writer: depth-first with an explicit stack, one line per value.
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -200,10 +199,9 @@ int XNode::Save(const std::string& linkedPath, uint16_t flags) const
         if (const fs::path target = fs::weakly_canonical(linkedPath, linkError); !linkError)
             path = target.string();
     const std::string temporary = path + ".saving";
-    errno = 0;
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (!file)
-        return errno ? errno : 5;
+        return -1;
     OutputFile output(file);
     int result = Write(output, static_cast<uint16_t>(flags | WriteFrame));
     if (!Platform::FlushFileToDisk(file) && result == 0)

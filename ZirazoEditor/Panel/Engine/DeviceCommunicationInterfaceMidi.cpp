@@ -41,23 +41,19 @@ uint64_t NowMs()
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()) + 1;
 }
 
-// The application's engine; null while there is none.
-LRootModuleEngine* ApplicationEngine()
-{
-    IEngineApplication* application = GetEngineApplication();
-    return application != nullptr ? application->GetEngine() : nullptr;
-}
-
 } // namespace
 
 // ---- the interface ---------------------------------------------------------------------------
 
-RCPtr<Self> Self::Create()
+RCPtr<Self> Self::Create(LRootModuleEngine* engine, IEngineApplication* application)
 {
-    return RCPtr<Self>(new Self());
+    return RCPtr<Self>(new Self(engine, application));
 }
 
-Self::LDeviceCommunicationInterfaceMidi() : m_data(new MemberData(this)) {}
+Self::LDeviceCommunicationInterfaceMidi(LRootModuleEngine* engine, IEngineApplication* application)
+    : m_data(new MemberData(this, engine, application))
+{
+}
 
 Self::~LDeviceCommunicationInterfaceMidi()
 {
@@ -182,7 +178,8 @@ int32_t Self::GetDeviceInfo(const VariantBase&, uint8_t (&info)[kDeviceInfoSize]
 
 // ---- member data -----------------------------------------------------------------------------
 
-Data::MemberData(LDeviceCommunicationInterfaceMidi* owner) : m_owner(owner)
+Data::MemberData(LDeviceCommunicationInterfaceMidi* owner, LRootModuleEngine* engine, IEngineApplication* application)
+    : m_owner(owner), m_engine(engine), m_application(application)
 {
     m_deviceId.Set(static_cast<uint32_t>(0));
     m_service = LMidiCommInterface::Create();
@@ -274,13 +271,12 @@ void Data::ClosePorts()
 
 Data::WString Data::ReadPortName(const char16_t* key) const
 {
-    IEngineApplication* application = GetEngineApplication();
     IIniFileManager::Handle userSettings =
-        application != nullptr ? application->GetSettingsFiles(IEngineApplication::kUserSettings) : nullptr;
+        m_application != nullptr ? m_application->GetSettingsFiles(IEngineApplication::kUserSettings) : nullptr;
     if (userSettings == nullptr)
         return WString(kDefaultPortName);
     WString value;
-    if (application->GetSettingsManager()->GetString(userSettings, WString(key), WString(kDefaultPortName), value) < 0 ||
+    if (m_application->GetSettingsManager()->GetString(userSettings, WString(key), WString(kDefaultPortName), value) < 0 ||
         value.IsEmpty())
         return WString(kDefaultPortName);
     return value;
@@ -483,6 +479,7 @@ void Data::Detach()
 void Data::StopCallingEngine()
 {
     m_owner.store(nullptr);
+    m_engine.store(nullptr);
     StopWorker();
     UnregisterAll();
 }
@@ -527,7 +524,7 @@ void Data::TakeConnectionAsk()
 
 void Data::ConnectThroughEngine()
 {
-    if (LRootModuleEngine* engine = ApplicationEngine())
+    if (LRootModuleEngine* engine = m_engine.load())
         engine->ConnectToDevice(m_deviceId, false);
     else
         TakeConnectionAsk();
@@ -581,7 +578,7 @@ int Data::OnInputConnectionStatusChanged(const Distributor&, const Notified& not
     const auto* status = notification ? dynamic_cast<const LMidiConnectionStatusChangedNotificationData*>(
                                             notification->GetPayload().Get())
                                       : nullptr;
-    LRootModuleEngine* engine = ApplicationEngine();
+    LRootModuleEngine* engine = m_engine.load();
     if (status == nullptr || engine == nullptr)
         return 1;
     if (status->GetStatus() == 1)
@@ -646,11 +643,11 @@ int Data::OnImportPatchMessage(const Distributor&, const Notified& notification)
 
 uint8_t Data::ReadMidiChannel() const
 {
-    LRootModuleEngine* engine = ApplicationEngine();
+    LRootModuleEngine* engine = m_engine.load();
     if (engine == nullptr)
         return 0;
     VariantFast channel;
-    engine->GetParamValue(ParamKey{static_cast<uint32_t>(kMidiChannelParameter), VariantFast()}, channel);
+    engine->GetParamValue(ParamKey{kMidiChannelParameter, VariantFast()}, channel);
     return channel.GetUInt8();
 }
 

@@ -2,15 +2,21 @@
 // The editor's link to the instrument over MIDI: opens the instrument's two ports by name, checks
 // its identity and firmware, asks for its current patch and global settings, sends edits, and
 // turns what it sends into notifications. A worker keeps the link alive every 500 ms.
-// The application object gives it the engine it asks to (re)connect and reads the MIDI channel
-// from, and the user settings with the port names. The identity check, which waits up to two
-// seconds for the instrument, runs on that worker whenever the user interface asks for a connection.
+// The engine that makes it hands itself, which the link asks to (re)connect and reads the MIDI
+// channel from, and the application whose user settings name the ports. The identity check, which
+// waits up to two seconds for the instrument, runs on that worker whenever the user interface asks
+// for a connection.
 
 #include "Panel/Engine/DeviceCommunicationBase.h"
 
 #include <cstdint>
 #include <memory>
 
+class LRootModuleEngine;
+
+namespace KX {
+class IEngineApplication;
+}
 
 class LDeviceCommunicationInterfaceMidi : public LDeviceCommunicationBase {
 public:
@@ -18,8 +24,12 @@ public:
 
     static constexpr int32_t kCommunicationType = 3;
 
+    // Neither is counted: the engine holds the link and stops it calling before it goes
+    // (StopCallingEngine), and the application outlives its engine. Without an engine the link
+    // connects nothing; without an application it opens the ports of the default name.
     // Throws "Runtime Error" when there is no MIDI service.
-    static KX::RCPtr<LDeviceCommunicationInterfaceMidi> Create();
+    static KX::RCPtr<LDeviceCommunicationInterfaceMidi> Create(LRootModuleEngine* engine,
+                                                               KX::IEngineApplication* application);
 
     int32_t GetCommunicationType() override { return kCommunicationType; }
     KX::HRESULT OpenDevice() override { return 0; }
@@ -57,7 +67,7 @@ public:
     MemberData& GetMemberData() const { return *m_data; }
 
 protected:
-    LDeviceCommunicationInterfaceMidi();
+    LDeviceCommunicationInterfaceMidi(LRootModuleEngine* engine, KX::IEngineApplication* application);
     ~LDeviceCommunicationInterfaceMidi() override;
 
 private:

@@ -2,6 +2,7 @@
 // The private state of the MIDI link: its ports, its worker, the identity hand-over and the
 // handlers of what the MIDI service and the user interface send it.
 
+#include "DeviceControl/GeneratedCode/Engine/Src/Globals.h"
 #include "KXFramework/Midi/MidiCommInterface.h"
 #include "KXFramework/Notification/NotificationClient.h"
 #include "KXFramework/Notification/NotificationHandler.h"
@@ -29,10 +30,11 @@ public:
     // (the engine's pace); a new port or a port the player chose is asked at once.
     static constexpr uint32_t kIdentityPaceMs = 1500;
     static constexpr uint32_t kParameterPacingMs = 5;
-    static constexpr int32_t kMidiChannelParameter = 789;
+    // The channel the player's notes, bend and hold go out on: the instrument's MIDI input channel.
+    static constexpr uint32_t kMidiChannelParameter = IGlobals::kFirstParamID + IGlobals::eInputChannel;
     static constexpr const char16_t* kDefaultPortName = u"Varn Brevandel";
 
-    explicit MemberData(LDeviceCommunicationInterfaceMidi* owner);
+    MemberData(LDeviceCommunicationInterfaceMidi* owner, LRootModuleEngine* engine, KX::IEngineApplication* application);
 
     bool OpenDevicePorts();
     void ClosePorts();
@@ -120,6 +122,9 @@ private:
     KX::VariantBase m_deviceId;
     KX::RCPtr<KX::LMidiCommInterface> m_service;
     std::atomic<LDeviceCommunicationInterfaceMidi*> m_owner; // not counted: the owner holds this object
+    // Not counted, cleared when the engine stops the link's calls (it holds the link).
+    std::atomic<LRootModuleEngine*> m_engine;
+    KX::IEngineApplication* const m_application; // not counted: it outlives the engine and the link
     mutable std::mutex m_portLock; // the two references are read and replaced from several threads
     KX::MidiPortRef m_capturePort;
     KX::MidiPortRef m_renderPort;

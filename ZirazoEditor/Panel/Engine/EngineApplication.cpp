@@ -22,12 +22,6 @@ IZirazoParamEngine* IEngineApplication::GetParamEngine()
 IEngineApplication* GetEngineApplication() { return g_application.load(); }
 void SetEngineApplication(IEngineApplication* application) { g_application.store(application); }
 
-IZirazoParamEngine* GetApplicationParamEngine()
-{
-    IEngineApplication* application = GetEngineApplication();
-    return application != nullptr ? application->GetParamEngine() : nullptr;
-}
-
 WideString GetApplicationFolder(int32_t id)
 {
     IEngineApplication* application = GetEngineApplication();

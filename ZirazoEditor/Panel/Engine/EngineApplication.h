@@ -1,8 +1,10 @@
 #pragma once
 // What the engine, the MIDI link and the librarian ask of the application object. The application
-// lies above them, so they reach it through this interface: the editor's application class
-// implements it and installs itself while it lives; engine tests install a double. The views are
-// handed only its services, by the main control (IRootModule::GetServices), and never look here.
+// lies above them, so they reach it through this interface, handed down by whoever makes them: the
+// application hands itself to the engine it makes, the engine to its link and its libraries. The
+// views are handed only its services, by the main control (IRootModule::GetServices). The one slot
+// below stays for what is made by name with no maker to hand it (the main control, which the control
+// factory makes from the descriptor) and for the librarian's free functions that name folders.
 
 #include "KXFramework/Notification/NotificationCenter.h"
 #include "Panel/Engine/ApplicationServices.h"
@@ -29,8 +31,6 @@ protected:
 IEngineApplication* GetEngineApplication();
 void SetEngineApplication(IEngineApplication* application);
 
-// The installed application's parameter view; null without application or engine.
-IZirazoParamEngine* GetApplicationParamEngine();
 // The installed application's folder; a "Runtime Error" when no application is installed.
 WideString GetApplicationFolder(int32_t id);
 

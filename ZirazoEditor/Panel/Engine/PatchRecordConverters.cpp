@@ -106,9 +106,9 @@ void StoreControlFields(Field* main, Field* sequence, const KX::ParamValuesT<KX:
         ForEachRuleByte(rule);
 }
 
-void LoadField(uint32_t id, int16_t field, ParamValueCollector* collector)
+void LoadField(uint32_t id, int16_t field, ParamValueCollector& collector)
 {
-    ApplyParamValue(id, static_cast<uint16_t>(VX21::PatchFieldToParamValue(id, field)), collector);
+    collector.CollectDeviceValue(id, static_cast<uint16_t>(VX21::PatchFieldToParamValue(id, field)));
 }
 
 } // namespace
@@ -238,7 +238,7 @@ void BuildPatchRecordFromParams(PatchMainRecord& main, PatchSequenceRecord& sequ
     StorePatchName(main.name, values);
 }
 
-void LoadPatchFlags(const int16_t* mainFlags, const int16_t* sequenceFlags, ParamValueCollector* collector)
+void LoadPatchFlags(const int16_t* mainFlags, const int16_t* sequenceFlags, ParamValueCollector& collector)
 {
     for (const auto& [id, field] : VX21::PatchFlagOffsets())
         LoadField(id, mainFlags[field], collector);
@@ -247,7 +247,7 @@ void LoadPatchFlags(const int16_t* mainFlags, const int16_t* sequenceFlags, Para
     });
 }
 
-void LoadPatchBytes(const int16_t* mainBytes, const int16_t* sequenceBytes, ParamValueCollector* collector)
+void LoadPatchBytes(const int16_t* mainBytes, const int16_t* sequenceBytes, ParamValueCollector& collector)
 {
     for (const auto& [id, field] : VX21::PatchByteOffsets())
         LoadField(id, mainBytes[field], collector);

@@ -52,5 +52,7 @@ void StorePatchFlags(int16_t* mainFlags, int16_t* sequenceFlags, const KX::Param
 // The preset name's 12 words (two characters each, low byte first); untouched without id 0.
 void StorePatchName(uint16_t* nameWords, const KX::ParamValuesT<KX::VariantFast>& values);
 
-void LoadPatchFlags(const int16_t* mainFlags, const int16_t* sequenceFlags, ParamValueCollector* collector);
-void LoadPatchBytes(const int16_t* mainBytes, const int16_t* sequenceBytes, ParamValueCollector* collector);
+// Every flag or byte field of the two records, as the device value of its parameter, to the
+// collector (the engine through an EngineValueTarget, or a collector of the caller's).
+void LoadPatchFlags(const int16_t* mainFlags, const int16_t* sequenceFlags, ParamValueCollector& collector);
+void LoadPatchBytes(const int16_t* mainBytes, const int16_t* sequenceBytes, ParamValueCollector& collector);

@@ -16,9 +16,10 @@ constexpr uint32_t kPresetParamCount = KX::kPresetParamIDCount;
 constexpr uint32_t kGlobalFlagFirst = Ids::kGlobalFlags.first, kGlobalByteFirst = Ids::kGlobalBytes.first;
 constexpr uint32_t kGlobalValueFirst = Ids::kGlobalValues.first;
 
-void ApplyPatchValue(uint32_t id, float value, ParamValueCollector* collector)
+// Every field reaches the one sink the loader was given, as its parameter's device value.
+void ApplyPatchValue(uint32_t id, float value, ParamValueCollector& collector)
 {
-    ApplyParamValue(id, static_cast<uint16_t>(VX21::PatchValueToParamValue(value)), collector);
+    collector.CollectDeviceValue(id, static_cast<uint16_t>(VX21::PatchValueToParamValue(value)));
 }
 
 // One global value as it stands (the variant's own type) to the collector.
@@ -36,7 +37,7 @@ void ApplyGlobalFlag(const GlobalSettingsRecord& globals, uint32_t id, ParamValu
 
 void ApplyGlobalByte(const GlobalSettingsRecord& globals, uint32_t id, ParamValueCollector& collector)
 {
-    ApplyParamValue(id, static_cast<uint16_t>(globals.bytes[id - kGlobalByteFirst]), &collector);
+    collector.CollectDeviceValue(id, static_cast<uint16_t>(globals.bytes[id - kGlobalByteFirst]));
 }
 
 void ApplyGlobalValue(const GlobalSettingsRecord& globals, uint32_t id, ParamValueCollector& collector)
@@ -117,16 +118,15 @@ void LoadPatchIntoEngine(LRootModuleEngine& engine, const PatchMainRecord& patch
                          ParamValueCollector* collector)
 {
     EngineValueTarget direct(engine);
-    if (!collector)
-        collector = &direct;
+    ParamValueCollector& sink = collector != nullptr ? *collector : direct;
     for (const auto& [id, field] : VX21::PatchValueOffsets())
-        ApplyPatchValue(id, patch.values[field], collector);
+        ApplyPatchValue(id, patch.values[field], sink);
     for (const auto& [id, field] : VX21::SequenceValueOffsets())
-        ApplyPatchValue(id, sequence.values[field], collector);
+        ApplyPatchValue(id, sequence.values[field], sink);
     for (const VX21::PatchRuleField& rule : VX21::PatchRuleFields(KX::PatchArea::SequenceValue))
-        ApplyPatchValue(rule.id, sequence.values[rule.field], collector);
-    LoadPatchBytes(patch.bytes, sequence.bytes, collector);
-    LoadPatchFlags(patch.flags, sequence.flags, collector);
+        ApplyPatchValue(rule.id, sequence.values[rule.field], sink);
+    LoadPatchBytes(patch.bytes, sequence.bytes, sink);
+    LoadPatchFlags(patch.flags, sequence.flags, sink);
     const KX::WideString name = PatchNameText(patch.name);
     direct.CollectParamValue(KX::kZirazoNameId, KX::VariantFast(name.GetConstBuffer()));
 }

@@ -70,7 +70,8 @@ int32_t WaitForDeviceList(LDeviceCommunicationBase& link, KX::DeviceList& device
 
 } // namespace
 
-LRootModuleEngine::LRootModuleEngine() : m_members(std::make_unique<Members>())
+LRootModuleEngine::LRootModuleEngine(KX::IEngineApplication* application)
+    : m_application(application), m_members(std::make_unique<Members>())
 {
     m_worker.GetThread().SetPriorityBoost(false);
 }
@@ -176,12 +177,14 @@ HRESULT LRootModuleEngine::Initialize(int32_t firstParamId)
 // syncer comes last so that the factory installs are not taken for user edits.
 void LRootModuleEngine::CreateLibraries()
 {
+    if (m_application == nullptr)
+        KX::ThrowRuntimeError("The application is not running.");
     if (!m_librarianParams)
         m_librarianParams = std::make_unique<KX::RootModuleEngineParams>(*this);
 
-    KX::LZirazoLibrary::Create(m_presetLibrary);
+    KX::LZirazoLibrary::Create(m_presetLibrary, *m_application);
     KX::LibrarianLibraries::SetZirazoLibrary(m_presetLibrary);
-    KX::LZirazoPackLibrary::Create(m_packLibrary);
+    KX::LZirazoPackLibrary::Create(m_packLibrary, *m_application);
     KX::LibrarianLibraries::SetPackLibrary(m_packLibrary);
     m_packSyncer = KX::LPackLibrarySyncer::GetInstance();
 }
@@ -253,7 +256,7 @@ RCPtr<KX::LRootModule>& LRootModuleEngine::CreateRootModule(RCPtr<KX::LRootModul
 // The instrument is reached over MIDI; the link is bound to this engine.
 RCPtr<LDeviceCommunicationBase>& LRootModuleEngine::CreateDeviceCommunication(RCPtr<LDeviceCommunicationBase>& out)
 {
-    out = LDeviceCommunicationInterfaceMidi::Create();
+    out = LDeviceCommunicationInterfaceMidi::Create(this, m_application);
     return out;
 }
 

@@ -32,6 +32,7 @@ class LZirazoPackLibrary;
 class LPackLibrarySyncer;
 class RootModuleEngineParams;
 class IZirazoParamEngine;
+class IEngineApplication;
 } // namespace KX
 
 inline constexpr KX::WideChar NID_PARAM_MODULE_CHANGE_REQ[] = u"NID_PARAM_MODULE_CHANGE_REQ";
@@ -57,7 +58,10 @@ public:
     static constexpr uint32_t kWorkerPeriodMs = 1500;
     static constexpr int32_t kDefaultRequestIntervalMs = 67;
 
-    LRootModuleEngine();
+    // The application whose settings, folders and strings the engine's link and libraries use; it
+    // makes the engine and ends it before it goes itself, so it is not counted. Without one the link
+    // opens the ports of the default name and Initialize throws where it makes the libraries.
+    explicit LRootModuleEngine(KX::IEngineApplication* application = nullptr);
 
     // UI thread: the application center's drain, and the engine's end.
     void ReceiveNotification(const KX::RCPtr<KX::LNotificationDistributor>& distributor,
@@ -189,6 +193,7 @@ private:
     void CreateLibraries();
     void ReleaseLibraries();
 
+    KX::IEngineApplication* const m_application;
     KX::RCPtr<KX::LNotificationHandler<LRootModuleEngine>> m_handlers;
     KX::RootModuleEngineState m_state;
     KX::Array<KX::VariantBase> m_remoteDevices;

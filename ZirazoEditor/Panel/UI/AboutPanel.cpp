@@ -30,7 +30,8 @@ LAboutPanel::~LAboutPanel() = default;
 
 HRESULT LAboutPanel::Initialize()
 {
-    LControl::Initialize();
+    if (const HRESULT base = LControl::Initialize(); Failed(base))
+        return base;
     CreateHandler();
     m_aboutLabel = RequireChild<LLabel>(*this, u"aboutLabel", {kInitializeName, kSourcePath, 39});
     m_copywriteLabel = RequireChild<LLabel>(*this, u"copywriteLabel", {kInitializeName, kSourcePath, 40});

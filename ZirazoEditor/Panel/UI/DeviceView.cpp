@@ -117,33 +117,58 @@ HRESULT LDeviceView::Initialize()
     CreateHandler();
     const RCPtr<LNotificationCenter> center = LFrameworkApp::GetApplicationNotificationCenter();
     const RCPtr<LNotificationDistributor> application(center.Get());
-    if (center) {
-        m_handler->RegisterNotification(&LDeviceView::OnPatchReceived, application, VX21_PATCH_RECIEVED_NOTIFICATION, 0);
-        m_handler->RegisterNotification(&LDeviceView::OnGlobalSettingsReceived, application, VX21_GLOBAL_SETTINGS_RECIEVED_NOTIFICATION, 0);
-        m_handler->RegisterNotification(&LDeviceView::OnDumpRefused, application, VX21_DUMP_REFUSED_NOTIFICATION, 0);
-        m_handler->RegisterNotification(&LDeviceView::OnAwaitedZirazoCheck, application, kAwaitedZirazoCheckNotification, 0);
-        m_handler->RegisterNotification(&LDeviceView::OnDeviceConnectionStateChange, application, NID_DEVICE_CONNECTION_STATE_CHANGE, 0);
-        m_handler->RegisterNotification(&LDeviceView::OnFirmwareRefused, application, VX21_FIRMWARE_REFUSED_NOTIFICATION, 0);
-    }
+    if (center)
+        ListenToReceivedData(application);
     m_zirazoFiles = RCPtr<LDeviceViewZirazoFiles>(new LDeviceViewZirazoFiles(*this));
     m_zoom = RCPtr<LDeviceViewZoom>(new LDeviceViewZoom(*this));
-    const RCPtr<LControl> self(this);
-    const RCPtr<LControl> topPanel = ChildOf(self, kTopPanelName);
+    const RCPtr<LControl> topPanel = ChildOf(RCPtr<LControl>(this), kTopPanelName);
+    BindTopPanel(topPanel);
+    BindPages(topPanel);
+    BindViewButtons(topPanel);
+    if (center) {
+        m_handler->RegisterNotification(&LDeviceView::OnVirtualKeyboardPress, application,
+            NID_VIRTUAL_MIDI_KEYBOARD_PRESS_NOTIFICATION, 0);
+        m_zirazoFiles->ListenToApplication(application);
+    }
 
+    m_statusView = RCPtr<LStatusView>(new LStatusView());
+    LRootModuleEngine* engine = FindEngine(*this);
+    LZirazoManager::Create(m_zirazoManager, engine != nullptr ? engine->GetLibrarianParams() : nullptr);
+    BuildZirazoMenu();
+    InitializeZirazoFilesAndScale();
+    return result;
+}
+
+void LDeviceView::ListenToReceivedData(const RCPtr<LNotificationDistributor>& application)
+{
+    m_handler->RegisterNotification(&LDeviceView::OnPatchReceived, application, VX21_PATCH_RECIEVED_NOTIFICATION, 0);
+    m_handler->RegisterNotification(&LDeviceView::OnGlobalSettingsReceived, application, VX21_GLOBAL_SETTINGS_RECIEVED_NOTIFICATION, 0);
+    m_handler->RegisterNotification(&LDeviceView::OnDumpRefused, application, VX21_DUMP_REFUSED_NOTIFICATION, 0);
+    m_handler->RegisterNotification(&LDeviceView::OnAwaitedZirazoCheck, application, kAwaitedZirazoCheckNotification, 0);
+    m_handler->RegisterNotification(&LDeviceView::OnDeviceConnectionStateChange, application, NID_DEVICE_CONNECTION_STATE_CHANGE, 0);
+    m_handler->RegisterNotification(&LDeviceView::OnFirmwareRefused, application, VX21_FIRMWARE_REFUSED_NOTIFICATION, 0);
+}
+
+void LDeviceView::BindTopPanel(const RCPtr<LControl>& topPanel)
+{
     m_zirazoNameTextBox = RequireChild<LTextBox>(topPanel, u"zirazoNameTextBox", DeviceViewSite(127));
     m_handler->RegisterNotification(&LDeviceView::OnZirazoNameTextChange,
         RCPtr<LNotificationDistributor>(m_zirazoNameTextBox.Get()), NID_TEXTBOX_TEXT_CHANGE, 0);
     m_zirazoNameTextBox->SetMaxLength(kZirazoNameMaxLength);
     m_zirazoNameTextBox->SetCueText(Text(kZirazoNameCueText));
 
-    m_globalSettingsPanel = RequireChild<LGlobalSettingsPanel>(self, u"globalSettingsPanel", DeviceViewSite(133));
+    m_globalSettingsPanel = RequireChild<LGlobalSettingsPanel>(RCPtr<LControl>(this), u"globalSettingsPanel", DeviceViewSite(133));
     m_settingsButton = RequireChild<LButton>(topPanel, u"settingsButton", DeviceViewSite(134));
     m_showHelpButton = RequireChild<LButton>(topPanel, u"showHelpButton", DeviceViewSite(136));
     m_handler->RegisterNotification(&LDeviceView::OnSettingsButtonValueChange,
         RCPtr<LNotificationDistributor>(m_settingsButton.Get()), NID_VALUE_CHANGE, 0);
     m_handler->RegisterNotification(&LDeviceView::OnHelpButtonValueChange,
         RCPtr<LNotificationDistributor>(m_showHelpButton.Get()), NID_VALUE_CHANGE, 0);
+}
 
+void LDeviceView::BindPages(const RCPtr<LControl>& topPanel)
+{
+    const RCPtr<LControl> self(this);
     m_editorPanel = RequireChild<LEditorPanel>(self, u"editorPanel", DeviceViewSite(140));
     m_sequencePanel = m_editorPanel->GetSequenceEditPanel();
     m_sequenceFace = dynamic_cast<ISequence*>(m_sequencePanel.Get());
@@ -151,7 +176,10 @@ HRESULT LDeviceView::Initialize()
         ThrowChildControlNotFound({kInitializeName, kSourcePath, 141});
     m_librarianPanel = RequireChild<LLibrarianPanel>(self, u"libarian", DeviceViewSite(143));
     m_showLibraryButton = RequireChild<LButton>(topPanel, u"showLibraryButton", DeviceViewSite(145));
+}
 
+void LDeviceView::BindViewButtons(const RCPtr<LControl>& topPanel)
+{
     for (const auto& [name, member] : {std::pair{u"nextZirazoButton", &LDeviceView::OnNextZirazoClick},
                                        std::pair{u"previousZirazoButton", &LDeviceView::OnPreviousZirazoClick}})
         if (const RCPtr<LButton> button{dynamic_cast<LButton*>(ChildOf(topPanel, name).Get())})
@@ -165,18 +193,6 @@ HRESULT LDeviceView::Initialize()
             RCPtr<LNotificationDistributor>(button.Get()), NID_VALUE_CHANGE, 0);
     m_handler->RegisterNotification(&LDeviceView::OnViewButtonNotification,
         RCPtr<LNotificationDistributor>(m_showLibraryButton.Get()), NID_LEFT_CLICK, 0);
-
-    if (center) {
-        m_handler->RegisterNotification(&LDeviceView::OnVirtualKeyboardPress, application,
-            NID_VIRTUAL_MIDI_KEYBOARD_PRESS_NOTIFICATION, 0);
-        m_zirazoFiles->ListenToApplication(application);
-    }
-
-    m_statusView = RCPtr<LStatusView>(new LStatusView());
-    LZirazoManager::Create(m_zirazoManager);
-    BuildZirazoMenu();
-    InitializeZirazoFilesAndScale();
-    return result;
 }
 
 HRESULT LDeviceView::RegisterNotifications()

@@ -192,6 +192,12 @@ public:
     int OnZirazoLibraryEntryModified(const RCPtr<LNotificationDistributor>& distributor, const RCPtr<LNotification>& notification);
 
 private:
+    // The steps of Initialize, in its order (the order of its error lines): what the instrument
+    // sends, the top panel's name box and buttons, the pages, the buttons that switch them.
+    void ListenToReceivedData(const RCPtr<LNotificationDistributor>& application);
+    void BindTopPanel(const RCPtr<LControl>& topPanel);
+    void BindPages(const RCPtr<LControl>& topPanel);
+    void BindViewButtons(const RCPtr<LControl>& topPanel);
     // The library's subscription, the file owner's on the application's center and the first
     // view scale (end of Initialize).
     void InitializeZirazoFilesAndScale();

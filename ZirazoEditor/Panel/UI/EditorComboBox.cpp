@@ -6,7 +6,8 @@ namespace KX {
 
 HRESULT LEditorComboBox::Initialize()
 {
-    LComboBox::Initialize();
+    if (const HRESULT base = LComboBox::Initialize(); Failed(base))
+        return base;
     CreateHandler();
     return S_OK;
 }

@@ -18,7 +18,8 @@ constexpr int32_t kCtrlAlone = static_cast<int32_t>(KeyModifiers::kCtrl);
 
 HRESULT LEditorKnob::Initialize()
 {
-    LKnob::Initialize();
+    if (const HRESULT base = LKnob::Initialize(); Failed(base))
+        return base;
     CreateHandler();
     if (const RCPtr<LLabel> overlay = GetFocusLabel())
         overlay->SetVisible(false);

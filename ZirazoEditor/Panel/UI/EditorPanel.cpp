@@ -64,11 +64,20 @@ bool IsNamed(const RCPtr<LNotification>& notification, const WideChar* name)
     return notification && notification->GetIdentifier() == InternNotificationName(name);
 }
 
-template <class Section>
-void GiveResetValues(const RCPtr<Section>& section, const PatchMainRecord& patch)
+// Every section panel below the control, at any depth, takes the record's reset values; a panel
+// whose knobs have no value field in the main record (the sequencer's) keeps its own. A control
+// without children is no section (a section holds its controls), so the page's many knobs,
+// buttons and labels cost no cast on the way of every received preset.
+void GiveResetValuesBelow(const LControl& control, const PatchMainRecord& patch)
 {
-    if (section)
-        section->SetKnobResetValues(patch);
+    for (uint32_t i = 0; i < control.GetChildCount(); ++i) {
+        const RCPtr<LControl>& child = control.GetChildAt(i);
+        if (!child || child->GetChildCount() == 0)
+            continue;
+        if (auto* section = dynamic_cast<ISectionResetValues*>(child.Get()))
+            section->SetKnobResetValues(patch);
+        GiveResetValuesBelow(*child, patch);
+    }
 }
 
 template <class Section, class Module>
@@ -83,8 +92,10 @@ LEditorPanel::~LEditorPanel() = default;
 
 HRESULT LEditorPanel::Initialize()
 {
-    LScrollView::Initialize();
+    if (const HRESULT base = LScrollView::Initialize(); Failed(base))
+        return base;
     CreateHandler();
+    m_services = &TakeServices(*this, "KX::LEditorPanel::Initialize");
     m_filter = RequireChild<LEditorFilterPanel>(*this, u"filter", Site(39));
     SetAutoClientExtent(2, 0, 0);
     m_sequencer = RequireChild<LControl>(*this, u"sequencerEditorPanel", Site(41));
@@ -207,23 +218,7 @@ int LEditorPanel::OnHoldButtonStateChangedNotification(const RCPtr<LNotification
 
 HRESULT LEditorPanel::UpdateFromPatchRecord(const PatchMainRecord& patch)
 {
-    GiveResetValues(SectionOf<LEditorLFO1Panel>(GetLFO1()), patch);
-    GiveResetValues(SectionOf<LEditorLFO2Panel>(GetLFO2()), patch);
-    if (const RCPtr<IEnvelopes> envelopes = GetEnvelopes()) {
-        GiveResetValues(SectionOf<LEditorEnvelopPanel>(envelopes->GetEnvelope(0)), patch);
-        GiveResetValues(SectionOf<LEditorEnvelopPanel>(envelopes->GetEnvelope(1)), patch);
-    }
-    GiveResetValues(FindKBOctavePanel(), patch);
-    GiveResetValues(SectionOf<LEditorOSC1Panel>(GetOSC1()), patch);
-    GiveResetValues(SectionOf<LEditorOSC2Panel>(GetOSC2()), patch);
-    GiveResetValues(SectionOf<LEditorMixerSettings>(GetMixer()), patch);
-    GiveResetValues(SectionOf<LEditorModWheelPanel>(GetModWheel()), patch);
-    GiveResetValues(SectionOf<LEditorArpPanel>(GetArp()), patch);
-    GiveResetValues(m_filter, patch);
-    GiveResetValues(SectionOf<LEditorOutputPanel>(GetOutput()), patch);
-    GiveResetValues(SectionOf<LEditorZirazoSettings>(GetZirazoSettings()), patch);
-    for (uint32_t i = 0; i < kModulationSourceCount; ++i)
-        GiveResetValues(SectionOf<LEditorModulationSourcePanel>(GetModulatation(i)), patch);
+    GiveResetValuesBelow(*this, patch);
     return S_OK;
 }
 
@@ -293,14 +288,8 @@ void LEditorPanel::RepaintWholeWindow()
 
 // ------------------------------------------------------------ file drops
 
-// The preset file extension of the device view that holds the page; the page's own without one.
-WideString LEditorPanel::GetZirazoFileExtension() const
-{
-    for (const LControl* control = LControl::GetParent(); control != nullptr; control = control->GetParent())
-        if (const auto* view = dynamic_cast<const LDeviceView*>(control))
-            return view->GetZirazoFileExtension();
-    return WideString(kZirazoFileExtension);
-}
+// The preset files' extension as a file name's ending reads it (no dot), the device view's own.
+WideString LEditorPanel::GetZirazoFileExtension() { return WideString(LDeviceView::kZirazoFileExtensionName); }
 
 bool LEditorPanel::QueryDropFiles(const WideStringArray& files)
 {
@@ -317,15 +306,15 @@ HRESULT LEditorPanel::DropFiles(const WideStringArray& files)
 {
     if (files.GetCount() != 1)
         return 1;
-    LFrameworkApp* app = LFrameworkApp::GetFrameworkApp();
-    if (!app || app->ShowMessageBox(WideString(kOpenFileQuestion), WideString(kOpenFileCaption), Platform::MessageBoxType::kYesNo)
-                    != Platform::MessageBoxResult::kYes)
+    IApplicationServices& services = HandedServices(m_services, *this, "KX::LEditorPanel::DropFiles");
+    if (services.ShowMessageBox(WideString(kOpenFileQuestion), WideString(kOpenFileCaption), Platform::MessageBoxType::kYesNo)
+        != Platform::MessageBoxResult::kYes)
         return 1;
     const WideString path = *files.GetAt(0);
     if (HasFileExtension(path, WideString(kSysexFileExtension))) {
         if (!LoadDroppedDump(path))
-            app->ShowMessageBox(WideString::Format(kInvalidDumpFormat, path.GetConstBuffer()),
-                                WideString(kOpenFileCaption), Platform::MessageBoxType::kIconError);
+            services.ShowMessageBox(WideString::Format(kInvalidDumpFormat, path.GetConstBuffer()),
+                                    WideString(kOpenFileCaption), Platform::MessageBoxType::kIconError);
     } else if (HasFileExtension(path, GetZirazoFileExtension()))
         PostLoadZirazoFile(path);
     return 1;

@@ -21,6 +21,7 @@
 
 namespace KX {
 
+class IApplicationServices;
 class LEditorKBOctavePanel;
 
 class LEditorPanel : public LViewWithHandler<LEditorPanel, LScrollView>, public IZirazo {
@@ -107,10 +108,12 @@ private:
     // The dump into the engine; false when it cannot be read or decoded (the engine then has none of it).
     bool LoadDroppedDump(const WideString& path);
     void PostLoadZirazoFile(const WideString& path);
-    // Asked of the device view above the page, so that both name preset files alike.
-    WideString GetZirazoFileExtension() const;
+    // The device view's, so that the page and the view's file dialogs name preset files alike.
+    static WideString GetZirazoFileExtension();
     void RepaintWholeWindow();
 
+    // Taken in Initialize from the root that hands the window its services (the main control).
+    IApplicationServices* m_services = nullptr;
     RCPtr<LEditorFilterPanel> m_filter;
     RCPtr<LControl> m_sequencer;
     RCPtr<LEditorKnob> m_pitchWheel;

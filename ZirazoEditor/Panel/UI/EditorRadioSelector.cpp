@@ -16,7 +16,8 @@ constexpr int32_t kButtonsPanelLine = 36;
 HRESULT LEditorRadioSelector::Initialize()
 {
     // The radio panel's own gathering is left out: the group lives one level down.
-    LPanel::Initialize();
+    if (const HRESULT base = LPanel::Initialize(); Failed(base))
+        return base;
     CreateHandler();
     m_buttonsPanel = RequireChild<LControl>(*this, u"buttonsPanel", {kInitializeName, kSourcePath, kButtonsPanelLine});
     for (uint32_t index = 0; index < m_buttonsPanel->GetChildCount(); ++index) {

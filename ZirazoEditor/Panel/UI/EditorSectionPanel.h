@@ -52,8 +52,18 @@ IApplicationServices& TakeServices(const LControl& view, const char* function);
 // The services a view was handed; the same "Runtime Error" when it was handed none.
 IApplicationServices& HandedServices(IApplicationServices* services, const LControl& view, const char* function);
 
+// What the editor page asks of every section panel it holds, whatever its module, so that the
+// page names none of them: the knobs' reset values from a received preset's main record.
+class ISectionResetValues {
+public:
+    virtual void SetKnobResetValues(const PatchMainRecord& main) = 0;
+
+protected:
+    ~ISectionResetValues() = default;
+};
+
 template <class T, class Module>
-class LEditorSectionPanel : public LViewWithHandler<T, LPanel>, public Module {
+class LEditorSectionPanel : public LViewWithHandler<T, LPanel>, public Module, public ISectionResetValues {
 public:
     // Binds one attachment per row of T's table and listens to them. A panel with children that
     // are no rows binds them in an Initialize of its own, from the same steps.
@@ -75,7 +85,7 @@ public:
 
     // The knobs' reset values from a received preset's main or sequence record, each the value
     // field of its parameter; nothing before Initialize.
-    void SetKnobResetValues(const PatchMainRecord& main)
+    void SetKnobResetValues(const PatchMainRecord& main) override
     {
         GiveKnobResetValues(m_attachments, Module::GetFirstParamID(), &main, nullptr);
     }
@@ -110,10 +120,11 @@ protected:
     }
 
     // The first steps of every panel's Initialize: the panel's, then the handler. A section
-    // answers S_OK whatever the panel's step gave.
+    // answers S_OK whatever the panel's step gave: its rows bind their children next, and a child
+    // that is missing fails the section there, naming the row.
     void BeginInitialize()
     {
-        LPanel::Initialize();
+        static_cast<void>(LPanel::Initialize());
         this->CreateHandler();
         // Its layout marks the section no tab stop of the page; as the focus scope of its
         // controls it must not bar them from the focus.

@@ -117,7 +117,8 @@ LGlobalSettingsPanel::~LGlobalSettingsPanel() = default;
 HRESULT LGlobalSettingsPanel::Initialize()
 {
     m_services = &TakeServices(*this, kInitializeName);
-    LControl::Initialize();
+    if (const HRESULT base = LControl::Initialize(); Failed(base))
+        return base;
     CreateHandler();
     BindControls();
     for (const RCPtr<LNumericUpDown>& upDown : m_upDowns) {
@@ -426,11 +427,10 @@ void LGlobalSettingsPanel::OpenHardwareManual(bool japanese)
     }
     if (!Failed(ShellOpen(address)))
         return;
-    if (LFrameworkApp* app = LFrameworkApp::GetFrameworkApp())
-        app->ShowMessageBox(WideString(japanese ? u"The Japanese hardware manual" : u"The English hardware manual") +
-                                WideString(u" failed to open: no program here opens web addresses (xdg-open is missing or "
-                                           u"ended with an error).\n\n") + address,
-                            WideString(u"Open Manual Failed"), Platform::MessageBoxType::kOk);
+    m_services->ShowMessageBox(WideString(japanese ? u"The Japanese hardware manual" : u"The English hardware manual") +
+                                   WideString(u" failed to open: no program here opens web addresses (xdg-open is missing "
+                                              u"or ended with an error).\n\n") + address,
+                               WideString(u"Open Manual Failed"), Platform::MessageBoxType::kOk);
 }
 
 void LGlobalSettingsPanel::OpenSoftwareManual()
@@ -438,8 +438,8 @@ void LGlobalSettingsPanel::OpenSoftwareManual()
     const WideString path = GetSoftwareManualPath();
     if (!path.IsEmpty() && !Failed(ShellOpen(path)))
         return;
-    if (LFrameworkApp* app = LFrameworkApp::GetFrameworkApp())
-        app->ShowMessageBox(GetAppString(WideString(kOpenGuideFailedText)), GetAppString(WideString(kOpenGuideFailedCaption)), Platform::MessageBoxType::kOk);
+    m_services->ShowMessageBox(GetAppString(WideString(kOpenGuideFailedText)),
+                               GetAppString(WideString(kOpenGuideFailedCaption)), Platform::MessageBoxType::kOk);
 }
 
 // ---------------------------------------------------------------- dispatch

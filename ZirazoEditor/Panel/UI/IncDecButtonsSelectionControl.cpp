@@ -19,7 +19,8 @@ constexpr const char* kSourcePath = "ZirazoEditor/Panel/UI/IncDecButtonsSelectio
 
 HRESULT LIncDecButtonsSelectionControl::Initialize()
 {
-    LPanel::Initialize();
+    if (const HRESULT base = LPanel::Initialize(); Failed(base))
+        return base;
     CreateHandler();
     m_incDecButtons = RequireChild<LPanel>(*this, u"incDecButtons", {kInitializeName, kSourcePath, 38});
     m_incButton = RequireChild<LButton>(*m_incDecButtons, u"incButton", {kInitializeName, kSourcePath, 40});

@@ -26,7 +26,8 @@ LScrollableTextBoxParentControl::~LScrollableTextBoxParentControl() = default;
 
 HRESULT LScrollableTextBoxParentControl::Initialize()
 {
-    LControl::Initialize();
+    if (const HRESULT base = LControl::Initialize(); Failed(base))
+        return base;
     CreateHandler();
     m_textBox = RequireChild<LTextBox>(*this, u"textBox", {kInitializeName, kSourcePath, 37});
     m_searchIcon = RequireChild<LLabel>(*this, u"searchIcon", {kInitializeName, kSourcePath, 38});

@@ -82,7 +82,8 @@ LSequencerNotePoolPanel::~LSequencerNotePoolPanel() = default;
 
 HRESULT LSequencerNotePoolPanel::Initialize()
 {
-    LPanel::Initialize();
+    if (const HRESULT base = LPanel::Initialize(); Failed(base))
+        return base;
     CreateHandler();
     const ChildBindingSite site{"KX::LSequencerNotePoolPanel::Initialize", kSourcePath, 43};
     for (uint32_t n = 1; n <= kEntryCount; ++n) {

@@ -10,7 +10,8 @@ namespace KX {
 
 HRESULT LVirtualKeyboardPanel::Initialize()
 {
-    LPanel::Initialize();
+    if (const HRESULT base = LPanel::Initialize(); Failed(base))
+        return base;
     CreateHandler();
     const RCPtr<LNotificationCenter> center = LFrameworkApp::GetApplicationNotificationCenter();
     for (uint32_t position = 0; position < GetChildCount(); ++position) {

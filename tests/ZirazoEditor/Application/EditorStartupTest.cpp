@@ -189,7 +189,6 @@ TEST_F(EditorStartupTest, UserGuideIsWrittenWholeAndOnlyWhenMissing)
 TEST_F(EditorStartupTest, TheEngineIsTheApplicationsWhileItLives)
 {
     RCPtr<StartupApplication> application = Make();
-    GetApplicationPointer() = application;
     EXPECT_EQ(application->GetEngine(), nullptr) << "no engine before start-up";
     ASSERT_EQ(application->RunApplicationStartup(), S_OK);
     ASSERT_EQ(application->GetEngine(), application->engine);
@@ -197,7 +196,6 @@ TEST_F(EditorStartupTest, TheEngineIsTheApplicationsWhileItLives)
     EXPECT_EQ(ApplyParamValue(7, 3, &target), S_OK);
     EXPECT_EQ(application->engine->lastSetId, 7);
     application->RunApplicationShutdown();
-    GetApplicationPointer() = nullptr;
     application = nullptr;
 }
 

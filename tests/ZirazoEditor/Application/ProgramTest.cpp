@@ -85,7 +85,7 @@ TEST_F(ProgramTest, FailedRunStepsShowOneBoxAndShutDownInOrder)
         EXPECT_EQ(RunTestProgram(program), CProgramObject::kExitStartupFailed) << c.step;
         EXPECT_EQ(m_boxes.boxes.size(), 1u) << c.step;
         EXPECT_TRUE(std::filesystem::exists(settings)) << c.step << ": settings written on the way out";
-        EXPECT_FALSE(GetApplicationPointer()) << c.step;
+        EXPECT_FALSE(program.HoldsApplication()) << c.step;
         std::filesystem::remove(settings);
     }
 }

@@ -150,15 +150,10 @@ void PlayerTest::RestartEditor()
     ASSERT_TRUE(started) << "the editor did not start again: " << error;
 }
 
+// Every 50 ms: most conditions ask the X server or the instrument, a round trip each.
 bool PlayerTest::WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
 {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
+    return KXTest::WaitUntil(condition, static_cast<int>(timeout.count()), 50);
 }
 
 namespace {

@@ -225,7 +225,9 @@ public:
     // The window shows focus frames now (its focus was walked by Tab since the last mouse press).
     bool ShowsFocusFrame() const;
     virtual HRESULT CreateChildControls(const ConstRCPtr<LControlDescriptor>& descriptor);
-    virtual HRESULT Initialize();
+    // A failure (a child the control needs is missing, its parts would not load) is the creation's:
+    // a class that extends Initialize stops with it.
+    [[nodiscard]] virtual HRESULT Initialize();
     virtual HRESULT ApplyCreateParams();
     // 0 done; 1 an existing child without descriptor; E_FAIL neither; else the attach result.
     virtual HRESULT CreateChildControl(const RCPtr<LControl>& existing, const ConstRCPtr<LControlDescriptor>& descriptor);
@@ -652,6 +654,11 @@ private:
     void ApplyWindowRectToLayout(bool first);
     void RestoreUserState(bool wasVisible, bool wasEnabled);
     void ApplyInitialText(bool first);
+    // The steps of ApplyDescriptor: the layout (keeping what the user changed on a re-skin), the
+    // looks, font and text, and the children taken out to be matched again (an area invalidated).
+    void ApplyDescriptorLayout(const ConstRCPtr<LControlDescriptor>& descriptor, bool first);
+    void ApplyDescriptorLooksAndText(const ConstRCPtr<LControlDescriptor>& descriptor, bool first);
+    RCPtrArray<LControl> TakeChildrenForReskin();
     void MatchChildren(RCPtrArray<LControl>& oldChildren);
     void FillRootWindow();
     // The font that the inherited family, size or style of SetFontSpec comes from.

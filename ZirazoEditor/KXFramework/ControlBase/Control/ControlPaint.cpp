@@ -9,6 +9,7 @@
 
 #include "KXFramework/ControlBase/Control/Control.h"
 #include "KXFramework/ControlBase/Regions/DirtyRectReach.h"
+#include "KXFramework/ControlBase/Regions/ExtentLimits.h"
 #include "KXFramework/ControlBase/Descriptors/LayoutDescriptor.h"
 #include "KXFramework/Renderer/Renderer.h"
 
@@ -17,8 +18,6 @@
 namespace KX {
 
 namespace {
-
-constexpr double kEmptyExtent = 2.220446049250313e-16; // 2^-52
 
 // The renderer keeps the alpha in its current state and never applies it itself: the tree
 // multiplies it in as it descends, and the popped state gives it back.

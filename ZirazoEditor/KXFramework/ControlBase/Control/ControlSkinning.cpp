@@ -94,42 +94,9 @@ const LControl*& ReskinningParent()
 HRESULT LControl::ApplyDescriptor(const ConstRCPtr<LControlDescriptor>& descriptor)
 {
     const bool first = !m_initialized;
-    const bool wasVisible = !m_layout || m_layout->visible;
-    const bool wasEnabled = !m_layout || m_layout->enabled;
-    if (!first)
-        SetClip(true);
-    m_descriptor = descriptor;
-    if (descriptor && descriptor->GetLayout())
-        SetLayout(descriptor->GetLayout()->Clone());
-    else if (!m_layout)
-        SetLayout(RCPtr<LLayoutDescriptor>(new LLayoutDescriptor()));
-    m_followsParent = FollowsParentIn(*m_layout);
-    m_hasSizeLimits = HasSizeLimitsIn(*m_layout);
-    if (m_rootWindow)
-        ApplyWindowRectToLayout(first);
-    if (!first)
-        RestoreUserState(wasVisible, wasEnabled);
-
-    const LFontDescriptor* font = descriptor ? descriptor->GetFont().Get() : nullptr;
-    m_textOverflow = {font && font->xOverflow > 0 ? font->xOverflow : 0, font && font->yOverflow > 0 ? font->yOverflow : 0};
-    CreateLooks();
-    m_inheritFont = descriptor && descriptor->InheritsFromParent();
-    m_relativeSizeGiven = font && font->sizeIsRelative;
-    SetFontSpec(font ? font->family : Text(), font ? font->size : 0.0, font ? font->style : -1, m_relativeSizeGiven);
-    ApplyInitialText(first);
-    if (!ClipsToParent() && m_parent)
-        m_parent->IncrementUnclippedCount(1);
-
-    RCPtrArray<LControl> oldChildren;
-    for (uint32_t index = 0; index < m_children.GetCount(); ++index)
-        oldChildren.Add(m_children.GetAt(index));
-    m_children.RemoveAll();
-    if (m_containsFocus)
-        SetFocus(false);
-    // A child clipped to a parent that is being re-skinned lies in the area the parent has just
-    // invalidated.
-    if (!(m_parent && m_parent.Get() == ReskinningParent() && ClipsToParent()))
-        Invalidate({0.0, 0.0, m_size.x, m_size.y}, ClipsToParent());
+    ApplyDescriptorLayout(descriptor, first);
+    ApplyDescriptorLooksAndText(descriptor, first);
+    RCPtrArray<LControl> oldChildren = TakeChildrenForReskin();
     m_position = {};
     m_size = {};
     UpdateLayout();
@@ -152,6 +119,53 @@ HRESULT LControl::ApplyDescriptor(const ConstRCPtr<LControlDescriptor>& descript
     if (m_rootWindow)
         FillRootWindow();
     return S_OK;
+}
+
+void LControl::ApplyDescriptorLayout(const ConstRCPtr<LControlDescriptor>& descriptor, bool first)
+{
+    const bool wasVisible = !m_layout || m_layout->visible;
+    const bool wasEnabled = !m_layout || m_layout->enabled;
+    if (!first)
+        SetClip(true);
+    m_descriptor = descriptor;
+    if (descriptor && descriptor->GetLayout())
+        SetLayout(descriptor->GetLayout()->Clone());
+    else if (!m_layout)
+        SetLayout(RCPtr<LLayoutDescriptor>(new LLayoutDescriptor()));
+    m_followsParent = FollowsParentIn(*m_layout);
+    m_hasSizeLimits = HasSizeLimitsIn(*m_layout);
+    if (m_rootWindow)
+        ApplyWindowRectToLayout(first);
+    if (!first)
+        RestoreUserState(wasVisible, wasEnabled);
+}
+
+void LControl::ApplyDescriptorLooksAndText(const ConstRCPtr<LControlDescriptor>& descriptor, bool first)
+{
+    const LFontDescriptor* font = descriptor ? descriptor->GetFont().Get() : nullptr;
+    m_textOverflow = {font && font->xOverflow > 0 ? font->xOverflow : 0, font && font->yOverflow > 0 ? font->yOverflow : 0};
+    CreateLooks();
+    m_inheritFont = descriptor && descriptor->InheritsFromParent();
+    m_relativeSizeGiven = font && font->sizeIsRelative;
+    SetFontSpec(font ? font->family : Text(), font ? font->size : 0.0, font ? font->style : -1, m_relativeSizeGiven);
+    ApplyInitialText(first);
+    if (!ClipsToParent() && m_parent)
+        m_parent->IncrementUnclippedCount(1);
+}
+
+RCPtrArray<LControl> LControl::TakeChildrenForReskin()
+{
+    RCPtrArray<LControl> oldChildren;
+    for (uint32_t index = 0; index < m_children.GetCount(); ++index)
+        oldChildren.Add(m_children.GetAt(index));
+    m_children.RemoveAll();
+    if (m_containsFocus)
+        SetFocus(false);
+    // A child clipped to a parent that is being re-skinned lies in the area the parent has just
+    // invalidated.
+    if (!(m_parent && m_parent.Get() == ReskinningParent() && ClipsToParent()))
+        Invalidate({0.0, 0.0, m_size.x, m_size.y}, ClipsToParent());
+    return oldChildren;
 }
 
 // A top-level control is always shown; on a re-skin its layout takes over the window's rectangle.

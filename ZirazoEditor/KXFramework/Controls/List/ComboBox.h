@@ -59,7 +59,7 @@ public:
     bool IsTransparentAt(PointT<double> point) override;
     HRESULT OnKeyHook(const RCPtr<LKeyParam>& key) override;
     HRESULT OnKeyDown(const RCPtr<LKeyParam>& key) override;
-    HRESULT Initialize() override;
+    [[nodiscard]] HRESULT Initialize() override;
     HRESULT ApplyCreateParams() override;
     void PostInitialize() override;
 

@@ -159,7 +159,7 @@ int32_t LListBox::FindItem(const WideString& text, bool caseSensitive) const
 HRESULT LListBox::SetItemValue(int32_t index, double value)
 {
     if (index < 0 || index >= GetItemCount())
-        return S_OK;
+        return E_INVALIDARG;
     Item& item = GetItemRecord(index);
     const bool wasSelected = item.IsSelected();
     if (wasSelected != (value >= 0.5))
@@ -173,7 +173,7 @@ HRESULT LListBox::SetItemValue(int32_t index, double value)
 HRESULT LListBox::SetItemText(int32_t index, const RCPtr<LRefCountedObject>& text)
 {
     if (index < 0 || index >= GetItemCount())
-        return S_OK;
+        return E_INVALIDARG;
     const int32_t oldWidth = m_loading ? 0 : MeasureItemWidth(index);
     GetItemRecord(index).text = text;
     RefreshItem(index);
@@ -216,7 +216,7 @@ int32_t LListBox::InsertItem(int32_t index, const RCPtr<LRefCountedObject>& text
 HRESULT LListBox::SetItemRecord(int32_t index, const RCPtr<LRefCountedObject>& text, double value, bool alternate, bool separator)
 {
     if (index < 0 || index >= GetItemCount())
-        return S_OK;
+        return E_INVALIDARG;
     Item& item = GetItemRecord(index);
     const bool wasSelected = item.IsSelected();
     if (wasSelected != (value >= 0.5))
@@ -232,7 +232,7 @@ HRESULT LListBox::SetItemRecord(int32_t index, const RCPtr<LRefCountedObject>& t
 HRESULT LListBox::SetItemAlternate(int32_t index, bool alternate)
 {
     if (index < 0 || index >= GetItemCount())
-        return S_OK;
+        return E_INVALIDARG;
     GetItemRecord(index).alternate = alternate;
     int32_t row = -1;
     GetItemControl(index, row);
@@ -242,7 +242,7 @@ HRESULT LListBox::SetItemAlternate(int32_t index, bool alternate)
 HRESULT LListBox::SetItemSeparator(int32_t index, bool separator)
 {
     if (index < 0 || index >= GetItemCount())
-        return S_OK;
+        return E_INVALIDARG;
     GetItemRecord(index).separator = separator;
     int32_t row = -1;
     GetItemControl(index, row);

@@ -142,6 +142,8 @@ public:
     bool IsItemSelected(int32_t index) const;
     bool IsItemAlternate(int32_t index) const;
     WideString GetItemText(int32_t index) const;
+    // The setters of one item change nothing and answer E_INVALIDARG for an index out of range,
+    // as the insertion and removal do.
     HRESULT SetItemValue(int32_t index, double value);
     HRESULT SetItemText(int32_t index, const RCPtr<LRefCountedObject>& text);
     // The index where a record holding the same text object stands; -1 when none.

@@ -11,6 +11,7 @@
 #include "KXFramework/ControlBase/Control/ControlNotifications.h"
 #include "KXFramework/ControlBase/Text/FontDescriptor.h"
 #include "KXFramework/ControlBase/Descriptors/LayoutDescriptor.h"
+#include "KXFramework/ControlBase/Regions/ExtentLimits.h"
 #include "KXFramework/ControlBase/Windowing/RootWindow.h"
 #include "KXFramework/ControlBase/Descriptors/SkinDescriptor.h"
 #include "KXFramework/Controls/List/ComboBox.h"
@@ -42,7 +43,6 @@ constexpr char16_t kComboListName[] = u"listBox";
 // The rows a list without template names itself: "item1", "item2", ...
 constexpr char16_t kFixedRowPrefix[] = u"item";
 constexpr int32_t kFixedRowPrefixLength = 4;
-constexpr double kExtentTolerance = 2.220446049250313e-15;
 
 LControlFactory* Factory()
 {

@@ -220,13 +220,13 @@ public:
     }
 
 protected:
-    LLibrarianEngine(const WideString& path, const WideString& version)
+    // The application, handed by whoever makes the library, keeps the settings manager the library
+    // document lives in and outlives the library.
+    LLibrarianEngine(IEngineApplication& application, const WideString& path, const WideString& version)
+        : m_application(application)
     {
-        IEngineApplication* application = GetEngineApplication();
-        if (application == nullptr)
-            ThrowRuntimeError("The application is not running.");
-        m_settings = application->GetSettingsManager();
-        Settings().OpenSettingsFile(path, version, application->GetProductName(), m_document);
+        m_settings = application.GetSettingsManager();
+        Settings().OpenSettingsFile(path, version, application.GetProductName(), m_document);
         m_damagedCopy = Settings().GetDamagedCopy(m_document);
         m_entries.resize(GetStoredEntryCount());
         for (uint32_t i = 0; i < m_entries.size(); ++i)
@@ -247,6 +247,7 @@ protected:
     virtual HRESULT CheckEntryName(const WideString&) const { return S_OK; }
 
     RCPtr<Entry> GetMutableAt(uint32_t index) { return GetAt(index); }
+    IEngineApplication& Application() const noexcept { return m_application; }
 
 private:
     // The library's own reference: its document is closed through it when the library goes.
@@ -291,6 +292,7 @@ private:
     std::vector<RCPtr<Entry>> m_entries;
     // Built on the first look-up; the library is used from one thread, as its document is.
     mutable LibraryNameIndex m_nameIndex;
+    IEngineApplication& m_application;
     RCPtr<LIniFileManager> m_settings;
     IIniFileManager::Handle m_document = nullptr;
     uint32_t m_bulkDepth = 0;

@@ -9,7 +9,7 @@ namespace {
 RCPtr<LZirazoManager> MakeManager()
 {
     RCPtr<LZirazoManager> manager;
-    LZirazoManager::Create(manager);
+    LZirazoManager::Create(manager, nullptr); // files only, no live preset
     return manager;
 }
 

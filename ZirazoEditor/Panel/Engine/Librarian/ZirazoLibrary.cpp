@@ -127,11 +127,12 @@ bool IsValidZirazoName(const WideString& name)
     return true;
 }
 
-void LZirazoLibrary::Create(RCPtr<LZirazoLibrary>& out)
+void LZirazoLibrary::Create(RCPtr<LZirazoLibrary>& out, IEngineApplication& application)
 {
     const WideString folder = GetApplicationFolder(IEngineApplication::kDocumentsProductFolder);
     CreateFolderPath(PresetsFolder());
-    out = RCPtr<LZirazoLibrary>(new LZirazoLibrary(folder + u"/" + kZirazoLibraryFileName, kLibraryDocumentVersion));
+    out = RCPtr<LZirazoLibrary>(
+        new LZirazoLibrary(application, folder + u"/" + kZirazoLibraryFileName, kLibraryDocumentVersion));
     out->UndoInterruptedBulkImport();
     if (!out->GetDamagedCopy().IsEmpty())
         out->m_takenBack = out->TakeBackPresetFiles();
@@ -210,7 +211,7 @@ int32_t LZirazoLibrary::SaveCurrentZirazo(const WideString& name, const WideStri
     const WideString file = ZirazoPath(PresetsFolder(), name);
     if (PathExists(file))
         return E_FAIL;
-    IZirazoParamEngine* engine = GetApplicationParamEngine();
+    IZirazoParamEngine* engine = Application().GetParamEngine();
     if (engine == nullptr)
         return E_FAIL;
     engine->SetParamValue(kZirazoNameId, MakeZirazoText(name));

@@ -24,7 +24,8 @@ bool IsValidZirazoName(const WideString& name);
 
 class LZirazoLibrary : public LLibrarianEngine<LZirazoDescriptor> {
 public:
-    static void Create(RCPtr<LZirazoLibrary>& out);
+    // The application names the folders' settings manager and the preset files' view of the engine.
+    static void Create(RCPtr<LZirazoLibrary>& out, IEngineApplication& application);
 
     // Writes the factory preset out of the resources to a new file in folder (never over an
     // existing one) and hands out its path; E_FAIL when the resource is missing or not written.
@@ -121,7 +122,10 @@ protected:
     HRESULT CheckEntryName(const WideString& name) const override;
 
 private:
-    LZirazoLibrary(const WideString& path, const WideString& version) : LLibrarianEngine(path, version) {}
+    LZirazoLibrary(IEngineApplication& application, const WideString& path, const WideString& version)
+        : LLibrarianEngine(application, path, version)
+    {
+    }
     ~LZirazoLibrary() override = default;
 
     // The named factory presets that the library does not hold yet, as one bulk import.

@@ -69,12 +69,12 @@ bool WriteFactoryPackArchive(const WideString& path)
     return false;
 }
 
-void LZirazoPackLibrary::Create(RCPtr<LZirazoPackLibrary>& out)
+void LZirazoPackLibrary::Create(RCPtr<LZirazoPackLibrary>& out, IEngineApplication& application)
 {
     CreateFolderPath(DocumentsFolder());
     const WideString path = DocumentsFolder() + u"/" + kPackLibraryFileName;
     const bool firstStart = !PathExists(path);
-    out = RCPtr<LZirazoPackLibrary>(new LZirazoPackLibrary(path, kLibraryDocumentVersion));
+    out = RCPtr<LZirazoPackLibrary>(new LZirazoPackLibrary(application, path, kLibraryDocumentVersion));
     out->UndoInterruptedCommit();
     if (firstStart && out->GetStoredEntryCount() == 0)
         out->InstallFactoryPack();

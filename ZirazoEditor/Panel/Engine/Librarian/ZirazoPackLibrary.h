@@ -21,7 +21,7 @@ inline constexpr WideChar kInitZirazoName[] = u"Init Zirazo";
 class LZirazoPackLibrary : public LLibrarianEngine<LPackDescriptor> {
 public:
     // The preset library must be stored (LibrarianLibraries) for the factory pack to install.
-    static void Create(RCPtr<LZirazoPackLibrary>& out);
+    static void Create(RCPtr<LZirazoPackLibrary>& out, IEngineApplication& application);
 
     // E_INVALIDARG when the name is taken (ignoring letter case), E_FAIL without 256 names,
     // otherwise AddEntry's result.
@@ -51,7 +51,10 @@ protected:
     RCPtr<LNotificationCenter> GetNotificationCenter() override;
 
 private:
-    LZirazoPackLibrary(const WideString& path, const WideString& version) : LLibrarianEngine(path, version) {}
+    LZirazoPackLibrary(IEngineApplication& application, const WideString& path, const WideString& version)
+        : LLibrarianEngine(application, path, version)
+    {
+    }
     ~LZirazoPackLibrary() override = default;
 
     void InstallFactoryPack();

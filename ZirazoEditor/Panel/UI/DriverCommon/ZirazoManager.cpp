@@ -58,9 +58,9 @@ int32_t CheckHeader(const uint32_t (&header)[3])
     return kZirazoLoadOk;
 }
 
-HRESULT CollectCurrentValues(const Array<ParamRange>& ranges, Array<LZirazoManager::ParamValue>& values)
+HRESULT CollectCurrentValues(IZirazoParamEngine* engine, const Array<ParamRange>& ranges,
+                             Array<LZirazoManager::ParamValue>& values)
 {
-    IZirazoParamEngine* engine = GetApplicationParamEngine();
     for (uint32_t r = 0; r < ranges.GetCount(); ++r) {
         if (engine == nullptr)
             return E_FAIL;
@@ -71,21 +71,23 @@ HRESULT CollectCurrentValues(const Array<ParamRange>& ranges, Array<LZirazoManag
 
 } // namespace
 
-void LZirazoManager::Create(RCPtr<LZirazoManager>& out)
+void LZirazoManager::Create(RCPtr<LZirazoManager>& out, IZirazoParamEngine* engine)
 {
-    out = RCPtr<LZirazoManager>(new LZirazoManager());
+    out = RCPtr<LZirazoManager>(new LZirazoManager(engine));
     RCPtr<LNotificationDistributor> center(GetNamedNotificationCenter(ApplicationCenterName));
     const HRESULT registered = center ? out->m_handler->RegisterNotification(
                                             &LZirazoManager::OnGlobalLoadControlPanelSettings, center,
                                             NID_GLOBAL_LOAD_CONTROL_PANEL_SETTINGS)
                                       : E_INVALIDARG;
     KX_CHECK_RESULT(registered, "KX::LZirazoManager::Create", "ZirazoEditor/Panel/UI/DriverCommon/ZirazoManager");
-    IZirazoParamEngine* engine = GetApplicationParamEngine();
     out->m_writeRanges.Add(ParamRange{engine ? static_cast<int32_t>(engine->GetFirstParamID()) : 0, static_cast<int32_t>(kParamIDCount)});
     out->m_created = true;
 }
 
-LZirazoManager::LZirazoManager() : m_handler(new LNotificationHandler<LZirazoManager>(this)) {}
+LZirazoManager::LZirazoManager(IZirazoParamEngine* engine)
+    : m_engine(engine), m_handler(new LNotificationHandler<LZirazoManager>(this))
+{
+}
 
 HRESULT LZirazoManager::EncodeZirazoRecord(uint32_t id, const VariantFast& value, std::vector<uint8_t>& buffer)
 {
@@ -140,7 +142,7 @@ HRESULT LZirazoManager::WriteZirazoFile(const WideString& path, const ValueList&
 HRESULT LZirazoManager::WriteCurrentZirazoFile(const WideString& path)
 {
     Array<ParamValue> values;
-    if (Failed(CollectCurrentValues(m_writeRanges, values)))
+    if (Failed(CollectCurrentValues(m_engine, m_writeRanges, values)))
         return E_FAIL;
     return WriteZirazoFile(path, values);
 }
@@ -159,12 +161,11 @@ int32_t LZirazoManager::ReadCurrentZirazoFile(const WideString& path)
     const int32_t result = ReadZirazoFile(path, values);
     if (result != kZirazoLoadOk)
         return result;
-    IZirazoParamEngine* engine = GetApplicationParamEngine();
-    for (uint32_t i = 0; engine != nullptr && i < values.GetCount(); ++i) {
+    for (uint32_t i = 0; m_engine != nullptr && i < values.GetCount(); ++i) {
         // A file made elsewhere may hold anything; the instrument gets nothing beyond a range.
         VariantFast value = values.GetAt(i)->m_value;
         ClampToParamRange(values.GetAt(i)->m_id, value);
-        engine->SetParamValue(values.GetAt(i)->m_id, value);
+        m_engine->SetParamValue(values.GetAt(i)->m_id, value);
     }
     return kZirazoLoadOk;
 }

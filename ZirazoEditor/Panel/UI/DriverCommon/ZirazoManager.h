@@ -16,6 +16,7 @@
 namespace KX {
 
 class IApplicationServices;
+class IZirazoParamEngine;
 
 inline constexpr WideChar NID_ZIRAZOFILE_PRE_LOAD[] = u"NID_ZIRAZOFILE_PRE_LOAD";
 inline constexpr WideChar NID_ZIRAZOFILE_POST_LOAD[] = u"NID_ZIRAZOFILE_POST_LOAD";
@@ -45,8 +46,11 @@ public:
     using ParamValue = ParamValueT<VariantFast>;
     using ValueList = IArray<ParamValue>;
 
-    // Throws a Failed Result exception when the application center refuses the registration.
-    static void Create(RCPtr<LZirazoManager>& out);
+    // The engine is the live preset's values the current-file calls write out and load into, handed
+    // by whoever makes the manager and outliving it (not counted); a manager without one reads and
+    // writes files only. Throws a Failed Result exception when the application center refuses the
+    // registration.
+    static void Create(RCPtr<LZirazoManager>& out, IZirazoParamEngine* engine);
 
     // 0 or a negative load result; the list is emptied only once the header is accepted.
     int32_t ReadZirazoFile(const WideString& path, ValueList& values);
@@ -80,7 +84,7 @@ public:
 private:
     class RecordReader;
 
-    LZirazoManager();
+    explicit LZirazoManager(IZirazoParamEngine* engine);
     ~LZirazoManager() override = default;
 
     int32_t ReadCurrentZirazoFile(const WideString& path);
@@ -88,6 +92,7 @@ private:
     int OnGlobalLoadControlPanelSettings(const RCPtr<LNotificationDistributor>& distributor,
                                          const RCPtr<LNotification>& notification);
 
+    IZirazoParamEngine* const m_engine;
     RCPtr<LNotificationHandler<LZirazoManager>> m_handler;
     bool m_created = false;
     Array<int32_t> m_excludedIds;

@@ -101,7 +101,8 @@ bool LCreateLibraryPackFromDevicePanel::IsUsablePrefix(const WideString& prefix)
 HRESULT LCreateLibraryPackFromDevicePanel::Initialize()
 {
     m_services = &TakeServices(*this, kInitialize);
-    LPanel::Initialize();
+    if (const HRESULT base = LPanel::Initialize(); Failed(base))
+        return base;
     CreateHandler();
     m_setupPanel = RequireChild<LPanel>(*this, u"setupPanel", {kInitialize, kSource, 38});
     m_progressPanel = RequireChild<LPanel>(*this, u"getZirazosProgressPanel", {kInitialize, kSource, 39});
@@ -119,7 +120,8 @@ HRESULT LCreateLibraryPackFromDevicePanel::Initialize()
     listen(RCPtr<LControl>(m_nextButton.Get()), NID_LEFT_CLICK, &Panel::OnNext);
     listen(RCPtr<LControl>(m_cancelButton.Get()), NID_LEFT_CLICK, &Panel::OnCancel);
     listen(RCPtr<LControl>(m_prefixBox.Get()), NID_TEXTBOX_TEXT_CHANGE, &Panel::OnPrefixChanged);
-    LZirazoManager::Create(m_manager);
+    // Files only: neither reads nor loads the live preset.
+    LZirazoManager::Create(m_manager, nullptr);
     // Only one editor runs and no build runs before this panel is made: every build folder there
     // is one a killed or crashed build left behind.
     RemoveStaleBuildFolders(m_services->GetFolder(IApplicationServices::kDocumentsProductFolder));

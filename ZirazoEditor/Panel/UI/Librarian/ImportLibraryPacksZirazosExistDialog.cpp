@@ -19,7 +19,8 @@ constexpr const char16_t* kChoiceButtons[] = {u"buttonAutoRename", u"buttonOverw
 
 HRESULT LImportLibraryPacksZirazosExistDialog::Initialize()
 {
-    LDialog::Initialize();
+    if (const HRESULT base = LDialog::Initialize(); Failed(base))
+        return base;
     CreateHandler();
     m_label = RequireChild<LLabel>(*this, u"label", {kInitialize, kSource, 38});
     m_separator = RequireChild<LLabel>(*this, u"seperatorLabel", {kInitialize, kSource, 39});

@@ -14,7 +14,8 @@ constexpr char kSource[] = "LibrarianPanel";
 
 HRESULT LLibrarianPanel::Initialize()
 {
-    LPanel::Initialize();
+    if (const HRESULT base = LPanel::Initialize(); Failed(base))
+        return base;
     CreateHandler();
     m_tabControl = RequireChild<LTabControl>(*this, u"tabControl", {kInitialize, kSource, 47});
     return 0;

@@ -28,7 +28,8 @@ std::vector<WideString> PathsOf(const WideStringArray& files)
 HRESULT LLibrarianZirazosPanel::Initialize()
 {
     m_services = &TakeServices(*this, kInitialize);
-    LPanel::Initialize();
+    if (const HRESULT base = LPanel::Initialize(); Failed(base))
+        return base;
     CreateHandler();
     m_browser = RequireChild<LZirazoBrowserPanel>(*this, u"presetsBrowserPanel", {kInitialize, kSource, 38});
     m_editor = RequireChild<LLibraryZirazoEntryEditorPanel>(*this, u"zirazoEditPanel", {kInitialize, kSource, 39});

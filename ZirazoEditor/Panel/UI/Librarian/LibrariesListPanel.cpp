@@ -16,7 +16,8 @@ constexpr char kSource[] = "ZirazoEditor/Panel/UI/Librarian/LibrariesListPanel";
 
 HRESULT LLibrariesListPanel::Initialize()
 {
-    LPanel::Initialize();
+    if (const HRESULT base = LPanel::Initialize(); Failed(base))
+        return base;
     CreateHandler();
     m_listBox = RequireChild<LListBox>(*this, u"librariesListBox", {kInitialize, kSource, 38});
     Listen(RCPtr<LControl>(m_listBox.Get()), NID_SELECTION_CHANGE, &LLibrariesListPanel::OnListSelectionChanged);

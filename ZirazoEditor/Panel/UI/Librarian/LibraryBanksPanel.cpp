@@ -49,7 +49,8 @@ WideString FormatNumberedLabel(const WideString& pattern, std::initializer_list<
 
 HRESULT LLibraryBankZirazoPanel::Initialize()
 {
-    LPanel::Initialize();
+    if (const HRESULT base = LPanel::Initialize(); Failed(base))
+        return base;
     CreateHandler();
     constexpr char initialize[] = "KX::LLibraryBankZirazoPanel::Initialize";
     m_positionLabel = RequireChild<LLabel>(*this, u"labelBankZirazo", {initialize, kSlotSource, 37});
@@ -123,7 +124,8 @@ HRESULT LLibraryBankZirazoPanel::OnDrop(const RCPtr<LControl>& dragged)
 
 HRESULT LLibraryPackBankPanel::Initialize()
 {
-    LPanel::Initialize();
+    if (const HRESULT base = LPanel::Initialize(); Failed(base))
+        return base;
     CreateHandler();
     m_bankLabel = RequireChild<LLabel>(*this, u"bankLabel", {"KX::LLibraryPackBankPanel::Initialize", kBankSource, 37});
     m_slots.clear();
@@ -137,7 +139,8 @@ HRESULT LLibraryPackBankPanel::Initialize()
 
 HRESULT LLibraryBanksPanel::Initialize()
 {
-    LScrollView::Initialize();
+    if (const HRESULT base = LScrollView::Initialize(); Failed(base))
+        return base;
     CreateHandler();
     m_vBar = RequireChild<LScrollbar>(*this, u"vBar", {kBanksInitialize, kBanksSource, 37});
     m_shortcutsPanel = RequireChild<LPanel>(*this, u"bankShortcutsPanel", {kBanksInitialize, kBanksSource, 38});

@@ -29,7 +29,8 @@ void SetupTextBox(LTextBox& box)
 HRESULT LLibraryPackEditPanel::Initialize()
 {
     m_services = &TakeServices(*this, kInitialize);
-    LPanel::Initialize();
+    if (const HRESULT base = LPanel::Initialize(); Failed(base))
+        return base;
     CreateHandler();
     m_nameBox = RequireChild<LTextBox>(*this, u"libraryNameTextBox", {kInitialize, kSource, 37});
     m_loadButton = RequireChild<LEditorButton>(*this, u"loadOnHardwareButton", {kInitialize, kSource, 38});

@@ -47,7 +47,8 @@ constexpr WideChar kSaveExtension[] = u"zip";
 HRESULT LLibraryPacksPanel::Initialize()
 {
     m_services = &TakeServices(*this, kInitialize);
-    LPanel::Initialize();
+    if (const HRESULT base = LPanel::Initialize(); Failed(base))
+        return base;
     CreateHandler();
     m_packsList = RequireChild<LControl>(*this, u"libariesListPanel", {kInitialize, kSource, 45});
     m_packEditor = RequireChild<LControl>(*this, u"libaryEditPanel", {kInitialize, kSource, 46});

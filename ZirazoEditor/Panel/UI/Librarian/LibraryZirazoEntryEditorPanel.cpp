@@ -79,7 +79,8 @@ WideString LLibraryZirazoEntryEditorPanel::FormatFileDate(const FileDateTime& ti
 HRESULT LLibraryZirazoEntryEditorPanel::Initialize()
 {
     m_services = &TakeServices(*this, kInitialize);
-    LPanel::Initialize();
+    if (const HRESULT base = LPanel::Initialize(); Failed(base))
+        return base;
     CreateHandler();
     m_toolbar = RequireChild<LControl>(*this, u"toolbarPanel", {kInitialize, kSource, 40});
     m_nameBox = RequireChild<LTextBox>(*this, u"zirazoNameTextBox", {kInitialize, kSource, 41});

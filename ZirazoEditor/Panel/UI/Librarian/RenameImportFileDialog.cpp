@@ -25,7 +25,8 @@ constexpr WideChar kRenameFailed[] = u"There was an error renaming the Zirazo.";
 
 HRESULT LRenameImportFileDialog::Initialize()
 {
-    LDialog::Initialize();
+    if (const HRESULT base = LDialog::Initialize(); Failed(base))
+        return base;
     CreateHandler();
     m_label = RequireChild<LLabel>(*this, u"messageBoxTextLabel", {kInitialize, kSource, 39});
     m_nameBox = RequireChild<LTextBox>(*this, u"zirazoNameTextBox", {kInitialize, kSource, 40});

@@ -22,7 +22,8 @@ constexpr char kSource[] = "SaveToLibraryDialog";
 
 HRESULT LSaveToLibraryDialog::Initialize()
 {
-    LDialog::Initialize();
+    if (const HRESULT base = LDialog::Initialize(); Failed(base))
+        return base;
     CreateHandler();
     m_nameBox = RequireChild<LTextBox>(*this, u"zirazoNameTextBox", {kInitialize, kSource, 38});
     m_authorBox = RequireChild<LTextBox>(*this, u"authorNameTextBox", {kInitialize, kSource, 39});

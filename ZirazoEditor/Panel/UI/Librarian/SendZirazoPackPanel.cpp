@@ -32,7 +32,8 @@ bool Reached(int32_t now, int32_t moment) { return static_cast<int32_t>(static_c
 
 HRESULT LSendZirazoPackPanel::Initialize()
 {
-    LPanel::Initialize();
+    if (const HRESULT base = LPanel::Initialize(); Failed(base))
+        return base;
     CreateHandler();
     m_infoLabel = RequireChild<LLabel>(*this, u"infoLabel", {kInitialize, kSource, 39});
     m_progressBar = RequireChild<LProgressBar>(*this, u"progressBar", {kInitialize, kSource, 40});
@@ -45,7 +46,8 @@ HRESULT LSendZirazoPackPanel::Initialize()
     }
     m_handler->RegisterNotification(&Panel::OnClose, RCPtr<LNotificationDistributor>(m_closeButton.Get()),
                                     NID_LEFT_CLICK, 0);
-    LZirazoManager::Create(m_manager);
+    // Files only: neither reads nor loads the live preset.
+    LZirazoManager::Create(m_manager, nullptr);
     return S_OK;
 }
 

@@ -62,7 +62,8 @@ const WideString& TagTextOf(const ZirazoTags& tags, std::unordered_map<uint32_t,
 HRESULT LZirazoBrowserPanel::Initialize()
 {
     m_services = &TakeServices(*this, kInitialize);
-    LPanel::Initialize();
+    if (const HRESULT base = LPanel::Initialize(); Failed(base))
+        return base;
     CreateHandler();
     m_tagFilter = RequireChild<LCheckedComboBox>(*this, u"tagsFilterCheckedComboBox", {kInitialize, kSource, 38});
     const RCPtr<LControl> searchParent = GetChildControl(Text(u"searchTextBox"));

@@ -20,7 +20,8 @@ constexpr char kSource[] = "ZirazoTagsEditorPanel";
 
 HRESULT LZirazoTagsEditorPanel::Initialize()
 {
-    LPanel::Initialize();
+    if (const HRESULT base = LPanel::Initialize(); Failed(base))
+        return base;
     CreateHandler();
     m_label = RequireChild<LLabel>(*this, u"tagsLabel", {kInitialize, kSource, 39});
     m_template = RequireChild<LButton>(*this, u"templateTagButton", {kInitialize, kSource, 40});

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace KX::Testing {
@@ -62,6 +63,35 @@ TEST_F(ListRowsTest, AThousandItemsUseAtMostElevenRows)
     EXPECT_EQ(RowText(*list, 9), "Item 109");
     EXPECT_LE(list->GetRowCount(), 11u) << "scrolling refills the rows";
     EXPECT_EQ(list->GetRowControl(0)->GetPositionInParent().y, 0) << "the rows stay in place";
+}
+
+// A setter of one item told an index out of range says so, as insertion and removal do, and
+// leaves every item as it was.
+TEST_F(ListRowsTest, ItemSettersRefuseAnIndexOutOfRange)
+{
+    const RCPtr<LListBox> list = MakeList(3);
+    ASSERT_TRUE(list);
+    const RCPtr<LRefCountedObject> text = CreateStringable(WideString(u"Other"));
+    const struct {
+        const char* setter;
+        std::function<HRESULT(int32_t)> set;
+    } setters[] = {
+        {"value", [&](int32_t i) { return list->SetItemValue(i, 5.0); }},
+        {"text", [&](int32_t i) { return list->SetItemText(i, text); }},
+        {"record", [&](int32_t i) { return list->SetItemRecord(i, text, 5.0, true, true); }},
+        {"alternate", [&](int32_t i) { return list->SetItemAlternate(i, true); }},
+        {"separator", [&](int32_t i) { return list->SetItemSeparator(i, true); }},
+    };
+    for (const auto& setter : setters)
+        for (const int32_t index : {-1, 3, 1000}) {
+            EXPECT_EQ(setter.set(index), E_INVALIDARG) << setter.setter << " at " << index;
+            for (int32_t i = 0; i < 3; ++i) {
+                EXPECT_EQ(Narrow(list->GetItemText(i)), "Item " + std::to_string(i)) << setter.setter;
+                EXPECT_EQ(list->GetItemValue(i), 0.0) << setter.setter;
+                EXPECT_FALSE(list->IsItemAlternate(i)) << setter.setter;
+            }
+        }
+    EXPECT_GE(list->SetItemValue(2, 5.0), 0) << "the last item is in range";
 }
 
 TEST_F(ListRowsTest, ScrollToItemBelowPutsItInTheLastRowAndAboveInTheTop)

@@ -275,7 +275,8 @@ public:
             XNode::Create(list, XNode::String)->SetString(std::string(64, char('A' + i % 26)));
         for (int round = 0;; ++round) {
             root->FindPath("Round", XNode::PathCreate)->SetInteger(round);
-            root->Save(path);
+            // Killed mid-save by the parent: what this round's save answers is never read.
+            static_cast<void>(root->Save(path));
             // Tells the parent a whole save is on disk, so a loaded machine can't make it kill first.
             if (round == 0)
                 std::ofstream(std::string(path) + ".started").put('1');

@@ -83,7 +83,7 @@ protected:
     {
         Platform::MidiUseSystemDevices(false);
         CenterRecorder::Center()->DiscardQueued();
-        m_link = LDeviceCommunicationInterfaceMidi::Create();
+        m_link = LDeviceCommunicationInterfaceMidi::Create(nullptr, nullptr); // what it captures goes to the receiver
         m_link->SetReceiver(&m_receiver);
         m_recorder = CenterRecorder::Create({VX21_KEY_PRESS_NOTIFICATION, VX21_PITCH_WHEEL_MOVED_NOTIFICATION,
                                              VX21_HOLD_BUTTON_STATE_CHANGED_NOTIFICATION, VX21_PATCH_RECIEVED_NOTIFICATION,

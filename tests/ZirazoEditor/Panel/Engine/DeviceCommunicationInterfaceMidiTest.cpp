@@ -46,16 +46,15 @@ protected:
     {
         Platform::MidiUseSystemDevices(false);
         CenterRecorder::Center()->DiscardQueued();
-        m_link = LDeviceCommunicationInterfaceMidi::Create();
+        // Handed as the engine hands itself: no engine is installed anywhere.
         m_engine = KX::RCPtr<RecordingEngine>(new RecordingEngine());
+        m_link = LDeviceCommunicationInterfaceMidi::Create(m_engine.Get(), &KXTest::TestEngineApplication::Instance());
         m_engine->link = m_link.Get();
-        KXTest::TestEngineApplication::Instance().SetEngine(m_engine.Get());
         m_link->SetReceiver(&m_receiver);
     }
     void TearDown() override
     {
         m_link = nullptr;
-        KXTest::TestEngineApplication::Instance().SetEngine(nullptr);
         m_engine = nullptr;
         CenterRecorder::Center()->DiscardQueued();
         Platform::MidiUseSystemDevices(true);

@@ -82,7 +82,7 @@ protected:
 
     void Start()
     {
-        m_engine = RCPtr<LRootModuleEngine>(new LRootModuleEngine());
+        m_engine = RCPtr<LRootModuleEngine>(new LRootModuleEngine(&KXTest::TestEngineApplication::Instance()));
         KXTest::TestEngineApplication::Instance().SetEngine(m_engine.Get());
         ASSERT_EQ(m_engine->Initialize(0), S_OK);
     }

@@ -7,6 +7,7 @@
 #include "KXFramework/Notification/NotificationDistributor.h"
 #include "Panel/Engine/DeviceCommunicationBase.h"
 #include "Panel/Engine/RootModuleEngine.h"
+#include "tests/support/TestEngineApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -163,7 +164,8 @@ public:
 // An engine on the fake link, with the worker period short enough for tests.
 class TestEngine : public LRootModuleEngine {
 public:
-    explicit TestEngine(const KX::RCPtr<FakeLink>& link, uint32_t workerPeriodMs = 20) : m_link(link)
+    explicit TestEngine(const KX::RCPtr<FakeLink>& link, uint32_t workerPeriodMs = 20)
+        : LRootModuleEngine(&KXTest::TestEngineApplication::Instance()), m_link(link)
     {
         m_workerPeriodMs = workerPeriodMs;
     }

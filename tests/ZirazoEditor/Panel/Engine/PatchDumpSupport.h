@@ -84,8 +84,8 @@ inline std::map<uint32_t, std::pair<bool, uint32_t>> ValueFieldIds()
 inline DeviceValues LiveValues(const PatchMainRecord& main, const PatchSequenceRecord& sequence)
 {
     CollectedValues collector;
-    LoadPatchFlags(main.flags, sequence.flags, &collector);
-    LoadPatchBytes(main.bytes, sequence.bytes, &collector);
+    LoadPatchFlags(main.flags, sequence.flags, collector);
+    LoadPatchBytes(main.bytes, sequence.bytes, collector);
     for (const auto& [id, place] : ValueFieldIds())
         collector.collected[id] = VX21::PatchValueToParamValue((place.first ? sequence.values : main.values)[place.second]);
     return collector.collected;
@@ -98,9 +98,9 @@ inline std::vector<uint32_t> FieldIds(bool flags)
     const PatchSequenceRecord sequence{};
     CollectedValues collector;
     if (flags)
-        LoadPatchFlags(main.flags, sequence.flags, &collector);
+        LoadPatchFlags(main.flags, sequence.flags, collector);
     else
-        LoadPatchBytes(main.bytes, sequence.bytes, &collector);
+        LoadPatchBytes(main.bytes, sequence.bytes, collector);
     return collector.order;
 }
 

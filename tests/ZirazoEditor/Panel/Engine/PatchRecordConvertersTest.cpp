@@ -88,7 +88,7 @@ TEST(PatchConverters, RestFlagTravelsInControlFormAndLoadsBack)
     EXPECT_EQ(sequence.flags[1], 0);
     EXPECT_EQ(sequence.flags[64], 1);
     KXTest::CollectedValues collector;
-    LoadPatchFlags(main.flags, sequence.flags, &collector);
+    LoadPatchFlags(main.flags, sequence.flags, collector);
     EXPECT_EQ(collector.collected[163], 0);
     EXPECT_EQ(collector.collected[172], 1);
     EXPECT_EQ(collector.collected[164], 1);
@@ -172,9 +172,9 @@ TEST(PatchConverters, LoadIntoTheEngineSetsEveryFieldAsASignedValue)
     EXPECT_EQ(ApplyParamValue(1, 1, nullptr), KX::E_FAIL) << "nowhere to go";
     const KX::RCPtr<KXTest::RecordingEngine> engine(new KXTest::RecordingEngine());
     EngineValueTarget target(*engine);
-    LoadPatchFlags(main.flags, sequence.flags, &target);
+    LoadPatchFlags(main.flags, sequence.flags, target);
     EXPECT_EQ(engine->sets.size(), 421u);
-    LoadPatchBytes(main.bytes, sequence.bytes, &target);
+    LoadPatchBytes(main.bytes, sequence.bytes, target);
     EXPECT_EQ(engine->sets.size(), 421u + 238u);
     for (const auto& set : engine->sets)
         ASSERT_EQ(set.value.GetType(), KX::VariantInt16) << set.id;

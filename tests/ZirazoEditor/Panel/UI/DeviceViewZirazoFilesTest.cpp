@@ -81,7 +81,7 @@ protected:
         for (const auto& [id, value] : values)
             Set(id, value);
         RCPtr<LZirazoManager> writer;
-        LZirazoManager::Create(writer);
+        LZirazoManager::Create(writer, KXTest::TestEngineApplication::Instance().GetParamEngine());
         const std::string path = (folder.Path() / name).string();
         EXPECT_EQ(writer->WriteCurrentZirazoFile(FromUtf8(path)), S_OK);
         writer->ReleaseInternalReferences();
@@ -290,9 +290,9 @@ TEST_F(DeviceViewFilesTest, ADroppedPresetFileLoadsLiveThroughTheDeviceView)
     WideStringArray files;
     files.Add(FromUtf8(path));
     EXPECT_TRUE(editor->QueryDropFiles(files));
-    const Platform::MessageBoxSink previous = Platform::SetMessageBoxSink([](const Platform::MessageBoxRequest&) { return 6; });
+    KXTest::TestEngineApplication::Instance().SetAnswers({6}); // Yes, through the services the page was handed
     editor->DropFiles(files);
-    Platform::SetMessageBoxSink(previous);
+    KXTest::TestEngineApplication::Instance().TakeBoxes();
     EXPECT_TRUE(DrainUntil([&] {
         view->OnIdle();
         return Value(kCutoffID) == 3333;
@@ -419,7 +419,7 @@ TEST_F(DeviceViewLibraryTest, SaveZirazoRewritesALaterEntrysFileKeepingAuthorAnd
     SetTag(2, 0);
     Command(u"NID_SAVE_CURRENT_ZIRAZO_TO_LIBRARY_REQ");
     RCPtr<LZirazoManager> reader;
-    LZirazoManager::Create(reader);
+    LZirazoManager::Create(reader, KXTest::TestEngineApplication::Instance().GetParamEngine());
     Array<LZirazoManager::ParamValue> values;
     ASSERT_EQ(reader->ReadZirazoFile(before->GetFilePath(), values), 0);
     reader->ReleaseInternalReferences();
@@ -570,7 +570,7 @@ TEST_F(DeviceViewLibraryTest, AFactoryPresetFileLoadedSendsItsValuesToTheInstrum
 {
     const WideString path = library->GetAt(5)->GetDescriptor()->GetFilePath();
     RCPtr<LZirazoManager> reader;
-    LZirazoManager::Create(reader);
+    LZirazoManager::Create(reader, KXTest::TestEngineApplication::Instance().GetParamEngine());
     Array<LZirazoManager::ParamValue> values;
     ASSERT_EQ(reader->ReadZirazoFile(path, values), 0);
     reader->ReleaseInternalReferences();

@@ -4,7 +4,7 @@
 #include "EditorPageTestSupport.h"
 #include "PanelsOverMidiTestSupport.h"
 
-#include "KXFramework/Platform/Windows/MessageBox.h"
+#include "tests/support/TestEngineApplication.h"
 #include "Panel/Engine/PatchCodec.h"
 #include "Panel/Engine/PatchRecordConverters.h"
 #include "tests/ZirazoEditor/Panel/Engine/PatchDumpSupport.h"
@@ -84,10 +84,10 @@ TEST_F(EditorPageOverMidi, ADroppedDumpReachesTheInstrumentsEditBuffer)
     WideStringArray files;
     files.Add(path);
 
-    const Platform::MessageBoxSink previous = Platform::SetMessageBoxSink([](const Platform::MessageBoxRequest&) { return 6; });
+    KXTest::TestEngineApplication::Instance().SetAnswers({6}); // Yes, through the services the page was handed
     ASSERT_TRUE(page->QueryDropFiles(files));
     EXPECT_EQ(page->DropFiles(files), 1);
-    Platform::SetMessageBoxSink(previous);
+    KXTest::TestEngineApplication::Instance().TakeBoxes();
     for (const auto& [id, value] : values)
         EXPECT_TRUE(DrainUntil([&] { return instrument.GetParamValue(int(id)) == std::optional<int16_t>(value); }))
             << "parameter " << id;

@@ -336,8 +336,9 @@ protected:
     void SetUp() override
     {
         EditorPage::SetUp();
-        Platform::SetMessageBoxSink([this](const Platform::MessageBoxRequest& request) {
-            asked.push_back(request.text);
+        // The page asks through the services its root handed it: the test application's.
+        KXTest::TestEngineApplication::Instance().SetAnswerer([this](const KXTest::TestEngineApplication::Box& box) {
+            asked.push_back(Text8(box.text));
             return answer;
         });
         KXTest::TestEngineApplication::Instance().SetEngine(engine.Get());
@@ -345,7 +346,8 @@ protected:
     void TearDown() override
     {
         KXTest::TestEngineApplication::Instance().SetEngine(nullptr);
-        Platform::SetMessageBoxSink({});
+        KXTest::TestEngineApplication::Instance().SetAnswerer({});
+        KXTest::TestEngineApplication::Instance().TakeBoxes();
         EditorPage::TearDown();
     }
     // What the engine was given: (id, value).

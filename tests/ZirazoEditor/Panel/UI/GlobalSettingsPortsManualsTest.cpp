@@ -60,6 +60,18 @@ protected:
         panel = MakePanel();
         ASSERT_TRUE(panel);
     }
+    // A box the panel told through the services its root handed it (the test application's).
+    struct ToldBox {
+        std::string text, caption;
+        uint32_t type;
+    };
+    static std::vector<ToldBox> ToldBoxes()
+    {
+        std::vector<ToldBox> told;
+        for (const auto& box : KXTest::TestEngineApplication::Instance().TakeBoxes())
+            told.push_back({Text8(box.text), Text8(box.caption), box.type});
+        return told;
+    }
     void TearDown() override
     {
         KXTest::TestEngineApplication& app = KXTest::TestEngineApplication::Instance();
@@ -167,12 +179,9 @@ TEST_F(GlobalSettingsPortsManualsTest, TheSoftwareManualOpensFromTheUserGuideFol
 
 TEST_F(GlobalSettingsPortsManualsTest, AMissingUserGuideExplainsItselfInAMessageBox)
 {
-    std::vector<Platform::MessageBoxRequest> boxes;
-    Platform::ScopedMessageBoxSink sink([&](const Platform::MessageBoxRequest& request) {
-        boxes.push_back(request);
-        return 0;
-    });
+    std::vector<ToldBox> boxes;
     Click(panel->GetManualButton(2));
+    boxes = ToldBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "The user guide failed to open.");
     EXPECT_EQ(boxes[0].caption, "Open User Guide Failed");
@@ -188,14 +197,11 @@ TEST_F(GlobalSettingsPortsManualsTest, AManualWithoutAnOpenerExplainsItselfInAMe
     const std::string guide = Text8(panel->GetSoftwareManualPath());
     std::filesystem::create_directories(std::filesystem::path(guide).parent_path());
     std::ofstream(guide) << "%PDF-1.4\n";
-    std::vector<Platform::MessageBoxRequest> boxes;
-    Platform::ScopedMessageBoxSink sink([&](const Platform::MessageBoxRequest& request) {
-        boxes.push_back(request);
-        return 0;
-    });
+    std::vector<ToldBox> boxes;
     for (uint32_t button : {0u, 1u, 2u}) {
         boxes.clear();
         Click(panel->GetManualButton(button));
+        boxes = ToldBoxes();
         ASSERT_EQ(boxes.size(), 1u) << button;
         EXPECT_NE(boxes[0].caption.find("Failed"), std::string::npos) << button;
         EXPECT_EQ(boxes[0].type, 0u) << button;
@@ -221,21 +227,19 @@ TEST_F(GlobalSettingsPortsManualsTest, AnOpenerEndingWithAnErrorIsToldInABoxNami
     const std::string guide = Text8(panel->GetSoftwareManualPath());
     std::filesystem::create_directories(std::filesystem::path(guide).parent_path());
     std::ofstream(guide) << "%PDF-1.4\n";
-    std::vector<Platform::MessageBoxRequest> boxes;
-    Platform::ScopedMessageBoxSink sink([&](const Platform::MessageBoxRequest& request) {
-        boxes.push_back(request);
-        return 0;
-    });
+    std::vector<ToldBox> boxes;
     const char* const named[] = {"English hardware manual", "Japanese hardware manual", "user guide"};
     for (uint32_t button : {0u, 1u, 2u}) {
         boxes.clear();
         Click(panel->GetManualButton(button));
+        boxes = ToldBoxes();
         ASSERT_EQ(boxes.size(), 1u) << button;
         EXPECT_NE(boxes[0].text.find(named[button]), std::string::npos) << boxes[0].text;
     }
     InstallOpener();
     boxes.clear();
     Click(panel->GetManualButton(0));
+    boxes = ToldBoxes();
     EXPECT_TRUE(boxes.empty()) << boxes[0].text;
 }
 

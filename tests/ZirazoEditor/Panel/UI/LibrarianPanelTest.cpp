@@ -203,7 +203,7 @@ protected:
 TEST_F(LibrarianOverMidi, BuildingFromTheInstrumentWhileDisconnectedDoesNothing)
 {
     // An engine that never reached the instrument stands in for the connected one.
-    const RCPtr<LRootModuleEngine> unplugged(new LRootModuleEngine());
+    const RCPtr<LRootModuleEngine> unplugged(new LRootModuleEngine(&KXTest::TestEngineApplication::Instance()));
     root->SetEngine(unplugged.Get());
     ASSERT_NE(unplugged->GetConnectionState(), LRootModuleEngine::Connected);
     EXPECT_EQ(Narrow(packsTab->CreatePackFromDevice()), "");

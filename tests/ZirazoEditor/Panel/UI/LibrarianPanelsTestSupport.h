@@ -136,7 +136,7 @@ protected:
         RegisterApplicationControlClasses(factory);
         factory->RegisterControlClass(WideString(KXTest::TestRootControl::kSkinClassName),
                                       &CreateControlInstance<KXTest::TestRootControl>);
-        LZirazoLibrary::Create(library);
+        LZirazoLibrary::Create(library, KXTest::TestEngineApplication::Instance());
         LibrarianLibraries::SetZirazoLibrary(library);
         AddPreset("Bass");
         AddPreset("Keys");

@@ -49,7 +49,7 @@ protected:
     {
         fs::create_directories(m_product);
         std::ofstream(m_product + "/FactoryLibrary.zip") << "not an archive"; // no factory pack
-        LZirazoPackLibrary::Create(packs);
+        LZirazoPackLibrary::Create(packs, KXTest::TestEngineApplication::Instance());
         LibrarianLibraries::SetPackLibrary(packs);
         app->dialogs[Narrow(kImportLibraryPacksZirazosExistDialogName)] = PackConflictsDialogDescriptor();
         app->dialogs[Narrow(kRenameImportFileDialogName)] = RenameDialogDescriptor();
@@ -589,7 +589,7 @@ TEST_F(LibraryPacksPanelTest, BuildingFromTheInstrumentStartsOnlyWhenConnected)
         std::unique_ptr<BrevandelSim::LSimLoopbackLink> cable;
         if (withInstrument)
             cable = BrevandelSim::LSimLoopbackLink::Attach(instrument, "Varn Brevandel");
-        const RCPtr<LRootModuleEngine> engine(new LRootModuleEngine());
+        const RCPtr<LRootModuleEngine> engine(new LRootModuleEngine(&KXTest::TestEngineApplication::Instance()));
         KXTest::ScopedTestEngine scoped(engine.Get());
         engine->Initialize(0);
         EXPECT_EQ(engine->GetConnectionState() == LRootModuleEngine::Connected, withInstrument);

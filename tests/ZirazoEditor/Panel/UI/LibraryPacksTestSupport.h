@@ -66,12 +66,12 @@ protected:
         EditorPanelsFixture::SetUp();
         KXTest::TestEngineApplication::Instance();
         const std::string product = (m_folder.Path() / "Varn" / "Velmora").string();
-        LZirazoLibrary::Create(zirazos);
+        LZirazoLibrary::Create(zirazos, KXTest::TestEngineApplication::Instance());
         LibrarianLibraries::SetZirazoLibrary(zirazos);
         std::filesystem::create_directories(product);
         // Not an archive: the first start installs no factory pack.
         std::ofstream(product + "/FactoryLibrary.zip") << "not an archive";
-        LZirazoPackLibrary::Create(packs);
+        LZirazoPackLibrary::Create(packs, KXTest::TestEngineApplication::Instance());
         LibrarianLibraries::SetPackLibrary(packs);
         Drain();
     }

@@ -50,7 +50,7 @@ protected:
         Platform::MidiUseSystemDevices(false);
         const RCPtr<StartUpAnswers> answers(new StartUpAnswers());
         cable = BrevandelSim::LSimLoopbackLink::Attach(instrument, "Varn Brevandel");
-        engine = RCPtr<LRootModuleEngine>(new LRootModuleEngine());
+        engine = RCPtr<LRootModuleEngine>(new LRootModuleEngine(&KXTest::TestEngineApplication::Instance()));
         KXTest::TestEngineApplication::Instance().SetEngine(engine.Get());
         ASSERT_EQ(engine->Initialize(0), S_OK);
         ASSERT_EQ(engine->GetConnectionState(), LRootModuleEngine::Connected);

@@ -49,7 +49,7 @@ protected:
         EditorPanelsFixture::SetUp();
         Platform::MidiUseSystemDevices(false);
         cable = LSimLoopbackLink::Attach(instrument, "Varn Brevandel");
-        engine = RCPtr<LRootModuleEngine>(new LRootModuleEngine());
+        engine = RCPtr<LRootModuleEngine>(new LRootModuleEngine(&KXTest::TestEngineApplication::Instance()));
         KXTest::TestEngineApplication::Instance().SetEngine(engine.Get());
         ASSERT_EQ(engine->Initialize(0), S_OK);
         ASSERT_EQ(engine->GetConnectionState(), LRootModuleEngine::Connected);

@@ -5,6 +5,7 @@
 
 #include "DeviceControl/GeneratedCode/Engine/Src/KeyboardOctave.h"
 #include "DeviceControl/GeneratedCode/Engine/Src/ParamTable.h"
+#include "EditorPageTestSupport.h"
 #include "EditorPanelsTestSupport.h"
 #include "GlobalSettingsTestSupport.h"
 #include "Panel/UI/EditorArpPanel.h"
@@ -22,6 +23,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 namespace KX::Testing {
@@ -81,28 +83,35 @@ struct SectionPanel {
     const SectionTable& table;
     // The parameters with a control that the panel binds by its own code instead of a row.
     std::set<std::string> boundByHand;
+    std::type_index type;
 };
+
+template <class Panel>
+SectionPanel Listed(const char16_t* skin, std::set<std::string> boundByHand = {})
+{
+    return {Panel::kSkinClassName, skin, Panel::ControlTable(), std::move(boundByHand), std::type_index(typeid(Panel))};
+}
 
 const std::vector<SectionPanel>& SectionPanels()
 {
     static const std::vector<SectionPanel> panels = {
-        {LEditorFilterPanel::kSkinClassName, u"default", LEditorFilterPanel::ControlTable(), {}},
-        {LEditorMixerSettings::kSkinClassName, u"default", LEditorMixerSettings::ControlTable(), {}},
-        {LEditorEnvelopesPanel::kSkinClassName, u"default", LEditorEnvelopesPanel::ControlTable(), {}},
-        {LEditorEnvelopPanel::kSkinClassName, u"filterEnvelope", LEditorEnvelopPanel::ControlTable(), {}},
-        {LEditorLFO2Panel::kSkinClassName, u"default", LEditorLFO2Panel::ControlTable(), {}},
-        {LEditorOSC1Panel::kSkinClassName, u"default", LEditorOSC1Panel::ControlTable(), {}},
-        {LEditorOSC2Panel::kSkinClassName, u"default", LEditorOSC2Panel::ControlTable(), {}},
-        {LEditorLFO1Panel::kSkinClassName, u"default", LEditorLFO1Panel::ControlTable(), {}},
-        {LEditorZirazoSettings::kSkinClassName, u"default", LEditorZirazoSettings::ControlTable(), {}},
-        {LEditorArpPanel::kSkinClassName, u"arp", LEditorArpPanel::ControlTable(), {}},
-        {LEditorKBOctavePanel::kSkinClassName, u"kbOctave", LEditorKBOctavePanel::ControlTable(), {"Octave"}},
-        {LEditorModWheelPanel::kSkinClassName, u"default", LEditorModWheelPanel::ControlTable(), {}},
-        {LEditorOutputPanel::kSkinClassName, u"default", LEditorOutputPanel::ControlTable(), {}},
-        {LEditorModulationSourcePanel::kSkinClassName, u"default", LEditorModulationSourcePanel::ControlTable(), {}},
-        {LSequenceEditPanel::kSkinClassName, u"default", LSequenceEditPanel::ControlTable(), {}},
-        {LSequencerStepEditPanel::kSkinClassName, u"default", LSequencerStepEditPanel::ControlTable(), {}},
-        {LSequencerNotePoolNotePanel::kSkinClassName, u"default", LSequencerNotePoolNotePanel::ControlTable(), {}},
+        Listed<LEditorFilterPanel>(u"default"),
+        Listed<LEditorMixerSettings>(u"default"),
+        Listed<LEditorEnvelopesPanel>(u"default"),
+        Listed<LEditorEnvelopPanel>(u"filterEnvelope"),
+        Listed<LEditorLFO2Panel>(u"default"),
+        Listed<LEditorOSC1Panel>(u"default"),
+        Listed<LEditorOSC2Panel>(u"default"),
+        Listed<LEditorLFO1Panel>(u"default"),
+        Listed<LEditorZirazoSettings>(u"default"),
+        Listed<LEditorArpPanel>(u"arp"),
+        Listed<LEditorKBOctavePanel>(u"kbOctave", {"Octave"}),
+        Listed<LEditorModWheelPanel>(u"default"),
+        Listed<LEditorOutputPanel>(u"default"),
+        Listed<LEditorModulationSourcePanel>(u"default"),
+        Listed<LSequenceEditPanel>(u"default"),
+        Listed<LSequencerStepEditPanel>(u"default"),
+        Listed<LSequencerNotePoolNotePanel>(u"default"),
     };
     return panels;
 }
@@ -129,6 +138,35 @@ TEST_F(SectionTablesTest, EveryRowNamesAParameterWhoseChildAndKindTheDescriptorH
             EXPECT_TRUE(classes.descriptorClasses.count(childClass)) << where << ": " << child << " is a " << childClass;
         }
     }
+}
+
+// The list above is the editor page's own: every section panel the shipped page holds, at any
+// depth (the sequencer page's too), is of a class listed, and every class listed is on the page,
+// so a section that joins the page cannot escape the checks here.
+class SectionTablesOnThePage : public EditorPageFixture {};
+
+void CollectSectionTypes(const LControl& control, std::set<std::type_index>& types)
+{
+    for (uint32_t i = 0; i < control.GetChildCount(); ++i)
+        if (const RCPtr<LControl>& child = control.GetChildAt(i)) {
+            if (dynamic_cast<const ISectionResetValues*>(child.Get()))
+                types.insert(std::type_index(typeid(*child)));
+            CollectSectionTypes(*child, types);
+        }
+}
+
+TEST_F(SectionTablesOnThePage, TheListedPanelsAreTheSectionsThePageHolds)
+{
+    ASSERT_TRUE(MakePage());
+    std::set<std::type_index> onThePage;
+    CollectSectionTypes(*page, onThePage);
+    std::set<std::type_index> listed;
+    for (const SectionPanel& panel : SectionPanels()) {
+        listed.insert(panel.type);
+        EXPECT_TRUE(onThePage.count(panel.type)) << Text8(WideString(panel.skinClass)) << " is listed but not on the page";
+    }
+    for (const std::type_index& type : onThePage)
+        EXPECT_TRUE(listed.count(type)) << type.name() << " is on the page but not listed";
 }
 
 // Held to the module rather than to a count: a parameter that gains a control in the model and

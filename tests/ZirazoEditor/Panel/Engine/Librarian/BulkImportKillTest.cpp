@@ -50,7 +50,7 @@ void SignalStart()
 KX::RCPtr<KX::LZirazoLibrary> OpenZirazos()
 {
     KX::RCPtr<KX::LZirazoLibrary> zirazos;
-    KX::LZirazoLibrary::Create(zirazos);
+    KX::LZirazoLibrary::Create(zirazos, KXTest::TestEngineApplication::Instance());
     KX::LibrarianLibraries::SetZirazoLibrary(zirazos);
     return zirazos;
 }
@@ -58,7 +58,7 @@ KX::RCPtr<KX::LZirazoLibrary> OpenZirazos()
 KX::RCPtr<KX::LZirazoPackLibrary> OpenPacks()
 {
     KX::RCPtr<KX::LZirazoPackLibrary> packs;
-    KX::LZirazoPackLibrary::Create(packs);
+    KX::LZirazoPackLibrary::Create(packs, KXTest::TestEngineApplication::Instance());
     KX::LibrarianLibraries::SetPackLibrary(packs);
     return packs;
 }

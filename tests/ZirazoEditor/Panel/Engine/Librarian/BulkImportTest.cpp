@@ -19,7 +19,7 @@ protected:
     void Start()
     {
         m_library = nullptr;
-        LZirazoLibrary::Create(m_library);
+        LZirazoLibrary::Create(m_library, KXTest::TestEngineApplication::Instance());
     }
     // Preset files "in/<name>.varnbrevandel" for the names; their paths.
     WideStringArray WriteSources(const WideStringArray& names)

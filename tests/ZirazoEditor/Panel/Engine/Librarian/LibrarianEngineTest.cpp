@@ -25,7 +25,10 @@ protected:
     RCPtr<LNotificationCenter> GetNotificationCenter() override { return GetNamedNotificationCenter(kCenter); }
 
 private:
-    explicit TestLibrary(const std::string& path) : LLibrarianEngine(Wide(path), kLibraryDocumentVersion) {}
+    explicit TestLibrary(const std::string& path)
+        : LLibrarianEngine(KXTest::TestEngineApplication::Instance(), Wide(path), kLibraryDocumentVersion)
+    {
+    }
 };
 
 RCPtr<LZirazoDescriptor> Descriptor(const char* file, const char* author = "Ann")

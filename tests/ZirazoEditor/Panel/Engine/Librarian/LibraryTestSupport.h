@@ -64,7 +64,7 @@ inline ValueArray MakePreset(const char* name, const char* author, const char* n
 inline KX::RCPtr<KX::LZirazoManager> MakeManager()
 {
     KX::RCPtr<KX::LZirazoManager> manager;
-    KX::LZirazoManager::Create(manager);
+    KX::LZirazoManager::Create(manager, KXTest::TestEngineApplication::Instance().GetParamEngine());
     return manager;
 }
 

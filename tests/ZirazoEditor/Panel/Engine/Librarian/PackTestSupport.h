@@ -70,11 +70,11 @@ protected:
         KX::LibrarianLibraries::SetZirazoLibrary(KX::RCPtr<KX::LZirazoLibrary>());
         m_packs = nullptr;
         m_zirazos = nullptr;
-        KX::LZirazoLibrary::Create(m_zirazos);
+        KX::LZirazoLibrary::Create(m_zirazos, KXTest::TestEngineApplication::Instance());
         KX::LibrarianLibraries::SetZirazoLibrary(m_zirazos);
         if (withoutFactoryPack && !std::filesystem::exists(m_product + "/FactoryLibrary.zip"))
             std::ofstream(m_product + "/FactoryLibrary.zip") << "not an archive";
-        KX::LZirazoPackLibrary::Create(m_packs);
+        KX::LZirazoPackLibrary::Create(m_packs, KXTest::TestEngineApplication::Instance());
         KX::LibrarianLibraries::SetPackLibrary(m_packs);
     }
 

@@ -55,7 +55,7 @@ protected:
 TEST_F(RootModuleEngineParamsTest, PresetFilesLoadIntoAndSaveFromTheEngine)
 {
     RCPtr<LZirazoManager> manager;
-    LZirazoManager::Create(manager);
+    LZirazoManager::Create(manager, KXTest::TestEngineApplication::Instance().GetParamEngine());
     Array<LZirazoManager::ParamValue> values;
     values.Add({7, VariantFast(), VariantFast(int16_t{1234})});
     values.Add({51, VariantFast(), VariantFast(int16_t{4321})});

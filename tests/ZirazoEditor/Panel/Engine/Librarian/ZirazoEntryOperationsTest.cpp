@@ -24,7 +24,7 @@ class ZirazoEntryOperationsTest : public LibraryFolderTest {
 protected:
     ZirazoEntryOperationsTest()
     {
-        LZirazoLibrary::Create(m_library);
+        LZirazoLibrary::Create(m_library, KXTest::TestEngineApplication::Instance());
         LibrarianLibraries::SetZirazoLibrary(m_library);
     }
     ~ZirazoEntryOperationsTest() override { LibrarianLibraries::SetZirazoLibrary(RCPtr<LZirazoLibrary>()); }

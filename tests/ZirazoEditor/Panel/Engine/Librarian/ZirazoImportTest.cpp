@@ -20,7 +20,7 @@ namespace {
 
 class ZirazoImportTest : public LibraryFolderTest {
 protected:
-    ZirazoImportTest() { LZirazoLibrary::Create(m_library); }
+    ZirazoImportTest() { LZirazoLibrary::Create(m_library, KXTest::TestEngineApplication::Instance()); }
 
     std::string WritePreset(const std::string& file, const ValueArray& values)
     {

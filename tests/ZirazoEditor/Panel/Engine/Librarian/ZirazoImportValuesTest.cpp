@@ -77,7 +77,7 @@ std::vector<uint16_t> LegacyVersion3Words(const PatchMainRecord& main, const Pat
 
 class ZirazoImportValues : public LibraryFolderTest {
 protected:
-    ZirazoImportValues() { LZirazoLibrary::Create(m_library); }
+    ZirazoImportValues() { LZirazoLibrary::Create(m_library, KXTest::TestEngineApplication::Instance()); }
 
     // Writes the dump file, imports it under the name and reads back the preset file it made.
     ValueArray ImportDump(const std::string& name, const std::string& dump)

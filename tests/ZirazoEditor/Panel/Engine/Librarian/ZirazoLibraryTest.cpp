@@ -19,7 +19,7 @@ protected:
     RCPtr<LZirazoLibrary> Start()
     {
         m_library = nullptr;
-        LZirazoLibrary::Create(m_library);
+        LZirazoLibrary::Create(m_library, KXTest::TestEngineApplication::Instance());
         return m_library;
     }
     // A library holding one user preset "Bass" besides the factory ones.

@@ -48,7 +48,7 @@ WideString ManagerTestWide(const std::string& text)
 RCPtr<LZirazoManager> MakeZirazoManager()
 {
     RCPtr<LZirazoManager> manager;
-    LZirazoManager::Create(manager);
+    LZirazoManager::Create(manager, KXTest::TestEngineApplication::Instance().GetParamEngine());
     return manager;
 }
 
