@@ -100,10 +100,11 @@ for row in "${rows[@]}"; do
     if ! KX_BUILD_JOBS="$jobs" KX_BUILD_TARGETS="$targets" "$clone/scripts/build.sh" "$build" >"$log" 2>&1; then
         verdict="killed by the compiler"
     else
-        # Only the tests of the rebuilt executables: the others still hold the unchanged code.
+        # Only the tests of the rebuilt executables: the others still hold the unchanged code. The
+        # player's scenarios carry the label "acceptance", not their executable's name.
         labels=()
         if [ -n "$targets" ]; then
-            labels=(-L "^($(sed -e 's/_tests\b//g' -e 's/ \+/|/g' <<<"$targets"))\$")
+            labels=(-L "^($(sed -e 's/\bvelmora_acceptance\b/acceptance/g' -e 's/_tests\b//g' -e 's/ \+/|/g' <<<"$targets"))\$")
         fi
         (
             cd "$build"
