@@ -39,6 +39,9 @@ public:
             LFrameworkApp::ReceiveNotification(distributor, notification);
             return;
         }
+        // Answered from here on, whether it exits or refuses: a box the refusal or the close
+        // raises runs as any other.
+        Platform::MessageLoop::AnswerQuitRequest();
         if (!CanCloseAppEditor() || !CanExit())
             return;
         LFrameworkApp::ReceiveNotification(distributor, notification);
@@ -246,13 +249,15 @@ public:
     // Whether the program may quit now.
     virtual bool CanExit() = 0;
 
-    // Posts NID_APP_EXIT_REQ to the "application" center (any thread).
+    // Posts NID_APP_EXIT_REQ to the "application" center (any thread). A request that cannot be
+    // posted is answered at once: nothing would answer it, and boxes would end unread for ever.
     static void PostExitRequest()
     {
         RCPtr<LNotification> request;
         LNotification::Create(request, NID_APP_EXIT_REQ, ConstRCPtr<LRefCountedObject>());
-        if (const RCPtr<LNotificationCenter> center = FindApplicationCenter())
-            center->PostNotification(request);
+        const RCPtr<LNotificationCenter> center = FindApplicationCenter();
+        if (!center || !request || Failed(center->PostNotification(request)))
+            Platform::MessageLoop::AnswerQuitRequest();
     }
 
 protected:

@@ -23,9 +23,13 @@ std::atomic<uint32_t> g_wakeEvent{0};
 std::atomic<bool> g_wakeQueued{false};
 std::atomic<std::thread::id> g_loopThread{};
 std::atomic<uint64_t> g_messages{0};
-// Set by an end signal or SDL's quit request, taken by the outermost loop. A signal handler may
-// only touch lock-free atomics.
+// Set by an end signal or SDL's quit request; it stays set until the application has answered
+// the exit request the outermost loop made of it, so that a box raised in between (from a queued
+// notification ahead of the exit request) ends at once instead of holding the exit up behind it.
+// A signal handler may only touch lock-free atomics.
 std::atomic<bool> g_quitRequestPending{false};
+// Set once the outermost loop has handed the pending request on.
+std::atomic<bool> g_quitRequestHandedOn{false};
 std::atomic<bool> g_loopReady{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 std::mutex g_handlerLock;
@@ -48,8 +52,16 @@ void OnEndSignal(int)
     g_quitRequestPending.store(true);
 }
 
-// The pending request, once: true for the loop that takes it.
-bool TakeQuitRequest() { return g_quitRequestPending.exchange(false); }
+// The pending request, once: true for the loop that hands it on. Without a handler to answer it
+// the request is dropped here.
+bool TakeQuitRequest(bool answered)
+{
+    if (!g_quitRequestPending.load())
+        return false;
+    if (!answered)
+        return g_quitRequestPending.exchange(false);
+    return !g_quitRequestHandedOn.exchange(true);
+}
 
 bool MessageWaiting() { return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE; }
 
@@ -174,6 +186,13 @@ void MessageLoop::CatchEndSignals()
 
 bool MessageLoop::IsQuitRequestPending() { return g_quitRequestPending.load(); }
 
+void MessageLoop::AnswerQuitRequest()
+{
+    // Cleared before the hand-on mark: a signal in between is a new request, handed on again.
+    g_quitRequestPending.store(false);
+    g_quitRequestHandedOn.store(false);
+}
+
 bool MessageLoop::Initialize()
 {
     CatchEndSignals();
@@ -186,6 +205,7 @@ bool MessageLoop::Initialize()
     g_wakeQueued = false;
     g_loopThread = std::this_thread::get_id();
     g_quitRequestPending = false;
+    g_quitRequestHandedOn = false;
     g_loopReady = true;
     return true;
 }
@@ -200,7 +220,7 @@ int32_t MessageLoop::Run(const Handlers& handlers)
 {
     RunPaint();
     for (;;) {
-        if (TakeQuitRequest() && handlers.quitRequested)
+        if (TakeQuitRequest(static_cast<bool>(handlers.quitRequested)))
             handlers.quitRequested();
         RunIdle(handlers);
         SDL_Event event;

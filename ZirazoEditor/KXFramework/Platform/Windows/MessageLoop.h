@@ -10,11 +10,12 @@
 // thread) wakes the loop through WakeForIdle instead of leaving it to the next tick.
 //
 // The end signals (SIGTERM, SIGINT, SIGHUP: a log-out, Ctrl+C, a closed terminal) and SDL's quit
-// request leave a quit request pending. The outermost loop takes it at its next wake and hands it
-// to its quit-request handler (the shell posts its exit request, which it may refuse) instead of
-// ending by itself. A nested loop (a box, a file chooser) ends at once while one is pending and
+// request leave a quit request pending. The outermost loop hands it, once, to its quit-request
+// handler at its next wake (the shell posts its exit request, which it may refuse) instead of
+// ending by itself; the request stays pending until the application answers it
+// (AnswerQuitRequest). A nested loop (a box, a file chooser) ends at once while one is pending and
 // leaves it to the outer loop: the exit then runs from the main loop, as a close does, never
-// under an open box. A signal that comes before the loop is ready ends the program at once with
+// under an open box, nor behind a box raised before the exit request is answered. A signal that comes before the loop is ready ends the program at once with
 // success, as nothing is open yet.
 
 #include <cstdint>
@@ -50,8 +51,11 @@ public:
     // Takes the end signals from here on (Initialize does too); once the loop is ready they become
     // its quit request, before that they end the program at once with exit code 0.
     static void CatchEndSignals();
-    // True while a quit request is pending: no loop has taken it yet.
+    // True while a quit request is pending: not yet answered.
     static bool IsQuitRequestPending();
+    // The application has answered the exit request made of the pending quit request (it exits or
+    // refuses): boxes run again, and a later signal is a new request.
+    static void AnswerQuitRequest();
 
     // Starts SDL's event queue, which needs no display, and catches the end signals. False when
     // SDL cannot start it.
