@@ -68,6 +68,15 @@ ArrowAction ClassifyArrowKey(const KeyCode& key)
     return virtualKey == VirtualKeys::kRight || virtualKey == VirtualKeys::kUp ? ArrowAction::Raise : ArrowAction::Lower;
 }
 
+int32_t OptionArrowStep(const KeyCode& key)
+{
+    if (key.code == KeyCode::KeyDownCode(VirtualKeys::kRight) || key.code == KeyCode::KeyDownCode(VirtualKeys::kDown))
+        return 1;
+    if (key.code == KeyCode::KeyDownCode(VirtualKeys::kLeft) || key.code == KeyCode::KeyDownCode(VirtualKeys::kUp))
+        return -1;
+    return 0;
+}
+
 int32_t WheelStep(const LMouseWheelParam& wheel)
 {
     const bool raises = wheel.m_direction == WheelDirections::kAwayFromUser || wheel.m_direction == WheelDirections::kRight;

@@ -31,6 +31,11 @@ enum class ArrowAction { None, Release, Raise, Lower };
 // / Left or Down with no modifier. None: every other key, arrows with a modifier included.
 ArrowAction ClassifyArrowKey(const KeyCode& key);
 
+// How a row of options steps on an arrow press with no modifier: +1 (to the next option) for Right
+// and Down, -1 for Left and Up, 0 for every other key. Options read left to right and top to bottom,
+// unlike a value, which Up raises.
+int32_t OptionArrowStep(const KeyCode& key);
+
 // +1 for the vertical wheel turned away from the user and the horizontal wheel to the right,
 // -1 for the other two directions.
 int32_t WheelStep(const LMouseWheelParam& wheel);

@@ -55,13 +55,8 @@ HRESULT LRadioButtonPanel::OnKeyHook(const RCPtr<LKeyParam>& key)
 {
     if (!key)
         return S_FALSE;
-    const uint32_t code = key->GetKeyCode().code;
-    int32_t step = 0;
-    if (code == KeyCode::KeyDownCode(VirtualKeys::kRight) || code == KeyCode::KeyDownCode(VirtualKeys::kDown))
-        step = 1;
-    else if (code == KeyCode::KeyDownCode(VirtualKeys::kLeft) || code == KeyCode::KeyDownCode(VirtualKeys::kUp))
-        step = -1;
-    else
+    const int32_t step = ValueSteps::OptionArrowStep(key->GetKeyCode());
+    if (step == 0)
         return S_FALSE;
     const int32_t selected = GetSelectedIndex();
     const int32_t next = selected < 0 ? NextEnabledButton(-1, 1) : NextEnabledButton(selected, step);

@@ -114,13 +114,8 @@ HRESULT LIncDecButtonsSelectionControl::OnKeyHook(const RCPtr<LKeyParam>& key)
 {
     if (!key)
         return S_FALSE;
-    const uint32_t code = key->GetKeyCode().code;
-    int32_t step = 0;
-    if (code == KeyCode::KeyDownCode(VirtualKeys::kRight) || code == KeyCode::KeyDownCode(VirtualKeys::kDown))
-        step = 1;
-    else if (code == KeyCode::KeyDownCode(VirtualKeys::kLeft) || code == KeyCode::KeyDownCode(VirtualKeys::kUp))
-        step = -1;
-    else
+    const int32_t step = ValueSteps::OptionArrowStep(key->GetKeyCode());
+    if (step == 0)
         return S_FALSE;
     if (GetSelectedIndex() < 0) {
         if (m_selectionButtons.GetCount() > 0)
